@@ -18,6 +18,14 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using COLORREF = std::uint32_t;
+using INT_PTR = std::intptr_t;
+using UINT_PTR = std::uintptr_t;
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+
+// A place in a list or map (CList, CMap): null before the first and after the last.
+struct VxPositionTag;
+using POSITION = VxPositionTag*;
 
 #ifndef TRUE
 #define TRUE 1
