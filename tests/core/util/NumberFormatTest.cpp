@@ -1,0 +1,183 @@
+#include "core/util/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+}  // namespace
+
+TEST(FormatNumberPadded, ZeroDisplay) {
+    EXPECT_EQ(FormatNumberPadded(0, 10, 2, 2, false), Blanks(10));
+    EXPECT_EQ(FormatNumberPadded(0, 10, 2, 2, true), Blanks(6) + "0.00");
+    EXPECT_EQ(FormatNumberPadded(0, 0, 0, 2, true), "0");
+    EXPECT_EQ(FormatNumberPadded(0, 0, 2, 2, false), "");
+    // Not within the tolerance of zero, but rounds to zero: blanks even with zero shown.
+    EXPECT_EQ(FormatNumberPadded(0.004, 10, 2, 2, true), Blanks(10));
+    EXPECT_EQ(FormatNumberPadded(-0.004, 0, 2, 2, true), "");
+    // A negative zero within the tolerance never shows a minus sign.
+    EXPECT_EQ(FormatNumberPadded(-5e-8, 6, 2, 2, true), "  0.00");
+}
+
+TEST(FormatNumberPadded, SeparatorsPaddingAndStars) {
+    struct Case { double value; int width; int minDec; int maxDec; const char* text; };
+    const Case cases[] = {
+        {123456.78, 9, 2, 2, "123456.78"},      // no room for the separator
+        {123456.78, 10, 2, 2, "123,456.78"},
+        {123456.78, 12, 2, 2, "  123,456.78"},
+        {123456.78, 8, 2, 2, "********"},
+        {-123456.78, 10, 2, 2, "-123456.78"},
+        {-123456.78, 11, 2, 2, "-123,456.78"},
+        {-123456.78, 9, 2, 2, "*********"},
+        {-12.5, 8, 2, 2, "  -12.50"},
+        {-1234567.891, 0, 2, 2, "-1,234,567.89"},
+        {2.675, 0, 2, 2, "2.68"},
+        {-2.675, 0, 2, 2, "-2.68"},
+        {1000, 0, 0, 4, "1,000"},
+        {0.5, 0, 0, 4, "0.5"},
+        {1000.25, 0, 2, 4, "1,000.25"},
+        {1.5, 0, 2, 4, "1.50"},
+        {1.2345, 0, 2, 4, "1.2345"},
+        {3, 0, 2, 4, "3.00"},
+        {3, 0, 0, 4, "3"},
+        {999.9996, 0, 0, 3, "1,000"},            // rounding adds an integer digit
+        {123, -6, 0, 0, "   123"},                // a negative width counts as its size
+        {12.345, 0, -1, 1, "12.3"},               // minimum below 0 counts as 0
+        {12.5, 0, 3, 1, "12.500"},                // working precision is the larger
+        {100, 3, 0, 0, "100"},
+        {1000, 4, 0, 0, "1000"},
+        {1000, 5, 0, 0, "1,000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumberPadded(c.value, c.width, c.minDec, c.maxDec, false), c.text)
+            << c.value << " w" << c.width << " " << c.minDec << ".." << c.maxDec;
+}
+
+TEST(FormatNumber, PrefixIntegerAndPlain) {
+    EXPECT_EQ(FormatNumber(12.5, 10, 2, 2, false, "P"), "P12.50");
+    EXPECT_EQ(FormatNumber(0, 10, 2, 2, false, "P"), Blanks(10));
+    EXPECT_EQ(FormatNumber(12.5, 10, 2, 2, false), "     12.50");
+    EXPECT_EQ(FormatInteger(-1234, 0, 0, 0, false, ""), "-1,234");
+    EXPECT_EQ(FormatInteger(7, 4, 1, 1, false, "No."), "No.7.0");
+
+    EXPECT_EQ(FormatPlainNumber(1234.5), "1234.5");
+    EXPECT_EQ(FormatPlainNumber(1234567.1234567), "1234567.123457");
+    EXPECT_EQ(FormatPlainNumber(-0.1), "-0.1");
+    EXPECT_EQ(FormatPlainNumber(0), "");
+    EXPECT_EQ(FormatPlainNumber(4e-7), "");
+}
+
+TEST(RoundDouble, HalvesAwayFromZero) {
+    EXPECT_DOUBLE_EQ(RoundDouble(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(RoundDouble(-2.675, 2), -2.68);
+    EXPECT_DOUBLE_EQ(RoundDouble(0.5, 0), 1.0);
+    EXPECT_DOUBLE_EQ(RoundDouble(-0.5, 0), -1.0);
+    EXPECT_DOUBLE_EQ(RoundDouble(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(RoundDouble(1.23456, -1), 1.23456);
+    EXPECT_DOUBLE_EQ(RoundDouble(123.4, 0), 123.0);
+}
+
+TEST(NumberTexts, IsNumberText) {
+    struct Case { const char* text; int maxInt; int maxDec; bool number; };
+    const Case cases[] = {
+        {"007.500", 1, 1, true}, {"12.3", 1, -1, false}, {"1.5", 0, 0, false},  {"15", 0, 0, true},
+        {"-", 0, -1, true},      {"", 0, -1, true},      {".", 0, -1, true},    {"-.", 0, -1, true},
+        {" 1", 0, -1, false},    {"1 ", 0, -1, false},   {"1-2", 0, -1, false}, {"--1", 0, -1, false},
+        {"1.2.3", 0, -1, false}, {"+1", 0, -1, false},   {"1,000", 0, -1, false}, {"1e5", 0, -1, false},
+        {"-0.25", 0, 2, true},   {"0.125", 0, 2, false}, {"123456", 6, -1, true}, {"1234567", 6, -1, false},
+        {"甲", 0, -1, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNumberText(c.text, c.maxInt, c.maxDec), c.number) << "'" << c.text << "'";
+}
+
+TEST(NumberTexts, NonNumbersReadAsZero) {
+    EXPECT_DOUBLE_EQ(TextToDouble("-12.5"), -12.5);
+    EXPECT_DOUBLE_EQ(TextToDouble(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(TextToDouble("abc"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble("1,000"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble(" 5"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble("-"), 0.0);
+    EXPECT_DOUBLE_EQ(TextToDouble(""), 0.0);
+
+    struct Case { const char* text; int blank; int value; };
+    const Case cases[] = {
+        {"", 7, 7}, {"  ", 7, 7}, {"\t\r\n", -1, -1}, {" 5", 7, 0}, {"5 ", 7, 0}, {"12.9", 7, 12},
+        {"-12.9", 0, -12}, {"abc", 7, 0}, {"-", 7, 0}, {".5", 7, 0}, {"99999999999", 0, 2147483647},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextToInt(c.text, c.blank), c.value) << "'" << c.text << "'";
+        EXPECT_EQ(TextToLong(c.text, c.blank), c.value) << "'" << c.text << "'";
+    }
+}
+
+TEST(NumberTexts, FormsDoNotFollowTheCLocale) {
+    // The window toolkit adopts the user's locale; a comma decimal point must not leak in.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    vxtest::TempDir dir;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        // Not installed: compile it into the test's folder when the locale sources are there.
+        std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) == 0) {
+            setenv("LOCPATH", dir.path().c_str(), 1);
+            bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+            unsetenv("LOCPATH");
+            if (!ok) GTEST_SKIP() << "no locale with a comma decimal point";
+        } else {
+            GTEST_SKIP() << "no locale with a comma decimal point";
+        }
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5");
+    EXPECT_EQ(FormatNumberPadded(1234.5, 0, 2, 2, false), "1,234.50");
+    EXPECT_DOUBLE_EQ(TextToDouble("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(RoundDouble(2.675, 2), 2.68);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Signs, ToleranceAndSmallHelpers) {
+    EXPECT_EQ(SignOf(5e-8), 0);
+    EXPECT_EQ(SignOf(-1e-7), 0);
+    EXPECT_EQ(SignOf(-2e-7), -1);
+    EXPECT_EQ(SignOf(2e-7), 1);
+    EXPECT_EQ(Sign(-3), -1);
+    EXPECT_EQ(Sign(0), 0);
+    EXPECT_EQ(Sign(9), 1);
+    EXPECT_DOUBLE_EQ(AbsDouble(-2.5), 2.5);
+    EXPECT_EQ(AbsInt(-4), 4);
+    EXPECT_EQ(MinInt(3, -2), -2);
+    EXPECT_EQ(MaxInt(3, -2), 3);
+}
+
+TEST(ZeroPadding, WidthCutAndSign) {
+    struct Case { int value; int width; bool zeroAllowed; const char* text; bool ok; };
+    const Case cases[] = {
+        {5, 3, false, "005", true}, {12345, 3, false, "345", false}, {0, 3, false, "", false},
+        {0, 3, true, "000", true},  {-7, 2, true, "07", false},      {42, 2, true, "42", true},
+    };
+    for (const Case& c : cases) {
+        CString text = "old";
+        EXPECT_EQ(FormatZeroPadded(c.value, text, c.width, c.zeroAllowed), c.ok) << c.value;
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+    CString text = "12abc";
+    EXPECT_TRUE(RepadNumberText(text, 4, true));
+    EXPECT_EQ(text, "0012");
+    text = "x";
+    EXPECT_FALSE(RepadNumberText(text, 2, false));
+    EXPECT_EQ(text, "");
+    text = " 7";
+    EXPECT_TRUE(RepadNumberText(text, 2, false));
+    EXPECT_EQ(text, "07");
+    EXPECT_EQ(ZeroPadded(3, 2), "03");
+    EXPECT_EQ(ZeroPadded(0, 2), "00");
+}
