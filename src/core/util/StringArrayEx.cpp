@@ -1,0 +1,5 @@
+#include "core/util/StringArrayEx.h"
+
+void CStringArrayEx::EmptyAll() {
+    for (CString& s : *this) s.Empty();
+}
