@@ -1,5 +1,6 @@
 #include "core/util/DateHelpers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -236,8 +237,11 @@ CString FormatChineseMoney(double amount) {
     // negative amount here always keeps its sign word.
     const CString sign = amount < 0 ? "负" : "";
 
-    CString digits;
-    digits.Format("%.2lf", magnitude);
+    // Two decimals, rounded as printf rounds, whatever the C locale.
+    char buf[400];
+    const auto printed = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 2);
+    if (printed.ec != std::errc()) return CString();
+    CString digits(buf, static_cast<int>(printed.ptr - buf));
     digits.Remove('.');
     const int count = digits.GetLength();
     // Positions run from count-3 (the leading digit) down to -2 (fen); the
