@@ -1,0 +1,351 @@
+// The evaluator core: values and types, operators and their precedence,
+// number writing, errors with their messages, script features, arguments and
+// nested evaluation through a subclass.
+#include "formula/Caculate.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    CString result;
+    int type = 0;
+    int code = 0;
+    CString message;
+    CString note;
+    int label = 0;
+};
+
+Outcome RunOn(CCaculate& calc, const CString& formula) {
+    Outcome o;
+    o.ok = calc.Evaluate(formula, o.result, o.type);
+    int position = 0;
+    calc.GetErrorMessage(o.code, o.message, position);
+    o.note = calc.GetNote();
+    o.label = calc.m_nLineLabel;
+    return o;
+}
+
+Outcome Eval(const CString& formula, bool script = false) {
+    CCaculate calc;
+    calc.m_bScriptMode = script;
+    return RunOn(calc, formula);
+}
+
+struct ValueCase {
+    const char* formula;
+    const char* result;
+    int type;
+};
+
+struct ErrorCase {
+    const char* formula;
+    int code;
+};
+
+}  // namespace
+
+TEST(Caculate, OperatorsGiveSixDecimalTexts) {
+    const ValueCase cases[] = {
+        {"1-1", "", 4},
+        {"1=1", "1", 4},
+        {"1=2", "", 4},
+        {"\"a\"=\"a\"", "1", 4},
+        {"\"a\"=\"b\"", "0", 4},
+        {"1/3", "0.333333", 4},
+        {"1/3*3", "0.999999", 4},
+        {"2^3^2", "512", 4},
+        {"-2^2", "4", 4},
+        {"2^-1", "0.5", 4},
+        {"5%2", "1", 4},
+        {"-7%2", "-1", 4},
+        {"7.9%2.5", "1", 4},
+        {"0^2", "", 4},
+        {"1.50", "1.50", 4},
+        {"007", "007", 4},
+        {"1.50+0", "1.5", 4},
+        {"abc", "abc", 5},
+        {"date", "date", 5},
+        {"\"x\"+1", "x1", 5},
+        {"\"ab\"-\"cd\"", "ab-cd", 5},
+        {"(1+2]", "3", 4},
+        {"[1+2)*2", "6", 4},
+        {"1 && 2 || 0", "1", 4},
+        {"0 || 1 && 0", "", 4},   // one level, left to right
+        {"1e5", "1e5", 5},
+        {"12abc", "12abc", 5},
+        {"1 2", "1", 4},
+        {"1 +", "1", 4},          // a missing operand reads as 0
+        {"", "", 4},
+        {"   ", "", 4},
+        {"1+2*3-4/2", "5", 4},
+        {"3 < 2 < 1", "1", 4},    // (3 < 2) gives 0, and 0 < 1
+        {"!0", "1", 4},
+        {"!5", "", 4},
+        {"+1.50", "1.5", 4},
+        {"\"b\">\"a\"", "1", 4},
+        {"\"ab\"<\"abc\"", "1", 4},
+        {"\"\xB0\xA1\">\"z\"", "1", 4},  // bytes compare unsigned
+        {"10^400", "", 4},                 // not finite: written as the empty text
+        {"(-8)^(1/3)", "", 4},
+        {"1234567.1234567*1", "1234567.123457", 4},
+        {"1.00000001>=1", "1", 4},
+        {"1.00000001>1", "", 4},
+        {"1.00000001=1", "1", 4},
+        {"1.00000001<=1", "", 4},
+    };
+    for (const ValueCase& c : cases) {
+        Outcome o = Eval(c.formula);
+        EXPECT_TRUE(o.ok) << c.formula << " code " << o.code;
+        EXPECT_EQ(o.result, CString(c.result)) << c.formula;
+        EXPECT_EQ(o.type, c.type) << c.formula;
+    }
+}
+
+TEST(Caculate, ErrorCodes) {
+    const ErrorCase cases[] = {
+        {"(1+2", -1},     {"1+2)", -1},        {"(1 \")\"", -1},   {"5%1", -2},     {"5%0.5", -2},
+        {"1/0", -2},      {"1/\"x\"", -2},     {"1/0.00000001", -2}, {"#a.b", -4},  {"a(1)", -7},
+        {"\xD6\xD0(1)", -4}, {"abs(1", -5},    {"#a", -6},         {"nope(1)", -7}, {"IIF(1,2,3)", -7},
+        {"--1", -8},      {"1 == 1", -8},      {"*2", -8},         {"()", -8},      {"1 & 2", -9},
+        {"1 | 2", -9},    {"0^0", -10},        {"0.00000001^0", -10}, {"abs()", -11}, {"abs(1,2)", -12},
+        {"\"abc", -13},   {"\"x\"*2", -14},    {"\"x\"&&1", -14},  {"-\"x\"", -14}, {"sqrt(-1)", -15},
+        {"day(-1,1)", -16}, {"day(2023,13)", -17},
+    };
+    for (const ErrorCase& c : cases) {
+        Outcome o = Eval(c.formula);
+        EXPECT_FALSE(o.ok) << c.formula;
+        EXPECT_EQ(o.code, c.code) << c.formula;
+    }
+}
+
+TEST(Caculate, ErrorMessagesCarryTheTokenInError) {
+    const struct {
+        const char* formula;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"(1+2", -1, "括号出错！"},
+        {"5%1+2", -2, "+：除数为零！"},
+        {"formatcode(\"123456\", 3)", -3, "formatcode(\"123456\", 3)：数字出错！"},
+        {"#a.b", -4, "#a.b：函数名或变量名中有非法字符！"},
+        {"abs(1", -5, "abs(1：函数无右括号！"},
+        {"#a", -6, "#a：变量名出错！"},
+        {"nope(1)", -7, "nope(1)：函数名出错！"},
+        {"--1", -8, "-：符号出错！"},
+        {"1 & 2", -9, "&：运算符号出错！"},
+        {"0^0", -10, "幂运算出错！"},
+        {"abs()", -11, "abs()：函数参数数目过少！"},
+        {"abs(1,2)", -12, "abs(1,2)：函数参数数目过多！"},
+        {"\"abc", -13, "引号不配对！"},
+        {"\"x\"*2", -14, "数据类型不匹配！"},
+        {"sqrt(-1)", -15, "sqrt(-1)：数学函数的定义域出错！"},
+        {"day(-1,1)", -16, "day(-1,1)：取月末日函数据的年参数出错！"},
+        {"day(2023,13)", -17, "day(2023,13)：取月末日函数据的月参数出错！"},
+        // An error inside an argument names the token inside the argument.
+        {"iif(0, 1, #zz)", -6, "#zz：变量名出错！"},
+    };
+    for (const auto& c : cases) {
+        Outcome o = Eval(c.formula);
+        EXPECT_FALSE(o.ok) << c.formula;
+        EXPECT_EQ(o.code, c.code) << c.formula;
+        EXPECT_EQ(o.message, CString(c.message)) << c.formula;
+    }
+    // The texts are code page 936 bytes.
+    Outcome o = Eval("1/0");
+    EXPECT_EQ(o.message, CString("\xB3\xFD\xCA\xFD\xCE\xAA\xC1\xE3\xA3\xA1"));
+}
+
+TEST(Caculate, ErrorPositionAndCodeZero) {
+    CCaculate calc;
+    CString result, message;
+    int type = 0, code = 0, position = -1;
+    EXPECT_FALSE(calc.Evaluate("1+#ab*2", result, type));
+    EXPECT_TRUE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(code, -6);
+    EXPECT_EQ(position, 5);  // just after the token in error
+
+    EXPECT_TRUE(calc.Evaluate("1+x", result, type));
+    EXPECT_FALSE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(message, CString(""));  // the context alone: the end of the formula
+    calc.SetErrorCode(-99);
+    EXPECT_TRUE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(message, CString(""));  // a code without a message
+}
+
+TEST(Caculate, EvaluateNumber) {
+    CCaculate calc;
+    double v = -1;
+    EXPECT_TRUE(calc.EvaluateNumber("1/4", v));
+    EXPECT_DOUBLE_EQ(v, 0.25);
+    EXPECT_TRUE(calc.EvaluateNumber("1-1", v));
+    EXPECT_DOUBLE_EQ(v, 0.0);
+    EXPECT_FALSE(calc.EvaluateNumber("abc", v));
+    EXPECT_EQ(calc.GetErrorCode(), -14);
+    calc.m_bScriptMode = 1;
+    EXPECT_FALSE(calc.EvaluateNumber("// nothing", v));
+    EXPECT_EQ(calc.GetErrorCode(), -14);
+}
+
+TEST(Caculate, ScriptMode) {
+    const struct {
+        const char* formula;
+        const char* result;
+        int type;
+        const char* note;
+        int label;
+    } cases[] = {
+        {"1+2 //sum", "3", 4, "", 0},
+        {"\"a//b\"+\"c\"", "a//bc", 5, "", 0},
+        {"1/*x*/+2", "3", 4, "", 0},
+        {"1+2 /* open", "3", 4, "", 0},
+        {"{monthly total}1+2", "3", 4, "monthly total", 0},
+        {"{a}1{b}+2", "3", 4, "b", 0},
+        {"\"{x}\"+1", "{x}1", 5, "", 0},
+        {"\"/*x*/\"+1", "/*x*/1", 5, "", 0},
+        {"12: 3*4", "12", 4, "", 12},
+        {"  7:1", "1", 4, "", 7},
+        {"123: 3", "123:", 5, "", 0},  // at most two digits: "123:" stays, a text
+        {"5:{only a note}", "", 100, "only a note", 5},
+        {"//all comment", "", 100, "", 0},
+        {"1 {open note", "1", 4, "open note", 0},
+        // 乗 is 81 7B (a trail byte that looks like "{"): no note starts inside it.
+        {"\"\x81\x7B\"+1", "\x81\x7B" "1", 5, "", 0},
+    };
+    for (const auto& c : cases) {
+        Outcome o = Eval(c.formula, true);
+        EXPECT_TRUE(o.ok) << c.formula << " code " << o.code;
+        EXPECT_EQ(o.result, CString(c.result)) << c.formula;
+        EXPECT_EQ(o.type, c.type) << c.formula;
+        EXPECT_EQ(o.note, CString(c.note)) << c.formula;
+        EXPECT_EQ(o.label, c.label) << c.formula;
+    }
+    // The parsed texts themselves.
+    CCaculate calc;
+    CString f = "{a}1{b}+2";
+    ASSERT_TRUE(calc.StripBlock(f, 1));
+    EXPECT_EQ(f, CString("1+2"));
+    EXPECT_EQ(calc.GetNote(), CString("b"));
+    f = "12: 3*4";
+    EXPECT_EQ(calc.TakeLineLabel(f), 12);
+    EXPECT_EQ(f, CString(" 3*4"));
+
+    for (const char* bad : {"\"a//b", "\"a/*b", "\"a{b"}) {
+        Outcome o = Eval(bad, true);
+        EXPECT_FALSE(o.ok) << bad;
+        EXPECT_EQ(o.code, -13) << bad;
+    }
+    // Without script mode a comment is two divisions.
+    EXPECT_EQ(Eval("1+2 //sum").code, -8);
+}
+
+TEST(Caculate, LabelFilterSkipsOtherLines) {
+    CCaculate calc;
+    calc.m_bScriptMode = 1;
+    calc.m_bLabelFilter = 1;
+    calc.m_nWantedLabel = 3;
+    Outcome o = RunOn(calc, "2: 1+1");
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.result, CString(""));
+    EXPECT_EQ(o.type, 4);
+    EXPECT_EQ(o.label, 2);
+    o = RunOn(calc, "2: 1+");  // skipped lines are not parsed
+    EXPECT_TRUE(o.ok);
+    o = RunOn(calc, "3: 1+1");
+    EXPECT_EQ(o.result, CString("2"));
+}
+
+TEST(Caculate, ArgumentSplitting) {
+    const CString args = "a, \"b,c\" ,f(1,2),[x,y],";
+    EXPECT_EQ(CCaculate::CountArguments(args), 5);
+    int start = 0, end = 0;
+    EXPECT_EQ(CCaculate::GetArgument(args, 1, start, end), CString(" \"b,c\" "));
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 9);
+    EXPECT_EQ(CCaculate::GetArgument(args, 3), CString("[x,y]"));
+    EXPECT_EQ(CCaculate::GetArgument(args, 4), CString(""));
+    EXPECT_EQ(CCaculate::GetArgument(args, 5, start, end), CString(""));
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(CCaculate::CountArguments(" \t\r\n"), 0);
+    EXPECT_EQ(CCaculate::CountArguments(""), 0);
+    // 乕 is 81 5B: its trail byte is no bracket.
+    EXPECT_EQ(CCaculate::CountArguments("\x81\x5B,1"), 2);
+
+    CCaculate calc;
+    EXPECT_TRUE(calc.CheckArgumentRange("1,2", 1, 3));
+    EXPECT_FALSE(calc.CheckArgumentRange("1,2,3,4", 1, 3));
+    EXPECT_EQ(calc.GetErrorCode(), -12);
+    EXPECT_FALSE(calc.CheckArgumentCount("1", 2));
+    EXPECT_EQ(calc.GetErrorCode(), -11);
+    CString value;
+    int type = 0;
+    EXPECT_TRUE(calc.EvaluateArgument("1, 2+3", 1, value, &type));
+    EXPECT_EQ(value, CString("5"));
+}
+
+// A subclass with a context of its own, as the accounting evaluator has.
+class CTestCaculate : public CCaculate {
+    DECLARE_DYNCREATE(CTestCaculate)
+
+public:
+    std::map<std::string, std::string> m_vars;
+    static int s_created;
+    CTestCaculate() { ++s_created; }
+
+    bool GetVariable(const CString& name, CString& result, int& type) override {
+        auto it = m_vars.find(name.str());
+        if (it == m_vars.end()) return CCaculate::GetVariable(name, result, type);
+        // A variable's formula is evaluated nested, in script mode.
+        return EvaluateNested(CString(it->second), result, &type, false, true);
+    }
+    bool CallFunction(const CString& name, const CString& args, CString& result, int& type) override {
+        if (name == "twice") {
+            CString v;
+            if (!CheckArgumentCount(args, 1) || !EvaluateNested(args, v, nullptr, true, false)) return false;
+            result = FormatFixed6(2 * ReadNumber(v.str()));
+            type = 4;
+            return true;
+        }
+        if (name == "refuse") {
+            SetErrorCode(-14);
+            return false;
+        }
+        return CCaculate::CallFunction(name, args, result, type);
+    }
+    void CopyContextTo(CCaculate& other) override {
+        if (auto* o = dynamic_cast<CTestCaculate*>(&other)) o->m_vars = m_vars;
+    }
+};
+IMPLEMENT_DYNCREATE(CTestCaculate, CCaculate)
+int CTestCaculate::s_created = 0;
+
+TEST(Caculate, NestedEvaluationsRunInTheSubclassWithItsContext) {
+    CTestCaculate calc;
+    calc.m_vars["#x"] = "{five}5 // comment";
+    calc.m_vars["#y"] = "#x*2";
+    calc.m_vars["#self"] = "#self+1";
+    CTestCaculate::s_created = 0;
+    Outcome o = RunOn(calc, "abs(#y)+twice(#x)");
+    EXPECT_TRUE(o.ok) << o.code;
+    EXPECT_EQ(o.result, CString("20"));
+    EXPECT_GT(CTestCaculate::s_created, 0);
+
+    o = RunOn(calc, "iif(1, #x, #missing)");
+    EXPECT_EQ(o.result, CString("5"));
+    o = RunOn(calc, "twice(#missing)");
+    EXPECT_EQ(o.code, -6);
+    EXPECT_EQ(o.message, CString("#missing：变量名出错！"));
+    o = RunOn(calc, "refuse(1)");
+    EXPECT_EQ(o.code, -14);
+    o = RunOn(calc, "unknown(1)");
+    EXPECT_EQ(o.code, -7);
+    // A variable that uses itself ends at the nesting limit.
+    o = RunOn(calc, "#self");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.code, -1);
+}
