@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 #include "core/util/NumberFormat.h"
 
@@ -111,27 +112,21 @@ double CCaculate::ReadNumber(std::string_view text) {
             if (ec == std::errc() && p != b) return v;
         }
     }
-    char small[64];
-    std::string big;
-    const char* z;
-    if (text.size() < sizeof(small)) {
-        std::memcpy(small, text.data(), text.size());
-        small[text.size()] = 0;
-        z = small;
-    } else {
-        big.assign(text);
-        z = big.c_str();
-    }
+    // Everything else (white space, "+", hexadecimal, out of range) as the C
+    // library reads it, in the C locale whatever the user's locale is.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::string z(text);
     char* end = nullptr;
-    double v = std::strtod(z, &end);
-    return end == z ? 0.0 : v;
+    double v = strtod_l(z.c_str(), &end, cLocale);
+    return end == z.c_str() ? 0.0 : v;
 }
 
 CString CCaculate::FormatFixed6(double value) {
+    // "%lf" without the locale: six decimals, "inf", "-inf", "nan", "-nan".
     char buf[512];
-    int n = std::snprintf(buf, sizeof buf, "%lf", value);
-    if (n < 0) return CString();
-    return CString(buf, n < static_cast<int>(sizeof buf) ? n : static_cast<int>(sizeof buf) - 1);
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    if (ec != std::errc()) return CString();
+    return CString(buf, static_cast<int>(p - buf));
 }
 
 bool CCaculate::IsBlankText(std::string_view text) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <clocale>
 #include <ctime>
+#include <string>
 
 #include "formula/Caculate.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -199,4 +202,24 @@ TEST(CaculateFunctions, DateIsTheLocalDate) {
     int type = 0;
     ASSERT_TRUE(calc.Evaluate("date( )", result, type));
     EXPECT_EQ(result.GetLength(), 8);
+}
+
+TEST(CaculateFunctions, NumbersDoNotFollowTheCLocale) {
+    // The window toolkit adopts the user's locale; formula values keep the point.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    vxtest::TempDir dir;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no locale with a comma decimal point";
+        setenv("LOCPATH", dir.path().c_str(), 1);
+        bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        unsetenv("LOCPATH");
+        if (!ok) GTEST_SKIP() << "no locale with a comma decimal point";
+    }
+    Check({"1.5+1", "2.5", 4});
+    Check({"abs(-1.5)", "1.500000", 4});
+    Check({"val(\" +2.5\")*2", "5", 4});
+    Check({"caseif(1500, 0, 500, 2000, 0.05, 0.10, 0.15)", "125.000000", 4});
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -1,0 +1,78 @@
+// Evaluations per second of the formula evaluator: a typical report cell
+// formula, a 50-line script, and the pieces (script stripping, tokenizing and
+// parsing of plain arithmetic, one nested function call) to show where the
+// time goes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "formula/Caculate.h"
+
+namespace {
+
+// About ten operators and three functions, as report cells have.
+const char* const kReportFormula =
+    "round(iif(1234.56 > 1000, 1234.56 * 0.17, 0) + abs(-1234.56) / 12 - (3.5 * 2 + 100 % 7) ^ 2, 2)";
+
+std::string FiftyLineScript() {
+    std::string s = "{Monthly allowance and tax}\n";
+    for (int k = 1; k <= 50; ++k) {
+        s += "/* item " + std::to_string(k) + " */ ";
+        if (k % 5 == 0)
+            s += "iif(" + std::to_string(k) + " > 20, " + std::to_string(k) + " * 1.5, 0)";
+        else
+            s += std::to_string(k * 10) + ".25 * 0.08";
+        s += k < 50 ? " +\n" : " // total\n";
+    }
+    return s;
+}
+
+void Run(benchmark::State& state, const CString& formula, bool script) {
+    CCaculate calc;
+    calc.m_bScriptMode = script;
+    CString result;
+    int type = 0;
+    for (auto _ : state) {
+        bool ok = calc.Evaluate(formula, result, type);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ReportFormula(benchmark::State& state) { Run(state, kReportFormula, false); }
+void BM_FiftyLineScript(benchmark::State& state) { Run(state, CString(FiftyLineScript()), true); }
+
+// The same arithmetic without functions: tokenizing, parsing and number texts.
+void BM_PlainArithmetic(benchmark::State& state) {
+    Run(state, "1234.56 > 1000 + 1234.56 * 0.17 + 1234.56 / 12 - (3.5 * 2 + 100 % 7) ^ 2", false);
+}
+
+// Only the script features (comments, note, label), no parsing.
+void BM_ScriptStripOnly(benchmark::State& state) {
+    const CString script(FiftyLineScript());
+    CCaculate calc;
+    for (auto _ : state) {
+        CString text = script;
+        calc.StripLineComments(text);
+        calc.StripBlock(text, 0);
+        calc.StripBlock(text, 1);
+        benchmark::DoNotOptimize(calc.TakeLineLabel(text));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Literals and names only: the tokenizer and parser with no arithmetic.
+void BM_TokensOnly(benchmark::State& state) { Run(state, "abc", false); }
+
+// One function call: the cost of a fresh evaluator for an argument.
+void BM_OneFunctionCall(benchmark::State& state) { Run(state, "abs(1)", false); }
+
+}  // namespace
+
+BENCHMARK(BM_ReportFormula);
+BENCHMARK(BM_FiftyLineScript);
+BENCHMARK(BM_PlainArithmetic);
+BENCHMARK(BM_ScriptStripOnly);
+BENCHMARK(BM_TokensOnly);
+BENCHMARK(BM_OneFunctionCall);

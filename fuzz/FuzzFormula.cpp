@@ -1,0 +1,44 @@
+// Fuzz target of the formula evaluator: any text must give a value or an
+// error code in bounded time and memory. The first byte picks the mode
+// (script features, label filter), the rest is the formula.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "formula/Caculate.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int flags = data[0];
+    CString formula(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+
+    CCaculate calc;
+    calc.m_bScriptMode = flags & 1;
+    calc.m_bLabelFilter = (flags >> 1) & 1;
+    calc.m_nWantedLabel = (flags >> 2) & 3;
+    CString result;
+    int type = 0;
+    bool ok = calc.Evaluate(formula, result, type);
+    int code = 0, position = 0;
+    CString message;
+    calc.GetErrorMessage(code, message, position);
+    if (ok) {
+        if (type != kValueNumber && type != kValueText && type != kValueEmptyFormula) std::abort();
+        if (result.GetLength() > CCaculate::kMaxValueLength) std::abort();
+    } else if (code > -1 || code < -17) {
+        std::abort();  // every failure carries one of the evaluator's codes
+    }
+    if (position < 0 || position > formula.GetLength()) std::abort();
+
+    // The argument splitter is used by every function on raw texts.
+    int count = CCaculate::CountArguments(formula);
+    if (count > 0) {
+        int start = 0, end = 0;
+        CCaculate::GetArgument(formula, count - 1, start, end);
+        if (start < 0 || end < start || end > formula.GetLength()) std::abort();
+    }
+    double value = 0;
+    calc.EvaluateNumber(formula, value);
+    return 0;
+}
