@@ -1,0 +1,288 @@
+#include "platform/base/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/base/CodePage.h"
+
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+DWORD ErrnoToError(int err) {
+    switch (err) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EWOULDBLOCK: return ERROR_SHARING_VIOLATION;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_ACCESS_DENIED;
+    }
+}
+
+BOOL Fail(int err) {
+    t_lastError = ErrnoToError(err);
+    return FALSE;
+}
+
+BOOL FailWith(DWORD code) {
+    t_lastError = code;
+    return FALSE;
+}
+
+BOOL Succeed() {
+    t_lastError = ERROR_SUCCESS;
+    return TRUE;
+}
+
+// The last path part of a native path.
+std::string LastPart(const std::string& p) {
+    std::string s = p;
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+bool InUse(const std::string& native) {
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+// Copies the bytes of src into a new file beside dst and renames it over dst.
+bool CopyContents(const std::string& src, const std::string& dst, int& err) {
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        err = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(in);
+        return false;
+    }
+    std::string tmp = dst + ".vxcopy-XXXXXX";
+    int out = ::mkstemp(tmp.data());
+    if (out < 0) {
+        err = errno;
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    while (ok) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                err = w < 0 ? errno : ENOSPC;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+    }
+    if (ok) {
+        ::fchmod(out, st.st_mode & 07777);
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        if (::fsync(out) != 0) {
+            err = errno;
+            ok = false;
+        }
+    }
+    if (::close(out) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    ::close(in);
+    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD error) { t_lastError = error; }
+
+DWORD GetFileAttributes(const char* path) {
+    if (!path || !*path) {
+        t_lastError = ERROR_PATH_NOT_FOUND;
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    std::string native = vx::NativePath(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) {
+        Fail(errno);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD a = 0;
+    if (S_ISDIR(st.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+    else a |= FILE_ATTRIBUTE_ARCHIVE;
+    if (!(st.st_mode & S_IWUSR)) a |= FILE_ATTRIBUTE_READONLY;
+    std::string name = LastPart(native);
+    if (name.size() > 1 && name[0] == '.' && name != "..") a |= FILE_ATTRIBUTE_HIDDEN;
+    t_lastError = ERROR_SUCCESS;
+    return a;
+}
+
+BOOL SetFileAttributes(const char* path, DWORD attributes) {
+    if (!path) return FailWith(ERROR_INVALID_PARAMETER);
+    std::string native = vx::NativePath(path);
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) return Fail(errno);
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & FILE_ATTRIBUTE_READONLY) mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else mode |= S_IWUSR;
+    if (::chmod(native.c_str(), mode) != 0) return Fail(errno);
+    return Succeed();
+}
+
+BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) {
+    if (!existingFile || !newFile || !*existingFile || !*newFile) return FailWith(ERROR_INVALID_PARAMETER);
+    std::string src = vx::NativePath(existingFile), dst = vx::NativePath(newFile);
+    struct stat s1 {}, s2 {};
+    if (::stat(src.c_str(), &s1) != 0) return Fail(errno);
+    if (::stat(dst.c_str(), &s2) == 0) {
+        if (failIfExists) return FailWith(ERROR_FILE_EXISTS);
+        if (s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino) return FailWith(ERROR_SHARING_VIOLATION);
+        if (S_ISDIR(s2.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+        if (!(s2.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);  // a read-only target stays
+        if (InUse(dst)) return FailWith(ERROR_SHARING_VIOLATION);
+    }
+    int err = 0;
+    if (!CopyContents(src, dst, err)) return Fail(err);
+    return Succeed();
+}
+
+BOOL MoveFile(const char* existingFile, const char* newFile) {
+    if (!existingFile || !newFile || !*existingFile || !*newFile) return FailWith(ERROR_INVALID_PARAMETER);
+    std::string src = vx::NativePath(existingFile), dst = vx::NativePath(newFile);
+    struct stat st {};
+    if (::lstat(src.c_str(), &st) != 0) return Fail(errno);
+    if (::lstat(dst.c_str(), &st) == 0) return FailWith(ERROR_ALREADY_EXISTS);
+    if (S_ISREG(st.st_mode) && InUse(src)) return FailWith(ERROR_SHARING_VIOLATION);
+    if (::rename(src.c_str(), dst.c_str()) == 0) return Succeed();
+    if (errno != EXDEV) return Fail(errno);
+    // Another file system: copy, then delete the original.
+    int err = 0;
+    if (!CopyContents(src, dst, err)) return Fail(err);
+    if (::unlink(src.c_str()) != 0) {
+        int e = errno;
+        ::unlink(dst.c_str());
+        return Fail(e);
+    }
+    return Succeed();
+}
+
+BOOL DeleteFile(const char* path) {
+    if (!path || !*path) return FailWith(ERROR_INVALID_PARAMETER);
+    std::string native = vx::NativePath(path);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0) return Fail(errno);
+    if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
+    if (!(st.st_mode & S_IWUSR) && !S_ISLNK(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);  // read-only
+    if (S_ISREG(st.st_mode) && InUse(native)) return FailWith(ERROR_SHARING_VIOLATION);
+    if (::unlink(native.c_str()) != 0) return Fail(errno);
+    return Succeed();
+}
+
+BOOL CreateDirectory(const char* path, void*) {
+    if (!path || !*path) return FailWith(ERROR_PATH_NOT_FOUND);
+    if (::mkdir(vx::NativePath(path).c_str(), 0777) != 0) return Fail(errno);
+    return Succeed();
+}
+
+BOOL RemoveDirectory(const char* path) {
+    if (!path || !*path) return FailWith(ERROR_PATH_NOT_FOUND);
+    if (::rmdir(vx::NativePath(path).c_str()) != 0) return Fail(errno);
+    return Succeed();
+}
+
+BOOL SetCurrentDirectory(const char* path) {
+    if (!path || !*path) return FailWith(ERROR_PATH_NOT_FOUND);
+    if (::chdir(vx::NativePath(path).c_str()) != 0) return Fail(errno);
+    return Succeed();
+}
+
+namespace vx {
+
+std::string NativePath(const char* gbkPath) { return gbkPath ? GbkToUtf8(gbkPath) : std::string(); }
+
+CString FromNativePath(const std::string& nativePath) { return CString(Utf8ToGbk(nativePath)); }
+
+bool FileExists(const char* path) {
+    DWORD a = GetFileAttributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const char* path) {
+    DWORD a = GetFileAttributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolderTree(const char* path) {
+    if (!path || !*path) return false;
+    std::string native = NativePath(path);
+    // Create each missing folder from the top down.
+    for (size_t pos = 1; pos <= native.size(); ++pos) {
+        if (pos != native.size() && native[pos] != '/') continue;
+        std::string part = native.substr(0, pos);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            struct stat st {};
+            if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                Fail(errno);
+                return false;
+            }
+        }
+    }
+    struct stat st {};
+    bool ok = ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (!ok) FailWith(ERROR_PATH_NOT_FOUND);
+    else Succeed();
+    return ok;
+}
+
+CString GetCurrentFolder() {
+    std::string buf(4096, '\0');
+    if (!::getcwd(buf.data(), buf.size())) return CString();
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return FromNativePath(buf);
+}
+
+CString AbsolutePath(const char* path) {
+    if (!path || !*path) return CString();
+    if (path[0] == '/') return CString(path);
+    CString cwd = GetCurrentFolder();
+    if (cwd.IsEmpty()) return CString(path);
+    if (cwd.GetLength() > 1) cwd += '/';
+    return cwd + path;
+}
+
+bool IsFileInUse(const char* path) { return path && InUse(NativePath(path)); }
+
+}  // namespace vx

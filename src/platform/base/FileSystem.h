@@ -1,0 +1,65 @@
+#pragma once
+// Files and folders by GBK path: existence and attribute tests, copy, move,
+// delete, folder creation, the current folder, and the conversion of paths
+// to the native (UTF-8) form. Every call answers FALSE/false on failure and
+// leaves the reason in GetLastError (ERROR_* codes of Types.h); none throws.
+//
+// A file that another CFile (in any process) holds open is not deleted,
+// moved or replaced: the holder's lock is tested first (see CFile).
+
+#include <string>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+// The error code of the last failed call of this thread.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// Attributes of a file or folder (a name starting with '.' is hidden, a file
+// without write permission for its owner is read-only, a plain file has the
+// archive flag); INVALID_FILE_ATTRIBUTES when it does not exist.
+DWORD GetFileAttributes(const char* path);
+// Only FILE_ATTRIBUTE_READONLY has an effect: it removes or gives back write permission.
+BOOL SetFileAttributes(const char* path, DWORD attributes);
+
+// Copies a plain file, replacing the target unless failIfExists. The copy is
+// written beside the target and renamed over it, so the target is never half
+// written; it keeps the source's permissions and last write time.
+BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists);
+// Moves or renames a file or folder; fails when the new name exists.
+BOOL MoveFile(const char* existingFile, const char* newFile);
+// Deletes a file (never a folder).
+BOOL DeleteFile(const char* path);
+// Creates one folder; fails when it exists or its parent does not.
+BOOL CreateDirectory(const char* path, void* securityAttributes = nullptr);
+// Removes an empty folder.
+BOOL RemoveDirectory(const char* path);
+BOOL SetCurrentDirectory(const char* path);
+
+namespace vx {
+
+// GBK path -> UTF-8 path for the system, and back.
+std::string NativePath(const char* gbkPath);
+CString FromNativePath(const std::string& nativePath);
+
+bool FileExists(const char* path);    // a file that is not a folder
+bool FolderExists(const char* path);  // a folder
+// Creates the folder and every missing folder above it; true when it exists as a folder afterwards.
+bool CreateFolderTree(const char* path);
+// The current folder (GBK), empty when unknown.
+CString GetCurrentFolder();
+// Makes a relative path absolute against the current folder.
+CString AbsolutePath(const char* path);
+// True when some open CFile (of any process) holds the file in a way that forbids deleting it.
+bool IsFileInUse(const char* path);
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+#pragma once
+// The program's data folder and the program path that the rest of the program
+// sees.
+//
+// The data folder is $VEXLOR_HOME when set, else $XDG_DATA_HOME/vexlor
+// (default ~/.local/share/vexlor); it is created when first asked for.
+// GetExePath answers "<data folder>/vexlor.exe": what the program keeps
+// "beside the program" (the parameter database vexlor.PST, background
+// pictures vexlor_Dlg<id>.bmp) therefore lands in the data folder, and the
+// extension rules that work on the program's path (replace the extension,
+// cut the last four characters) keep working.
+
+#include "platform/base/String.h"
+
+namespace vx {
+
+// The data folder (GBK, no trailing '/').
+CString DataFolder();
+
+}  // namespace vx
+
+// The program's full path as described above (GBK).
+CString GetExePath();
