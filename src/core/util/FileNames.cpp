@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "core/util/PathHelpers.h"
-#include "platform/base/CodePage.h"
+#include "platform/base/FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -208,7 +208,7 @@ CString GetDataDrive() {
     }
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     if (home == "/") home.clear();
-    return CString(vx::Utf8ToGbk(home));
+    return vx::FromNativePath(home);
 }
 
 CString GetDefaultDataFolder() { return GetDataDrive() + "/Vexlor数据"; }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/util/TextHelpers.h"
-#include "platform/base/CodePage.h"
+#include "platform/base/FileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +78,9 @@ CString LastComponent(const CString& path) {
 
 }  // namespace
 
-fs::path ToFsPath(const CString& path) { return fs::path(vx::GbkToUtf8(path.str())); }
+fs::path ToFsPath(const CString& path) { return fs::path(vx::NativePath(path)); }
 
-CString FromFsPath(const fs::path& path) { return CString(vx::Utf8ToGbk(path.string())); }
+CString FromFsPath(const fs::path& path) { return vx::FromNativePath(path.string()); }
 
 CString NormalizeSeparators(const CString& path) {
     CString r = path;

@@ -4,8 +4,8 @@
 //
 // Paths are GBK texts with "/" between folders; a "\" in a path (as stored by
 // older data or typed by a user) is read as "/". Extensions are compared in
-// upper case. On the file system a path is UTF-8: ToFsPath and FromFsPath are
-// the one crossing between the two.
+// upper case. ToFsPath and FromFsPath hand a path to std::filesystem and back
+// (through the platform's native path form).
 //
 // A report is a file with the extension ".KVR"; its data files (".BSJ") lie
 // in the folder beside it that is named like the report's title, or below it.
@@ -16,7 +16,7 @@
 
 #include "platform/base/String.h"
 
-// The file system path of a GBK path, and back.
+// The std::filesystem path of a GBK path, and back.
 std::filesystem::path ToFsPath(const CString& path);
 CString FromFsPath(const std::filesystem::path& path);
 

@@ -17,6 +17,8 @@
 #include "core/util/NumberFormat.h"
 #include "core/util/PathHelpers.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ProgramFolders.h"
+#include "platform/base/FileSystem.h"
 
 extern char** environ;
 
@@ -185,13 +187,6 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 
 std::string DataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 
-// The program's own data folder: $VEXLOR_HOME, else $XDG_DATA_HOME/vexlor.
-std::string ProgramDataFolder() {
-    const char* value = std::getenv("VEXLOR_HOME");
-    if (value && value[0] == '/') return value;
-    return DataHome() + "/vexlor";
-}
-
 // XDG_DESKTOP_DIR of user-dirs.dirs ("$HOME/..." or an absolute path), else ~/Desktop.
 std::string DesktopFolder() {
     std::ifstream in(XdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
@@ -216,7 +211,7 @@ CString GetSpecialFolder(int kind) {
         case kFolderWindows:
         case kFolderProgramFiles: folder = DataHome(); break;
         case kFolderSystem:
-        case kFolderCommonFiles: folder = ProgramDataFolder(); break;
+        case kFolderCommonFiles: return vx::DataFolder();
         case kFolderDesktop: folder = DesktopFolder(); break;
         case kFolderStartMenu:
         case kFolderPrograms: folder = DataHome() + "/applications"; break;
@@ -225,7 +220,7 @@ CString GetSpecialFolder(int kind) {
         default: return CString();
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return CString(vx::Utf8ToGbk(folder));
+    return vx::FromNativePath(folder);
 }
 
 // ---------------------------------------------------------------------------
