@@ -1,0 +1,72 @@
+#pragma once
+// A database file opened through the DAO classes.
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTypes.h"
+#include "platform/dao/DaoWorkspace.h"
+
+#include <memory>
+
+namespace vx::dao {
+class DbConnection;
+}
+
+class CDaoDatabase {
+public:
+    explicit CDaoDatabase(CDaoWorkspace* pWorkspace = nullptr);
+    virtual ~CDaoDatabase();
+    CDaoDatabase(const CDaoDatabase&) = delete;
+    CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+    // Opens an existing file; the connect text may carry ";PWD=password".
+    virtual void Open(LPCTSTR lpszName, BOOL bExclusive = FALSE, BOOL bReadOnly = FALSE, LPCTSTR lpszConnect = "");
+    // Creates a new file (an existing one is an error) and leaves it open, shared.
+    virtual void Create(LPCTSTR lpszName, LPCTSTR lpszLocale = dbLangGeneral, int dwOptions = 0);
+    virtual void Close();
+    BOOL IsOpen() const { return m_conn != nullptr; }
+
+    CString GetName() const { return m_strName; }
+    CString GetConnect() const { return CString(); }  // the password is never given out
+    BOOL CanUpdate() const;
+    BOOL CanTransact() const { return IsOpen(); }
+    BOOL IsExclusive() const;
+
+    // Runs one statement that is not a query. With dbFailOnError the statement
+    // fails whole and raises; without it rows refused by a key are skipped.
+    void Execute(LPCTSTR lpszSQL, int nOptions = dbFailOnError);
+    long GetRecordsAffected() const { return m_lRecordsAffected; }
+
+    // Changes the password of the open file; raises when the old one is wrong.
+    void NewPassword(LPCTSTR lpszOld, LPCTSTR lpszNew);
+
+    short GetTableDefCount();
+    void GetTableDefInfo(int nIndex, CDaoTableDefInfo& info, DWORD dwInfoOptions = AFX_DAO_PRIMARY_INFO);
+    void DeleteTableDef(LPCTSTR lpszName);
+
+    // Seconds to wait for another workstation's lock before failing.
+    void SetQueryTimeout(short nSeconds) { m_nQueryTimeout = nSeconds; }
+    short GetQueryTimeout() const { return m_nQueryTimeout; }
+
+    CDaoWorkspace* m_pWorkspace;
+
+    // The engine binding under this object (null when closed).
+    vx::dao::DbConnection* Connection() const { return m_conn.get(); }
+    vx::dao::DbConnection& RequireConnection() const;
+
+private:
+    CDaoWorkspace m_ownWorkspace;
+    std::unique_ptr<vx::dao::DbConnection> m_conn;
+    CString m_strName;
+    long m_lRecordsAffected = 0;
+    short m_nQueryTimeout = 5;
+};
+
+// Deletes a database file through the layer: refused (false) while any database
+// object of any process has it open. Its journal files go with it.
+bool DaoDeleteDatabaseFile(LPCTSTR lpszName);
+// Copies `source` over `target`, refused (false) while either is open anywhere.
+bool DaoReplaceDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget);
+// True while some database object of any process has the file open.
+bool DaoIsDatabaseInUse(LPCTSTR lpszName);

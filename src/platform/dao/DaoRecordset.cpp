@@ -1,0 +1,303 @@
+#include "platform/dao/DaoRecordset.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DbConnection.h"
+#include "platform/dao/JetValues.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::string Utf8(const char* gbk) {
+    std::string_view s(gbk ? gbk : "");
+    for (unsigned char c : s)
+        if (c >= 0x80) return vx::GbkToUtf8(s);
+    return std::string(s);
+}
+
+CString Gbk(const std::string& utf8) {
+    for (unsigned char c : utf8)
+        if (c >= 0x80) {
+            std::string g = vx::Utf8ToGbk(utf8);
+            return CString(g.c_str(), static_cast<int>(g.size()));
+        }
+    return CString(utf8.c_str(), static_cast<int>(utf8.size()));
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (vx::dao::FoldAscii(static_cast<unsigned char>(a[i])) != vx::dao::FoldAscii(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsPlainName(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s)
+        if (!(c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CDaoRecordset::CDaoRecordset(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase) {}
+
+CDaoRecordset::~CDaoRecordset() { Close(); }
+
+BOOL CDaoRecordset::IsOpen() const { return m_cursor != nullptr; }
+
+CString CDaoRecordset::GetDefaultSQL() { return CString(); }
+
+void CDaoRecordset::DoFieldExchange(CDaoFieldExchange*) {}
+
+void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int) {
+    Close();
+    if (nOpenType == AFX_DAO_USE_DEFAULT_TYPE) nOpenType = m_nDefaultType;
+    if (nOpenType != dbOpenTable && nOpenType != dbOpenDynaset && nOpenType != dbOpenSnapshot)
+        vx::dao::ThrowDaoError(3001, "Invalid argument.");
+    if (!m_pDatabase) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
+    vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
+    CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
+    std::string text = Utf8(sql);
+    size_t b = text.find_first_not_of(" \t\r\n");
+    size_t e = text.find_last_not_of(" \t\r\n;");
+    std::string trimmed = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    if (IsPlainName(trimmed)) text = "Select * From [" + trimmed + "]";
+    else if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
+             trimmed.find(']') == trimmed.size() - 1)
+        text = "Select * From " + trimmed;
+    std::unique_ptr<vx::dao::DbCursor> cursor = conn.Query(text);
+    m_columnNames.clear();
+    for (int i = 0; i < cursor->ColumnCount(); ++i) m_columnNames.push_back(cursor->ColumnName(i));
+    m_cursor = std::move(cursor);
+    m_strSQL = sql;
+    try {
+        // Bind the fields by name.
+        m_bound.clear();
+        CDaoFieldExchange fx;
+        fx.m_nOperation = CDaoFieldExchange::BindField;
+        fx.m_prs = this;
+        DoFieldExchange(&fx);
+        m_position = -1;
+        m_visited = 0;
+        if (StepRow()) {
+            m_position = 0;
+            m_visited = 1;
+            m_bEOF = m_bBOF = FALSE;
+            Fetch();
+        } else {
+            m_bEOF = m_bBOF = TRUE;
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void CDaoRecordset::Close() {
+    m_cursor.reset();
+    m_row.clear();
+    m_bound.clear();
+    m_columnNames.clear();
+    m_position = -1;
+    m_visited = 0;
+    m_bEOF = m_bBOF = TRUE;
+}
+
+bool CDaoRecordset::StepRow() { return m_cursor->Next(m_row); }
+
+void CDaoRecordset::RequireCurrent() const {
+    if (!m_cursor) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
+}
+
+void CDaoRecordset::Fetch() {
+    CDaoFieldExchange fx;
+    fx.m_nOperation = CDaoFieldExchange::Fixup;
+    fx.m_prs = this;
+    DoFieldExchange(&fx);
+}
+
+void CDaoRecordset::MoveNext() {
+    RequireCurrent();
+    if (m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (StepRow()) {
+        ++m_position;
+        if (m_position + 1 > m_visited) m_visited = m_position + 1;
+        m_bBOF = FALSE;
+        Fetch();
+    } else {
+        m_position = m_visited;
+        m_bEOF = TRUE;
+    }
+}
+
+void CDaoRecordset::MoveFirst() {
+    RequireCurrent();
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    m_cursor->Restart();
+    if (!StepRow()) {
+        m_bEOF = m_bBOF = TRUE;
+        return;
+    }
+    m_position = 0;
+    m_bEOF = m_bBOF = FALSE;
+    Fetch();
+}
+
+void CDaoRecordset::MovePrev() {
+    RequireCurrent();
+    if (m_bBOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    long target = m_position - 1;
+    if (target < 0) {
+        m_bBOF = TRUE;
+        m_position = -1;
+        return;
+    }
+    // Rows are fetched forward only: run the statement again up to the row before.
+    m_cursor->Restart();
+    for (long i = 0; i <= target; ++i)
+        if (!StepRow()) {
+            m_bEOF = m_bBOF = TRUE;
+            return;
+        }
+    m_position = target;
+    m_bEOF = FALSE;
+    Fetch();
+}
+
+void CDaoRecordset::MoveLast() {
+    RequireCurrent();
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (m_bEOF || m_bBOF) {
+        // Start again from the first row.
+        m_cursor->Restart();
+        if (!StepRow()) return;
+        m_position = 0;
+    }
+    std::vector<vx::dao::DbValue> last = m_row;
+    while (StepRow()) {
+        last = m_row;
+        ++m_position;
+    }
+    m_row = std::move(last);
+    if (m_position + 1 > m_visited) m_visited = m_position + 1;
+    m_bEOF = m_bBOF = FALSE;
+    // The statement is past its end now; the next move forward reaches EOF.
+    Fetch();
+}
+
+long CDaoRecordset::GetRecordCount() const { return m_visited; }
+
+short CDaoRecordset::GetFieldCount() const { return static_cast<short>(m_columnNames.size()); }
+
+CString CDaoRecordset::GetFieldName(int nIndex) const {
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_columnNames.size()))
+        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+    return Gbk(m_columnNames[nIndex]);
+}
+
+int CDaoRecordset::FindField(LPCTSTR lpszName) const {
+    std::string name = Utf8(lpszName);
+    for (size_t i = 0; i < m_columnNames.size(); ++i)
+        if (SameName(m_columnNames[i], name)) return static_cast<int>(i);
+    return -1;
+}
+
+CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
+    RequireCurrent();
+    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_row.size()))
+        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+    const vx::dao::DbValue& v = m_row[nIndex];
+    CDaoFieldValue out;
+    switch (v.kind) {
+    case vx::dao::DbValue::Null: break;
+    case vx::dao::DbValue::Integer:
+        out.kind = CDaoFieldValue::Long;
+        out.lValue = v.i;
+        out.dblValue = static_cast<double>(v.i);
+        out.strValue = vx::dao::IntegerToText(v.i).c_str();
+        break;
+    case vx::dao::DbValue::Real:
+        out.kind = CDaoFieldValue::Double;
+        out.dblValue = v.d;
+        out.lValue = vx::dao::RoundHalfEven(v.d);
+        out.strValue = vx::dao::NumberToText(v.d).c_str();
+        break;
+    case vx::dao::DbValue::Text:
+        out.kind = CDaoFieldValue::Text;
+        out.strValue = Gbk(v.text);
+        break;
+    }
+    return out;
+}
+
+CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
+    int i = FindField(lpszName);
+    if (i < 0) vx::dao::ThrowDaoError(3265, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+    return GetFieldValue(i);
+}
+
+const vx::dao::DbValue* CDaoRecordset::BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
+    if (pFX->m_nOperation == CDaoFieldExchange::BindField) {
+        int i = FindField(lpszName);
+        if (i < 0) vx::dao::ThrowDaoError(3265, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        m_bound.push_back(i);
+        ++pFX->m_nField;
+        return nullptr;
+    }
+    int field = pFX->m_nField++;
+    if (field >= static_cast<int>(m_bound.size())) return nullptr;
+    int col = m_bound[field];
+    return col < static_cast<int>(m_row.size()) ? &m_row[col] : nullptr;
+}
+
+void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
+    value = 0;
+    if (!v) return;
+    switch (v->kind) {
+    case vx::dao::DbValue::Integer: value = static_cast<LONG>(v->i); break;
+    case vx::dao::DbValue::Real: value = static_cast<LONG>(vx::dao::RoundHalfEven(v->d)); break;
+    case vx::dao::DbValue::Text: {
+        double d;
+        if (vx::dao::ParseNumberText(v->text, d)) value = static_cast<LONG>(vx::dao::RoundHalfEven(d));
+        break;
+    }
+    default: break;
+    }
+}
+
+void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
+    value = 0;
+    if (!v) return;
+    switch (v->kind) {
+    case vx::dao::DbValue::Integer: value = static_cast<double>(v->i); break;
+    case vx::dao::DbValue::Real: value = v->d; break;
+    case vx::dao::DbValue::Text: {
+        double d;
+        if (vx::dao::ParseNumberText(v->text, d)) value = d;
+        break;
+    }
+    default: break;
+    }
+}
+
+void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
+    value.Empty();
+    if (!v) return;
+    switch (v->kind) {
+    case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
+    case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
+    case vx::dao::DbValue::Text: value = Gbk(v->text); break;
+    default: break;
+    }
+}

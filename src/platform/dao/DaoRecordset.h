@@ -1,0 +1,102 @@
+#pragma once
+// A recordset on an SQL statement, with the field exchange that binds result
+// columns to member variables by name (ASCII case ignored).
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/dao/DaoTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CDaoDatabase;
+class CDaoRecordset;
+
+namespace vx::dao {
+class DbCursor;
+struct DbValue;
+}
+
+class CDaoFieldExchange {
+public:
+    enum FieldType { none = 0, outputColumn = 1, param = 2 };
+    enum Operation { BindField = 0, Fixup = 1 };
+
+    void SetFieldType(UINT nFieldType) { m_nFieldType = nFieldType; }
+
+    UINT m_nOperation = BindField;
+    UINT m_nFieldType = none;
+    CDaoRecordset* m_prs = nullptr;
+    int m_nField = 0;  // the number of the next bound field in this exchange
+};
+
+void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value,
+                DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int nPreAllocSize = AFX_DAO_TEXT_DEFAULT_SIZE,
+              DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+
+// A field value read by position or name.
+struct CDaoFieldValue {
+    enum Kind { Null, Long, Double, Text } kind = Null;
+    long long lValue = 0;
+    double dblValue = 0;
+    CString strValue;
+    BOOL IsNull() const { return kind == Null; }
+};
+
+class CDaoRecordset {
+public:
+    explicit CDaoRecordset(CDaoDatabase* pDatabase = nullptr);
+    virtual ~CDaoRecordset();
+    CDaoRecordset(const CDaoRecordset&) = delete;
+    CDaoRecordset& operator=(const CDaoRecordset&) = delete;
+
+    // Runs the statement (or a table name) and moves to its first row. Raises on any engine error,
+    // and when a bound field names no result column.
+    virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = nullptr, int nOptions = 0);
+    virtual void Close();
+    BOOL IsOpen() const;
+    BOOL IsEOF() const { return m_bEOF; }
+    BOOL IsBOF() const { return m_bBOF; }
+
+    void MoveFirst();
+    void MoveNext();
+    void MovePrev();
+    void MoveLast();
+    // Rows visited so far (all rows after MoveLast), as DAO counts them.
+    long GetRecordCount() const;
+
+    short GetFieldCount() const;
+    CString GetFieldName(int nIndex) const;
+    CDaoFieldValue GetFieldValue(int nIndex) const;
+    CDaoFieldValue GetFieldValue(LPCTSTR lpszName) const;
+    int FindField(LPCTSTR lpszName) const;  // -1 when absent
+
+    virtual void DoFieldExchange(CDaoFieldExchange* pFX);
+    virtual CString GetDefaultSQL();
+
+    CDaoDatabase* m_pDatabase;
+    UINT m_nFields = 0;
+    int m_nDefaultType = dbOpenDynaset;
+    CString m_strSQL;
+
+private:
+    friend void DFX_Long(CDaoFieldExchange*, LPCTSTR, LONG&, DWORD);
+    friend void DFX_Double(CDaoFieldExchange*, LPCTSTR, double&, DWORD);
+    friend void DFX_Text(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
+
+    const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
+    void Fetch();  // exchange the current row into the bound fields
+    bool StepRow();
+    void RequireCurrent() const;
+
+    std::unique_ptr<vx::dao::DbCursor> m_cursor;
+    std::vector<std::string> m_columnNames;  // UTF-8
+    std::vector<vx::dao::DbValue> m_row;
+    std::vector<int> m_bound;  // result column of each bound field
+    long m_position = -1;      // index of the current row
+    long m_visited = 0;        // rows seen
+    BOOL m_bEOF = TRUE;
+    BOOL m_bBOF = TRUE;
+};

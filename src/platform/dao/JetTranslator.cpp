@@ -1,0 +1,1302 @@
+#include "platform/dao/JetTranslator.h"
+
+#include "platform/dao/JetValues.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace vx::dao {
+namespace {
+
+// Engine error numbers used for statements the dialect refuses.
+constexpr int kErrSyntax = 3075;        // syntax error (missing operator) in query expression
+constexpr int kErrInvalidSql = 3129;    // not a statement the engine knows
+constexpr int kErrAfterEnd = 3142;      // characters found after end of statement
+constexpr int kErrUndefinedFn = 3085;   // undefined function in expression
+constexpr int kErrDdl = 3290;           // syntax error in a table definition statement
+
+std::string Upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c -= 32;
+    return r;
+}
+
+bool EqNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::string QuoteIdent(std::string_view s) {
+    std::string r = "\"";
+    for (char c : s) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::string QuoteString(std::string_view s) {
+    std::string r = "'";
+    for (char c : s) {
+        if (c == '\'') r += '\'';
+        r += c;
+    }
+    return r + "'";
+}
+
+// ---------------------------------------------------------------- lexer
+
+enum class Tk { End, Ident, QIdent, Str, Num, Date, Op };
+
+struct Token {
+    Tk kind = Tk::End;
+    std::string text;
+    size_t pos = 0;
+};
+
+bool IdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
+bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+std::vector<Token> Lex(std::string_view s) {
+    std::vector<Token> out;
+    size_t i = 0, n = s.size();
+    auto fail = [&](const std::string& what) {
+        throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
+    };
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+            ++i;
+            continue;
+        }
+        Token t;
+        t.pos = i;
+        if (IdentStart(c)) {
+            size_t j = i;
+            while (j < n && IdentChar(static_cast<unsigned char>(s[j]))) ++j;
+            t.kind = Tk::Ident;
+            t.text = std::string(s.substr(i, j - i));
+            i = j;
+        } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')) {
+            size_t j = i;
+            bool point = false;
+            while (j < n && ((s[j] >= '0' && s[j] <= '9') || (s[j] == '.' && !point))) {
+                if (s[j] == '.') point = true;
+                ++j;
+            }
+            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+                if (k < n && s[k] >= '0' && s[k] <= '9') {
+                    while (k < n && s[k] >= '0' && s[k] <= '9') ++k;
+                    j = k;
+                }
+            }
+            t.kind = Tk::Num;
+            t.text = std::string(s.substr(i, j - i));
+            if (t.text.front() == '.') t.text = "0" + t.text;
+            if (t.text.back() == '.') t.text += "0";
+            i = j;
+        } else if (c == '\'' || c == '"') {
+            char q = static_cast<char>(c);
+            size_t j = i + 1;
+            std::string v;
+            for (;;) {
+                if (j >= n) fail("unterminated text");
+                if (s[j] == q) {
+                    if (j + 1 < n && s[j + 1] == q) {
+                        v += q;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                v += s[j++];
+            }
+            t.kind = Tk::Str;
+            t.text = std::move(v);
+            i = j;
+        } else if (c == '[' || c == '`') {
+            char close = c == '[' ? ']' : '`';
+            size_t j = s.find(close, i + 1);
+            if (j == std::string_view::npos) fail("unterminated name");
+            t.kind = Tk::QIdent;
+            t.text = std::string(s.substr(i + 1, j - i - 1));
+            i = j + 1;
+        } else if (c == '#') {
+            size_t j = s.find('#', i + 1);
+            if (j == std::string_view::npos) fail("unterminated date");
+            t.kind = Tk::Date;
+            t.text = std::string(s.substr(i + 1, j - i - 1));
+            i = j + 1;
+        } else {
+            static const char* two[] = {"<=", ">=", "<>", "!=", "=<", "=>"};
+            t.kind = Tk::Op;
+            bool done = false;
+            for (const char* op : two) {
+                if (s.substr(i, 2) == op) {
+                    t.text = op;
+                    if (t.text == "=<") t.text = "<=";
+                    if (t.text == "=>") t.text = ">=";
+                    if (t.text == "!=") t.text = "<>";
+                    i += 2;
+                    done = true;
+                    break;
+                }
+            }
+            if (!done) {
+                if (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)))
+                    fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
+                t.text = std::string(1, static_cast<char>(c));
+                ++i;
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    Token end;
+    end.pos = n;
+    out.push_back(end);
+    return out;
+}
+
+// ---------------------------------------------------------------- syntax tree
+
+struct Select;
+
+struct Expr {
+    enum Kind { Num, Str, Null, Col, Star, Func, Unary, Binary, Like, IsNull, In, Between, Sub, Exists, Date } kind;
+    std::string text;  // number, text value, function name, operator, column name
+    std::string qual;  // qualifier of a column or a star
+    std::vector<std::unique_ptr<Expr>> args;
+    std::shared_ptr<Select> sub;
+    bool negated = false;
+    explicit Expr(Kind k) : kind(k) {}
+};
+using ExprP = std::unique_ptr<Expr>;
+
+struct SelectItem {
+    ExprP expr;
+    std::string alias;
+};
+
+struct TableRef {
+    std::string name;
+    std::string alias;
+    std::string join;  // "" for the first or a comma; otherwise "INNER", "LEFT", "RIGHT"
+    ExprP on;
+};
+
+struct Select {
+    bool distinct = false;
+    long long top = -1;
+    std::vector<SelectItem> items;
+    std::vector<TableRef> from;
+    ExprP where;
+    std::vector<ExprP> groupBy;
+    ExprP having;
+    std::vector<std::pair<ExprP, bool>> orderBy;  // expression, descending
+};
+
+struct ColumnDef {
+    std::string name;
+    std::string typeName;
+    int size = -1;
+    bool notNull = false;
+    bool primaryKey = false;
+    bool unique = false;
+};
+
+const char* const kReserved[] = {"SELECT", "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "BY", "AND", "OR", "NOT",
+                                 "LIKE", "IS", "IN", "BETWEEN", "ON", "INNER", "LEFT", "RIGHT", "JOIN", "OUTER",
+                                 "UNION", "AS", "SET", "VALUES", "INTO", "DISTINCT", "MOD", "ASC", "DESC", "NULL"};
+
+bool IsReserved(const std::string& word) {
+    std::string u = Upper(word);
+    for (const char* r : kReserved)
+        if (u == r) return true;
+    return false;
+}
+
+// Words that may stand before "(" without being a function call.
+bool IsFunctionName(const std::string& word) {
+    static const char* const notFunctions[] = {"NOT", "AND", "OR", "IN", "LIKE", "IS", "BETWEEN", "SELECT", "ON",
+                                               "VALUES", "AS", "FROM", "WHERE", "XOR", "MOD", "EXISTS"};
+    std::string u = Upper(word);
+    for (const char* w : notFunctions)
+        if (u == w) return false;
+    return true;
+}
+
+class Parser {
+public:
+    Parser(std::vector<Token> toks, std::string_view sql) : m_t(std::move(toks)), m_sql(sql) {}
+
+    const Token& Peek(size_t ahead = 0) const { return m_t[std::min(m_p + ahead, m_t.size() - 1)]; }
+    bool AtEnd() const { return Peek().kind == Tk::End; }
+    bool IsKw(const char* kw, size_t ahead = 0) const {
+        const Token& t = Peek(ahead);
+        return t.kind == Tk::Ident && EqNoCase(t.text, kw);
+    }
+    bool IsOp(const char* op, size_t ahead = 0) const {
+        const Token& t = Peek(ahead);
+        return t.kind == Tk::Op && t.text == op;
+    }
+    bool AcceptKw(const char* kw) {
+        if (!IsKw(kw)) return false;
+        ++m_p;
+        return true;
+    }
+    bool AcceptOp(const char* op) {
+        if (!IsOp(op)) return false;
+        ++m_p;
+        return true;
+    }
+    [[noreturn]] void Fail(int code = kErrSyntax) const {
+        const Token& t = Peek();
+        std::string near = t.kind == Tk::End ? std::string("end of statement") : "'" + t.text + "'";
+        throw JetSyntaxError(code, "Syntax error near " + near + " in '" + std::string(m_sql) + "'.");
+    }
+    void ExpectKw(const char* kw) {
+        if (!AcceptKw(kw)) Fail();
+    }
+    void ExpectOp(const char* op) {
+        if (!AcceptOp(op)) Fail();
+    }
+    std::string Name() {
+        const Token& t = Peek();
+        if (t.kind == Tk::QIdent || (t.kind == Tk::Ident && !IsReserved(t.text))) {
+            ++m_p;
+            return t.text;
+        }
+        Fail();
+    }
+    // A name that may be a word SQLite reserves but Jet does not (column and table names).
+    std::string AnyName() {
+        const Token& t = Peek();
+        if (t.kind == Tk::QIdent || t.kind == Tk::Ident) {
+            ++m_p;
+            return t.text;
+        }
+        Fail();
+    }
+
+    // -------- expressions, lowest precedence first
+    ExprP ParseExpr() { return ParseOr(); }
+
+    ExprP ParseOr() {
+        ExprP l = ParseAnd();
+        while (IsKw("OR") || IsKw("XOR")) {
+            std::string op = Upper(Peek().text);
+            ++m_p;
+            l = Bin(op, std::move(l), ParseAnd());
+        }
+        return l;
+    }
+    ExprP ParseAnd() {
+        ExprP l = ParseNot();
+        while (AcceptKw("AND")) l = Bin("AND", std::move(l), ParseNot());
+        return l;
+    }
+    ExprP ParseNot() {
+        if (AcceptKw("NOT")) {
+            auto e = std::make_unique<Expr>(Expr::Unary);
+            e->text = "NOT";
+            e->args.push_back(ParseNot());
+            return e;
+        }
+        return ParseCompare();
+    }
+    ExprP ParseCompare() {
+        ExprP l = ParseConcat();
+        for (;;) {
+            const Token& t = Peek();
+            if (t.kind == Tk::Op && (t.text == "=" || t.text == "<>" || t.text == "<" || t.text == ">" ||
+                                     t.text == "<=" || t.text == ">=")) {
+                std::string op = t.text;
+                ++m_p;
+                l = Bin(op, std::move(l), ParseConcat());
+                continue;
+            }
+            bool neg = false;
+            size_t save = m_p;
+            if (AcceptKw("NOT")) neg = true;
+            if (AcceptKw("LIKE")) {
+                auto e = std::make_unique<Expr>(Expr::Like);
+                e->negated = neg;
+                e->args.push_back(std::move(l));
+                e->args.push_back(ParseConcat());
+                l = std::move(e);
+                continue;
+            }
+            if (AcceptKw("IN")) {
+                auto e = std::make_unique<Expr>(Expr::In);
+                e->negated = neg;
+                e->args.push_back(std::move(l));
+                ExpectOp("(");
+                if (IsKw("SELECT")) {
+                    e->sub = ParseSelect();
+                } else {
+                    do e->args.push_back(ParseExpr());
+                    while (AcceptOp(","));
+                }
+                ExpectOp(")");
+                l = std::move(e);
+                continue;
+            }
+            if (AcceptKw("BETWEEN")) {
+                auto e = std::make_unique<Expr>(Expr::Between);
+                e->negated = neg;
+                e->args.push_back(std::move(l));
+                e->args.push_back(ParseConcat());
+                ExpectKw("AND");
+                e->args.push_back(ParseConcat());
+                l = std::move(e);
+                continue;
+            }
+            m_p = save;
+            if (AcceptKw("IS")) {
+                auto e = std::make_unique<Expr>(Expr::IsNull);
+                e->negated = AcceptKw("NOT");
+                ExpectKw("NULL");
+                e->args.push_back(std::move(l));
+                l = std::move(e);
+                continue;
+            }
+            return l;
+        }
+    }
+    ExprP ParseConcat() {
+        ExprP l = ParseAdd();
+        while (AcceptOp("&")) l = Bin("&", std::move(l), ParseAdd());
+        return l;
+    }
+    ExprP ParseAdd() {
+        ExprP l = ParseMod();
+        while (IsOp("+") || IsOp("-")) {
+            std::string op = Peek().text;
+            ++m_p;
+            l = Bin(op, std::move(l), ParseMod());
+        }
+        return l;
+    }
+    ExprP ParseMod() {
+        ExprP l = ParseIntDiv();
+        while (AcceptKw("MOD")) l = Bin("MOD", std::move(l), ParseIntDiv());
+        return l;
+    }
+    ExprP ParseIntDiv() {
+        ExprP l = ParseMul();
+        while (AcceptOp("\\")) l = Bin("\\", std::move(l), ParseMul());
+        return l;
+    }
+    ExprP ParseMul() {
+        ExprP l = ParseUnary();
+        while (IsOp("*") || IsOp("/")) {
+            std::string op = Peek().text;
+            ++m_p;
+            l = Bin(op, std::move(l), ParseUnary());
+        }
+        return l;
+    }
+    ExprP ParseUnary() {
+        if (IsOp("-") || IsOp("+")) {
+            std::string op = Peek().text;
+            ++m_p;
+            auto e = std::make_unique<Expr>(Expr::Unary);
+            e->text = op;
+            e->args.push_back(ParseUnary());
+            return e;
+        }
+        return ParsePow();
+    }
+    ExprP ParsePow() {
+        ExprP l = ParsePrimary();
+        while (AcceptOp("^")) l = Bin("^", std::move(l), ParsePrimary());
+        return l;
+    }
+    ExprP ParsePrimary() {
+        const Token& t = Peek();
+        if (t.kind == Tk::Num) {
+            ++m_p;
+            auto e = std::make_unique<Expr>(Expr::Num);
+            e->text = t.text;
+            return e;
+        }
+        if (t.kind == Tk::Str) {
+            ++m_p;
+            auto e = std::make_unique<Expr>(Expr::Str);
+            e->text = t.text;
+            return e;
+        }
+        if (t.kind == Tk::Date) {
+            ++m_p;
+            auto e = std::make_unique<Expr>(Expr::Date);
+            e->text = t.text;
+            return e;
+        }
+        if (t.kind == Tk::Op && t.text == "(") {
+            ++m_p;
+            if (IsKw("SELECT")) {
+                auto e = std::make_unique<Expr>(Expr::Sub);
+                e->sub = ParseSelect();
+                ExpectOp(")");
+                return e;
+            }
+            ExprP inner = ParseExpr();
+            ExpectOp(")");
+            return inner;
+        }
+        if (t.kind == Tk::Op && t.text == "*") {
+            ++m_p;
+            return std::make_unique<Expr>(Expr::Star);
+        }
+        if (t.kind == Tk::Ident && EqNoCase(t.text, "NULL")) {
+            ++m_p;
+            return std::make_unique<Expr>(Expr::Null);
+        }
+        if (t.kind == Tk::Ident && (EqNoCase(t.text, "TRUE") || EqNoCase(t.text, "FALSE")) && !IsOp("(", 1) &&
+            !IsOp(".", 1)) {
+            ++m_p;
+            auto e = std::make_unique<Expr>(Expr::Num);
+            e->text = EqNoCase(t.text, "TRUE") ? "-1" : "0";
+            return e;
+        }
+        if (t.kind == Tk::Ident && EqNoCase(t.text, "EXISTS") && IsOp("(", 1)) {
+            m_p += 2;
+            auto e = std::make_unique<Expr>(Expr::Exists);
+            if (!IsKw("SELECT")) Fail();
+            e->sub = ParseSelect();
+            ExpectOp(")");
+            return e;
+        }
+        if (t.kind == Tk::Ident && IsOp("(", 1) && IsFunctionName(t.text)) {
+            auto e = std::make_unique<Expr>(Expr::Func);
+            e->text = t.text;
+            m_p += 2;
+            if (!AcceptOp(")")) {
+                AcceptKw("DISTINCT") ? (void)(e->negated = true) : (void)0;
+                do e->args.push_back(ParseExpr());
+                while (AcceptOp(","));
+                ExpectOp(")");
+            }
+            return e;
+        }
+        if (t.kind == Tk::Ident || t.kind == Tk::QIdent) {
+            if (t.kind == Tk::Ident && IsReserved(t.text)) Fail();
+            std::string first = t.text;
+            ++m_p;
+            if (AcceptOp(".")) {
+                if (AcceptOp("*")) {
+                    auto e = std::make_unique<Expr>(Expr::Star);
+                    e->qual = first;
+                    return e;
+                }
+                auto e = std::make_unique<Expr>(Expr::Col);
+                e->qual = first;
+                e->text = AnyName();
+                return e;
+            }
+            auto e = std::make_unique<Expr>(Expr::Col);
+            e->text = first;
+            return e;
+        }
+        Fail();
+    }
+
+    static ExprP Bin(const std::string& op, ExprP l, ExprP r) {
+        auto e = std::make_unique<Expr>(Expr::Binary);
+        e->text = op;
+        e->args.push_back(std::move(l));
+        e->args.push_back(std::move(r));
+        return e;
+    }
+
+    // -------- select
+    std::shared_ptr<Select> ParseSelect() {
+        ExpectKw("SELECT");
+        auto s = std::make_shared<Select>();
+        for (;;) {
+            if (AcceptKw("DISTINCT") || AcceptKw("DISTINCTROW")) {
+                s->distinct = true;
+                continue;
+            }
+            if (AcceptKw("ALL")) continue;
+            if (IsKw("TOP") && Peek(1).kind == Tk::Num) {
+                m_p++;
+                s->top = std::stoll(Peek().text);
+                m_p++;
+                continue;
+            }
+            break;
+        }
+        do {
+            SelectItem item;
+            item.expr = ParseExpr();
+            if (AcceptKw("AS")) {
+                item.alias = AnyName();
+            } else if ((Peek().kind == Tk::Ident && !IsReserved(Peek().text)) || Peek().kind == Tk::QIdent) {
+                item.alias = AnyName();
+            }
+            s->items.push_back(std::move(item));
+        } while (AcceptOp(","));
+        if (AcceptKw("FROM")) {
+            ParseTableRef(*s, "");
+            for (;;) {
+                if (AcceptOp(",")) {
+                    ParseTableRef(*s, "");
+                    continue;
+                }
+                std::string kind;
+                if (AcceptKw("INNER")) kind = "INNER";
+                else if (AcceptKw("LEFT")) kind = "LEFT";
+                else if (AcceptKw("RIGHT")) kind = "RIGHT";
+                else if (IsKw("JOIN")) kind = "INNER";
+                if (kind.empty()) break;
+                AcceptKw("OUTER");
+                ExpectKw("JOIN");
+                ParseTableRef(*s, kind);
+                ExpectKw("ON");
+                s->from.back().on = ParseExpr();
+            }
+        }
+        if (AcceptKw("WHERE")) s->where = ParseExpr();
+        if (AcceptKw("GROUP")) {
+            ExpectKw("BY");
+            do s->groupBy.push_back(ParseExpr());
+            while (AcceptOp(","));
+        }
+        if (AcceptKw("HAVING")) s->having = ParseExpr();
+        if (AcceptKw("ORDER")) {
+            ExpectKw("BY");
+            do {
+                ExprP e = ParseExpr();
+                bool desc = false;
+                if (AcceptKw("DESC")) desc = true;
+                else AcceptKw("ASC");
+                s->orderBy.emplace_back(std::move(e), desc);
+            } while (AcceptOp(","));
+        }
+        return s;
+    }
+
+    void ParseTableRef(Select& s, const std::string& join) {
+        TableRef r;
+        r.join = join;
+        r.name = AnyName();
+        if (AcceptKw("AS")) r.alias = AnyName();
+        else if ((Peek().kind == Tk::Ident && !IsReserved(Peek().text) && !IsKw("WHERE")) || Peek().kind == Tk::QIdent)
+            r.alias = AnyName();
+        s.from.push_back(std::move(r));
+    }
+
+    size_t m_p = 0;
+    std::vector<Token> m_t;
+    std::string_view m_sql;
+};
+
+// ---------------------------------------------------------------- printer
+
+enum class Ty { Unknown, Number, Text };
+
+struct ScopeEntry {
+    std::string key;  // alias or table name
+    std::string table;
+    const TableInfo* info;
+};
+
+class Printer {
+public:
+    explicit Printer(SchemaSource& schema) : m_schema(schema) {}
+
+    std::string Expression(const Expr& e) { return Print(e); }
+
+    std::string SelectSql(const Select& s, const std::vector<const ColumnInfo*>* targets = nullptr) {
+        PushScope(s.from);
+        std::string out = "SELECT ";
+        if (s.distinct) out += "DISTINCT ";
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const SelectItem& item = s.items[i];
+            if (i) out += ",";
+            std::string e = Print(*item.expr);
+            if (s.distinct && TypeOf(*item.expr) != Ty::Number && item.expr->kind != Expr::Star)
+                e = "(" + e + ") COLLATE JET";
+            if (targets && i < targets->size() && (*targets)[i]) e = WrapForColumn(e, *(*targets)[i]);
+            out += e;
+            if (item.expr->kind == Expr::Star) continue;
+            if (!item.alias.empty()) out += " AS " + QuoteIdent(item.alias);
+            else if (item.expr->kind == Expr::Col) out += " AS " + QuoteIdent(item.expr->text);
+            else out += " AS " + QuoteIdent("Expr" + std::to_string(1000 + i));
+        }
+        if (!s.from.empty()) {
+            out += " FROM ";
+            for (size_t i = 0; i < s.from.size(); ++i) {
+                const TableRef& r = s.from[i];
+                if (i) out += r.join.empty() ? "," : " " + r.join + " JOIN ";
+                out += QuoteIdent(r.name);
+                if (!r.alias.empty()) out += " AS " + QuoteIdent(r.alias);
+                if (r.on) out += " ON " + Print(*r.on);
+            }
+        }
+        if (s.where) out += " WHERE " + Print(*s.where);
+        if (!s.groupBy.empty()) {
+            out += " GROUP BY ";
+            for (size_t i = 0; i < s.groupBy.size(); ++i) {
+                if (i) out += ",";
+                out += Collated(*s.groupBy[i]);
+            }
+        }
+        if (s.having) out += " HAVING " + Print(*s.having);
+        if (!s.orderBy.empty()) {
+            out += " ORDER BY ";
+            for (size_t i = 0; i < s.orderBy.size(); ++i) {
+                if (i) out += ",";
+                out += Collated(*s.orderBy[i].first);
+                if (s.orderBy[i].second) out += " DESC";
+            }
+        }
+        if (s.top >= 0) out += " LIMIT " + std::to_string(s.top);
+        PopScope();
+        return out;
+    }
+
+    void PushScope(const std::vector<TableRef>& from) {
+        std::vector<ScopeEntry> frame;
+        for (const TableRef& r : from) {
+            const TableInfo* info = m_schema.FindTable(r.name);
+            frame.push_back({Upper(r.alias.empty() ? r.name : r.alias), r.name, info});
+        }
+        m_scopes.push_back(std::move(frame));
+    }
+    void PushScope(const std::string& table, const std::string& alias) {
+        TableRef r;
+        r.name = table;
+        r.alias = alias;
+        std::vector<TableRef> v;
+        v.push_back(std::move(r));
+        PushScope(v);
+    }
+    void PopScope() { m_scopes.pop_back(); }
+
+    // Qualifiers naming an alias that the target statement cannot carry (Delete) print as the table.
+    std::string m_aliasToDrop, m_aliasTable;
+
+    static std::string WrapForColumn(const std::string& e, const ColumnInfo& c) {
+        switch (c.type) {
+        case kDaoText:
+            return (c.fixed ? "jet_char(" : "jet_text(") + e + "," + std::to_string(c.size) + ")";
+        case kDaoMemo:
+            return "jet_memo(" + e + ")";
+        case kDaoLong:
+            if (c.counter) return e;
+            return "jet_long(" + e + ",4)";
+        case kDaoInteger:
+            return "jet_long(" + e + ",2)";
+        case kDaoByte:
+            return "jet_long(" + e + ",1)";
+        case kDaoBoolean:
+            return "jet_bool(" + e + ")";
+        case kDaoDouble:
+        case kDaoSingle:
+        case kDaoCurrency:
+        case kDaoDate:
+            return "jet_double(" + e + ")";
+        default:
+            return e;
+        }
+    }
+
+    const ColumnInfo* FindColumn(const Expr& col) {
+        for (auto it = m_scopes.rbegin(); it != m_scopes.rend(); ++it) {
+            for (const ScopeEntry& s : *it) {
+                if (!col.qual.empty() && !EqNoCase(s.key, col.qual) && !EqNoCase(s.table, col.qual)) continue;
+                if (!s.info) continue;
+                if (const ColumnInfo* c = s.info->Find(col.text)) return c;
+            }
+        }
+        return nullptr;
+    }
+
+    Ty TypeOf(const Expr& e) {
+        switch (e.kind) {
+        case Expr::Num: return Ty::Number;
+        case Expr::Str: return Ty::Text;
+        case Expr::Col: {
+            const ColumnInfo* c = FindColumn(e);
+            if (!c) return Ty::Unknown;
+            return c->IsText() ? Ty::Text : (c->type == kDaoLongBinary ? Ty::Unknown : Ty::Number);
+        }
+        case Expr::Func: {
+            std::string f = Upper(e.text);
+            static const char* num[] = {"VAL", "LEN", "INSTR", "STRCOMP", "SGN", "INT", "FIX", "ABS", "COUNT", "SUM",
+                                        "AVG", "CLNG", "CINT", "CDBL", "ISNULL", "ASC"};
+            static const char* txt[] = {"LEFT", "RIGHT", "MID", "TRIM", "RTRIM", "LTRIM", "STR", "UCASE", "LCASE",
+                                        "CSTR", "SPACE", "CHR", "STRING", "FORMAT"};
+            for (const char* n : num)
+                if (f == n) return Ty::Number;
+            for (const char* n : txt)
+                if (f == n) return Ty::Text;
+            if ((f == "MAX" || f == "MIN" || f == "FIRST" || f == "LAST") && e.args.size() == 1) return TypeOf(*e.args[0]);
+            if (f == "IIF" && e.args.size() == 3) {
+                Ty a = TypeOf(*e.args[1]), b = TypeOf(*e.args[2]);
+                return a == b ? a : Ty::Unknown;
+            }
+            if (f == "NZ" && !e.args.empty()) return TypeOf(*e.args[0]);
+            return Ty::Unknown;
+        }
+        case Expr::Unary: return Ty::Number;
+        case Expr::Binary: {
+            const std::string& op = e.text;
+            if (op == "&") return Ty::Text;
+            if (op == "+") {
+                Ty a = TypeOf(*e.args[0]), b = TypeOf(*e.args[1]);
+                if (a == Ty::Number || b == Ty::Number) return Ty::Number;
+                if (a == Ty::Text && b == Ty::Text) return Ty::Text;
+                return Ty::Unknown;
+            }
+            return Ty::Number;
+        }
+        case Expr::Like:
+        case Expr::IsNull:
+        case Expr::In:
+        case Expr::Between:
+        case Expr::Exists: return Ty::Number;
+        case Expr::Date: return Ty::Number;
+        default: return Ty::Unknown;
+        }
+    }
+
+    std::string Collated(const Expr& e) {
+        std::string s = Print(e);
+        if (TypeOf(e) == Ty::Number) return s;
+        return s + " COLLATE JET";
+    }
+
+    std::string Print(const Expr& e) {
+        switch (e.kind) {
+        case Expr::Num: return e.text;
+        case Expr::Str: return QuoteString(e.text);
+        case Expr::Null: return "NULL";
+        case Expr::Date: return "jet_date(" + QuoteString(e.text) + ")";
+        case Expr::Star: return e.qual.empty() ? "*" : QuoteIdent(e.qual) + ".*";
+        case Expr::Col: {
+            if (e.qual.empty()) return QuoteIdent(e.text);
+            std::string q = e.qual;
+            if (!m_aliasToDrop.empty() && EqNoCase(q, m_aliasToDrop)) q = m_aliasTable;
+            return QuoteIdent(q) + "." + QuoteIdent(e.text);
+        }
+        case Expr::Sub: return "(" + SelectSql(*e.sub) + ")";
+        case Expr::Exists: return "EXISTS (" + SelectSql(*e.sub) + ")";
+        case Expr::Unary:
+            if (e.text == "NOT") return "(NOT " + Print(*e.args[0]) + ")";
+            return "(" + e.text + Print(*e.args[0]) + ")";
+        case Expr::IsNull: return "(" + Print(*e.args[0]) + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+        case Expr::Between: {
+            std::string v = Print(*e.args[0]);
+            bool num = TypeOf(*e.args[0]) == Ty::Number;
+            std::string c = num ? "" : " COLLATE JET";
+            std::string r = "(" + v + " >= " + Paren(*e.args[1]) + c + " AND " + v + " <= " + Paren(*e.args[2]) + c + ")";
+            return e.negated ? "(NOT " + r + ")" : r;
+        }
+        case Expr::In: {
+            std::string v = Print(*e.args[0]);
+            if (TypeOf(*e.args[0]) != Ty::Number) v += " COLLATE JET";
+            std::string r = "(" + v + (e.negated ? " NOT IN (" : " IN (");
+            if (e.sub) {
+                r += SelectSql(*e.sub);
+            } else {
+                for (size_t i = 1; i < e.args.size(); ++i) {
+                    if (i > 1) r += ",";
+                    r += Print(*e.args[i]);
+                }
+            }
+            return r + "))";
+        }
+        case Expr::Like: return PrintLike(e);
+        case Expr::Func: return PrintFunc(e);
+        case Expr::Binary: return PrintBinary(e);
+        }
+        return "";
+    }
+
+    std::string Paren(const Expr& e) { return "(" + Print(e) + ")"; }
+
+    std::string PrintLike(const Expr& e) {
+        const Expr& value = *e.args[0];
+        const Expr& pattern = *e.args[1];
+        std::string call = "jet_like(" + Print(pattern) + "," + Print(value) + ")";
+        if (e.negated) return "(NOT " + call + ")";
+        // A literal prefix also narrows by a range of the column, so that its index serves.
+        if (pattern.kind == Expr::Str && value.kind == Expr::Col) {
+            const ColumnInfo* c = FindColumn(value);
+            if (c && c->IsText()) {
+                LikePattern p(pattern.text);
+                bool exact = false;
+                std::string prefix = p.LiteralPrefix(exact);
+                while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+                std::string col = Print(value);
+                if (exact) return "(" + call + " AND " + col + " = " + QuoteString(prefix) + " COLLATE JET)";
+                std::string upper = UpperBound(prefix);
+                if (!upper.empty())
+                    return "(" + call + " AND " + col + " >= " + QuoteString(prefix) + " COLLATE JET AND " + col +
+                           " < " + QuoteString(upper) + " COLLATE JET)";
+            }
+        }
+        return call;
+    }
+
+    // The least text above every text that starts with `prefix` in the JET order.
+    static std::string UpperBound(const std::string& prefix) {
+        if (prefix.empty()) return "";
+        std::string u;
+        for (char c : prefix) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        unsigned char last = static_cast<unsigned char>(u.back());
+        if (last < 0x21 || last >= 0xBF) return "";
+        last = last + 1;
+        if (last >= 'a' && last <= 'z') last = '{';
+        u.back() = static_cast<char>(last);
+        return u;
+    }
+
+    std::string PrintBinary(const Expr& e) {
+        const std::string& op = e.text;
+        const Expr& l = *e.args[0];
+        const Expr& r = *e.args[1];
+        if (op == "AND" || op == "OR") return "(" + Print(l) + " " + op + " " + Print(r) + ")";
+        if (op == "XOR") return "((" + Print(l) + " <> 0) <> (" + Print(r) + " <> 0))";
+        if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            if (r.kind == Expr::Null && (op == "=" || op == "<>"))
+                return "(" + Print(l) + (op == "=" ? " IS NULL)" : " IS NOT NULL)");
+            if (l.kind == Expr::Null && (op == "=" || op == "<>"))
+                return "(" + Print(r) + (op == "=" ? " IS NULL)" : " IS NOT NULL)");
+            bool num = TypeOf(l) == Ty::Number && TypeOf(r) == Ty::Number;
+            return "(" + Print(l) + " " + op + " " + Paren(r) + (num ? ")" : " COLLATE JET)");
+        }
+        if (op == "&") return "jet_concat(" + Print(l) + "," + Print(r) + ")";
+        if (op == "+") {
+            Ty a = TypeOf(l), b = TypeOf(r);
+            if (a == Ty::Number || b == Ty::Number) return "(" + Print(l) + " + " + Print(r) + ")";
+            if (a == Ty::Text && b == Ty::Text) return "(" + Print(l) + " || " + Print(r) + ")";
+            return "jet_plus(" + Print(l) + "," + Print(r) + ")";
+        }
+        if (op == "-" || op == "*") return "(" + Print(l) + " " + op + " " + Print(r) + ")";
+        if (op == "/") return "jet_div(" + Print(l) + "," + Print(r) + ")";
+        if (op == "\\") return "jet_idiv(" + Print(l) + "," + Print(r) + ")";
+        if (op == "MOD") return "jet_mod(" + Print(l) + "," + Print(r) + ")";
+        if (op == "^") return "jet_pow(" + Print(l) + "," + Print(r) + ")";
+        throw JetSyntaxError(kErrSyntax, "Syntax error: operator " + op + ".");
+    }
+
+    std::string PrintFunc(const Expr& e) {
+        std::string f = Upper(e.text);
+        size_t n = e.args.size();
+        auto args = [&]() {
+            std::string r;
+            for (size_t i = 0; i < n; ++i) {
+                if (i) r += ",";
+                r += Print(*e.args[i]);
+            }
+            return r;
+        };
+        auto need = [&](size_t lo, size_t hi) {
+            if (n < lo || n > hi)
+                throw JetSyntaxError(3075, "Wrong number of arguments used with function '" + e.text +
+                                               "' in query expression.");
+        };
+        if (f == "COUNT") {
+            need(1, 1);
+            if (e.args[0]->kind == Expr::Star) return "count(*)";
+            return std::string("count(") + (e.negated ? "DISTINCT " : "") + Print(*e.args[0]) + ")";
+        }
+        if (f == "SUM" || f == "AVG") {
+            need(1, 1);
+            return Upper(f) == "SUM" ? "sum(" + Print(*e.args[0]) + ")" : "avg(" + Print(*e.args[0]) + ")";
+        }
+        if (f == "MAX" || f == "MIN") {
+            need(1, 1);
+            std::string a = Print(*e.args[0]);
+            if (TypeOf(*e.args[0]) != Ty::Number) a += " COLLATE JET";
+            return (f == "MAX" ? "max(" : "min(") + a + ")";
+        }
+        if (f == "FIRST" || f == "LAST") {
+            need(1, 1);
+            return (f == "FIRST" ? "jet_first(" : "jet_last(") + Print(*e.args[0]) + ")";
+        }
+        if (f == "IIF") {
+            need(3, 3);
+            return "iif(" + args() + ")";  // SQLite's own iif is lazy, as Jet's is
+        }
+        struct Map {
+            const char* jet;
+            const char* sqlite;
+            size_t lo, hi;
+        };
+        static const Map maps[] = {
+            {"VAL", "jet_val", 1, 1},       {"STR", "jet_str", 1, 1},        {"MID", "jet_mid", 2, 3},
+            {"LEFT", "jet_left", 2, 2},     {"RIGHT", "jet_right", 2, 2},    {"LEN", "jet_len", 1, 1},
+            {"TRIM", "jet_trim", 1, 1},     {"RTRIM", "jet_rtrim", 1, 1},    {"LTRIM", "jet_ltrim", 1, 1},
+            {"INSTR", "jet_instr", 2, 4},   {"STRCOMP", "jet_strcomp", 2, 3}, {"SGN", "jet_sgn", 1, 1},
+            {"INT", "jet_int", 1, 1},       {"FIX", "jet_fix", 1, 1},        {"ABS", "jet_abs", 1, 1},
+            {"UCASE", "jet_ucase", 1, 1},   {"LCASE", "jet_lcase", 1, 1},    {"CSTR", "jet_cstr", 1, 1},
+            {"CLNG", "jet_clng", 1, 1},     {"CINT", "jet_clng", 1, 1},      {"CDBL", "jet_cdbl", 1, 1},
+            {"NZ", "jet_nz", 1, 2},         {"ISNULL", "jet_isnull", 1, 1},  {"SPACE", "jet_space", 1, 1},
+            {"STRING", "jet_string", 2, 2}, {"CHR", "jet_chr", 1, 1},        {"ASC", "jet_asc", 1, 1},
+        };
+        for (const Map& m : maps) {
+            if (f != m.jet) continue;
+            need(m.lo, m.hi);
+            if (f == "INSTR" && n == 3)
+                throw JetSyntaxError(3075, "Wrong number of arguments used with function 'Instr' in query expression.");
+            return std::string(m.sqlite) + "(" + args() + ")";
+        }
+        throw JetSyntaxError(kErrUndefinedFn, "Undefined function '" + e.text + "' in expression.");
+    }
+
+    SchemaSource& m_schema;
+    std::vector<std::vector<ScopeEntry>> m_scopes;
+};
+
+// ---------------------------------------------------------------- statements
+
+std::string ColumnDeclaration(const ColumnDef& d) {
+    std::string t = Upper(d.typeName);
+    std::string decl;
+    int size = d.size;
+    if (t == "LONG" || t == "INTEGER" || t == "INT" || t == "INTEGER4") decl = "LONGINT";
+    else if (t == "SHORT" || t == "SMALLINT" || t == "INTEGER2") decl = "SHORTINT";
+    else if (t == "BYTE" || t == "TINYINT" || t == "INTEGER1") decl = "BYTEINT";
+    else if (t == "COUNTER" || t == "AUTOINCREMENT" || t == "IDENTITY") return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    else if (t == "DOUBLE" || t == "FLOAT" || t == "FLOAT8" || t == "NUMBER" || t == "NUMERIC") decl = "DOUBLE";
+    else if (t == "SINGLE" || t == "REAL" || t == "FLOAT4" || t == "IEEESINGLE") decl = "SINGLE REAL";
+    else if (t == "CURRENCY" || t == "MONEY") decl = "CURRENCY REAL";
+    else if (t == "DATETIME" || t == "DATE" || t == "TIME" || t == "TIMESTAMP") decl = "DATETIME REAL";
+    else if (t == "BIT" || t == "YESNO" || t == "LOGICAL" || t == "BOOLEAN" || t == "LOGICAL1") decl = "BIT INT";
+    else if (t == "CHAR" || t == "CHARACTER") {
+        if (size < 0) size = 255;
+        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, "Size of field '" + d.name + "' is too long.");
+        decl = "CHAR(" + std::to_string(size) + ") COLLATE JET";
+    } else if (t == "TEXT" || t == "VARCHAR" || t == "STRING" || t == "ALPHANUMERIC" || t == "NCHAR" || t == "NVARCHAR") {
+        if (size < 0) size = 255;
+        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, "Size of field '" + d.name + "' is too long.");
+        decl = "VARCHAR(" + std::to_string(size) + ") COLLATE JET";
+    } else if (t == "MEMO" || t == "LONGTEXT" || t == "LONGCHAR" || t == "NOTE" || t == "NTEXT") {
+        decl = "MEMO TEXT COLLATE JET";
+    } else if (t == "BINARY" || t == "VARBINARY" || t == "LONGBINARY" || t == "OLEOBJECT" || t == "IMAGE" ||
+               t == "GENERAL") {
+        decl = "BLOB";
+    } else {
+        throw JetSyntaxError(kErrDdl, "Syntax error in field definition: unknown type '" + d.typeName + "'.");
+    }
+    if (d.primaryKey) decl += " PRIMARY KEY";
+    else if (d.unique) decl += " UNIQUE";
+    if (d.notNull) decl += " NOT NULL";
+    return decl;
+}
+
+ColumnDef ParseColumnDef(Parser& p) {
+    ColumnDef d;
+    d.name = p.AnyName();
+    d.typeName = p.AnyName();
+    if (p.IsKw("PRECISION") && EqNoCase(d.typeName, "DOUBLE")) p.AcceptKw("PRECISION");
+    if (p.AcceptOp("(")) {
+        const Token& t = p.Peek();
+        if (t.kind != Tk::Num) p.Fail(kErrDdl);
+        d.size = std::stoi(t.text);
+        p.m_p++;
+        if (p.AcceptOp(",")) {
+            p.m_p++;  // scale of a decimal: ignored
+        }
+        p.ExpectOp(")");
+    }
+    for (;;) {
+        if (p.AcceptKw("NOT")) {
+            p.ExpectKw("NULL");
+            d.notNull = true;
+        } else if (p.AcceptKw("NULL")) {
+        } else if (p.AcceptKw("PRIMARY")) {
+            p.ExpectKw("KEY");
+            d.primaryKey = true;
+        } else if (p.AcceptKw("UNIQUE")) {
+            d.unique = true;
+        } else if (p.AcceptKw("CONSTRAINT")) {
+            p.AnyName();
+        } else {
+            break;
+        }
+    }
+    return d;
+}
+
+std::vector<std::string> ParseNameList(Parser& p, std::vector<bool>* desc = nullptr) {
+    std::vector<std::string> names;
+    p.ExpectOp("(");
+    do {
+        names.push_back(p.AnyName());
+        bool d = false;
+        if (p.AcceptKw("DESC")) d = true;
+        else p.AcceptKw("ASC");
+        if (desc) desc->push_back(d);
+    } while (p.AcceptOp(","));
+    p.ExpectOp(")");
+    return names;
+}
+
+Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowErrors) {
+    Translation tr;
+    Printer pr(schema);
+    if (p.IsKw("SELECT")) {
+        tr.kind = StatementKind::Select;
+        auto s = p.ParseSelect();
+        tr.sql = pr.SelectSql(*s);
+        return tr;
+    }
+    if (p.AcceptKw("INSERT")) {
+        tr.kind = StatementKind::Insert;
+        p.ExpectKw("INTO");
+        std::string table = p.AnyName();
+        const TableInfo* info = schema.FindTable(table);
+        std::vector<std::string> cols;
+        if (p.IsOp("(")) cols = ParseNameList(p);
+        std::vector<const ColumnInfo*> targets;
+        if (info) {
+            if (cols.empty())
+                for (const ColumnInfo& c : info->columns) targets.push_back(&c);
+            else
+                for (const std::string& c : cols) targets.push_back(info->Find(c));
+        }
+        std::string out = ignoreRowErrors ? "INSERT OR IGNORE INTO " : "INSERT INTO ";
+        out += QuoteIdent(table);
+        if (!cols.empty()) {
+            out += "(";
+            for (size_t i = 0; i < cols.size(); ++i) out += (i ? "," : "") + QuoteIdent(cols[i]);
+            out += ")";
+        }
+        if (p.AcceptKw("VALUES")) {
+            p.ExpectOp("(");
+            std::vector<ExprP> values;
+            do values.push_back(p.ParseExpr());
+            while (p.AcceptOp(","));
+            p.ExpectOp(")");
+            out += " VALUES(";
+            pr.PushScope(std::vector<TableRef>());
+            for (size_t i = 0; i < values.size(); ++i) {
+                std::string v = pr.Expression(*values[i]);
+                if (i < targets.size() && targets[i]) v = Printer::WrapForColumn(v, *targets[i]);
+                out += (i ? "," : "") + v;
+            }
+            pr.PopScope();
+            out += ")";
+        } else if (p.IsKw("SELECT")) {
+            auto s = p.ParseSelect();
+            out += " " + pr.SelectSql(*s, &targets);
+        } else {
+            p.Fail();
+        }
+        tr.sql = out;
+        return tr;
+    }
+    if (p.AcceptKw("UPDATE")) {
+        tr.kind = StatementKind::Update;
+        std::string table = p.AnyName();
+        const TableInfo* info = schema.FindTable(table);
+        p.ExpectKw("SET");
+        pr.PushScope(table, "");
+        std::string out = (ignoreRowErrors ? "UPDATE OR IGNORE " : "UPDATE ") + QuoteIdent(table) + " SET ";
+        bool first = true;
+        do {
+            std::string col = p.AnyName();
+            if (p.AcceptOp(".")) col = p.AnyName();  // Table.Column
+            p.ExpectOp("=");
+            ExprP v = p.ParseExpr();
+            std::string vs = pr.Expression(*v);
+            if (info)
+                if (const ColumnInfo* c = info->Find(col)) vs = Printer::WrapForColumn(vs, *c);
+            out += (first ? "" : ",") + QuoteIdent(col) + "=" + vs;
+            first = false;
+        } while (p.AcceptOp(","));
+        if (p.AcceptKw("WHERE")) out += " WHERE " + pr.Expression(*p.ParseExpr());
+        pr.PopScope();
+        tr.sql = out;
+        return tr;
+    }
+    if (p.AcceptKw("DELETE")) {
+        tr.kind = StatementKind::Delete;
+        if (p.IsOp("*")) p.m_p++;
+        else if (!p.IsKw("FROM")) {
+            // Delete T.* From T
+            p.AnyName();
+            p.ExpectOp(".");
+            p.ExpectOp("*");
+        }
+        p.ExpectKw("FROM");
+        std::string table = p.AnyName();
+        std::string alias;
+        if (p.AcceptKw("AS")) alias = p.AnyName();
+        else if ((p.Peek().kind == Tk::Ident && !IsReserved(p.Peek().text)) || p.Peek().kind == Tk::QIdent)
+            alias = p.AnyName();
+        pr.PushScope(table, alias);
+        pr.m_aliasToDrop = alias;
+        pr.m_aliasTable = table;
+        std::string out = "DELETE FROM " + QuoteIdent(table);
+        if (p.AcceptKw("WHERE")) out += " WHERE " + pr.Expression(*p.ParseExpr());
+        pr.PopScope();
+        tr.sql = out;
+        return tr;
+    }
+    if (p.AcceptKw("CREATE")) {
+        bool unique = p.AcceptKw("UNIQUE");
+        if (!unique && p.AcceptKw("TABLE")) {
+            tr.kind = StatementKind::CreateTable;
+            std::string table = p.AnyName();
+            p.ExpectOp("(");
+            std::string out = "CREATE TABLE " + QuoteIdent(table) + "(";
+            bool first = true;
+            do {
+                if (p.AcceptKw("CONSTRAINT")) {
+                    p.AnyName();
+                    bool pk = false;
+                    if (p.AcceptKw("PRIMARY")) {
+                        p.ExpectKw("KEY");
+                        pk = true;
+                    } else {
+                        p.ExpectKw("UNIQUE");
+                    }
+                    auto names = ParseNameList(p);
+                    out += std::string(first ? "" : ",") + (pk ? "PRIMARY KEY(" : "UNIQUE(");
+                    for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + QuoteIdent(names[i]);
+                    out += ")";
+                } else {
+                    ColumnDef d = ParseColumnDef(p);
+                    out += (first ? "" : ",") + QuoteIdent(d.name) + " " + ColumnDeclaration(d);
+                }
+                first = false;
+            } while (p.AcceptOp(","));
+            p.ExpectOp(")");
+            tr.sql = out + ")";
+            return tr;
+        }
+        if (p.AcceptKw("INDEX")) {
+            tr.kind = StatementKind::CreateIndex;
+            std::string index = p.AnyName();
+            p.ExpectKw("ON");
+            std::string table = p.AnyName();
+            std::vector<bool> desc;
+            auto cols = ParseNameList(p, &desc);
+            if (p.AcceptKw("WITH")) {
+                do {
+                    if (p.AcceptKw("PRIMARY")) unique = true;
+                    else if (p.AcceptKw("DISALLOW") || p.AcceptKw("IGNORE")) p.ExpectKw("NULL");
+                    else p.Fail(kErrDdl);
+                } while (!p.AtEnd() && !p.IsOp(";"));
+            }
+            std::string out = std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                              QuoteIdent(IndexObjectName(table, index)) + " ON " + QuoteIdent(table) + "(";
+            for (size_t i = 0; i < cols.size(); ++i) out += (i ? "," : "") + QuoteIdent(cols[i]) + (desc[i] ? " DESC" : "");
+            tr.sql = out + ")";
+            return tr;
+        }
+        p.Fail(kErrDdl);
+    }
+    if (p.AcceptKw("DROP")) {
+        if (p.AcceptKw("TABLE")) {
+            tr.kind = StatementKind::DropTable;
+            tr.sql = "DROP TABLE " + QuoteIdent(p.AnyName());
+            return tr;
+        }
+        if (p.AcceptKw("INDEX")) {
+            tr.kind = StatementKind::DropIndex;
+            std::string index = p.AnyName();
+            p.ExpectKw("ON");
+            std::string table = p.AnyName();
+            tr.sql = "DROP INDEX " + QuoteIdent(IndexObjectName(table, index));
+            return tr;
+        }
+        p.Fail(kErrDdl);
+    }
+    if (p.AcceptKw("ALTER")) {
+        tr.kind = StatementKind::AlterTable;
+        p.ExpectKw("TABLE");
+        std::string table = p.AnyName();
+        if (p.AcceptKw("ADD")) {
+            p.AcceptKw("COLUMN");
+            ColumnDef d = ParseColumnDef(p);
+            tr.sql = "ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN " + QuoteIdent(d.name) + " " + ColumnDeclaration(d);
+            return tr;
+        }
+        if (p.AcceptKw("DROP")) {
+            p.AcceptKw("COLUMN");
+            tr.sql = "ALTER TABLE " + QuoteIdent(table) + " DROP COLUMN " + QuoteIdent(p.AnyName());
+            return tr;
+        }
+        p.Fail(kErrDdl);
+    }
+    throw JetSyntaxError(kErrInvalidSql,
+                         "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+}
+
+}  // namespace
+
+const ColumnInfo* TableInfo::Find(std::string_view column) const {
+    for (const ColumnInfo& c : columns)
+        if (EqNoCase(c.name, column)) return &c;
+    return nullptr;
+}
+
+std::string IndexObjectName(std::string_view table, std::string_view index) {
+    return Upper(table) + "/" + std::string(index);
+}
+
+ColumnInfo ColumnFromDeclaration(const std::string& name, const std::string& declared, bool primaryKey) {
+    ColumnInfo c;
+    c.name = name;
+    std::string t = Upper(declared);
+    auto sizeIn = [&]() {
+        size_t open = t.find('(');
+        return open == std::string::npos ? 255 : std::atoi(t.c_str() + open + 1);
+    };
+    if (t == "INTEGER" && primaryKey) {
+        c.type = kDaoLong;
+        c.counter = true;
+    } else if (t == "LONGINT") c.type = kDaoLong;
+    else if (t == "SHORTINT") c.type = kDaoInteger;
+    else if (t == "BYTEINT") c.type = kDaoByte;
+    else if (t == "BIT INT") c.type = kDaoBoolean;
+    else if (t == "SINGLE REAL") c.type = kDaoSingle;
+    else if (t == "CURRENCY REAL") c.type = kDaoCurrency;
+    else if (t == "DATETIME REAL") c.type = kDaoDate;
+    else if (t.rfind("CHAR(", 0) == 0) {
+        c.type = kDaoText;
+        c.size = sizeIn();
+        c.fixed = true;
+    } else if (t.rfind("VARCHAR(", 0) == 0) {
+        c.type = kDaoText;
+        c.size = sizeIn();
+    } else if (t == "MEMO TEXT") c.type = kDaoMemo;
+    else if (t.find("INT") != std::string::npos) c.type = kDaoLong;
+    else if (t.find("CHAR") != std::string::npos || t.find("CLOB") != std::string::npos || t.find("TEXT") != std::string::npos) {
+        c.type = t.find('(') != std::string::npos ? kDaoText : kDaoMemo;
+        c.size = c.type == kDaoText ? sizeIn() : 0;
+    } else if (t.find("BLOB") != std::string::npos || t.empty()) c.type = kDaoLongBinary;
+    else c.type = kDaoDouble;
+    return c;
+}
+
+Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
+    Parser p(Lex(sql), sql);
+    if (p.AtEnd()) throw JetSyntaxError(kErrInvalidSql, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+    Translation tr = TranslateStatement(p, schema, ignoreRowErrors);
+    p.AcceptOp(";");
+    if (!p.AtEnd()) {
+        if (p.m_p > 0 && p.m_t[p.m_p - 1].text == ";")
+            throw JetSyntaxError(kErrAfterEnd, "Characters found after end of SQL statement.");
+        p.Fail();
+    }
+    return tr;
+}
+
+}  // namespace vx::dao

@@ -1,0 +1,73 @@
+#pragma once
+// The Jet SQL dialect, translated into SQLite SQL.
+//
+// The translator knows nothing of SQLite's C interface: it reads one Jet
+// statement (UTF-8), asks a schema source for the tables it names, and writes
+// the equivalent SQLite statement, whose dialect functions (jet_*) and text
+// collation (JET) the engine binding registers. Another engine needs another
+// printer and another set of functions, not another parser.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::dao {
+
+// DAO field types.
+enum DaoFieldType {
+    kDaoBoolean = 1, kDaoByte = 2, kDaoInteger = 3, kDaoLong = 4, kDaoCurrency = 5,
+    kDaoSingle = 6, kDaoDouble = 7, kDaoDate = 8, kDaoText = 10, kDaoLongBinary = 11, kDaoMemo = 12
+};
+
+struct ColumnInfo {
+    std::string name;
+    int type = kDaoText;   // DaoFieldType
+    int size = 0;          // text length in GBK bytes; 0 for other types
+    bool fixed = false;    // CHAR(n): padded with blanks to n bytes
+    bool counter = false;  // COUNTER (auto-increment)
+    bool IsText() const { return type == kDaoText || type == kDaoMemo; }
+};
+
+struct TableInfo {
+    std::string name;
+    std::vector<ColumnInfo> columns;
+    const ColumnInfo* Find(std::string_view column) const;
+};
+
+class SchemaSource {
+public:
+    virtual ~SchemaSource() = default;
+    // The table of that name (ASCII case ignored), or null when there is none.
+    virtual const TableInfo* FindTable(std::string_view name) = 0;
+};
+
+enum class StatementKind { Select, Insert, Update, Delete, CreateTable, CreateIndex, DropTable, DropIndex, AlterTable };
+
+struct Translation {
+    std::string sql;  // SQLite SQL, UTF-8
+    StatementKind kind = StatementKind::Select;
+    bool IsDdl() const { return kind >= StatementKind::CreateTable; }
+};
+
+// A statement the dialect refuses; `code` is the engine's error number.
+class JetSyntaxError : public std::runtime_error {
+public:
+    JetSyntaxError(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
+    int code() const { return m_code; }
+
+private:
+    int m_code;
+};
+
+// Translates one statement. `ignoreRowErrors` writes inserts and updates so
+// that rows refused by a constraint are skipped instead of failing the statement.
+Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
+
+// The SQLite name of index `index` of table `table` (index names are per table in Jet).
+std::string IndexObjectName(std::string_view table, std::string_view index);
+
+// Reads back a column declared by the translator (or by another SQLite tool).
+ColumnInfo ColumnFromDeclaration(const std::string& name, const std::string& declaredType, bool primaryKey);
+
+}  // namespace vx::dao

@@ -1,0 +1,66 @@
+#pragma once
+// Value rules of the Jet dialect that both the translator and the engine
+// binding need: text widths counted in GBK bytes, number <-> text conversions
+// as the Jet expression service does them, and the Like pattern matcher.
+// Texts handled here are UTF-8 (the storage form); widths are GBK bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::dao {
+
+// Width of a UTF-8 text in GBK bytes: one byte for ASCII, two for any other character.
+int GbkWidth(std::string_view utf8);
+
+// Byte length of the UTF-8 character starting at s[i] (1 for a stray byte).
+int Utf8CharLen(std::string_view s, size_t i);
+
+// A number written as the engine writes it when it turns a number into text:
+// integers without decimals, doubles with up to 15 significant digits.
+std::string NumberToText(double value);
+std::string IntegerToText(long long value);
+
+// Strict numeric text: optional blanks, sign, digits with at most one point,
+// optional exponent, optional blanks. False for anything else (the empty text too).
+bool ParseNumberText(std::string_view text, double& value);
+
+// Val(): reads the longest number at the start of the text, blanks anywhere
+// ignored, &H and &O prefixes understood; 0 when there is none.
+double ValOfText(std::string_view text);
+
+// Rounds half to even, as the engine does when it stores a double into an integer field.
+long long RoundHalfEven(double value);
+
+// Compiled Like pattern: * any run, ? one character, # one digit,
+// [abc] [a-z] [!abc] one character of (not of) a set; ASCII case ignored.
+class LikePattern {
+public:
+    explicit LikePattern(std::string_view utf8Pattern);
+    // Matches the whole value; trailing blanks of the value are optional.
+    bool Matches(std::string_view utf8Value) const;
+    // The literal text before the first wildcard; `exact` when the pattern has none.
+    const std::string& LiteralPrefix(bool& exact) const { exact = m_exact; return m_prefix; }
+
+private:
+    struct Token {
+        enum Kind : std::uint8_t { Literal, AnyRun, One, Digit, Set } kind = Literal;
+        bool negated = false;
+        char32_t ch = 0;
+        std::vector<std::pair<char32_t, char32_t>> ranges;
+    };
+    bool MatchFrom(std::string_view value) const;
+    bool InSet(const Token& t, char32_t c) const;
+    std::vector<Token> m_tokens;
+    std::string m_prefix;
+    bool m_exact = true;
+};
+
+// Folds ASCII letters to upper case (other characters unchanged).
+inline char32_t FoldAscii(char32_t c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+// Compares two UTF-8 texts ignoring ASCII case and trailing blanks (the text collation).
+int CompareJetText(const char* a, size_t alen, const char* b, size_t blen);
+
+}  // namespace vx::dao

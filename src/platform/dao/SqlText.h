@@ -1,0 +1,17 @@
+#pragma once
+// Writing values into SQL text. Every text value that goes into an SQL
+// statement anywhere in the program goes through SqlQuote, so that no value can
+// change what a statement does.
+
+#include "platform/base/String.h"
+
+// The text as an SQL text literal: enclosed in single quotes, each quote inside doubled.
+CString SqlQuote(const CString& text);
+
+// The text with the pattern characters of Like (* ? # [) each enclosed in
+// brackets, so that it matches itself inside a pattern: "Like " +
+// SqlQuote(SqlLikeLiteral(code) + "-*") selects the children of any code.
+CString SqlLikeLiteral(const CString& text);
+
+// A double written so that it reads back as the same double.
+CString SqlDouble(double value);

@@ -1,0 +1,520 @@
+#include "platform/dao/SqliteDialect.h"
+
+#include "platform/base/CodePage.h"
+#include "platform/dao/JetValues.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace vx::dao {
+namespace {
+
+const char kTypeMismatch[] = "Data type mismatch in criteria expression.";
+const char kInvalidCall[] = "Invalid procedure call or argument.";
+
+bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+std::string TextOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return IntegerToText(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return NumberToText(sqlite3_value_double(v));
+    case SQLITE_NULL: return std::string();
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string(p, sqlite3_value_bytes(v)) : std::string();
+    }
+    }
+}
+
+// The numeric value of an argument; false (and an error set) for a text that is no number.
+bool NumberOf(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: out = static_cast<double>(sqlite3_value_int64(v)); return true;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
+    default:
+        if (ParseNumberText(TextOf(v), out)) return true;
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+        return false;
+    }
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void ResultNumber(sqlite3_context* ctx, double d) {
+    if (std::fabs(d) < 9e15 && d == std::floor(d)) sqlite3_result_int64(ctx, static_cast<long long>(d));
+    else sqlite3_result_double(ctx, d);
+}
+
+// The characters of a text whose GBK byte positions lie wholly in [from, to).
+std::string SliceGbk(const std::string& s, long long from, long long to) {
+    std::string out;
+    long long pos = 0;
+    for (size_t i = 0; i < s.size();) {
+        int len = Utf8CharLen(s, i);
+        int w = len == 1 ? 1 : 2;
+        if (pos >= from && pos + w <= to) out.append(s, i, len);
+        pos += w;
+        i += len;
+        if (pos >= to) break;
+    }
+    return out;
+}
+
+size_t ByteOffsetOfGbkPos(const std::string& s, long long gbkPos) {
+    long long pos = 0;
+    size_t i = 0;
+    while (i < s.size() && pos < gbkPos) {
+        int len = Utf8CharLen(s, i);
+        pos += len == 1 ? 1 : 2;
+        i += len;
+    }
+    return i;
+}
+
+std::string FoldText(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c -= 32;
+    return s;
+}
+
+// ---------------------------------------------------------------- functions
+
+void FnLike(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        pattern = new LikePattern(TextOf(a[0]));
+        sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<LikePattern*>(p); });
+        pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pattern) {
+            LikePattern local(TextOf(a[0]));
+            return sqlite3_result_int(ctx, local.Matches(TextOf(a[1])) ? 1 : 0);
+        }
+    }
+    if (sqlite3_value_type(a[1]) == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(a[1]));
+        return sqlite3_result_int(ctx, pattern->Matches(std::string_view(p, sqlite3_value_bytes(a[1]))) ? 1 : 0);
+    }
+    sqlite3_result_int(ctx, pattern->Matches(TextOf(a[1])) ? 1 : 0);
+}
+
+void FieldTooSmall(sqlite3_context* ctx) {
+    sqlite3_result_error(ctx,
+                         "The field is too small to accept the amount of data you attempted to add. "
+                         "Try inserting or pasting less data.",
+                         -1);
+}
+
+// jet_char(value, n): a CHAR(n) value, blank-padded to n GBK bytes.
+void FnChar(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    std::string s = TextOf(a[0]);
+    int n = sqlite3_value_int(a[1]);
+    int w = GbkWidth(s);
+    if (w > n) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        w = GbkWidth(s);
+        if (w > n) return FieldTooSmall(ctx);
+    }
+    s.append(static_cast<size_t>(n - w), ' ');
+    ResultText(ctx, s);
+}
+
+// jet_text(value, n): a TEXT(n) value, at most n GBK bytes.
+void FnText(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    std::string s = TextOf(a[0]);
+    if (GbkWidth(s) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx);
+    ResultText(ctx, s);
+}
+
+void FnMemo(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, TextOf(a[0]));
+}
+
+// jet_long(value, bytes): an integer field of 1, 2 or 4 bytes.
+void FnLong(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    long long v;
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) {
+        v = sqlite3_value_int64(a[0]);
+    } else {
+        double d;
+        if (!NumberOf(ctx, a[0], d)) return;
+        if (!(std::fabs(d) < 9.2e18)) return sqlite3_result_error(ctx, "Overflow", -1);
+        v = RoundHalfEven(d);
+    }
+    int bytes = sqlite3_value_int(a[1]);
+    long long lo = bytes == 1 ? 0 : bytes == 2 ? -32768 : std::numeric_limits<int>::min();
+    long long hi = bytes == 1 ? 255 : bytes == 2 ? 32767 : std::numeric_limits<int>::max();
+    if (v < lo || v > hi) return sqlite3_result_error(ctx, "Overflow", -1);
+    sqlite3_result_int64(ctx, v);
+}
+
+void FnBool(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_int(ctx, d != 0 ? -1 : 0);
+}
+
+void FnDouble(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_double(ctx, d);
+}
+
+void FnVal(sqlite3_context* ctx, int, sqlite3_value** a) {
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER: return sqlite3_result_double(ctx, static_cast<double>(sqlite3_value_int64(a[0])));
+    case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(a[0]));
+    default: sqlite3_result_double(ctx, ValOfText(TextOf(a[0])));
+    }
+}
+
+// Str(): a leading blank for numbers that are not negative; no 0 before the point.
+void FnStr(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    std::string t = sqlite3_value_type(a[0]) == SQLITE_INTEGER ? IntegerToText(std::llabs(sqlite3_value_int64(a[0])))
+                                                                : NumberToText(std::fabs(d));
+    if (t.size() > 1 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
+    ResultText(ctx, (d < 0 ? "-" : " ") + t);
+}
+
+void FnCStr(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, TextOf(a[0]));
+}
+
+void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_int64(ctx, RoundHalfEven(d));
+}
+
+void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_double(ctx, d);
+}
+
+bool CountArg(sqlite3_context* ctx, sqlite3_value* v, long long& n) {
+    double d;
+    if (IsNull(v)) {
+        sqlite3_result_error(ctx, "Invalid use of Null", -1);
+        return false;
+    }
+    if (!NumberOf(ctx, v, d)) return false;
+    n = RoundHalfEven(d);
+    if (n < 0) {
+        sqlite3_result_error(ctx, kInvalidCall, -1);
+        return false;
+    }
+    return true;
+}
+
+void FnLeft(sqlite3_context* ctx, int, sqlite3_value** a) {
+    long long n;
+    if (!CountArg(ctx, a[1], n)) return;
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, SliceGbk(TextOf(a[0]), 0, n));
+}
+
+void FnRight(sqlite3_context* ctx, int, sqlite3_value** a) {
+    long long n;
+    if (!CountArg(ctx, a[1], n)) return;
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    std::string s = TextOf(a[0]);
+    long long w = GbkWidth(s);
+    ResultText(ctx, SliceGbk(s, w - n, w));
+}
+
+void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    long long start, len = std::numeric_limits<int>::max();
+    if (!CountArg(ctx, a[1], start)) return;
+    if (start < 1) return sqlite3_result_error(ctx, kInvalidCall, -1);
+    if (argc == 3 && !CountArg(ctx, a[2], len)) return;
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    ResultText(ctx, SliceGbk(TextOf(a[0]), start - 1, start - 1 + len));
+}
+
+void FnLen(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, GbkWidth(TextOf(a[0])));
+}
+
+void TrimText(sqlite3_context* ctx, sqlite3_value* v, bool left, bool right) {
+    if (IsNull(v)) return sqlite3_result_null(ctx);
+    std::string s = TextOf(v);
+    size_t b = 0, e = s.size();
+    if (left)
+        while (b < e && s[b] == ' ') ++b;
+    if (right)
+        while (e > b && s[e - 1] == ' ') --e;
+    sqlite3_result_text(ctx, s.data() + b, static_cast<int>(e - b), SQLITE_TRANSIENT);
+}
+void FnTrim(sqlite3_context* ctx, int, sqlite3_value** a) { TrimText(ctx, a[0], true, true); }
+void FnRTrim(sqlite3_context* ctx, int, sqlite3_value** a) { TrimText(ctx, a[0], false, true); }
+void FnLTrim(sqlite3_context* ctx, int, sqlite3_value** a) { TrimText(ctx, a[0], true, false); }
+
+// Instr(s1, s2) or Instr(start, s1, s2, compare): a GBK byte position, 0 when absent.
+void FnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    long long start = 1;
+    int cmp = 1;
+    sqlite3_value* s1 = a[0];
+    sqlite3_value* s2 = a[1];
+    if (argc == 4) {
+        if (!CountArg(ctx, a[0], start)) return;
+        if (start < 1) return sqlite3_result_error(ctx, kInvalidCall, -1);
+        s1 = a[1];
+        s2 = a[2];
+        if (!IsNull(a[3])) cmp = sqlite3_value_int(a[3]);
+    }
+    if (IsNull(s1) || IsNull(s2)) return sqlite3_result_null(ctx);
+    std::string h = TextOf(s1), n = TextOf(s2);
+    if (cmp != 0) {
+        h = FoldText(h);
+        n = FoldText(n);
+    }
+    size_t from = ByteOffsetOfGbkPos(h, start - 1);
+    if (from > h.size()) return sqlite3_result_int(ctx, 0);
+    size_t at = h.find(n, from);
+    if (at == std::string::npos) return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, GbkWidth(std::string_view(h).substr(0, at)) + 1);
+}
+
+void FnStrComp(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    int cmp = argc == 3 && !IsNull(a[2]) ? sqlite3_value_int(a[2]) : 1;
+    std::string x = TextOf(a[0]), y = TextOf(a[1]);
+    if (cmp != 0) {
+        x = FoldText(x);
+        y = FoldText(y);
+    }
+    int r = x.compare(y);
+    sqlite3_result_int(ctx, r < 0 ? -1 : r > 0 ? 1 : 0);
+}
+
+void FnSgn(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_int(ctx, d > 0 ? 1 : d < 0 ? -1 : 0);
+}
+
+void FnInt(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]));
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_double(ctx, std::floor(d));
+}
+
+void FnFix(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]));
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_double(ctx, std::trunc(d));
+}
+
+void FnAbs(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(a[0])));
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    sqlite3_result_double(ctx, std::fabs(d));
+}
+
+void CaseText(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
+    if (IsNull(v)) return sqlite3_result_null(ctx);
+    std::string s = TextOf(v);
+    for (char& c : s) {
+        if (upper && c >= 'a' && c <= 'z') c -= 32;
+        if (!upper && c >= 'A' && c <= 'Z') c += 32;
+    }
+    ResultText(ctx, s);
+}
+void FnUCase(sqlite3_context* ctx, int, sqlite3_value** a) { CaseText(ctx, a[0], true); }
+void FnLCase(sqlite3_context* ctx, int, sqlite3_value** a) { CaseText(ctx, a[0], false); }
+
+void FnNz(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (!IsNull(a[0])) return sqlite3_result_value(ctx, a[0]);
+    if (argc == 2) return sqlite3_result_value(ctx, a[1]);
+    sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+}
+
+void FnIsNull(sqlite3_context* ctx, int, sqlite3_value** a) { sqlite3_result_int(ctx, IsNull(a[0]) ? -1 : 0); }
+
+void FnSpace(sqlite3_context* ctx, int, sqlite3_value** a) {
+    long long n;
+    if (!CountArg(ctx, a[0], n)) return;
+    ResultText(ctx, std::string(static_cast<size_t>(std::min<long long>(n, 65535)), ' '));
+}
+
+void FnString(sqlite3_context* ctx, int, sqlite3_value** a) {
+    long long n;
+    if (!CountArg(ctx, a[0], n)) return;
+    if (IsNull(a[1])) return sqlite3_result_null(ctx);
+    std::string c = sqlite3_value_type(a[1]) == SQLITE_TEXT ? TextOf(a[1]) : std::string(1, static_cast<char>(sqlite3_value_int(a[1])));
+    if (c.empty()) return sqlite3_result_error(ctx, kInvalidCall, -1);
+    std::string one = c.substr(0, Utf8CharLen(c, 0));
+    std::string out;
+    for (long long i = 0; i < n && i < 65535; ++i) out += one;
+    ResultText(ctx, out);
+}
+
+void FnChr(sqlite3_context* ctx, int, sqlite3_value** a) {
+    long long n = sqlite3_value_int64(a[0]);
+    if (n < 0) n += 65536;
+    if (n < 0x80) return ResultText(ctx, std::string(1, static_cast<char>(n)));
+    std::string gbk;
+    gbk += static_cast<char>((n >> 8) & 0xFF);
+    gbk += static_cast<char>(n & 0xFF);
+    ResultText(ctx, vx::GbkToUtf8(gbk));
+}
+
+void FnAsc(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+    std::string s = TextOf(a[0]);
+    if (s.empty()) return sqlite3_result_error(ctx, kInvalidCall, -1);
+    std::string ch = s.substr(0, Utf8CharLen(s, 0));
+    if (ch.size() == 1) return sqlite3_result_int(ctx, static_cast<unsigned char>(ch[0]));
+    std::string g = vx::Utf8ToGbk(ch);
+    int code = g.size() >= 2 ? (static_cast<unsigned char>(g[0]) << 8 | static_cast<unsigned char>(g[1])) : '?';
+    sqlite3_result_int(ctx, static_cast<short>(code));
+}
+
+void FnConcat(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) && IsNull(a[1])) return sqlite3_result_null(ctx);
+    ResultText(ctx, TextOf(a[0]) + TextOf(a[1]));
+}
+
+// + : texts join, anything else adds; Null gives Null.
+void FnPlus(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT && sqlite3_value_type(a[1]) == SQLITE_TEXT)
+        return ResultText(ctx, TextOf(a[0]) + TextOf(a[1]));
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]) + sqlite3_value_int64(a[1]));
+    double x, y;
+    if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
+    sqlite3_result_double(ctx, x + y);
+}
+
+void FnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    double x, y;
+    if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
+    if (y == 0) return sqlite3_result_error(ctx, "Division by zero", -1);
+    sqlite3_result_double(ctx, x / y);
+}
+
+bool IntegerOperands(sqlite3_context* ctx, sqlite3_value** a, long long& x, long long& y) {
+    double dx, dy;
+    if (!NumberOf(ctx, a[0], dx) || !NumberOf(ctx, a[1], dy)) return false;
+    x = RoundHalfEven(dx);
+    y = RoundHalfEven(dy);
+    if (y == 0) {
+        sqlite3_result_error(ctx, "Division by zero", -1);
+        return false;
+    }
+    return true;
+}
+
+void FnIntDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    long long x, y;
+    if (IntegerOperands(ctx, a, x, y)) sqlite3_result_int64(ctx, x / y);
+}
+
+void FnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    long long x, y;
+    if (IntegerOperands(ctx, a, x, y)) sqlite3_result_int64(ctx, x % y);
+}
+
+void FnPow(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
+    double x, y;
+    if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
+    ResultNumber(ctx, std::pow(x, y));
+}
+
+void FnDate(sqlite3_context* ctx, int, sqlite3_value** a) { ResultText(ctx, TextOf(a[0])); }
+
+// First() and Last(): the value of the first or last row of the group.
+struct FirstLast {
+    sqlite3_value* value;
+    bool seen;
+};
+template <bool kLast>
+void FirstLastStep(sqlite3_context* ctx, int, sqlite3_value** a) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, sizeof(FirstLast)));
+    if (!s) return;
+    if (s->seen && !kLast) return;
+    if (s->value) sqlite3_value_free(s->value);
+    s->value = sqlite3_value_dup(a[0]);
+    s->seen = true;
+}
+void FirstLastFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value) return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, s->value);
+    sqlite3_value_free(s->value);
+    s->value = nullptr;
+}
+
+int CollateJet(void*, int alen, const void* a, int blen, const void* b) {
+    return CompareJetText(static_cast<const char*>(a), alen, static_cast<const char*>(b), blen);
+}
+
+}  // namespace
+
+void RegisterJetDialect(sqlite3* db) {
+    sqlite3_create_collation(db, "JET", SQLITE_UTF8, nullptr, CollateJet);
+    struct Fn {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static const Fn fns[] = {
+        {"jet_like", 2, FnLike},     {"jet_char", 2, FnChar},       {"jet_text", 2, FnText},
+        {"jet_memo", 1, FnMemo},     {"jet_long", 2, FnLong},       {"jet_bool", 1, FnBool},
+        {"jet_double", 1, FnDouble}, {"jet_val", 1, FnVal},         {"jet_str", 1, FnStr},
+        {"jet_cstr", 1, FnCStr},     {"jet_clng", 1, FnCLng},       {"jet_cdbl", 1, FnCDbl},
+        {"jet_left", 2, FnLeft},     {"jet_right", 2, FnRight},     {"jet_mid", 2, FnMid},
+        {"jet_mid", 3, FnMid},       {"jet_len", 1, FnLen},         {"jet_trim", 1, FnTrim},
+        {"jet_rtrim", 1, FnRTrim},   {"jet_ltrim", 1, FnLTrim},     {"jet_instr", 2, FnInstr},
+        {"jet_instr", 4, FnInstr},   {"jet_strcomp", 2, FnStrComp}, {"jet_strcomp", 3, FnStrComp},
+        {"jet_sgn", 1, FnSgn},       {"jet_int", 1, FnInt},         {"jet_fix", 1, FnFix},
+        {"jet_abs", 1, FnAbs},       {"jet_ucase", 1, FnUCase},     {"jet_lcase", 1, FnLCase},
+        {"jet_nz", 1, FnNz},         {"jet_nz", 2, FnNz},           {"jet_isnull", 1, FnIsNull},
+        {"jet_space", 1, FnSpace},   {"jet_string", 2, FnString},   {"jet_chr", 1, FnChr},
+        {"jet_asc", 1, FnAsc},       {"jet_concat", 2, FnConcat},   {"jet_plus", 2, FnPlus},
+        {"jet_div", 2, FnDiv},       {"jet_idiv", 2, FnIntDiv},     {"jet_mod", 2, FnMod},
+        {"jet_pow", 2, FnPow},       {"jet_date", 1, FnDate},
+    };
+    for (const Fn& f : fns)
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<false>, FirstLastFinal,
+                               nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, nullptr, nullptr, FirstLastStep<true>, FirstLastFinal,
+                               nullptr);
+}
+
+}  // namespace vx::dao

@@ -1,0 +1,337 @@
+// The Jet dialect over SQLite: each statement form gives Jet's result.
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTableDef.h"
+#include "platform/dao/DbConnection.h"
+#include "platform/dao/JetTranslator.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+class JetDialect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Create(dir.file("d.mdb").c_str());
+        Exec("CREATE TABLE SUBT(KNO CHAR(14),NA CHAR(50),CLAS LONG,FZ CHAR(1))");
+        Exec("CREATE INDEX SUBT ON SUBT(KNO)");  // an index named like its table
+        const char* rows[] = {"'1001','现金',1,'0'", "'1001-01','人民币',1,'0'", "'1001-02','美元',1,'1'",
+                              "'1002','bank',1,'0'", "'10011','x',1,'0'",     "'abc','Mixed',2,'0'",
+                              "'2001',Null,3,'0'"};
+        for (const char* r : rows) Exec(std::string("Insert Into SUBT(KNO,NA,CLAS,FZ) Values(") + r + ")");
+        Exec("CREATE TABLE P0(TT CHAR(2),T CHAR(8),CER CHAR(4),RN LONG,KNO CHAR(14),F LONG,MY DOUBLE,NU DOUBLE,"
+             "MRY CHAR(40),MK CHAR(1))");
+        Exec("CREATE INDEX P01 ON P0(KNO,T)");
+        Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('01','20240101','',0,'1001-01',1,100.5,0,'上年结转','4')");
+        Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('01','20240105','0001',1,'1001-02',-1,20,0,'付款','4')");
+        Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240203','0002',1,'1002',1,7.25,0,'收款','0')");
+    }
+
+    void Exec(const std::string& sql, int options = dbFailOnError) { db.Execute(sql.c_str(), options); }
+
+    // The first column of the first row, as the engine turns it into text; "<none>" without a row.
+    std::string First(const std::string& sql) {
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenDynaset, sql.c_str());
+        if (rs.IsEOF()) return "<none>";
+        CDaoFieldValue v = rs.GetFieldValue(0);
+        return v.IsNull() ? "<null>" : std::string(v.strValue.GetString());
+    }
+
+    long Rows(const std::string& sql) {
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenDynaset, sql.c_str());
+        if (rs.IsEOF()) return 0;
+        rs.MoveLast();
+        return rs.GetRecordCount();
+    }
+
+    long ErrorOf(const std::string& sql, int options = dbFailOnError) {
+        try {
+            if (sql.rfind("Select", 0) == 0) First(sql);
+            else Exec(sql, options);
+        } catch (CDaoException& e) {
+            EXPECT_FALSE(e.GetDescription().IsEmpty());
+            return e.GetErrorCode();
+        }
+        return 0;
+    }
+
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+};
+
+struct Case {
+    const char* sql;
+    const char* expected;
+};
+
+TEST_F(JetDialect, StatementFormsGiveJetResults) {
+    const Case cases[] = {
+        // Like: * ? # [..] [!..], case and trailing blanks ignored, literal on the left
+        {"Select Count(*) From SUBT Where KNO='1001' Or KNO Like '1001-*'", "3"},
+        {"Select Count(*) From SUBT Where KNO Like '1001*'", "4"},
+        {"Select Count(*) From SUBT Where KNO Like 'ABC'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like '100?'", "2"},
+        {"Select Count(*) From SUBT Where KNO Like '100#-0#'", "2"},
+        {"Select Count(*) From SUBT Where KNO Like '100[12]'", "2"},
+        {"Select Count(*) From SUBT Where KNO Like '100[!1]'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like '[a-b]*'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like '1001[*]'", "0"},
+        {"Select Count(*) From SUBT Where KNO Not Like '1*'", "2"},
+        {"Select Count(*) From SUBT Where NA Like '现*'", "1"},
+        {"Select Count(*) From SUBT Where '1001-01' Like Trim(KNO)+'*'", "2"},
+        {"Select Count(*) From SUBT Where Trim(KNO) Like '1001' Or Trim(KNO) Like '1001-*'", "3"},
+        // text comparison ignores ASCII case and trailing blanks, also on expressions
+        {"Select Count(*) From SUBT Where KNO='ABC'", "1"},
+        {"Select Count(*) From SUBT Where KNO='abc   '", "1"},
+        {"Select Count(*) From SUBT Where RTrim(NA)='MIXED'", "1"},
+        {"Select Count(*) From SUBT Where KNO>'1001' And KNO<'1002'", "3"},
+        // = NULL and <> NULL
+        {"Select Count(*) From SUBT Where NA=NULL", "1"},
+        {"Select Count(*) From SUBT Where NA<>NULL", "6"},
+        {"Select Count(*) From SUBT Where (NA='' Or NA=NULL) And KNO='2001'", "1"},
+        // operators
+        {"Select 'ab'+'cd'", "abcd"},
+        {"Select Rtrim(KNO)+'-'+Rtrim(NA) From SUBT Where KNO='1002'", "1002-bank"},
+        {"Select 'ab' & 12", "ab12"},
+        {"Select 'ab' & Null", "ab"},
+        {"Select 'ab'+Null", "<null>"},
+        {"Select 1+'2'", "3"},
+        {"Select CLAS+1 From SUBT Where KNO='abc'", "3"},
+        {"Select 7 Mod 3", "1"},
+        {"Select -7 Mod 3", "-1"},
+        {"Select 7/2", "3.5"},
+        {"Select 1/4", "0.25"},
+        {"Select 7\\2", "3"},
+        {"Select -1*RN From P0 Where CER='0001'", "-1"},
+        {"Select Right(100+5,2)", "05"},
+        // functions
+        {"Select Str(12)", " 12"},
+        {"Select Str(-3)", "-3"},
+        {"Select Str(0.5)", " .5"},
+        {"Select Trim(Str(2+Val('3')))", "5"},
+        {"Select Len(Trim(Str(Max(Val(KNO))))) From SUBT", "5"},
+        {"Select Val(' 12ab')", "12"},
+        {"Select Val('abc')", "0"},
+        {"Select Val('1 2.5')", "12.5"},
+        {"Select Mid('abcdef',2,3)", "bcd"},
+        {"Select Mid('abcdef',3)", "cdef"},
+        {"Select Mid('a现金',2,2)", "现"},
+        {"Select Left('现金abc',4)", "现金"},
+        {"Select Left('现金abc',3)", "现"},
+        {"Select Right('abc现金',2)", "金"},
+        {"Select Len('现金a')", "5"},
+        {"Select Len(NA) From SUBT Where KNO='1001'", "50"},
+        {"Select Len(RTrim(NA)) From SUBT Where KNO='1001'", "4"},
+        {"Select Instr('abcabc','c')", "3"},
+        {"Select Instr(4,'abcabc','c',0)", "6"},
+        {"Select Instr('现金abc','b')", "6"},
+        {"Select Instr('ABC','b')", "2"},
+        {"Select StrComp('a','A',0)", "1"},
+        {"Select StrComp('a','A',1)", "0"},
+        {"Select Count(*) From P0 Where strcomp(CER,'    ',0)=0", "1"},
+        {"Select Count(*) From P0 Where Cer=''", "1"},
+        {"Select Sgn(-5)", "-1"},
+        {"Select Int(-2.5)", "-3"},
+        {"Select Abs(-2)", "2"},
+        {"Select UCase('aBc')", "ABC"},
+        {"Select LCase('aBc')", "abc"},
+        {"Select RTrim('  a  ')", "  a"},
+        {"Select LTrim('  a  ')", "a  "},
+        {"Select Trim('  a  ')", "a"},
+        {"Select iif(1=1,'y',1/0)", "y"},
+        {"Select iif(Count(*)>0,Max(CLAS),0) From SUBT Where KNO='none'", "0"},
+        {"Select iif(Count(*)>0,Max(Val(Mid(Trim(KNO),6))),0) From SUBT Where KNO Like '1001-*'", "2"},
+        {"Select iif(Count(*)>0,-sum(f*my),0) From P0 Where KNO='1001-01' And Mk='4'", "-100.5"},
+        {"Select Sum(F*MY) From P0 Where KNO='1001' Or KNO Like '1001-*'", "80.5"},
+        {"Select Max(Len(RTrim(KNO))) From SUBT", "7"},
+        {"Select Max(RTrim(NA)) From SUBT Where CLAS>1", "Mixed"},
+        // subqueries
+        {"Select Count(*) From SUBT Where KNO In (Select KNO From P0)", "3"},
+        {"Select Count(*) From SUBT Where 0=(Select Count(*) From P0 Where P0.KNO=SUBT.KNO)", "4"},
+        {"Select sum(f*my) From P0 Where KNO In (Select KNO From SUBT Where FZ='1')", "-20"},
+        // ordering, grouping and distinct ignore case and trailing blanks
+        {"Select Count(*) From SUBT Where KNO Between '1001' And '1001-99'", "3"},
+        {"Select RTrim(KNO) From SUBT Where CLAS=1 Order By KNO Desc", "1002"},
+        {"Select TT From P0 Group By TT Order By TT", "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(First(c.sql), c.expected);
+    }
+}
+
+TEST_F(JetDialect, DistinctGroupAndOrderFoldCase) {
+    Exec("Insert Into SUBT(KNO,NA,CLAS,FZ) Values('ABC ','upper',2,'0')");
+    Exec("Insert Into SUBT(KNO,NA,CLAS,FZ) Values('Abb','second',2,'0')");
+    EXPECT_EQ(Rows("Select Distinct KNO From SUBT Where CLAS=2"), 2);
+    EXPECT_EQ(Rows("Select Distinct rtrim(KNO) From SUBT Where CLAS=2"), 2);
+    EXPECT_EQ(Rows("Select Distinct distinct FZ From SUBT"), 2);
+    EXPECT_EQ(Rows("Select Count(*),KNO From SUBT Where CLAS=2 Group By KNO"), 2);
+    EXPECT_EQ(First("Select KNO From SUBT Where CLAS=2 Order By KNO"), "Abb           ");
+    EXPECT_EQ(First("Select UCase(Max(KNO)) From SUBT Where CLAS=2"), "ABC           ");
+}
+
+TEST_F(JetDialect, UnnamedColumnsAreNamedByPosition) {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "Select KNO,Rtrim(NA),Count(*) As N,CLAS+1,SUBT.FZ From SUBT Group By KNO,NA,CLAS,FZ");
+    ASSERT_EQ(rs.GetFieldCount(), 5);
+    EXPECT_STREQ(rs.GetFieldName(0), "KNO");
+    EXPECT_STREQ(rs.GetFieldName(1), "Expr1001");
+    EXPECT_STREQ(rs.GetFieldName(2), "N");
+    EXPECT_STREQ(rs.GetFieldName(3), "Expr1003");
+    EXPECT_STREQ(rs.GetFieldName(4), "FZ");
+    EXPECT_EQ(rs.FindField("expr1001"), 1);
+}
+
+TEST_F(JetDialect, WritesAndDdl) {
+    // A delete alias without As, a scalar subquery in an update, Insert ... Select.
+    Exec("Delete From SUBT u Where u.KNO='abc'");
+    EXPECT_EQ(First("Select Count(*) From SUBT Where KNO='abc'"), "0");
+    Exec("Update SUBT Set FZ='9' Where KNO='1001' And 0=(Select Count(*) From P0 Where KNO='1001')");
+    EXPECT_EQ(First("Select FZ From SUBT Where KNO='1001'"), "9");
+    Exec("Create Table T2(K CHAR(14),N TEXT(10),M MEMO,C COUNTER)");
+    Exec("Insert Into T2(K,N) Select KNO,Left(NA,10) From SUBT Where CLAS=1");
+    EXPECT_EQ(First("Select Count(*) From T2"), "5");
+    EXPECT_EQ(First("Select Max(C) From T2"), "5");
+    // CHAR(n) pads to n and refuses more than n GBK bytes; TEXT(n) only refuses.
+    EXPECT_EQ(First("Select Len(K) From T2 Where K='1002'"), "14");
+    EXPECT_EQ(ErrorOf("Insert Into T2(K) Values('123456789012345')"), 3163);
+    Exec("Insert Into T2(K) Values('一二三四五六七')");
+    EXPECT_EQ(ErrorOf("Insert Into T2(K) Values('一二三四五六七八')"), 3163);
+    EXPECT_EQ(ErrorOf("Update T2 Set N='12345678901'"), 3163);
+    EXPECT_EQ(First("Select Count(*) From T2 Where N Is Null"), "1");  // the failed update changed nothing
+    // Alter Table Add / Drop Column, indexes per table, Drop Table.
+    Exec("Alter Table T2 Add K0 CHAR(1)");
+    Exec("Update T2 Set K0='1'");
+    Exec("CREATE INDEX T2 ON T2(K)");
+    Exec("CREATE INDEX P0 ON T2(N)");  // the same index name on another table
+    Exec("CREATE INDEX P0 ON P0(TT,CER)");
+    Exec("Drop Index P0 On T2");
+    Exec("Alter Table T2 Drop Column K0");
+    EXPECT_EQ(ErrorOf("Select K0 From T2"), 3061);
+    Exec("Drop Table T2");
+    EXPECT_EQ(ErrorOf("Select Count(*) From T2"), 3078);
+    EXPECT_EQ(First("Select Count(*) From P0 Where TT='01' And CER='0001'"), "1");
+}
+
+TEST_F(JetDialect, FieldTypesOfTheTableDefinition) {
+    Exec("Create Table TY(A LONG,B SHORT,C INTEGER,D DOUBLE,E CHAR(5),F TEXT(7),G MEMO,H COUNTER,I DATETIME,J CURRENCY)");
+    CDaoTableDef td(&db);
+    td.Open("ty");
+    EXPECT_STREQ(td.GetName(), "TY");
+    const short types[] = {dbLong, dbInteger, dbLong, dbDouble, dbText, dbText, dbMemo, dbLong, dbDate, dbCurrency};
+    ASSERT_EQ(td.GetFieldCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        CDaoFieldInfo f;
+        td.GetFieldInfo(i, f);
+        EXPECT_EQ(f.m_nType, types[i]) << i;
+    }
+    CDaoFieldInfo e;
+    td.GetFieldInfo("e", e);
+    EXPECT_EQ(e.m_lSize, 5);
+    EXPECT_TRUE(e.m_lAttributes & dbFixedField);
+    CDaoFieldInfo h;
+    td.GetFieldInfo(7, h);
+    EXPECT_TRUE(h.m_lAttributes & dbAutoIncrField);
+    CDaoTableDef missing(&db);
+    EXPECT_THROW(missing.Open("NOPE"), CDaoException);
+}
+
+TEST_F(JetDialect, ExecuteOptions) {
+    Exec("Create Table U(K LONG,V CHAR(5))");
+    Exec("Create Unique Index U On U(K)");
+    Exec("Insert Into U(K,V) Values(1,'a')");
+    Exec("Create Table S(K LONG)");
+    Exec("Insert Into S(K) Values(1)");
+    Exec("Insert Into S(K) Values(2)");
+    // 128: the statement fails whole and raises.
+    EXPECT_EQ(ErrorOf("Insert Into U(K) Select K From S"), 3022);
+    EXPECT_EQ(First("Select Count(*) From U"), "1");
+    // 1: the rows the key refuses are skipped; the caller counts.
+    Exec("Insert Into U(K) Select K From S", 1);
+    EXPECT_EQ(db.GetRecordsAffected(), 1);
+    EXPECT_EQ(First("Select Count(*) From U"), "2");
+    // Exactly one statement per call: nothing of the call runs.
+    EXPECT_EQ(ErrorOf("Delete From U; Delete From S"), 3142);
+    EXPECT_EQ(First("Select Count(*) From U"), "2");
+    Exec("Delete From U;");
+    EXPECT_EQ(First("Select Count(*) From U"), "0");
+}
+
+TEST_F(JetDialect, BadStatementsRaiseTheEngineMessage) {
+    EXPECT_EQ(ErrorOf("Select Count(*) From NOPE"), 3078);
+    EXPECT_EQ(ErrorOf("Select NOPE From SUBT"), 3061);
+    EXPECT_EQ(ErrorOf("Select Count(* From SUBT"), 3075);
+    EXPECT_EQ(ErrorOf("Selec 1"), 3129);
+    EXPECT_EQ(ErrorOf("Select Foo(1)"), 3085);
+    EXPECT_EQ(ErrorOf("Select 1/0"), 3071);
+    EXPECT_EQ(ErrorOf("Select Count(*) From SUBT Where KNO='unterminated"), 3075);
+    EXPECT_EQ(ErrorOf("Insert Into SUBT(CLAS) Values('abc')"), 3464);
+    EXPECT_EQ(ErrorOf("Select Count(*) From SUBT", dbFailOnError), 0);
+    try {
+        db.Execute("Select Count(*) From SUBT");
+        ADD_FAILURE();
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), 3065);
+    }
+    // A result column the exchange names but the statement lacks.
+    struct OneLong : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        LONG v = 0;
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            DFX_Long(fx, "Expr1000", v);
+        }
+    } rs(&db);
+    EXPECT_THROW(rs.Open(dbOpenDynaset, "Select CLAS From SUBT"), CDaoException);
+    EXPECT_FALSE(rs.IsOpen());
+}
+
+TEST_F(JetDialect, LikePrefixUsesTheIndex) {
+    auto plan = [&](const std::string& jet) {
+        vx::dao::Translation tr = vx::dao::TranslateJetSql(jet, db.RequireConnection());
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "EXPLAIN QUERY PLAN " + tr.sql;
+        EXPECT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::string out;
+        while (sqlite3_step(st) == SQLITE_ROW) out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
+        sqlite3_finalize(st);
+        return out;
+    };
+    std::string p = plan("Select Sum(F*MY) From P0 Where KNO='1001' Or KNO Like '1001-*'");
+    EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
+    EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
+    p = plan("Select Count(*) From SUBT Where KNO Like 'ab*'");
+    EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
+}
+
+TEST_F(JetDialect, RecordsetMoves) {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "Select KNO From SUBT Where CLAS=1 Order By KNO");
+    EXPECT_FALSE(rs.IsBOF());
+    EXPECT_EQ(rs.GetRecordCount(), 1);
+    rs.MoveNext();
+    EXPECT_STREQ(rs.GetFieldValue("kno").strValue.TrimRight(), "1001-01");
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetRecordCount(), 5);
+    EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "1002");
+    rs.MovePrev();
+    EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "10011");
+    rs.MoveFirst();
+    EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "1001");
+    rs.MovePrev();
+    EXPECT_TRUE(rs.IsBOF());
+    CDaoRecordset empty(&db);
+    empty.Open(dbOpenDynaset, "Select KNO From SUBT Where CLAS=99");
+    EXPECT_TRUE(empty.IsEOF() && empty.IsBOF());
+    EXPECT_EQ(empty.GetRecordCount(), 0);
+    EXPECT_THROW(empty.MoveNext(), CDaoException);
+}
+
+}  // namespace
