@@ -124,13 +124,7 @@ CString FormatDateChinese(const CString& date, const CString& separator) {
     return r;
 }
 
-CString FormatDateYmd(std::time_t value) {
-    std::tm tm{};
-    localtime_r(&value, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
-    return CString(buf);
-}
+CString FormatDateYmd(const CTime& value) { return value.Format("%Y%m%d"); }
 
 CString FormatDateRangeCaption(CString start, CString end, const CString& separator, bool wholeMonths) {
     if (end.IsEmpty()) end = start;

@@ -6,9 +6,8 @@
 // characters (yyyymm) stands for a whole month and one of four (yyyy) for a
 // whole year. The calendar is the proleptic Gregorian one.
 
-#include <ctime>
-
 #include "platform/base/String.h"
+#include "platform/base/Time.h"
 
 // Days of the month (28 to 31); -1 for a month outside 1..12.
 int DaysInMonth(int year, int month);
@@ -35,7 +34,7 @@ int NormalizeDateText(CString& text);
 CString FormatDateChinese(const CString& date, const CString& separator);
 
 // The local date of a time value as yyyymmdd.
-CString FormatDateYmd(std::time_t value);
+CString FormatDateYmd(const CTime& value);
 
 // Caption of a date range (an empty end means the start alone); the empty
 // text for texts of other lengths than 4, 6 or 8. In whole-month mode the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 
 TEST(DateHelpers, DaysInMonthFollowsTheGregorianLeapRule) {
     EXPECT_EQ(DaysInMonth(2000, 2), 29);
@@ -91,13 +90,8 @@ TEST(DateHelpers, FormatDateChinese) {
 }
 
 TEST(DateHelpers, FormatDateYmdWritesTheLocalDate) {
-    std::tm tm{};
-    tm.tm_year = 2017 - 1900;
-    tm.tm_mon = 2;
-    tm.tm_mday = 9;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    EXPECT_EQ(FormatDateYmd(std::mktime(&tm)), "20170309");
+    EXPECT_EQ(FormatDateYmd(CTime(2017, 3, 9, 23, 59, 59)), "20170309");
+    EXPECT_EQ(FormatDateYmd(CTime(2016, 12, 31, 0, 0, 0)), "20161231");
 }
 
 TEST(DateHelpers, FormatDateRangeCaption) {
