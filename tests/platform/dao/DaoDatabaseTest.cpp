@@ -1,0 +1,229 @@
+// Database files: passwords, shared and exclusive opens, transactions, damaged files, compaction.
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DbConnection.h"
+#include "platform/dao/SqlText.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Count(CDaoDatabase& db, const char* table) {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, (std::string("Select Count(*) From ") + table).c_str());
+    return rs.GetFieldValue(0).strValue.GetString();
+}
+
+long OpenError(const std::string& path, const char* connect, BOOL exclusive = FALSE) {
+    CDaoDatabase db;
+    try {
+        db.Open(path.c_str(), exclusive, FALSE, connect);
+    } catch (CDaoException& e) {
+        EXPECT_FALSE(db.IsOpen());
+        return e.GetErrorCode();
+    }
+    return 0;
+}
+
+TEST(DaoDatabase, PasswordIsCheckedAtEveryOpen) {
+    vxtest::TempDir dir;
+    std::string path = dir.file("2024.QXD");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.NewPassword("", "ab.CDE.fg");
+        db.Execute("Create Table T(K LONG)");
+    }
+    EXPECT_EQ(OpenError(path, ""), 3031);
+    EXPECT_EQ(OpenError(path, ";pwd=wrong"), 3031);
+    EXPECT_EQ(OpenError(path, ";PWD=ab.CDE.fg"), 0);
+    // The password is stored only as a salted hash.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("ab.CDE.fg"), std::string::npos);
+
+    CDaoDatabase db;
+    db.Open(path.c_str(), FALSE, FALSE, ";pwd=ab.CDE.fg");
+    EXPECT_THROW(db.NewPassword("wrong", "x"), CDaoException);
+    db.NewPassword("ab.CDE.fg", "");
+    db.Close();
+    EXPECT_EQ(OpenError(path, ";pwd=anything"), 0);  // a file without password opens with any
+}
+
+TEST(DaoDatabase, ExclusiveOpenDeleteAndReplaceWaitForEveryUser) {
+    vxtest::TempDir dir;
+    std::string path = dir.file("2024.QXD"), other = dir.file("2023.QXD");
+    {
+        CDaoDatabase db;
+        db.Create(other.c_str());
+    }
+    CDaoDatabase shared;
+    shared.Create(path.c_str());
+    EXPECT_EQ(OpenError(path, "", TRUE), 3045);
+    EXPECT_TRUE(DaoIsDatabaseInUse(path.c_str()));
+    EXPECT_FALSE(DaoDeleteDatabaseFile(path.c_str()));
+    EXPECT_FALSE(DaoReplaceDatabaseFile(other.c_str(), path.c_str()));
+    EXPECT_EQ(OpenError(path, ""), 0);  // a second shared open is fine
+    shared.Close();
+
+    CDaoDatabase exclusive;
+    exclusive.Open(path.c_str(), TRUE);
+    EXPECT_EQ(OpenError(path, ""), 3356);
+    exclusive.Close();
+
+    // Another process holding the file open.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        CDaoDatabase db;
+        db.Open(path.c_str());
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        usleep(400000);
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(OpenError(path, "", TRUE), 3045);
+    EXPECT_FALSE(DaoDeleteDatabaseFile(path.c_str()));
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(DaoReplaceDatabaseFile(other.c_str(), path.c_str()));
+    EXPECT_TRUE(DaoDeleteDatabaseFile(path.c_str()));
+    EXPECT_FALSE(DaoIsDatabaseInUse(path.c_str()));
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+    EXPECT_NE(access((path + ".lck").c_str(), F_OK), 0);
+}
+
+TEST(DaoDatabase, WorkspaceTransactions) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("t.mdb").c_str());
+    db.Execute("Create Table T(K LONG)");
+    db.m_pWorkspace->BeginTrans();
+    db.Execute("Insert Into T(K) Values(1)");
+    db.m_pWorkspace->BeginTrans();
+    db.Execute("Insert Into T(K) Values(2)");
+    db.m_pWorkspace->Rollback();
+    db.m_pWorkspace->CommitTrans();
+    EXPECT_EQ(Count(db, "T"), "1");
+    db.m_pWorkspace->BeginTrans();
+    db.Execute("Delete From T");
+    db.m_pWorkspace->Rollback();
+    EXPECT_EQ(Count(db, "T"), "1");
+    EXPECT_THROW(db.m_pWorkspace->CommitTrans(), CDaoException);
+}
+
+TEST(DaoDatabase, DamagedTruncatedAndMissingFilesRaise) {
+    vxtest::TempDir dir;
+    std::string garbage = dir.file("garbage.mdb");
+    std::ofstream(garbage) << std::string(5000, 'x');
+    EXPECT_EQ(OpenError(garbage, ""), 3049);
+    EXPECT_EQ(OpenError(dir.file("none.mdb"), ""), 3024);
+
+    std::string path = dir.file("cut.mdb");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.Execute("Create Table T(K LONG,V CHAR(200))");
+        db.m_pWorkspace->BeginTrans();
+        for (int i = 0; i < 2000; ++i) db.Execute(("Insert Into T(K,V) Values(" + std::to_string(i) + ",'v')").c_str());
+        db.m_pWorkspace->CommitTrans();
+    }
+    ASSERT_EQ(truncate(path.c_str(), 40000), 0);
+    try {
+        CDaoDatabase db;
+        db.Open(path.c_str());
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenDynaset, "Select Sum(K) From T");
+        ADD_FAILURE() << "a truncated file read without error";
+    } catch (CDaoException& e) {
+        EXPECT_FALSE(e.GetDescription().IsEmpty());
+    }
+    CDaoDatabase created;
+    EXPECT_THROW(created.Create(garbage.c_str()), CDaoException);  // never over an existing file
+}
+
+TEST(DaoDatabase, CompactionKeepsDataAndPassword) {
+    vxtest::TempDir dir;
+    std::string src = dir.file("a.mdb"), dst = dir.file("a.mdb_qxCopy");
+    {
+        CDaoDatabase db;
+        db.Create(src.c_str());
+        db.NewPassword("", "pw");
+        db.Execute("Create Table T(K LONG,V CHAR(4))");
+        db.Execute("Create Index T On T(K)");
+        db.Execute("Insert Into T(K,V) Values(7,'ab')");
+        // The source must not be in use.
+        EXPECT_THROW(CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str(), dbLangGeneral, 0, ";pwd=pw"),
+                     CDaoException);
+    }
+    EXPECT_THROW(CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str(), dbLangGeneral, 0, ";pwd=no"), CDaoException);
+    CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str(), dbLangGeneral, 0, ";pwd=pw");
+    EXPECT_EQ(OpenError(dst, ""), 3031);
+    CDaoDatabase db;
+    db.Open(dst.c_str(), FALSE, FALSE, ";pwd=pw");
+    EXPECT_EQ(Count(db, "T"), "1");
+    EXPECT_THROW(CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str()), CDaoException);  // target exists
+}
+
+TEST(DaoDatabase, TextsAreStoredAsUtf8InWalMode) {
+    vxtest::TempDir dir;
+    std::string path = dir.file("u.mdb");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.Execute("Create Table T(V CHAR(10))");
+        db.Execute("Insert Into T(V) Values('现金')");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.RequireConnection().Handle(), "PRAGMA journal_mode", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+        sqlite3_finalize(st);
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT rtrim(V) FROM T", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), "\xE7\x8E\xB0\xE9\x87\x91");  // UTF-8
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+}
+
+TEST(SqlText, QuoteAndLikeLiteral) {
+    EXPECT_STREQ(SqlQuote("it's"), "'it''s'");
+    EXPECT_STREQ(SqlQuote(""), "''");
+    EXPECT_STREQ(SqlQuote("现金'"), "'现金'''");
+    EXPECT_STREQ(SqlLikeLiteral("a*b?c#d[e"), "a[*]b[?]c[#]d[[]e");
+    EXPECT_STREQ(SqlDouble(0.1234567), "0.1234567");
+    EXPECT_STREQ(SqlDouble(0.1), "0.1");
+    EXPECT_STREQ(SqlDouble(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_STREQ(SqlDouble(-1e300), "-1e+300");
+
+    // A quoted value stays a value: it cannot end the text or add a statement.
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("q.mdb").c_str());
+    db.Execute("Create Table T(V CHAR(40))");
+    CString evil = "x'); Delete From T; --";
+    db.Execute("Insert Into T(V) Values(" + SqlQuote("keep") + ")");
+    db.Execute("Insert Into T(V) Values(" + SqlQuote(evil) + ")");
+    EXPECT_EQ(Count(db, "T"), "2");
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "Select Count(*) From T Where V=" + SqlQuote(evil) + " And V Like " +
+                               SqlQuote(SqlLikeLiteral("x'); ") + "*"));
+    EXPECT_STREQ(rs.GetFieldValue(0).strValue, "1");
+}
+
+}  // namespace
