@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -268,7 +269,15 @@ bool IsPlainExtension(const CString& ext) {
 }
 
 // Writes a whole file or nothing: a temporary file beside it, then a rename.
+// False when nothing was written, also when the file already holds the content.
 bool WriteFileAtomically(const fs::path& path, const std::string& content) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == content) return false;
+        }
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     if (ec) return false;
@@ -367,6 +376,7 @@ void InstallDesktopFileType(const CString& extension, const CString& description
         "NoDisplay=true\n"
         "Terminal=false\n";
 
+    // The desktop's databases are rebuilt only when a file changed.
     const fs::path mimeFolder = dataHome / "mime";
     const fs::path appFolder = dataHome / "applications";
     if (WriteFileAtomically(mimeFolder / "packages" / ("vexlor-" + ext + ".xml"), mime))

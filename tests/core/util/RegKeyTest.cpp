@@ -1,6 +1,7 @@
 #include "core/util/RegKey.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -171,6 +172,13 @@ TEST_F(RegKeyTest, RegisterFileTypeWritesTheStoreAndTheDesktopEntry) {
     const std::string mime = ReadFile(dataHome / "mime" / "packages" / "vexlor-zpf.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.zpf\"/>"), std::string::npos) << mime;
     EXPECT_NE(mime.find("type=\"application/x-vexlor-zpf\""), std::string::npos);
+
+    // Registering again at the next start leaves unchanged files alone.
+    struct stat before {}, after {};
+    ASSERT_EQ(stat((dataHome / "applications" / "vexlor-zpf.desktop").c_str(), &before), 0);
+    RegisterFileType("zpf", "Vexlor 账套数据", "/opt/vexlor/bin/vexlor", "4.6");
+    ASSERT_EQ(stat((dataHome / "applications" / "vexlor-zpf.desktop").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 TEST_F(RegKeyTest, RegisterFileTypeWritesNothingForOldVersionsOrOddExtensions) {
