@@ -80,8 +80,9 @@ BOOL CTextFile::Open(const char* fileName, UINT openFlags, BOOL writeUnicode, CF
             if (pError) pError->m_strFileName = fileName;
             return FALSE;
         }
-        m_tempPath = vx::NativePath(temp);
-        m_targetPath = vx::NativePath(fileName);
+        // Absolute paths: the file is put in place even if the current folder changes meanwhile.
+        m_tempPath = vx::NativePath(GetFilePath());
+        m_targetPath = vx::NativePath(vx::AbsolutePath(fileName));
         m_uncaughtAtOpen = std::uncaught_exceptions();
         SetFilePath(vx::AbsolutePath(fileName));
     }
