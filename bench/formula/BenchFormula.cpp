@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/util/NumberFormat.h"
 #include "formula/Caculate.h"
 
 namespace {
@@ -68,8 +69,19 @@ void BM_TokensOnly(benchmark::State& state) { Run(state, "abc", false); }
 // One function call: the cost of a fresh evaluator for an argument.
 void BM_OneFunctionCall(benchmark::State& state) { Run(state, "abs(1)", false); }
 
+// Writing one computed number as a text, which every operation does.
+void BM_NumberText(benchmark::State& state) {
+    double v = 1234.5678;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatPlainNumber(v));
+        v += 0.25;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
+BENCHMARK(BM_NumberText);
 BENCHMARK(BM_ReportFormula);
 BENCHMARK(BM_FiftyLineScript);
 BENCHMARK(BM_PlainArithmetic);

@@ -37,8 +37,11 @@ inline bool IsNameByte(char c) {
 
 inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Character-aware search for an ASCII pattern from a character boundary.
+// Character-aware search for an ASCII pattern from a character boundary. A
+// pattern that starts below 0x40 cannot start on a trail byte (trail bytes
+// are 0x40 and above), so a plain byte search finds it.
 size_t FindPattern(std::string_view s, size_t from, std::string_view pat) {
+    if (static_cast<unsigned char>(pat[0]) < 0x40) return s.find(pat, from);
     for (size_t i = from; i < s.size(); i += CharLen(s, i)) {
         if (IsLeadByte(s[i])) continue;
         if (s.compare(i, pat.size(), pat) == 0) return i;
@@ -716,14 +719,16 @@ bool CCaculate::StripBlock(CString& formula, int mode) {
 
 int CCaculate::TakeLineLabel(CString& formula) {
     formula.TrimLeft();
-    int colon = formula.Find(':');
-    if (colon != 1 && colon != 2) return 0;
+    // The first ":" must follow one or two digits.
+    const std::string& s = formula.str();
+    size_t colon = (s.size() > 1 && s[1] == ':') ? 1 : (s.size() > 2 && s[2] == ':' && s[0] != ':') ? 2 : 0;
+    if (colon == 0) return 0;
     int label = 0;
-    for (int k = 0; k < colon; ++k) {
-        char c = formula[k];
+    for (size_t k = 0; k < colon; ++k) {
+        char c = s[k];
         if (c < '0' || c > '9') return 0;
         label = label * 10 + (c - '0');
     }
-    formula.Delete(0, colon + 1);
+    formula.Delete(0, static_cast<int>(colon + 1));
     return label;
 }
