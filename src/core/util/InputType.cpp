@@ -99,14 +99,14 @@ bool ValidateCode(CString candidate, const CString& rest, bool atEnd, int maxSep
 
 bool ValidateString(const CString& candidate, const CString& inserted, const CString& rest, int maxLength) {
     if (maxLength > 0 && candidate.GetLength() > maxLength) return false;
-    CString spec = rest;
-    spec.TrimLeft(' ');
-    if (spec.IsEmpty()) return true;
-    CString charClass = spec, forbidden;
-    int blank = spec.Find(' ');
+    CString classAndSet = rest;
+    classAndSet.TrimLeft(' ');
+    if (classAndSet.IsEmpty()) return true;
+    CString charClass = classAndSet, forbidden;
+    int blank = classAndSet.Find(' ');
     if (blank >= 0) {
-        charClass = spec.Left(blank);
-        forbidden = spec.Mid(blank + 1);  // kept as it is: trailing blanks are forbidden too
+        charClass = classAndSet.Left(blank);
+        forbidden = classAndSet.Mid(blank + 1);  // kept as it is: trailing blanks are forbidden too
     }
     return CheckTextChars(charClass, inserted) == 1 && CheckTextChars(forbidden, inserted) == -1;
 }
