@@ -124,6 +124,7 @@ protected:
     };
 #define VX_FIXED_ARRAY_SERIAL(name) \
     DECLARE_SERIAL(name)            \
+    void Serialize(CArchive& ar) override;
 
 VX_FIXED_ARRAY(CByteArray, BYTE, VX_FIXED_ARRAY_SERIAL)
 VX_FIXED_ARRAY(CWordArray, WORD, VX_FIXED_ARRAY_SERIAL)

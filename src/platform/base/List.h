@@ -193,6 +193,7 @@ class CStringList : public CList<CString, const CString&> {
 public:
     using CList<CString, const CString&>::CList;
     DECLARE_SERIAL(CStringList)
+    void Serialize(CArchive& ar) override;
 };
 
 class CPtrList : public CList<void*, void*> {
@@ -205,4 +206,5 @@ class CObList : public CList<CObject*, CObject*> {
 public:
     using CList<CObject*, CObject*>::CList;
     DECLARE_SERIAL(CObList)
+    void Serialize(CArchive& ar) override;
 };

@@ -125,6 +125,7 @@ class CMapStringToString : public CMap<CString, const char*, CString, const char
 public:
     using CMap::CMap;
     DECLARE_SERIAL(CMapStringToString)
+    void Serialize(CArchive& ar) override;
 };
 
 class CMapStringToPtr : public CMap<CString, const char*, void*, void*> {
@@ -137,6 +138,7 @@ class CMapStringToOb : public CMap<CString, const char*, CObject*, CObject*> {
 public:
     using CMap::CMap;
     DECLARE_SERIAL(CMapStringToOb)
+    void Serialize(CArchive& ar) override;
 };
 
 class CMapPtrToPtr : public CMap<void*, void*, void*, void*> {

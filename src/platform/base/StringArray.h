@@ -8,4 +8,6 @@ class CStringArray : public CArray<CString, const CString&> {
 public:
     using CArray<CString, const CString&>::CArray;
         DECLARE_SERIAL(CStringArray)
+    // Writes the count (WriteCount) and every text.
+    void Serialize(CArchive& ar) override;
 };

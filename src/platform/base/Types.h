@@ -20,8 +20,8 @@ using LRESULT = std::intptr_t;
 using COLORREF = std::uint32_t;
 using INT_PTR = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
-using LONGLONG = std::int64_t;
-using ULONGLONG = std::uint64_t;
+using LONGLONG = long long;  // distinct from long, which archives write in 4 bytes
+using ULONGLONG = unsigned long long;
 
 // A place in a list or map (CList, CMap): null before the first and after the last.
 struct VxPositionTag;
