@@ -5,7 +5,7 @@ const char* CauseText(int cause) {
     switch (cause) {
     case CArchiveException::none: return "没有错误";
     case CArchiveException::readOnly: return "试图写入只读的存档";
-    case CArchiveException::endOfFile: return "非预期的文件格式";
+    case CArchiveException::endOfFile: return "非预期的文件格式。";
     case CArchiveException::writeOnly: return "试图读取只写的存档";
     case CArchiveException::badIndex: return "文件格式无效";
     case CArchiveException::badClass: return "文件中含有未知的对象类型";
@@ -16,9 +16,4 @@ const char* CauseText(int cause) {
 }  // namespace
 
 CArchiveException::CArchiveException(int cause, const char* fileName)
-    : CException(CString(CauseText(cause))), m_cause(cause), m_strFileName(fileName ? fileName : "") {
-    if (!m_strFileName.IsEmpty()) {
-        m_message += "：";
-        m_message += m_strFileName;
-    }
-}
+    : CException(CString(CauseText(cause))), m_cause(cause), m_strFileName(fileName ? fileName : "") {}

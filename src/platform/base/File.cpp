@@ -22,6 +22,15 @@ int LastSlash(const CString& path) {
     return last;
 }
 
+// True while the database layer holds the file (a lock on "<file>.lck" beside it).
+bool HeldByDatabase(const std::string& native) {
+    int fd = ::open((native + ".lck").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
 void FillStatus(const struct stat& st, const CString& fullName, CFileStatus& status) {
     status.m_ctime = CTime(st.st_ctim.tv_sec);
     status.m_mtime = CTime(st.st_mtim.tv_sec);
@@ -82,9 +91,15 @@ bool CFile::OpenDescriptor(const char* fileName, UINT openFlags, CFileException*
         ::close(fd);
         return fail(err == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::ErrnoToException(err), err);
     }
+    // An open that denies others, or empties the file, is also refused while the
+    // database layer holds the file (its lock file "<file>.lck").
+    bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate) && access != modeRead;
+    if ((exclusive || truncate) && HeldByDatabase(native)) {
+        ::close(fd);
+        return fail(CFileException::sharingViolation, EWOULDBLOCK);
+    }
     // Truncate only once the file is ours: a file held by another opener is left intact.
-    if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate) && access != modeRead && S_ISREG(st.st_mode) &&
-        ::ftruncate(fd, 0) != 0) {
+    if (truncate && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
         int err = errno;
         ::close(fd);
         return fail(CFileException::ErrnoToException(err), err);

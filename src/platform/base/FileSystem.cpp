@@ -51,13 +51,16 @@ std::string LastPart(const std::string& p) {
     return slash == std::string::npos ? s : s.substr(slash + 1);
 }
 
-bool InUse(const std::string& native) {
+bool Locked(const std::string& native) {
     int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return busy;
 }
+
+// Held by a CFile (a lock on the file) or by the database layer (a lock on "<file>.lck").
+bool InUse(const std::string& native) { return Locked(native) || Locked(native + ".lck"); }
 
 // Copies the bytes of src into a new file beside dst and renames it over dst.
 bool CopyContents(const std::string& src, const std::string& dst, int& err) {

@@ -4,8 +4,8 @@
 // to the native (UTF-8) form. Every call answers FALSE/false on failure and
 // leaves the reason in GetLastError (ERROR_* codes of Types.h); none throws.
 //
-// A file that another CFile (in any process) holds open is not deleted,
-// moved or replaced: the holder's lock is tested first (see CFile).
+// A file that is open elsewhere (vx::IsFileInUse: a CFile of any process, or
+// a database of the database layer) is not deleted, moved or replaced.
 
 #include <string>
 
@@ -59,7 +59,8 @@ bool CreateFolderTree(const char* path);
 CString GetCurrentFolder();
 // Makes a relative path absolute against the current folder.
 CString AbsolutePath(const char* path);
-// True when some open CFile (of any process) holds the file in a way that forbids deleting it.
+// True when the file is open somewhere: some CFile (of any process) holds its
+// lock, or the database layer holds the lock file "<path>.lck" beside it.
 bool IsFileInUse(const char* path);
 
 }  // namespace vx

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -289,4 +293,27 @@ TEST(CTime, FormatsLocalTime) {
     EXPECT_EQ(now.SpanIncluding("0123456789"), now);
     EXPECT_EQ(FormatNow("%Y年"), CTime::GetCurrentTime().Format("%Y") + "年");
     EXPECT_EQ(FormatNow(""), "");
+}
+
+TEST(FileSystem, AFileTheDatabaseLayerHoldsIsNotReplaced) {
+    // The database layer marks an open database with a lock on "<file>.lck".
+    vxtest::TempDir dir;
+    CString db = Gbk(dir.file("2024.qxd"));
+    WriteAll(db, "data");
+    WriteAll(Gbk(dir.file("new.qxd")), "other");
+    int fd = ::open(dir.file("2024.qxd.lck").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    EXPECT_TRUE(vx::IsFileInUse(db));
+    EXPECT_FALSE(DeleteFile(db));
+    EXPECT_FALSE(CopyFile(Gbk(dir.file("new.qxd")), db, FALSE));
+    EXPECT_FALSE(MoveFile(db, Gbk(dir.file("moved.qxd"))));
+    CFile f;
+    EXPECT_FALSE(f.Open(db, CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(f.Open(db, CFile::modeRead | CFile::shareDenyNone));  // reading is fine
+    f.Close();
+    EXPECT_EQ(ReadAll(db), "data");
+    ::close(fd);
+    EXPECT_FALSE(vx::IsFileInUse(db));
+    EXPECT_TRUE(DeleteFile(db));
 }
