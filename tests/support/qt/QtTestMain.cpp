@@ -1,6 +1,10 @@
 // Test main of the window layers: the offscreen platform (also while test
-// discovery runs the binary during the build, without the CTest environment).
+// discovery runs the binary during the build, without the CTest environment),
+// and a watchdog that closes any modal window or popup a failing test left open.
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -8,5 +12,18 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    QTimer watchdog;
+    watchdog.setInterval(3000);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ADD_FAILURE() << "a popup was left open; closed by the watchdog";
+            popup->close();
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window was left open; closed by the watchdog";
+            modal->close();
+        }
+    });
+    watchdog.start();
     return RUN_ALL_TESTS();
 }

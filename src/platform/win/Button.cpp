@@ -1,0 +1,142 @@
+#include "platform/win/Button.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/win/PaintDC.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+
+QWidget* CButton::MakeWidget(DWORD dwStyle, QWidget* parent) {
+    switch (dwStyle & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX: return new QCheckBox(parent);
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return new QRadioButton(parent);
+    case BS_GROUPBOX: return new QGroupBox(parent);
+    default: {
+        auto* b = new QPushButton(parent);
+        b->setAutoDefault(false);
+        b->setDefault((dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        return b;
+    }
+    }
+}
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    if (!CreateControl(MakeWidget(dwStyle, parent), dwStyle, rect, pParentWnd, nID)) return FALSE;
+    if (lpszCaption) SetWindowText(lpszCaption);
+    return TRUE;
+}
+
+void CButton::OnWidgetAttached() {
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
+        QObject::connect(b, &QAbstractButton::clicked, b, [this] { NotifyParent(BN_CLICKED); });
+        if (m_style == 0) {
+            if (qobject_cast<QCheckBox*>(b)) m_style = BS_AUTOCHECKBOX;
+            else if (qobject_cast<QRadioButton*>(b)) m_style = BS_AUTORADIOBUTTON;
+        }
+    } else if (qobject_cast<QGroupBox*>(m_widget)) {
+        m_style = (m_style & ~BS_TYPEMASK) | BS_GROUPBOX;
+    }
+}
+
+BOOL CButton::IsPushButton() const {
+    UINT t = m_style & BS_TYPEMASK;
+    return qobject_cast<QPushButton*>(m_widget) && (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW);
+}
+
+int CButton::GetCheck() const {
+    if (auto* c = qobject_cast<QCheckBox*>(m_widget)) {
+        Qt::CheckState s = c->checkState();
+        return s == Qt::Checked ? BST_CHECKED : s == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) return b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int nCheck) {
+    if (auto* c = qobject_cast<QCheckBox*>(m_widget)) {
+        c->setTristate(nCheck == BST_INDETERMINATE || c->isTristate());
+        c->setCheckState(nCheck == BST_CHECKED ? Qt::Checked : nCheck == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+        return;
+    }
+    auto* b = qobject_cast<QAbstractButton*>(m_widget);
+    if (!b) return;
+    QButtonGroup* g = b->group();
+    bool exclusive = g && g->exclusive();
+    if (exclusive && !nCheck) g->setExclusive(false);
+    b->setChecked(nCheck != 0);
+    if (exclusive && !nCheck) g->setExclusive(true);
+}
+
+UINT CButton::GetState() const {
+    UINT s = static_cast<UINT>(GetCheck());
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget); b && b->isDown()) s |= 0x4;
+    if (m_widget && m_widget->hasFocus()) s |= 0x8;
+    return s;
+}
+
+void CButton::SetState(BOOL bHighlight) {
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) b->setDown(bHighlight != 0);
+}
+
+void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) {
+    m_style = (m_style & ~0xFFFFu) | nStyle;
+    if (auto* b = qobject_cast<QPushButton*>(m_widget)) b->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    if (bRedraw && m_widget) m_widget->update();
+}
+
+HICON CButton::SetIcon(HICON hIcon) {
+    HICON old = m_icon;
+    m_icon = hIcon;
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
+        const QImage* img = vx::win::IconImage(hIcon);
+        b->setIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+    }
+    return old;
+}
+
+void CButton::Click() {
+    if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) b->click();
+    else NotifyParent(BN_CLICKED);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CButton::OnPaint() {
+    if ((m_style & BS_TYPEMASK) != BS_OWNERDRAW) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = static_cast<UINT>(m_nID);
+    dis.itemAction = ODA_DRAWENTIRE;
+    auto* b = qobject_cast<QAbstractButton*>(m_widget);
+    if (b && b->isDown()) dis.itemState |= ODS_SELECTED;
+    if (!IsWindowEnabled()) dis.itemState |= ODS_DISABLED;
+    if (m_widget && m_widget->hasFocus()) dis.itemState |= ODS_FOCUS;
+    dis.hwndItem = this;
+    dis.hDC = &dc;
+    GetClientRect(&dis.rcItem);
+    DrawItem(&dis);
+}
+
+std::vector<CButton*> CButton::RadioGroupOf(CWnd* button) {
+    std::vector<CButton*> out;
+    auto* rb = button ? qobject_cast<QAbstractButton*>(button->GetWidget()) : nullptr;
+    if (!rb) return out;
+    if (QButtonGroup* g = rb->group()) {
+        for (QAbstractButton* b : g->buttons())
+            if (auto* c = dynamic_cast<CButton*>(CWnd::FromWidget(b))) out.push_back(c);
+    } else if (auto* c = dynamic_cast<CButton*>(button)) {
+        out.push_back(c);
+    }
+    return out;
+}

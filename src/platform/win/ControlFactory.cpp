@@ -1,0 +1,85 @@
+#include "platform/win/ControlFactory.h"
+
+#include <QLabel>
+#include <QWidget>
+#include <cstdlib>
+
+#include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/Edit.h"
+#include "platform/win/ListBox.h"
+#include "platform/win/Static.h"
+
+namespace vx::win {
+
+namespace {
+
+template <class T>
+std::unique_ptr<CWnd> Attach(QWidget* w, DWORD style) {
+    auto wnd = std::make_unique<T>();
+    wnd->ModifyStyle(0, style | WS_CHILD);
+    wnd->AttachWidget(w, false);
+    return wnd;
+}
+
+}  // namespace
+
+std::unique_ptr<CWnd> MakeControl(DlgKind kind, DWORD style, const char* text, QWidget* parent) {
+    std::unique_ptr<CWnd> wnd;
+    switch (kind) {
+    case DlgKind::Static:
+        wnd = Attach<CStatic>(CStatic::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::Icon: {
+        auto s = Attach<CStatic>(CStatic::MakeWidget(style, parent), style | SS_ICON);
+        static_cast<CStatic*>(s.get())->SetIcon(LoadIconResource(static_cast<UINT>(std::atoi(text ? text : "0"))));
+        return s;
+    }
+    case DlgKind::Picture: {
+        auto s = Attach<CStatic>(CStatic::MakeWidget(style, parent), style);
+        if (text && *text) static_cast<CStatic*>(s.get())->SetBitmapResource(static_cast<UINT>(std::atoi(text)));
+        return s;
+    }
+    case DlgKind::Edit:
+        wnd = Attach<CEdit>(CEdit::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::Button:
+        wnd = Attach<CButton>(CButton::MakeWidget((style & ~BS_TYPEMASK) | ((style & BS_TYPEMASK) == BS_OWNERDRAW ? BS_OWNERDRAW : BS_PUSHBUTTON), parent),
+                              (style & ~BS_TYPEMASK) | ((style & BS_TYPEMASK) == BS_OWNERDRAW ? BS_OWNERDRAW : BS_PUSHBUTTON));
+        break;
+    case DlgKind::DefButton:
+        wnd = Attach<CButton>(CButton::MakeWidget(style | BS_DEFPUSHBUTTON, parent), style | BS_DEFPUSHBUTTON);
+        break;
+    case DlgKind::Check:
+        wnd = Attach<CButton>(CButton::MakeWidget(style | BS_AUTOCHECKBOX, parent), style | BS_AUTOCHECKBOX);
+        break;
+    case DlgKind::Radio:
+        wnd = Attach<CButton>(CButton::MakeWidget(style | BS_AUTORADIOBUTTON, parent), style | BS_AUTORADIOBUTTON);
+        break;
+    case DlgKind::Group:
+        wnd = Attach<CButton>(CButton::MakeWidget(BS_GROUPBOX, parent), (style & ~BS_TYPEMASK) | BS_GROUPBOX);
+        break;
+    case DlgKind::Combo:
+        wnd = Attach<CComboBox>(CComboBox::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::ListBox:
+        wnd = Attach<CListBox>(CListBox::MakeWidget(style, parent), style);
+        break;
+    //@@COMPLEX@@
+    default:
+        wnd = Attach<CStatic>(CStatic::MakeWidget(style, parent), style);
+        break;
+    }
+    if (wnd && text && *text) wnd->SetWindowText(text);
+    if (wnd && (style & WS_DISABLED)) wnd->EnableWindow(FALSE);
+    if (wnd && wnd->GetWidget()) {
+        bool tab = (style & WS_TABSTOP) || kind == DlgKind::Edit || kind == DlgKind::Button ||
+                   kind == DlgKind::DefButton || kind == DlgKind::Check || kind == DlgKind::Combo ||
+                   kind == DlgKind::ListBox || kind == DlgKind::ListCtrl || kind == DlgKind::Tree ||
+                   kind == DlgKind::Radio;
+        wnd->GetWidget()->setFocusPolicy(tab ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    return wnd;
+}
+
+}  // namespace vx::win

@@ -1,0 +1,564 @@
+#include "platform/win/DC.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+#include <QApplication>
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/base/CodePage.h"
+#include "platform/win/Bitmap.h"
+#include "platform/win/Brush.h"
+#include "platform/win/Dib.h"
+#include "platform/win/Font.h"
+#include "platform/win/Pen.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+
+using vx::win::ToQString;
+
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+
+CPen& StockPen(int index) {
+    static CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    static CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    static CPen none(PS_NULL, 0, 0);
+    return index == NULL_PEN ? none : index == WHITE_PEN ? white : black;
+}
+
+CBrush& StockBrush(int index) {
+    static CBrush white, black, gray, ltgray, null;
+    CBrush& b = index == NULL_BRUSH ? null
+                : index == BLACK_BRUSH ? black
+                : index == GRAY_BRUSH ? gray
+                : index == LTGRAY_BRUSH ? ltgray
+                                        : white;
+    if (!b.IsCreated()) b.CreateStockObject(index);
+    return b;
+}
+
+// The pixels of a checked picture as an image, top row first.
+QImage DibToImage(const DibView& dib) {
+    const BITMAPINFOHEADER& h = *dib.header;
+    const int w = h.biWidth;
+    const bool bottomUp = h.biHeight > 0;
+    const int rows = bottomUp ? h.biHeight : -h.biHeight;
+    const std::size_t rowBytes = vx::win::DibRowBytes(h.biWidth, h.biBitCount);
+    QImage img(w, rows, QImage::Format_RGB32);
+    auto color = [&](std::size_t i) -> QRgb {
+        if (i >= dib.colorCount || i >= vx::win::DibColorCount(h)) return qRgb(0, 0, 0);
+        const RGBQUAD& q = dib.colors[i];
+        return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    };
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* src = dib.bits + static_cast<std::size_t>(bottomUp ? rows - 1 - y : y) * rowBytes;
+        QRgb* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            switch (h.biBitCount) {
+            case 1: dst[x] = color((src[x >> 3] >> (7 - (x & 7))) & 1); break;
+            case 4: dst[x] = color((src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
+            case 8: dst[x] = color(src[x]); break;
+            case 16: {
+                unsigned v = src[2 * x] | (src[2 * x + 1] << 8);
+                dst[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+                break;
+            }
+            case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+            default: dst[x] = qRgb(src[4 * x + 2], src[4 * x + 1], src[4 * x]); break;
+            }
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+struct CDC::Impl {
+    struct DcState {
+        CFont* font = nullptr;
+        CPen* pen = nullptr;
+        CBrush* brush = nullptr;
+        COLORREF text = RGB(0, 0, 0);
+        COLORREF bk = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        UINT align = TA_LEFT | TA_TOP;
+        CPoint pos;
+    };
+    QPainter* painter = nullptr;
+    std::unique_ptr<QPainter> owned;
+    QImage* image = nullptr;
+    CBitmap* bitmap = nullptr;
+    bool memory = false;
+    bool printing = false;
+    bool recording = false;
+    std::vector<CString> log;
+    DcState st;
+    std::vector<DcState> saved;
+
+    QFont font() const {
+        if (st.font && st.font->IsCreated()) return MakeQFont(st.font->LogFont());
+        return MakeQFont(CFont::GetDefaultGuiFont()->LogFont());
+    }
+    QPen pen() const {
+        const CPen* p = st.pen ? st.pen : &StockPen(BLACK_PEN);
+        if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
+        QPen q(ToQColor(p->Color()));
+        q.setWidth(p->Width() <= 1 ? 1 : p->Width());
+        q.setStyle(p->Style() == PS_DASH ? Qt::DashLine : p->Style() == PS_DOT ? Qt::DotLine : Qt::SolidLine);
+        q.setCapStyle(Qt::FlatCap);
+        q.setJoinStyle(Qt::MiterJoin);
+        return q;
+    }
+    QBrush brush(const CBrush* b) const {
+        if (!b || b->IsNullBrush()) return QBrush(Qt::NoBrush);
+        if (b->IsHalftone()) return QBrush(ToQColor(b->Color()), Qt::Dense4Pattern);
+        return QBrush(ToQColor(b->Color()));
+    }
+    void end() {
+        if (owned) {
+            owned->end();
+            owned.reset();
+        }
+        painter = nullptr;
+        image = nullptr;
+    }
+};
+
+CDC::CDC() : d(std::make_unique<Impl>()) {}
+CDC::~CDC() { d->end(); }
+
+QFont CDC::MakeQFont(const LOGFONT& lf) {
+    QFont f;
+    if (lf.lfFaceName[0]) f.setFamilies({ToQString(lf.lfFaceName), QStringLiteral("WenQuanYi Micro Hei")});
+    int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    f.setPixelSize(h > 0 ? h : 12);
+    int w = lf.lfWeight <= 0 ? 400 : lf.lfWeight > 1000 ? 1000 : lf.lfWeight;
+    f.setWeight(static_cast<QFont::Weight>(w));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    return f;
+}
+
+void CDC::AttachPainter(QPainter* painter) {
+    d->end();
+    d->painter = painter;
+}
+
+BOOL CDC::BeginImage(QImage* image) {
+    d->end();
+    if (!image || image->isNull()) return FALSE;
+    d->owned = std::make_unique<QPainter>(image);
+    d->painter = d->owned.get();
+    d->image = image;
+    return TRUE;
+}
+
+QPainter* CDC::GetPainter() const { return d->painter; }
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    d->end();
+    d->memory = true;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    d->end();
+    d->bitmap = nullptr;
+    return TRUE;
+}
+
+void CDC::SetPrinting(BOOL printing) { d->printing = printing != 0; }
+BOOL CDC::IsPrinting() const { return d->printing; }
+
+void CDC::StartRecording() {
+    d->recording = true;
+    d->log.clear();
+}
+const std::vector<CString>& CDC::GetRecording() const { return d->log; }
+
+void CDC::Record(const char* fmt, ...) {
+    if (!d->recording) return;
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    d->log.emplace_back(buf);
+}
+
+CFont* CDC::SelectObject(CFont* pFont) {
+    CFont* old = d->st.font;
+    d->st.font = pFont;
+    return old;
+}
+CPen* CDC::SelectObject(CPen* pPen) {
+    CPen* old = d->st.pen;
+    d->st.pen = pPen;
+    return old;
+}
+CBrush* CDC::SelectObject(CBrush* pBrush) {
+    CBrush* old = d->st.brush;
+    d->st.brush = pBrush;
+    return old;
+}
+CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
+    CBitmap* old = d->bitmap;
+    d->end();
+    d->bitmap = pBitmap;
+    if (pBitmap && pBitmap->Image()) {
+        d->owned = std::make_unique<QPainter>(pBitmap->Image());
+        d->painter = d->owned.get();
+        d->image = pBitmap->Image();
+    }
+    return old;
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex) {
+    if (nIndex == NULL_PEN || nIndex == WHITE_PEN || nIndex == BLACK_PEN) return SelectObject(&StockPen(nIndex));
+    if (nIndex == DEFAULT_GUI_FONT) return SelectObject(CFont::GetDefaultGuiFont());
+    return SelectObject(&StockBrush(nIndex));
+}
+
+CFont* CDC::GetCurrentFont() const { return d->st.font ? d->st.font : CFont::GetDefaultGuiFont(); }
+COLORREF CDC::SetTextColor(COLORREF c) { COLORREF o = d->st.text; d->st.text = c; return o; }
+COLORREF CDC::GetTextColor() const { return d->st.text; }
+COLORREF CDC::SetBkColor(COLORREF c) { COLORREF o = d->st.bk; d->st.bk = c; return o; }
+COLORREF CDC::GetBkColor() const { return d->st.bk; }
+int CDC::SetBkMode(int m) { int o = d->st.bkMode; d->st.bkMode = m; return o; }
+int CDC::GetBkMode() const { return d->st.bkMode; }
+UINT CDC::SetTextAlign(UINT f) { UINT o = d->st.align; d->st.align = f; return o; }
+UINT CDC::GetTextAlign() const { return d->st.align; }
+int CDC::SetStretchBltMode(int) { return COLORONCOLOR; }
+
+int CDC::SaveDC() {
+    d->saved.push_back(d->st);
+    if (d->painter) d->painter->save();
+    return static_cast<int>(d->saved.size());
+}
+
+BOOL CDC::RestoreDC(int n) {
+    if (n < 0) n = static_cast<int>(d->saved.size()) + 1 + n;
+    if (n <= 0 || n > static_cast<int>(d->saved.size())) return FALSE;
+    while (static_cast<int>(d->saved.size()) >= n) {
+        d->st = d->saved.back();
+        d->saved.pop_back();
+        if (d->painter) d->painter->restore();
+    }
+    return TRUE;
+}
+
+int CDC::IntersectClipRect(LPCRECT rect) {
+    Record("IntersectClipRect %d %d %d %d", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom);
+    if (d->painter) d->painter->setClipRect(ToQRect(*rect), d->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    return 2;
+}
+
+int CDC::GetDeviceCaps(int nIndex) const {
+    const QPaintDevice* dev = d->painter ? d->painter->device() : nullptr;
+    switch (nIndex) {
+    case HORZRES: return dev ? dev->width() : 0;
+    case VERTRES: return dev ? dev->height() : 0;
+    case HORZSIZE: return dev ? dev->widthMM() : 0;
+    case VERTSIZE: return dev ? dev->heightMM() : 0;
+    case LOGPIXELSX: return dev ? dev->logicalDpiX() : 96;
+    case LOGPIXELSY: return dev ? dev->logicalDpiY() : 96;
+    case BITSPIXEL: return dev ? dev->depth() : 32;
+    case PLANES: return 1;
+    case PHYSICALWIDTH: return dev ? dev->width() : 0;
+    case PHYSICALHEIGHT: return dev ? dev->height() : 0;
+    default: return 0;
+    }
+}
+
+// ---- text ----
+
+BOOL CDC::TextOut(int x, int y, const CString& text) { return ExtTextOut(x, y, 0, nullptr, text); }
+
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& text) {
+    if (d->recording) {
+        std::string utf8 = vx::GbkToUtf8(text.str());
+        if (rect)
+            Record("ExtTextOut %d %d opt=%u rect=%d,%d,%d,%d text=%u bk=%u mode=%d \"%s\"", x, y, nOptions,
+                   (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom, (unsigned)d->st.text,
+                   (unsigned)d->st.bk, d->st.bkMode, utf8.c_str());
+        else
+            Record("TextOut %d %d text=%u bk=%u mode=%d \"%s\"", x, y, (unsigned)d->st.text, (unsigned)d->st.bk,
+                   d->st.bkMode, utf8.c_str());
+    }
+    QPainter* p = d->painter;
+    if (!p) return TRUE;
+    p->save();
+    if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(ToQRect(*rect), ToQColor(d->st.bk));
+    if (rect && (nOptions & ETO_CLIPPED)) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    QFont f = d->font();
+    p->setFont(f);
+    QFontMetrics fm(f, p->device());
+    QString s = ToQString(text);
+    int w = fm.horizontalAdvance(s);
+    int left = x;
+    UINT h = d->st.align & 6;
+    if (h == TA_CENTER) left = x - w / 2;
+    else if (h == TA_RIGHT) left = x - w;
+    int top = y;
+    UINT v = d->st.align & 24;
+    if (v == TA_BOTTOM) top = y - fm.height();
+    else if (v == TA_BASELINE) top = y - fm.ascent();
+    QRect box(left, top, w, fm.height());
+    if (d->st.bkMode == OPAQUE) p->fillRect(box, ToQColor(d->st.bk));
+    p->setPen(ToQColor(d->st.text));
+    p->drawText(QPoint(left, top + fm.ascent()), s);
+    p->restore();
+    return TRUE;
+}
+
+int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
+    QFont f = d->font();
+    QFontMetrics fm(f, d->painter ? d->painter->device() : nullptr);
+    QString s = ToQString(text);
+    int flags = 0;
+    flags |= (nFormat & DT_CENTER) ? Qt::AlignHCenter : (nFormat & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    if (nFormat & DT_SINGLELINE)
+        flags |= (nFormat & DT_VCENTER) ? Qt::AlignVCenter : (nFormat & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    else
+        flags |= Qt::AlignTop;
+    if (nFormat & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    if (!(nFormat & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
+    QRect r = ToQRect(*rect);
+    QRect need = fm.boundingRect(r, flags, s);
+    if (nFormat & DT_CALCRECT) {
+        rect->right = rect->left + need.width();
+        rect->bottom = rect->top + need.height();
+        return need.height();
+    }
+    if (d->recording) Record("DrawText %d %d %d %d fmt=%u \"%s\"", (int)rect->left, (int)rect->top, (int)rect->right,
+                             (int)rect->bottom, nFormat, vx::GbkToUtf8(text.str()).c_str());
+    if (QPainter* p = d->painter) {
+        p->save();
+        p->setFont(f);
+        if (!(nFormat & DT_NOCLIP)) p->setClipRect(r, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (d->st.bkMode == OPAQUE) p->fillRect(need.intersected(r), ToQColor(d->st.bk));
+        p->setPen(ToQColor(d->st.text));
+        p->drawText(r, flags, s);
+        p->restore();
+    }
+    return need.height();
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    QFontMetrics fm(d->font(), d->painter ? d->painter->device() : nullptr);
+    return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
+    if (!tm) return FALSE;
+    QFontMetrics fm(d->font(), d->painter ? d->painter->device() : nullptr);
+    tm->tmHeight = fm.height();
+    tm->tmAscent = fm.ascent();
+    tm->tmDescent = fm.descent();
+    tm->tmInternalLeading = 0;
+    tm->tmExternalLeading = fm.leading();
+    tm->tmAveCharWidth = fm.averageCharWidth();
+    tm->tmMaxCharWidth = fm.maxWidth();
+    return TRUE;
+}
+
+// ---- lines and shapes ----
+
+CPoint CDC::MoveTo(int x, int y) {
+    CPoint old = d->st.pos;
+    d->st.pos = CPoint(x, y);
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    Record("LineTo %d %d %d %d", (int)d->st.pos.x, (int)d->st.pos.y, x, y);
+    if (QPainter* p = d->painter) {
+        p->save();
+        p->setPen(d->pen());
+        p->drawLine(d->st.pos.x, d->st.pos.y, x, y);
+        p->restore();
+    }
+    d->st.pos = CPoint(x, y);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    Record("Rectangle %d %d %d %d", l, t, r, b);
+    if (QPainter* p = d->painter) {
+        p->save();
+        p->setPen(d->pen());
+        p->setBrush(d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        p->restore();
+    }
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int l, int t, int r, int b) {
+    Record("Ellipse %d %d %d %d", l, t, r, b);
+    if (QPainter* p = d->painter) {
+        p->save();
+        p->setPen(d->pen());
+        p->setBrush(d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+        p->restore();
+    }
+    return TRUE;
+}
+
+void CDC::FillRect(LPCRECT rect, CBrush* pBrush) {
+    Record("FillRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
+           pBrush ? (unsigned)pBrush->Color() : 0u);
+    if (d->painter && pBrush && !pBrush->IsNullBrush()) d->painter->fillRect(ToQRect(*rect), d->brush(pBrush));
+}
+
+void CDC::FillSolidRect(LPCRECT rect, COLORREF c) {
+    Record("FillSolidRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
+           (unsigned)c);
+    if (d->painter) d->painter->fillRect(ToQRect(*rect), ToQColor(c));
+    d->st.bk = c;
+}
+
+void CDC::FrameRect(LPCRECT rect, CBrush* pBrush) {
+    if (!pBrush) return;
+    CRect r(*rect);
+    COLORREF c = pBrush->Color();
+    CBrush* keep = d->st.brush;
+    FillSolidRect(r.left, r.top, r.Width(), 1, c);
+    FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, c);
+    FillSolidRect(r.left, r.top, 1, r.Height(), c);
+    FillSolidRect(r.right - 1, r.top, 1, r.Height(), c);
+    d->st.brush = keep;
+}
+
+void CDC::Draw3dRect(LPCRECT rect, COLORREF tl, COLORREF br) {
+    CRect r(*rect);
+    COLORREF bk = d->st.bk;
+    FillSolidRect(r.left, r.top, r.Width() - 1, 1, tl);
+    FillSolidRect(r.left, r.top, 1, r.Height() - 1, tl);
+    FillSolidRect(r.right - 1, r.top, 1, r.Height(), br);
+    FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, br);
+    d->st.bk = bk;
+}
+
+void CDC::InvertRect(LPCRECT rect) {
+    Record("InvertRect %d %d %d %d", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom);
+    if (QPainter* p = d->painter) {
+        p->save();
+        p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p->fillRect(ToQRect(*rect), Qt::white);
+        p->restore();
+    }
+}
+
+BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
+    Record("PatBlt %d %d %d %d %lx", x, y, w, h, (unsigned long)rop);
+    QPainter* p = d->painter;
+    if (!p) return TRUE;
+    p->save();
+    if (rop == PATINVERT || rop == DSTINVERT) {
+        p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        if (rop == DSTINVERT) p->fillRect(QRect(x, y, w, h), Qt::white);
+        else p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+    } else {
+        p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+    }
+    p->restore();
+    return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+    const QImage* img = d->image;
+    if (!img && d->painter && d->painter->device() && d->painter->device()->devType() == QInternal::Image)
+        img = static_cast<const QImage*>(d->painter->device());
+    if (!img || !img->valid(x, y)) return 0xFFFFFFFF;
+    return FromQColor(img->pixelColor(x, y));
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
+    if (d->painter) d->painter->fillRect(QRect(x, y, 1, 1), ToQColor(c));
+    return c;
+}
+
+// ---- pictures ----
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* pSrc, int xSrc, int ySrc, DWORD rop) {
+    return StretchBlt(x, y, w, h, pSrc, xSrc, ySrc, w, h, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* pSrc, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+    Record("StretchBlt %d %d %d %d from %d %d %d %d", x, y, w, h, xSrc, ySrc, wSrc, hSrc);
+    if (!pSrc || !d->painter) return FALSE;
+    const QImage* img = pSrc->d->image;
+    if (!img) return FALSE;
+    d->painter->save();
+    if (rop == PATINVERT || rop == DSTINVERT) d->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    d->painter->drawImage(QRect(x, y, w, h), *img, QRect(xSrc, ySrc, wSrc, hSrc));
+    d->painter->restore();
+    return TRUE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
+    const QImage* img = vx::win::IconImage(hIcon);
+    if (!img) return FALSE;
+    return DrawIconEx(x, y, hIcon, img->width(), img->height());
+}
+
+BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy) {
+    const QImage* img = vx::win::IconImage(hIcon);
+    Record("DrawIcon %d %d %d %d", x, y, cx, cy);
+    if (!img || !d->painter) return FALSE;
+    d->painter->drawImage(QRect(x, y, cx, cy), *img);
+    return TRUE;
+}
+
+void CDC::DrawImage(const CRect& dst, const QImage& image, const CRect& src) {
+    Record("DrawImage %d %d %d %d from %d %d %d %d", (int)dst.left, (int)dst.top, dst.Width(), dst.Height(),
+           (int)src.left, (int)src.top, src.Width(), src.Height());
+    if (d->painter) d->painter->drawImage(ToQRect(dst), image, ToQRect(src));
+}
+
+int CDC::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySrc, const DibView& dib) {
+    if (!vx::win::DibIsDrawable(dib)) return 0;
+    int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
+    // Rows counted from the top of the picture.
+    int top = rows - ySrc - h;
+    DrawImage(CRect(xDest, yDest, xDest + w, yDest + h), DibToImage(dib), CRect(xSrc, top, xSrc + w, top + h));
+    return h;
+}
+
+int CDC::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                       const DibView& dib, DWORD) {
+    if (!vx::win::DibIsDrawable(dib)) return 0;
+    int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
+    int top = rows - ySrc - hSrc;
+    DrawImage(CRect(xDest, yDest, xDest + wDest, yDest + hDest), DibToImage(dib),
+              CRect(xSrc, top, xSrc + wSrc, top + hSrc));
+    return hSrc;
+}
+
+COLORREF GetSysColor(int nIndex) {
+    QPalette pal = QApplication::palette();
+    switch (nIndex) {
+    case COLOR_WINDOW: return FromQColor(pal.color(QPalette::Base));
+    case COLOR_WINDOWTEXT: return FromQColor(pal.color(QPalette::Text));
+    case COLOR_BTNFACE: return FromQColor(pal.color(QPalette::Button));
+    case COLOR_BTNTEXT: return FromQColor(pal.color(QPalette::ButtonText));
+    case COLOR_BTNSHADOW: return FromQColor(pal.color(QPalette::Mid));
+    case COLOR_BTNHIGHLIGHT: return FromQColor(pal.color(QPalette::Light));
+    case COLOR_3DDKSHADOW: return FromQColor(pal.color(QPalette::Shadow));
+    case COLOR_HIGHLIGHT: return FromQColor(pal.color(QPalette::Highlight));
+    case COLOR_INACTIVEBORDER: return FromQColor(pal.color(QPalette::Midlight));
+    default: return FromQColor(pal.color(QPalette::Window));
+    }
+}

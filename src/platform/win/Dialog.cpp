@@ -1,0 +1,253 @@
+#include "platform/win/Dialog.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "platform/win/Button.h"
+#include "platform/win/ControlFactory.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+#include "platform/win/WinApp.h"
+
+namespace {
+
+// Dialog units of the program's dialog font, in pixels.
+int DluX(int x) { return x * 3 / 2; }
+int DluY(int y) { return y * 13 / 8; }
+
+class VxQDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    CDialog* owner = nullptr;
+
+protected:
+    // Done by the window layer (Esc, Enter, the close box): never by Qt's own keys.
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    void reject() override {
+        if (owner && !owner->IsEnded()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        else QDialog::reject();
+    }
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() {
+    if (m_widget) DestroyWindow();
+}
+
+BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
+    const vx::win::DlgTemplate* t = vx::win::FindDialogTemplate(m_nIDTemplate);
+    if (!t) return FALSE;
+    if (m_widget) DestroyWindow();
+    m_controls.clear();
+    m_ended = false;
+    m_result = -1;
+    m_modal = modal;
+    m_defID = IDOK;
+
+    CWnd* parent = pParentWnd ? pParentWnd : (modal ? AfxGetMainWnd() : nullptr);
+    QWidget* parentWidget = parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr;
+    auto* dlg = new VxQDialog(parentWidget);
+    dlg->owner = this;
+    Qt::WindowFlags flags = Qt::Dialog;
+    if ((t->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+    else flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    dlg->setWindowFlags(flags);
+    dlg->setWindowTitle(vx::win::ToQString(t->caption ? t->caption : ""));
+    dlg->setSizeGripEnabled(false);
+
+    auto* grid = new QGridLayout(dlg);
+    bool frameless = (t->style & WS_CAPTION) != WS_CAPTION;
+    grid->setContentsMargins(frameless ? 6 : 11, frameless ? 4 : 11, frameless ? 6 : 11, frameless ? 4 : 11);
+    grid->setSpacing(6);
+
+    m_nID = 0;
+    m_style = t->style;
+    m_customErase = true;
+    AttachWidget(dlg, true);
+
+    QButtonGroup* radios = nullptr;
+    bool previousRadio = false;
+    for (std::size_t i = 0; i < t->itemCount; ++i) {
+        const vx::win::DlgItemTemplate& it = t->items[i];
+        std::unique_ptr<CWnd> ctrl = vx::win::MakeControl(it.kind, it.style, it.text, dlg);
+        if (!ctrl) continue;
+        ctrl->SetDlgCtrlID(it.id);
+        QWidget* w = ctrl->GetWidget();
+        if (it.kind == vx::win::DlgKind::Radio) {
+            if (!previousRadio || (it.style & WS_GROUP)) radios = new QButtonGroup(dlg);
+            radios->addButton(static_cast<QAbstractButton*>(w));
+        }
+        previousRadio = it.kind == vx::win::DlgKind::Radio;
+        if (it.kind == vx::win::DlgKind::DefButton) m_defID = static_cast<UINT>(it.id);
+        grid->addWidget(w, it.row, it.col, it.rowSpan > 0 ? it.rowSpan : 1, it.colSpan > 0 ? it.colSpan : 1);
+        if (it.kind == vx::win::DlgKind::Group) w->lower();
+        m_controls.push_back(std::move(ctrl));
+    }
+    QSize least(DluX(t->width), DluY(t->height));
+    if (frameless && t->width > 0 && t->height > 0) dlg->setFixedSize(least.expandedTo(grid->minimumSize()));
+    else dlg->resize(least.expandedTo(dlg->sizeHint()));
+    return TRUE;
+}
+
+void CDialog::FocusFirstControl() {
+    if (!m_widget) return;
+    if (CWnd* first = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(first);
+}
+
+INT_PTR CDialog::DoModal() {
+    if (!BuildFromTemplate(m_pParentWnd, true)) return -1;
+    m_widget->setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> guard(m_widget);
+    BOOL focusDefault = OnInitDialog();
+    INT_PTR result = m_result;
+    if (guard && !m_ended) {
+        m_widget->show();
+        m_widget->activateWindow();
+        if (focusDefault) FocusFirstControl();
+        ApplyChildColors();
+        result = vx::win::GetPromptHook().RunModal(*this, [this] {
+            if (!m_ended && m_widget) {
+                m_inExec = true;
+                static_cast<QDialog*>(m_widget)->exec();
+                m_inExec = false;
+            }
+            return m_ended ? m_result : static_cast<INT_PTR>(IDCANCEL);
+        });
+    }
+    if (m_widget) CDialog::DestroyWindow();
+    return result;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    m_nIDTemplate = nIDTemplate;
+    if (pParentWnd) m_pParentWnd = pParentWnd;
+    if (!BuildFromTemplate(pParentWnd, false)) return FALSE;
+    QPointer<QWidget> guard(m_widget);
+    BOOL focusDefault = OnInitDialog();
+    if (!guard) return FALSE;
+    if (m_style & WS_VISIBLE) {
+        m_widget->show();
+        if (focusDefault) FocusFirstControl();
+    }
+    ApplyChildColors();
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_result = nResult;
+    m_ended = true;
+    if (!m_widget) return;
+    if (m_modal) {
+        if (m_inExec) static_cast<QDialog*>(m_widget)->done(nResult);
+        else m_widget->hide();
+    } else {
+        m_widget->hide();
+    }
+}
+
+BOOL CDialog::DestroyWindow() {
+    if (!m_widget) return FALSE;
+    OnDestroy();
+    // Window objects tied to controls (DDX_Control) let go of them before they die.
+    const auto kids = m_widget->findChildren<QWidget*>();
+    for (QWidget* w : kids) {
+        CWnd* c = CWnd::FromWidget(w);
+        bool ours = false;
+        for (auto& own : m_controls) ours = ours || own.get() == c;
+        if (c && !ours) c->UnsubclassWindow();
+    }
+    CWnd::DestroyWindow();
+    m_controls.clear();
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::NextDlgCtrl() {
+    CWnd* next = GetNextDlgTabItem(GetFocus(), FALSE);
+    if (next) GotoDlgCtrl(next);
+}
+
+void CDialog::PrevDlgCtrl() {
+    CWnd* prev = GetNextDlgTabItem(GetFocus(), TRUE);
+    if (prev) GotoDlgCtrl(prev);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    if (!pWndCtrl || !pWndCtrl->GetWidget()) return;
+    pWndCtrl->SetFocus();
+    pWndCtrl->GetWidget()->setFocus(Qt::TabFocusReason);
+}
+
+BOOL CDialog::OnDialogKey(UINT nChar) {
+    if (nChar == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        return TRUE;
+    }
+    if (nChar == VK_RETURN) {
+        UINT id = m_defID;
+        // Without a default id of its own, a focused push button takes Enter.
+        if (id == IDOK) {
+            if (auto* b = dynamic_cast<CButton*>(GetFocus()); b && b->IsPushButton() && IsChild(b))
+                id = static_cast<UINT>(b->GetDlgCtrlID());
+        }
+        CWnd* ctrl = GetDlgItem(static_cast<int>(id));
+        if (ctrl && !ctrl->IsWindowEnabled()) return TRUE;
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(ctrl));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case DM_SETDEFID: m_defID = static_cast<UINT>(wParam); return TRUE;
+    case DM_GETDEFID: return static_cast<LRESULT>(m_defID) | (0x534B << 16);
+    case WM_NEXTDLGCTL:
+        if (lParam) GotoDlgCtrl(reinterpret_cast<CWnd*>(wParam));
+        else if (wParam) PrevDlgCtrl();
+        else NextDlgCtrl();
+        return 0;
+    case WM_INITDIALOG: return OnInitDialog();
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A dialog built from a template of the program's resources: modal (DoModal,
+// through the prompt hook) or modeless (Create). Enter sends the default
+// button's command, Esc and the close box send IDCANCEL.
+
+#include <memory>
+#include <vector>
+
+#include "platform/win/Wnd.h"
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    CDialog();
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    virtual INT_PTR DoModal();
+    // Modeless: builds and initialises the dialog; shown when its template says visible.
+    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    void EndDialog(int nResult);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
+    void GotoDlgCtrl(CWnd* pWndCtrl);
+    void SetDefID(UINT nID) { m_defID = nID; }
+    DWORD GetDefID() const { return m_defID; }
+
+    UINT GetTemplateID() const { return m_nIDTemplate; }
+    BOOL IsModal() const { return m_modal; }
+    // Whether EndDialog ran since the dialog was built, and with which result.
+    BOOL IsEnded() const { return m_ended; }
+    INT_PTR GetModalResult() const { return m_result; }
+    BOOL DestroyWindow() override;
+
+    CString GetClassName() const override { return "#32770"; }
+    BOOL OnDialogKey(UINT nChar) override;
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    // Builds the window and its controls from the template.
+    BOOL BuildFromTemplate(CWnd* pParentWnd, bool modal);
+
+    UINT m_nIDTemplate = 0;
+    CWnd* m_pParentWnd = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FocusFirstControl();
+    UINT m_defID = IDOK;
+    bool m_modal = false;
+    bool m_ended = false;
+    bool m_inExec = false;
+    INT_PTR m_result = -1;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
+};

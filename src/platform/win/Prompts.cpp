@@ -1,0 +1,175 @@
+#include "platform/win/Prompts.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "platform/win/DC.h"
+#include "platform/win/Menu.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/Wnd.h"
+
+using vx::win::FromQString;
+using vx::win::ToQString;
+
+namespace vx::win {
+namespace {
+
+QWidget* OwnerWidget(CWnd* owner) {
+    if (owner && owner->GetWidget()) return owner->GetWidget()->window();
+    if (CWnd* main = AfxGetMainWnd()) return main->GetWidget();
+    return nullptr;
+}
+
+// "desc|pattern|desc|pattern||" -> "desc (pattern);;desc (pattern)"
+QString QtFilter(const CString& filter) {
+    QStringList parts = ToQString(filter).split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+class QtHook : public PromptHook {
+public:
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
+        QMessageBox box(OwnerWidget(owner));
+        box.setWindowTitle(ToQString(caption));
+        box.setText(ToQString(text));
+        switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton b; int id; };
+        std::vector<B> buttons;
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_YESNOCANCEL: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_ABORTRETRYIGNORE: buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}}; break;
+        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        }
+        QMessageBox::StandardButtons all;
+        for (const B& b : buttons) all |= b.b;
+        box.setStandardButtons(all);
+        std::size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+        if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        int r = box.exec();
+        for (const B& b : buttons)
+            if (r == b.b) return b.id;
+        return buttons.size() == 1 ? IDOK : IDCANCEL;
+    }
+
+    BOOL FileDialog(CWnd* owner, FileDialogRequest& req) override {
+        QFileDialog dlg(OwnerWidget(owner));
+        dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(req.open && (req.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!req.title.IsEmpty()) dlg.setWindowTitle(ToQString(req.title));
+        if (!req.okText.IsEmpty()) dlg.setLabelText(QFileDialog::Accept, ToQString(req.okText).remove(u'&'));
+        if (!req.filter.IsEmpty()) {
+            QStringList filters = QtFilter(req.filter).split(QStringLiteral(";;"));
+            dlg.setNameFilters(filters);
+            if (req.filterIndex >= 1 && req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[req.filterIndex - 1]);
+        }
+        if (!req.defExt.IsEmpty()) dlg.setDefaultSuffix(ToQString(req.defExt));
+        if (!req.initialDir.IsEmpty()) dlg.setDirectory(ToQString(req.initialDir));
+        if (!req.fileName.IsEmpty()) dlg.selectFile(ToQString(req.fileName));
+        if (!(req.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return FALSE;
+        req.path = FromQString(dlg.selectedFiles().first());
+        req.filterIndex = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
+        return TRUE;
+    }
+
+    BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override {
+        QString dir = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title), ToQString(folder));
+        if (dir.isEmpty()) return FALSE;
+        folder = FromQString(dir);
+        return TRUE;
+    }
+
+    BOOL ChooseColor(CWnd* owner, COLORREF& color) override {
+        QColor c = QColorDialog::getColor(QColor(GetRValue(color), GetGValue(color), GetBValue(color)), OwnerWidget(owner));
+        if (!c.isValid()) return FALSE;
+        color = RGB(c.red(), c.green(), c.blue());
+        return TRUE;
+    }
+
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF&) override {
+        bool ok = false;
+        QFont f = QFontDialog::getFont(&ok, CDC::MakeQFont(font), OwnerWidget(owner));
+        if (!ok) return FALSE;
+        CString face = FromQString(f.family());
+        std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face.GetString());
+        font.lfHeight = -(f.pixelSize() > 0 ? f.pixelSize() : f.pointSize() * 96 / 72);
+        font.lfWeight = f.weight();
+        font.lfItalic = f.italic();
+        font.lfUnderline = f.underline();
+        font.lfStrikeOut = f.strikeOut();
+        return TRUE;
+    }
+
+    BOOL PrintDialog(CWnd* owner, PrintDialogRequest& req) override {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, OwnerWidget(owner));
+        dlg.setMinMax(req.minPage, req.maxPage);
+        dlg.setFromTo(req.fromPage, req.toPage);
+        if (dlg.exec() != QDialog::Accepted) return FALSE;
+        req.fromPage = printer.fromPage() ? printer.fromPage() : req.minPage;
+        req.toPage = printer.toPage() ? printer.toPage() : req.maxPage;
+        req.printerName = FromQString(printer.printerName());
+        req.outputFile = FromQString(printer.outputFileName());
+        return TRUE;
+    }
+
+    INT_PTR RunModal(CDialog&, const std::function<INT_PTR()>& run) override { return run(); }
+
+    UINT TrackPopupMenu(CMenu& menu, UINT, CPoint point, CWnd* owner) override {
+        std::unique_ptr<QMenu> m(menu.BuildQMenu(OwnerWidget(owner)));
+        QAction* a = m->exec(QPoint(point.x, point.y));
+        return a ? a->data().toUInt() : 0;
+    }
+};
+
+PromptHook* g_hook = nullptr;
+
+}  // namespace
+
+PromptHook& QtPromptHook() {
+    static QtHook hook;
+    return hook;
+}
+
+PromptHook& GetPromptHook() { return g_hook ? *g_hook : QtPromptHook(); }
+
+PromptHook* SetPromptHook(PromptHook* hook) {
+    PromptHook* old = g_hook;
+    g_hook = hook;
+    return old;
+}
+
+}  // namespace vx::win
+
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
+    return vx::win::GetPromptHook().MessageBox(nullptr, lpszText ? lpszText : "", AfxGetApp()->m_pszAppName, nType);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT) {
+    CString text;
+    vx::win::LoadStringResource(nIDPrompt, text);
+    return AfxMessageBox(text, nType);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Every modal prompt of the program goes through one replaceable hook: message
+// boxes, open and save dialogs, the folder, colour, font and print dialogs,
+// popup menus and the modal run of any dialog. The default hook shows the real
+// Qt windows; tests install their own to answer and to read back what was asked.
+
+#include <functional>
+
+#include "platform/base/Gdi.h"
+#include "platform/base/String.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/WinDefs.h"
+
+class CWnd;
+class CMenu;
+class CDialog;
+
+namespace vx::win {
+
+// An open or save dialog. The filter is "desc|pattern|desc|pattern||" (GBK).
+struct FileDialogRequest {
+    BOOL open = TRUE;
+    CString defExt;
+    CString fileName;  // initial file name or path
+    CString filter;
+    CString title;      // caption, empty for the standard one
+    CString okText;     // text of the OK button, empty for the standard one
+    CString initialDir;
+    DWORD flags = 0;
+    int filterIndex = 1;  // 1-based
+    // Answer: the chosen path and the filter chosen.
+    CString path;
+};
+
+struct PrintDialogRequest {
+    int fromPage = 1;
+    int toPage = 1;
+    int minPage = 1;
+    int maxPage = 1;
+    BOOL printToFile = FALSE;
+    // Answer: the printer name, empty for a PDF file at outputFile.
+    CString printerName;
+    CString outputFile;
+};
+
+class PromptHook {
+public:
+    virtual ~PromptHook() = default;
+    // Returns IDOK, IDCANCEL, IDYES, IDNO ...
+    virtual int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) = 0;
+    // TRUE when a file was chosen (request.path).
+    virtual BOOL FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
+    // TRUE when a folder was chosen (folder in and out).
+    virtual BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) = 0;
+    virtual BOOL ChooseColor(CWnd* owner, COLORREF& color) = 0;
+    virtual BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color) = 0;
+    virtual BOOL PrintDialog(CWnd* owner, PrintDialogRequest& request) = 0;
+    // Runs a dialog that is built and initialised; `run` runs its own modal loop.
+    virtual INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) = 0;
+    // Shows a popup menu; returns the chosen command id, 0 for none.
+    virtual UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) = 0;
+};
+
+// The hook in force (the Qt one unless a test replaced it).
+PromptHook& GetPromptHook();
+// Installs a hook (null: the Qt one again); returns the previous one.
+PromptHook* SetPromptHook(PromptHook* hook);
+// The hook that shows the real Qt windows.
+PromptHook& QtPromptHook();
+
+}  // namespace vx::win
+
+// The message box of the program: caption is the application's name.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = UINT(-1));

@@ -1,0 +1,50 @@
+#include "platform/win/QtText.h"
+
+#include "platform/base/CodePage.h"
+
+namespace vx::win {
+
+QString ToQString(const char* gbk) {
+    if (!gbk || !*gbk) return QString();
+    std::u16string u = vx::GbkToUtf16(gbk);
+    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+CString FromQString(const QString& text) {
+    if (text.isEmpty()) return CString();
+    std::u16string_view v(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    return CString(vx::Utf16ToGbk(v).c_str());
+}
+
+namespace {
+int GbkWidth(QChar c) { return c.unicode() < 0x80 ? 1 : c.isSurrogate() ? 0 : 2; }
+}  // namespace
+
+int QtIndexFromGbk(const QString& text, int gbkOffset) {
+    if (gbkOffset < 0) return static_cast<int>(text.size());
+    int bytes = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (bytes >= gbkOffset) return i;
+        bytes += GbkWidth(text[i]);
+    }
+    return static_cast<int>(text.size());
+}
+
+int GbkIndexFromQt(const QString& text, int qtIndex) {
+    int bytes = 0;
+    for (int i = 0; i < qtIndex && i < text.size(); ++i) bytes += GbkWidth(text[i]);
+    return bytes;
+}
+
+int GbkLength(const QString& text) { return GbkIndexFromQt(text, static_cast<int>(text.size())); }
+
+QString StripMnemonic(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') out += text[i];
+        else if (i + 1 < text.size()) out += text[++i];
+    }
+    return out;
+}
+
+}  // namespace vx::win

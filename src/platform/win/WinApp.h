@@ -1,0 +1,44 @@
+#pragma once
+// The application object: name, main window, event loop, wait cursor, icons and help.
+
+#include "platform/base/String.h"
+#include "platform/win/CmdTarget.h"
+#include "platform/win/WinDefs.h"
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    CString m_pszAppName;        // caption of message boxes
+    CWnd* m_pMainWnd = nullptr;  // the main window, or none
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+    // The event loop; returns the exit code.
+    virtual int Run();
+
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
+    HICON LoadIcon(UINT nIDResource) const;
+    // A counted wait cursor for the whole application.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+    int WaitCursorCount() const { return m_waitCount; }
+
+    // Help has no help file here: the request is kept (and shown to nobody).
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    DWORD_PTR m_lastHelpData = 0;
+    UINT m_lastHelpCommand = 0;
+
+private:
+    int m_waitCount = 0;
+};
+
+// The application object: the one created by the program, else a plain stand-in.
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// Creates the Qt application, runs InitInstance, the event loop and ExitInstance.
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,1043 @@
+#include "platform/win/Wnd.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QVariant>
+
+#include "platform/base/CodePage.h"
+#include "platform/win/Brush.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+#include "platform/win/WndBridge.h"
+
+using vx::win::FromQString;
+using vx::win::ToQString;
+using vx::win::WndBridge;
+
+namespace {
+
+const char* const kWndProperty = "vxwnd";
+Qt::KeyboardModifiers g_eventModifiers;
+bool g_haveEventModifiers = false;
+CWnd* g_capture = nullptr;
+
+UINT VkFromQtKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    default: return 0;
+    }
+}
+
+UINT MouseFlags(const QMouseEvent* ev) {
+    UINT f = 0;
+    if (ev->buttons() & Qt::LeftButton) f |= MK_LBUTTON;
+    if (ev->buttons() & Qt::RightButton) f |= MK_RBUTTON;
+    if (ev->modifiers() & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (ev->modifiers() & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+QEvent* CloneEvent(QEvent* ev) {
+    switch (ev->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        return new QKeyEvent(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(),
+                             static_cast<ushort>(k->count()));
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(ev);
+        return new QMouseEvent(m->type(), m->position(), m->scenePosition(), m->globalPosition(), m->button(),
+                               m->buttons(), m->modifiers());
+    }
+    case QEvent::ContextMenu: {
+        auto* c = static_cast<QContextMenuEvent*>(ev);
+        return new QContextMenuEvent(c->reason(), c->pos(), c->globalPos(), c->modifiers());
+    }
+    case QEvent::Close:
+        return new QCloseEvent();
+    default:
+        return nullptr;
+    }
+}
+
+bool IsFocusable(QWidget* w, QWidget* top) {
+    return w && w != top && w->isEnabled() && w->isVisibleTo(top) && (w->focusPolicy() & Qt::TabFocus) &&
+           top->isAncestorOf(w) && CWnd::FromWidget(w);
+}
+
+}  // namespace
+
+// ======================= the bridge =======================
+
+namespace vx::win {
+
+WndBridge* BridgeOf(CWnd* wnd) { return wnd ? wnd->m_bridge.get() : nullptr; }
+
+CWnd* WndOfWidget(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (CWnd* p = CWnd::FromWidget(w)) return p;
+    return nullptr;
+}
+
+WndBridge::WndBridge(CWnd* w, QWidget* wid) : wnd(w), widget(wid) {
+    widget->installEventFilter(this);
+    if (auto* sa = qobject_cast<QAbstractScrollArea*>(widget.data())) sa->viewport()->installEventFilter(this);
+}
+
+WndBridge::~WndBridge() {
+    if (widget) {
+        widget->removeEventFilter(this);
+        if (auto* sa = qobject_cast<QAbstractScrollArea*>(widget.data())) sa->viewport()->removeEventFilter(this);
+    }
+}
+
+QImage& WndBridge::Surface() {
+    QSize s = widget ? widget->size() : QSize(1, 1);
+    if (s.isEmpty()) s = QSize(1, 1);
+    if (surface.size() != s) {
+        QImage fresh(s, QImage::Format_ARGB32_Premultiplied);
+        fresh.fill(Qt::transparent);
+        if (!surface.isNull()) {
+            QPainter p(&fresh);
+            p.drawImage(0, 0, surface);
+        }
+        surface = fresh;
+    }
+    return surface;
+}
+
+void WndBridge::RunDefault() {
+    if (!current || !widget) return;
+    QEvent* copy = CloneEvent(current);
+    if (!copy) return;
+    QObject* target = currentTarget ? currentTarget.data() : widget.data();
+    inDefault = true;
+    QCoreApplication::sendEvent(target, copy);
+    inDefault = false;
+    delete copy;
+}
+
+bool WndBridge::HandleKey(QKeyEvent* ev) {
+    UINT vk = VkFromQtKey(ev->key());
+    CWnd* top = CWnd::FromWidget(widget->window());
+    if (vk == VK_F1 && top) {
+        HELPINFO hi;
+        hi.iCtrlId = wnd->GetDlgCtrlID();
+        hi.hItemHandle = wnd;
+        top->OnHelpInfo(&hi);
+    }
+    if ((vk == VK_RETURN || vk == VK_ESCAPE) && !wnd->WantsDialogKey(vk) && top && top->OnDialogKey(vk)) return true;
+    current = ev;
+    keyDefault = false;
+    charDefaults = 0;
+    QPointer<QWidget> guard(widget);
+    if (vk) wnd->OnKeyDown(vk, 1, 0);
+    else keyDefault = true;
+    if (!guard) return true;
+    QString text = ev->text();
+    std::string bytes;
+    if (!text.isEmpty()) {
+        if (text.size() == 1 && text[0].unicode() < 0x80) bytes.assign(1, static_cast<char>(text[0].unicode()));
+        else bytes = FromQString(text).str();
+    }
+    for (char b : bytes) {
+        wnd->OnChar(static_cast<unsigned char>(b), 1, 0);
+        if (!guard) return true;
+    }
+    if (!bytes.empty() && keyDefault && charDefaults == static_cast<int>(bytes.size())) RunDefault();
+    current = nullptr;
+    return true;
+}
+
+bool WndBridge::HandlePaint(QEvent*) {
+    paintDefault = false;
+    {
+        QPainter p(widget);
+        paintPainter = &p;
+        if (wnd->m_customErase) {
+            CDC dc;
+            dc.AttachPainter(&p);
+            wnd->OnEraseBkgnd(&dc);
+        }
+        if (!surface.isNull()) p.drawImage(0, 0, surface);
+        wnd->OnPaint();
+        if (wnd->m_caretVisible) {
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(QRect(wnd->m_caretPos.x, wnd->m_caretPos.y, wnd->m_caretSize.cx, wnd->m_caretSize.cy), Qt::white);
+        }
+        paintPainter = nullptr;
+    }
+    return !paintDefault;
+}
+
+bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
+    if (inDefault || !widget || CWnd::FromWidget(widget) != wnd) return false;
+    bool onViewport = watched != widget.data();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (onViewport) return false;
+        auto* ev = static_cast<QKeyEvent*>(event);
+        g_eventModifiers = ev->modifiers();
+        g_haveEventModifiers = true;
+        bool r = HandleKey(ev);
+        g_haveEventModifiers = false;
+        current = nullptr;
+        return r;
+    }
+    case QEvent::KeyRelease: {
+        if (onViewport) return false;
+        auto* ev = static_cast<QKeyEvent*>(event);
+        current = ev;
+        keyDefault = false;
+        if (UINT vk = VkFromQtKey(ev->key())) wnd->OnKeyUp(vk, 1, 0);
+        current = nullptr;
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* ev = static_cast<QMouseEvent*>(event);
+        if (onViewport != (qobject_cast<QAbstractScrollArea*>(widget.data()) != nullptr)) return false;
+        current = ev;
+        currentTarget = watched;
+        g_eventModifiers = ev->modifiers();
+        g_haveEventModifiers = true;
+        CPoint pt(static_cast<int>(ev->position().x()), static_cast<int>(ev->position().y()));
+        UINT flags = MouseFlags(ev);
+        QPointer<QWidget> guard(widget);
+        bool isLeft = ev->button() == Qt::LeftButton, isRight = ev->button() == Qt::RightButton;
+        auto run = [&](auto fn) { fn(); };
+        if (event->type() == QEvent::MouseMove) run([&] { wnd->OnMouseMove(flags, pt); });
+        else if (event->type() == QEvent::MouseButtonPress && isLeft) run([&] { wnd->OnLButtonDown(flags, pt); });
+        else if (event->type() == QEvent::MouseButtonPress && isRight) run([&] { wnd->OnRButtonDown(flags, pt); });
+        else if (event->type() == QEvent::MouseButtonRelease && isLeft) run([&] { wnd->OnLButtonUp(flags, pt); });
+        else if (event->type() == QEvent::MouseButtonRelease && isRight) run([&] { wnd->OnRButtonUp(flags, pt); });
+        else if (event->type() == QEvent::MouseButtonDblClick && isLeft) run([&] { wnd->OnLButtonDblClk(flags, pt); });
+        else { current = nullptr; g_haveEventModifiers = false; return false; }
+        g_haveEventModifiers = false;
+        if (guard) {
+            current = nullptr;
+            currentTarget = nullptr;
+        }
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        auto* ev = static_cast<QContextMenuEvent*>(event);
+        current = ev;
+        currentTarget = watched;
+        CPoint pt = ev->reason() == QContextMenuEvent::Keyboard ? CPoint(-1, -1)
+                                                                 : CPoint(ev->globalPos().x(), ev->globalPos().y());
+        QPointer<QWidget> guard(widget);
+        wnd->OnContextMenu(wnd, pt);
+        if (guard) {
+            current = nullptr;
+            currentTarget = nullptr;
+        }
+        return true;
+    }
+    case QEvent::Paint:
+        if (onViewport) return false;
+        return HandlePaint(event);
+    case QEvent::Resize:
+        if (onViewport) return false;
+        if (!surface.isNull()) Surface();
+        wnd->OnSize(0, widget->width(), widget->height());
+        return false;
+    case QEvent::FocusIn:
+        if (onViewport) return false;
+        wnd->OnSetFocus(nullptr);
+        return false;
+    case QEvent::FocusOut:
+        if (onViewport) return false;
+        wnd->OnKillFocus(CWnd::GetFocus());
+        return false;
+    case QEvent::Close: {
+        if (onViewport || !widget->isWindow()) return false;
+        current = event;
+        QPointer<QWidget> guard(widget);
+        wnd->OnClose();
+        if (guard) current = nullptr;
+        event->ignore();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace vx::win
+
+// ======================= CWnd =======================
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+    if (g_capture == this) g_capture = nullptr;
+    if (m_widget) {
+        if (m_ownsWidget) DestroyWindow();
+        else DetachWidget();
+    }
+}
+
+CWnd* CWnd::FromWidget(const QWidget* widget) {
+    if (!widget) return nullptr;
+    return static_cast<CWnd*>(widget->property(kWndProperty).value<void*>());
+}
+
+void CWnd::AttachWidget(QWidget* widget, bool owns) {
+    if (m_widget) DetachWidget();
+    if (!widget) return;
+    CWnd* prev = FromWidget(widget);
+    m_previousOwner = prev != this ? prev : nullptr;
+    m_widget = widget;
+    m_ownsWidget = owns;
+    m_hWnd = this;
+    widget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
+    m_bridge = std::make_unique<WndBridge>(this, widget);
+    QObject::connect(widget, &QObject::destroyed, m_bridge.get(), [this] {
+        m_widget = nullptr;
+        m_hWnd = nullptr;
+        m_ownsWidget = false;
+        m_bridge.reset();
+    });
+    OnWidgetAttached();
+    ApplyStyle();
+}
+
+void CWnd::DetachWidget() {
+    QWidget* w = m_widget;
+    m_bridge.reset();
+    m_widget = nullptr;
+    m_hWnd = nullptr;
+    if (w && FromWidget(w) == this) {
+        CWnd* back = m_previousOwner && m_previousOwner->m_widget == w ? m_previousOwner : nullptr;
+        w->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(back)));
+    }
+    m_previousOwner = nullptr;
+    if (w && m_ownsWidget) {
+        m_ownsWidget = false;
+        delete w;
+    }
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    if (!pParent) return FALSE;
+    CWnd* item = pParent->GetDlgItem(static_cast<int>(nID));
+    if (!item || !item->m_widget) return FALSE;
+    if (item == this) return TRUE;
+    m_nID = item->m_nID;
+    m_style = item->m_style;
+    m_exStyle = item->m_exStyle;
+    AttachWidget(item->m_widget, false);
+    return TRUE;
+}
+
+void CWnd::UnsubclassWindow() { DetachWidget(); }
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID) {
+    QWidget* parent = pParentWnd ? pParentWnd->m_widget : nullptr;
+    auto* w = new QWidget((dwStyle & WS_CHILD) ? parent : nullptr);
+    if (!(dwStyle & WS_CHILD) && parent) {
+        w->setParent(parent, Qt::Window | ((dwStyle & WS_CAPTION) == WS_CAPTION ? Qt::WindowFlags() : Qt::FramelessWindowHint));
+    }
+    m_exStyle = dwExStyle;
+    m_customErase = true;
+    if (!CreateControl(w, dwStyle, rect, pParentWnd, nID)) return FALSE;
+    if (lpszWindowName) SetWindowText(lpszWindowName);
+    return TRUE;
+}
+
+BOOL CWnd::CreateControl(QWidget* widget, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!widget) return FALSE;
+    if ((dwStyle & WS_CHILD) && pParentWnd && pParentWnd->m_widget && widget->parentWidget() != pParentWnd->m_widget)
+        widget->setParent(pParentWnd->m_widget);
+    m_nID = static_cast<int>(nID);
+    m_style = dwStyle;
+    bool owns = !(dwStyle & WS_CHILD);
+    AttachWidget(widget, owns);
+    ApplyStyle();
+    CRect rc(rect);
+    if (!rc.IsRectNull()) MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+    widget->setEnabled(!(dwStyle & WS_DISABLED));
+    if (dwStyle & WS_VISIBLE) widget->show();
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_widget) return FALSE;
+    OnDestroy();
+    if (m_widget && m_ownsWidget) {
+        DetachWidget();
+    } else if (m_widget) {
+        QWidget* w = m_widget;
+        DetachWidget();
+        delete w;
+    }
+    return TRUE;
+}
+
+int CWnd::SetDlgCtrlID(int nID) {
+    int old = m_nID;
+    m_nID = nID;
+    return old;
+}
+
+CWnd* CWnd::GetParent() const {
+    if (!m_widget) return nullptr;
+    return vx::win::WndOfWidget(m_widget->parentWidget());
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+    if (!m_widget) return nullptr;
+    return vx::win::WndOfWidget(m_widget->window());
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    if (!m_widget) return nullptr;
+    const auto kids = m_widget->findChildren<QWidget*>();
+    for (QWidget* w : kids) {
+        CWnd* c = FromWidget(w);
+        if (c && c != this && c->m_nID == nID && vx::win::WndOfWidget(w->parentWidget()) == this) return c;
+    }
+    return nullptr;
+}
+
+BOOL CWnd::IsChild(const CWnd* pWnd) const {
+    return pWnd && m_widget && pWnd->m_widget && m_widget->isAncestorOf(pWnd->m_widget);
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
+BOOL CWnd::IsIconic() const { return m_widget && m_widget->isMinimized(); }
+
+// ---- texts ----
+
+void CWnd::SetWindowText(LPCTSTR text) {
+    if (!m_widget) return;
+    QString s = ToQString(text ? text : "");
+    if (auto* e = qobject_cast<QLineEdit*>(m_widget)) e->setText(s);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) pe->setPlainText(s);
+    else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) b->setText(s);
+    else if (auto* l = qobject_cast<QLabel*>(m_widget)) {
+        l->setProperty("vxtext", s);
+        l->setText(vx::win::StripMnemonic(s));
+    } else if (auto* g = qobject_cast<QGroupBox*>(m_widget)) g->setTitle(s);
+    else if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
+        if (c->isEditable()) c->setEditText(s);
+        else c->setCurrentIndex(c->findText(s, Qt::MatchFixedString));
+    } else m_widget->setWindowTitle(s);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    text.Empty();
+    if (!m_widget) return;
+    QString s;
+    if (auto* e = qobject_cast<QLineEdit*>(m_widget)) s = e->text();
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) s = pe->toPlainText();
+    else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) s = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(m_widget)) s = l->property("vxtext").toString();
+    else if (auto* g = qobject_cast<QGroupBox*>(m_widget)) s = g->title();
+    else if (auto* c = qobject_cast<QComboBox*>(m_widget)) s = c->currentText();
+    else s = m_widget->windowTitle();
+    if (qobject_cast<QPlainTextEdit*>(m_widget)) s.replace(u'\n', QStringLiteral("\r\n"));
+    text = FromQString(s);
+}
+
+void CWnd::SetDlgItemText(int nID, LPCTSTR text) {
+    if (CWnd* c = GetDlgItem(nID)) c->SetWindowText(text);
+}
+
+int CWnd::GetDlgItemText(int nID, CString& text) const {
+    text.Empty();
+    if (CWnd* c = GetDlgItem(nID)) c->GetWindowText(text);
+    return text.GetLength();
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT value, BOOL bSigned) {
+    CString s;
+    if (bSigned) s.Format("%d", static_cast<int>(value));
+    else s.Format("%u", value);
+    SetDlgItemText(nID, s);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* pTrans, BOOL bSigned) const {
+    CString s;
+    GetDlgItemText(nID, s);
+    s.Trim();
+    char* end = nullptr;
+    long long v = bSigned ? std::strtoll(s.GetString(), &end, 10) : static_cast<long long>(std::strtoull(s.GetString(), &end, 10));
+    bool ok = !s.IsEmpty() && end && *end == 0;
+    if (pTrans) *pTrans = ok;
+    return ok ? static_cast<UINT>(v) : 0;
+}
+
+void CWnd::CheckDlgButton(int nID, UINT nCheck) {
+    if (CWnd* c = GetDlgItem(nID))
+        if (auto* b = qobject_cast<QAbstractButton*>(c->m_widget)) b->setChecked(nCheck != 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const {
+    if (CWnd* c = GetDlgItem(nID))
+        if (auto* b = qobject_cast<QAbstractButton*>(c->m_widget)) return b->isChecked() ? 1 : 0;
+    return 0;
+}
+
+void CWnd::CheckRadioButton(int nFirst, int nLast, int nCheck) {
+    for (int id = nFirst; id <= nLast; ++id) CheckDlgButton(id, id == nCheck ? 1 : 0);
+}
+
+int CWnd::GetCheckedRadioButton(int nFirst, int nLast) const {
+    for (int id = nFirst; id <= nLast; ++id)
+        if (IsDlgButtonChecked(id)) return id;
+    return 0;
+}
+
+// ---- state ----
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    if (!m_widget) return FALSE;
+    BOOL wasDisabled = !m_widget->isEnabled();
+    m_widget->setEnabled(bEnable != 0);
+    if (bEnable) m_style &= ~WS_DISABLED;
+    else m_style |= WS_DISABLED;
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    if (!m_widget) return FALSE;
+    BOOL was = m_widget->isVisible();
+    switch (nCmdShow) {
+    case SW_HIDE: m_widget->hide(); m_style &= ~WS_VISIBLE; break;
+    case SW_MINIMIZE: m_widget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: m_widget->showMaximized(); break;
+    default: m_widget->show(); m_style |= WS_VISIBLE; break;
+    }
+    return was;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT) {
+    DWORD old = m_style;
+    m_style = (m_style & ~dwRemove) | dwAdd;
+    if (old != m_style) ApplyStyle();
+    return old != m_style;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT) {
+    DWORD old = m_exStyle;
+    m_exStyle = (m_exStyle & ~dwRemove) | dwAdd;
+    if (old != m_exStyle) ApplyStyle();
+    return old != m_exStyle;
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL) {
+    m_font = pFont;
+    if (m_widget && pFont && pFont->IsCreated()) m_widget->setFont(CDC::MakeQFont(pFont->LogFont()));
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    HICON old = bBigIcon ? m_bigIcon : m_smallIcon;
+    (bBigIcon ? m_bigIcon : m_smallIcon) = hIcon;
+    if (m_widget && m_widget->isWindow())
+        if (const QImage* img = vx::win::IconImage(hIcon)) m_widget->setWindowIcon(QIcon(QPixmap::fromImage(*img)));
+    return old;
+}
+
+// ---- focus ----
+
+CWnd* CWnd::SetFocus() {
+    CWnd* old = GetFocus();
+    if (m_widget) {
+        if (QWidget* win = m_widget->window(); win && win->isVisible()) win->activateWindow();
+        m_widget->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+
+CWnd* CWnd::GetFocus() {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) {
+        QWidget* win = QApplication::activeModalWidget();
+        if (!win) win = QApplication::activeWindow();
+        if (!win) {
+            // Offscreen windows may not be activated: the newest visible window's focus child.
+            const auto tops = QApplication::topLevelWidgets();
+            for (auto it = tops.rbegin(); it != tops.rend() && !win; ++it)
+                if ((*it)->isVisible() && (*it)->focusWidget() && FromWidget(*it)) win = *it;
+        }
+        if (win) f = win->focusWidget();
+    }
+    // A control's inner widget (the edit of a combo box) stands for the control.
+    return f ? vx::win::WndOfWidget(f) : nullptr;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    if (!m_widget) return nullptr;
+    QWidget* top = m_widget;
+    QWidget* start = pWndCtl && pWndCtl->m_widget ? pWndCtl->m_widget : top;
+    QWidget* w = start;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = bPrevious ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == start) break;
+        if (IsFocusable(w, top)) return FromWidget(w);
+    }
+    return pWndCtl;
+}
+
+void CWnd::SetTabOrderAfter(CWnd* pAfter) {
+    if (m_widget && pAfter && pAfter->m_widget) QWidget::setTabOrder(pAfter->m_widget, m_widget);
+}
+
+// ---- geometry ----
+
+void CWnd::GetClientRect(LPRECT rect) const {
+    *rect = CRect(0, 0, m_widget ? m_widget->width() : 0, m_widget ? m_widget->height() : 0);
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+    if (!m_widget) {
+        *rect = CRect();
+        return;
+    }
+    if (m_widget->isWindow()) {
+        QRect g = m_widget->frameGeometry();
+        *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        return;
+    }
+    QPoint p = m_widget->mapToGlobal(QPoint(0, 0));
+    *rect = CRect(p.x(), p.y(), p.x() + m_widget->width(), p.y() + m_widget->height());
+}
+
+void CWnd::ClientToScreen(LPPOINT p) const {
+    if (!m_widget) return;
+    QPoint q = m_widget->mapToGlobal(QPoint(p->x, p->y));
+    p->x = q.x();
+    p->y = q.y();
+}
+
+void CWnd::ClientToScreen(LPRECT r) const {
+    CPoint a(r->left, r->top), b(r->right, r->bottom);
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *r = CRect(a.x, a.y, b.x, b.y);
+}
+
+void CWnd::ScreenToClient(LPPOINT p) const {
+    if (!m_widget) return;
+    QPoint q = m_widget->mapFromGlobal(QPoint(p->x, p->y));
+    p->x = q.x();
+    p->y = q.y();
+}
+
+void CWnd::ScreenToClient(LPRECT r) const {
+    CPoint a(r->left, r->top), b(r->right, r->bottom);
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *r = CRect(a.x, a.y, b.x, b.y);
+}
+
+void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint) {
+    if (!m_widget) return;
+    if (m_widget->isWindow()) {
+        m_widget->move(x, y);
+        m_widget->resize(cx, cy);
+    } else {
+        m_widget->setGeometry(x, y, cx, cy);
+    }
+    if (bRepaint) m_widget->update();
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    if (!m_widget) return;
+    QRect area;
+    CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent();
+    if (owner && owner->m_widget && owner->m_widget->isVisible()) {
+        QWidget* ow = owner->m_widget->window();
+        area = ow->frameGeometry();
+    } else if (QScreen* s = m_widget->screen() ? m_widget->screen() : QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
+    }
+    QSize size = m_widget->isWindow() ? m_widget->frameGeometry().size() : m_widget->size();
+    int x = area.left() + (area.width() - size.width()) / 2;
+    int y = area.top() + (area.height() - size.height()) / 2;
+    if (m_widget->isWindow()) m_widget->move(x, y);
+    else {
+        QPoint p = m_widget->parentWidget()->mapFromGlobal(QPoint(x, y));
+        m_widget->move(p);
+    }
+}
+
+// ---- painting ----
+
+void CWnd::Invalidate(BOOL) {
+    if (!m_widget) return;
+    if (m_bridge) m_bridge->ClearSurface();
+    m_widget->update();
+}
+
+void CWnd::InvalidateRect(LPCRECT rect, BOOL bErase) {
+    if (!rect) return Invalidate(bErase);
+    if (m_widget) m_widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+}
+
+void CWnd::UpdateWindow() {
+    if (m_widget && m_widget->isVisible()) m_widget->repaint();
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT, UINT) {
+    if (!m_widget) return FALSE;
+    if (m_bridge) m_bridge->ClearSurface();
+    if (m_widget->isVisible()) m_widget->repaint();
+    return TRUE;
+}
+
+CDC* CWnd::GetDC() {
+    if (!m_widget) return nullptr;
+    m_clientDC = std::make_unique<CClientDC>(this);
+    return m_clientDC.get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC) {
+    if (pDC && pDC == m_clientDC.get()) {
+        m_clientDC.reset();
+        return 1;
+    }
+    return 0;
+}
+
+// ---- timers, capture, caret ----
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
+    if (!m_widget || !m_bridge) return 0;
+    KillTimer(nIDEvent);
+    auto* t = new QTimer(m_bridge.get());
+    t->setInterval(static_cast<int>(nElapse));
+    QObject::connect(t, &QTimer::timeout, m_bridge.get(), [this, nIDEvent] { OnTimer(nIDEvent); });
+    t->start();
+    m_timers[nIDEvent] = t;
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    auto it = m_timers.find(nIDEvent);
+    if (it == m_timers.end()) return FALSE;
+    if (m_bridge) delete static_cast<QTimer*>(it->second);
+    m_timers.erase(it);
+    return TRUE;
+}
+
+CWnd* CWnd::SetCapture() {
+    CWnd* old = g_capture;
+    g_capture = this;
+    if (old && old != this) old->OnCaptureChanged(this);
+    return old;
+}
+
+CWnd* CWnd::GetCapture() { return g_capture; }
+
+BOOL CWnd::ReleaseCapture() {
+    CWnd* old = g_capture;
+    g_capture = nullptr;
+    if (old) old->OnCaptureChanged(nullptr);
+    return TRUE;
+}
+
+void CWnd::CreateSolidCaret(int nWidth, int nHeight) {
+    m_caretSize = CSize(nWidth, nHeight);
+    m_caretVisible = false;
+}
+void CWnd::ShowCaret() {
+    m_caretVisible = true;
+    if (m_widget) m_widget->update();
+}
+void CWnd::HideCaret() {
+    m_caretVisible = false;
+    if (m_widget) m_widget->update();
+}
+void CWnd::SetCaretPos(POINT p) {
+    m_caretPos = p;
+    if (m_widget && m_caretVisible) m_widget->update();
+}
+
+// ---- messages ----
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_widget || !m_bridge) return FALSE;
+    QPointer<QWidget> guard(m_widget);
+    QMetaObject::invokeMethod(
+        m_bridge.get(),
+        [this, guard, message, wParam, lParam] {
+            if (guard) WindowProc(message, wParam, lParam);
+        },
+        Qt::QueuedConnection);
+    return TRUE;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* c = GetDlgItem(nID);
+    return c ? c->SendMessage(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::Default() {
+    if (!m_bridge) return 0;
+    QEvent* ev = m_bridge->current;
+    if (!ev) {
+        m_bridge->paintDefault = true;
+        return 0;
+    }
+    if (ev->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(ev);
+        bool hasText = !k->text().isEmpty();
+        // Called from OnChar: one more byte let through.
+        if (hasText && m_bridge->keyDefault) {
+            ++m_bridge->charDefaults;
+            return 0;
+        }
+        if (hasText) {
+            m_bridge->keyDefault = true;
+            return 0;
+        }
+    }
+    m_bridge->RunDefault();
+    return 0;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+    CString caption = lpszCaption ? CString(lpszCaption) : AfxGetApp()->m_pszAppName;
+    return vx::win::GetPromptHook().MessageBox(this, lpszText ? lpszText : "", caption, nType);
+}
+
+BOOL CWnd::SetMenu(CMenu* pMenu) {
+    m_menu = pMenu;
+    return TRUE;
+}
+
+void CWnd::DrawMenuBar() {}
+
+short CWnd::GetKeyState(int nVirtKey) {
+    Qt::KeyboardModifiers m = g_haveEventModifiers ? g_eventModifiers : QGuiApplication::queryKeyboardModifiers();
+    bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||
+                (nVirtKey == static_cast<int>(VK_CONTROL) && (m & Qt::ControlModifier)) ||
+                (nVirtKey == static_cast<int>(VK_MENU) && (m & Qt::AltModifier));
+    return down ? static_cast<short>(0x8000) : 0;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = 0;
+    if (message == WM_COMMAND) return OnCommand(wParam, lParam) ? 0 : DefWindowProc(message, wParam, lParam);
+    if (message == WM_NOTIFY) {
+        if (OnNotify(wParam, lParam, &r)) return r;
+        return DefWindowProc(message, wParam, lParam);
+    }
+    if (DispatchUserMessage(message, wParam, lParam, &r)) return r;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto pt = [&] { return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); };
+    switch (message) {
+    case WM_SETTEXT: SetWindowText(reinterpret_cast<const char*>(lParam)); return TRUE;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_SETICON: return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam != 0));
+    case WM_SETREDRAW: if (m_widget) m_widget->setUpdatesEnabled(wParam != 0); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<CWnd*>(wParam), pt()); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), 1, 0); return 0;
+    case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), 1, 0); return 0;
+    case WM_CHAR: OnChar(static_cast<UINT>(wParam), 1, 0); return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_HELP: return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
+    case WM_DESTROY: OnDestroy(); return 0;
+    default: return 0;
+    }
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    UINT id = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    auto* ctrl = reinterpret_cast<CWnd*>(lParam);
+    if (ctrl && ctrl != this && ctrl->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+    return OnCmdMsg(id, static_cast<int>(code), nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (!hdr) return FALSE;
+    CWnd* from = hdr->hwndFrom;
+    if (from && from != this && from->OnChildNotify(WM_NOTIFY, hdr->idFrom, lParam, pResult)) return TRUE;
+    AFX_NOTIFY n{pResult, hdr};
+    return OnCmdMsg(static_cast<UINT>(hdr->idFrom), NotifyCmdCode(hdr->code), &n);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_COMMAND) return DispatchReflected(WM_COMMAND, HIWORD(wParam), nullptr);
+    if (message == WM_NOTIFY) {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        LRESULT dummy = 0;
+        AFX_NOTIFY n{pResult ? pResult : &dummy, hdr};
+        return DispatchReflected(WM_NOTIFY, hdr->code, &n);
+    }
+    return FALSE;
+}
+
+void CWnd::NotifyParent(UINT code) {
+    WPARAM wp = MAKEWPARAM(m_nID, code);
+    if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this));
+    else OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this), nullptr);
+}
+
+LRESULT CWnd::NotifyParent(NMHDR* hdr) {
+    hdr->hwndFrom = this;
+    hdr->idFrom = static_cast<UINT_PTR>(m_nID);
+    LRESULT r = 0;
+    if (CWnd* p = GetParent()) return p->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr));
+    OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr), &r);
+    return r;
+}
+
+// ---- default handlers ----
+
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return FALSE; }
+
+void CWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
+    bool ownMenu = m_widget && (qobject_cast<QLineEdit*>(m_widget) || qobject_cast<QPlainTextEdit*>(m_widget));
+    if (ownMenu && m_bridge && m_bridge->current && m_bridge->current->type() == QEvent::ContextMenu) {
+        Default();
+        return;
+    }
+    if (m_widget && m_widget->isWindow()) return;
+    if (CWnd* p = GetParent()) p->OnContextMenu(pWnd, point);
+}
+
+void CWnd::OnTimer(UINT_PTR) {}
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnSize(UINT, int, int) {}
+void CWnd::OnSetFocus(CWnd*) {}
+void CWnd::OnKillFocus(CWnd*) {}
+void CWnd::OnCaptureChanged(CWnd*) {}
+void CWnd::OnClose() {
+    if (m_bridge && m_bridge->current && m_bridge->current->type() == QEvent::Close) {
+        if (m_widget) m_widget->hide();
+        return;
+    }
+    DestroyWindow();
+}
+void CWnd::OnDestroy() {}
+BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
+CBrush* CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
+BOOL CWnd::OnDialogKey(UINT) { return FALSE; }
+
+BOOL CWnd::WantsDialogKey(UINT nChar) const {
+    if (!m_widget) return FALSE;
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) return nChar == VK_RETURN && (m_style & ES_WANTRETURN) && !pe->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(m_widget)) return c->view() && c->view()->isVisible();
+    return FALSE;
+}
+
+namespace {
+
+// Gives a control the background its parent chose: none (its own look), the
+// parent's picture showing through (transparent), or a solid colour.
+void ApplyControlColors(CWnd* ctrl, CBrush* brush, bool transparent) {
+    QWidget* w = ctrl->GetWidget();
+    if (!w) return;
+    QPalette pal = QApplication::palette(w);
+    bool fill = false;
+    if (brush && !brush->IsNullBrush()) {
+        QColor c(GetRValue(brush->Color()), GetGValue(brush->Color()), GetBValue(brush->Color()));
+        pal.setColor(QPalette::Window, c);
+        pal.setColor(QPalette::Base, c);
+        fill = !qobject_cast<QAbstractButton*>(w);
+    } else if (brush && transparent) {
+        pal.setColor(QPalette::Base, Qt::transparent);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(fill);
+}
+
+}  // namespace
+
+void CWnd::ApplyChildColors() {
+    if (!m_widget) return;
+    // The background as the window erases it, to read the colours under each control.
+    QImage bg(m_widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    bg.fill(m_widget->palette().color(QPalette::Window));
+    {
+        CDC dc;
+        dc.BeginImage(&bg);
+        if (m_customErase) OnEraseBkgnd(&dc);
+    }
+    const auto kids = m_widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : kids) {
+        CWnd* c = FromWidget(w);
+        if (!c) continue;
+        QImage under = bg.copy(w->geometry());
+        CDC dc;
+        dc.BeginImage(&under);
+        CBrush* brush = OnCtlColor(&dc, c, c->GetCtlColorKind());
+        ApplyControlColors(c, brush, dc.GetBkMode() == TRANSPARENT);
+    }
+}

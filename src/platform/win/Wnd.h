@@ -1,0 +1,251 @@
+#pragma once
+// A window: wraps one Qt widget and gives it the operations and messages the
+// program expects of a window (ids, texts in GBK, focus, rectangles, timers,
+// capture, carets, commands and notifications).
+
+#include <map>
+#include <memory>
+
+#include "platform/base/String.h"
+#include "platform/win/CmdTarget.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/WinDefs.h"
+
+class QWidget;
+class QEvent;
+class CDC;
+class CBrush;
+class CFont;
+class CMenu;
+
+namespace vx::win {
+class WndBridge;
+WndBridge* BridgeOf(CWnd* wnd);
+}
+
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = 0;
+    int iCtrlId = 0;
+    HWND hItemHandle = nullptr;
+    DWORD_PTR dwContextId = 0;
+    POINT MousePos;
+};
+
+class CWnd : public CCmdTarget {
+public:
+    // The window object itself while it has a widget, null otherwise.
+    HWND m_hWnd = nullptr;
+
+    CWnd();
+    ~CWnd() override;
+
+    // ---- the widget behind the window (window layer only) ----
+    QWidget* GetWidget() const { return m_widget; }
+    // Takes the widget as this window's; with owns the widget dies with the window.
+    void AttachWidget(QWidget* widget, bool owns);
+    // The window object of a widget (the last one attached), or null.
+    static CWnd* FromWidget(const QWidget* widget);
+    static CWnd* FromHandle(HWND h) { return h; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // Takes over the control `id` of the parent (its events now come here).
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Gives the widget back to its former window object.
+    void UnsubclassWindow();
+
+    // Creates a plain child or top-level window (a custom-drawn surface).
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID);
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID) {
+        return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID);
+    }
+    virtual BOOL DestroyWindow();
+
+    // ---- identity and family ----
+    int GetDlgCtrlID() const { return m_nID; }
+    int SetDlgCtrlID(int nID);
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const { return m_owner ? m_owner : GetParent(); }
+    void SetOwner(CWnd* owner) { m_owner = owner; }
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int nID) const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+
+    // ---- texts (GBK) ----
+    virtual void SetWindowText(LPCTSTR text);
+    virtual void GetWindowText(CString& text) const;
+    CString GetWindowText() const {
+        CString s;
+        GetWindowText(s);
+        return s;
+    }
+    int GetWindowTextLength() const { return GetWindowText().GetLength(); }
+    void SetDlgItemText(int nID, LPCTSTR text);
+    int GetDlgItemText(int nID, CString& text) const;
+    void SetDlgItemInt(int nID, UINT value, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* pTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nID, UINT nCheck);
+    UINT IsDlgButtonChecked(int nID) const;
+    void CheckRadioButton(int nFirst, int nLast, int nCheck);
+    int GetCheckedRadioButton(int nFirst, int nLast) const;
+
+    // ---- state ----
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL ShowWindow(int nCmdShow);
+    DWORD GetStyle() const { return m_style; }
+    DWORD GetExStyle() const { return m_exStyle; }
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const { return m_font; }
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const { return bBigIcon ? m_bigIcon : m_smallIcon; }
+
+    // ---- focus and tab order ----
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // Places this window right after pAfter in the tab order.
+    void SetTabOrderAfter(CWnd* pAfter);
+
+    // ---- geometry ----
+    void GetClientRect(LPRECT rect) const;
+    // In screen coordinates (the frame of a top-level window included).
+    void GetWindowRect(LPRECT rect) const;
+    void ClientToScreen(LPPOINT p) const;
+    void ClientToScreen(LPRECT r) const;
+    void ScreenToClient(LPPOINT p) const;
+    void ScreenToClient(LPRECT r) const;
+    // Child windows: parent client coordinates; top-level windows: screen coordinates.
+    void MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL bRepaint = TRUE) {
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, bRepaint);
+    }
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+    // ---- painting ----
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT rect, BOOL bErase = TRUE);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT rect = nullptr, UINT flags = 0);
+    // A device context that draws on the window outside painting; its drawing
+    // stays on the window until the next full invalidation.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
+
+    // ---- timers, capture, caret ----
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* unused = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    static BOOL ReleaseCapture();
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void ShowCaret();
+    void HideCaret();
+    void SetCaretPos(POINT p);
+    CPoint GetCaretPos() const { return m_caretPos; }
+    BOOL IsCaretVisible() const { return m_caretVisible; }
+
+    // ---- messages ----
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queued: handled after the current message, from the event loop.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Runs the widget's own handling of the message being processed.
+    LRESULT Default();
+
+    // A message box owned by this window (through the prompt hook); caption defaults to the application's name.
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    // Menus owned by top-level windows.
+    CMenu* GetMenu() const { return m_menu; }
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+
+    // Key state of the message being handled (VK_SHIFT, VK_CONTROL): high bit set while down.
+    static short GetKeyState(int nVirtKey);
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A notification this control sent to its parent, offered back to the control first.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+public:
+    // ---- message handlers; the defaults run the widget's own handling ----
+    virtual void OnPaint();
+    virtual BOOL OnEraseBkgnd(CDC* pDC);
+    virtual void OnContextMenu(CWnd* pWnd, CPoint point);
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // One call per GBK byte of a typed character.
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnSetFocus(CWnd* pOldWnd);
+    virtual void OnKillFocus(CWnd* pNewWnd);
+    virtual void OnCaptureChanged(CWnd* pWnd);
+    virtual void OnClose();
+    virtual void OnDestroy();
+    virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    // Colours of a child control: a brush for its background, or null for its own look.
+    virtual CBrush* OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // The kind of colour request this control makes (CTLCOLOR_EDIT, _STATIC, _BTN ...).
+    virtual UINT GetCtlColorKind() const { return CTLCOLOR_STATIC; }
+    // Window class name of the control ("Edit", "Static", "Button", ...).
+    virtual CString GetClassName() const { return "VexlorWnd"; }
+    // Enter or Esc that no control took: a dialog turns them into commands.
+    virtual BOOL OnDialogKey(UINT nChar);
+    // Whether the control takes Enter and Esc itself instead of its dialog.
+    virtual BOOL WantsDialogKey(UINT nChar) const;
+    // Asks the parent for the colours of every child again (after a background change).
+    void ApplyChildColors();
+
+    // Sends a notification (WM_COMMAND with the code, or WM_NOTIFY) to the parent.
+    void NotifyParent(UINT code);
+    LRESULT NotifyParent(NMHDR* hdr);
+
+protected:
+    // Attaches a new control widget as a child of the parent with the style and id.
+    BOOL CreateControl(QWidget* widget, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Called once the widget is attached: connect signals to notifications.
+    virtual void OnWidgetAttached() {}
+    // The style bits changed: bring the widget in line.
+    virtual void ApplyStyle() {}
+
+    QWidget* m_widget = nullptr;
+    int m_nID = 0;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
+    bool m_ownsWidget = false;
+    bool m_customErase = false;  // windows that paint their own background (dialogs, drawn windows)
+    CWnd* m_previousOwner = nullptr;  // the window object that had the widget before a subclass
+
+private:
+    friend class vx::win::WndBridge;
+    friend vx::win::WndBridge* vx::win::BridgeOf(CWnd* wnd);
+    void DetachWidget();
+    std::unique_ptr<vx::win::WndBridge> m_bridge;
+    CWnd* m_owner = nullptr;
+    CFont* m_font = nullptr;
+    CMenu* m_menu = nullptr;
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    CPoint m_caretPos;
+    CSize m_caretSize;
+    bool m_caretVisible = false;
+    std::map<UINT_PTR, void*> m_timers;
+    std::unique_ptr<CDC> m_clientDC;
+};

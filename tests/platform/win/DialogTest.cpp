@@ -1,0 +1,163 @@
+// Dialogs built from templates, driven through their own operations and keys.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QLineEdit>
+
+#include "TestResources.h"
+#include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Edit.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+using namespace wintest;
+
+namespace {
+
+class EntryDlg : public CDialog {
+public:
+    EntryDlg() : CDialog(kDlgEntry) {}
+    CString m_name = "现金";
+    int m_count = 3;
+    int m_sub = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        CDialog::DoDataExchange(pDX);
+        DDX_Text(pDX, 1001, m_name);
+        DDV_MaxChars(pDX, m_name, 6);
+        DDX_Text(pDX, 1003, m_count);
+        DDX_Check(pDX, 1004, m_sub);
+    }
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTestResources(); }
+    vxtest::TestPrompts prompts;
+};
+
+}  // namespace
+
+TEST(FontCheck, SimplifiedChineseFontExists) {
+    // Without one, Chinese draws as boxes and nothing reports it.
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty());
+}
+
+TEST_F(DialogTest, ShowsTemplateControlsWithMembersAndTakesThemBackOnEnter) {
+    EntryDlg dlg;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("录入"));
+        EXPECT_EQ(d.GetDlgItem(1000)->GetWindowText(), CString("名称(&N)："));
+        EXPECT_EQ(d.GetDlgItem(1001)->GetWindowText(), CString("现金"));
+        EXPECT_EQ(d.GetDlgItem(1003)->GetWindowText(), CString("3"));
+        EXPECT_EQ(static_cast<CButton*>(d.GetDlgItem(1004))->GetCheck(), 1);
+        EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowVisible());
+        d.GetDlgItem(1001)->SetWindowText("银行");
+        d.GetDlgItem(1003)->SetWindowText("12");
+        vxtest::PressKey(d.GetDlgItem(1003), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_name, CString("银行"));
+    EXPECT_EQ(dlg.m_count, 12);
+    EXPECT_EQ(prompts.modalTemplates, std::vector<UINT>{kDlgEntry});
+}
+
+TEST_F(DialogTest, FailedExchangeKeepsTheDialogOpenThenEscCancels) {
+    EntryDlg dlg;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.GetDlgItem(1003)->SetWindowText("12x");
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        d.GetDlgItem(1003)->SetWindowText("5");
+        d.GetDlgItem(1001)->SetWindowText("中文中文");  // 8 bytes, 6 allowed
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        vxtest::PressKey(d.GetDlgItem(1001), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, CString("请输入一个整数。"));
+    EXPECT_EQ(prompts.messages[1].text, CString("请输入不超过 6 个字符。"));
+}
+
+TEST_F(DialogTest, EnterGoesToTheFocusedPushButtonAndCloseBoxCancels) {
+    EntryDlg dlg;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.GetDlgItem(IDCANCEL)->SetFocus();
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDCANCEL));
+        vxtest::PressKey(d.GetDlgItem(IDCANCEL), Qt::Key_Return);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+
+    EntryDlg again;
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_CLOSE); });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, ModelessDialogLivesUntilDestroyed) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    EXPECT_TRUE(dlg.GetSafeHwnd());
+    EXPECT_FALSE(dlg.IsWindowVisible());  // the template is not visible by itself
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    dlg.SetDlgItemInt(1003, 42);
+    EXPECT_EQ(dlg.GetDlgItemInt(1003), 42u);
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_FALSE(dlg.GetSafeHwnd());
+}
+
+TEST_F(DialogTest, EditSelectionAndLimitCountGbkBytes) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    auto* edit = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("现金ab");
+    edit->SetSel(2, 5);  // 金 and a
+    int s = 0, e = 0;
+    edit->GetSel(s, e);
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(e, 5);
+    edit->ReplaceSel("X");
+    EXPECT_EQ(edit->GetWindowText(), CString("现Xb"));
+    edit->SetLimitText(4);
+    edit->SetWindowText("");
+    vxtest::TypeText(edit, "银行存款");
+    EXPECT_EQ(edit->GetWindowText(), CString("银行"));
+}
+
+TEST_F(DialogTest, ComboFindsByPrefixIgnoringAsciiCase) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1005));
+    ASSERT_NE(combo, nullptr);
+    combo->AddString("办公室");
+    combo->AddString("Abc");
+    EXPECT_EQ(combo->FindString(-1, "办公"), 0);
+    EXPECT_EQ(combo->FindString(-1, "aB"), 1);
+    EXPECT_EQ(combo->FindString(-1, ""), 0);
+    EXPECT_EQ(combo->FindStringExact(-1, "办公"), CB_ERR);
+    EXPECT_EQ(combo->FindStringExact(-1, "ABC"), 1);
+    combo->SendMessage(CB_SETEXTENDEDUI, TRUE);
+    EXPECT_TRUE(combo->GetExtendedUI());
+    EXPECT_EQ(combo->GetCurSel(), CB_ERR);
+}
+
+TEST_F(DialogTest, ChineseDialogRendersReadably) {
+    vxtest::TempDir tmp;
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgChinese));
+    dlg.ShowWindow(SW_SHOW);
+    std::string png = tmp.file("chinese.png");
+    ASSERT_TRUE(vxtest::SavePng(&dlg, png));
+    QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(img.width(), 100);
+    if (const char* keep = std::getenv("VEXLOR_KEEP_PNG")) img.save(QString::fromUtf8(keep));
+}

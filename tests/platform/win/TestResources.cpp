@@ -1,0 +1,62 @@
+#include "TestResources.h"
+
+#include <QImage>
+#include <iterator>
+
+#include "platform/win/Resources.h"
+
+namespace wintest {
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+
+namespace {
+
+const DlgItemTemplate kEntryItems[] = {
+    {1000, DlgKind::Static, "名称(&N)：", 0, 0, 0, 1, 1},
+    {1001, DlgKind::Edit, "", WS_TABSTOP, 0, 1, 1, 2},
+    {1002, DlgKind::Static, "数量：", 0, 1, 0, 1, 1},
+    {1003, DlgKind::Edit, "", WS_TABSTOP, 1, 1, 1, 2},
+    {1004, DlgKind::Check, "含下级", WS_TABSTOP, 2, 1, 1, 2},
+    {1005, DlgKind::Combo, "", CBS_DROPDOWN | WS_TABSTOP, 3, 1, 1, 2},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 4, 1, 1, 1},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 4, 2, 1, 1},
+};
+const vx::win::DlgTemplate kEntry = {kDlgEntry, "录入", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 100,
+                                     kEntryItems, std::size(kEntryItems)};
+
+const DlgItemTemplate kChineseItems[] = {
+    {1000, DlgKind::Static, "会计科目：现金、银行存款", 0, 0, 0, 1, 2},
+    {1001, DlgKind::Edit, "凭证摘要", 0, 1, 0, 1, 2},
+    {IDOK, DlgKind::DefButton, "确定", 0, 2, 0, 1, 1},
+    {IDCANCEL, DlgKind::Button, "取消", 0, 2, 1, 1, 1},
+};
+const vx::win::DlgTemplate kChinese = {kDlgChinese, "中文对话框", WS_POPUP | WS_CAPTION, 180, 70, kChineseItems,
+                                       std::size(kChineseItems)};
+
+const vx::win::MenuItemTemplate kMenuItems[] = {
+    {0, MF_POPUP, 0, "右键"},
+    {1, 0, 100, "新增(&N)\tCtrl+N"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, 101, "删除(&R)\tDelete"},
+    {1, MF_POPUP, 0, "更多"},
+    {2, 0, 102, "打印"},
+};
+const vx::win::MenuTemplate kMenu = {kMenuContext, kMenuItems, std::size(kMenuItems)};
+
+QImage SmallIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::darkBlue);
+    return img;
+}
+
+}  // namespace
+
+void RegisterTestResources() {
+    vx::win::RegisterDialog(&kEntry);
+    vx::win::RegisterDialog(&kChinese);
+    vx::win::RegisterMenu(&kMenu);
+    vx::win::RegisterIcon(9201, &SmallIcon);
+}
+
+}  // namespace wintest

@@ -1,0 +1,176 @@
+// Message maps, command routing, keys and menus of plain windows.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QThread>
+#include <QWidget>
+
+#include "TestResources.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/Menu.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Wnd.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+using namespace wintest;
+
+namespace {
+
+class BaseWnd : public CWnd {
+public:
+    std::vector<CString> log;
+    void Note(const char* what) { log.emplace_back(what); }
+    void OnNew() { Note("base new"); }
+    void OnDelete() { Note("base delete"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(BaseWnd, CWnd)
+    ON_COMMAND(100, OnNew)
+    ON_COMMAND(101, OnDelete)
+END_MESSAGE_MAP()
+
+class DerivedWnd : public BaseWnd {
+public:
+    BOOL m_canDelete = FALSE;
+    std::vector<unsigned> bytes;
+    bool refuseDigits = false;
+    void OnDelete2() { Note("derived delete"); }
+    void OnRange(UINT id) {
+        CString s;
+        s.Format("range %u", id);
+        log.push_back(s);
+    }
+    void OnUpdateDelete(CCmdUI* ui) { ui->Enable(m_canDelete); }
+    void OnNotifyClick(NMHDR* hdr, LRESULT* result) {
+        CString s;
+        s.Format("click from %u", static_cast<unsigned>(hdr->idFrom));
+        log.push_back(s);
+        *result = 7;
+    }
+    LRESULT OnUser(WPARAM wp, LPARAM lp) { return static_cast<LRESULT>(wp + lp); }
+    void OnChar(UINT nChar, UINT nRep, UINT nFlags) override {
+        bytes.push_back(nChar);
+        if (refuseDigits && nChar >= '0' && nChar <= '9') return;
+        CWnd::OnChar(nChar, nRep, nFlags);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DerivedWnd, BaseWnd)
+    ON_COMMAND(101, OnDelete2)
+    ON_COMMAND_RANGE(200, 203, OnRange)
+    ON_UPDATE_COMMAND_UI(101, OnUpdateDelete)
+    ON_NOTIFY(NM_CLICK, 300, OnNotifyClick)
+    ON_MESSAGE(WM_USER + 5, OnUser)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(MessageMap, CommandsFindTheMostDerivedHandlerAndRanges) {
+    DerivedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    w.SendMessage(WM_COMMAND, 100);
+    w.SendMessage(WM_COMMAND, 101);
+    w.SendMessage(WM_COMMAND, 202);
+    w.SendMessage(WM_COMMAND, 204);  // nobody handles it: nothing happens
+    EXPECT_EQ(w.log, (std::vector<CString>{"base new", "derived delete", "range 202"}));
+    EXPECT_EQ(w.SendMessage(WM_USER + 5, 3, 4), 7);
+    EXPECT_EQ(w.SendMessage(WM_USER + 6, 3, 4), 0);
+
+    NMHDR hdr;
+    hdr.idFrom = 300;
+    hdr.code = NM_CLICK;
+    LRESULT r = w.SendMessage(WM_NOTIFY, 300, reinterpret_cast<LPARAM>(&hdr));
+    EXPECT_EQ(r, 7);
+    EXPECT_EQ(w.log.back(), CString("click from 300"));
+}
+
+TEST(MessageMap, UpdateCommandUiEnablesMenuItems) {
+    RegisterTestResources();
+    DerivedWnd w;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kMenuContext));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetMenuItemCount(), 4u);
+    EXPECT_EQ(popup->GetMenuItemID(1), 0u);
+    EXPECT_EQ(popup->GetMenuItemID(3), static_cast<UINT>(-1));
+    CCmdUI ui;
+    ui.m_pMenu = popup;
+    ui.m_nIndex = 2;
+    ui.m_nID = 101;
+    ui.DoUpdate(&w, TRUE);
+    EXPECT_TRUE(popup->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+    w.m_canDelete = TRUE;
+    ui.DoUpdate(&w, TRUE);
+    EXPECT_FALSE(popup->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+    // No update handler: enabled exactly when a command handler exists.
+    ui.m_nIndex = 0;
+    ui.m_nID = 100;
+    ui.DoUpdate(&w, TRUE);
+    EXPECT_FALSE(popup->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+    ui.m_nID = 999;
+    ui.DoUpdate(&w, TRUE);
+    EXPECT_TRUE(popup->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+}
+
+TEST(MessageMap, PopupChoiceArrivesAsCommandAtTheOwner) {
+    RegisterTestResources();
+    vxtest::TestPrompts prompts;
+    DerivedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kMenuContext));
+    CMenu* popup = menu.GetSubMenu(0);
+    popup->EnableMenuItem(101, MF_BYCOMMAND | MF_GRAYED);
+    popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, 202, "插入");
+    prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>&) { return 202u; });
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &w);
+    ASSERT_EQ(prompts.menus.size(), 1u);
+    const auto& seen = prompts.menus[0];
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].text, CString("插入"));
+    EXPECT_EQ(seen[3].id, 101u);
+    EXPECT_TRUE(seen[3].grayed);
+    EXPECT_FALSE(seen[1].grayed);
+    EXPECT_EQ(w.log.back(), CString("range 202"));
+}
+
+TEST(Keys, CharactersArriveAsGbkBytesAndRefusedBytesNeverReachTheControl) {
+    DerivedWnd w;
+    auto* edit = new QLineEdit;
+    w.AttachWidget(edit, true);
+    w.refuseDigits = true;
+    vxtest::TypeText(&w, "a1中");
+    EXPECT_EQ(w.bytes, (std::vector<unsigned>{'a', '1', 0xD6, 0xD0}));
+    EXPECT_EQ(w.GetWindowText(), CString("a中"));
+}
+
+TEST(Timers, TimerMessagesArriveUntilKilled) {
+    struct TimerWnd : CWnd {
+        int ticks = 0;
+        void OnTimer(UINT_PTR id) override {
+            if (id == 1 && ++ticks == 2) KillTimer(1);
+        }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "t", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    w.SetTimer(1, 1);
+    for (int i = 0; i < 200 && w.ticks < 2; ++i) {
+        QThread::msleep(2);
+        vxtest::ProcessEvents();
+    }
+    EXPECT_EQ(w.ticks, 2);
+    EXPECT_FALSE(w.KillTimer(1));
+}
+
+TEST(Text, QtConverterRoundTripsAndMapsPositions) {
+    CString s = "现金ab";
+    QString q = vx::win::ToQString(s);
+    EXPECT_EQ(q, QString::fromUtf16(u"现金ab"));
+    EXPECT_EQ(vx::win::FromQString(q), s);
+    EXPECT_EQ(vx::win::QtIndexFromGbk(q, 4), 2);
+    EXPECT_EQ(vx::win::GbkIndexFromQt(q, 3), 5);
+    EXPECT_EQ(vx::win::StripMnemonic(QString::fromUtf16(u"&S.确认 && 继续")), QString::fromUtf16(u"S.确认 & 继续"));
+}

@@ -1,0 +1,90 @@
+#include "support/qt/TestPrompts.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win/Dialog.h"
+#include "platform/win/Menu.h"
+
+namespace vxtest {
+
+TestPrompts::TestPrompts() : m_previous(vx::win::SetPromptHook(this)) {}
+TestPrompts::~TestPrompts() { vx::win::SetPromptHook(m_previous); }
+
+int TestPrompts::MessageBox(CWnd*, const CString& text, const CString& caption, UINT type) {
+    messages.push_back({text, caption, type});
+    if (!messageAnswers.empty()) {
+        int a = messageAnswers.front();
+        messageAnswers.pop_front();
+        return a;
+    }
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+    }
+}
+
+BOOL TestPrompts::FileDialog(CWnd*, vx::win::FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty() || !fileAnswers.front()) {
+        if (!fileAnswers.empty()) fileAnswers.pop_front();
+        return FALSE;
+    }
+    request.path = *fileAnswers.front();
+    fileAnswers.pop_front();
+    fileRequests.back().path = request.path;
+    return TRUE;
+}
+
+BOOL TestPrompts::ChooseFolder(CWnd*, const CString& title, CString& folder) {
+    folderRequests.push_back(title);
+    if (folderAnswers.empty() || !folderAnswers.front()) {
+        if (!folderAnswers.empty()) folderAnswers.pop_front();
+        return FALSE;
+    }
+    folder = *folderAnswers.front();
+    folderAnswers.pop_front();
+    return TRUE;
+}
+
+BOOL TestPrompts::ChooseColor(CWnd*, COLORREF&) { return FALSE; }
+BOOL TestPrompts::ChooseFont(CWnd*, LOGFONT&, COLORREF&) { return FALSE; }
+BOOL TestPrompts::PrintDialog(CWnd*, vx::win::PrintDialogRequest&) { return FALSE; }
+
+INT_PTR TestPrompts::RunModal(CDialog& dialog, const std::function<INT_PTR()>&) {
+    modalTemplates.push_back(dialog.GetTemplateID());
+    if (modalDrivers.empty()) {
+        dialog.EndDialog(IDCANCEL);
+        return dialog.GetModalResult();
+    }
+    auto driver = std::move(modalDrivers.front());
+    modalDrivers.pop_front();
+    driver(dialog);
+    if (!dialog.IsEnded()) {
+        ADD_FAILURE() << "the test left dialog " << dialog.GetTemplateID() << " open";
+        dialog.EndDialog(IDABORT);
+    }
+    return dialog.GetModalResult();
+}
+
+UINT TestPrompts::TrackPopupMenu(CMenu& menu, UINT, CPoint, CWnd*) {
+    std::vector<MenuItemSeen> seen;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        MenuItemSeen s;
+        s.id = menu.GetMenuItemID(static_cast<int>(i));
+        menu.GetMenuString(i, s.text, MF_BYPOSITION);
+        UINT st = menu.GetMenuState(i, MF_BYPOSITION);
+        s.grayed = (st & (MF_GRAYED | MF_DISABLED)) != 0;
+        s.checked = (st & MF_CHECKED) != 0;
+        seen.push_back(s);
+    }
+    menus.push_back(seen);
+    if (menuChoices.empty()) return 0;
+    auto choose = std::move(menuChoices.front());
+    menuChoices.pop_front();
+    return choose(seen);
+}
+
+}  // namespace vxtest

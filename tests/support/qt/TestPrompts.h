@@ -1,0 +1,70 @@
+#pragma once
+// A prompt hook for tests: answers message boxes, file and folder dialogs,
+// popup menus and modal dialogs from queues, and records what was asked.
+// Installed for the life of the object.
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/win/Prompts.h"
+
+class CDialog;
+class CMenu;
+
+namespace vxtest {
+
+struct AskedMessage {
+    CString text;
+    CString caption;
+    UINT type = 0;
+};
+
+struct MenuItemSeen {
+    UINT id = 0;  // 0 for a separator, (UINT)-1 for a sub-menu
+    CString text;
+    bool grayed = false;
+    bool checked = false;
+};
+
+class TestPrompts : public vx::win::PromptHook {
+public:
+    TestPrompts();
+    ~TestPrompts() override;
+
+    // ---- answers (taken in order; defaults when a queue is empty) ----
+    // Message boxes: default the first button (IDOK, IDYES, IDABORT, IDRETRY).
+    std::deque<int> messageAnswers;
+    // File dialogs: a path, or nullopt for cancel; default cancel.
+    std::deque<std::optional<CString>> fileAnswers;
+    // Folder choosers: default cancel.
+    std::deque<std::optional<CString>> folderAnswers;
+    // Modal dialogs: each driver gets the built, initialised, shown dialog and works
+    // it through its operations; it must end it (EndDialog, OK, Cancel). Without a
+    // driver the dialog is recorded and cancelled.
+    std::deque<std::function<void(CDialog&)>> modalDrivers;
+    // Popup menus: the command chosen from the items seen; default none.
+    std::deque<std::function<UINT(const std::vector<MenuItemSeen>&)>> menuChoices;
+
+    // ---- what was asked ----
+    std::vector<AskedMessage> messages;
+    std::vector<vx::win::FileDialogRequest> fileRequests;
+    std::vector<CString> folderRequests;
+    std::vector<UINT> modalTemplates;
+    std::vector<std::vector<MenuItemSeen>> menus;
+
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
+    BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override;
+    BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override;
+    BOOL ChooseColor(CWnd* owner, COLORREF& color) override;
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color) override;
+    BOOL PrintDialog(CWnd* owner, vx::win::PrintDialogRequest& request) override;
+    INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override;
+    UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) override;
+
+private:
+    vx::win::PromptHook* m_previous;
+};
+
+}  // namespace vxtest
