@@ -409,7 +409,9 @@ bool Save(Store& s) {
         if (n <= 0) ok = false;
         else done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    // No fsync: the rename already keeps other readers from a half-written
+    // store, and a sync per value made a burst of writes (a list's find
+    // history of 50 values) take half a second.
     ok = (::close(fd) == 0) && ok;
     ::chmod(tmpl.c_str(), 0600);
     if (ok) ok = std::rename(tmpl.c_str(), file.c_str()) == 0;

@@ -267,11 +267,11 @@ CString& CString::MakeLower() {
 }
 
 CString& CString::MakeReverse() {
-    std::string out;
-    out.reserve(m_s.size());
+    // Reverse the bytes, then put each two-byte character's bytes back in order.
+    std::string out(m_s.rbegin(), m_s.rend());
     for (int i = 0; i < GetLength();) {
         int n = CharLengthAt(i);
-        out.insert(0, m_s, i, n);
+        if (n == 2) std::swap(out[out.size() - i - 1], out[out.size() - i - 2]);
         i += n;
     }
     m_s.swap(out);

@@ -7,6 +7,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Collections.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/MemFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -301,4 +302,30 @@ TEST_F(Archive, CollectionsRoundTrip) {
     EXPECT_TRUE(m2.Lookup("k", v));
     EXPECT_EQ(sl2.GetHead(), "s");
     EXPECT_EQ(ar.GetRemaining(), 0u);
+}
+
+TEST(CMemFile, ArchivesInMemory) {
+    CMemFile mem;
+    {
+        CArchive ar(&mem, CArchive::store);
+        ar << CString("甲") << 5;
+    }  // the archive flushes on destruction
+    EXPECT_EQ(mem.Data(), std::string("\x02甲\x05\x00\x00\x00", 7));
+    CMemFile in(mem.Data().data(), static_cast<UINT>(mem.GetLength()));
+    CArchive ar(&in, CArchive::load);
+    CString s;
+    int n = 0;
+    ar >> s >> n;
+    EXPECT_EQ(s, "甲");
+    EXPECT_EQ(n, 5);
+    EXPECT_THROW(ar >> n, CArchiveException);
+    // A length prefix past the end of the memory block.
+    CMemFile bad("\xFF\xFF\xFF\x00\x00\x00\x10", 7);
+    CArchive ar2(&bad, CArchive::load);
+    EXPECT_THROW(ar2 >> s, CArchiveException);
+    mem.Seek(10, CFile::begin);
+    mem.Write("x", 1);
+    EXPECT_EQ(mem.GetLength(), 11u);
+    EXPECT_EQ(mem.Detach().size(), 11u);
+    EXPECT_EQ(mem.GetLength(), 0u);
 }
