@@ -137,6 +137,7 @@ void CDaoRecordset::MoveNext() {
 void CDaoRecordset::MoveFirst() {
     RequireCurrent();
     if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (m_position == 0 && !m_bEOF && !m_bBOF) return;  // already there
     m_cursor->Restart();
     if (!StepRow()) {
         m_bEOF = m_bBOF = TRUE;
