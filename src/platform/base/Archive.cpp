@@ -309,20 +309,27 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRequested) {
     if (pClassRequested && !cls->IsDerivedFrom(pClassRequested)) Throw(CArchiveException::badClass);
     CObject* object = cls->CreateObject();
     if (!object) Throw(CArchiveException::badClass);
+    if (m_depth >= kMaxObjectDepth) {
+        delete object;
+        Throw(CArchiveException::genericException);
+    }
     size_t myIndex = m_loaded.size();
     m_loaded.push_back({false, object});
     UINT savedSchema = m_nObjectSchema;
     m_nObjectSchema = schema;
+    ++m_depth;
     try {
         object->Serialize(*this);
     } catch (...) {
         // Forget this object and whatever was read inside it: the archive is
         // not read further after a failure.
+        --m_depth;
         m_loaded.resize(myIndex);
         m_nObjectSchema = savedSchema;
         delete object;
         throw;
     }
+    --m_depth;
     m_nObjectSchema = savedSchema;
     return object;
 }

@@ -30,6 +30,7 @@
 class CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+    static constexpr int kMaxObjectDepth = 1000;
 
     CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
     // Closes (flushing a storing archive) unless bNoFlushOnDelete; never throws.
@@ -67,6 +68,8 @@ public:
 
     void WriteObject(const CObject* object);
     // The object read; throws badClass when it is not of pClassRequested (null: any class).
+    // Objects nested more than kMaxObjectDepth deep (only a damaged or hostile
+    // archive has them) throw genericException instead of exhausting the stack.
     CObject* ReadObject(const CRuntimeClass* pClassRequested);
     // The schema of the class of the object being read (for its Serialize).
     UINT GetObjectSchema() const { return m_nObjectSchema; }
@@ -136,6 +139,7 @@ private:
         void* ptr;
     };
     std::vector<Loaded> m_loaded;  // index 0 stands for null
+    int m_depth = 0;               // objects being read inside one another
     DWORD m_nextIndex = 1;
 };
 

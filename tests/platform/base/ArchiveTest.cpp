@@ -259,6 +259,21 @@ TEST_F(Archive, UnknownClassesAndBadReferencesThrow) {
             EXPECT_EQ(e.m_cause, c.cause) << c.what;
         }
     }
+    // Objects nested without end stop at the depth limit instead of the stack's.
+    {
+        const std::string fields(5, '\0');  // x = 0 and an empty name
+        std::string bytes = std::string("\xFF\xFF\x01\x00\x07\x00" "CPoint3", 13) + fields;
+        for (int i = 0; i < CArchive::kMaxObjectDepth + 5; ++i) bytes += std::string("\x01\x80", 2) + fields;
+        WriteBytes(m_path, bytes);
+        CFile f(m_path, CFile::modeRead);
+        CArchive ar(&f, CArchive::load);
+        try {
+            std::unique_ptr<CObject> o(ar.ReadObject(nullptr));
+            ADD_FAILURE() << "no depth limit";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+        }
+    }
     // An object of another class than asked for.
     CPoint3 p;
     Store(m_path, [&](CArchive& ar) { ar << &p; });
