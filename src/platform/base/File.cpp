@@ -24,7 +24,10 @@ int LastSlash(const CString& path) {
 
 // True while the database layer holds the file (a lock on "<file>.lck" beside it).
 bool HeldByDatabase(const std::string& native) {
-    int fd = ::open((native + ".lck").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Read and write access, so that a network file system can test an exclusive lock.
+    std::string lck = native + ".lck";
+    int fd = ::open(lck.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) fd = ::open(lck.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
@@ -86,10 +89,12 @@ bool CFile::OpenDescriptor(const char* fileName, UINT openFlags, CFileException*
         return fail(CFileException::accessDenied, err);
     }
     bool exclusive = share == shareExclusive || share == shareDenyRead || (share == shareDenyWrite && access != modeRead);
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        int err = errno;
+    // Only a conflicting lock refuses the open. Other lock errors (a network
+    // file system that maps flock to record locks refuses a shared lock on a
+    // write-only descriptor) leave the file open without the share lock.
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        return fail(err == EWOULDBLOCK ? CFileException::sharingViolation : CFileException::ErrnoToException(err), err);
+        return fail(CFileException::sharingViolation, EWOULDBLOCK);
     }
     // An open that denies others, or empties the file, is also refused while the
     // database layer holds the file (its lock file "<file>.lck").

@@ -52,7 +52,10 @@ std::string LastPart(const std::string& p) {
 }
 
 bool Locked(const std::string& native) {
-    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Read and write access where allowed, so that a network file system (which
+    // maps flock to record locks) can test an exclusive lock.
+    int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
