@@ -444,8 +444,10 @@ bool CCaculate::ParseUnary(Value& v) {
     if (!ParsePrimary(v)) return false;
     if (v.type != kValueNumber) return Fail(-14);
     double x = ReadNumber(v.text);
-    double r = op == '-' ? -x : op == '+' ? x : (std::fabs(x) <= kZero ? 1.0 : 0.0);
-    v.text = FormatPlainNumber(r).str();
+    if (op == '!')
+        v.text = std::fabs(x) <= kZero ? "1" : "";
+    else
+        v.text = FormatPlainNumber(op == '-' ? -x : x).str();
     v.type = kValueNumber;
     return true;
 }
@@ -552,6 +554,21 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
     }
     double x = ReadNumber(left.text);
     double y = ReadNumber(right.text);
+    left.type = kValueNumber;
+    if (isCompare || o == '&' || o == '|') {
+        // A truth value: 1 is written "1", 0 (being zero) as the empty text.
+        bool t = false;
+        switch (o) {
+        case '=': t = std::fabs(x - y) < kZero; break;
+        case '!': t = std::fabs(x - y) > kZero; break;
+        case '>': t = two ? (x - y >= 0) : (x - y > kZero); break;
+        case '<': t = two ? (x - y <= 0) : (x - y < -kZero); break;
+        case '&': t = std::fabs(x) > kZero && std::fabs(y) > kZero; break;
+        default: t = std::fabs(x) > kZero || std::fabs(y) > kZero; break;
+        }
+        left.text = t ? "1" : "";
+        return true;
+    }
     double r = 0;
     switch (o) {
     case '+': r = x + y; break;
@@ -564,17 +581,9 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
         r = static_cast<double>(b == 0 ? 0 : a % b);
         break;
     }
-    case '^': r = std::pow(x, y); break;
-    case '=': r = std::fabs(x - y) < kZero; break;
-    case '!': r = std::fabs(x - y) > kZero; break;
-    case '>': r = two ? (x - y >= 0) : (x - y > kZero); break;
-    case '<': r = two ? (x - y <= 0) : (x - y < -kZero); break;
-    case '&': r = std::fabs(x) > kZero && std::fabs(y) > kZero; break;
-    case '|': r = std::fabs(x) > kZero || std::fabs(y) > kZero; break;
-    default: break;
+    default: r = std::pow(x, y); break;
     }
     left.text = FormatPlainNumber(r).str();
-    left.type = kValueNumber;
     return true;
 }
 
