@@ -96,6 +96,10 @@ TEST(Caculate, OperatorsGiveSixDecimalTexts) {
         {"1.00000001>1", "", 4},
         {"1.00000001=1", "1", 4},
         {"1.00000001<=1", "", 4},
+        // 亅 (81 7C) and 乛 (81 5E) end in bytes that look like "|" and "^":
+        // the tokenizer walks characters, so both stay inside the word.
+        {"\x81\x7C\x81\x5E", "\x81\x7C\x81\x5E", 5},
+        {"12\x81\x7C+1", "12\x81\x7C" "1", 5},
     };
     for (const ValueCase& c : cases) {
         Outcome o = Eval(c.formula);
@@ -214,7 +218,7 @@ TEST(Caculate, ScriptMode) {
         {"5:{only a note}", "", 100, "only a note", 5},
         {"//all comment", "", 100, "", 0},
         {"1 {open note", "1", 4, "open note", 0},
-        // 乗 is 81 7B (a trail byte that looks like "{"): no note starts inside it.
+        // 亄 is 81 7B (a trail byte that looks like "{"): no note starts inside it.
         {"\"\x81\x7B\"+1", "\x81\x7B" "1", 5, "", 0},
     };
     for (const auto& c : cases) {
