@@ -62,6 +62,20 @@ int JetErrorCode(int rc, const std::string& m) {
     return 3000;
 }
 
+void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params) {
+    for (size_t i = 0; i < params.size(); ++i) {
+        const SqlParam& p = params[i];
+        int n = static_cast<int>(i) + 1;
+        switch (p.kind) {
+        case SqlParam::Integer: sqlite3_bind_int64(st, n, p.i); break;
+        case SqlParam::Real: sqlite3_bind_double(st, n, p.d); break;
+        case SqlParam::Text:
+            sqlite3_bind_text(st, n, p.text.data(), static_cast<int>(p.text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- cursor
 
 DbCursor::~DbCursor() { sqlite3_finalize(m_stmt); }
@@ -214,6 +228,7 @@ std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, cons
 }
 
 DbConnection::~DbConnection() {
+    for (auto& entry : m_statements) sqlite3_finalize(entry.second);
     sqlite3_finalize(m_schemaVersion);
     if (m_db) sqlite3_close_v2(m_db);
     m_lock.Release();
@@ -345,16 +360,54 @@ Translation DbConnection::Translate(std::string_view jetSql, bool ignoreRowError
     }
 }
 
+sqlite3_stmt* DbConnection::PreparedFor(const std::string& sql) {
+    if (!m_statements.empty() && m_statements.back().first == sql) return m_statements.back().second;
+    for (size_t i = 0; i < m_statements.size(); ++i) {
+        if (m_statements[i].first != sql) continue;
+        auto entry = m_statements[i];
+        m_statements.erase(m_statements.begin() + static_cast<long>(i));
+        m_statements.push_back(entry);
+        return entry.second;
+    }
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK) RaiseEngineError(rc);
+    if (m_statements.size() >= 32) {
+        sqlite3_finalize(m_statements.front().second);
+        m_statements.erase(m_statements.begin());
+    }
+    m_statements.emplace_back(sql, st);
+    return st;
+}
+
 long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
     Translation tr = Translate(jetSql, !failOnError);
     if (tr.kind == StatementKind::Select) ThrowDaoError(3065, "Cannot execute a select query.");
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
-    if (rc != SQLITE_OK) RaiseEngineError(rc);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) RaiseEngineError(rc);
-    if (tr.IsDdl()) m_tables.clear();
+    if (tr.IsDdl()) {
+        // Definitions run once; they are not kept prepared.
+        for (auto& entry : m_statements) sqlite3_finalize(entry.second);
+        m_statements.clear();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
+        if (rc != SQLITE_OK) RaiseEngineError(rc);
+        BindParams(st, tr.params);
+        rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) RaiseEngineError(rc);
+        m_tables.clear();
+        return 0;
+    }
+    sqlite3_stmt* st = PreparedFor(tr.sql);
+    BindParams(st, tr.params);
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(m_db);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        ThrowDaoError(JetErrorCode(rc, msg), msg);
+    }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return sqlite3_changes64(m_db);
 }
 
@@ -364,6 +417,7 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc);
+    BindParams(st, tr.params);
     return std::make_unique<DbCursor>(st);
 }
 

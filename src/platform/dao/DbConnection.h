@@ -106,6 +106,9 @@ private:
     int m_depth = 0;
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
+    // Prepared statements of Execute by their SQLite text, most recent last.
+    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
+    sqlite3_stmt* PreparedFor(const std::string& sql);
     long long m_knownSchemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)
 };

@@ -40,14 +40,6 @@ std::string QuoteIdent(std::string_view s) {
     return r + "\"";
 }
 
-std::string QuoteString(std::string_view s) {
-    std::string r = "'";
-    for (char c : s) {
-        if (c == '\'') r += '\'';
-        r += c;
-    }
-    return r + "'";
-}
 
 // ---------------------------------------------------------------- lexer
 
@@ -612,7 +604,27 @@ struct ScopeEntry {
 
 class Printer {
 public:
-    explicit Printer(SchemaSource& schema) : m_schema(schema) {}
+    Printer(SchemaSource& schema, std::vector<SqlParam>& params) : m_schema(schema), m_params(params) {}
+
+    std::string TextParam(const std::string& text) {
+        SqlParam p;
+        p.kind = SqlParam::Text;
+        p.text = text;
+        m_params.push_back(std::move(p));
+        return "?" + std::to_string(m_params.size());
+    }
+    std::string NumberParam(const std::string& literal) {
+        SqlParam p;
+        if (literal.find_first_of(".eE") == std::string::npos && literal.size() < 18) {
+            p.kind = SqlParam::Integer;
+            p.i = std::stoll(literal);
+        } else {
+            p.kind = SqlParam::Real;
+            p.d = std::strtod(literal.c_str(), nullptr);
+        }
+        m_params.push_back(std::move(p));
+        return "?" + std::to_string(m_params.size());
+    }
 
     std::string Expression(const Expr& e) { return Print(e); }
 
@@ -779,10 +791,10 @@ public:
 
     std::string Print(const Expr& e) {
         switch (e.kind) {
-        case Expr::Num: return e.text;
-        case Expr::Str: return QuoteString(e.text);
+        case Expr::Num: return NumberParam(e.text);
+        case Expr::Str: return TextParam(e.text);
         case Expr::Null: return "NULL";
-        case Expr::Date: return "jet_date(" + QuoteString(e.text) + ")";
+        case Expr::Date: return "jet_date(" + TextParam(e.text) + ")";
         case Expr::Star: return e.qual.empty() ? "*" : QuoteIdent(e.qual) + ".*";
         case Expr::Col: {
             if (e.qual.empty()) return QuoteIdent(e.text);
@@ -840,11 +852,13 @@ public:
                 std::string prefix = p.LiteralPrefix(exact);
                 while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
                 std::string col = Print(value);
-                if (exact) return "(" + call + " AND " + col + " = " + QuoteString(prefix) + " COLLATE JET)";
+                if (exact) return "(" + call + " AND " + col + " = " + TextParam(prefix) + " COLLATE JET)";
                 std::string upper = UpperBound(prefix);
-                if (!upper.empty())
-                    return "(" + call + " AND " + col + " >= " + QuoteString(prefix) + " COLLATE JET AND " + col +
-                           " < " + QuoteString(upper) + " COLLATE JET)";
+                if (!upper.empty()) {
+                    std::string lo = TextParam(prefix);
+                    return "(" + call + " AND " + col + " >= " + lo + " COLLATE JET AND " + col + " < " +
+                           TextParam(upper) + " COLLATE JET)";
+                }
             }
         }
         return call;
@@ -958,6 +972,7 @@ public:
     }
 
     SchemaSource& m_schema;
+    std::vector<SqlParam>& m_params;
     std::vector<std::vector<ScopeEntry>> m_scopes;
 };
 
@@ -1048,7 +1063,7 @@ std::vector<std::string> ParseNameList(Parser& p, std::vector<bool>* desc = null
 
 Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowErrors) {
     Translation tr;
-    Printer pr(schema);
+    Printer pr(schema, tr.params);
     if (p.IsKw("SELECT")) {
         tr.kind = StatementKind::Select;
         auto s = p.ParseSelect();

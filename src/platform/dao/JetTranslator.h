@@ -44,8 +44,17 @@ public:
 
 enum class StatementKind { Select, Insert, Update, Delete, CreateTable, CreateIndex, DropTable, DropIndex, AlterTable };
 
+// A literal of the statement, passed to the engine as a bound parameter.
+struct SqlParam {
+    enum Kind { Integer, Real, Text } kind = Text;
+    long long i = 0;
+    double d = 0;
+    std::string text;  // UTF-8
+};
+
 struct Translation {
-    std::string sql;  // SQLite SQL, UTF-8
+    std::string sql;  // SQLite SQL, UTF-8; literals are the parameters ?1, ?2, ...
+    std::vector<SqlParam> params;
     StatementKind kind = StatementKind::Select;
     bool IsDdl() const { return kind >= StatementKind::CreateTable; }
 };
