@@ -15,8 +15,8 @@ public:
     CTime() = default;
     CTime(std::time_t t) : m_time(t) {}
     // Local date and time; nDST -1 lets the system decide on daylight saving.
-    // A date outside the calendar gives the time 0 (IsValid is then false only
-    // for the arguments that mktime refuses).
+    // Fields out of their range carry over as mktime does (February 30 is
+    // March 1 or 2); a moment the system cannot represent gives the time 0.
     CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST = -1);
 
     static CTime GetCurrentTime();
