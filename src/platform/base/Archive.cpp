@@ -177,6 +177,11 @@ ULONGLONG CArchive::GetRemaining() const {
     return (m_end - m_cur) + (len > pos ? len - pos : 0);
 }
 
+void CArchive::CheckAvailable(ULONGLONG n) const {
+    if (n <= m_end - m_cur) return;
+    if (n > GetRemaining()) Throw(CArchiveException::endOfFile);
+}
+
 void CArchive::WriteString(const char* text) {
     if (text) Write(text, static_cast<UINT>(std::strlen(text)));
 }
@@ -361,7 +366,7 @@ CArchive& operator>>(CArchive& ar, CString& s) {
     }
     // A length the rest of the file cannot hold is a damaged archive: refuse
     // it before allocating anything.
-    if (len > ar.GetRemaining()) throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+    ar.CheckAvailable(len);
     std::string bytes(len, '\0');
     if (len && ar.Read(bytes.data(), len) != len) throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     s = CString(std::move(bytes));

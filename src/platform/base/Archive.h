@@ -56,6 +56,9 @@ public:
     void Abort();
     // Bytes a loading archive can still read (buffer and rest of the file).
     ULONGLONG GetRemaining() const;
+    // Throws CArchiveException(endOfFile) when fewer than n bytes remain
+    // (asks the file only when the buffer does not hold them).
+    void CheckAvailable(ULONGLONG n) const;
 
     // Text lines: WriteString writes the text as it is; ReadString reads up
     // to "\n" and drops "\n" or "\r\n"; FALSE at the end.

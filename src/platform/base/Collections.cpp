@@ -30,8 +30,7 @@ namespace {
 // takes at least minBytes), so that a damaged count never sizes a huge array.
 DWORD ReadCheckedCount(CArchive& ar, ULONGLONG minBytes) {
     DWORD n = ar.ReadCount();
-    if (static_cast<ULONGLONG>(n) * minBytes > ar.GetRemaining())
-        throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+    ar.CheckAvailable(static_cast<ULONGLONG>(n) * minBytes);
     return n;
 }
 
