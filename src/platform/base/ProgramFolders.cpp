@@ -1,5 +1,8 @@
 #include "platform/base/ProgramFolders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -7,14 +10,24 @@
 
 namespace vx {
 
+std::string HomeFolder() {
+    if (const char* h = std::getenv("HOME"); h && *h == '/') return h;
+    // No HOME: the user database; never a folder that other users share.
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir && *found->pw_dir)
+        return found->pw_dir;
+    return "/";
+}
+
 CString DataFolder() {
     std::string folder;
     if (const char* v = std::getenv("VEXLOR_HOME"); v && *v) {
         folder = v;
     } else {
         if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') folder = x;
-        else if (const char* h = std::getenv("HOME"); h && *h) folder = std::string(h) + "/.local/share";
-        else folder = "/tmp";
+        else folder = HomeFolder() + "/.local/share";
         folder += "/vexlor";
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -12,7 +12,12 @@
 
 #include "platform/base/String.h"
 
+#include <string>
+
 namespace vx {
+
+// The user's home folder (native UTF-8): $HOME, else the user database's entry.
+std::string HomeFolder();
 
 // The data folder (GBK, no trailing '/').
 CString DataFolder();

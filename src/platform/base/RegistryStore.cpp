@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/ProgramFolders.h"
 
 struct VxRegKeyTag {
     int root = 0;
@@ -189,10 +190,8 @@ std::string DefaultStoreFile() {
     std::string base;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
         base = x;
-    } else if (const char* h = std::getenv("HOME"); h && *h) {
-        base = std::string(h) + "/.config";
     } else {
-        base = "/tmp";
+        base = vx::HomeFolder() + "/.config";
     }
     return base + "/vexlor/registry.txt";
 }
