@@ -279,7 +279,13 @@ public:
     }
 
     // -------- expressions, lowest precedence first
-    ExprP ParseExpr() { return ParseOr(); }
+    ExprP ParseExpr() {
+        // Nesting is bounded, so that no statement can exhaust the stack.
+        if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
+        ExprP e = ParseOr();
+        --m_depth;
+        return e;
+    }
 
     ExprP ParseOr() {
         ExprP l = ParseAnd();
@@ -299,7 +305,9 @@ public:
         if (AcceptKw("NOT")) {
             auto e = std::make_unique<Expr>(Expr::Unary);
             e->text = "NOT";
+            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
             e->args.push_back(ParseNot());
+            --m_depth;
             return e;
         }
         return ParseCompare();
@@ -402,7 +410,9 @@ public:
             ++m_p;
             auto e = std::make_unique<Expr>(Expr::Unary);
             e->text = op;
+            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
             e->args.push_back(ParseUnary());
+            --m_depth;
             return e;
         }
         return ParsePow();
@@ -501,7 +511,8 @@ public:
         Fail();
     }
 
-    static ExprP Bin(const std::string& op, ExprP l, ExprP r) {
+    ExprP Bin(const std::string& op, ExprP l, ExprP r) {
+        if (++m_nodes > 2000) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
         auto e = std::make_unique<Expr>(Expr::Binary);
         e->text = op;
         e->args.push_back(std::move(l));
@@ -588,6 +599,8 @@ public:
     }
 
     size_t m_p = 0;
+    int m_depth = 0;
+    int m_nodes = 0;
     std::vector<Token> m_t;
     std::string_view m_sql;
 };
@@ -1301,7 +1314,7 @@ ColumnInfo ColumnFromDeclaration(const std::string& name, const std::string& dec
     return c;
 }
 
-Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
+Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) try {
     Parser p(Lex(sql), sql);
     if (p.AtEnd()) throw JetSyntaxError(kErrInvalidSql, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
     Translation tr = TranslateStatement(p, schema, ignoreRowErrors);
@@ -1312,6 +1325,9 @@ Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ign
         p.Fail();
     }
     return tr;
+} catch (const std::logic_error&) {
+    // A number out of range in a size or a count.
+    throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(sql) + "'.");
 }
 
 }  // namespace vx::dao

@@ -124,6 +124,28 @@ TEST(DaoDatabase, WorkspaceTransactions) {
     EXPECT_THROW(db.m_pWorkspace->CommitTrans(), CDaoException);
 }
 
+TEST(DaoDatabase, AFileLockedByAWriterRaisesAfterTheTimeout) {
+    vxtest::TempDir dir;
+    std::string path = dir.file("l.mdb");
+    CDaoDatabase writer;
+    writer.Create(path.c_str());
+    writer.Execute("Create Table T(K LONG)");
+    CDaoDatabase other;
+    other.SetQueryTimeout(0);
+    other.Open(path.c_str());
+    writer.m_pWorkspace->BeginTrans();
+    writer.Execute("Insert Into T(K) Values(1)");
+    try {
+        other.Execute("Insert Into T(K) Values(2)");
+        ADD_FAILURE() << "a write went through another writer's lock";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), 3260);
+    }
+    writer.m_pWorkspace->CommitTrans();
+    other.Execute("Insert Into T(K) Values(2)");
+    EXPECT_EQ(Count(writer, "T"), "2");
+}
+
 TEST(DaoDatabase, DamagedTruncatedAndMissingFilesRaise) {
     vxtest::TempDir dir;
     std::string garbage = dir.file("garbage.mdb");

@@ -273,6 +273,8 @@ TEST_F(JetDialect, BadStatementsRaiseTheEngineMessage) {
     EXPECT_EQ(ErrorOf("Select 1/0"), 3071);
     EXPECT_EQ(ErrorOf("Select Count(*) From SUBT Where KNO='unterminated"), 3075);
     EXPECT_EQ(ErrorOf("Insert Into SUBT(CLAS) Values('abc')"), 3464);
+    EXPECT_EQ(ErrorOf("Select " + std::string(5000, '(') + "1"), 3075);  // nesting is bounded
+    EXPECT_EQ(ErrorOf("Select Top 99999999999999999999 KNO From SUBT"), 3075);
     EXPECT_EQ(ErrorOf("Select Count(*) From SUBT", dbFailOnError), 0);
     try {
         db.Execute("Select Count(*) From SUBT");
