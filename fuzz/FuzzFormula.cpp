@@ -8,12 +8,45 @@
 
 #include "formula/Caculate.h"
 
+namespace {
+
+// A subclass with variables and a function of its own, as the accounting
+// evaluator has: variables nest evaluators (#r uses itself), f evaluates its
+// arguments one by one.
+class CFuzzCaculate : public CCaculate {
+    DECLARE_DYNCREATE(CFuzzCaculate)
+
+public:
+    bool GetVariable(const CString& name, CString& result, int& type) override {
+        const char* formula = name == "#r" ? "#r+1" : name == "#n" ? "{note}12: 3*4 // c" : name == "#t" ? "\"t\"" : nullptr;
+        if (!formula) return CCaculate::GetVariable(name, result, type);
+        return EvaluateNested(formula, result, &type, false, true);
+    }
+    bool CallFunction(const CString& name, const CString& args, CString& result, int& type) override {
+        if (name != "f") return CCaculate::CallFunction(name, args, result, type);
+        int count = CountArguments(args);
+        for (int i = 0; i < count; ++i) {
+            CString value;
+            if (!EvaluateArgument(args, i, value, &type)) return false;
+            if (result.GetLength() + value.GetLength() > kMaxValueLength) {
+                SetErrorCode(-3);
+                return false;
+            }
+            result += value;
+        }
+        return true;
+    }
+};
+IMPLEMENT_DYNCREATE(CFuzzCaculate, CCaculate)
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int flags = data[0];
     CString formula(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 
-    CCaculate calc;
+    CFuzzCaculate calc;
     calc.m_bScriptMode = flags & 1;
     calc.m_bLabelFilter = (flags >> 1) & 1;
     calc.m_nWantedLabel = (flags >> 2) & 3;
