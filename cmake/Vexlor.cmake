@@ -59,7 +59,9 @@ function(vexlor_tests name folder)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   if(T_QT)
     set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
-    target_link_libraries(test_${name} PRIVATE ${deps} vx_test_qtmain GTest::gtest GTest::gmock)
+    # The support objects go straight into the executable: inside the static window test main
+    # the isolation set-up (a static initialiser nobody calls) would be dropped by the linker.
+    target_link_libraries(test_${name} PRIVATE ${deps} vx_test_qtmain vx_test_support GTest::gtest GTest::gmock)
   else()
     target_link_libraries(test_${name} PRIVATE ${deps} vx_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   endif()

@@ -9,6 +9,7 @@
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/Static.h"
+#include "platform/win/TreeCtrl.h"
 
 namespace vx::win {
 
@@ -65,6 +66,9 @@ std::unique_ptr<CWnd> MakeControl(DlgKind kind, DWORD style, const char* text, Q
     case DlgKind::ListBox:
         wnd = Attach<CListBox>(CListBox::MakeWidget(style, parent), style);
         break;
+    case DlgKind::Tree:
+        wnd = Attach<CTreeCtrl>(CTreeCtrl::MakeWidget(style, parent), style);
+        break;
     //@@COMPLEX@@
     default:
         wnd = Attach<CStatic>(CStatic::MakeWidget(style, parent), style);
@@ -73,11 +77,11 @@ std::unique_ptr<CWnd> MakeControl(DlgKind kind, DWORD style, const char* text, Q
     if (wnd && text && *text) wnd->SetWindowText(text);
     if (wnd && (style & WS_DISABLED)) wnd->EnableWindow(FALSE);
     if (wnd && wnd->GetWidget()) {
-        bool tab = (style & WS_TABSTOP) || kind == DlgKind::Edit || kind == DlgKind::Button ||
-                   kind == DlgKind::DefButton || kind == DlgKind::Check || kind == DlgKind::Combo ||
-                   kind == DlgKind::ListBox || kind == DlgKind::ListCtrl || kind == DlgKind::Tree ||
-                   kind == DlgKind::Radio;
-        wnd->GetWidget()->setFocusPolicy(tab ? Qt::StrongFocus : Qt::NoFocus);
+        // Only WS_TABSTOP controls are reached by Tab and by moving to the next control; the others
+        // take the focus when clicked (labels, pictures and frames never).
+        bool passive = kind == DlgKind::Static || kind == DlgKind::Icon || kind == DlgKind::Picture ||
+                       kind == DlgKind::Group || kind == DlgKind::Progress;
+        wnd->GetWidget()->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : passive ? Qt::NoFocus : Qt::ClickFocus);
     }
     return wnd;
 }

@@ -18,7 +18,7 @@ public:
 
     virtual INT_PTR DoModal();
     // Modeless: builds and initialises the dialog; shown when its template says visible.
-    virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     void EndDialog(int nResult);
 
     virtual BOOL OnInitDialog();

@@ -36,7 +36,8 @@ struct DlgItemTemplate {
     int id;
     DlgKind kind;
     const char* text;  // GBK
-    DWORD style;       // kind-specific styles; WS_DISABLED, WS_GROUP and WS_TABSTOP as usual
+    DWORD style;       // kind-specific styles; WS_DISABLED, WS_GROUP as usual; only WS_TABSTOP
+                       // controls are reached by Tab and by Enter moving to the next control
     int row;
     int col;
     int rowSpan;

@@ -935,12 +935,15 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 }
 
 void CWnd::NotifyParent(UINT code) {
+    // A control taken over by another window object notifies through that one only.
+    if (!m_widget || FromWidget(m_widget) != this) return;
     WPARAM wp = MAKEWPARAM(m_nID, code);
     if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this));
     else OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this), nullptr);
 }
 
 LRESULT CWnd::NotifyParent(NMHDR* hdr) {
+    if (!m_widget || FromWidget(m_widget) != this) return 0;
     hdr->hwndFrom = this;
     hdr->idFrom = static_cast<UINT_PTR>(m_nID);
     LRESULT r = 0;

@@ -1,0 +1,44 @@
+// Dialog templates of the foundation: progress bar, wait picture, folder chooser.
+#include <iterator>
+
+#include "platform/win/Resources.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceTables.h"
+
+namespace vxres {
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+namespace {
+
+const DlgItemTemplate kProgressItems[] = {
+    {IDC_PROGRESS_FRAME, DlgKind::Picture, "", SS_BLACKFRAME, 0, 0, 1, 1},
+};
+const DlgTemplate kProgress = {IDD_PROGRESS, "", WS_POPUP, 187, 20, kProgressItems, std::size(kProgressItems)};
+
+const DlgItemTemplate kWaitItems[] = {
+    {-1, DlgKind::Picture, "403", 0, 0, 0, 1, 1},
+};
+const DlgTemplate kWait = {IDD_WAIT, "", WS_POPUP, 187, 46, kWaitItems, std::size(kWaitItems)};
+
+const DlgItemTemplate kFolderItems[] = {
+    {IDC_FOLDER_EDIT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 3},
+    {IDC_FOLDER_TREE, DlgKind::Tree, "", WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+     1, 0, 1, 3},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 2, 1, 1, 1},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 2, 2, 1, 1},
+};
+const DlgTemplate kFolder = {IDD_FOLDER, "文件夹浏览", WS_POPUP | WS_CAPTION | WS_SYSMENU, 175, 187, kFolderItems,
+                             std::size(kFolderItems)};
+
+}  // namespace
+
+void InstallDialogTemplates() {
+    vx::win::RegisterDialog(&kProgress);
+    vx::win::RegisterDialog(&kWait);
+    vx::win::RegisterDialog(&kFolder);
+}
+
+}  // namespace vxres

@@ -1,0 +1,24 @@
+// Menus of the foundation.
+#include <iterator>
+
+#include "platform/win/Resources.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceTables.h"
+
+namespace vxres {
+
+namespace {
+
+const vx::win::MenuItemTemplate kDialogContextItems[] = {
+    {0, MF_POPUP, 0, "对话框右键菜单"},
+    {1, 0, 57670, "帮助(&H)\tF1"},
+    {1, 0, ID_CALCULATOR, "计算器\tF12"},
+    {1, 0, ID_CHANGE_BACKGROUND, "改变背景图案..."},
+};
+const vx::win::MenuTemplate kDialogContext = {IDR_DLG_CONTEXT, kDialogContextItems, std::size(kDialogContextItems)};
+
+}  // namespace
+
+void InstallMenus() { vx::win::RegisterMenu(&kDialogContext); }
+
+}  // namespace vxres

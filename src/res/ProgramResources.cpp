@@ -1,0 +1,16 @@
+#include "res/ProgramResources.h"
+
+#include "res/ResourceTables.h"
+
+namespace vxres {
+
+void InstallResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InstallDialogTemplates();
+    InstallMenus();
+    InstallImages();
+}
+
+}  // namespace vxres

@@ -1,0 +1,190 @@
+// The wait dialog, the progress dialog and the folder chooser.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/base/FileSystem.h"
+#include "platform/win/DC.h"
+#include "platform/win/WinApp.h"
+#include "support/TempDir.h"
+#include "support/qt/TestPrompts.h"
+#include "ui/ProgressDlg.h"
+#include "ui/QxFolderDlg.h"
+#include "ui/QxWaitDlg.h"
+
+namespace {
+
+// Draws every step on an image it records, besides the window.
+class RecordedProgress : public CProgressDlg {
+public:
+    RecordedProgress() : image(300, 40, QImage::Format_RGB32) {
+        image.fill(Qt::white);
+        dc.BeginImage(&image);
+        dc.StartRecording();
+    }
+    void DrawBar(CDC* pDC) override {
+        CProgressDlg::DrawBar(pDC);
+        CProgressDlg::DrawBar(&dc);
+    }
+    std::vector<CString> Percentages() const {
+        std::vector<CString> out;
+        for (const CString& line : dc.GetRecording()) {
+            int q = line.Find('"');
+            if (q >= 0) out.push_back(line.Mid(q + 1, line.GetLength() - q - 2));
+        }
+        return out;
+    }
+    QImage image;
+    CDC dc;
+};
+
+}  // namespace
+
+TEST(ProgressDlg, FourStepsDrawQuartersAndStayAtTheTotal) {
+    RecordedProgress dlg;
+    ASSERT_TRUE(dlg.Create(4));
+    dlg.Start();
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    for (int i = 0; i < 5; ++i) dlg.StepIt();
+    EXPECT_EQ(dlg.GetPos(), 4);
+    // Each step draws the text twice: over the done part and over the rest (UTF-8 in the recording).
+    std::vector<CString> seen = dlg.Percentages();
+    std::vector<CString> want;
+    for (const char8_t* p : {u8"25％", u8"50％", u8"75％", u8"100％", u8"100％"}) {
+        want.emplace_back(reinterpret_cast<const char*>(p));
+        want.emplace_back(reinterpret_cast<const char*>(p));
+    }
+    EXPECT_EQ(seen, want);
+    // The done part is navy, the rest the window colour.
+    const auto& rec = dlg.dc.GetRecording();
+    ASSERT_GE(rec.size(), 2u);
+    EXPECT_NE(rec[0].Find("bk=8388608"), -1);  // RGB(0, 0, 128)
+    dlg.Hide();
+    EXPECT_FALSE(dlg.IsWindowVisible());
+}
+
+TEST(ProgressDlg, BarSplitsTheFrameByPosition) {
+    RecordedProgress dlg;
+    ASSERT_TRUE(dlg.Create(3));
+    dlg.Start();
+    dlg.StepIt();
+    // First step of three: the done part is a third of the frame, the rest starts where it ends.
+    const auto& rec = dlg.dc.GetRecording();
+    ASSERT_EQ(rec.size(), 2u);
+    int l1, t1, r1, b1, l2, t2, r2, b2;
+    ASSERT_EQ(std::sscanf(rec[0].GetString(), "ExtTextOut %*d %*d opt=%*u rect=%d,%d,%d,%d", &l1, &t1, &r1, &b1), 4);
+    ASSERT_EQ(std::sscanf(rec[1].GetString(), "ExtTextOut %*d %*d opt=%*u rect=%d,%d,%d,%d", &l2, &t2, &r2, &b2), 4);
+    EXPECT_EQ(l2, r1);
+    EXPECT_EQ(r1 - l1, static_cast<int>(1.0 / 3 * (r2 - l1)));
+    EXPECT_EQ(t1, t2);
+}
+
+TEST(ProgressDlg, ZeroTotalDoesNotDivideByZero) {
+    RecordedProgress dlg;
+    ASSERT_TRUE(dlg.Create(0));
+    dlg.Start();
+    dlg.StepIt();
+    ASSERT_FALSE(dlg.Percentages().empty());
+    EXPECT_EQ(dlg.Percentages()[0], CString(reinterpret_cast<const char*>(u8"100％")));
+}
+
+TEST(WaitDlg, ShowsItsPictureWithTheWaitCursorWhileItLives) {
+    int before = AfxGetApp()->WaitCursorCount();
+    {
+        CQxWaitDlg wait;
+        EXPECT_EQ(AfxGetApp()->WaitCursorCount(), before + 1);
+        EXPECT_TRUE(wait.GetDialog().IsWindowVisible());
+        wait.Hide();
+        EXPECT_FALSE(wait.GetDialog().IsWindowVisible());
+        wait.ShowAgain();
+        EXPECT_TRUE(wait.GetDialog().IsWindowVisible());
+    }
+    EXPECT_EQ(AfxGetApp()->WaitCursorCount(), before);
+}
+
+class FolderDlgTest : public ::testing::Test {
+protected:
+    vxtest::TestPrompts prompts;
+    vxtest::TempDir tmp;
+};
+
+TEST_F(FolderDlgTest, EmptyAndInvalidTextsKeepTheChooserOpen) {
+    CQxFolderDlg dlg("");
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.SetDlgItemText(1013, "");
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        d.SetDlgItemText(1013, "/tmp/a|b");
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, CString("没有指定文件夹名！"));
+    EXPECT_EQ(prompts.messages[0].type & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(prompts.messages[1].text, CString("文件名不能包含以下字母！\n\n\t/?*|<>\""));
+}
+
+TEST_F(FolderDlgTest, MissingFolderIsCreatedOnYesAndReturnedAnywayOnNo) {
+    CString missing = CString(tmp.path().c_str()) + "/账套/2006";
+    prompts.messageAnswers = {IDNO, IDYES};
+    CQxFolderDlg no(missing);
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK); });
+    EXPECT_EQ(no.DoModal(), IDOK);
+    EXPECT_EQ(no.GetFolder(), missing);
+    EXPECT_FALSE(vx::FolderExists(missing));
+
+    CQxFolderDlg yes(missing);
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK); });
+    EXPECT_EQ(yes.DoModal(), IDOK);
+    EXPECT_TRUE(vx::FolderExists(missing));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    CString q;
+    q.Format("文件夹“%s”不存在，要创建它吗？", missing.GetString());
+    EXPECT_EQ(prompts.messages[0].text, q);
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(FolderDlgTest, KeepsTheGivenTextAndPicksFoldersFromTheTreeLevelByLevel) {
+    // The first root is the home folder (the test's own temporary home).
+    CString home = vx::FromNativePath(std::getenv("HOME"));
+    vx::CreateFolderTree(home + "/b/inner");
+    vx::CreateFolderTree(home + "/A");
+    vx::CreateFolderTree(home + "/.hidden/x");
+    CString given(tmp.path().c_str());
+    CQxFolderDlg dlg(given);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& f = static_cast<CQxFolderDlg&>(d);
+        EXPECT_EQ(d.GetWindowText(), CString("文件夹浏览"));
+        EXPECT_EQ(d.GetDlgItem(1013)->GetWindowText(), given);  // selecting the first root did not keep its path
+        CQxShellTree& tree = f.GetTree();
+        HTREEITEM root = tree.GetRootItem();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(tree.PathOf(root), home);
+        EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED);
+        std::vector<CString> names;
+        HTREEITEM b = nullptr;
+        for (HTREEITEM h = tree.GetChildItem(root); h; h = tree.GetNextSiblingItem(h)) {
+            names.push_back(tree.GetItemText(h));
+            if (tree.GetItemText(h) == "b") b = h;
+        }
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(names[0], CString("A"));  // sorted ignoring case, hidden folders left out
+        EXPECT_EQ(names[1], CString("b"));
+        for (const CString& n : names) EXPECT_NE(n.GetAt(0), '.');
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(tree.ItemHasChildren(b));
+        EXPECT_EQ(tree.GetChildItem(b), nullptr);  // not filled before it is opened or selected
+        tree.SelectItem(b);
+        EXPECT_EQ(d.GetDlgItem(1013)->GetWindowText(), home + "/b");
+        HTREEITEM inner = tree.GetChildItem(b);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(tree.GetItemText(inner), CString("inner"));
+        EXPECT_FALSE(tree.ItemHasChildren(inner));
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetFolder(), home + "/b");
+    EXPECT_TRUE(prompts.messages.empty());
+}
