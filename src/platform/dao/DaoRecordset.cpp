@@ -73,6 +73,7 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int) {
     m_columnNames.clear();
     for (int i = 0; i < cursor->ColumnCount(); ++i) m_columnNames.push_back(cursor->ColumnName(i));
     m_cursor = std::move(cursor);
+    m_cursorDone = false;
     m_strSQL = sql;
     try {
         // Bind the fields by name.
@@ -107,7 +108,18 @@ void CDaoRecordset::Close() {
     m_bEOF = m_bBOF = TRUE;
 }
 
-bool CDaoRecordset::StepRow() { return m_cursor->Next(m_row); }
+bool CDaoRecordset::StepRow() {
+    // The engine would start the statement over after its end; the end stays the end.
+    if (m_cursorDone) return false;
+    if (m_cursor->Next(m_row)) return true;
+    m_cursorDone = true;
+    return false;
+}
+
+void CDaoRecordset::RestartCursor() {
+    m_cursor->Restart();
+    m_cursorDone = false;
+}
 
 void CDaoRecordset::RequireCurrent() const {
     if (!m_cursor) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
@@ -138,7 +150,7 @@ void CDaoRecordset::MoveFirst() {
     RequireCurrent();
     if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
     if (m_position == 0 && !m_bEOF && !m_bBOF) return;  // already there
-    m_cursor->Restart();
+    RestartCursor();
     if (!StepRow()) {
         m_bEOF = m_bBOF = TRUE;
         return;
@@ -158,7 +170,7 @@ void CDaoRecordset::MovePrev() {
         return;
     }
     // Rows are fetched forward only: run the statement again up to the row before.
-    m_cursor->Restart();
+    RestartCursor();
     for (long i = 0; i <= target; ++i)
         if (!StepRow()) {
             m_bEOF = m_bBOF = TRUE;
@@ -174,7 +186,7 @@ void CDaoRecordset::MoveLast() {
     if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
     if (m_bEOF || m_bBOF) {
         // Start again from the first row.
-        m_cursor->Restart();
+        RestartCursor();
         if (!StepRow()) return;
         m_position = 0;
     }

@@ -89,12 +89,14 @@ private:
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
     void Fetch();  // exchange the current row into the bound fields
     bool StepRow();
+    void RestartCursor();
     void RequireCurrent() const;
 
     std::unique_ptr<vx::dao::DbCursor> m_cursor;
     std::vector<std::string> m_columnNames;  // UTF-8
     std::vector<vx::dao::DbValue> m_row;
     std::vector<int> m_bound;  // result column of each bound field
+    bool m_cursorDone = false;  // the statement has returned its last row
     long m_position = -1;      // index of the current row
     long m_visited = 0;        // rows seen
     BOOL m_bEOF = TRUE;

@@ -128,22 +128,17 @@ std::vector<Token> Lex(std::string_view s) {
             t.text = std::string(s.substr(i + 1, j - i - 1));
             i = j + 1;
         } else {
-            static const char* two[] = {"<=", ">=", "<>", "!=", "=<", "=>"};
             t.kind = Tk::Op;
-            bool done = false;
-            for (const char* op : two) {
-                if (s.substr(i, 2) == op) {
-                    t.text = op;
-                    if (t.text == "=<") t.text = "<=";
-                    if (t.text == "=>") t.text = ">=";
-                    if (t.text == "!=") t.text = "<>";
-                    i += 2;
-                    done = true;
-                    break;
-                }
-            }
-            if (!done) {
-                if (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)))
+            char next = i + 1 < n ? s[i + 1] : 0;
+            const char* two = nullptr;
+            if ((c == '<' && next == '=') || (c == '=' && next == '<')) two = "<=";
+            else if ((c == '>' && next == '=') || (c == '=' && next == '>')) two = ">=";
+            else if ((c == '<' && next == '>') || (c == '!' && next == '=')) two = "<>";
+            if (two) {
+                t.text = two;
+                i += 2;
+            } else {
+                if (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)) || c == 0)
                     fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
                 t.text = std::string(1, static_cast<char>(c));
                 ++i;
@@ -209,9 +204,9 @@ const char* const kReserved[] = {"SELECT", "FROM", "WHERE", "GROUP", "ORDER", "H
                                  "UNION", "AS", "SET", "VALUES", "INTO", "DISTINCT", "MOD", "ASC", "DESC", "NULL"};
 
 bool IsReserved(const std::string& word) {
-    std::string u = Upper(word);
+    if (word.size() < 2 || word.size() > 8) return false;
     for (const char* r : kReserved)
-        if (u == r) return true;
+        if (EqNoCase(word, r)) return true;
     return false;
 }
 

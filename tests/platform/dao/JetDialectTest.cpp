@@ -322,6 +322,12 @@ TEST_F(JetDialect, RecordsetMoves) {
     EXPECT_STREQ(rs.GetFieldValue("kno").strValue.TrimRight(), "1001-01");
     rs.MoveLast();
     EXPECT_EQ(rs.GetRecordCount(), 5);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    rs.MovePrev();
+    EXPECT_FALSE(rs.IsEOF());
+    EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "1002");
+    rs.MoveLast();
     EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "1002");
     rs.MovePrev();
     EXPECT_STREQ(rs.GetFieldValue(0).strValue.TrimRight(), "10011");
