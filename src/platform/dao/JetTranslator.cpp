@@ -56,6 +56,7 @@ bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9')
 
 std::vector<Token> Lex(std::string_view s) {
     std::vector<Token> out;
+    out.reserve(s.size() / 3 + 4);
     size_t i = 0, n = s.size();
     auto fail = [&](const std::string& what) {
         throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
