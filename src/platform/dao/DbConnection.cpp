@@ -292,7 +292,7 @@ void DbConnection::RefreshSchemaVersion() {
     if (sqlite3_step(m_schemaVersion) == SQLITE_ROW) version = sqlite3_column_int64(m_schemaVersion, 0);
     sqlite3_reset(m_schemaVersion);
     if (version != m_knownSchemaVersion) {
-        m_tables.clear();
+        ForgetSchema();
         m_knownSchemaVersion = version;
     }
 }
@@ -333,6 +333,8 @@ const TableInfo* DbConnection::FindTable(std::string_view name) {
 }
 
 std::vector<TableSummary> DbConnection::Tables() {
+    RefreshSchemaVersion();
+    if (m_tableListValid) return m_tableList;
     std::vector<TableSummary> out;
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY rowid", -1, &st,
@@ -348,6 +350,8 @@ std::vector<TableSummary> DbConnection::Tables() {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) RaiseEngineError(rc);
+    m_tableList = out;
+    m_tableListValid = true;
     return out;
 }
 
@@ -394,7 +398,7 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) RaiseEngineError(rc);
-        m_tables.clear();
+        ForgetSchema();
         return 0;
     }
     sqlite3_stmt* st = PreparedFor(tr.sql);
@@ -443,7 +447,7 @@ void DbConnection::Rollback() {
         std::string sp = "vx_t" + std::to_string(m_depth);
         ExecRaw("ROLLBACK TO " + sp + "; RELEASE " + sp);
     }
-    m_tables.clear();
+    ForgetSchema();
 }
 
 void DbConnection::Checkpoint() {

@@ -111,6 +111,12 @@ private:
     sqlite3_stmt* PreparedFor(const std::string& sql);
     long long m_knownSchemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)
+    std::vector<TableSummary> m_tableList;
+    bool m_tableListValid = false;
+    void ForgetSchema() {
+        m_tables.clear();
+        m_tableListValid = false;
+    }
 };
 
 // Engine error number for an SQLite result code and message.
