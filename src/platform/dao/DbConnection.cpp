@@ -180,7 +180,10 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
     c->m_path = path;
     c->m_exclusive = exclusive;
     c->m_readOnly = readOnly;
-    if (!c->m_lock.Acquire(path, exclusive)) {
+    if (!c->m_lock.Acquire(path, exclusive) && !(readOnly && c->m_lock.CannotCreate())) {
+        if (c->m_lock.CannotCreate())
+            ThrowDaoError(3051, "Cannot open the file '" + path + "': its lock file cannot be made (" +
+                                    c->m_lock.LastError() + ").");
         if (exclusive) ThrowDaoError(3045, "Could not use '" + path + "'; file already in use.");
         ThrowDaoError(3356, "You attempted to open a database that is already opened exclusively by another user. "
                             "Try again when the database is available. ('" + path + "')");

@@ -5,14 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vx::dao {
 
 bool FileLock::Acquire(const std::string& dbPath, bool exclusive) {
     Release();
+    m_cannotCreate = false;
+    m_lastError.clear();
     std::string lockPath = LockPathOf(dbPath);
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) return false;
+        if (fd < 0) {
+            m_cannotCreate = true;
+            m_lastError = std::strerror(errno);
+            return false;
+        }
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             ::close(fd);
             return false;

@@ -15,8 +15,11 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False when the file is held in a way that conflicts (never waits).
+    // False when the file is held in a way that conflicts (never waits), or when the
+    // lock file cannot be made (then CannotCreate() is true and LastError() says why).
     bool Acquire(const std::string& dbPath, bool exclusive);
+    bool CannotCreate() const { return m_cannotCreate; }
+    const std::string& LastError() const { return m_lastError; }
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
 
@@ -26,6 +29,8 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_cannotCreate = false;
+    std::string m_lastError;
     std::string m_lockPath;
 };
 
