@@ -8,7 +8,11 @@
 #include "platform/win/ComboBox.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/Static.h"
+#include "platform/win/TabCtrl.h"
 #include "platform/win/TreeCtrl.h"
 
 namespace vx::win {
@@ -69,9 +73,17 @@ std::unique_ptr<CWnd> MakeControl(DlgKind kind, DWORD style, const char* text, Q
     case DlgKind::Tree:
         wnd = Attach<CTreeCtrl>(CTreeCtrl::MakeWidget(style, parent), style);
         break;
-    //@@COMPLEX@@
-    default:
-        wnd = Attach<CStatic>(CStatic::MakeWidget(style, parent), style);
+    case DlgKind::ListCtrl:
+        wnd = Attach<CListCtrl>(CListCtrl::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::Tab:
+        wnd = Attach<CTabCtrl>(CTabCtrl::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::Progress:
+        wnd = Attach<CProgressCtrl>(CProgressCtrl::MakeWidget(style, parent), style);
+        break;
+    case DlgKind::Spin:
+        wnd = Attach<CSpinButtonCtrl>(CSpinButtonCtrl::MakeWidget(style, parent), style);
         break;
     }
     if (wnd && text && *text) wnd->SetWindowText(text);

@@ -8,7 +8,7 @@ using vx::win::FromQString;
 using vx::win::ToQString;
 
 namespace {
-QListWidget* List(QWidget* w) { return qobject_cast<QListWidget*>(w); }
+QListWidget* LbWidget(QWidget* w) { return qobject_cast<QListWidget*>(w); }
 }
 
 QWidget* CListBox::MakeWidget(DWORD dwStyle, QWidget* parent) {
@@ -24,23 +24,23 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 }
 
 void CListBox::OnWidgetAttached() {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return;
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { NotifyParent(LBN_SELCHANGE); });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) { NotifyParent(LBN_DBLCLK); });
 }
 
-int CListBox::GetCount() const { return List(m_widget) ? List(m_widget)->count() : 0; }
+int CListBox::GetCount() const { return LbWidget(m_widget) ? LbWidget(m_widget)->count() : 0; }
 
 int CListBox::GetCurSel() const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     QListWidgetItem* cur = l->currentItem();
     return cur && cur->isSelected() ? l->row(cur) : LB_ERR;
 }
 
 int CListBox::SetCurSel(int nSelect) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     l->blockSignals(true);
     l->clearSelection();
@@ -53,7 +53,7 @@ int CListBox::SetCurSel(int nSelect) {
 }
 
 int CListBox::AddString(LPCTSTR text) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     int at = l->count();
     if (m_style & LBS_SORT) {
@@ -65,7 +65,7 @@ int CListBox::AddString(LPCTSTR text) {
 }
 
 int CListBox::InsertString(int nIndex, LPCTSTR text) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     if (nIndex < 0 || nIndex > l->count()) nIndex = l->count();
     l->insertItem(nIndex, ToQString(text ? text : ""));
@@ -73,18 +73,18 @@ int CListBox::InsertString(int nIndex, LPCTSTR text) {
 }
 
 int CListBox::DeleteString(UINT nIndex) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l || static_cast<int>(nIndex) >= l->count()) return LB_ERR;
     delete l->takeItem(static_cast<int>(nIndex));
     return l->count();
 }
 
 void CListBox::ResetContent() {
-    if (QListWidget* l = List(m_widget)) l->clear();
+    if (QListWidget* l = LbWidget(m_widget)) l->clear();
 }
 
 int CListBox::GetText(int nIndex, CString& text) const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     text.Empty();
     if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
     text = FromQString(l->item(nIndex)->text());
@@ -92,13 +92,13 @@ int CListBox::GetText(int nIndex, CString& text) const {
 }
 
 int CListBox::GetSel(int nIndex) const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
     return l->item(nIndex)->isSelected() ? 1 : 0;
 }
 
 int CListBox::SetSel(int nIndex, BOOL bSelect) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     if (nIndex == -1) {
         for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(bSelect != 0);
@@ -110,12 +110,12 @@ int CListBox::SetSel(int nIndex, BOOL bSelect) {
 }
 
 int CListBox::GetSelCount() const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     return l ? static_cast<int>(l->selectedItems().size()) : LB_ERR;
 }
 
 int CListBox::GetSelItems(int nMaxItems, int* items) const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l) return LB_ERR;
     int n = 0;
     for (int i = 0; i < l->count() && n < nMaxItems; ++i)
@@ -124,14 +124,14 @@ int CListBox::GetSelItems(int nMaxItems, int* items) const {
 }
 
 int CListBox::SetItemData(int nIndex, DWORD_PTR data) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
     l->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
     return 0;
 }
 
 DWORD_PTR CListBox::GetItemData(int nIndex) const {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l || nIndex < 0 || nIndex >= l->count()) return static_cast<DWORD_PTR>(LB_ERR);
     return static_cast<DWORD_PTR>(l->item(nIndex)->data(Qt::UserRole).toULongLong());
 }
@@ -160,7 +160,7 @@ int CListBox::FindStringExact(int nStartAfter, LPCTSTR text) const {
 }
 
 int CListBox::SetTopIndex(int nIndex) {
-    QListWidget* l = List(m_widget);
+    QListWidget* l = LbWidget(m_widget);
     if (!l || nIndex < 0 || nIndex >= l->count()) return LB_ERR;
     l->scrollToItem(l->item(nIndex), QAbstractItemView::PositionAtTop);
     return 0;

@@ -13,14 +13,14 @@ using vx::win::ToQString;
 
 namespace {
 
-enum Role { kData = Qt::UserRole + 1, kImage, kSelImage, kExpandedOnce, kChildButton };
+enum TvRole { kTvData = Qt::UserRole + 1, kTvImage, kTvSelImage, kTvExpandedOnce, kTvChildButton };
 
-QTreeWidgetItem* Item(HTREEITEM h) {
+QTreeWidgetItem* TvItem(HTREEITEM h) {
     if (!h || h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST || h == TVI_SORT) return nullptr;
     return reinterpret_cast<QTreeWidgetItem*>(h);
 }
-HTREEITEM Handle(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
-QTreeWidget* Tree(QWidget* w) { return qobject_cast<QTreeWidget*>(w); }
+HTREEITEM TvHandle(QTreeWidgetItem* i) { return reinterpret_cast<HTREEITEM>(i); }
+QTreeWidget* TvWidget(QWidget* w) { return qobject_cast<QTreeWidget*>(w); }
 
 }  // namespace
 
@@ -38,18 +38,18 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 }
 
 void CTreeCtrl::OnWidgetAttached() {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return;
     QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        if (now) RefreshIcon(Handle(now));
-        if (before) RefreshIcon(Handle(before));
-        NotifyItem(TVN_SELCHANGED, Handle(before), Handle(now), m_programmatic ? TVC_UNKNOWN : TVC_BYMOUSE);
+        if (now) RefreshIcon(TvHandle(now));
+        if (before) RefreshIcon(TvHandle(before));
+        NotifyItem(TVN_SELCHANGED, TvHandle(before), TvHandle(now), m_programmatic ? TVC_UNKNOWN : TVC_BYMOUSE);
     });
     auto expanding = [this](QTreeWidgetItem* i, bool expand) {
         if (m_programmatic) return;
         LRESULT r = 0;
-        NotifyItem(TVN_ITEMEXPANDING, nullptr, Handle(i), expand ? TVE_EXPAND : TVE_COLLAPSE, &r);
-        QTreeWidget* tree = Tree(m_widget);
+        NotifyItem(TVN_ITEMEXPANDING, nullptr, TvHandle(i), expand ? TVE_EXPAND : TVE_COLLAPSE, &r);
+        QTreeWidget* tree = TvWidget(m_widget);
         if (!tree) return;
         if (r) {
             m_programmatic = true;
@@ -57,8 +57,8 @@ void CTreeCtrl::OnWidgetAttached() {
             m_programmatic = false;
             return;
         }
-        if (expand) i->setData(0, kExpandedOnce, true);
-        NotifyItem(TVN_ITEMEXPANDED, nullptr, Handle(i), expand ? TVE_EXPAND : TVE_COLLAPSE);
+        if (expand) i->setData(0, kTvExpandedOnce, true);
+        NotifyItem(TVN_ITEMEXPANDED, nullptr, TvHandle(i), expand ? TVE_EXPAND : TVE_COLLAPSE);
     };
     QObject::connect(t, &QTreeWidget::itemExpanded, t, [expanding](QTreeWidgetItem* i) { expanding(i, true); });
     QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expanding](QTreeWidgetItem* i) { expanding(i, false); });
@@ -66,7 +66,7 @@ void CTreeCtrl::OnWidgetAttached() {
 }
 
 void CTreeCtrl::ApplyStyle() {
-    if (QTreeWidget* t = Tree(m_widget)) {
+    if (QTreeWidget* t = TvWidget(m_widget)) {
         t->setRootIsDecorated((m_style & TVS_LINESATROOT) || (m_style & TVS_HASBUTTONS) || !(m_style & 0xFFFF));
     }
 }
@@ -77,8 +77,8 @@ void CTreeCtrl::NotifyItem(UINT code, HTREEITEM oldItem, HTREEITEM newItem, UINT
     nm.action = action;
     nm.itemOld.hItem = oldItem;
     nm.itemNew.hItem = newItem;
-    if (Item(oldItem)) nm.itemOld.lParam = static_cast<LPARAM>(GetItemData(oldItem));
-    if (Item(newItem)) {
+    if (TvItem(oldItem)) nm.itemOld.lParam = static_cast<LPARAM>(GetItemData(oldItem));
+    if (TvItem(newItem)) {
         nm.itemNew.lParam = static_cast<LPARAM>(GetItemData(newItem));
         nm.itemNew.state = GetItemState(newItem, 0xFFFF);
         nm.itemNew.cChildren = ItemHasChildren(newItem);
@@ -88,23 +88,23 @@ void CTreeCtrl::NotifyItem(UINT code, HTREEITEM oldItem, HTREEITEM newItem, UINT
 }
 
 void CTreeCtrl::RefreshIcon(HTREEITEM hItem) {
-    QTreeWidgetItem* i = Item(hItem);
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!i || !t || !m_normal) return;
-    int image = i->data(0, (t->currentItem() == i) ? kSelImage : kImage).toInt();
+    int image = i->data(0, (t->currentItem() == i) ? kTvSelImage : kTvImage).toInt();
     const QImage* img = m_normal->Image(image);
     i->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int nImage, int nSelectedImage, HTREEITEM hParent, HTREEITEM hInsertAfter) {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return nullptr;
-    QTreeWidgetItem* parent = Item(hParent);
+    QTreeWidgetItem* parent = TvItem(hParent);
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQString(text ? text : ""));
-    item->setData(0, kImage, nImage);
-    item->setData(0, kSelImage, nSelectedImage);
-    item->setData(0, kData, QVariant::fromValue<qulonglong>(0));
+    item->setData(0, kTvImage, nImage);
+    item->setData(0, kTvSelImage, nSelectedImage);
+    item->setData(0, kTvData, QVariant::fromValue<qulonglong>(0));
     if (m_style & TVS_CHECKBOXES) item->setCheckState(0, Qt::Unchecked);
     int count = parent ? parent->childCount() : t->topLevelItemCount();
     int at = count;
@@ -118,14 +118,14 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int nImage, int nSelectedImage, HT
             if (FromQString(sib->text(0)).CompareNoCase(mine) > 0) break;
             ++at;
         }
-    } else if (QTreeWidgetItem* after = Item(hInsertAfter)) {
+    } else if (QTreeWidgetItem* after = TvItem(hInsertAfter)) {
         int idx = parent ? parent->indexOfChild(after) : t->indexOfTopLevelItem(after);
         if (idx >= 0) at = idx + 1;
     }
     if (parent) parent->insertChild(at, item);
     else t->insertTopLevelItem(at, item);
-    RefreshIcon(Handle(item));
-    return Handle(item);
+    RefreshIcon(TvHandle(item));
+    return TvHandle(item);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM hParent, HTREEITEM hInsertAfter) {
@@ -133,19 +133,19 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM hParent, HTREEITEM hInse
 }
 
 void CTreeCtrl::NotifyDeleted(HTREEITEM hItem) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return;
-    for (int c = 0; c < i->childCount(); ++c) NotifyDeleted(Handle(i->child(c)));
+    for (int c = 0; c < i->childCount(); ++c) NotifyDeleted(TvHandle(i->child(c)));
     NMTREEVIEW nm;
     nm.hdr.code = TVN_DELETEITEM;
     nm.itemOld.hItem = hItem;
-    nm.itemOld.lParam = static_cast<LPARAM>(i->data(0, kData).toULongLong());
+    nm.itemOld.lParam = static_cast<LPARAM>(i->data(0, kTvData).toULongLong());
     NotifyParent(&nm.hdr);
 }
 
 BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
     if (hItem == TVI_ROOT) return DeleteAllItems();
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
     NotifyDeleted(hItem);
     if (m_dropHilite == hItem) m_dropHilite = nullptr;
@@ -156,9 +156,9 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem) {
 }
 
 BOOL CTreeCtrl::DeleteAllItems() {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return FALSE;
-    for (int c = 0; c < t->topLevelItemCount(); ++c) NotifyDeleted(Handle(t->topLevelItem(c)));
+    for (int c = 0; c < t->topLevelItemCount(); ++c) NotifyDeleted(TvHandle(t->topLevelItem(c)));
     m_dropHilite = nullptr;
     m_programmatic = true;
     t->clear();
@@ -167,40 +167,40 @@ BOOL CTreeCtrl::DeleteAllItems() {
 }
 
 HTREEITEM CTreeCtrl::GetRootItem() const {
-    QTreeWidget* t = Tree(m_widget);
-    return t && t->topLevelItemCount() ? Handle(t->topLevelItem(0)) : nullptr;
+    QTreeWidget* t = TvWidget(m_widget);
+    return t && t->topLevelItemCount() ? TvHandle(t->topLevelItem(0)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM hItem) const {
     if (hItem == TVI_ROOT || !hItem) return GetRootItem();
-    QTreeWidgetItem* i = Item(hItem);
-    return i && i->childCount() ? Handle(i->child(0)) : nullptr;
+    QTreeWidgetItem* i = TvItem(hItem);
+    return i && i->childCount() ? TvHandle(i->child(0)) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!i || !t) return nullptr;
     QTreeWidgetItem* p = i->parent();
     int idx = p ? p->indexOfChild(i) : t->indexOfTopLevelItem(i);
     int n = p ? p->childCount() : t->topLevelItemCount();
     if (idx < 0 || idx + 1 >= n) return nullptr;
-    return Handle(p ? p->child(idx + 1) : t->topLevelItem(idx + 1));
+    return TvHandle(p ? p->child(idx + 1) : t->topLevelItem(idx + 1));
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!i || !t) return nullptr;
     QTreeWidgetItem* p = i->parent();
     int idx = p ? p->indexOfChild(i) : t->indexOfTopLevelItem(i);
     if (idx <= 0) return nullptr;
-    return Handle(p ? p->child(idx - 1) : t->topLevelItem(idx - 1));
+    return TvHandle(p ? p->child(idx - 1) : t->topLevelItem(idx - 1));
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
-    return i ? Handle(i->parent()) : nullptr;
+    QTreeWidgetItem* i = TvItem(hItem);
+    return i ? TvHandle(i->parent()) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
@@ -217,15 +217,15 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const {
 }
 
 HTREEITEM CTreeCtrl::GetSelectedItem() const {
-    QTreeWidget* t = Tree(m_widget);
-    return t ? Handle(t->currentItem()) : nullptr;
+    QTreeWidget* t = TvWidget(m_widget);
+    return t ? TvHandle(t->currentItem()) : nullptr;
 }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem) {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return FALSE;
     m_programmatic = true;
-    t->setCurrentItem(Item(hItem));
+    t->setCurrentItem(TvItem(hItem));
     m_programmatic = false;
     return TRUE;
 }
@@ -236,7 +236,7 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem) {
 }
 
 UINT CTreeCtrl::GetCount() const {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return 0;
     UINT n = 0;
     for (QTreeWidgetItemIterator it(t); *it; ++it) ++n;
@@ -244,63 +244,63 @@ UINT CTreeCtrl::GetCount() const {
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     return i ? FromQString(i->text(0)) : CString();
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR text) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
     i->setText(0, ToQString(text ? text : ""));
     return TRUE;
 }
 
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
-    return i ? static_cast<DWORD_PTR>(i->data(0, kData).toULongLong()) : 0;
+    QTreeWidgetItem* i = TvItem(hItem);
+    return i ? static_cast<DWORD_PTR>(i->data(0, kTvData).toULongLong()) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR data) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
-    i->setData(0, kData, QVariant::fromValue<qulonglong>(data));
+    i->setData(0, kTvData, QVariant::fromValue<qulonglong>(data));
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
-    nImage = i->data(0, kImage).toInt();
-    nSelectedImage = i->data(0, kSelImage).toInt();
+    nImage = i->data(0, kTvImage).toInt();
+    nSelectedImage = i->data(0, kTvSelImage).toInt();
     return TRUE;
 }
 
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
-    i->setData(0, kImage, nImage);
-    i->setData(0, kSelImage, nSelectedImage);
+    i->setData(0, kTvImage, nImage);
+    i->setData(0, kTvSelImage, nSelectedImage);
     RefreshIcon(hItem);
     return TRUE;
 }
 
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
-    QTreeWidgetItem* i = Item(hItem);
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!i || !t) return 0;
     UINT s = 0;
     if (t->currentItem() == i) s |= TVIS_SELECTED;
     if (i->isExpanded()) s |= TVIS_EXPANDED;
-    if (i->data(0, kExpandedOnce).toBool()) s |= TVIS_EXPANDEDONCE;
+    if (i->data(0, kTvExpandedOnce).toBool()) s |= TVIS_EXPANDEDONCE;
     if (m_dropHilite == hItem) s |= TVIS_DROPHILITED;
     if (m_style & TVS_CHECKBOXES) s |= (i->checkState(0) == Qt::Checked ? 2u : 1u) << 12;
     return s & nStateMask;
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
-    if (nStateMask & TVIS_EXPANDEDONCE) i->setData(0, kExpandedOnce, (nState & TVIS_EXPANDEDONCE) != 0);
+    if (nStateMask & TVIS_EXPANDEDONCE) i->setData(0, kTvExpandedOnce, (nState & TVIS_EXPANDEDONCE) != 0);
     if (nStateMask & TVIS_SELECTED && (nState & TVIS_SELECTED)) SelectItem(hItem);
     if (nStateMask & TVIS_STATEIMAGEMASK) SetCheck(hItem, ((nState & TVIS_STATEIMAGEMASK) >> 12) == 2);
     if (nStateMask & TVIS_EXPANDED) Expand(hItem, (nState & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
@@ -308,32 +308,32 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask) {
 }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
-    return i->childCount() > 0 || i->data(0, kChildButton).toBool();
+    return i->childCount() > 0 || i->data(0, kTvChildButton).toBool();
 }
 
 void CTreeCtrl::SetChildButton(HTREEITEM hItem, BOOL bShow) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return;
-    i->setData(0, kChildButton, bShow != 0);
+    i->setData(0, kTvChildButton, bShow != 0);
     i->setChildIndicatorPolicy(bShow ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 BOOL CTreeCtrl::Expand(HTREEITEM hItem, UINT nCode) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
     bool expand = nCode == TVE_EXPAND || (nCode == TVE_TOGGLE && !i->isExpanded());
     m_programmatic = true;
     i->setExpanded(expand);
     m_programmatic = false;
-    if (expand) i->setData(0, kExpandedOnce, true);
+    if (expand) i->setData(0, kTvExpandedOnce, true);
     return TRUE;
 }
 
 BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
-    QTreeWidget* t = Tree(m_widget);
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!t || !i) return FALSE;
     m_programmatic = true;
     t->scrollToItem(i);
@@ -342,20 +342,20 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem) {
 }
 
 BOOL CTreeCtrl::GetCheck(HTREEITEM hItem) const {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     return i && i->checkState(0) == Qt::Checked;
 }
 
 BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck) {
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!i) return FALSE;
     i->setCheckState(0, fCheck ? Qt::Checked : Qt::Unchecked);
     return TRUE;
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT rect, BOOL) const {
-    QTreeWidget* t = Tree(m_widget);
-    QTreeWidgetItem* i = Item(hItem);
+    QTreeWidget* t = TvWidget(m_widget);
+    QTreeWidgetItem* i = TvItem(hItem);
     if (!t || !i) return FALSE;
     QRect r = t->visualItemRect(i);
     *rect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
@@ -363,7 +363,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT rect, BOOL) const {
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (pFlags) *pFlags = TVHT_NOWHERE;
     if (!t) return nullptr;
     QTreeWidgetItem* i = t->itemAt(QPoint(pt.x, pt.y));
@@ -375,19 +375,19 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
         bool hasCheck = (m_style & TVS_CHECKBOXES) != 0;
         int checkW = hasCheck ? 20 : 0;
         int iconW = i->icon(0).isNull() ? 0 : t->iconSize().width() + 4;
-        if (x < indent) *pFlags = ItemHasChildren(Handle(i)) && x >= indent - t->indentation() ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        if (x < indent) *pFlags = ItemHasChildren(TvHandle(i)) && x >= indent - t->indentation() ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
         else if (x < indent + checkW) *pFlags = TVHT_ONITEMSTATEICON;
         else if (x < indent + checkW + iconW) *pFlags = TVHT_ONITEMICON;
         else if (x < indent + checkW + iconW + t->fontMetrics().horizontalAdvance(i->text(0)) + 6) *pFlags = TVHT_ONITEMLABEL;
         else *pFlags = TVHT_ONITEMRIGHT;
     }
-    return Handle(i);
+    return TvHandle(i);
 }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t) return FALSE;
-    QTreeWidgetItem* p = Item(hItem);
+    QTreeWidgetItem* p = TvItem(hItem);
     QList<QTreeWidgetItem*> kids = p ? p->takeChildren() : QList<QTreeWidgetItem*>();
     if (!p) while (t->topLevelItemCount()) kids.append(t->takeTopLevelItem(0));
     std::stable_sort(kids.begin(), kids.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
@@ -401,15 +401,15 @@ BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) {
 }
 
 BOOL CTreeCtrl::SortChildrenCB(const TVSORTCB* pSort) {
-    QTreeWidget* t = Tree(m_widget);
+    QTreeWidget* t = TvWidget(m_widget);
     if (!t || !pSort || !pSort->lpfnCompare) return FALSE;
-    QTreeWidgetItem* p = Item(pSort->hParent);
+    QTreeWidgetItem* p = TvItem(pSort->hParent);
     QTreeWidgetItem* current = t->currentItem();
     QList<QTreeWidgetItem*> kids = p ? p->takeChildren() : QList<QTreeWidgetItem*>();
     if (!p) while (t->topLevelItemCount()) kids.append(t->takeTopLevelItem(0));
     std::stable_sort(kids.begin(), kids.end(), [pSort](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return pSort->lpfnCompare(static_cast<LPARAM>(a->data(0, kData).toULongLong()),
-                                  static_cast<LPARAM>(b->data(0, kData).toULongLong()), pSort->lParam) < 0;
+        return pSort->lpfnCompare(static_cast<LPARAM>(a->data(0, kTvData).toULongLong()),
+                                  static_cast<LPARAM>(b->data(0, kTvData).toULongLong()), pSort->lParam) < 0;
     });
     m_programmatic = true;
     if (p) p->addChildren(kids);
@@ -423,9 +423,9 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType) 
     CImageList*& slot = nImageListType == TVSIL_STATE ? m_state : m_normal;
     CImageList* old = slot;
     slot = pImageList;
-    if (QTreeWidget* t = Tree(m_widget); t && nImageListType == TVSIL_NORMAL) {
+    if (QTreeWidget* t = TvWidget(m_widget); t && nImageListType == TVSIL_NORMAL) {
         if (pImageList) t->setIconSize(QSize(pImageList->GetImageSize().cx, pImageList->GetImageSize().cy));
-        for (QTreeWidgetItemIterator it(t); *it; ++it) RefreshIcon(Handle(*it));
+        for (QTreeWidgetItemIterator it(t); *it; ++it) RefreshIcon(TvHandle(*it));
     }
     return old;
 }

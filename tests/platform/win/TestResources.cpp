@@ -34,6 +34,18 @@ const DlgItemTemplate kChineseItems[] = {
 const vx::win::DlgTemplate kChinese = {kDlgChinese, "中文对话框", WS_POPUP | WS_CAPTION, 180, 70, kChineseItems,
                                        std::size(kChineseItems)};
 
+const DlgItemTemplate kControlItems[] = {
+    {1100, DlgKind::ListCtrl, "", LVS_REPORT | WS_TABSTOP, 0, 0, 1, 2},
+    {1101, DlgKind::Tree, "", TVS_HASBUTTONS | TVS_LINESATROOT | TVS_CHECKBOXES | WS_TABSTOP, 1, 0, 1, 2},
+    {1102, DlgKind::Tab, "", 0, 2, 0, 1, 2},
+    {1103, DlgKind::Progress, "", 0, 3, 0, 1, 2},
+    {1105, DlgKind::Edit, "", WS_TABSTOP, 4, 0, 1, 1},
+    {1104, DlgKind::Spin, "", 0, 4, 1, 1, 1},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 5, 0, 1, 1},
+};
+const vx::win::DlgTemplate kControls = {kDlgControls, "控件", WS_POPUP | WS_CAPTION, 220, 200, kControlItems,
+                                        std::size(kControlItems)};
+
 const vx::win::MenuItemTemplate kMenuItems[] = {
     {0, MF_POPUP, 0, "右键"},
     {1, 0, 100, "新增(&N)\tCtrl+N"},
@@ -55,6 +67,7 @@ QImage SmallIcon() {
 void RegisterTestResources() {
     vx::win::RegisterDialog(&kEntry);
     vx::win::RegisterDialog(&kChinese);
+    vx::win::RegisterDialog(&kControls);
     vx::win::RegisterMenu(&kMenu);
     vx::win::RegisterIcon(9201, &SmallIcon);
 }

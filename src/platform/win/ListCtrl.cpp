@@ -1,0 +1,491 @@
+#include "platform/win/ListCtrl.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/ImageList.h"
+#include "platform/win/QtText.h"
+
+using vx::win::FromQString;
+using vx::win::ToQString;
+
+namespace {
+
+enum LvRole { kLvData = Qt::UserRole + 1, kLvImage, kLvStateImage };
+
+QTreeWidget* LvWidget(QWidget* w) { return qobject_cast<QTreeWidget*>(w); }
+
+Qt::Alignment LvAlignOf(int fmt) {
+    switch (fmt & LVCFMT_JUSTIFYMASK) {
+    case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+int LvFormatOf(const QVariant& align) {
+    int a = align.toInt();
+    if (a & Qt::AlignRight) return LVCFMT_RIGHT;
+    if (a & Qt::AlignHCenter) return LVCFMT_CENTER;
+    return LVCFMT_LEFT;
+}
+
+}  // namespace
+
+QWidget* CListCtrl::MakeWidget(DWORD, QWidget* parent) {
+    auto* t = new QTreeWidget(parent);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setItemsExpandable(false);
+    t->setColumnCount(0);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setAllColumnsShowFocus(true);
+    t->header()->setStretchLastSection(false);
+    return t;
+}
+
+BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    return CreateControl(MakeWidget(dwStyle, parent), dwStyle, rect, pParentWnd, nID);
+}
+
+void CListCtrl::OnWidgetAttached() {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t) return;
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
+                     [this](const QItemSelection& on, const QItemSelection& off) {
+                         if (m_quiet) return;
+                         QTreeWidget* tree = LvWidget(m_widget);
+                         if (!tree) return;
+                         auto send = [&](const QItemSelection& sel, bool selected) {
+                             for (const QModelIndex& i : sel.indexes()) {
+                                 if (i.column() != 0) continue;
+                                 NMLISTVIEW nm;
+                                 nm.hdr.code = LVN_ITEMCHANGED;
+                                 nm.iItem = i.row();
+                                 nm.uChanged = LVIF_STATE;
+                                 nm.uNewState = selected ? LVIS_SELECTED : 0;
+                                 nm.uOldState = selected ? 0 : LVIS_SELECTED;
+                                 nm.lParam = static_cast<LPARAM>(GetItemData(i.row()));
+                                 NotifyParent(&nm.hdr);
+                             }
+                         };
+                         send(off, false);
+                         send(on, true);
+                     });
+    QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* item, int column) {
+        QTreeWidget* tree = LvWidget(m_widget);
+        if (m_quiet || column != 0 || !tree || !(m_lvExStyle & LVS_EX_CHECKBOXES)) return;
+        int image = item->checkState(0) == Qt::Checked ? 2 : 1;
+        int old = item->data(0, kLvStateImage).toInt();
+        if (old == image) return;
+        item->setData(0, kLvStateImage, image);
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_ITEMCHANGED;
+        nm.iItem = tree->indexOfTopLevelItem(item);
+        nm.uChanged = LVIF_STATE;
+        nm.uNewState = INDEXTOSTATEIMAGEMASK(image);
+        nm.uOldState = INDEXTOSTATEIMAGEMASK(old);
+        NotifyParent(&nm.hdr);
+    });
+    QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [this](int section) {
+        NMLISTVIEW nm;
+        nm.hdr.code = LVN_COLUMNCLICK;
+        nm.iSubItem = section;
+        NotifyParent(&nm.hdr);
+    });
+}
+
+void CListCtrl::ApplyStyle() {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t) return;
+    t->setSelectionMode((m_style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                  : QAbstractItemView::ExtendedSelection);
+    DWORD view = m_style & LVS_TYPEMASK;
+    bool report = view == LVS_REPORT;
+    t->setHeaderHidden(!report || (m_style & LVS_NOCOLUMNHEADER));
+    for (int c = 1; c < t->columnCount(); ++c) t->setColumnHidden(c, !report);
+    CImageList* icons = view == LVS_ICON ? m_normal : m_small;
+    if (icons) t->setIconSize(QSize(icons->GetImageSize().cx, icons->GetImageSize().cy));
+    for (int i = 0; i < t->topLevelItemCount(); ++i) RefreshIcon(i);
+}
+
+void CListCtrl::RefreshIcon(int nItem) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    CImageList* icons = (m_style & LVS_TYPEMASK) == LVS_ICON ? m_normal : m_small;
+    int image = item->data(0, kLvImage).toInt();
+    const QImage* img = icons && image >= 0 ? icons->Image(image) : nullptr;
+    item->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+}
+
+int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t) return -1;
+    int n = t->columnCount();
+    if (nCol < 0 || nCol > n) nCol = n;
+    t->model()->insertColumn(nCol);
+    if (t->columnCount() == n) t->setColumnCount(n + 1);  // the first column of an empty list
+    t->headerItem()->setText(nCol, ToQString(heading ? heading : ""));
+    t->headerItem()->setData(nCol, Qt::TextAlignmentRole, static_cast<int>(LvAlignOf(nFormat)));
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        t->topLevelItem(i)->setTextAlignment(nCol, LvAlignOf(nFormat));
+    if (nWidth >= 0) t->header()->resizeSection(nCol, nWidth);
+    ApplyStyle();
+    return nCol;
+}
+
+BOOL CListCtrl::DeleteColumn(int nCol) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
+    return t->model()->removeColumn(nCol);
+}
+
+int CListCtrl::GetColumnCount() const {
+    QTreeWidget* t = LvWidget(m_widget);
+    return t ? t->columnCount() : 0;
+}
+
+BOOL CListCtrl::GetColumn(int nCol, LVCOLUMN* pColumn) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || !pColumn || nCol < 0 || nCol >= t->columnCount()) return FALSE;
+    if (pColumn->mask & LVCF_FMT) pColumn->fmt = LvFormatOf(t->headerItem()->data(nCol, Qt::TextAlignmentRole));
+    if (pColumn->mask & LVCF_WIDTH) pColumn->cx = GetColumnWidth(nCol);
+    if (pColumn->mask & LVCF_SUBITEM) pColumn->iSubItem = nCol;
+    if ((pColumn->mask & LVCF_TEXT) && pColumn->pszText && pColumn->cchTextMax > 0) {
+        CString text = FromQString(t->headerItem()->text(nCol));
+        std::strncpy(pColumn->pszText, text.GetString(), static_cast<std::size_t>(pColumn->cchTextMax - 1));
+        pColumn->pszText[pColumn->cchTextMax - 1] = 0;
+    }
+    return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    return t && nCol >= 0 && nCol < t->columnCount() ? t->header()->sectionSize(nCol) : 0;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
+    t->header()->resizeSection(nCol, cx);
+    return TRUE;
+}
+
+int CListCtrl::InsertItem(const LVITEM* pItem) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || !pItem) return -1;
+    if (t->columnCount() == 0) t->setColumnCount(1);
+    int at = pItem->iItem < 0 || pItem->iItem > t->topLevelItemCount() ? t->topLevelItemCount() : pItem->iItem;
+    auto* item = new QTreeWidgetItem;
+    for (int c = 0; c < t->columnCount(); ++c)
+        item->setTextAlignment(c, Qt::Alignment(t->headerItem()->data(c, Qt::TextAlignmentRole).toInt() | Qt::AlignVCenter));
+    if (pItem->mask & LVIF_TEXT) item->setText(0, ToQString(pItem->pszText ? pItem->pszText : ""));
+    item->setData(0, kLvImage, (pItem->mask & LVIF_IMAGE) ? pItem->iImage : -1);
+    item->setData(0, kLvData, QVariant::fromValue<qulonglong>((pItem->mask & LVIF_PARAM) ? static_cast<qulonglong>(pItem->lParam) : 0));
+    item->setData(0, kLvStateImage, 1);
+    m_quiet = true;
+    if (m_lvExStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, Qt::Unchecked);
+    t->insertTopLevelItem(at, item);
+    m_quiet = false;
+    if (pItem->mask & LVIF_STATE) SetItemState(at, pItem->state, pItem->stateMask);
+    RefreshIcon(at);
+    return at;
+}
+
+int CListCtrl::InsertItem(int nItem, LPCTSTR text) {
+    LVITEM it;
+    it.mask = LVIF_TEXT;
+    it.iItem = nItem;
+    it.pszText = text;
+    return InsertItem(&it);
+}
+
+int CListCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
+    LVITEM it;
+    it.mask = LVIF_TEXT | LVIF_IMAGE;
+    it.iItem = nItem;
+    it.pszText = text;
+    it.iImage = nImage;
+    return InsertItem(&it);
+}
+
+BOOL CListCtrl::DeleteItem(int nItem) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    m_quiet = true;
+    delete t->takeTopLevelItem(nItem);
+    m_quiet = false;
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems() {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t) return FALSE;
+    m_quiet = true;
+    t->clear();
+    m_quiet = false;
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const {
+    QTreeWidget* t = LvWidget(m_widget);
+    return t ? t->topLevelItemCount() : 0;
+}
+
+CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount() || nSubItem < 0) return CString();
+    return FromQString(t->topLevelItem(nItem)->text(nSubItem));
+}
+
+int CListCtrl::GetItemText(int nItem, int nSubItem, char* buffer, int nLen) const {
+    if (!buffer || nLen <= 0) return 0;
+    CString s = GetItemText(nItem, nSubItem);
+    std::strncpy(buffer, s.GetString(), static_cast<std::size_t>(nLen - 1));
+    buffer[nLen - 1] = 0;
+    return static_cast<int>(std::strlen(buffer));
+}
+
+BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR text) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount() || nSubItem < 0) return FALSE;
+    if (nSubItem >= t->columnCount()) return FALSE;
+    m_quiet = true;
+    t->topLevelItem(nItem)->setText(nSubItem, ToQString(text ? text : ""));
+    m_quiet = false;
+    return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int nItem) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return 0;
+    return static_cast<DWORD_PTR>(t->topLevelItem(nItem)->data(0, kLvData).toULongLong());
+}
+
+BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR data) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    m_quiet = true;
+    t->topLevelItem(nItem)->setData(0, kLvData, QVariant::fromValue<qulonglong>(data));
+    m_quiet = false;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemImage(int nItem, int nImage) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    m_quiet = true;
+    t->topLevelItem(nItem)->setData(0, kLvImage, nImage);
+    m_quiet = false;
+    RefreshIcon(nItem);
+    return TRUE;
+}
+
+int CListCtrl::GetItemImage(int nItem) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return -1;
+    return t->topLevelItem(nItem)->data(0, kLvImage).toInt();
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t) return FALSE;
+    if (nItem == -1) {
+        for (int i = 0; i < t->topLevelItemCount(); ++i) SetItemState(i, nState, nMask);
+        return TRUE;
+    }
+    if (nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    if (nMask & LVIS_SELECTED) item->setSelected((nState & LVIS_SELECTED) != 0);
+    if (nMask & LVIS_FOCUSED) {
+        QItemSelectionModel* sm = t->selectionModel();
+        QModelIndex idx = t->model()->index(nItem, 0);
+        if (nState & LVIS_FOCUSED) sm->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        else if (sm->currentIndex().row() == nItem) sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    if (nMask & LVIS_STATEIMAGEMASK) {
+        int image = static_cast<int>((nState & LVIS_STATEIMAGEMASK) >> 12);
+        item->setData(0, kLvStateImage, image);
+        if (m_lvExStyle & LVS_EX_CHECKBOXES) {
+            m_quiet = true;
+            item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
+            m_quiet = false;
+        }
+    }
+    return TRUE;
+}
+
+UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return 0;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    UINT s = 0;
+    if (item->isSelected()) s |= LVIS_SELECTED;
+    if (t->selectionModel()->currentIndex().isValid() && t->selectionModel()->currentIndex().row() == nItem) s |= LVIS_FOCUSED;
+    s |= INDEXTOSTATEIMAGEMASK(item->data(0, kLvStateImage).toInt());
+    return s & nMask;
+}
+
+BOOL CListCtrl::GetCheck(int nItem) const {
+    // State image 2 is the ticked box (bit 13 of the state).
+    return (GetItemState(nItem, LVIS_STATEIMAGEMASK) & 0x2000) != 0;
+}
+
+BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
+    return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+UINT CListCtrl::GetSelectedCount() const {
+    QTreeWidget* t = LvWidget(m_widget);
+    return t ? static_cast<UINT>(t->selectedItems().size()) : 0;
+}
+
+POSITION CListCtrl::GetFirstSelectedItemPosition() const {
+    int first = GetNextItem(-1, LVNI_SELECTED);
+    return first < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::intptr_t>(first + 1));
+}
+
+int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
+    int item = static_cast<int>(reinterpret_cast<std::intptr_t>(pos)) - 1;
+    int next = GetNextItem(item, LVNI_SELECTED);
+    pos = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::intptr_t>(next + 1));
+    return item;
+}
+
+int CListCtrl::GetNextItem(int nItem, int nFlags) const {
+    int n = GetItemCount();
+    for (int i = nItem + 1; i < n; ++i) {
+        if ((nFlags & LVNI_SELECTED) && !GetItemState(i, LVIS_SELECTED)) continue;
+        if ((nFlags & LVNI_FOCUSED) && !GetItemState(i, LVIS_FOCUSED)) continue;
+        return i;
+    }
+    return -1;
+}
+
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    t->scrollToItem(t->topLevelItem(nItem));
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT rect, UINT nCode) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || !rect || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    QRect r = t->visualItemRect(t->topLevelItem(nItem));
+    if (nCode == LVIR_BOUNDS) r.setWidth(std::max(r.width(), t->header()->length()));
+    QPoint off = t->viewport()->mapTo(t, QPoint(0, 0));
+    r.translate(off);
+    *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItemPosition(int nItem, LPPOINT pt) const {
+    CRect r;
+    if (!pt || !GetItemRect(nItem, &r, LVIR_BOUNDS)) return FALSE;
+    pt->x = r.left;
+    pt->y = r.top;
+    return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (pFlags) *pFlags = LVHT_NOWHERE;
+    if (!t) return -1;
+    QPoint vp = t->viewport()->mapFrom(t, QPoint(pt.x, pt.y));
+    QTreeWidgetItem* item = t->itemAt(vp);
+    if (!item) return -1;
+    if (pFlags) *pFlags = LVHT_ONITEMLABEL;
+    return t->indexOfTopLevelItem(item);
+}
+
+BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || !pfnCompare) return FALSE;
+    m_quiet = true;
+    QList<QTreeWidgetItem*> items;
+    while (t->topLevelItemCount()) items.append(t->takeTopLevelItem(0));
+    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return pfnCompare(static_cast<LPARAM>(a->data(0, kLvData).toULongLong()),
+                          static_cast<LPARAM>(b->data(0, kLvData).toULongLong()), static_cast<LPARAM>(dwData)) < 0;
+    });
+    t->addTopLevelItems(items);
+    m_quiet = false;
+    return TRUE;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType) {
+    CImageList*& slot = nImageListType == LVSIL_NORMAL ? m_normal : nImageListType == LVSIL_SMALL ? m_small : m_state;
+    CImageList* old = slot;
+    slot = pImageList;
+    ApplyStyle();
+    return old;
+}
+
+CImageList* CListCtrl::GetImageList(int nImageListType) const {
+    return nImageListType == LVSIL_NORMAL ? m_normal : nImageListType == LVSIL_SMALL ? m_small : m_state;
+}
+
+DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
+    DWORD old = m_lvExStyle;
+    m_lvExStyle = dwNewStyle;
+    QTreeWidget* t = LvWidget(m_widget);
+    if (t && ((old ^ dwNewStyle) & LVS_EX_CHECKBOXES)) {
+        m_quiet = true;
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = t->topLevelItem(i);
+            if (dwNewStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, item->data(0, kLvStateImage).toInt() == 2 ? Qt::Checked : Qt::Unchecked);
+            else item->setData(0, Qt::CheckStateRole, QVariant());
+        }
+        m_quiet = false;
+    }
+    return old;
+}
+
+void CListCtrl::SendActivate(UINT code, CPoint point, UINT nFlags) {
+    NMITEMACTIVATE nm;
+    nm.hdr.code = code;
+    QTreeWidget* t = LvWidget(m_widget);
+    if (t) {
+        QTreeWidgetItem* item = t->itemAt(QPoint(point.x, point.y));
+        nm.iItem = item ? t->indexOfTopLevelItem(item) : -1;
+        nm.iSubItem = t->columnAt(point.x);
+        QPoint p = t->viewport()->mapTo(t, QPoint(point.x, point.y));
+        nm.ptAction.x = p.x();
+        nm.ptAction.y = p.y();
+    }
+    nm.uKeyFlags = nFlags;
+    NotifyParent(&nm.hdr);
+}
+
+// Mouse points of a list arrive in the coordinates of its viewport.
+void CListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    Default();
+    SendActivate(NM_CLICK, point, nFlags);
+}
+
+void CListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    Default();
+    SendActivate(NM_DBLCLK, point, nFlags);
+}
+
+void CListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+    Default();
+    SendActivate(NM_RCLICK, point, nFlags);
+}
+
+void CListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_RETURN) {
+        NMHDR hdr;
+        hdr.code = NM_RETURN;
+        NotifyParent(&hdr);
+        return;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// A list view: rows of GBK texts in columns (report view), or the first column
+// only with bigger or smaller icons (icon, small-icon and list views show the
+// rows one under the other here). Rows carry item data, images, selection,
+// focus and check boxes (LVS_EX_CHECKBOXES). Notifies its parent with NM_CLICK,
+// NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_ITEMCHANGED and LVN_COLUMNCLICK.
+
+#include "platform/win/CmdTarget.h"
+#include "platform/win/Wnd.h"
+
+class CImageList;
+
+constexpr int LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2, LVCFMT_JUSTIFYMASK = 3;
+constexpr UINT LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4, LVCF_SUBITEM = 0x8;
+constexpr UINT LVIF_TEXT = 0x1, LVIF_IMAGE = 0x2, LVIF_PARAM = 0x4, LVIF_STATE = 0x8;
+constexpr UINT LVIS_FOCUSED = 0x1, LVIS_SELECTED = 0x2, LVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT LVNI_ALL = 0x0, LVNI_FOCUSED = 0x1, LVNI_SELECTED = 0x2;
+constexpr UINT LVHT_NOWHERE = 0x1, LVHT_ONITEMICON = 0x2, LVHT_ONITEMLABEL = 0x4, LVHT_ONITEMSTATEICON = 0x8,
+               LVHT_ONITEM = 0xE;
+constexpr int LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2;
+constexpr UINT LVIR_BOUNDS = 0, LVIR_ICON = 1, LVIR_LABEL = 2;
+#define INDEXTOSTATEIMAGEMASK(i) (static_cast<UINT>(i) << 12)
+
+struct LVCOLUMN {
+    UINT mask = 0;
+    int fmt = 0;
+    int cx = 0;
+    char* pszText = nullptr;
+    int cchTextMax = 0;
+    int iSubItem = 0;
+};
+
+struct LVITEM {
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    const char* pszText = nullptr;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
+
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction;
+    LPARAM lParam = 0;
+};
+using LPNMLISTVIEW = NMLISTVIEW*;
+
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    POINT ptAction;
+    LPARAM lParam = 0;
+    UINT uKeyFlags = 0;
+};
+using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+class CListCtrl : public CWnd {
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);
+
+    // ---- columns ----
+    int InsertColumn(int nCol, LPCTSTR heading, int nFormat = LVCFMT_LEFT, int nWidth = -1, int nSubItem = -1);
+    BOOL DeleteColumn(int nCol);
+    // FALSE when there is no such column.
+    BOOL GetColumn(int nCol, LVCOLUMN* pColumn) const;
+    int GetColumnWidth(int nCol) const;
+    BOOL SetColumnWidth(int nCol, int cx);
+    int GetColumnCount() const;
+
+    // ---- rows ----
+    int InsertItem(const LVITEM* pItem);
+    int InsertItem(int nItem, LPCTSTR text);
+    int InsertItem(int nItem, LPCTSTR text, int nImage);
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    CString GetItemText(int nItem, int nSubItem) const;
+    int GetItemText(int nItem, int nSubItem, char* buffer, int nLen) const;
+    BOOL SetItemText(int nItem, int nSubItem, LPCTSTR text);
+    DWORD_PTR GetItemData(int nItem) const;
+    BOOL SetItemData(int nItem, DWORD_PTR data);
+    BOOL SetItemImage(int nItem, int nImage);
+    int GetItemImage(int nItem) const;
+    // nItem -1: every row.
+    BOOL SetItemState(int nItem, UINT nState, UINT nMask);
+    UINT GetItemState(int nItem, UINT nMask) const;
+    BOOL GetCheck(int nItem) const;
+    BOOL SetCheck(int nItem, BOOL fCheck = TRUE);
+    UINT GetSelectedCount() const;
+    POSITION GetFirstSelectedItemPosition() const;
+    int GetNextSelectedItem(POSITION& pos) const;
+    int GetNextItem(int nItem, int nFlags) const;
+    BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+    BOOL GetItemPosition(int nItem, LPPOINT pt) const;
+    BOOL GetItemRect(int nItem, LPRECT rect, UINT nCode) const;
+    int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+
+    // ---- looks ----
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+    DWORD SetExtendedStyle(DWORD dwNewStyle);
+    DWORD GetExtendedStyle() const { return m_lvExStyle; }
+
+    CString GetClassName() const override { return "SysListView32"; }
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+protected:
+    void OnWidgetAttached() override;
+    void ApplyStyle() override;
+
+private:
+    void RefreshIcon(int nItem);
+    void SendActivate(UINT code, CPoint point, UINT nFlags);
+    CImageList* m_normal = nullptr;
+    CImageList* m_small = nullptr;
+    CImageList* m_state = nullptr;
+    DWORD m_lvExStyle = 0;
+    bool m_quiet = false;  // changes made by the program itself send no LVN_ITEMCHANGED
+};

@@ -1,0 +1,75 @@
+#include "platform/win/SpinButtonCtrl.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+QScrollBar* Spin(QWidget* w) { return qobject_cast<QScrollBar*>(w); }
+}
+
+QWidget* CSpinButtonCtrl::MakeWidget(DWORD, QWidget* parent) {
+    auto* s = new QScrollBar(Qt::Vertical, parent);
+    s->setRange(0, 100);
+    s->setInvertedAppearance(true);  // up raises the position
+    s->setFixedWidth(16);
+    return s;
+}
+
+BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    return CreateControl(MakeWidget(dwStyle, parent), dwStyle, rect, pParentWnd, nID);
+}
+
+void CSpinButtonCtrl::OnWidgetAttached() {
+    if (QScrollBar* s = Spin(m_widget))
+        QObject::connect(s, &QScrollBar::actionTriggered, s, [this](int) {
+            QScrollBar* bar = Spin(m_widget);
+            if (!bar) return;
+            int wanted = bar->sliderPosition();
+            NMUPDOWN nm;
+            nm.hdr.code = UDN_DELTAPOS;
+            nm.iPos = m_pos;
+            nm.iDelta = wanted - m_pos;
+            if (NotifyParent(&nm.hdr)) {
+                bar->setSliderPosition(m_pos);
+                return;
+            }
+            SetPos(wanted);
+        });
+}
+
+void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
+    m_lower = nLower;
+    m_upper = nUpper;
+    if (QScrollBar* s = Spin(m_widget)) s->setRange(std::min(nLower, nUpper), std::max(nLower, nUpper));
+    SetPos(m_pos);
+}
+
+void CSpinButtonCtrl::GetRange(int& nLower, int& nUpper) const {
+    nLower = m_lower;
+    nUpper = m_upper;
+}
+
+int CSpinButtonCtrl::SetPos(int nPos) {
+    int old = m_pos;
+    m_pos = std::max(std::min(m_lower, m_upper), std::min(std::max(m_lower, m_upper), nPos));
+    if (QScrollBar* s = Spin(m_widget)) {
+        s->blockSignals(true);
+        s->setValue(m_pos);
+        s->blockSignals(false);
+    }
+    if (m_buddy) {
+        CString t;
+        t.Format("%d", m_pos);
+        m_buddy->SetWindowText(t);
+    }
+    return old;
+}
+
+int CSpinButtonCtrl::GetPos() const { return m_pos; }
+
+CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
+    CWnd* old = m_buddy;
+    m_buddy = pWndBuddy;
+    return old;
+}

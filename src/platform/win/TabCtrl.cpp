@@ -1,0 +1,105 @@
+#include "platform/win/TabCtrl.h"
+
+#include <QPixmap>
+#include <QTabBar>
+
+#include "platform/win/ImageList.h"
+#include "platform/win/QtText.h"
+
+namespace {
+QTabBar* TabBar(QWidget* w) { return qobject_cast<QTabBar*>(w); }
+}
+
+QWidget* CTabCtrl::MakeWidget(DWORD dwStyle, QWidget* parent) {
+    auto* t = new QTabBar(parent);
+    t->setShape((dwStyle & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    t->setExpanding(false);
+    return t;
+}
+
+BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    return CreateControl(MakeWidget(dwStyle, parent), dwStyle, rect, pParentWnd, nID);
+}
+
+void CTabCtrl::OnWidgetAttached() {
+    if (QTabBar* t = TabBar(m_widget))
+        QObject::connect(t, &QTabBar::currentChanged, t, [this](int) {
+            if (m_quiet) return;
+            NMHDR hdr;
+            hdr.code = TCN_SELCHANGE;
+            NotifyParent(&hdr);
+        });
+}
+
+void CTabCtrl::ApplyStyle() {
+    if (QTabBar* t = TabBar(m_widget)) t->setShape((m_style & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+}
+
+LONG CTabCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
+    QTabBar* t = TabBar(m_widget);
+    if (!t) return -1;
+    m_quiet = true;
+    int i = t->insertTab(nItem < 0 ? t->count() : nItem, vx::win::ToQString(text ? text : ""));
+    if (m_images && nImage >= 0)
+        if (const QImage* img = m_images->Image(nImage)) t->setTabIcon(i, QIcon(QPixmap::fromImage(*img)));
+    m_quiet = false;
+    return i;
+}
+
+BOOL CTabCtrl::DeleteItem(int nItem) {
+    QTabBar* t = TabBar(m_widget);
+    if (!t || nItem < 0 || nItem >= t->count()) return FALSE;
+    m_quiet = true;
+    t->removeTab(nItem);
+    m_quiet = false;
+    return TRUE;
+}
+
+BOOL CTabCtrl::DeleteAllItems() {
+    QTabBar* t = TabBar(m_widget);
+    if (!t) return FALSE;
+    m_quiet = true;
+    while (t->count()) t->removeTab(0);
+    m_quiet = false;
+    return TRUE;
+}
+
+int CTabCtrl::GetItemCount() const { return TabBar(m_widget) ? TabBar(m_widget)->count() : 0; }
+int CTabCtrl::GetCurSel() const { return TabBar(m_widget) ? TabBar(m_widget)->currentIndex() : -1; }
+
+int CTabCtrl::SetCurSel(int nItem) {
+    QTabBar* t = TabBar(m_widget);
+    if (!t || nItem < 0 || nItem >= t->count()) return -1;
+    int old = t->currentIndex();
+    m_quiet = true;
+    t->setCurrentIndex(nItem);
+    m_quiet = false;
+    return old;
+}
+
+CString CTabCtrl::GetItemText(int nItem) const {
+    QTabBar* t = TabBar(m_widget);
+    return t && nItem >= 0 && nItem < t->count() ? vx::win::FromQString(t->tabText(nItem)) : CString();
+}
+
+BOOL CTabCtrl::SetItemText(int nItem, LPCTSTR text) {
+    QTabBar* t = TabBar(m_widget);
+    if (!t || nItem < 0 || nItem >= t->count()) return FALSE;
+    t->setTabText(nItem, vx::win::ToQString(text ? text : ""));
+    return TRUE;
+}
+
+BOOL CTabCtrl::GetItemRect(int nItem, LPRECT rect) const {
+    QTabBar* t = TabBar(m_widget);
+    if (!t || !rect || nItem < 0 || nItem >= t->count()) return FALSE;
+    QRect r = t->tabRect(nItem);
+    *rect = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRUE;
+}
+
+CImageList* CTabCtrl::SetImageList(CImageList* pImageList) {
+    CImageList* old = m_images;
+    m_images = pImageList;
+    return old;
+}

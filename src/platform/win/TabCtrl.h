@@ -1,0 +1,33 @@
+#pragma once
+// A row of tabs with texts (GBK) and images; TCN_SELCHANGE when the user picks one.
+
+#include "platform/win/Wnd.h"
+
+class CImageList;
+
+class CTabCtrl : public CWnd {
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);
+
+    LONG InsertItem(int nItem, LPCTSTR text, int nImage = -1);
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
+    int GetItemCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int nItem);
+    CString GetItemText(int nItem) const;
+    BOOL SetItemText(int nItem, LPCTSTR text);
+    BOOL GetItemRect(int nItem, LPRECT rect) const;
+    CImageList* SetImageList(CImageList* pImageList);
+
+    CString GetClassName() const override { return "SysTabControl32"; }
+
+protected:
+    void OnWidgetAttached() override;
+    void ApplyStyle() override;
+
+private:
+    CImageList* m_images = nullptr;
+    bool m_quiet = false;
+};

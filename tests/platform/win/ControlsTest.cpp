@@ -1,0 +1,207 @@
+// List, tree, tab, progress and spin controls of a dialog and their notifications.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+
+#include "TestResources.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/Edit.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/SpinButtonCtrl.h"
+#include "platform/win/TabCtrl.h"
+#include "platform/win/TreeCtrl.h"
+#include "support/qt/QtTestUtil.h"
+
+using namespace wintest;
+
+namespace {
+
+class ControlsDlg : public CDialog {
+public:
+    ControlsDlg() : CDialog(kDlgControls) {}
+    std::vector<CString> log;
+    CListCtrl m_list;
+    CTreeCtrl m_tree;
+    LRESULT m_expandAnswer = 0;
+
+    void Note(const char* fmt, int a, int b = 0) {
+        CString s;
+        s.Format(fmt, a, b);
+        log.push_back(s);
+    }
+    void OnListClick(NMHDR* h, LRESULT*) { Note("click %d", reinterpret_cast<NMITEMACTIVATE*>(h)->iItem); }
+    void OnListChanged(NMHDR* h, LRESULT*) {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(h);
+        Note("changed %d %x", nm->iItem, static_cast<int>(nm->uNewState));
+    }
+    void OnTreeSel(NMHDR* h, LRESULT*) {
+        auto* nm = reinterpret_cast<NMTREEVIEW*>(h);
+        Note("sel %d", static_cast<int>(nm->itemNew.lParam));
+    }
+    void OnTreeExpanding(NMHDR* h, LRESULT* r) {
+        Note("expanding %d", static_cast<int>(reinterpret_cast<NMTREEVIEW*>(h)->itemNew.lParam));
+        *r = m_expandAnswer;
+    }
+    void OnTreeDelete(NMHDR* h, LRESULT*) { Note("deleted %d", static_cast<int>(reinterpret_cast<NMTREEVIEW*>(h)->itemOld.lParam)); }
+    void OnTab(NMHDR*, LRESULT*) { Note("tab %d", 0); }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, 1100, m_list);
+        DDX_Control(pDX, 1101, m_tree);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ControlsDlg, CDialog)
+    ON_NOTIFY(NM_CLICK, 1100, OnListClick)
+    ON_NOTIFY(LVN_ITEMCHANGED, 1100, OnListChanged)
+    ON_NOTIFY(TVN_SELCHANGED, 1101, OnTreeSel)
+    ON_NOTIFY(TVN_ITEMEXPANDING, 1101, OnTreeExpanding)
+    ON_NOTIFY(TVN_DELETEITEM, 1101, OnTreeDelete)
+    ON_NOTIFY(TCN_SELCHANGE, 1102, OnTab)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(Controls, ListColumnsRowsSelectionAndChecks) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl& list = dlg.m_list;
+    EXPECT_EQ(list.InsertColumn(0, "代码", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(list.InsertColumn(1, "金额", LVCFMT_RIGHT, 120), 1);
+    for (int i = 0; i < 3; ++i) {
+        CString code;
+        code.Format("10%d", i);
+        EXPECT_EQ(list.InsertItem(i, code), i);
+        list.SetItemText(i, 1, "现金");
+        list.SetItemData(i, 100 + i);
+    }
+    // Columns are read in order until the list has no further one.
+    std::vector<int> widths, formats;
+    char caption[256];
+    LVCOLUMN col;
+    col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    col.pszText = caption;
+    col.cchTextMax = sizeof caption;
+    for (int c = 0; list.GetColumn(c, &col); ++c) {
+        widths.push_back(col.cx);
+        formats.push_back(col.fmt);
+    }
+    EXPECT_EQ(widths, (std::vector<int>{80, 120}));
+    EXPECT_EQ(formats, (std::vector<int>{LVCFMT_LEFT, LVCFMT_RIGHT}));
+    EXPECT_EQ(CString(caption), CString("金额"));
+    EXPECT_EQ(list.GetItemText(1, 1), CString("现金"));
+    EXPECT_EQ(list.GetItemData(2), 102u);
+
+    dlg.log.clear();
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 2u);
+    std::vector<int> sel;
+    for (POSITION pos = list.GetFirstSelectedItemPosition(); pos;) sel.push_back(list.GetNextSelectedItem(pos));
+    EXPECT_EQ(sel, (std::vector<int>{0, 2}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 0);
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"changed 0 2", "changed 2 2"}));
+
+    EXPECT_FALSE(list.GetCheck(1));
+    list.SetCheck(1, TRUE);
+    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_EQ(list.GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+
+    // A click on a row selects it and tells the parent which row.
+    CRect r;
+    ASSERT_TRUE(list.GetItemRect(1, &r, LVIR_BOUNDS));
+    dlg.log.clear();
+    vxtest::LeftClick(&list, CPoint(r.left + 5, r.top + 2));
+    EXPECT_FALSE(dlg.log.empty());
+    list.DeleteItem(0);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), CString("101"));
+    dlg.DestroyWindow();
+}
+
+TEST(Controls, TreeItemsNotificationsAndLazyExpansion) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    CTreeCtrl& tree = dlg.m_tree;
+    HTREEITEM root = tree.InsertItem("我的报表");
+    tree.SetItemData(root, 1);
+    HTREEITEM b = tree.InsertItem("利润表", root);
+    tree.SetItemData(b, 3);
+    HTREEITEM a = tree.InsertItem("资产负债表", root, TVI_FIRST);
+    tree.SetItemData(a, 2);
+    EXPECT_EQ(tree.GetChildItem(root), a);
+    EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+    EXPECT_EQ(tree.GetParentItem(b), root);
+    EXPECT_EQ(tree.GetCount(), 3u);
+    EXPECT_EQ(tree.GetItemText(b), CString("利润表"));
+
+    dlg.log.clear();
+    tree.SelectItem(b);
+    EXPECT_EQ(tree.GetSelectedItem(), b);
+    EXPECT_EQ(dlg.log, std::vector<CString>{"sel 3"});
+
+    // The program's own Expand sends no expanding notification; the user's does, and may be refused.
+    dlg.log.clear();
+    tree.Expand(root, TVE_EXPAND);
+    EXPECT_TRUE(dlg.log.empty());
+    tree.Expand(root, TVE_COLLAPSE);
+    HTREEITEM lazy = tree.InsertItem("空", TVI_ROOT);
+    tree.SetItemData(lazy, 9);
+    tree.SetChildButton(lazy, TRUE);
+    EXPECT_TRUE(tree.ItemHasChildren(lazy));
+    EXPECT_FALSE(tree.GetItemState(lazy, TVIS_EXPANDEDONCE));
+    dlg.m_expandAnswer = 1;
+    static_cast<QTreeWidgetItem*>(static_cast<void*>(lazy))->setExpanded(true);
+    EXPECT_FALSE(tree.GetItemState(lazy, TVIS_EXPANDED));
+    dlg.m_expandAnswer = 0;
+    static_cast<QTreeWidgetItem*>(static_cast<void*>(lazy))->setExpanded(true);
+    EXPECT_TRUE(tree.GetItemState(lazy, TVIS_EXPANDED | TVIS_EXPANDEDONCE) == (TVIS_EXPANDED | TVIS_EXPANDEDONCE));
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"expanding 9", "expanding 9"}));
+
+    tree.SetCheck(a, TRUE);
+    EXPECT_TRUE(tree.GetCheck(a));
+    EXPECT_FALSE(tree.GetCheck(b));
+
+    dlg.log.clear();
+    tree.DeleteItem(root);
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"deleted 2", "deleted 3", "deleted 1"}));
+    dlg.DestroyWindow();
+}
+
+TEST(Controls, TabsProgressAndSpinWithBuddy) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    auto* tab = dynamic_cast<CTabCtrl*>(dlg.GetDlgItem(1102));
+    ASSERT_NE(tab, nullptr);
+    tab->InsertItem(0, "复式账");
+    tab->InsertItem(1, "出纳账");
+    EXPECT_EQ(tab->GetItemCount(), 2);
+    EXPECT_EQ(tab->SetCurSel(1), 0);
+    EXPECT_EQ(tab->GetItemText(1), CString("出纳账"));
+    EXPECT_TRUE(dlg.log.empty());  // only the user's choice notifies
+
+    auto* bar = dynamic_cast<CProgressCtrl*>(dlg.GetDlgItem(1103));
+    ASSERT_NE(bar, nullptr);
+    bar->SetRange32(0, 30);
+    bar->SetStep(10);
+    bar->StepIt();
+    bar->StepIt();
+    EXPECT_EQ(bar->GetPos(), 20);
+
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1104));
+    ASSERT_NE(spin, nullptr);
+    spin->SetBuddy(dlg.GetDlgItem(1105));
+    spin->SetRange(1, 12);
+    spin->SetPos(15);
+    EXPECT_EQ(spin->GetPos(), 12);
+    EXPECT_EQ(dlg.GetDlgItem(1105)->GetWindowText(), CString("12"));
+    dlg.DestroyWindow();
+}
