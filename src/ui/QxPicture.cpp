@@ -60,52 +60,16 @@ BOOL CQxPicture::LoadFile(const char* path) {
 
 BOOL CQxPicture::Read(CFile& file) {
     Clear();
-    const ULONGLONG start = file.GetPosition();
-    const ULONGLONG length = file.GetLength();
-
-    BITMAPFILEHEADER fh;
-    if (file.Read(&fh, sizeof fh) != sizeof fh || fh.bfType != kBitmapFileType) return FALSE;
-
-    std::vector<BYTE> header(kHeaderBlockSize, 0);
-    if (file.Read(header.data(), sizeof(BITMAPINFOHEADER)) != sizeof(BITMAPINFOHEADER)) return FALSE;
-    BITMAPINFOHEADER ih;
-    std::memcpy(&ih, header.data(), sizeof ih);
-    if (ih.biSize != sizeof(BITMAPINFOHEADER)) return FALSE;  // older headers are refused
-
-    // The colour table: whatever of its room the file holds.
-    const UINT tableRoom = 256 * sizeof(RGBQUAD);
-    const UINT tableRead = file.Read(header.data() + sizeof(BITMAPINFOHEADER), tableRoom);
-
-    // The sizes of the header decide how many bytes the rows take; the file must hold them.
-    const std::size_t rowBytes = vx::win::DibRowBytes(ih.biWidth, ih.biBitCount);
-    if (rowBytes == 0 || ih.biPlanes != 1 || ih.biCompression != BI_RGB) return FALSE;
-    if (ih.biHeight == 0 || ih.biHeight < -kMaxDibSide || ih.biHeight > kMaxDibSide) return FALSE;
-    const std::size_t colors = vx::win::DibColorCount(ih);
-    if (ih.biBitCount <= 8 && (colors > 256 || tableRead < colors * sizeof(RGBQUAD))) return FALSE;
-    const std::size_t rows = static_cast<std::size_t>(ih.biHeight < 0 ? -static_cast<long long>(ih.biHeight) : ih.biHeight);
-    const std::size_t need = rowBytes * rows;
-    const ULONGLONG pixels = start + fh.bfOffBits;
-    if (fh.bfOffBits < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || pixels > length || length - pixels < need)
-        return FALSE;
-
-    std::vector<BYTE> bits(need);
-    file.Seek(static_cast<LONGLONG>(pixels), CFile::begin);
-    if (file.Read(bits.data(), static_cast<UINT>(need)) != need) return FALSE;
-
-    DibView check;
-    check.header = reinterpret_cast<const BITMAPINFOHEADER*>(header.data());
-    check.colors = reinterpret_cast<const RGBQUAD*>(header.data() + sizeof(BITMAPINFOHEADER));
-    check.colorCount = tableRead / sizeof(RGBQUAD);
-    check.bits = bits.data();
-    check.bitsSize = bits.size();
-    if (!vx::win::DibIsDrawable(check)) return FALSE;
-
-    m_header = std::move(header);
-    m_bits = std::move(bits);
-    if (ih.biBitCount <= 8) {
-        const auto* table = reinterpret_cast<const RGBQUAD*>(m_header.data() + sizeof(BITMAPINFOHEADER));
-        for (std::size_t i = 0; i < colors; ++i) m_palette.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
+    vx::win::BitmapFileImage img;
+    if (!vx::win::ReadBitmapFile(file, img)) return FALSE;
+    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(img.header.data());
+    if (ih->biBitCount <= 8) {
+        const auto* table = reinterpret_cast<const RGBQUAD*>(img.header.data() + sizeof(BITMAPINFOHEADER));
+        for (std::size_t i = 0, n = vx::win::DibColorCount(*ih); i < n; ++i)
+            m_palette.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
     }
+    m_header = std::move(img.header);
+    m_bits = std::move(img.bits);
     m_rowsAligned = TRUE;
     return TRUE;
 }

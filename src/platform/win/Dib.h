@@ -4,8 +4,11 @@
 // Qt-free, so that the checks can be fuzzed on their own.
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/base/Types.h"
+
+class CFile;
 
 #pragma pack(push, 1)
 struct BITMAPFILEHEADER {
@@ -62,5 +65,23 @@ std::size_t DibColorCount(const BITMAPINFOHEADER& h);
 // Whether the header describes an uncompressed picture of sane size whose rows
 // fit in the pixel block and whose colour table fits in the entries given.
 bool DibIsDrawable(const DibView& dib);
+
+// A bitmap file as read: the information header followed by room for 256
+// colours (the part of that room the file held is colourBytes), and the rows.
+struct BitmapFileImage {
+    static constexpr std::size_t kHeaderBlockSize = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+    std::vector<BYTE> header;
+    std::vector<BYTE> bits;
+    std::size_t colourBytes = 0;
+    DibView View() const;
+};
+
+// Reads a bitmap file from the file's current position. Every size and offset
+// of its headers is checked against the bytes the file really holds; false,
+// with `out` left empty, for anything that is not a drawable uncompressed
+// picture with a 40-byte information header. The size field of the file
+// header is not trusted (writers leave it 0): the rows are what the
+// information header says. File errors (exceptions of CFile) pass through.
+bool ReadBitmapFile(CFile& file, BitmapFileImage& out);
 
 }  // namespace vx::win
