@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QApplication>
 #include <cstdarg>
 #include <cstdio>
@@ -98,6 +100,8 @@ struct CDC::Impl {
     QImage* image = nullptr;
     CBitmap* bitmap = nullptr;
     bool memory = false;
+    std::unique_ptr<QPrinter> printer;
+    bool firstPage = true;
     bool printing = false;
     bool recording = false;
     std::vector<CString> log;
@@ -124,6 +128,7 @@ struct CDC::Impl {
         return QBrush(ToQColor(b->Color()));
     }
     void end() {
+        if (owned && printer && owned->isActive()) printer->abort();
         if (owned) {
             owned->end();
             owned.reset();
@@ -178,6 +183,68 @@ BOOL CDC::DeleteDC() {
 }
 
 void CDC::SetPrinting(BOOL printing) { d->printing = printing != 0; }
+
+BOOL CDC::CreatePrinterDC(const char* printerName, const char* outputFile) {
+    d->end();
+    d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printerName && *printerName) {
+        d->printer->setPrinterName(ToQString(printerName));
+        if (!d->printer->isValid()) {
+            d->printer.reset();
+            return FALSE;
+        }
+    } else {
+        if (!outputFile || !*outputFile) {
+            d->printer.reset();
+            return FALSE;
+        }
+        d->printer->setOutputFormat(QPrinter::PdfFormat);
+        d->printer->setOutputFileName(ToQString(outputFile));
+    }
+    d->printing = true;
+    return TRUE;
+}
+
+QPrinter* CDC::GetPrinter() const { return d->printer.get(); }
+
+int CDC::StartDoc(const char* docName) {
+    if (!d->printer) return -1;
+    d->printer->setDocName(ToQString(docName ? docName : ""));
+    d->owned = std::make_unique<QPainter>();
+    if (!d->owned->begin(d->printer.get())) {
+        d->owned.reset();
+        return -1;
+    }
+    d->painter = d->owned.get();
+    d->firstPage = true;
+    return 1;
+}
+
+int CDC::StartPage() {
+    if (!d->printer || !d->painter) return -1;
+    if (!d->firstPage && !d->printer->newPage()) return -1;
+    d->firstPage = false;
+    return 1;
+}
+
+int CDC::EndPage() { return d->printer && d->painter ? 1 : -1; }
+
+int CDC::EndDoc() {
+    if (!d->printer || !d->owned) return -1;
+    bool ok = d->owned->end();
+    d->owned.reset();
+    d->painter = nullptr;
+    return ok ? 1 : -1;
+}
+
+int CDC::AbortDoc() {
+    if (!d->printer) return -1;
+    d->printer->abort();
+    if (d->owned) d->owned->end();
+    d->owned.reset();
+    d->painter = nullptr;
+    return 1;
+}
 BOOL CDC::IsPrinting() const { return d->printing; }
 
 void CDC::StartRecording() {
@@ -264,6 +331,25 @@ int CDC::IntersectClipRect(LPCRECT rect) {
 }
 
 int CDC::GetDeviceCaps(int nIndex) const {
+    if (QPrinter* pr = d->printer.get()) {
+        QRectF paper = pr->paperRect(QPrinter::DevicePixel);
+        QRectF page = pr->pageRect(QPrinter::DevicePixel);
+        switch (nIndex) {
+        case HORZRES: return static_cast<int>(page.width());
+        case VERTRES: return static_cast<int>(page.height());
+        case HORZSIZE: return static_cast<int>(pr->pageRect(QPrinter::Millimeter).width());
+        case VERTSIZE: return static_cast<int>(pr->pageRect(QPrinter::Millimeter).height());
+        case LOGPIXELSX: return pr->resolution();
+        case LOGPIXELSY: return pr->resolution();
+        case PHYSICALWIDTH: return static_cast<int>(paper.width());
+        case PHYSICALHEIGHT: return static_cast<int>(paper.height());
+        case PHYSICALOFFSETX: return static_cast<int>(page.left() - paper.left());
+        case PHYSICALOFFSETY: return static_cast<int>(page.top() - paper.top());
+        case BITSPIXEL: return 24;
+        case PLANES: return 1;
+        default: return 0;
+        }
+    }
     const QPaintDevice* dev = d->painter ? d->painter->device() : nullptr;
     switch (nIndex) {
     case HORZRES: return dev ? dev->width() : 0;

@@ -12,6 +12,7 @@
 #include "platform/win/WinDefs.h"
 
 class QPainter;
+class QPrinter;
 class QImage;
 class QPaintDevice;
 class QFont;
@@ -50,6 +51,16 @@ public:
     BOOL DeleteDC();
     void SetPrinting(BOOL printing);
     BOOL IsPrinting() const;
+    // A printer device: the named printer, or a PDF file at outputFile when the name is empty.
+    // Pages are drawn between StartDoc and EndDoc, each between StartPage and EndPage.
+    BOOL CreatePrinterDC(const char* printerName, const char* outputFile);
+    int StartDoc(const char* docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    // Window layer: the printer of a printer device, or null.
+    QPrinter* GetPrinter() const;
     // Qt font of a LOGFONT (face from GBK).
     static QFont MakeQFont(const LOGFONT& lf);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "platform/win/CmdUI.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -201,4 +202,21 @@ QMenu* CMenu::BuildQMenu(QWidget* parent) const {
         }
     }
     return menu;
+}
+
+void CMenu::UpdateCommandUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {
+    if (!pTarget) return;
+    for (UINT pos = 0; pos < m_items.size(); ++pos) {
+        Item& it = m_items[pos];
+        if (it.flags & MF_SEPARATOR) continue;
+        if (it.sub) {
+            it.sub->UpdateCommandUI(pTarget, bDisableIfNoHandler);
+            continue;
+        }
+        CCmdUI ui;
+        ui.m_pMenu = this;
+        ui.m_nIndex = pos;
+        ui.m_nID = it.id;
+        ui.DoUpdate(pTarget, bDisableIfNoHandler);
+    }
 }

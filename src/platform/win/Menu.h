@@ -11,6 +11,7 @@
 
 class CWnd;
 class CMenu;
+class CCmdTarget;
 class QMenu;
 class QWidget;
 using HMENU = CMenu*;
@@ -52,6 +53,10 @@ public:
     // Shows the popup at the screen point (through the prompt hook). The chosen
     // command goes to the owner as WM_COMMAND, or is returned with TPM_RETURNCMD.
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
+    // Asks the target's ON_UPDATE_COMMAND_UI handlers for every item (sub-menus
+    // included); with bDisableIfNoHandler an item nobody handles is greyed.
+    void UpdateCommandUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler);
 
     // Window layer: a Qt menu of these items; a triggered item's action data is its id.
     QMenu* BuildQMenu(QWidget* parent) const;

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/SysColor.h"
 #include "platform/win/Brush.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/DC.h"
@@ -168,6 +169,10 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
         hi.iCtrlId = wnd->GetDlgCtrlID();
         hi.hItemHandle = wnd;
         top->OnHelpInfo(&hi);
+    }
+    if (top && vk) {
+        Qt::KeyboardModifiers m = ev->modifiers();
+        if (top->TranslateAccelerator(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier)) return true;
     }
     if ((vk == VK_RETURN || vk == VK_ESCAPE) && !wnd->WantsDialogKey(vk) && top && top->OnDialogKey(vk)) return true;
     current = ev;
@@ -329,6 +334,8 @@ CWnd* CWnd::FromWidget(const QWidget* widget) {
 }
 
 void CWnd::AttachWidget(QWidget* widget, bool owns) {
+    static const bool colours = (vx::SetSysColorSource(&GetSysColor), true);
+    (void)colours;
     if (m_widget) DetachWidget();
     if (!widget) return;
     CWnd* prev = FromWidget(widget);
@@ -851,6 +858,25 @@ LRESULT CWnd::Default() {
     return 0;
 }
 
+BOOL CWnd::LoadAccelTable(UINT nIDResource) {
+    m_accel = vx::win::FindAccelerators(nIDResource);
+    return m_accel != nullptr;
+}
+
+BOOL CWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) {
+    if (!m_accel) return FALSE;
+    for (std::size_t i = 0; i < m_accel->count; ++i) {
+        const vx::win::AccelTemplate& a = m_accel->entries[i];
+        bool wantShift = a.modifiers & vx::win::FSHIFT, wantCtrl = a.modifiers & vx::win::FCONTROL,
+             wantAlt = a.modifiers & vx::win::FALT;
+        if (a.key == nChar && wantShift == shift && wantCtrl == ctrl && wantAlt == alt) {
+            SendMessage(WM_COMMAND, MAKEWPARAM(a.command, 1), 0);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     CString caption = lpszCaption ? CString(lpszCaption) : AfxGetApp()->m_pszAppName;
     return vx::win::GetPromptHook().MessageBox(this, lpszText ? lpszText : "", caption, nType);
@@ -911,6 +937,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     UINT code = HIWORD(wParam);
     auto* ctrl = reinterpret_cast<CWnd*>(lParam);
     if (ctrl && ctrl != this && ctrl->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+    // Menus (code 0) and accelerators (code 1) both send plain commands.
+    if (!ctrl) code = CN_COMMAND;
     return OnCmdMsg(id, static_cast<int>(code), nullptr);
 }
 

@@ -19,6 +19,7 @@ class CFont;
 class CMenu;
 
 namespace vx::win {
+struct AccelTableTemplate;
 class WndBridge;
 WndBridge* BridgeOf(CWnd* wnd);
 }
@@ -166,6 +167,12 @@ public:
     BOOL SetMenu(CMenu* pMenu);
     void DrawMenuBar();
 
+    // Accelerators of a top-level window: keys of its resource table become commands
+    // (WM_COMMAND with code 1) before any control of the window sees them.
+    BOOL LoadAccelTable(UINT nIDResource);
+    // The command of a key with its modifiers (VK_SHIFT/VK_CONTROL/VK_MENU state), sent when found.
+    virtual BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt);
+
     // Key state of the message being handled (VK_SHIFT, VK_CONTROL): high bit set while down.
     static short GetKeyState(int nVirtKey);
 
@@ -247,5 +254,6 @@ private:
     CSize m_caretSize;
     bool m_caretVisible = false;
     std::map<UINT_PTR, void*> m_timers;
+    const vx::win::AccelTableTemplate* m_accel = nullptr;
     std::unique_ptr<CDC> m_clientDC;
 };

@@ -56,6 +56,13 @@ const vx::win::MenuItemTemplate kMenuItems[] = {
 };
 const vx::win::MenuTemplate kMenu = {kMenuContext, kMenuItems, std::size(kMenuItems)};
 
+const vx::win::AccelTemplate kAccelEntries[] = {
+    {vx::win::FCONTROL, 'N', 100},
+    {0, VK_DELETE, 101},
+    {vx::win::FSHIFT, VK_DELETE, 202},
+};
+const vx::win::AccelTableTemplate kAccel = {kAccelMain, kAccelEntries, std::size(kAccelEntries)};
+
 QImage SmallIcon() {
     QImage img(16, 16, QImage::Format_ARGB32);
     img.fill(Qt::darkBlue);
@@ -69,6 +76,7 @@ void RegisterTestResources() {
     vx::win::RegisterDialog(&kChinese);
     vx::win::RegisterDialog(&kControls);
     vx::win::RegisterMenu(&kMenu);
+    vx::win::RegisterAccelerators(&kAccel);
     vx::win::RegisterIcon(9201, &SmallIcon);
 }
 

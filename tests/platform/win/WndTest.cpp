@@ -7,6 +7,10 @@
 
 #include "TestResources.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/DC.h"
+#include "support/TempDir.h"
+#include <fstream>
+#include <sstream>
 #include "platform/win/Menu.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Wnd.h"
@@ -173,4 +177,56 @@ TEST(Text, QtConverterRoundTripsAndMapsPositions) {
     EXPECT_EQ(vx::win::QtIndexFromGbk(q, 4), 2);
     EXPECT_EQ(vx::win::GbkIndexFromQt(q, 3), 5);
     EXPECT_EQ(vx::win::StripMnemonic(QString::fromUtf16(u"&S.确认 && 继续")), QString::fromUtf16(u"S.确认 & 继续"));
+}
+
+TEST(Keys, AcceleratorsOfTheTopWindowTurnKeysIntoCommands) {
+    RegisterTestResources();
+    DerivedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(w.LoadAccelTable(kAccelMain));
+    auto* edit = new QLineEdit(w.GetWidget());
+    CWnd child;
+    child.AttachWidget(edit, false);
+    vxtest::PressKey(&child, Qt::Key_N, Qt::ControlModifier);
+    vxtest::PressKey(&child, Qt::Key_Delete, Qt::ShiftModifier);
+    vxtest::PressKey(&child, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    EXPECT_EQ(w.log, (std::vector<CString>{"base new", "range 202"}));
+    EXPECT_EQ(child.GetWindowText(), CString("n"));
+}
+
+TEST(MessageMap, MenuUpdateAsksEveryItemOfTheTarget) {
+    RegisterTestResources();
+    DerivedWnd w;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(kMenuContext));
+    menu.UpdateCommandUI(&w, TRUE);
+    CMenu* popup = menu.GetSubMenu(0);
+    EXPECT_FALSE(popup->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);  // 100: handled
+    EXPECT_TRUE(popup->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);   // 101: its update handler says no
+    EXPECT_TRUE(popup->GetSubMenu(3)->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);  // 102: nobody
+}
+
+TEST(Printing, PagesGoToAPdfFileWhenNoPrinterIsNamed) {
+    vxtest::TempDir tmp;
+    std::string pdf = tmp.file("out.pdf");
+    CDC dc;
+    ASSERT_FALSE(dc.CreatePrinterDC("", ""));
+    ASSERT_TRUE(dc.CreatePrinterDC("", pdf.c_str()));
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_GT(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_GT(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(HORZSIZE));
+    ASSERT_GT(dc.StartDoc("凭证"), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.TextOut(100, 100, "记账凭证");
+        dc.MoveTo(100, 300);
+        dc.LineTo(2000, 300);
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str().rfind("%PDF", 0), 0u);
+    EXPECT_NE(all.str().find("/Count 2"), std::string::npos);
 }
