@@ -29,6 +29,10 @@ BEGIN_MESSAGE_MAP(CQxDlg, CDialog)
     ON_COMMAND(ID_HELP, OnHelpFinder)
 END_MESSAGE_MAP()
 
+IMPLEMENT_DYNCREATE(CQxDlg, CDialog)
+
+CQxDlg::CQxDlg() : CQxDlg(0, nullptr, 128) {}
+
 CQxDlg::CQxDlg(UINT nIDTemplate, CWnd* pParentWnd, UINT nIconID) : CDialog(nIDTemplate, pParentWnd), m_nIconID(nIconID) {
     vxres::InstallResources();
     m_transparentBrush.CreateStockObject(NULL_BRUSH);

@@ -11,10 +11,14 @@
 class CMenu;
 
 class CQxDlg : public CDialog {
+    DECLARE_DYNCREATE(CQxDlg)
+
 public:
     // Command id that Enter sends (the default id that no control carries).
     static constexpr UINT kEnterCommand = 3;
 
+    // For dynamic creation: no template yet (Create or DoModal need one).
+    CQxDlg();
     CQxDlg(UINT nIDTemplate, CWnd* pParentWnd = nullptr, UINT nIconID = 128);
     ~CQxDlg() override;
 

@@ -255,3 +255,14 @@ TEST_F(QxDlgTest, ChangeOfBackgroundCopiesAChosenFileOverTheDialogsOwn) {
     EXPECT_EQ(prompts.messages[0].text, CString("拷贝文件失败！"));
     EXPECT_EQ(prompts.messages[0].type & MB_ICONMASK, MB_ICONERROR);
 }
+
+TEST(QxDlgClass, RunTimeClassIsCQxDlgForSubclassesWithoutTheirOwn) {
+    TestDlg dlg;
+    EXPECT_STREQ(dlg.GetRuntimeClass()->m_lpszClassName, "CQxDlg");
+    EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CDialog)));
+    EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CWnd)));
+    CObject* made = RUNTIME_CLASS(CQxDlg)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CQxDlg)));
+    delete made;
+}

@@ -140,3 +140,5 @@ std::vector<CButton*> CButton::RadioGroupOf(CWnd* button) {
     }
     return out;
 }
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)

@@ -77,3 +77,5 @@ BOOL CCmdTarget::DispatchReflected(UINT message, UINT code, void* pExtra) {
 BOOL CCmdTarget::HasCommandHandler(UINT nID) const {
     return FindEntry(WM_COMMAND, CN_COMMAND, nID) ? TRUE : FALSE;
 }
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)

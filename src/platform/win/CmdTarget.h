@@ -4,6 +4,7 @@
 // to its bases. Window messages with fixed meaning (keys, mouse, paint, timers,
 // context menus) are virtual members of CWnd instead.
 
+#include "platform/base/Object.h"
 #include "platform/base/Types.h"
 #include "platform/win/WinDefs.h"
 
@@ -57,7 +58,9 @@ struct AFX_NOTIFY {
 // nCode of OnCmdMsg for a WM_NOTIFY: the notification code in the low word, WM_NOTIFY in the high.
 inline int NotifyCmdCode(UINT code) { return static_cast<int>((code & 0xFFFF) | (WM_NOTIFY << 16)); }
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
     CCmdTarget() = default;
     virtual ~CCmdTarget() = default;

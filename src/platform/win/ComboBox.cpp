@@ -233,3 +233,5 @@ BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
     c->lineEdit()->setSelection(s, e - s);
     return TRUE;
 }
+
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)

@@ -8,6 +8,7 @@
 constexpr int CB_ERR = -1;
 
 class CComboBox : public CWnd {
+    DECLARE_DYNAMIC(CComboBox)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

@@ -251,3 +251,5 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default: return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)

@@ -165,3 +165,5 @@ BOOL CEdit::Undo() {
     }
     return FALSE;
 }
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)

@@ -6,6 +6,7 @@
 #include "platform/win/Wnd.h"
 
 class CEdit : public CWnd {
+    DECLARE_DYNAMIC(CEdit)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // The widget of the style (single-line or multi-line).

@@ -165,3 +165,5 @@ int CListBox::SetTopIndex(int nIndex) {
     l->scrollToItem(l->item(nIndex), QAbstractItemView::PositionAtTop);
     return 0;
 }
+
+IMPLEMENT_DYNAMIC(CListBox, CWnd)

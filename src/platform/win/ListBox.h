@@ -7,6 +7,7 @@
 constexpr int LB_ERR = -1;
 
 class CListBox : public CWnd {
+    DECLARE_DYNAMIC(CListBox)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

@@ -489,3 +489,5 @@ void CListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     }
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
+
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)

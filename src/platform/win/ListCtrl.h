@@ -69,6 +69,7 @@ using LPNMITEMACTIVATE = NMITEMACTIVATE*;
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
 class CListCtrl : public CWnd {
+    DECLARE_DYNAMIC(CListCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

@@ -55,3 +55,5 @@ int CProgressCtrl::StepIt() {
     b->setValue(next);
     return old;
 }
+
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)

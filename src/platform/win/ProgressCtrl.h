@@ -4,6 +4,7 @@
 #include "platform/win/Wnd.h"
 
 class CProgressCtrl : public CWnd {
+    DECLARE_DYNAMIC(CProgressCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

@@ -73,3 +73,5 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy) {
     m_buddy = pWndBuddy;
     return old;
 }
+
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)

@@ -54,3 +54,5 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap) {
         l->setPixmap(hBitmap && hBitmap->Image() ? QPixmap::fromImage(*hBitmap->Image()) : QPixmap());
     return old;
 }
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)

@@ -7,6 +7,7 @@ class CBitmap;
 using HBITMAP = CBitmap*;
 
 class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
 public:
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

@@ -103,3 +103,5 @@ CImageList* CTabCtrl::SetImageList(CImageList* pImageList) {
     m_images = pImageList;
     return old;
 }
+
+IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)

@@ -6,6 +6,7 @@
 class CImageList;
 
 class CTabCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTabCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

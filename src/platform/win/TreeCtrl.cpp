@@ -458,3 +458,5 @@ void CTreeCtrl::OnRButtonDown(UINT, CPoint point) {
     m_dropHilite = nullptr;
     if (!r) Default();
 }
+
+IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)

@@ -56,6 +56,7 @@ struct TVSORTCB {
 };
 
 class CTreeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTreeCtrl)
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     static QWidget* MakeWidget(DWORD dwStyle, QWidget* parent);

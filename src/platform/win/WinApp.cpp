@@ -59,3 +59,5 @@ int AfxWinMain(int argc, char** argv) {
     int exitCode = app->ExitInstance();
     return code ? code : exitCode;
 }
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)

@@ -1072,3 +1072,5 @@ void CWnd::ApplyChildColors() {
         ApplyControlColors(c, brush, dc.GetBkMode() == TRANSPARENT);
     }
 }
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)

@@ -34,6 +34,7 @@ struct HELPINFO {
 };
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
 public:
     // The window object itself while it has a widget, null otherwise.
     HWND m_hWnd = nullptr;
