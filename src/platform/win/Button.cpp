@@ -35,7 +35,7 @@ BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 
 void CButton::OnWidgetAttached() {
     if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
-        QObject::connect(b, &QAbstractButton::clicked, b, [this] { NotifyParent(BN_CLICKED); });
+        QObject::connect(b, &QAbstractButton::clicked, SignalContext(), [this] { NotifyParent(BN_CLICKED); });
         if (m_style == 0) {
             if (qobject_cast<QCheckBox*>(b)) m_style = BS_AUTOCHECKBOX;
             else if (qobject_cast<QRadioButton*>(b)) m_style = BS_AUTORADIOBUTTON;

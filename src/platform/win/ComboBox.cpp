@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "platform/win/QtText.h"
 
@@ -17,12 +18,12 @@ public:
     using QComboBox::QComboBox;
     CComboBox* wnd = nullptr;
     void showPopup() override {
-        if (wnd) wnd->NotifyParent(CBN_DROPDOWN);
+        if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_DROPDOWN);
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
-        if (wnd) wnd->NotifyParent(CBN_CLOSEUP);
+        if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_CLOSEUP);
     }
 };
 
@@ -48,12 +49,12 @@ void CComboBox::OnWidgetAttached() {
     if (!c) return;
     if (auto* v = dynamic_cast<VxComboBox*>(c)) v->wnd = this;
     if ((m_style & 3) == 0) m_style |= c->isEditable() ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
-    QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [this](int) {
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), SignalContext(), [this, alive = QPointer<QObject>(SignalContext())](int) {
         NotifyParent(CBN_SELENDOK);
-        if (m_widget) NotifyParent(CBN_SELCHANGE);
+        if (alive) NotifyParent(CBN_SELCHANGE);
     });
     if (c->lineEdit())
-        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString&) { NotifyParent(CBN_EDITCHANGE); });
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, SignalContext(), [this](const QString&) { NotifyParent(CBN_EDITCHANGE); });
 }
 
 void CComboBox::ApplyStyle() {
@@ -64,7 +65,7 @@ void CComboBox::ApplyStyle() {
     if (c->isEditable() != editable) {
         c->setEditable(editable);
         if (c->lineEdit())
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this](const QString&) { NotifyParent(CBN_EDITCHANGE); });
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, SignalContext(), [this](const QString&) { NotifyParent(CBN_EDITCHANGE); });
     }
 }
 

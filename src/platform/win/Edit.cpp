@@ -1,6 +1,7 @@
 #include "platform/win/Edit.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QValidator>
@@ -40,12 +41,12 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) 
 void CEdit::OnWidgetAttached() {
     if (m_style & ES_MULTILINE && !qobject_cast<QPlainTextEdit*>(m_widget)) m_style &= ~ES_MULTILINE;
     if (qobject_cast<QPlainTextEdit*>(m_widget)) m_style |= ES_MULTILINE;
-    auto notify = [this] {
+    auto notify = [this, alive = QPointer<QObject>(SignalContext())] {
         NotifyParent(EN_UPDATE);
-        if (m_widget) NotifyParent(EN_CHANGE);
+        if (alive) NotifyParent(EN_CHANGE);  // unless EN_UPDATE's handler ended this window
     };
-    if (auto* e = qobject_cast<QLineEdit*>(m_widget)) QObject::connect(e, &QLineEdit::textChanged, e, notify);
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) QObject::connect(pe, &QPlainTextEdit::textChanged, pe, notify);
+    if (auto* e = qobject_cast<QLineEdit*>(m_widget)) QObject::connect(e, &QLineEdit::textChanged, SignalContext(), notify);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) QObject::connect(pe, &QPlainTextEdit::textChanged, SignalContext(), notify);
     ApplyStyle();
 }
 

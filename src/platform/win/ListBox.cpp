@@ -26,8 +26,8 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 void CListBox::OnWidgetAttached() {
     QListWidget* l = LbWidget(m_widget);
     if (!l) return;
-    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { NotifyParent(LBN_SELCHANGE); });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) { NotifyParent(LBN_DBLCLK); });
+    QObject::connect(l, &QListWidget::itemSelectionChanged, SignalContext(), [this] { NotifyParent(LBN_SELCHANGE); });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, SignalContext(), [this](QListWidgetItem*) { NotifyParent(LBN_DBLCLK); });
 }
 
 int CListBox::GetCount() const { return LbWidget(m_widget) ? LbWidget(m_widget)->count() : 0; }

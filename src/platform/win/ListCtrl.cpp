@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPixmap>
+#include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -56,13 +57,14 @@ BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 void CListCtrl::OnWidgetAttached() {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t) return;
-    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, t,
-                     [this](const QItemSelection& on, const QItemSelection& off) {
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, SignalContext(),
+                     [this, alive = QPointer<QObject>(SignalContext())](const QItemSelection& on, const QItemSelection& off) {
                          if (m_quiet) return;
                          QTreeWidget* tree = LvWidget(m_widget);
                          if (!tree) return;
                          auto send = [&](const QItemSelection& sel, bool selected) {
                              for (const QModelIndex& i : sel.indexes()) {
+                                 if (!alive) return;
                                  if (i.column() != 0) continue;
                                  NMLISTVIEW nm;
                                  nm.hdr.code = LVN_ITEMCHANGED;
@@ -75,9 +77,9 @@ void CListCtrl::OnWidgetAttached() {
                              }
                          };
                          send(off, false);
-                         send(on, true);
+                         if (alive) send(on, true);
                      });
-    QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* item, int column) {
+    QObject::connect(t, &QTreeWidget::itemChanged, SignalContext(), [this](QTreeWidgetItem* item, int column) {
         QTreeWidget* tree = LvWidget(m_widget);
         if (m_quiet || column != 0 || !tree || !(m_lvExStyle & LVS_EX_CHECKBOXES)) return;
         int image = item->checkState(0) == Qt::Checked ? 2 : 1;
@@ -92,7 +94,7 @@ void CListCtrl::OnWidgetAttached() {
         nm.uOldState = INDEXTOSTATEIMAGEMASK(old);
         NotifyParent(&nm.hdr);
     });
-    QObject::connect(t->header(), &QHeaderView::sectionClicked, t, [this](int section) {
+    QObject::connect(t->header(), &QHeaderView::sectionClicked, SignalContext(), [this](int section) {
         NMLISTVIEW nm;
         nm.hdr.code = LVN_COLUMNCLICK;
         nm.iSubItem = section;

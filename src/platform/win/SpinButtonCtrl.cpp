@@ -1,5 +1,6 @@
 #include "platform/win/SpinButtonCtrl.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -22,7 +23,7 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 
 void CSpinButtonCtrl::OnWidgetAttached() {
     if (QScrollBar* s = Spin(m_widget))
-        QObject::connect(s, &QScrollBar::actionTriggered, s, [this](int) {
+        QObject::connect(s, &QScrollBar::actionTriggered, SignalContext(), [this, alive = QPointer<QObject>(SignalContext())](int) {
             QScrollBar* bar = Spin(m_widget);
             if (!bar) return;
             int wanted = bar->sliderPosition();
@@ -30,7 +31,9 @@ void CSpinButtonCtrl::OnWidgetAttached() {
             nm.hdr.code = UDN_DELTAPOS;
             nm.iPos = m_pos;
             nm.iDelta = wanted - m_pos;
-            if (NotifyParent(&nm.hdr)) {
+            LRESULT refused = NotifyParent(&nm.hdr);
+            if (!alive) return;
+            if (refused) {
                 bar->setSliderPosition(m_pos);
                 return;
             }

@@ -24,7 +24,7 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 
 void CTabCtrl::OnWidgetAttached() {
     if (QTabBar* t = TabBar(m_widget))
-        QObject::connect(t, &QTabBar::currentChanged, t, [this](int) {
+        QObject::connect(t, &QTabBar::currentChanged, SignalContext(), [this](int) {
             if (m_quiet) return;
             NMHDR hdr;
             hdr.code = TCN_SELCHANGE;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -40,15 +41,16 @@ BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 void CTreeCtrl::OnWidgetAttached() {
     QTreeWidget* t = TvWidget(m_widget);
     if (!t) return;
-    QObject::connect(t, &QTreeWidget::currentItemChanged, t, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+    QObject::connect(t, &QTreeWidget::currentItemChanged, SignalContext(), [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         if (now) RefreshIcon(TvHandle(now));
         if (before) RefreshIcon(TvHandle(before));
         NotifyItem(TVN_SELCHANGED, TvHandle(before), TvHandle(now), m_programmatic ? TVC_UNKNOWN : TVC_BYMOUSE);
     });
-    auto expanding = [this](QTreeWidgetItem* i, bool expand) {
+    auto expanding = [this, alive = QPointer<QObject>(SignalContext())](QTreeWidgetItem* i, bool expand) {
         if (m_programmatic) return;
         LRESULT r = 0;
         NotifyItem(TVN_ITEMEXPANDING, nullptr, TvHandle(i), expand ? TVE_EXPAND : TVE_COLLAPSE, &r);
+        if (!alive) return;
         QTreeWidget* tree = TvWidget(m_widget);
         if (!tree) return;
         if (r) {
@@ -60,9 +62,8 @@ void CTreeCtrl::OnWidgetAttached() {
         if (expand) i->setData(0, kTvExpandedOnce, true);
         NotifyItem(TVN_ITEMEXPANDED, nullptr, TvHandle(i), expand ? TVE_EXPAND : TVE_COLLAPSE);
     };
-    QObject::connect(t, &QTreeWidget::itemExpanded, t, [expanding](QTreeWidgetItem* i) { expanding(i, true); });
-    QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expanding](QTreeWidgetItem* i) { expanding(i, false); });
-    QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem*, int) {});
+    QObject::connect(t, &QTreeWidget::itemExpanded, SignalContext(), [expanding](QTreeWidgetItem* i) { expanding(i, true); });
+    QObject::connect(t, &QTreeWidget::itemCollapsed, SignalContext(), [expanding](QTreeWidgetItem* i) { expanding(i, false); });
 }
 
 void CTreeCtrl::ApplyStyle() {

@@ -40,6 +40,23 @@ const char* const kWndProperty = "vxwnd";
 Qt::KeyboardModifiers g_eventModifiers;
 bool g_haveEventModifiers = false;
 CWnd* g_capture = nullptr;
+// While a message is being handled, a window destroyed by the handler may still be
+// in the middle of its own event: its widget is then deleted from the event loop.
+int g_handlerDepth = 0;
+
+struct HandlerScope {
+    HandlerScope() { ++g_handlerDepth; }
+    ~HandlerScope() { --g_handlerDepth; }
+};
+
+void DeleteWidget(QWidget* w) {
+    if (g_handlerDepth > 0) {
+        w->hide();
+        w->deleteLater();
+    } else {
+        delete w;
+    }
+}
 
 UINT VkFromQtKey(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
@@ -178,10 +195,12 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
     current = ev;
     keyDefault = false;
     charDefaults = 0;
-    QPointer<QWidget> guard(widget);
+    // The bridge outlives a handler that destroys the window (its deletion waits for the
+    // event loop); the window object may not, so it is checked after every call.
+    auto stillMine = [this] { return widget && CWnd::FromWidget(widget) == wnd; };
     if (vk) wnd->OnKeyDown(vk, 1, 0);
     else keyDefault = true;
-    if (!guard) return true;
+    if (!stillMine()) return true;
     QString text = ev->text();
     std::string bytes;
     if (!text.isEmpty()) {
@@ -190,7 +209,7 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
     }
     for (char b : bytes) {
         wnd->OnChar(static_cast<unsigned char>(b), 1, 0);
-        if (!guard) return true;
+        if (!stillMine()) return true;
     }
     if (!bytes.empty() && keyDefault && charDefaults == static_cast<int>(bytes.size())) RunDefault();
     current = nullptr;
@@ -221,6 +240,8 @@ bool WndBridge::HandlePaint(QEvent*) {
 bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
     if (inDefault || !widget || CWnd::FromWidget(widget) != wnd) return false;
     bool onViewport = watched != widget.data();
+    HandlerScope scope;
+    QPointer<WndBridge> alive(this);
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (onViewport) return false;
@@ -229,7 +250,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         g_haveEventModifiers = true;
         bool r = HandleKey(ev);
         g_haveEventModifiers = false;
-        current = nullptr;
+        if (alive) current = nullptr;
         return r;
     }
     case QEvent::KeyRelease: {
@@ -238,7 +259,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         current = ev;
         keyDefault = false;
         if (UINT vk = VkFromQtKey(ev->key())) wnd->OnKeyUp(vk, 1, 0);
-        current = nullptr;
+        if (alive) current = nullptr;
         return true;
     }
     case QEvent::MouseButtonPress:
@@ -264,7 +285,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         else if (event->type() == QEvent::MouseButtonDblClick && isLeft) run([&] { wnd->OnLButtonDblClk(flags, pt); });
         else { current = nullptr; g_haveEventModifiers = false; return false; }
         g_haveEventModifiers = false;
-        if (guard) {
+        if (alive) {
             current = nullptr;
             currentTarget = nullptr;
         }
@@ -278,7 +299,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
                                                                  : CPoint(ev->globalPos().x(), ev->globalPos().y());
         QPointer<QWidget> guard(widget);
         wnd->OnContextMenu(wnd, pt);
-        if (guard) {
+        if (alive) {
             current = nullptr;
             currentTarget = nullptr;
         }
@@ -305,7 +326,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         current = event;
         QPointer<QWidget> guard(widget);
         wnd->OnClose();
-        if (guard) current = nullptr;
+        if (alive) current = nullptr;
         event->ignore();
         return true;
     }
@@ -345,11 +366,16 @@ void CWnd::AttachWidget(QWidget* widget, bool owns) {
     m_hWnd = this;
     widget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
     m_bridge = std::make_unique<WndBridge>(this, widget);
-    QObject::connect(widget, &QObject::destroyed, m_bridge.get(), [this] {
+    m_context = std::make_unique<QObject>();
+    QObject::connect(widget, &QObject::destroyed, m_context.get(), [this] {
         m_widget = nullptr;
         m_hWnd = nullptr;
         m_ownsWidget = false;
-        m_bridge.reset();
+        for (auto& t : m_timers) delete static_cast<QTimer*>(t.second);
+        m_timers.clear();
+        if (m_bridge && g_handlerDepth > 0) m_bridge.release()->deleteLater();
+        else m_bridge.reset();
+        m_context.release()->deleteLater();
     });
     OnWidgetAttached();
     ApplyStyle();
@@ -357,7 +383,12 @@ void CWnd::AttachWidget(QWidget* widget, bool owns) {
 
 void CWnd::DetachWidget() {
     QWidget* w = m_widget;
-    m_bridge.reset();
+    // Timers and signal connections end with the attachment, at once.
+    for (auto& t : m_timers) delete static_cast<QTimer*>(t.second);
+    m_timers.clear();
+    m_context.reset();
+    if (m_bridge && g_handlerDepth > 0) m_bridge.release()->deleteLater();
+    else m_bridge.reset();
     m_widget = nullptr;
     m_hWnd = nullptr;
     if (w && FromWidget(w) == this) {
@@ -367,7 +398,7 @@ void CWnd::DetachWidget() {
     m_previousOwner = nullptr;
     if (w && m_ownsWidget) {
         m_ownsWidget = false;
-        delete w;
+        DeleteWidget(w);
     }
 }
 
@@ -423,7 +454,7 @@ BOOL CWnd::DestroyWindow() {
     } else if (m_widget) {
         QWidget* w = m_widget;
         DetachWidget();
-        delete w;
+        DeleteWidget(w);
     }
     return TRUE;
 }
@@ -762,9 +793,9 @@ int CWnd::ReleaseDC(CDC* pDC) {
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
     if (!m_widget || !m_bridge) return 0;
     KillTimer(nIDEvent);
-    auto* t = new QTimer(m_bridge.get());
+    auto* t = new QTimer;
     t->setInterval(static_cast<int>(nElapse));
-    QObject::connect(t, &QTimer::timeout, m_bridge.get(), [this, nIDEvent] { OnTimer(nIDEvent); });
+    QObject::connect(t, &QTimer::timeout, m_context.get(), [this, nIDEvent] { OnTimer(nIDEvent); });
     t->start();
     m_timers[nIDEvent] = t;
     return nIDEvent;
@@ -773,8 +804,10 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
     auto it = m_timers.find(nIDEvent);
     if (it == m_timers.end()) return FALSE;
-    if (m_bridge) delete static_cast<QTimer*>(it->second);
+    auto* t = static_cast<QTimer*>(it->second);
     m_timers.erase(it);
+    t->stop();
+    t->deleteLater();  // it may be the timer whose tick is being handled
     return TRUE;
 }
 
@@ -821,7 +854,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_widget || !m_bridge) return FALSE;
     QPointer<QWidget> guard(m_widget);
     QMetaObject::invokeMethod(
-        m_bridge.get(),
+        m_context.get(),
         [this, guard, message, wParam, lParam] {
             if (guard) WindowProc(message, wParam, lParam);
         },
@@ -965,6 +998,7 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 void CWnd::NotifyParent(UINT code) {
     // A control taken over by another window object notifies through that one only.
     if (!m_widget || FromWidget(m_widget) != this) return;
+    HandlerScope scope;
     WPARAM wp = MAKEWPARAM(m_nID, code);
     if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this));
     else OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this), nullptr);
@@ -972,6 +1006,7 @@ void CWnd::NotifyParent(UINT code) {
 
 LRESULT CWnd::NotifyParent(NMHDR* hdr) {
     if (!m_widget || FromWidget(m_widget) != this) return 0;
+    HandlerScope scope;
     hdr->hwndFrom = this;
     hdr->idFrom = static_cast<UINT_PTR>(m_nID);
     LRESULT r = 0;

@@ -13,6 +13,7 @@
 
 class QWidget;
 class QEvent;
+class QObject;
 class CDC;
 class CBrush;
 class CFont;
@@ -228,8 +229,10 @@ public:
 protected:
     // Attaches a new control widget as a child of the parent with the style and id.
     BOOL CreateControl(QWidget* widget, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    // Called once the widget is attached: connect signals to notifications.
+    // Called once the widget is attached: connect signals to notifications, with
+    // SignalContext() as the context so that they end with this window object.
     virtual void OnWidgetAttached() {}
+    QObject* SignalContext() const { return m_context.get(); }
     // The style bits changed: bring the widget in line.
     virtual void ApplyStyle() {}
 
@@ -246,6 +249,7 @@ private:
     friend vx::win::WndBridge* vx::win::BridgeOf(CWnd* wnd);
     void DetachWidget();
     std::unique_ptr<vx::win::WndBridge> m_bridge;
+    std::unique_ptr<QObject> m_context;
     CWnd* m_owner = nullptr;
     CFont* m_font = nullptr;
     CMenu* m_menu = nullptr;

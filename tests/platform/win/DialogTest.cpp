@@ -161,3 +161,35 @@ TEST_F(DialogTest, ChineseDialogRendersReadably) {
     EXPECT_GT(img.width(), 100);
     if (const char* keep = std::getenv("VEXLOR_KEEP_PNG")) img.save(QString::fromUtf8(keep));
 }
+
+namespace {
+class SelfClosing : public CDialog {
+public:
+    SelfClosing() : CDialog(kDlgEntry) {}
+    int closed = 0;
+    void OnDone() {
+        ++closed;
+        DestroyWindow();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(SelfClosing, CDialog)
+    ON_BN_CLICKED(IDCANCEL, OnDone)
+    ON_EN_UPDATE(1001, OnDone)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST_F(DialogTest, ModelessDialogMayDestroyItselfFromItsControlsHandlers) {
+    for (int how = 0; how < 3; ++how) {
+        SelfClosing dlg;
+        ASSERT_TRUE(dlg.Create(kDlgEntry));
+        dlg.ShowWindow(SW_SHOW);
+        CWnd* cancel = dlg.GetDlgItem(IDCANCEL);
+        if (how == 0) vxtest::LeftClick(cancel, CPoint(3, 3));
+        else if (how == 1) static_cast<CButton*>(cancel)->Click();
+        else vxtest::TypeText(dlg.GetDlgItem(1001), "x");
+        EXPECT_EQ(dlg.closed, 1) << how;
+        EXPECT_FALSE(dlg.GetSafeHwnd()) << how;
+        vxtest::ProcessEvents();
+    }
+}
