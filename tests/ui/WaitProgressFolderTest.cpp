@@ -88,6 +88,20 @@ TEST(ProgressDlg, ZeroTotalDoesNotDivideByZero) {
     EXPECT_EQ(dlg.Percentages()[0], CString(reinterpret_cast<const char*>(u8"100％")));
 }
 
+TEST(ProgressDlg, StandsCentredNearTheBottomOfTheMainWindow) {
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, CRect(100, 100, 700, 500), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &main;
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(10));
+    CRect m, d;
+    main.GetWindowRect(&m);
+    dlg.GetWindowRect(&d);
+    EXPECT_EQ(d.left, m.left + (m.Width() - d.Width()) / 2);
+    EXPECT_EQ(d.top, m.bottom - 2 * d.Height());
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
 TEST(WaitDlg, ShowsItsPictureWithTheWaitCursorWhileItLives) {
     int before = AfxGetApp()->WaitCursorCount();
     {

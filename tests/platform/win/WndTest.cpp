@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "TestResources.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "support/TempDir.h"
@@ -229,4 +230,25 @@ TEST(Printing, PagesGoToAPdfFileWhenNoPrinterIsNamed) {
     all << in.rdbuf();
     EXPECT_EQ(all.str().rfind("%PDF", 0), 0u);
     EXPECT_NE(all.str().find("/Count 2"), std::string::npos);
+}
+
+TEST(Clipboard, PrivateFormatsAndGbkTextTravelTogether) {
+    std::string gbk = CString("复制").str() + "/data/2006.zpf\n101\n";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    vx::win::SetClipboardBytes(512, gbk);
+    vx::win::SetClipboardBytes(CF_TEXT, CString("现金").str());
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(512));
+    EXPECT_FALSE(IsClipboardFormatAvailable(513));
+    std::string back;
+    ASSERT_TRUE(vx::win::GetClipboardBytes(512, back));
+    EXPECT_EQ(back, gbk);
+    ASSERT_TRUE(vx::win::GetClipboardBytes(CF_TEXT, back));
+    EXPECT_EQ(back, CString("现金").str());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(IsClipboardFormatAvailable(512));
+    EXPECT_EQ(RegisterClipboardFormat("Vexlor"), RegisterClipboardFormat("Vexlor"));
 }

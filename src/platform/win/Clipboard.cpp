@@ -1,0 +1,88 @@
+#include "platform/win/Clipboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <map>
+#include <memory>
+
+#include "platform/base/String.h"
+#include "platform/win/QtText.h"
+
+namespace {
+
+std::unique_ptr<QMimeData> g_pending;  // formats put between OpenClipboard and CloseClipboard
+bool g_open = false;
+
+QString MimeOf(UINT format) { return QStringLiteral("application/x-vexlor-clipboard-%1").arg(format); }
+
+QMimeData* CopyOfCurrent() {
+    auto* copy = new QMimeData;
+    if (const QMimeData* now = QApplication::clipboard()->mimeData())
+        for (const QString& f : now->formats()) copy->setData(f, now->data(f));
+    return copy;
+}
+
+}  // namespace
+
+BOOL OpenClipboard(CWnd*) {
+    if (g_open) return FALSE;
+    g_open = true;
+    g_pending.reset(CopyOfCurrent());
+    return TRUE;
+}
+
+BOOL CloseClipboard() {
+    if (!g_open) return FALSE;
+    g_open = false;
+    QApplication::clipboard()->setMimeData(g_pending.release());
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    if (g_open) g_pending = std::make_unique<QMimeData>();
+    else QApplication::clipboard()->clear();
+    return TRUE;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    const QMimeData* m = g_open ? g_pending.get() : QApplication::clipboard()->mimeData();
+    if (!m) return FALSE;
+    return format == CF_TEXT ? m->hasText() : m->hasFormat(MimeOf(format));
+}
+
+UINT RegisterClipboardFormat(const char* name) {
+    static std::map<std::string, UINT> formats;
+    auto it = formats.find(name ? name : "");
+    if (it != formats.end()) return it->second;
+    UINT n = 0xC000 + static_cast<UINT>(formats.size());
+    formats.emplace(name ? name : "", n);
+    return n;
+}
+
+namespace vx::win {
+
+BOOL SetClipboardBytes(UINT format, const std::string& bytes) {
+    QMimeData* m = g_open ? g_pending.get() : CopyOfCurrent();
+    if (format == CF_TEXT) m->setText(ToQString(bytes.c_str()));
+    else m->setData(MimeOf(format), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!g_open) QApplication::clipboard()->setMimeData(m);
+    return TRUE;
+}
+
+BOOL GetClipboardBytes(UINT format, std::string& bytes) {
+    bytes.clear();
+    const QMimeData* m = g_open ? g_pending.get() : QApplication::clipboard()->mimeData();
+    if (!m) return FALSE;
+    if (format == CF_TEXT) {
+        if (!m->hasText()) return FALSE;
+        bytes = FromQString(m->text()).str();
+        return TRUE;
+    }
+    if (!m->hasFormat(MimeOf(format))) return FALSE;
+    QByteArray data = m->data(MimeOf(format));
+    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return TRUE;
+}
+
+}  // namespace vx::win
