@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/win/QtText.h"
@@ -15,17 +16,20 @@ namespace vxtest {
 
 void PressKey(CWnd* wnd, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
     if (!wnd || !wnd->GetWidget()) return;
-    QWidget* w = wnd->GetWidget();
+    // The press may end the window (and its window object): only the widget is looked at after it.
+    QPointer<QWidget> w = wnd->GetWidget();
     QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
     QApplication::sendEvent(w, &press);
-    if (!wnd->GetWidget()) return;
+    if (!w || !CWnd::FromWidget(w)) return;
     QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
     QApplication::sendEvent(w, &release);
 }
 
 void TypeText(CWnd* wnd, const char* gbk) {
     QString s = vx::win::ToQString(gbk);
+    QPointer<QWidget> w = wnd ? wnd->GetWidget() : nullptr;
     for (QChar c : s) {
+        if (!w || CWnd::FromWidget(w) != wnd) return;
         int key = c.isLetter() && c.unicode() < 0x80 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                   : c.isDigit() && c.unicode() < 0x80 ? Qt::Key_0 + (c.unicode() - '0')
                                                       : 0;
@@ -49,10 +53,11 @@ void RightClick(CWnd* wnd, CPoint client) {
 
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     if (!wnd || !wnd->GetWidget()) return;
-    QWidget* w = MouseTarget(wnd);
+    QPointer<QWidget> w = MouseTarget(wnd);
     QPointF local(client.x, client.y);
     QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(w, &press);
+    if (!w) return;
     QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, mods);
     QApplication::sendEvent(w, &release);
 }
