@@ -218,6 +218,14 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
 
 bool WndBridge::HandlePaint(QEvent*) {
     paintDefault = false;
+    // A paint inside another message's handling (a synchronous repaint) is not that message.
+    QEvent* outer = current;
+    current = nullptr;
+    struct Restore {
+        WndBridge* b;
+        QEvent* e;
+        ~Restore() { b->current = e; }
+    } restore{this, outer};
     {
         QPainter p(widget);
         paintPainter = &p;

@@ -1,0 +1,143 @@
+// Drawing on images: text alignment and clipping, owner-drawn buttons, posted messages.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "platform/win/Button.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
+#include "support/qt/QtTestUtil.h"
+
+namespace {
+
+// The leftmost and rightmost columns holding a dark pixel, -1 when none.
+std::pair<int, int> InkColumns(const QImage& img) {
+    int lo = -1, hi = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (lo < 0) lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+QImage Blank() {
+    QImage img(300, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+}  // namespace
+
+TEST(Draw, TextAlignmentPlacesTheTextAroundItsPoint) {
+    for (UINT align : {TA_LEFT, TA_CENTER, TA_RIGHT}) {
+        QImage img = Blank();
+        CDC dc;
+        dc.BeginImage(&img);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(align | TA_TOP);
+        CSize ext = dc.GetTextExtent("借方金额");
+        EXPECT_GT(ext.cx, 20);
+        dc.TextOut(150, 5, "借方金额");
+        dc.DeleteDC();
+        auto [lo, hi] = InkColumns(img);
+        ASSERT_GE(lo, 0);
+        if (align == TA_LEFT) {
+            EXPECT_GE(lo, 150);
+        }
+        if (align == TA_RIGHT) {
+            EXPECT_LE(hi, 150);
+        }
+        if (align == TA_CENTER) {
+            EXPECT_LT(lo, 150);
+            EXPECT_GT(hi, 150);
+        }
+    }
+}
+
+TEST(Draw, ClippedOpaqueTextStaysInsideItsRectangle) {
+    QImage img = Blank();
+    CDC dc;
+    dc.BeginImage(&img);
+    dc.StartRecording();
+    dc.SetBkColor(RGB(0, 0, 128));
+    dc.SetTextColor(RGB(255, 255, 255));
+    CRect clip(10, 0, 60, 40);
+    dc.ExtTextOut(10, 5, ETO_OPAQUE | ETO_CLIPPED, &clip, "一二三四五六七八九十");
+    dc.DeleteDC();
+    EXPECT_EQ(img.pixelColor(20, 35), QColor(0, 0, 128));   // filled inside
+    EXPECT_EQ(img.pixelColor(61, 10), QColor(Qt::white));  // nothing outside
+    EXPECT_EQ(InkColumns(img).second, 59);
+    ASSERT_EQ(dc.GetRecording().size(), 1u);
+    EXPECT_NE(dc.GetRecording()[0].Find("rect=10,0,60,40"), -1);
+}
+
+TEST(Draw, FontsComeFromLogFonts) {
+    LOGFONT lf;
+    lf.lfHeight = -24;
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", "黑体");
+    CFont big;
+    big.CreateFontIndirect(&lf);
+    QImage img = Blank();
+    CDC dc;
+    dc.BeginImage(&img);
+    CSize small = dc.GetTextExtent("合计");
+    CFont* old = dc.SelectObject(&big);
+    CSize large = dc.GetTextExtent("合计");
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    dc.SelectObject(old);
+    EXPECT_GT(large.cx, small.cx);
+    EXPECT_GE(tm.tmHeight, 24);
+}
+
+namespace {
+class OwnerButton : public CButton {
+public:
+    int draws = 0;
+    CRect last;
+    void DrawItem(LPDRAWITEMSTRUCT d) override {
+        ++draws;
+        last = d->rcItem;
+        d->hDC->FillSolidRect(&d->rcItem, RGB(0, 128, 0));
+    }
+};
+class PostTarget : public CWnd {
+public:
+    std::vector<WPARAM> got;
+    LRESULT OnPosted(WPARAM wp, LPARAM) {
+        got.push_back(wp);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(PostTarget, CWnd)
+    ON_MESSAGE(WM_APP + 1, OnPosted)
+END_MESSAGE_MAP()
+}  // namespace
+
+TEST(Draw, OwnerDrawnButtonsDrawThemselves) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), nullptr, 0));
+    OwnerButton b;
+    ASSERT_TRUE(b.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 50, 40), &parent, 43020));
+    QImage shot = parent.GetWidget()->grab().toImage();
+    EXPECT_GE(b.draws, 1);
+    EXPECT_EQ(b.last, CRect(0, 0, 40, 30));
+    EXPECT_EQ(shot.pixelColor(30, 25), QColor(0, 128, 0));
+}
+
+TEST(Messages, PostedMessagesArriveFromTheEventLoopInOrder) {
+    PostTarget w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    w.PostMessage(WM_APP + 1, 1);
+    w.PostMessage(WM_APP + 1, 2);
+    EXPECT_TRUE(w.got.empty());
+    vxtest::ProcessEvents();
+    EXPECT_EQ(w.got, (std::vector<WPARAM>{1, 2}));
+}
