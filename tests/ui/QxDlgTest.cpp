@@ -198,6 +198,7 @@ TEST_F(QxDlgTest, OwnPictureWinsOverTheSharedOneAndNoneGivesAPlainDialog) {
         EXPECT_EQ(q.GetPictureMode(), 1);
         QImage shot = d.GetWidget()->grab().toImage();
         EXPECT_EQ(shot.pixelColor(2, shot.height() - 3), QColor(0, 0, 255));  // stretched, own picture
+        if (const char* keep = std::getenv("VEXLOR_KEEP_PNG")) shot.save(QString::fromUtf8(keep));
         // Buttons and plain labels are transparent; framed labels and read-only edits take the picture's colour.
         CDC dc;
         EXPECT_TRUE(q.OnCtlColor(&dc, d.GetDlgItem(IDOK), CTLCOLOR_BTN)->IsNullBrush());
