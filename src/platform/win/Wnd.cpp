@@ -758,6 +758,44 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     }
 }
 
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+    if (!m_widget) return FALSE;
+    CRect now;
+    GetWindowRect(&now);
+    if (!m_widget->isWindow() && m_widget->parentWidget()) {
+        QPoint p = m_widget->pos();
+        now = CRect(p.x(), p.y(), p.x() + m_widget->width(), p.y() + m_widget->height());
+    }
+    if (nFlags & SWP_NOMOVE) {
+        x = now.left;
+        y = now.top;
+    }
+    if (nFlags & SWP_NOSIZE) {
+        cx = m_widget->isWindow() ? m_widget->width() : now.Width();
+        cy = m_widget->isWindow() ? m_widget->height() : now.Height();
+    }
+    if (!(nFlags & (SWP_NOMOVE)) || !(nFlags & SWP_NOSIZE)) MoveWindow(x, y, cx, cy, !(nFlags & SWP_NOREDRAW));
+    if (!(nFlags & SWP_NOZORDER)) m_widget->raise();
+    if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+    if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+    if (nFlags & SWP_FRAMECHANGED) m_widget->update();
+    return TRUE;
+}
+
+void CWnd::BringWindowToTop() {
+    if (m_widget) m_widget->raise();
+}
+
+BOOL CWnd::LockWindowUpdate() {
+    if (!m_widget) return FALSE;
+    m_widget->setUpdatesEnabled(false);
+    return TRUE;
+}
+
+void CWnd::UnlockWindowUpdate() {
+    if (m_widget) m_widget->setUpdatesEnabled(true);
+}
+
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {

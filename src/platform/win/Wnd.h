@@ -129,6 +129,12 @@ public:
         MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, bRepaint);
     }
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // SWP_ flags choose what changes; the z-order part only raises the window (wndTop).
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void BringWindowToTop();
+    // Stops (and restarts) drawing of the window while many changes are made.
+    BOOL LockWindowUpdate();
+    void UnlockWindowUpdate();
 
     // ---- painting ----
     void Invalidate(BOOL bErase = TRUE);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include "platform/win/Menu.h"
 #include "platform/win/QtText.h"
+#include "platform/win/System.h"
 #include "platform/win/Wnd.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -251,4 +252,31 @@ TEST(Clipboard, PrivateFormatsAndGbkTextTravelTogether) {
     CloseClipboard();
     EXPECT_FALSE(IsClipboardFormatAvailable(512));
     EXPECT_EQ(RegisterClipboardFormat("Vexlor"), RegisterClipboardFormat("Vexlor"));
+}
+
+TEST(Geometry, WindowsMoveWithinTheWorkAreaAndConvertPoints) {
+    CRect work;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_GT(work.Width(), 0);
+    EXPECT_GE(GetSystemMetrics(SM_CXSCREEN), work.Width());
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, CRect(10, 20, 210, 120), nullptr, 0));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(5, 6, 25, 16), &w, 7));
+    EXPECT_EQ(w.GetDlgItem(7), &child);
+    EXPECT_EQ(child.GetParent(), &w);
+    CRect rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 20, 10));
+    CPoint p(1, 2);
+    child.ClientToScreen(&p);
+    w.ScreenToClient(&p);
+    EXPECT_EQ(p, CPoint(6, 8));
+    child.SetWindowPos(nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    child.GetWindowRect(&rc);
+    w.ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(30, 40, 50, 50));
+    w.CenterWindow();
+    w.GetWindowRect(&rc);
+    EXPECT_NEAR(rc.CenterPoint().x, work.CenterPoint().x, 2);
 }

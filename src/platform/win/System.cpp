@@ -1,0 +1,40 @@
+#include "platform/win/System.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QStyle>
+
+int GetSystemMetrics(int nIndex) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    QStyle* st = QApplication::style();
+    switch (nIndex) {
+    case SM_CXSCREEN: return s ? s->geometry().width() : 0;
+    case SM_CYSCREEN: return s ? s->geometry().height() : 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return st ? st->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    case SM_CYCAPTION: return st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    default: return 0;
+    }
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT) {
+    if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return FALSE;
+    QRect r = s->availableGeometry();
+    *static_cast<RECT*>(pvParam) = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return TRUE;
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint) {
+    if (!lpPoint) return FALSE;
+    QPoint p = QCursor::pos();
+    lpPoint->x = p.x();
+    lpPoint->y = p.y();
+    return TRUE;
+}
