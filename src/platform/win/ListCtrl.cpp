@@ -453,20 +453,13 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
 void CListCtrl::SendActivate(UINT code, CPoint point, UINT nFlags) {
     NMITEMACTIVATE nm;
     nm.hdr.code = code;
-    QTreeWidget* t = LvWidget(m_widget);
-    if (t) {
-        QTreeWidgetItem* item = t->itemAt(QPoint(point.x, point.y));
-        nm.iItem = item ? t->indexOfTopLevelItem(item) : -1;
-        nm.iSubItem = t->columnAt(point.x);
-        QPoint p = t->viewport()->mapTo(t, QPoint(point.x, point.y));
-        nm.ptAction.x = p.x();
-        nm.ptAction.y = p.y();
-    }
+    nm.iItem = HitTest(point);
+    if (QTreeWidget* t = LvWidget(m_widget)) nm.iSubItem = t->columnAt(t->viewport()->mapFrom(t, QPoint(point.x, point.y)).x());
+    nm.ptAction = point;
     nm.uKeyFlags = nFlags;
     NotifyParent(&nm.hdr);
 }
 
-// Mouse points of a list arrive in the coordinates of its viewport.
 void CListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     Default();
     SendActivate(NM_CLICK, point, nFlags);

@@ -358,7 +358,7 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT rect, BOOL) const {
     QTreeWidget* t = TvWidget(m_widget);
     QTreeWidgetItem* i = TvItem(hItem);
     if (!t || !i) return FALSE;
-    QRect r = t->visualItemRect(i);
+    QRect r = t->visualItemRect(i).translated(t->viewport()->mapTo(t, QPoint(0, 0)));
     *rect = CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     return !r.isEmpty();
 }
@@ -367,12 +367,13 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
     QTreeWidget* t = TvWidget(m_widget);
     if (pFlags) *pFlags = TVHT_NOWHERE;
     if (!t) return nullptr;
-    QTreeWidgetItem* i = t->itemAt(QPoint(pt.x, pt.y));
+    QPoint vp = t->viewport()->mapFrom(t, QPoint(pt.x, pt.y));
+    QTreeWidgetItem* i = t->itemAt(vp);
     if (!i) return nullptr;
     if (pFlags) {
         QRect r = t->visualItemRect(i);
         int indent = r.left();
-        int x = pt.x;
+        int x = vp.x();
         bool hasCheck = (m_style & TVS_CHECKBOXES) != 0;
         int checkW = hasCheck ? 20 : 0;
         int iconW = i->icon(0).isNull() ? 0 : t->iconSize().width() + 4;

@@ -280,7 +280,10 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         currentTarget = watched;
         g_eventModifiers = ev->modifiers();
         g_haveEventModifiers = true;
-        CPoint pt(static_cast<int>(ev->position().x()), static_cast<int>(ev->position().y()));
+        // Client coordinates are those of the control, also for events of a list's viewport.
+        QPoint local = ev->position().toPoint();
+        if (onViewport) local = static_cast<QWidget*>(watched)->mapTo(widget.data(), local);
+        CPoint pt(local.x(), local.y());
         UINT flags = MouseFlags(ev);
         QPointer<QWidget> guard(widget);
         bool isLeft = ev->button() == Qt::LeftButton, isRight = ev->button() == Qt::RightButton;

@@ -1,12 +1,16 @@
 // List, tree, tab, progress and spin controls of a dialog and their notifications.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "TestResources.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/Button.h"
 #include "platform/win/Edit.h"
+#include "platform/win/ImageList.h"
+#include "platform/win/ListBox.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/SpinButtonCtrl.h"
@@ -203,5 +207,86 @@ TEST(Controls, TabsProgressAndSpinWithBuddy) {
     spin->SetPos(15);
     EXPECT_EQ(spin->GetPos(), 12);
     EXPECT_EQ(dlg.GetDlgItem(1105)->GetWindowText(), CString("12"));
+    dlg.DestroyWindow();
+}
+
+namespace {
+class ChoicesDlg : public CDialog {
+public:
+    ChoicesDlg() : CDialog(kDlgChoices) {}
+    int m_orientation = 1;
+    CString m_password = "secret";
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Radio(pDX, 1201, m_orientation);
+        DDX_Text(pDX, 1205, m_password);
+    }
+};
+}  // namespace
+
+TEST(Controls, RadioGroupsListBoxAndPasswordEdit) {
+    RegisterTestResources();
+    ChoicesDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgChoices));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 1u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1201), 0u);
+    static_cast<CButton*>(dlg.GetDlgItem(1203))->SetCheck(1);  // another group: this one keeps its choice
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 1u);
+    static_cast<CButton*>(dlg.GetDlgItem(1201))->Click();
+    dlg.UpdateData(TRUE);
+    EXPECT_EQ(dlg.m_orientation, 0);
+    EXPECT_EQ(dlg.GetDlgItem(1205)->GetWindowText(), CString("secret"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1205)->GetWidget())->echoMode(), QLineEdit::Password);
+
+    auto* box = dynamic_cast<CListBox*>(dlg.GetDlgItem(1204));
+    ASSERT_NE(box, nullptr);
+    box->AddString("应付账款");
+    box->AddString("Bank");
+    box->AddString("apple");
+    CString first;
+    box->GetText(0, first);
+    EXPECT_EQ(first, CString("apple"));  // sorted, ASCII case ignored
+    EXPECT_EQ(box->FindStringExact(-1, "BANK"), 1);
+    EXPECT_EQ(box->SetCurSel(2), 2);
+    EXPECT_EQ(box->GetCurSel(), 2);
+    dlg.DestroyWindow();
+}
+
+TEST(Controls, ImageListsCutBitmapsWithAMaskAndViewsSwitch) {
+    RegisterTestResources();
+    CImageList images;
+    ASSERT_TRUE(images.Create(9202, 4, 1, RGB(255, 0, 255)));
+    ASSERT_EQ(images.GetImageCount(), 2);
+    EXPECT_EQ(images.Image(0)->pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(images.Image(1)->pixelColor(1, 1), QColor(0, 128, 0));
+
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl& list = dlg.m_list;
+    list.InsertColumn(0, "代码", LVCFMT_LEFT, 60);
+    list.InsertColumn(1, "名称", LVCFMT_LEFT, 60);
+    list.SetImageList(&images, LVSIL_SMALL);
+    list.InsertItem(0, "101", 1);
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    EXPECT_FALSE(tree->isHeaderHidden());
+    EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull());
+    list.ModifyStyle(LVS_TYPEMASK, LVS_LIST);
+    EXPECT_TRUE(tree->isHeaderHidden());
+    EXPECT_TRUE(tree->isColumnHidden(1));
+    list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_FALSE(tree->isColumnHidden(1));
+    EXPECT_TRUE(list.EnsureVisible(0, FALSE));
+
+    // Hit tests tell the item under a point.
+    HTREEITEM item = dlg.m_tree.InsertItem("现金");
+    CRect r;
+    ASSERT_TRUE(dlg.m_tree.GetItemRect(item, &r, TRUE));
+    UINT flags = 0;
+    EXPECT_EQ(dlg.m_tree.HitTest(CPoint(r.left + 30, r.top + 2), &flags), item);
+    EXPECT_TRUE(flags & TVHT_ONITEM);
+    EXPECT_EQ(dlg.m_tree.HitTest(CPoint(r.left + 30, r.bottom + 200), &flags), nullptr);
+    EXPECT_EQ(flags, TVHT_NOWHERE);
     dlg.DestroyWindow();
 }

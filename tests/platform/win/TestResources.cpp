@@ -46,6 +46,17 @@ const DlgItemTemplate kControlItems[] = {
 const vx::win::DlgTemplate kControls = {kDlgControls, "控件", WS_POPUP | WS_CAPTION, 220, 200, kControlItems,
                                         std::size(kControlItems)};
 
+const DlgItemTemplate kChoiceItems[] = {
+    {1200, DlgKind::Group, "方向", 0, 0, 0, 3, 1},
+    {1201, DlgKind::Radio, "纵向(正常)", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1},
+    {1202, DlgKind::Radio, "横向", 0, 1, 0, 1, 1},
+    {1203, DlgKind::Radio, "另一组", WS_GROUP, 2, 0, 1, 1},
+    {1204, DlgKind::ListBox, "", LBS_SORT | WS_TABSTOP, 0, 1, 3, 1},
+    {1205, DlgKind::Edit, "", ES_PASSWORD | WS_TABSTOP, 3, 0, 1, 2},
+};
+const vx::win::DlgTemplate kChoices = {kDlgChoices, "选择", WS_POPUP | WS_CAPTION, 160, 90, kChoiceItems,
+                                       std::size(kChoiceItems)};
+
 const vx::win::MenuItemTemplate kMenuItems[] = {
     {0, MF_POPUP, 0, "右键"},
     {1, 0, 100, "新增(&N)\tCtrl+N"},
@@ -63,6 +74,15 @@ const vx::win::AccelTemplate kAccelEntries[] = {
 };
 const vx::win::AccelTableTemplate kAccel = {kAccelMain, kAccelEntries, std::size(kAccelEntries)};
 
+// Two 4 x 4 pictures side by side; the left one is all mask colour (magenta).
+QImage MaskStrip() {
+    QImage img(8, 4, QImage::Format_RGB32);
+    img.fill(QColor(255, 0, 255));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) img.setPixelColor(x, y, QColor(0, 128, 0));
+    return img;
+}
+
 QImage SmallIcon() {
     QImage img(16, 16, QImage::Format_ARGB32);
     img.fill(Qt::darkBlue);
@@ -75,6 +95,8 @@ void RegisterTestResources() {
     vx::win::RegisterDialog(&kEntry);
     vx::win::RegisterDialog(&kChinese);
     vx::win::RegisterDialog(&kControls);
+    vx::win::RegisterDialog(&kChoices);
+    vx::win::RegisterBitmap(9202, &MaskStrip);
     vx::win::RegisterMenu(&kMenu);
     vx::win::RegisterAccelerators(&kAccel);
     vx::win::RegisterIcon(9201, &SmallIcon);

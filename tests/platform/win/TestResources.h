@@ -6,6 +6,7 @@ namespace wintest {
 constexpr unsigned kDlgEntry = 9001;   // captioned dialog: two edits, a check box, OK and Cancel
 constexpr unsigned kDlgChinese = 9002;  // Chinese labels for the rendering check
 constexpr unsigned kDlgControls = 9003;  // list, tree, tabs, progress, spin with its buddy
+constexpr unsigned kDlgChoices = 9004;   // radio group, list box, password edit
 constexpr unsigned kMenuContext = 9101;
 constexpr unsigned kAccelMain = 9301;  // Ctrl+N 100, Delete 101, Shift+Delete 202
 

@@ -46,7 +46,7 @@ static QWidget* MouseTarget(CWnd* wnd) {
 void RightClick(CWnd* wnd, CPoint client) {
     if (!wnd || !wnd->GetWidget()) return;
     QWidget* w = MouseTarget(wnd);
-    QPoint local(client.x, client.y);
+    QPoint local = w->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y));
     QContextMenuEvent ev(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
     QApplication::sendEvent(w, &ev);
 }
@@ -54,7 +54,7 @@ void RightClick(CWnd* wnd, CPoint client) {
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     if (!wnd || !wnd->GetWidget()) return;
     QPointer<QWidget> w = MouseTarget(wnd);
-    QPointF local(client.x, client.y);
+    QPointF local = QPointF(w->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y)));
     QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(w, &press);
     if (!w) return;

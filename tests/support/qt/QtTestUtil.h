@@ -16,6 +16,7 @@ void PressKey(CWnd* wnd, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
 // Types each character of a GBK text into the window.
 void TypeText(CWnd* wnd, const char* gbk);
 // A right click at a point of the window's client area (a context-menu request).
+// Client coordinates are the control's own, for lists and trees too (not their viewport's).
 void RightClick(CWnd* wnd, CPoint client);
 // A left click at a point of the client area (press and release).
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier);
