@@ -162,7 +162,9 @@ void CDialog::EndDialog(int nResult) {
 
 BOOL CDialog::DestroyWindow() {
     if (!m_widget) return FALSE;
-    OnDestroy();
+    SendDestroyMessages();
+    m_destroyNotified = true;
+    if (!m_widget) return TRUE;
     // Window objects tied to controls (DDX_Control) let go of them before they die.
     const auto kids = m_widget->findChildren<QWidget*>();
     for (QWidget* w : kids) {

@@ -462,3 +462,8 @@ void CTreeCtrl::OnRButtonDown(UINT, CPoint point) {
 }
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
+
+void CTreeCtrl::OnDestroy() {
+    if (TvWidget(m_widget) && CWnd::FromWidget(m_widget) == this) DeleteAllItems();
+    CWnd::OnDestroy();
+}

@@ -108,6 +108,8 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // Every item is deleted (TVN_DELETEITEM for each) before the tree goes.
+    void OnDestroy() override;
 
 protected:
     void OnWidgetAttached() override;

@@ -457,9 +457,19 @@ BOOL CWnd::CreateControl(QWidget* widget, DWORD dwStyle, const RECT& rect, CWnd*
     return TRUE;
 }
 
+void CWnd::SendDestroyMessages() {
+    QPointer<QWidget> self(m_widget);
+    OnDestroy();
+    if (!self) return;
+    const auto kids = self->findChildren<QWidget*>();
+    for (QWidget* w : kids)
+        if (CWnd* c = FromWidget(w); c && c != this) c->OnDestroy();
+}
+
 BOOL CWnd::DestroyWindow() {
     if (!m_widget) return FALSE;
-    OnDestroy();
+    if (!m_destroyNotified) SendDestroyMessages();
+    m_destroyNotified = false;
     if (m_widget && m_ownsWidget) {
         DetachWidget();
     } else if (m_widget) {

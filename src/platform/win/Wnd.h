@@ -235,6 +235,9 @@ public:
 protected:
     // Attaches a new control widget as a child of the parent with the style and id.
     BOOL CreateControl(QWidget* widget, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // Tells the window and then every window inside it that it is being destroyed (OnDestroy).
+    void SendDestroyMessages();
+    bool m_destroyNotified = false;
     // Called once the widget is attached: connect signals to notifications, with
     // SignalContext() as the context so that they end with this window object.
     virtual void OnWidgetAttached() {}
