@@ -1,6 +1,8 @@
 #include "platform/win/WinApp.h"
 
 #include <QApplication>
+
+#include <clocale>
 #include <QCursor>
 
 #include "platform/win/Resources.h"
@@ -53,6 +55,9 @@ CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 int AfxWinMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    // Qt adopts the user's locale; number texts in files, SQL and formulas must
+    // keep the decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     CWinApp* app = AfxGetApp();
     int code = 0;
     if (app->InitInstance()) code = app->Run();
