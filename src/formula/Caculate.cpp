@@ -143,17 +143,14 @@ bool CCaculate::IsBlankText(std::string_view text) {
 
 bool CCaculate::GetErrorMessage(int& code, CString& message, int& position) {
     code = m_nError;
+    message = m_strContext;
+    // Any code but 0 puts "：" after a context; only -1..-17 have a text here.
+    if (code != 0 && !message.IsEmpty()) message += "：";
+    if (code < 0 && code >= -17) message += kMessages[-code - 1];
     if (code >= 0) {
-        message = m_strContext;
         position = 0;
         return false;
     }
-    message.Empty();
-    if (!m_strContext.IsEmpty()) {
-        message = m_strContext;
-        message += "：";
-    }
-    if (code >= -17) message += kMessages[-code - 1];
     position = GetErrorPosition();
     return true;
 }
@@ -232,12 +229,30 @@ bool CCaculate::EvaluateNumber(const CString& formula, double& value) {
     return true;
 }
 
-bool CCaculate::EvaluateNested(const CString& text, CString& result, int* type, bool wantNumber, bool scriptMode) {
+std::unique_ptr<CCaculate> CCaculate::CreateNested() {
     int level = m_nNestLevel + m_nParseDepth + 1;
-    if (level > kMaxNesting) return Fail(-1);
+    if (level > kMaxNesting) {
+        Fail(-1);
+        return nullptr;
+    }
     std::unique_ptr<CCaculate> fresh = CreateFresh();
     CopyContextTo(*fresh);
     fresh->m_nNestLevel = level;
+    return fresh;
+}
+
+bool CCaculate::EvaluateNestedNumber(const CString& text, double& value, bool scriptMode) {
+    std::unique_ptr<CCaculate> fresh = CreateNested();
+    if (!fresh) return false;
+    fresh->m_bScriptMode = scriptMode ? 1 : 0;
+    if (fresh->EvaluateNumber(text, value)) return true;
+    TakeErrorFrom(*fresh);
+    return false;
+}
+
+bool CCaculate::EvaluateNested(const CString& text, CString& result, int* type, bool wantNumber, bool scriptMode) {
+    std::unique_ptr<CCaculate> fresh = CreateNested();
+    if (!fresh) return false;
     fresh->m_bScriptMode = scriptMode ? 1 : 0;
     bool ok;
     if (wantNumber) {
@@ -323,7 +338,9 @@ bool CCaculate::NextToken() {
         m_nTokKind = (plain || IsNumberText(CString(m_tok), 0, -1)) ? kTokNumber : kTokText;
         return true;
     }
-    // A name, or a function call once an opening bracket follows.
+    // A name, or a function call once an opening bracket follows. Numbers,
+    // names and bracket counting step over double-byte characters whole, so
+    // a trail byte that looks like "|", "^", "[" or "]" never ends a token.
     size_t j = i;
     m_nTokKind = kTokName;
     while (j < n) {
@@ -459,6 +476,8 @@ bool CCaculate::ParsePrimary(Value& v) {
         bool ok = NextToken() && ParseLogic(v);
         --m_nParseDepth;
         if (!ok) return false;
+        // Only a closing bracket closes: a quoted text that begins with ")"
+        // is a value, not the end of the bracketed expression.
         if (!(m_nTokKind == kTokOperator && (m_tok[0] == ')' || m_tok[0] == ']'))) return Fail(-1);
         return NextToken();
     }

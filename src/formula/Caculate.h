@@ -105,6 +105,14 @@ public:
     // must be a number and is written as a plain number (type 4). A failure
     // is taken over with TakeErrorFrom.
     bool EvaluateNested(const CString& text, CString& result, int* type, bool wantNumber, bool scriptMode);
+    // The same, giving the number exactly as EvaluateNumber reads it (not
+    // rounded to six decimals): for arguments that are truncated afterwards.
+    bool EvaluateNestedNumber(const CString& text, double& value, bool scriptMode = false);
+    // The fresh evaluator of a nested evaluation, with this one's context
+    // copied and one nesting level deeper, for owners that evaluate several
+    // texts in one; null with error -1 beyond the nesting limit. Its failures
+    // are handed back with TakeErrorFrom.
+    std::unique_ptr<CCaculate> CreateNested();
 
     // Script features, applied by Evaluate in script mode, in this order.
     bool StripLineComments(CString& formula);

@@ -151,6 +151,8 @@ TEST(Caculate, ErrorMessagesCarryTheTokenInError) {
         {"day(2023,13)", -17, "day(2023,13)：取月末日函数据的月参数出错！"},
         // An error inside an argument names the token inside the argument.
         {"iif(0, 1, #zz)", -6, "#zz：变量名出错！"},
+        // An argument that fails with no token of its own keeps the call's.
+        {"iif(0, 2, 1/0)", -2, "iif(0, 2, 1/0)：除数为零！"},
     };
     for (const auto& c : cases) {
         Outcome o = Eval(c.formula);
@@ -177,9 +179,20 @@ TEST(Caculate, ErrorPositionAndCodeZero) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(position, 0);
     EXPECT_EQ(message, CString(""));  // the context alone: the end of the formula
-    calc.SetErrorCode(-99);
+
+    // A number read after the last name leaves that name as the context.
+    EXPECT_TRUE(calc.Evaluate("x 1", result, type));
+    EXPECT_FALSE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(message, CString("x"));
+    calc.SetErrorCode(-99);  // a code without a message: the prefix alone
     EXPECT_TRUE(calc.GetErrorMessage(code, message, position));
-    EXPECT_EQ(message, CString(""));  // a code without a message
+    EXPECT_EQ(message, CString("x："));
+    EXPECT_EQ(position, 3);
+    calc.SetErrorCode(7);  // not an error, yet not 0 either
+    EXPECT_FALSE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(message, CString("x："));
+    EXPECT_EQ(position, 0);
 }
 
 TEST(Caculate, EvaluateNumber) {
@@ -315,6 +328,29 @@ public:
             type = 4;
             return true;
         }
+        if (name == "whole") {  // truncates its argument, as a module function does
+            double v = 0;
+            if (!CheckArgumentCount(args, 1) || !EvaluateNestedNumber(args, v)) return false;
+            result.Format("%d", TruncToInt32(v));
+            type = 4;
+            return true;
+        }
+        if (name == "sum") {  // every argument in one fresh evaluator
+            std::unique_ptr<CCaculate> fresh = CreateNested();
+            if (!fresh) return false;
+            double total = 0;
+            for (int i = 0; i < CountArguments(args); ++i) {
+                double v = 0;
+                if (!fresh->EvaluateNumber(GetArgument(args, i), v)) {
+                    TakeErrorFrom(*fresh);
+                    return false;
+                }
+                total += v;
+            }
+            result = FormatFixed6(total);
+            type = 4;
+            return true;
+        }
         if (name == "refuse") {
             SetErrorCode(-14);
             return false;
@@ -352,4 +388,38 @@ TEST(Caculate, NestedEvaluationsRunInTheSubclassWithItsContext) {
     o = RunOn(calc, "#self");
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.code, -1);
+
+    // A failing variable hands back its note; its own token is the context.
+    calc.m_vars["#bad"] = "{why}1/0";
+    o = RunOn(calc, "1+#bad");
+    EXPECT_EQ(o.code, -2);
+    EXPECT_EQ(o.note, CString("why"));
+    EXPECT_EQ(o.message, CString("#bad：除数为零！"));
+}
+
+TEST(Caculate, NestedNumbersAndSharedFreshEvaluators) {
+    CTestCaculate calc;
+    calc.m_vars["#x"] = "5";
+    calc.m_vars["#loop"] = "sum(1, #loop)";
+    const struct {
+        const char* formula;
+        const char* result;  // nullptr: fails with code
+        int code;
+    } cases[] = {
+        {"whole(2.9999999)", "2", 0},  // not rounded to 3 on the way
+        {"whole(-7/2)", "-3", 0},
+        {"whole(\"a\")", nullptr, -14},
+        {"whole(#missing)", nullptr, -6},
+        {"sum(1, #x, 2)", "8.000000", 0},  // the context reaches the shared evaluator
+        {"sum(1, 2/0)", nullptr, -2},
+        {"#loop", nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        Outcome o = RunOn(calc, c.formula);
+        EXPECT_EQ(o.ok, c.result != nullptr) << c.formula;
+        if (c.result)
+            EXPECT_EQ(o.result, CString(c.result)) << c.formula;
+        else
+            EXPECT_EQ(o.code, c.code) << c.formula;
+    }
 }
