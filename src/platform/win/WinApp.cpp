@@ -1,9 +1,9 @@
 #include "platform/win/WinApp.h"
 
 #include <QApplication>
+#include <QCursor>
 
 #include <clocale>
-#include <QCursor>
 
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
