@@ -14,10 +14,14 @@ namespace {
 std::string Fixed(double value, int precision) {
     if (precision < 0) precision = 6;
     if (precision > 1100) precision = 1100;  // a double has no more decimals than this
+    // Most values fit a small buffer; the largest need 309 digits and the decimals.
+    char small[64];
+    auto [end, ec] = std::to_chars(small, small + sizeof small, value, std::chars_format::fixed, precision);
+    if (ec == std::errc()) return std::string(small, end);
     std::string buf(static_cast<size_t>(precision) + 330, '\0');
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, precision);
-    if (ec != std::errc()) return "0";
-    buf.resize(static_cast<size_t>(end - buf.data()));
+    auto [bigEnd, bigEc] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, precision);
+    if (bigEc != std::errc()) return "0";
+    buf.resize(static_cast<size_t>(bigEnd - buf.data()));
     return buf;
 }
 
@@ -72,8 +76,10 @@ bool ReadInt(const std::string& s, int& value) {
 
 CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool showZero) {
     if (showZero && std::fabs(value) < kZeroTolerance) {
-        // A zero within the tolerance prints as a plain zero, never "-0.00".
-        std::string zero = Fixed(0.0, minDec);
+        // The value itself with minDec decimals; a minus sign before nothing
+        // but zeros is dropped, so a zero never shows as "-0.00".
+        std::string zero = Fixed(value, minDec);
+        if (zero[0] == '-' && zero.find_first_of("123456789") == std::string::npos) zero.erase(0, 1);
         return CString(width == 0 ? zero : Pad(zero, width));
     }
     if (width < 0) width = -width;
@@ -122,9 +128,24 @@ CString FormatInteger(int value, int width, int minDec, int maxDec, bool showZer
 }
 
 CString FormatPlainNumber(double value) {
-    CString text = FormatNumber(value, 0, 0, 6, false);
-    text.Remove(',');
-    return text;
+    // FormatNumber(value, 0, 0, 6, false) without its separators, in one pass.
+    // The general form writes the biased value with six decimals, reads that
+    // text back and writes it again. The second text is always the first: the
+    // value read back lies within half a unit of the sixth decimal of the
+    // text, or, where doubles are coarser than that, is the biased value
+    // itself. So the one text holds the sign, the rounding and the digits.
+    if (!std::isfinite(value)) return CString();  // the general form shows nothing either
+    char buf[352];  // a sign, 309 digits, the point and six decimals
+    const double biased = value + (value < 0 ? -1e-10 : 1e-10);
+    const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, biased, std::chars_format::fixed, 6);
+    if (ec != std::errc()) return CString();
+    const char* end = last;
+    while (end[-1] == '0') --end;  // stops at the point at the latest
+    if (end[-1] == '.') --end;
+    const bool negative = buf[0] == '-';
+    // Nothing left but a zero: the value rounds to zero and shows nothing.
+    if (end - buf == (negative ? 2 : 1) && end[-1] == '0') return CString();
+    return CString(buf, static_cast<int>(end - buf));
 }
 
 double RoundDouble(double value, int n) {

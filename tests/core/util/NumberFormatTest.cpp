@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "support/TempDir.h"
@@ -25,6 +29,9 @@ TEST(FormatNumberPadded, ZeroDisplay) {
     EXPECT_EQ(FormatNumberPadded(-0.004, 0, 2, 2, true), "");
     // A negative zero within the tolerance never shows a minus sign.
     EXPECT_EQ(FormatNumberPadded(-5e-8, 6, 2, 2, true), "  0.00");
+    // The value itself is printed, so enough decimals show what is there.
+    EXPECT_EQ(FormatNumberPadded(5e-8, 0, 8, 8, true), "0.00000005");
+    EXPECT_EQ(FormatNumberPadded(-5e-8, 12, 8, 8, true), " -0.00000005");
 }
 
 TEST(FormatNumberPadded, SeparatorsPaddingAndStars) {
@@ -73,6 +80,51 @@ TEST(FormatNumber, PrefixIntegerAndPlain) {
     EXPECT_EQ(FormatPlainNumber(-0.1), "-0.1");
     EXPECT_EQ(FormatPlainNumber(0), "");
     EXPECT_EQ(FormatPlainNumber(4e-7), "");
+}
+
+TEST(FormatPlainNumber, SameTextAsTheGeneralForm) {
+    // The short way of writing formula values must give exactly the text of
+    // the padded form: the tolerance, the rounding bias, halves at the
+    // seventh decimal, the edge of the short way at a billion and beyond.
+    auto general = [](double v) {
+        CString text = FormatNumber(v, 0, 0, 6, false);
+        text.Remove(',');
+        return text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const double cases[] = {
+        0.0, -0.0, 1e-7, -1e-7, 4.99e-7, 5e-7, -5e-7, 1.5e-6, 0.0000015, 2.675, -2.675, 1.0000005, 0.1 + 0.2,
+        123456.1234565, 999999.9999995, 999999999.9999995, 999999999.999999, -999999999.9999999, 1e9 - 1e-7,
+        1e9, -1e9, 1e9 + 0.5, 4294967296.0000005, 1e15 + 0.3, 1e300, -1e300, std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::denorm_min(), inf, -inf, std::nan(""), 1234.5, 1234567.1234567,
+    };
+    for (double v : cases) EXPECT_EQ(FormatPlainNumber(v), general(v)) << v;
+
+    std::mt19937_64 random(20170105);
+    std::uniform_int_distribution<int> digits(1, 16);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int i = 0; i < 40000; ++i) {
+        // Six-decimal values of every size up to ten billion, ties at the
+        // seventh decimal, values of any size and arbitrary bit patterns.
+        long long range = 1;
+        for (int d = digits(random); d > 0; --d) range *= 10;
+        const long long micros = static_cast<long long>(random() % static_cast<unsigned long long>(range));
+        const double sixths = static_cast<double>(random() & 1 ? -micros : micros) / 1e6;
+        const double tie = sixths + (sixths < 0 ? -5e-7 : 5e-7);
+        const double scaled = mantissa(random) * std::pow(10.0, exponent(random));
+        const unsigned long long bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        for (double v : {sixths, tie, scaled, any}) {
+            const CString fast = FormatPlainNumber(v);
+            const CString slow = general(v);
+            if (fast != slow) {
+                ADD_FAILURE() << "value " << v << ": " << fast << " but " << slow;
+                return;
+            }
+        }
+    }
 }
 
 TEST(RoundDouble, HalvesAwayFromZero) {
