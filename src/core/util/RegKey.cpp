@@ -233,7 +233,8 @@ BOOL CallServerEntry(LPCTSTR path, const char* entry) {
     if (!path || !*path) return FALSE;
     void* library = dlopen(ToFsPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return FALSE;
-    using EntryFn = long (*)();
+    // The entry answers a 32-bit result code; negative means failure.
+    using EntryFn = LONG (*)();
     auto fn = reinterpret_cast<EntryFn>(dlsym(library, entry));
     if (!fn) {
         dlclose(library);

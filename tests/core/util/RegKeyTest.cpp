@@ -241,8 +241,10 @@ TEST(ControlFiles, RegisterServerFileCallsTheEntry) {
 
     const CString module = VX_TEST_REGSERVER;
     EXPECT_FALSE(UnregisterServerFile(module));  // the module has no such entry
-    setenv("VX_REGSERVER_RESULT", "-2147467259", 1);
-    EXPECT_FALSE(RegisterServerFile(module));  // a failure result
+    setenv("VX_REGSERVER_RESULT", "0x80004005", 1);
+    EXPECT_FALSE(RegisterServerFile(module));  // a failure result (32 bits, negative)
+    setenv("VX_REGSERVER_RESULT", "1", 1);
+    EXPECT_TRUE(RegisterServerFile(module));  // positive results are successes too
     unsetenv("VX_REGSERVER_RESULT");
     EXPECT_TRUE(RegisterServerFile(module));
     // Still loaded after success: the same module instance has counted both calls.
