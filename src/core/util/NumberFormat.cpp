@@ -3,6 +3,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/util/TextHelpers.h"
@@ -72,6 +74,31 @@ bool ReadInt(const std::string& s, int& value) {
     return true;
 }
 
+// |x| in millionths, rounded exactly as a six-decimal "%.6lf" rounds it
+// (the exact binary value; an exact half goes to the even neighbour). False
+// from a billion on, where the general writer takes over.
+bool RoundToMicros(double x, std::uint64_t& micros) {
+    if (!(std::fabs(x) < 1e9)) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biasedExponent != 0) mantissa |= std::uint64_t{1} << 52;
+    // |x| = mantissa * 2^-shift; below a billion the shift is at least 23.
+    const int shift = 1075 - (biasedExponent != 0 ? biasedExponent : 1);
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * 1000000u;  // below 2^73
+    if (shift >= 127) {
+        micros = 0;  // far below half a millionth
+        return true;
+    }
+    unsigned __int128 q = product >> shift;
+    const unsigned __int128 rest = product - (q << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    micros = static_cast<std::uint64_t>(q);
+    return true;
+}
+
 }  // namespace
 
 CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool showZero) {
@@ -133,18 +160,45 @@ CString FormatPlainNumber(double value) {
     // text back and writes it again. The second text is always the first: the
     // value read back lies within half a unit of the sixth decimal of the
     // text, or, where doubles are coarser than that, is the biased value
-    // itself. So the one text holds the sign, the rounding and the digits.
+    // itself. So the one text holds the sign, the rounding and the digits;
+    // below a billion it is built from the exactly rounded millionths.
     if (!std::isfinite(value)) return CString();  // the general form shows nothing either
-    char buf[352];  // a sign, 309 digits, the point and six decimals
     const double biased = value + (value < 0 ? -1e-10 : 1e-10);
-    const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, biased, std::chars_format::fixed, 6);
-    if (ec != std::errc()) return CString();
-    const char* end = last;
-    while (end[-1] == '0') --end;  // stops at the point at the latest
-    if (end[-1] == '.') --end;
-    const bool negative = buf[0] == '-';
-    // Nothing left but a zero: the value rounds to zero and shows nothing.
-    if (end - buf == (negative ? 2 : 1) && end[-1] == '0') return CString();
+    char buf[352];  // a sign, 309 digits, the point and six decimals
+    const char* end = nullptr;
+    std::uint64_t micros = 0;
+    if (RoundToMicros(biased, micros)) {
+        // The millionths as printf rounds them: the integer part, then the
+        // decimals without their trailing zeros.
+        if (micros == 0) return CString();
+        char* p = buf;
+        if (biased < 0) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, micros / 1000000).ptr;
+        std::uint32_t decimals = static_cast<std::uint32_t>(micros % 1000000);
+        if (decimals != 0) {
+            *p++ = '.';
+            int count = 6;
+            while (decimals % 10 == 0) {
+                decimals /= 10;
+                --count;
+            }
+            for (int i = count - 1; i >= 0; --i) {
+                p[i] = static_cast<char>('0' + decimals % 10);
+                decimals /= 10;
+            }
+            p += count;
+        }
+        end = p;
+    } else {
+        const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, biased, std::chars_format::fixed, 6);
+        if (ec != std::errc()) return CString();
+        end = last;
+        while (end[-1] == '0') --end;  // stops at the point at the latest
+        if (end[-1] == '.') --end;
+        const bool negative = buf[0] == '-';
+        // Nothing left but a zero: the value rounds to zero and shows nothing.
+        if (end - buf == (negative ? 2 : 1) && end[-1] == '0') return CString();
+    }
     return CString(buf, static_cast<int>(end - buf));
 }
 

@@ -99,6 +99,14 @@ TEST(FormatPlainNumber, SameTextAsTheGeneralForm) {
         std::numeric_limits<double>::denorm_min(), inf, -inf, std::nan(""), 1234.5, 1234567.1234567,
     };
     for (double v : cases) EXPECT_EQ(FormatPlainNumber(v), general(v)) << v;
+    // Exact halves of a millionth where the bias is too small to count: the
+    // neighbour with an even last digit wins (1048576.0078125 gives ...812).
+    for (double base : {1048576.0, -1048576.0, 33554432.0, 536870912.0})
+        for (int k = 1; k < 128; k += 2) {
+            const double v = base + (base < 0 ? -k : k) / 128.0;
+            EXPECT_EQ(FormatPlainNumber(v), general(v)) << v;
+        }
+    EXPECT_EQ(FormatPlainNumber(1048576.0078125), "1048576.007812");
 
     std::mt19937_64 random(20170105);
     std::uniform_int_distribution<int> digits(1, 16);
