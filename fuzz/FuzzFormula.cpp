@@ -12,7 +12,8 @@ namespace {
 
 // A subclass with variables and a function of its own, as the accounting
 // evaluator has: variables nest evaluators (#r uses itself), f evaluates its
-// arguments one by one.
+// arguments one by one, g all of them in one shared fresh evaluator, h one
+// number without rounding.
 class CFuzzCaculate : public CCaculate {
     DECLARE_DYNCREATE(CFuzzCaculate)
 
@@ -23,6 +24,29 @@ public:
         return EvaluateNested(formula, result, &type, false, true);
     }
     bool CallFunction(const CString& name, const CString& args, CString& result, int& type) override {
+        if (name == "g") {  // every argument in one shared fresh evaluator
+            std::unique_ptr<CCaculate> fresh = CreateNested();
+            if (!fresh) return false;
+            double total = 0;
+            for (int i = 0; i < CountArguments(args); ++i) {
+                double v = 0;
+                if (!fresh->EvaluateNumber(GetArgument(args, i), v)) {
+                    TakeErrorFrom(*fresh);
+                    return false;
+                }
+                total += v;
+            }
+            result = FormatFixed6(total);
+            type = kValueNumber;
+            return true;
+        }
+        if (name == "h") {  // a number argument truncated, as module functions do
+            double v = 0;
+            if (!EvaluateNestedNumber(args, v)) return false;
+            result.Format("%d", TruncToInt32(v));
+            type = kValueNumber;
+            return true;
+        }
         if (name != "f") return CCaculate::CallFunction(name, args, result, type);
         int count = CountArguments(args);
         for (int i = 0; i < count; ++i) {

@@ -221,6 +221,7 @@ void CCaculate::ReleaseBuffers() {
 }
 
 bool CCaculate::EvaluateNumber(const CString& formula, double& value) {
+    value = 0.0;  // callers that go on after a failure read 0
     CString text;
     int type = 0;
     if (!Evaluate(formula, text, type)) return false;

@@ -55,7 +55,7 @@ public:
     // (kValueNumber, kValueText, kValueEmptyFormula); false with the error code set.
     bool Evaluate(const CString& formula, CString& result, int& type);
     // Evaluate, then the value as a number: a result that is not a number
-    // (also an empty formula) is error -14.
+    // (also an empty formula) is error -14. The value is 0 after a failure.
     bool EvaluateNumber(const CString& formula, double& value);
 
     // The last error: code, "context：message" and the byte position in the

@@ -202,8 +202,13 @@ TEST(Caculate, EvaluateNumber) {
     EXPECT_DOUBLE_EQ(v, 0.25);
     EXPECT_TRUE(calc.EvaluateNumber("1-1", v));
     EXPECT_DOUBLE_EQ(v, 0.0);
+    v = -1;
     EXPECT_FALSE(calc.EvaluateNumber("abc", v));
     EXPECT_EQ(calc.GetErrorCode(), -14);
+    EXPECT_EQ(v, 0.0);  // never a value left from before
+    v = -1;
+    EXPECT_FALSE(calc.EvaluateNumber("1/0", v));
+    EXPECT_EQ(v, 0.0);
     calc.m_bScriptMode = 1;
     EXPECT_FALSE(calc.EvaluateNumber("// nothing", v));
     EXPECT_EQ(calc.GetErrorCode(), -14);
