@@ -170,6 +170,50 @@ void BM_Insert100kInOneTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_Insert100kInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same rows through one statement prepared by hand on a plain SQLite file: the floor for the above.
+void BM_Insert100kInOneTransaction_HandWrittenSqlite(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string path = Folder() + "/plain-insert" + std::to_string(round++) + ".sqlite";
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE P0(T TEXT,TT TEXT,CER TEXT,"
+                     "RN INTEGER,DZ TEXT,MRY TEXT,KNO TEXT,OPNO TEXT,F INTEGER,MY REAL,NU REAL,MK TEXT,LY TEXT,bz TEXT);"
+                     "CREATE INDEX P01 ON P0(KNO,T);",
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO P0(T,TT,CER,MK,RN,DZ,MRY,KNO,OPNO,LY,bz,F,MY,NU) "
+                               "VALUES(?,'01',?,'4',?,'','summary',?,'101','0','0',?,?,?)", -1, &st, nullptr);
+        for (int i = 0; i < 100000; ++i) {
+            char t[16], cer[8];
+            std::snprintf(t, sizeof t, "202401%02d", 1 + i % 28);
+            std::snprintf(cer, sizeof cer, "%04d", 1 + i % 9999);
+            std::string kno = CodeOf(i);
+            sqlite3_bind_text(st, 1, t, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, cer, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 3, i % 20);
+            sqlite3_bind_text(st, 4, kno.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 5, i % 2 ? 1 : -1);
+            sqlite3_bind_double(st, 6, (i % 1000) * 1.25);
+            sqlite3_bind_double(st, 7, 0.0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Insert100kInOneTransaction_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenDatabase(benchmark::State& state) {
     for (auto _ : state) {
         CDaoDatabase db;

@@ -62,7 +62,7 @@ int JetErrorCode(int rc, const std::string& m) {
     return 3000;
 }
 
-void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params) {
+void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params, bool keepTexts) {
     for (size_t i = 0; i < params.size(); ++i) {
         const SqlParam& p = params[i];
         int n = static_cast<int>(i) + 1;
@@ -70,7 +70,8 @@ void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params) {
         case SqlParam::Integer: sqlite3_bind_int64(st, n, p.i); break;
         case SqlParam::Real: sqlite3_bind_double(st, n, p.d); break;
         case SqlParam::Text:
-            sqlite3_bind_text(st, n, p.text.data(), static_cast<int>(p.text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, n, p.text.data(), static_cast<int>(p.text.size()),
+                              keepTexts ? SQLITE_STATIC : SQLITE_TRANSIENT);
             break;
         }
     }
@@ -358,10 +359,10 @@ std::vector<TableSummary> DbConnection::Tables() {
     return out;
 }
 
-Translation DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
+const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
     RefreshSchemaVersion();
     try {
-        return TranslateJetSql(jetSql, *this, ignoreRowErrors);
+        return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
         ThrowDaoError(e.code(), e.what());
     }
@@ -388,7 +389,7 @@ sqlite3_stmt* DbConnection::PreparedFor(const std::string& sql) {
 }
 
 long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
-    Translation tr = Translate(jetSql, !failOnError);
+    const Translation& tr = Translate(jetSql, !failOnError);
     if (tr.kind == StatementKind::Select) ThrowDaoError(3065, "Cannot execute a select query.");
     if (tr.IsDdl()) {
         // Definitions run once; they are not kept prepared.
@@ -397,7 +398,7 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
         if (rc != SQLITE_OK) RaiseEngineError(rc);
-        BindParams(st, tr.params);
+        BindParams(st, tr.params, false);
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) RaiseEngineError(rc);
@@ -405,7 +406,8 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         return 0;
     }
     sqlite3_stmt* st = PreparedFor(tr.sql);
-    BindParams(st, tr.params);
+    // The texts outlive the step: the bindings are cleared before they can change.
+    BindParams(st, tr.params, true);
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite3_errmsg(m_db);
@@ -419,12 +421,12 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
 }
 
 std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql) {
-    Translation tr = Translate(jetSql, false);
+    const Translation& tr = Translate(jetSql, false);
     if (tr.kind != StatementKind::Select) ThrowDaoError(3219, "Invalid operation.");
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc);
-    BindParams(st, tr.params);
+    BindParams(st, tr.params, false);  // the cursor outlives the translation
     return std::make_unique<DbCursor>(st);
 }
 

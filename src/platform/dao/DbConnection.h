@@ -96,7 +96,7 @@ private:
     void ExecRaw(const std::string& sql);
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
-    Translation Translate(std::string_view jetSql, bool ignoreRowErrors);
+    const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);
     void RefreshSchemaVersion();
 
     sqlite3* m_db = nullptr;
@@ -113,7 +113,9 @@ private:
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)
     std::vector<TableSummary> m_tableList;
     bool m_tableListValid = false;
+    JetTranslationCache m_translations;
     void ForgetSchema() {
+        m_translations.Clear();
         m_tables.clear();
         m_tableListValid = false;
     }

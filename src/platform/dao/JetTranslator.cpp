@@ -3,6 +3,8 @@
 #include "platform/dao/JetValues.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -49,15 +51,18 @@ struct Token {
     Tk kind = Tk::End;
     std::string text;
     size_t pos = 0;
+    int lit = -1;        // the number of a literal (Num, Str, Date) among the literals of the statement
+    bool keyed = false;  // a literal whose value shapes the translation (a Like pattern, a Top count)
 };
 
 bool IdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
 
-std::vector<Token> Lex(std::string_view s) {
-    std::vector<Token> out;
-    out.reserve(s.size() / 3 + 4);
+// Lexes into `out`, reusing its tokens (and their texts' storage).
+void LexInto(std::string_view s, std::vector<Token>& out) {
+    size_t count = 0;
     size_t i = 0, n = s.size();
+    int literals = 0;
     auto fail = [&](const std::string& what) {
         throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
     };
@@ -67,13 +72,16 @@ std::vector<Token> Lex(std::string_view s) {
             ++i;
             continue;
         }
-        Token t;
+        if (count == out.size()) out.emplace_back();
+        Token& t = out[count];
         t.pos = i;
+        t.lit = -1;
+        t.keyed = false;
         if (IdentStart(c)) {
             size_t j = i;
             while (j < n && IdentChar(static_cast<unsigned char>(s[j]))) ++j;
             t.kind = Tk::Ident;
-            t.text = std::string(s.substr(i, j - i));
+            t.text.assign(s.data() + i, j - i);
             i = j;
         } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')) {
             size_t j = i;
@@ -91,42 +99,40 @@ std::vector<Token> Lex(std::string_view s) {
                 }
             }
             t.kind = Tk::Num;
-            t.text = std::string(s.substr(i, j - i));
-            if (t.text.front() == '.') t.text = "0" + t.text;
+            t.text.assign(s.data() + i, j - i);
+            if (t.text.front() == '.') t.text.insert(t.text.begin(), '0');
             if (t.text.back() == '.') t.text += "0";
             i = j;
         } else if (c == '\'' || c == '"') {
             char q = static_cast<char>(c);
             size_t j = i + 1;
-            std::string v;
+            t.text.clear();
             for (;;) {
-                if (j >= n) fail("unterminated text");
-                if (s[j] == q) {
-                    if (j + 1 < n && s[j + 1] == q) {
-                        v += q;
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
+                size_t stop = s.find(q, j);
+                if (stop == std::string_view::npos) fail("unterminated text");
+                t.text.append(s.data() + j, stop - j);
+                if (stop + 1 < n && s[stop + 1] == q) {
+                    t.text += q;  // a doubled quote stands for one
+                    j = stop + 2;
+                    continue;
                 }
-                v += s[j++];
+                j = stop + 1;
+                break;
             }
             t.kind = Tk::Str;
-            t.text = std::move(v);
             i = j;
         } else if (c == '[' || c == '`') {
             char close = c == '[' ? ']' : '`';
             size_t j = s.find(close, i + 1);
             if (j == std::string_view::npos) fail("unterminated name");
             t.kind = Tk::QIdent;
-            t.text = std::string(s.substr(i + 1, j - i - 1));
+            t.text.assign(s.data() + i + 1, j - i - 1);
             i = j + 1;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
             if (j == std::string_view::npos) fail("unterminated date");
             t.kind = Tk::Date;
-            t.text = std::string(s.substr(i + 1, j - i - 1));
+            t.text.assign(s.data() + i + 1, j - i - 1);
             i = j + 1;
         } else {
             t.kind = Tk::Op;
@@ -141,15 +147,33 @@ std::vector<Token> Lex(std::string_view s) {
             } else {
                 if (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)) || c == 0)
                     fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
-                t.text = std::string(1, static_cast<char>(c));
+                t.text.assign(1, static_cast<char>(c));
                 ++i;
             }
         }
-        out.push_back(std::move(t));
+        if (t.kind == Tk::Num || t.kind == Tk::Str || t.kind == Tk::Date) {
+            t.lit = literals++;
+            // The value of a literal right after Like or Top shapes the translation itself.
+            const Token* before = count > 0 ? &out[count - 1] : nullptr;
+            if (before && before->kind == Tk::Ident && (EqNoCase(before->text, "LIKE") || EqNoCase(before->text, "TOP")))
+                t.keyed = true;
+        }
+        ++count;
     }
-    Token end;
+    if (count == out.size()) out.emplace_back();
+    Token& end = out[count++];
+    end.kind = Tk::End;
+    end.text.clear();
     end.pos = n;
-    out.push_back(end);
+    end.lit = -1;
+    end.keyed = false;
+    out.resize(count);
+}
+
+std::vector<Token> Lex(std::string_view s) {
+    std::vector<Token> out;
+    out.reserve(s.size() / 3 + 4);
+    LexInto(s, out);
     return out;
 }
 
@@ -164,6 +188,8 @@ struct Expr {
     std::vector<std::unique_ptr<Expr>> args;
     std::shared_ptr<Select> sub;
     bool negated = false;
+    int lit = -1;        // Num, Str, Date: the literal of the statement it was read from (-1: none)
+    bool keyed = false;  // that literal's value is part of the statement's shape
     explicit Expr(Kind k) : kind(k) {}
 };
 using ExprP = std::unique_ptr<Expr>;
@@ -424,18 +450,24 @@ public:
             ++m_p;
             auto e = std::make_unique<Expr>(Expr::Num);
             e->text = t.text;
+            e->lit = t.lit;
+            e->keyed = t.keyed;
             return e;
         }
         if (t.kind == Tk::Str) {
             ++m_p;
             auto e = std::make_unique<Expr>(Expr::Str);
             e->text = t.text;
+            e->lit = t.lit;
+            e->keyed = t.keyed;
             return e;
         }
         if (t.kind == Tk::Date) {
             ++m_p;
             auto e = std::make_unique<Expr>(Expr::Date);
             e->text = t.text;
+            e->lit = t.lit;
+            e->keyed = t.keyed;
             return e;
         }
         if (t.kind == Tk::Op && t.text == "(") {
@@ -603,6 +635,19 @@ public:
 
 // ---------------------------------------------------------------- printer
 
+// A number literal as a parameter: an integer when it has no point or exponent and fits.
+SqlParam NumberLiteral(const std::string& literal) {
+    SqlParam p;
+    if (literal.find_first_of(".eE") == std::string::npos && literal.size() < 18) {
+        p.kind = SqlParam::Integer;
+        p.i = std::stoll(literal);
+    } else {
+        p.kind = SqlParam::Real;
+        p.d = std::strtod(literal.c_str(), nullptr);
+    }
+    return p;
+}
+
 enum class Ty { Unknown, Number, Text };
 
 struct ScopeEntry {
@@ -615,25 +660,49 @@ class Printer {
 public:
     Printer(SchemaSource& schema, std::vector<SqlParam>& params) : m_schema(schema), m_params(params) {}
 
-    std::string TextParam(const std::string& text) {
+    std::string TextParam(const std::string& text, int lit = -1) {
         SqlParam p;
         p.kind = SqlParam::Text;
         p.text = text;
+        return AddParam(std::move(p), lit);
+    }
+    std::string NumberParam(const std::string& literal, int lit = -1) { return AddParam(NumberLiteral(literal), lit); }
+    std::string AddParam(SqlParam p, int lit) {
         m_params.push_back(std::move(p));
+        m_sources.push_back(lit);
         return "?" + std::to_string(m_params.size());
     }
-    std::string NumberParam(const std::string& literal) {
-        SqlParam p;
-        if (literal.find_first_of(".eE") == std::string::npos && literal.size() < 18) {
-            p.kind = SqlParam::Integer;
-            p.i = std::stoll(literal);
+
+    // A value stored into a column: a literal is fitted to the column when it is bound,
+    // anything else goes through the column's function.
+    std::string ValueForColumn(const Expr& e, const ColumnInfo& c) {
+        if (e.kind == Expr::Null) return "NULL";
+        ParamFit fit;
+        if (e.kind == Expr::Str && c.type == kDaoText) {
+            fit.kind = c.fixed ? ParamFit::FixedText : ParamFit::Text;
+            fit.size = c.size;
+        } else if (e.kind == Expr::Str && c.type == kDaoMemo) {
+            fit.kind = ParamFit::None;
+        } else if (e.kind == Expr::Num && !c.counter &&
+                   (c.type == kDaoLong || c.type == kDaoInteger || c.type == kDaoByte)) {
+            fit.kind = ParamFit::Integer;
+            fit.size = c.type == kDaoLong ? 4 : c.type == kDaoInteger ? 2 : 1;
+        } else if (e.kind == Expr::Num && (c.type == kDaoDouble || c.type == kDaoSingle || c.type == kDaoCurrency ||
+                                           c.type == kDaoDate)) {
+            fit.kind = ParamFit::Real;
         } else {
-            p.kind = SqlParam::Real;
-            p.d = std::strtod(literal.c_str(), nullptr);
+            return WrapForColumn(Print(e), c);
         }
-        m_params.push_back(std::move(p));
-        return "?" + std::to_string(m_params.size());
+        std::string p = Print(e);
+        m_fits.resize(m_params.size());
+        m_fits.back() = fit;
+        return p;
     }
+    std::vector<ParamFit> m_fits;
+
+    // Whether the translation holds for every statement of the same shape (see JetTranslationCache).
+    bool m_shapeOnly = true;
+    std::vector<int> m_sources;  // per parameter: the literal it comes from, -1 for a value of the translation
 
     std::string Expression(const Expr& e) { return Print(e); }
 
@@ -800,10 +869,10 @@ public:
 
     std::string Print(const Expr& e) {
         switch (e.kind) {
-        case Expr::Num: return NumberParam(e.text);
-        case Expr::Str: return TextParam(e.text);
+        case Expr::Num: return NumberParam(e.text, e.lit);
+        case Expr::Str: return TextParam(e.text, e.lit);
         case Expr::Null: return "NULL";
-        case Expr::Date: return "jet_date(" + TextParam(e.text) + ")";
+        case Expr::Date: return "jet_date(" + TextParam(e.text, e.lit) + ")";
         case Expr::Star: return e.qual.empty() ? "*" : QuoteIdent(e.qual) + ".*";
         case Expr::Col: {
             if (e.qual.empty()) return QuoteIdent(e.text);
@@ -854,6 +923,7 @@ public:
         if (e.negated) return "(NOT " + call + ")";
         // A literal prefix also narrows by a range of the column, so that its index serves.
         if (pattern.kind == Expr::Str && value.kind == Expr::Col) {
+            if (!pattern.keyed) m_shapeOnly = false;  // the pattern's value decides the text below
             const ColumnInfo* c = FindColumn(value);
             if (c && c->IsText()) {
                 LikePattern p(pattern.text);
@@ -1070,9 +1140,27 @@ std::vector<std::string> ParseNameList(Parser& p, std::vector<bool>* desc = null
     return names;
 }
 
-Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowErrors) {
+// What the printer learnt about the statement's shape.
+struct ShapeInfo {
+    std::vector<int> sources;  // per parameter: its literal, or -1
+    std::vector<ParamFit> fits;  // per parameter, or empty
+    bool shapeOnly = true;
+};
+
+Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowErrors, ShapeInfo* shape) {
     Translation tr;
     Printer pr(schema, tr.params);
+    struct Report {
+        Printer& pr;
+        ShapeInfo* shape;
+        ~Report() {
+            if (!shape) return;
+            shape->sources = std::move(pr.m_sources);
+            shape->fits = std::move(pr.m_fits);
+            shape->shapeOnly = pr.m_shapeOnly;
+        }
+    } report{pr, shape};
+
     if (p.IsKw("SELECT")) {
         tr.kind = StatementKind::Select;
         auto s = p.ParseSelect();
@@ -1109,8 +1197,8 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
             out += " VALUES(";
             pr.PushScope(std::vector<TableRef>());
             for (size_t i = 0; i < values.size(); ++i) {
-                std::string v = pr.Expression(*values[i]);
-                if (i < targets.size() && targets[i]) v = Printer::WrapForColumn(v, *targets[i]);
+                std::string v = i < targets.size() && targets[i] ? pr.ValueForColumn(*values[i], *targets[i])
+                                                                  : pr.Expression(*values[i]);
                 out += (i ? "," : "") + v;
             }
             pr.PopScope();
@@ -1137,9 +1225,8 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
             if (p.AcceptOp(".")) col = p.AnyName();  // Table.Column
             p.ExpectOp("=");
             ExprP v = p.ParseExpr();
-            std::string vs = pr.Expression(*v);
-            if (info)
-                if (const ColumnInfo* c = info->Find(col)) vs = Printer::WrapForColumn(vs, *c);
+            const ColumnInfo* c = info ? info->Find(col) : nullptr;
+            std::string vs = c ? pr.ValueForColumn(*v, *c) : pr.Expression(*v);
             out += (first ? "" : ",") + QuoteIdent(col) + "=" + vs;
             first = false;
         } while (p.AcceptOp(","));
@@ -1310,10 +1397,18 @@ ColumnInfo ColumnFromDeclaration(const std::string& name, const std::string& dec
     return c;
 }
 
-Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) try {
-    Parser p(Lex(sql), sql);
+namespace {
+
+Translation TranslateTokens(std::vector<Token> tokens, std::string_view sql, SchemaSource& schema,
+                            bool ignoreRowErrors, ShapeInfo& shape) try {
+    Parser p(std::move(tokens), sql);
     if (p.AtEnd()) throw JetSyntaxError(kErrInvalidSql, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
-    Translation tr = TranslateStatement(p, schema, ignoreRowErrors);
+    Translation tr = TranslateStatement(p, schema, ignoreRowErrors, &shape);
+    if (!shape.fits.empty()) {
+        shape.fits.resize(tr.params.size());
+        tr.fits = shape.fits;
+        for (size_t i = 0; i < tr.params.size(); ++i) FitParam(tr.params[i], tr.fits[i]);
+    }
     p.AcceptOp(";");
     if (!p.AtEnd()) {
         if (p.m_p > 0 && p.m_t[p.m_p - 1].text == ";")
@@ -1325,5 +1420,109 @@ Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ign
     // A number out of range in a size or a count.
     throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(sql) + "'.");
 }
+
+// The shape of a lexed statement: every token, literals by their kind only unless keyed.
+void ShapeKey(const std::vector<Token>& tokens, bool ignoreRowErrors, std::string& key) {
+    key.clear();
+    key += ignoreRowErrors ? 'I' : 'F';
+    for (const Token& t : tokens) {
+        key += static_cast<char>('a' + static_cast<int>(t.kind));
+        if (t.lit >= 0 && !t.keyed) continue;
+        uint32_t n = static_cast<uint32_t>(t.text.size());
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        key += t.text;
+    }
+}
+
+
+}  // namespace
+
+void FitParam(SqlParam& p, const ParamFit& fit) {
+    switch (fit.kind) {
+    case ParamFit::None: return;
+    case ParamFit::FixedText:
+    case ParamFit::Text: {
+        int w = GbkWidth(p.text);
+        if (w > fit.size && fit.kind == ParamFit::FixedText) {
+            while (!p.text.empty() && p.text.back() == ' ') {
+                p.text.pop_back();
+                --w;
+            }
+        }
+        if (w > fit.size)
+            throw JetSyntaxError(3163, "The field is too small to accept the amount of data you attempted to add. "
+                                       "Try inserting or pasting less data.");
+        if (fit.kind == ParamFit::FixedText) p.text.append(static_cast<size_t>(fit.size - w), ' ');
+        return;
+    }
+    case ParamFit::Integer: {
+        long long v = p.i;
+        if (p.kind == SqlParam::Real) {
+            if (!(std::fabs(p.d) < 9.2e18)) throw JetSyntaxError(3349, "Overflow");
+            v = RoundHalfEven(p.d);
+        }
+        long long lo = fit.size == 1 ? 0 : fit.size == 2 ? -32768 : -2147483648LL;
+        long long hi = fit.size == 1 ? 255 : fit.size == 2 ? 32767 : 2147483647LL;
+        if (v < lo || v > hi) throw JetSyntaxError(3349, "Overflow");
+        p.kind = SqlParam::Integer;
+        p.i = v;
+        return;
+    }
+    case ParamFit::Real:
+        if (p.kind == SqlParam::Integer) {
+            p.kind = SqlParam::Real;
+            p.d = static_cast<double>(p.i);
+        }
+        return;
+    }
+}
+
+Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
+    ShapeInfo shape;
+    return TranslateTokens(Lex(sql), sql, schema, ignoreRowErrors, shape);
+}
+
+const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
+    // The tokens of the last statement keep their storage for the next one.
+    thread_local std::vector<Token> tokens;
+    LexInto(sql, tokens);
+    ShapeKey(tokens, ignoreRowErrors, m_key);
+    auto it = m_entries.find(m_key);
+    if (it != m_entries.end()) {
+        Entry& e = it->second;
+        // The parameters that come from literals take this statement's values.
+        thread_local std::vector<size_t> literals;
+        literals.clear();
+        for (size_t k = 0; k < tokens.size(); ++k)
+            if (tokens[k].lit >= 0) literals.push_back(k);
+        for (size_t i = 0; i < e.tr.params.size(); ++i) {
+            int source = e.sources[i];
+            if (source < 0) continue;
+            const Token& t = tokens[literals[static_cast<size_t>(source)]];
+            SqlParam& p = e.tr.params[i];
+            if (t.kind == Tk::Num) {
+                p = NumberLiteral(t.text);
+            } else {
+                p.kind = SqlParam::Text;
+                p.text.assign(t.text);
+            }
+            if (!e.tr.fits.empty()) FitParam(p, e.tr.fits[i]);
+        }
+        ++m_hits;
+        return e.tr;
+    }
+    ShapeInfo shape;
+    std::string key = m_key;
+    Translation tr = TranslateTokens(std::move(tokens), sql, schema, ignoreRowErrors, shape);
+    tokens.clear();
+    if (!shape.shapeOnly || tr.IsDdl()) {
+        m_current = std::move(tr);
+        return m_current;
+    }
+    if (m_entries.size() >= kMaxEntries) m_entries.clear();
+    return m_entries.emplace(std::move(key), Entry{std::move(tr), std::move(shape.sources)}).first->second.tr;
+}
+
+void JetTranslationCache::Clear() { m_entries.clear(); }
 
 }  // namespace vx::dao

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vx::dao {
@@ -52,9 +53,21 @@ struct SqlParam {
     std::string text;  // UTF-8
 };
 
+// How a literal written into a column is fitted to it before it is bound (what
+// the column functions jet_char, jet_text, jet_long and jet_double do to any other value).
+struct ParamFit {
+    enum Kind { None, FixedText, Text, Integer, Real } kind = None;
+    int size = 0;  // FixedText, Text: the width in GBK bytes; Integer: the field's bytes (1, 2, 4)
+};
+
+// Fits a parameter to its column; raises JetSyntaxError with the engine's error
+// (3163 text too long, 3349 overflow) when it does not fit.
+void FitParam(SqlParam& param, const ParamFit& fit);
+
 struct Translation {
     std::string sql;  // SQLite SQL, UTF-8; literals are the parameters ?1, ?2, ...
     std::vector<SqlParam> params;
+    std::vector<ParamFit> fits;  // per parameter (empty: none to fit)
     StatementKind kind = StatementKind::Select;
     bool IsDdl() const { return kind >= StatementKind::CreateTable; }
 };
@@ -72,6 +85,30 @@ private:
 // Translates one statement. `ignoreRowErrors` writes inserts and updates so
 // that rows refused by a constraint are skipped instead of failing the statement.
 Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
+
+// Translations kept by statement shape: the statement's tokens with the values
+// of its literals left out (a Like pattern and a Top count stay in, since they
+// shape the translated text). Literals are bound parameters, so statements of
+// one shape share one translation and differ only in their parameters. The
+// translations depend on the schema: Clear() whenever it may have changed.
+class JetTranslationCache {
+public:
+    // The translation of one statement; valid until the next call. Raises JetSyntaxError.
+    const Translation& Translate(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
+    void Clear();
+    size_t Hits() const { return m_hits; }
+
+private:
+    struct Entry {
+        Translation tr;  // its parameters that come from literals hold the last statement's values
+        std::vector<int> sources;  // per parameter: the literal it comes from, -1 for tr's own value
+    };
+    static constexpr size_t kMaxEntries = 1024;
+    std::unordered_map<std::string, Entry> m_entries;
+    std::string m_key;
+    Translation m_current;
+    size_t m_hits = 0;
+};
 
 // The SQLite name of index `index` of table `table` (index names are per table in Jet).
 std::string IndexObjectName(std::string_view table, std::string_view index);

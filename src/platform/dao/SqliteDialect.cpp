@@ -111,24 +111,57 @@ void FieldTooSmall(sqlite3_context* ctx) {
                          -1);
 }
 
+// Width in GBK bytes of a text of n bytes: its length when it is all ASCII.
+int WidthOf(const char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return GbkWidth(std::string_view(p, static_cast<size_t>(n)));
+    return n;
+}
+
 // jet_char(value, n): a CHAR(n) value, blank-padded to n GBK bytes.
 void FnChar(sqlite3_context* ctx, int, sqlite3_value** a) {
-    if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    std::string s = TextOf(a[0]);
+    int type = sqlite3_value_type(a[0]);
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
     int n = sqlite3_value_int(a[1]);
-    int w = GbkWidth(s);
+    std::string number;
+    const char* p;
+    int bytes;
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        p = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+        bytes = sqlite3_value_bytes(a[0]);
+        if (!p) p = "";
+    } else {
+        number = TextOf(a[0]);
+        p = number.data();
+        bytes = static_cast<int>(number.size());
+    }
+    int w = WidthOf(p, bytes);
     if (w > n) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        w = GbkWidth(s);
+        while (bytes > 0 && p[bytes - 1] == ' ') {
+            --bytes;
+            --w;
+        }
         if (w > n) return FieldTooSmall(ctx);
     }
-    s.append(static_cast<size_t>(n - w), ' ');
-    ResultText(ctx, s);
+    if (w == n && type == SQLITE_TEXT) return sqlite3_result_text(ctx, p, bytes, SQLITE_TRANSIENT);
+    // One copy: the text, then the blanks up to the width.
+    int total = bytes + (n - w);
+    char* out = static_cast<char*>(sqlite3_malloc(total > 0 ? total : 1));
+    if (!out) return sqlite3_result_error_nomem(ctx);
+    std::memcpy(out, p, static_cast<size_t>(bytes));
+    std::memset(out + bytes, ' ', static_cast<size_t>(n - w));
+    sqlite3_result_text(ctx, out, total, sqlite3_free);
 }
 
 // jet_text(value, n): a TEXT(n) value, at most n GBK bytes.
 void FnText(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+        int bytes = sqlite3_value_bytes(a[0]);
+        if (WidthOf(p ? p : "", p ? bytes : 0) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx);
+        return sqlite3_result_value(ctx, a[0]);
+    }
     std::string s = TextOf(a[0]);
     if (GbkWidth(s) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx);
     ResultText(ctx, s);

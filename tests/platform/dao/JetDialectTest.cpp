@@ -343,3 +343,69 @@ TEST_F(JetDialect, RecordsetMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Statements of one shape share a translation: each still gets its own literals,
+// a Like pattern or a Top count still shapes its own text, and a schema change
+// is seen at once.
+TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
+    Exec("Create Table W(K CHAR(4),N SHORT,D DOUBLE,M MEMO)");
+    for (int i = 0; i < 3; ++i) {
+        const std::string k = "k" + std::to_string(i);
+        Exec("Insert Into W(K,N,D,M) Values('" + k + "'," + std::to_string(i * 10) + "," + std::to_string(i) + ".5,'" +
+             k + k + "')");
+    }
+    EXPECT_EQ(First("Select Sum(N) From W"), "30");
+    EXPECT_EQ(First("Select Sum(D) From W"), "4.5");
+    EXPECT_EQ(First("Select M From W Where K='k2'"), "k2k2");
+    EXPECT_EQ(First("Select Len(K) From W Where K='k1'"), "4");
+    // Literals fitted to their column, on first use and on reuse alike: blanks trimmed
+    // to fit, a double rounded half to even into a SHORT.
+    Exec("Insert Into W(K,N,D) Values('ab  ',2.5,3)");
+    Exec("Insert Into W(K,N,D) Values('cd    ',3.5,4)");
+    Exec("Insert Into W(K,N,D) Values('现金',-1,Null)");
+    EXPECT_EQ(First("Select Count(*) From W Where K='ab' And N=2 And D=3"), "1");
+    EXPECT_EQ(First("Select Count(*) From W Where K='cd' And N=4 And D=4"), "1");
+    EXPECT_EQ(First("Select Count(*) From W Where K='现金' And N=-1 And D Is Null"), "1");
+    EXPECT_EQ(First("Select Len(K) From W Where N=-1"), "4");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ErrorOf("Insert Into W(K) Values('abcde')"), 3163);
+        EXPECT_EQ(ErrorOf("Insert Into W(K) Values('现金a')"), 3163);
+        EXPECT_EQ(ErrorOf("Insert Into W(N) Values(32768)"), 3349);
+        EXPECT_EQ(ErrorOf("Update W Set N=-32769 Where K='ab'"), 3349);
+        EXPECT_EQ(ErrorOf("Update W Set K='12345' Where K='ab'"), 3163);
+    }
+    EXPECT_EQ(First("Select Count(*) From W Where K='ab' And N=2"), "1");  // nothing of the failed ones stayed
+    Exec("Update W Set K='zz' Where K='ab'");
+    Exec("Update W Set K='yy' Where K='cd'");
+    EXPECT_EQ(First("Select Count(*) From W Where K In ('zz','yy')"), "2");
+
+    // Like patterns and Top counts of one shape.
+    const Case shaped[] = {
+        {"Select Count(*) From SUBT Where KNO Like '1001-*'", "2"},
+        {"Select Count(*) From SUBT Where KNO Like '1002*'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like '1001'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like 'ABC'", "1"},
+        {"Select Count(*) From SUBT Where KNO Like ('1001*')", "4"},
+        {"Select Count(*) From SUBT Where KNO Like ('2*')", "1"},
+        {"Select Count(*) From SUBT Where KNO Like '*1'", "4"},
+    };
+    for (const Case& c : shaped) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(First(c.sql), c.expected);
+    }
+    EXPECT_EQ(Rows("Select Top 2 KNO From SUBT Order By KNO"), 2);
+    EXPECT_EQ(Rows("Select Top 3 KNO From SUBT Order By KNO"), 3);
+
+    // The same statement after the table changed its columns.
+    Exec("Drop Table W");
+    Exec("Create Table W(K CHAR(6),N LONG,D DOUBLE,M MEMO)");
+    Exec("Insert Into W(K) Values('abcde')");
+    EXPECT_EQ(First("Select Len(K) From W"), "6");
+    Exec("Insert Into W(N) Values(32768)");
+    EXPECT_EQ(First("Select Max(N) From W"), "32768");
+}
+
+}  // namespace
