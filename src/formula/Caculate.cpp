@@ -27,8 +27,11 @@ struct ByteSet {
 };
 
 constexpr ByteSet kOperatorBytes("+-/%*()[]^&|!=<>");
-constexpr ByteSet kNumberEnd(" \t+-*/%()[]^!<&|>=");
-constexpr ByteSet kNameEnd(" \t+-*/)]^!=<&|>\"");
+// A line break ends a number or a name as a blank does: formulas kept in
+// tables run over several lines, and "1+2" followed by a line break must
+// still add two numbers.
+constexpr ByteSet kNumberEnd(" \t\r\n+-*/%()[]^!<&|>=");
+constexpr ByteSet kNameEnd(" \t\r\n+-*/)]^!=<&|>\"");
 constexpr ByteSet kOperandStart("+-/%*()[]^!=<&|>");
 
 inline bool IsNameByte(char c) {

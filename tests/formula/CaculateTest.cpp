@@ -247,6 +247,26 @@ TEST(Caculate, ScriptMode) {
         EXPECT_EQ(o.note, CString(c.note)) << c.formula;
         EXPECT_EQ(o.label, c.label) << c.formula;
     }
+    // Formulas kept in tables run over several lines: a line break ends a
+    // number or a name like a blank.
+    const struct {
+        const char* formula;
+        const char* result;
+        int type;
+    } lines[] = {
+        {"{total}\r\n1+2\r\n// of both\r\n", "3", 4},
+        {"2\n*3", "6", 4},
+        {"abc\r\n", "abc", 5},
+        {"abs(-1)\r\n+1", "2", 4},
+    };
+    for (const auto& c : lines) {
+        Outcome o = Eval(c.formula, true);
+        EXPECT_TRUE(o.ok) << c.formula << " code " << o.code;
+        EXPECT_EQ(o.result, CString(c.result)) << c.formula;
+        EXPECT_EQ(o.type, c.type) << c.formula;
+    }
+    EXPECT_EQ(Eval("1+#a\r\n", true).code, -6);  // the name is #a, not "#a" and a line break
+
     // The parsed texts themselves.
     CCaculate calc;
     CString f = "{a}1{b}+2";
