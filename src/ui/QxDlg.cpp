@@ -203,3 +203,9 @@ void CQxDlg::OnPaint() {
     dc.FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
     dc.DrawIcon((rc.Width() - 32 + 1) / 2, (rc.Height() - 32 + 1) / 2, m_hIcon);
 }
+
+LRESULT CQxDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The icon shown while a minimised dialog is dragged.
+    if (message == WM_QUERYDRAGICON) return reinterpret_cast<LRESULT>(m_hIcon);
+    return CDialog::DefWindowProc(message, wParam, lParam);
+}

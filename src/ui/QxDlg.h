@@ -61,6 +61,7 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
     void OnDestroy() override;
     void OnPaint() override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     UINT m_nIconID;
     HICON m_hIcon = nullptr;

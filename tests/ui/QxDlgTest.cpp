@@ -47,6 +47,7 @@ public:
     int m_asked = 0;
     using CQxDlg::OnContextMenu;
     using CQxDlg::OnCtlColor;
+    using CQxDlg::OnEraseBkgnd;
 
 protected:
     BOOL CanCloseOK() override {
@@ -216,6 +217,79 @@ TEST_F(QxDlgTest, OwnPictureWinsOverTheSharedOneAndNoneGivesAPlainDialog) {
         d.EndDialog(IDCANCEL);
     });
     dlg.DoModal();
+
+    // The dialog's own file is taken because it exists, even when it cannot be read:
+    // the shared picture does not stand in for it.
+    WriteFile(DataFile("vexlor_Dlg9500.bmp").GetString(), {'n', 'o', 't', ' ', 'B', 'M'});
+    TestDlg damaged;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        EXPECT_FALSE(static_cast<TestDlg&>(d).GetBackground().HasBits());
+        d.EndDialog(IDCANCEL);
+    });
+    damaged.DoModal();
+}
+
+TEST_F(QxDlgTest, PictureIsStretchedCentredOrTiledByItsMode) {
+    // 10 x 10 red with a green top-left pixel (the top row is stored last).
+    auto f = MakeBmp(10, 10, 24, 255, 0, 0);
+    const size_t topRow = 54 + 9 * 32;
+    f[topRow] = 0, f[topRow + 1] = 255, f[topRow + 2] = 0;
+    vxtest::TempDir tmp;
+    WriteFile(tmp.file("p.bmp"), f);
+    const CString path(tmp.file("p.bmp").c_str());
+    const QColor red(255, 0, 0), green(0, 255, 0), white(255, 255, 255);
+
+    TestDlg dlg;
+    ASSERT_TRUE(dlg.LoadBackground(path, 2));
+    EXPECT_EQ(dlg.GetPictureMode(), 2);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& q = static_cast<TestDlg&>(d);
+        CRect rc;
+        d.GetClientRect(&rc);
+        auto erase = [&](int mode) {
+            EXPECT_TRUE(q.LoadBackground(path, mode));
+            QImage img(rc.Width(), rc.Height(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            CDC dc;
+            dc.BeginImage(&img);
+            EXPECT_TRUE(q.OnEraseBkgnd(&dc));
+            dc.DeleteDC();
+            return img;
+        };
+        QImage centred = erase(2);
+        const int x = (rc.Width() - 10) / 2, y = (rc.Height() - 10) / 2;
+        EXPECT_EQ(centred.pixelColor(x, y), green);
+        EXPECT_EQ(centred.pixelColor(x + 9, y + 9), red);
+        EXPECT_EQ(centred.pixelColor(x - 1, y), white);
+        EXPECT_EQ(centred.pixelColor(0, 0), white);
+
+        for (int mode : {0, 3}) {
+            QImage tiled = erase(mode);
+            EXPECT_EQ(tiled.pixelColor(0, 0), green) << mode;
+            EXPECT_EQ(tiled.pixelColor(10, 20), green) << mode;
+            EXPECT_EQ(tiled.pixelColor(11, 20), red) << mode;
+            EXPECT_NE(tiled.pixelColor(rc.Width() - 1, rc.Height() - 1), white) << mode;  // covered to the end
+        }
+
+        QImage stretched = erase(1);
+        EXPECT_EQ(stretched.pixelColor(0, 0), green);
+        EXPECT_EQ(stretched.pixelColor(rc.Width() - 1, rc.Height() - 1), red);
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(QxDlgTest, ProgramIconOnTheCaptionAndForDragging) {
+    TestDlg dlg;
+    ASSERT_NE(dlg.GetDialogIcon(), nullptr);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        HICON icon = static_cast<TestDlg&>(d).GetDialogIcon();
+        EXPECT_EQ(d.GetIcon(TRUE), icon);
+        EXPECT_EQ(d.GetIcon(FALSE), icon);
+        EXPECT_EQ(reinterpret_cast<HICON>(d.SendMessage(WM_QUERYDRAGICON)), icon);
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
 }
 
 TEST_F(QxDlgTest, ChangeOfBackgroundCopiesAChosenFileOverTheDialogsOwn) {
@@ -225,11 +299,15 @@ TEST_F(QxDlgTest, ChangeOfBackgroundCopiesAChosenFileOverTheDialogsOwn) {
     CString own = CQxDlg::OwnBackgroundFile(kDlg);
     TestDlg dlg;
     prompts.fileAnswers.push_back(own);               // the dialog's own file: nothing happens
+    CString ownUpper = own;
+    ownUpper.MakeUpper();
+    prompts.fileAnswers.push_back(ownUpper);          // the same name in other letters: nothing either
     prompts.fileAnswers.push_back(CString(chosen.c_str()));
     prompts.fileAnswers.push_back(CString(tmp.file("gone.bmp").c_str()));  // copy fails
     prompts.fileAnswers.push_back(std::nullopt);      // cancel
     prompts.modalDrivers.push_back([&](CDialog& d) {
         auto& q = static_cast<TestDlg&>(d);
+        d.SendMessage(WM_COMMAND, 43022);
         d.SendMessage(WM_COMMAND, 43022);
         EXPECT_FALSE(vx::FileExists(own));
         EXPECT_FALSE(q.GetBackground().HasBits());
@@ -243,7 +321,7 @@ TEST_F(QxDlgTest, ChangeOfBackgroundCopiesAChosenFileOverTheDialogsOwn) {
         d.EndDialog(IDCANCEL);
     });
     dlg.DoModal();
-    ASSERT_EQ(prompts.fileRequests.size(), 4u);
+    ASSERT_EQ(prompts.fileRequests.size(), 5u);
     const auto& req = prompts.fileRequests[0];
     EXPECT_TRUE(req.open);
     EXPECT_EQ(req.defExt, CString("bmp"));

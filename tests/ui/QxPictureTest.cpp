@@ -23,6 +23,16 @@ TEST(QxPicture, ReadsPalettedAndTrueColourPictures) {
     EXPECT_EQ(p.GetColorCount(), 1);
     ASSERT_EQ(p.GetPalette().size(), 1u);
     EXPECT_EQ(p.GetPalette()[0], RGB(10, 20, 30));
+    {
+        // A paletted picture draws with the colours of its own table.
+        QImage img(5, 3, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&img);
+        p.DrawAt(&dc, 0, 0);
+        dc.DeleteDC();
+        EXPECT_EQ(img.pixelColor(4, 2), QColor(10, 20, 30));
+    }
     ASSERT_TRUE(p.LoadFile(tmp.file("p24.bmp").c_str()));
     EXPECT_TRUE(p.GetPalette().empty());
 
