@@ -191,7 +191,12 @@ bool CCaculate::Evaluate(const CString& formula, CString& result, int& type) {
     CString prepared;
     if (m_bScriptMode) {
         prepared = formula;
-        if (!StripLineComments(prepared) || !StripBlock(prepared, 0) || !StripBlock(prepared, 1)) return false;
+        if (!StripLineComments(prepared) || !StripBlock(prepared, 0) || !StripBlock(prepared, 1)) {
+            // No token of this formula has been read: a token left from the
+            // last evaluation would name the wrong place in the message.
+            m_strContext.Empty();
+            return false;
+        }
         m_nLineLabel = TakeLineLabel(prepared);
         if (m_bLabelFilter && m_nLineLabel != m_nWantedLabel) return true;
         source = &prepared;

@@ -282,6 +282,15 @@ TEST(Caculate, ScriptMode) {
         EXPECT_FALSE(o.ok) << bad;
         EXPECT_EQ(o.code, -13) << bad;
     }
+    // An evaluator used again: the unclosed quote is not blamed on a token
+    // of the formula before.
+    CCaculate reused;
+    reused.m_bScriptMode = 1;
+    EXPECT_EQ(RunOn(reused, "abs(1,2)").code, -12);
+    Outcome again = RunOn(reused, "\"a//b");
+    EXPECT_EQ(again.code, -13);
+    EXPECT_EQ(again.message, CString("引号不配对！"));
+
     // Without script mode a comment is two divisions.
     EXPECT_EQ(Eval("1+2 //sum").code, -8);
 }
