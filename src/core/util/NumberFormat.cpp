@@ -157,11 +157,13 @@ CString FormatInteger(int value, int width, int minDec, int maxDec, bool showZer
 CString FormatPlainNumber(double value) {
     // FormatNumber(value, 0, 0, 6, false) without its separators, in one pass.
     // The general form writes the biased value with six decimals, reads that
-    // text back and writes it again. The second text is always the first: the
-    // value read back lies within half a unit of the sixth decimal of the
-    // text, or, where doubles are coarser than that, is the biased value
-    // itself. So the one text holds the sign, the rounding and the digits;
-    // below a billion it is built from the exactly rounded millionths.
+    // text back and writes it again. Below a billion a double is finer than
+    // half a millionth, so the value read back writes the same text again:
+    // the one text holds the sign, the rounding and the digits, and it is
+    // built here from the exactly rounded millionths. Larger values take the
+    // fixed-point writer once: where doubles are coarser than that, the
+    // nearest double to the text is the biased value itself (an exact half
+    // between two doubles cannot be a whole number of millionths there).
     if (!std::isfinite(value)) return CString();  // the general form shows nothing either
     const double biased = value + (value < 0 ? -1e-10 : 1e-10);
     char buf[352];  // a sign, 309 digits, the point and six decimals
