@@ -58,13 +58,41 @@ struct Token {
 bool IdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
 
-// Lexes into `out`, reusing its tokens (and their texts' storage).
-void LexInto(std::string_view s, std::vector<Token>& out) {
+// Lexes into `out`, reusing its tokens (and their texts' storage). With `shapeKey`
+// only the literals are kept, and the key is the statement with every literal
+// that is not keyed replaced by a mark of its kind: two statements with the same
+// key lex to the same tokens but for the values of those literals.
+void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey = nullptr) {
     size_t count = 0;
     size_t i = 0, n = s.size();
+    size_t copied = 0;  // of s into the key
     int literals = 0;
+    bool afterLikeOrTop = false;
     auto fail = [&](const std::string& what) {
         throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
+    };
+    auto next = [&]() -> Token& {
+        if (count == out.size()) out.emplace_back();
+        Token& t = out[count++];
+        t.lit = -1;
+        t.keyed = false;
+        return t;
+    };
+    auto literal = [&](Tk kind, size_t start, size_t end) -> Token& {
+        Token& t = next();
+        t.kind = kind;
+        t.pos = start;
+        t.lit = literals++;
+        // The value of a literal right after Like or Top shapes the translation itself.
+        t.keyed = afterLikeOrTop;
+        afterLikeOrTop = false;
+        if (shapeKey && !t.keyed) {
+            shapeKey->append(s.data() + copied, start - copied);
+            *shapeKey += '\x01';
+            *shapeKey += static_cast<char>('a' + static_cast<int>(kind));
+            copied = end;
+        }
+        return t;
     };
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -72,16 +100,19 @@ void LexInto(std::string_view s, std::vector<Token>& out) {
             ++i;
             continue;
         }
-        if (count == out.size()) out.emplace_back();
-        Token& t = out[count];
-        t.pos = i;
-        t.lit = -1;
-        t.keyed = false;
         if (IdentStart(c)) {
             size_t j = i;
             while (j < n && IdentChar(static_cast<unsigned char>(s[j]))) ++j;
-            t.kind = Tk::Ident;
-            t.text.assign(s.data() + i, j - i);
+            std::string_view word = s.substr(i, j - i);
+            if (shapeKey) {
+                afterLikeOrTop = EqNoCase(word, "LIKE") || EqNoCase(word, "TOP");
+            } else {
+                Token& t = next();
+                t.kind = Tk::Ident;
+                t.pos = i;
+                t.text.assign(word.data(), word.size());
+                afterLikeOrTop = EqNoCase(word, "LIKE") || EqNoCase(word, "TOP");
+            }
             i = j;
         } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')) {
             size_t j = i;
@@ -98,75 +129,75 @@ void LexInto(std::string_view s, std::vector<Token>& out) {
                     j = k;
                 }
             }
-            t.kind = Tk::Num;
+            Token& t = literal(Tk::Num, i, j);
             t.text.assign(s.data() + i, j - i);
             if (t.text.front() == '.') t.text.insert(t.text.begin(), '0');
             if (t.text.back() == '.') t.text += "0";
             i = j;
         } else if (c == '\'' || c == '"') {
             char q = static_cast<char>(c);
-            size_t j = i + 1;
-            t.text.clear();
+            size_t start = i, j = i + 1;
             for (;;) {
                 size_t stop = s.find(q, j);
                 if (stop == std::string_view::npos) fail("unterminated text");
-                t.text.append(s.data() + j, stop - j);
                 if (stop + 1 < n && s[stop + 1] == q) {
-                    t.text += q;  // a doubled quote stands for one
-                    j = stop + 2;
+                    j = stop + 2;  // a doubled quote stands for one
                     continue;
                 }
                 j = stop + 1;
                 break;
             }
-            t.kind = Tk::Str;
+            Token& t = literal(Tk::Str, start, j);
+            t.text.assign(s.data() + start + 1, j - start - 2);
+            for (size_t k = 0; k < t.text.size(); ++k)
+                if (t.text[k] == q) t.text.erase(k + 1, 1);  // the doubled quote's second half
             i = j;
         } else if (c == '[' || c == '`') {
             char close = c == '[' ? ']' : '`';
             size_t j = s.find(close, i + 1);
             if (j == std::string_view::npos) fail("unterminated name");
-            t.kind = Tk::QIdent;
-            t.text.assign(s.data() + i + 1, j - i - 1);
+            if (!shapeKey) {
+                Token& t = next();
+                t.kind = Tk::QIdent;
+                t.pos = i;
+                t.text.assign(s.data() + i + 1, j - i - 1);
+            }
+            afterLikeOrTop = false;
             i = j + 1;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
             if (j == std::string_view::npos) fail("unterminated date");
-            t.kind = Tk::Date;
+            Token& t = literal(Tk::Date, i, j + 1);
             t.text.assign(s.data() + i + 1, j - i - 1);
             i = j + 1;
         } else {
-            t.kind = Tk::Op;
-            char next = i + 1 < n ? s[i + 1] : 0;
+            char next2 = i + 1 < n ? s[i + 1] : 0;
             const char* two = nullptr;
-            if ((c == '<' && next == '=') || (c == '=' && next == '<')) two = "<=";
-            else if ((c == '>' && next == '=') || (c == '=' && next == '>')) two = ">=";
-            else if ((c == '<' && next == '>') || (c == '!' && next == '=')) two = "<>";
-            if (two) {
-                t.text = two;
-                i += 2;
-            } else {
-                if (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)) || c == 0)
-                    fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
-                t.text.assign(1, static_cast<char>(c));
-                ++i;
+            if ((c == '<' && next2 == '=') || (c == '=' && next2 == '<')) two = "<=";
+            else if ((c == '>' && next2 == '=') || (c == '=' && next2 == '>')) two = ">=";
+            else if ((c == '<' && next2 == '>') || (c == '!' && next2 == '=')) two = "<>";
+            if (!two && (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)) || c == 0))
+                fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
+            if (!shapeKey) {
+                Token& t = next();
+                t.kind = Tk::Op;
+                t.pos = i;
+                if (two) t.text = two;
+                else t.text.assign(1, static_cast<char>(c));
             }
+            afterLikeOrTop = false;
+            i += two ? 2 : 1;
         }
-        if (t.kind == Tk::Num || t.kind == Tk::Str || t.kind == Tk::Date) {
-            t.lit = literals++;
-            // The value of a literal right after Like or Top shapes the translation itself.
-            const Token* before = count > 0 ? &out[count - 1] : nullptr;
-            if (before && before->kind == Tk::Ident && (EqNoCase(before->text, "LIKE") || EqNoCase(before->text, "TOP")))
-                t.keyed = true;
-        }
-        ++count;
     }
-    if (count == out.size()) out.emplace_back();
-    Token& end = out[count++];
+    if (shapeKey) {
+        shapeKey->append(s.data() + copied, n - copied);
+        out.resize(count);
+        return;
+    }
+    Token& end = next();
     end.kind = Tk::End;
     end.text.clear();
     end.pos = n;
-    end.lit = -1;
-    end.keyed = false;
     out.resize(count);
 }
 
@@ -1421,19 +1452,6 @@ Translation TranslateTokens(std::vector<Token> tokens, std::string_view sql, Sch
     throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(sql) + "'.");
 }
 
-// The shape of a lexed statement: every token, literals by their kind only unless keyed.
-void ShapeKey(const std::vector<Token>& tokens, bool ignoreRowErrors, std::string& key) {
-    key.clear();
-    key += ignoreRowErrors ? 'I' : 'F';
-    for (const Token& t : tokens) {
-        key += static_cast<char>('a' + static_cast<int>(t.kind));
-        if (t.lit >= 0 && !t.keyed) continue;
-        uint32_t n = static_cast<uint32_t>(t.text.size());
-        key.append(reinterpret_cast<const char*>(&n), sizeof n);
-        key += t.text;
-    }
-}
-
 
 }  // namespace
 
@@ -1483,22 +1501,18 @@ Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ign
 }
 
 const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
-    // The tokens of the last statement keep their storage for the next one.
-    thread_local std::vector<Token> tokens;
-    LexInto(sql, tokens);
-    ShapeKey(tokens, ignoreRowErrors, m_key);
+    // The literals of the last statement keep their storage for the next one.
+    thread_local std::vector<Token> literals;
+    m_key.assign(1, ignoreRowErrors ? 'I' : 'F');
+    LexInto(sql, literals, &m_key);
     auto it = m_entries.find(m_key);
     if (it != m_entries.end()) {
         Entry& e = it->second;
         // The parameters that come from literals take this statement's values.
-        thread_local std::vector<size_t> literals;
-        literals.clear();
-        for (size_t k = 0; k < tokens.size(); ++k)
-            if (tokens[k].lit >= 0) literals.push_back(k);
         for (size_t i = 0; i < e.tr.params.size(); ++i) {
             int source = e.sources[i];
             if (source < 0) continue;
-            const Token& t = tokens[literals[static_cast<size_t>(source)]];
+            const Token& t = literals[static_cast<size_t>(source)];
             SqlParam& p = e.tr.params[i];
             if (t.kind == Tk::Num) {
                 p = NumberLiteral(t.text);
@@ -1513,8 +1527,7 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
     }
     ShapeInfo shape;
     std::string key = m_key;
-    Translation tr = TranslateTokens(std::move(tokens), sql, schema, ignoreRowErrors, shape);
-    tokens.clear();
+    Translation tr = TranslateTokens(Lex(sql), sql, schema, ignoreRowErrors, shape);
     if (!shape.shapeOnly || tr.IsDdl()) {
         m_current = std::move(tr);
         return m_current;

@@ -382,8 +382,15 @@ TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
     Exec("Update W Set K='yy' Where K='cd'");
     EXPECT_EQ(First("Select Count(*) From W Where K In ('zz','yy')"), "2");
 
-    // Like patterns and Top counts of one shape.
+    // Like patterns and Top counts of one shape; texts with quotes, numbers of either kind.
     const Case shaped[] = {
+        {"Select 'it''s'", "it's"},
+        {"Select ''''", "'"},
+        {"Select 'x'", "x"},
+        {"Select 1.5+1", "2.5"},
+        {"Select .5+1", "1.5"},
+        {"Select 2+1", "3"},
+        {"Select 1e2+1", "101"},
         {"Select Count(*) From SUBT Where KNO Like '1001-*'", "2"},
         {"Select Count(*) From SUBT Where KNO Like '1002*'", "1"},
         {"Select Count(*) From SUBT Where KNO Like '1001'", "1"},
