@@ -223,7 +223,8 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
                 if (!keys.empty()) pStatus->SetText(keyText);
             }
             bool skip = false;
-            if (!keys.empty() && !conditions.IsEmpty()) {
+            if (!keys.empty()) {
+                // A key name that is no column leaves no condition: the engine refuses the query.
                 inKeyQuery = true;
                 skip = QueryLong(pTarget, CString("Select Count(*) From ") + lpszTable + " Where " + conditions) >= 1;
                 inKeyQuery = false;

@@ -122,8 +122,13 @@ double ValOfText(std::string_view t) {
             else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
             else break;
             if (d >= base) break;
+            if (v > (1LL << 40)) break;  // far beyond any width below
             v = v * base + d;
         }
+        // Such a number is an Integer when it fits in 16 bits and a Long when it fits
+        // in 32, both signed: &HFFFF is -1, &H8000 is -32768, &HFFFFFFFF is -1.
+        if (v <= 0xFFFF) return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(v)));
+        if (v <= 0xFFFFFFFFLL) return static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)));
         return static_cast<double>(v);
     }
     std::string num;

@@ -318,6 +318,9 @@ void FnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     }
     if (IsNull(s1) || IsNull(s2)) return sqlite3_result_null(ctx);
     std::string h = TextOf(s1), n = TextOf(s2);
+    // An empty text holds nothing, a start past the end finds nothing, an empty needle is found at the start.
+    if (h.empty() || start > GbkWidth(h)) return sqlite3_result_int(ctx, 0);
+    if (n.empty()) return sqlite3_result_int64(ctx, start);
     if (cmp != 0) {
         h = FoldText(h);
         n = FoldText(n);

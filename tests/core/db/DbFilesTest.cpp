@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,6 +40,45 @@ TEST(DbFiles, PasswordsAndCandidates) {
     EXPECT_EQ(GetCurrentPassword().GetLength(), 9);
     EXPECT_EQ(GetOlderPassword().GetLength(), 13);
     EXPECT_EQ(GetMigrationPassword().GetLength(), 10);
+}
+
+// The built-in passwords have the program's forms, can be set through the
+// environment, and never appear in what an open tells the caller.
+TEST(DbFiles, PasswordsAreSettings) {
+    for (const char* v : {"VEXLOR_DB_PASSWORD", "VEXLOR_DB_PASSWORD_OLD", "VEXLOR_DB_PASSWORD_MIGRATION"}) unsetenv(v);
+    auto shaped = [](const CString& text, const char* form) {
+        if (text.GetLength() != static_cast<int>(std::strlen(form))) return false;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            char c = text[i];
+            bool ok = form[i] == 'a' ? (c >= 'a' && c <= 'z') : form[i] == 'A' ? (c >= 'A' && c <= 'Z') : c == form[i];
+            if (!ok) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(shaped(GetCurrentPassword(), "aa.AAA.aa"));
+    EXPECT_TRUE(shaped(GetOlderPassword(), "aa.AAAAAAA.aa"));
+    EXPECT_TRUE(shaped(GetMigrationPassword(), "Aaaaaaaaaa"));
+
+    vxtest::TempDir dir;
+    std::string path = dir.file("2025.QXD");
+    setenv("VEXLOR_DB_PASSWORD", "zz.ABC.zz", 1);
+    CDaoDatabase db;
+    ASSERT_TRUE(CreateDatabase(&db, path.c_str()));
+    db.Close();
+    EXPECT_TRUE(PlainOpen(path, "zz.ABC.zz"));
+    unsetenv("VEXLOR_DB_PASSWORD");
+    EXPECT_FALSE(OpenDatabase(&db, path.c_str()));
+    try {
+        db.Open(path.c_str(), FALSE, FALSE, ";pwd=" + GetCurrentPassword());
+        ADD_FAILURE();
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.m_pErrorInfo->m_lErrorCode, 3031);
+        EXPECT_EQ(e.m_pErrorInfo->m_strDescription.Find(GetCurrentPassword()), -1);
+    }
+    setenv("VEXLOR_DB_PASSWORD", "zz.ABC.zz", 1);
+    ASSERT_TRUE(OpenDatabase(&db, path.c_str()));
+    EXPECT_EQ(db.GetConnect().Find("zz.ABC.zz"), -1);
+    unsetenv("VEXLOR_DB_PASSWORD");
 }
 
 TEST(DbFiles, CreateOpenAndReopen) {
@@ -161,6 +202,15 @@ TEST_F(CopyTest, KeyedCopySkipsExistingKeys) {
     EXPECT_EQ(QueryText(&dst, "Select Rtrim(NA) From Subt Where KNO='1001'"), CString("kept"));
     EXPECT_EQ(status.timers, 3);
     EXPECT_EQ(status.last, CString("'1003'  "));
+}
+
+TEST_F(CopyTest, AKeyThatIsNoColumnFailsTheKeyQuery) {
+    // The key query's error is not the copy's to catch; nothing is written.
+    EXPECT_THROW(CopyTableRows(&src, &dst, "Subt", nullptr, 1, "NOPE"), CDaoException);
+    EXPECT_EQ(QueryLong(&dst, "Select Count(*) From Subt"), 0);
+    ASSERT_TRUE(CopyTableRows(&src, &dst, "Subt", nullptr, 2, "CLAS", "KNO"));  // two keys, one a Null
+    ASSERT_TRUE(CopyTableRows(&src, &dst, "Subt", nullptr, 2, "CLAS", "KNO"));
+    EXPECT_EQ(QueryLong(&dst, "Select Count(*) From Subt"), 3);
 }
 
 TEST_F(CopyTest, FailuresWriteNothing) {
