@@ -3,7 +3,10 @@
 #include "core/util/FileNames.h"
 #include "platform/base/FileSystem.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/Shell.h"
+#include "platform/win/System.h"
 #include "res/ResourceIds.h"
 
 BEGIN_MESSAGE_MAP(CQxFolderDlg, CQxDlg)
@@ -68,10 +71,45 @@ void CQxFolderDlg::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     }
 }
 
+namespace {
+// Command of the folder menu, and the result codes its failures report.
+constexpr UINT kOpenFolderCommand = 1;
+constexpr unsigned long kFailed = 0x80004005UL;
+unsigned long ResultOfShellError(INT_PTR code) { return 0x80070000UL | (static_cast<unsigned long>(code) & 0xFFFF); }
+}  // namespace
+
 void CQxFolderDlg::OnRightClick(NMHDR*, LRESULT* pResult) {
-    // The item under the cursor becomes the selection; the file system has no menu of its own here.
-    if (HTREEITEM h = m_tree.GetDropHilightItem()) m_tree.SelectItem(h);
     *pResult = 1;
+    CPoint screen;
+    GetCursorPos(&screen);
+    CPoint pt = screen;
+    m_tree.ScreenToClient(&pt);
+    UINT flags = 0;
+    HTREEITEM h = m_tree.HitTest(pt, &flags);
+    if (!h) return;
+    m_tree.SelectItem(h);
+    if (flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) ShowItemMenu(h, screen);
+}
+
+void CQxFolderDlg::ShowItemMenu(HTREEITEM hItem, CPoint point) {
+    CString path = m_tree.PathOf(hItem);
+    CString msg;
+    if (path.IsEmpty()) {
+        msg.Format("GetUIObjectOf failed! hr=%lx", kFailed);
+        AfxMessageBox(msg, MB_OK);
+        return;
+    }
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, kOpenFolderCommand, "打开(&O)");
+    UINT cmd = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
+    menu.DestroyMenu();
+    if (cmd != kOpenFolderCommand) return;
+    INT_PTR r = ShellExecute(this, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    if (r <= 32) {
+        msg.Format("InvokeCommand failed. hr=%lx", ResultOfShellError(r));
+        AfxMessageBox(msg, MB_OK);
+    }
 }
 
 void CQxFolderDlg::OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult) {

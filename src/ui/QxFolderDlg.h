@@ -1,6 +1,7 @@
 #pragma once
 // The folder chooser: type a folder or pick it in the folder tree; a missing
-// folder is offered for creation.
+// folder is offered for creation. A right click on a folder offers the
+// desktop's own commands for it (opening it in the file manager).
 
 #include "ui/QxDlg.h"
 #include "ui/QxShellTree.h"
@@ -21,6 +22,8 @@ protected:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
+    // The desktop's own menu of a folder item, at a screen point; runs the chosen command.
+    virtual void ShowItemMenu(HTREEITEM hItem, CPoint point);
 
     CString m_strFolder;
     CQxShellTree m_tree;

@@ -7,6 +7,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/WinApp.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/ProgressDlg.h"
 #include "ui/QxFolderDlg.h"
@@ -201,4 +202,52 @@ TEST_F(FolderDlgTest, KeepsTheGivenTextAndPicksFoldersFromTheTreeLevelByLevel) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetFolder(), home + "/b");
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(FolderDlgTest, RightClickSelectsAFolderAndOffersTheDesktopsCommandsForIt) {
+    CString home = vx::FromNativePath(std::getenv("HOME"));
+    vx::CreateFolderTree(home + "/b");
+    prompts.menuChoices.push_back([](const auto& items) { return items.at(0).id; });
+    prompts.menuChoices.push_back([](const auto& items) { return items.at(0).id; });
+    prompts.shellAnswers = {42, 2};
+    CQxFolderDlg dlg;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        CQxShellTree& tree = static_cast<CQxFolderDlg&>(d).GetTree();
+        HTREEITEM b = nullptr;
+        for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h; h = tree.GetNextSiblingItem(h))
+            if (tree.GetItemText(h) == "b") b = h;
+        ASSERT_NE(b, nullptr);
+        auto clickOn = [&](HTREEITEM h) {
+            CRect r;
+            tree.GetItemRect(h, &r, TRUE);
+            CPoint p(r.left + 2, r.CenterPoint().y);
+            vxtest::RightClick(&tree, p);
+            tree.ClientToScreen(&p);
+            return p;
+        };
+        CPoint at = clickOn(b);  // opened
+        EXPECT_EQ(tree.GetSelectedItem(), b);
+        EXPECT_EQ(d.GetDlgItem(1013)->GetWindowText(), home + "/b");
+        ASSERT_EQ(prompts.menus.size(), 1u);  // the item's menu only, not the dialog's as well
+        EXPECT_EQ(prompts.menus[0][0].text, CString("打开(&O)"));
+        EXPECT_EQ(prompts.menuPoints[0], at);
+        clickOn(b);  // opening fails
+        // Below the last item: nothing to offer.
+        CRect client;
+        tree.GetClientRect(&client);
+        vxtest::RightClick(&tree, CPoint(5, client.bottom - 3));
+        EXPECT_EQ(prompts.menus.size(), 2u);
+        // An item that stands for no folder has no menu to offer.
+        HTREEITEM stray = tree.InsertItem("?", TVI_ROOT);
+        clickOn(stray);
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(prompts.shellRequests.size(), 2u);
+    EXPECT_EQ(prompts.shellRequests[0].verb, CString("open"));
+    EXPECT_EQ(prompts.shellRequests[0].file, home + "/b");
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, CString("InvokeCommand failed. hr=80070002"));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(prompts.messages[1].text, CString("GetUIObjectOf failed! hr=80004005"));
 }

@@ -450,14 +450,14 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
     return old;
 }
 
-void CListCtrl::SendActivate(UINT code, CPoint point, UINT nFlags) {
+LRESULT CListCtrl::SendActivate(UINT code, CPoint point, UINT nFlags) {
     NMITEMACTIVATE nm;
     nm.hdr.code = code;
     nm.iItem = HitTest(point);
     if (QTreeWidget* t = LvWidget(m_widget)) nm.iSubItem = t->columnAt(t->viewport()->mapFrom(t, QPoint(point.x, point.y)).x());
     nm.ptAction = point;
     nm.uKeyFlags = nFlags;
-    NotifyParent(&nm.hdr);
+    return NotifyParent(&nm.hdr);
 }
 
 void CListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -472,7 +472,14 @@ void CListCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CListCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
     Default();
-    SendActivate(NM_RCLICK, point, nFlags);
+    m_rightClickHandled = SendActivate(NM_RCLICK, point, nFlags) != 0;
+}
+
+void CListCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
+    // As for trees: a handled right click asks for no context menu; the keyboard always does.
+    bool handled = m_rightClickHandled && !(point.x == -1 && point.y == -1);
+    m_rightClickHandled = false;
+    if (!handled) CWnd::OnContextMenu(pWnd, point);
 }
 
 void CListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

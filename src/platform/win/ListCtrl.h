@@ -121,7 +121,9 @@ public:
     CString GetClassName() const override { return "SysListView32"; }
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // NM_RCLICK; when the parent answers non-zero, the context menu of that click is not asked for.
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
@@ -130,7 +132,8 @@ protected:
 
 private:
     void RefreshIcon(int nItem);
-    void SendActivate(UINT code, CPoint point, UINT nFlags);
+    LRESULT SendActivate(UINT code, CPoint point, UINT nFlags);
+    bool m_rightClickHandled = false;
     CImageList* m_normal = nullptr;
     CImageList* m_small = nullptr;
     CImageList* m_state = nullptr;

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
@@ -10,8 +14,10 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/base/FileSystem.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Shell.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WinApp.h"
@@ -142,6 +148,21 @@ public:
         std::unique_ptr<QMenu> m(menu.BuildQMenu(OwnerWidget(owner)));
         QAction* a = m->exec(QPoint(point.x, point.y));
         return a ? a->data().toUInt() : 0;
+    }
+
+    INT_PTR ShellExecute(CWnd*, const CString& verb, const CString& file, const CString& parameters,
+                         const CString& directory, int) override {
+        if (!verb.IsEmpty() && verb.CompareNoCase("open") != 0) return SE_ERR_NOASSOC;
+        const QString path = QString::fromStdString(vx::NativePath(file));
+        QFileInfo info(path);
+        if (file.IsEmpty() || !info.exists()) return SE_ERR_FNF;
+        if (info.isFile() && info.isExecutable()) {
+            QStringList args;
+            if (!parameters.IsEmpty()) args << ToQString(parameters);
+            const QString dir = directory.IsEmpty() ? info.absolutePath() : QString::fromStdString(vx::NativePath(directory));
+            return QProcess::startDetached(path, args, dir) ? kShellSuccess : SE_ERR_ACCESSDENIED;
+        }
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? kShellSuccess : SE_ERR_NOASSOC;
     }
 };
 

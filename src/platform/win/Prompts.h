@@ -59,6 +59,10 @@ public:
     virtual INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) = 0;
     // Shows a popup menu; returns the chosen command id, 0 for none.
     virtual UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) = 0;
+    // Opens a file or folder with the desktop's program for it, or starts a program
+    // with its parameter text as one argument (ShellExecute in Shell.h).
+    virtual INT_PTR ShellExecute(CWnd* owner, const CString& verb, const CString& file, const CString& parameters,
+                                 const CString& directory, int show) = 0;
 };
 
 // The hook in force (the Qt one unless a test replaced it).

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "platform/win/WndBridge.h"
+
 int GetSystemMetrics(int nIndex) {
     QScreen* s = QGuiApplication::primaryScreen();
     QStyle* st = QApplication::style();
@@ -33,7 +35,9 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT) {
 
 BOOL GetCursorPos(LPPOINT lpPoint) {
     if (!lpPoint) return FALSE;
-    QPoint p = QCursor::pos();
+    // Inside a mouse message: where that event happened (the cursor may have moved on since).
+    QPoint p;
+    if (!vx::win::EventScreenPos(p)) p = QCursor::pos();
     lpPoint->x = p.x();
     lpPoint->y = p.y();
     return TRUE;

@@ -12,5 +12,5 @@ constexpr UINT SPI_GETWORKAREA = 0x0030;
 int GetSystemMetrics(int nIndex);
 // SPI_GETWORKAREA: the primary screen less task bars and panels, into *pvParam (a RECT).
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
-// The mouse position in screen coordinates.
+// The mouse position in screen coordinates (that of the mouse message being handled, if any).
 BOOL GetCursorPos(LPPOINT lpPoint);

@@ -458,7 +458,16 @@ void CTreeCtrl::OnRButtonDown(UINT, CPoint point) {
     hdr.code = NM_RCLICK;
     LRESULT r = NotifyParent(&hdr);
     m_dropHilite = nullptr;
+    m_rightClickHandled = r != 0;
     if (!r) Default();
+}
+
+void CTreeCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
+    // The request that follows a right click whose notification was handled is dropped;
+    // one from the keyboard (-1, -1) always passes.
+    bool handled = m_rightClickHandled && !(point.x == -1 && point.y == -1);
+    m_rightClickHandled = false;
+    if (!handled) CWnd::OnContextMenu(pWnd, point);
 }
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)

@@ -107,7 +107,9 @@ public:
     CString GetClassName() const override { return "SysTreeView32"; }
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    // NM_RCLICK; when the parent answers non-zero, the context menu of that click is not asked for.
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
     // Every item is deleted (TVN_DELETEITEM for each) before the tree goes.
     void OnDestroy() override;
 
@@ -122,5 +124,6 @@ private:
     CImageList* m_normal = nullptr;
     CImageList* m_state = nullptr;
     HTREEITEM m_dropHilite = nullptr;
+    bool m_rightClickHandled = false;
     bool m_programmatic = false;
 };

@@ -40,6 +40,22 @@ const char* const kWndProperty = "vxwnd";
 Qt::KeyboardModifiers g_eventModifiers;
 bool g_haveEventModifiers = false;
 CWnd* g_capture = nullptr;
+// The screen point of the mouse event being handled, which GetCursorPos answers.
+QPoint g_eventScreenPos;
+bool g_haveEventScreenPos = false;
+
+struct EventPosScope {
+    QPoint oldPos = g_eventScreenPos;
+    bool oldHave = g_haveEventScreenPos;
+    explicit EventPosScope(QPoint p) {
+        g_eventScreenPos = p;
+        g_haveEventScreenPos = true;
+    }
+    ~EventPosScope() {
+        g_eventScreenPos = oldPos;
+        g_haveEventScreenPos = oldHave;
+    }
+};
 // While a message is being handled, a window destroyed by the handler may still be
 // in the middle of its own event: its widget is then deleted from the event loop.
 int g_handlerDepth = 0;
@@ -133,6 +149,11 @@ bool IsFocusable(QWidget* w, QWidget* top) {
 namespace vx::win {
 
 WndBridge* BridgeOf(CWnd* wnd) { return wnd ? wnd->m_bridge.get() : nullptr; }
+
+bool EventScreenPos(QPoint& p) {
+    if (g_haveEventScreenPos) p = g_eventScreenPos;
+    return g_haveEventScreenPos;
+}
 
 CWnd* WndOfWidget(const QWidget* w) {
     for (; w; w = w->parentWidget())
@@ -285,6 +306,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         if (onViewport) local = static_cast<QWidget*>(watched)->mapTo(widget.data(), local);
         CPoint pt(local.x(), local.y());
         UINT flags = MouseFlags(ev);
+        EventPosScope posScope(ev->globalPosition().toPoint());
         QPointer<QWidget> guard(widget);
         bool isLeft = ev->button() == Qt::LeftButton, isRight = ev->button() == Qt::RightButton;
         auto run = [&](auto fn) { fn(); };
@@ -308,6 +330,7 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         currentTarget = watched;
         CPoint pt = ev->reason() == QContextMenuEvent::Keyboard ? CPoint(-1, -1)
                                                                  : CPoint(ev->globalPos().x(), ev->globalPos().y());
+        EventPosScope posScope(ev->globalPos());
         QPointer<QWidget> guard(widget);
         wnd->OnContextMenu(wnd, pt);
         if (alive) {

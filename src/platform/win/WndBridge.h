@@ -46,5 +46,7 @@ private:
 
 // The window that holds a widget (the nearest one up the parents).
 CWnd* WndOfWidget(const QWidget* w);
+// The screen point of the mouse or context-menu event being handled; false outside one.
+bool EventScreenPos(QPoint& p);
 
 }  // namespace vx::win

@@ -14,6 +14,7 @@
 #include "platform/win/ListCtrl.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/SpinButtonCtrl.h"
+#include "platform/win/System.h"
 #include "platform/win/TabCtrl.h"
 #include "platform/win/TreeCtrl.h"
 #include "support/qt/QtTestUtil.h"
@@ -29,6 +30,8 @@ public:
     CListCtrl m_list;
     CTreeCtrl m_tree;
     LRESULT m_expandAnswer = 0;
+    LRESULT m_rightClickAnswer = 0;
+    CPoint m_cursorAtRightClick;
 
     void Note(const char* fmt, int a, int b = 0) {
         CString s;
@@ -50,6 +53,12 @@ public:
     }
     void OnTreeDelete(NMHDR* h, LRESULT*) { Note("deleted %d", static_cast<int>(reinterpret_cast<NMTREEVIEW*>(h)->itemOld.lParam)); }
     void OnTab(NMHDR*, LRESULT*) { Note("tab %d", 0); }
+    void OnListRightClick(NMHDR* h, LRESULT* r) {
+        Note("rclick %d", reinterpret_cast<NMITEMACTIVATE*>(h)->iItem);
+        GetCursorPos(&m_cursorAtRightClick);
+        *r = m_rightClickAnswer;
+    }
+    void OnContextMenu(CWnd* pWnd, CPoint) override { Note("menu from %d", pWnd ? pWnd->GetDlgCtrlID() : 0); }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override {
@@ -61,6 +70,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(ControlsDlg, CDialog)
     ON_NOTIFY(NM_CLICK, 1100, OnListClick)
+    ON_NOTIFY(NM_RCLICK, 1100, OnListRightClick)
     ON_NOTIFY(LVN_ITEMCHANGED, 1100, OnListChanged)
     ON_NOTIFY(TVN_SELCHANGED, 1101, OnTreeSel)
     ON_NOTIFY(TVN_ITEMEXPANDING, 1101, OnTreeExpanding)
@@ -123,6 +133,25 @@ TEST(Controls, ListColumnsRowsSelectionAndChecks) {
     dlg.log.clear();
     vxtest::LeftClick(&list, CPoint(r.left + 5, r.top + 2));
     EXPECT_FALSE(dlg.log.empty());
+
+    // A right click tells the parent, which finds the cursor where the click was; only an
+    // unhandled one goes on to ask for the context menu. The keyboard always asks.
+    const CPoint at(r.left + 5, r.top + 2);
+    CPoint screen = at;
+    list.ClientToScreen(&screen);
+    for (LRESULT answer : {0, 1}) {
+        dlg.log.clear();
+        dlg.m_rightClickAnswer = answer;
+        dlg.m_cursorAtRightClick = CPoint();
+        vxtest::RightClick(&list, at);
+        EXPECT_EQ(dlg.m_cursorAtRightClick, screen);
+        std::vector<CString> want{"rclick 1"};
+        if (!answer) want.push_back("menu from 1100");
+        EXPECT_EQ(dlg.log, want);
+    }
+    dlg.log.clear();
+    list.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(&list), MAKELPARAM(-1, -1));
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"menu from 1100"}));
     list.DeleteItem(0);
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), CString("101"));

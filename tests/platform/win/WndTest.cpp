@@ -4,18 +4,19 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QWidget>
+#include <fstream>
+#include <sstream>
 
 #include "TestResources.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
-#include "support/TempDir.h"
-#include <fstream>
-#include <sstream>
 #include "platform/win/Menu.h"
 #include "platform/win/QtText.h"
+#include "platform/win/Shell.h"
 #include "platform/win/System.h"
 #include "platform/win/Wnd.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
@@ -279,4 +280,21 @@ TEST(Geometry, WindowsMoveWithinTheWorkAreaAndConvertPoints) {
     w.CenterWindow();
     w.GetWindowRect(&rc);
     EXPECT_NEAR(rc.CenterPoint().x, work.CenterPoint().x, 2);
+}
+
+TEST(Shell, OpenGoesThroughThePromptHookAndTheDesktopRefusesWhatItCannotOpen) {
+    {
+        vxtest::TestPrompts prompts;
+        prompts.shellAnswers = {SE_ERR_FNF};
+        EXPECT_EQ(ShellExecute(nullptr, "open", "/nowhere/程序", "\n参数\n", nullptr, SW_SHOWNORMAL), SE_ERR_FNF);
+        ASSERT_EQ(prompts.shellRequests.size(), 1u);
+        EXPECT_EQ(prompts.shellRequests[0].file, CString("/nowhere/程序"));
+        EXPECT_EQ(prompts.shellRequests[0].parameters, CString("\n参数\n"));
+    }
+    // The desktop's own hook, on requests it refuses before anything could start.
+    vxtest::TempDir tmp;
+    auto& desktop = vx::win::QtPromptHook();
+    EXPECT_EQ(desktop.ShellExecute(nullptr, "open", CString(tmp.file("missing.txt").c_str()), "", "", 1), SE_ERR_FNF);
+    EXPECT_EQ(desktop.ShellExecute(nullptr, "print", CString(tmp.path().c_str()), "", "", 1), SE_ERR_NOASSOC);
+    EXPECT_EQ(desktop.ShellExecute(nullptr, "open", "", "", "", 1), SE_ERR_FNF);
 }

@@ -45,10 +45,20 @@ static QWidget* MouseTarget(CWnd* wnd) {
 
 void RightClick(CWnd* wnd, CPoint client) {
     if (!wnd || !wnd->GetWidget()) return;
-    QWidget* w = MouseTarget(wnd);
-    QPoint local = w->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y));
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, local, w->mapToGlobal(local));
+    // As the mouse does it: the press, the context-menu request, the release.
+    QPointer<QWidget> w = MouseTarget(wnd);
+    const QPoint local = w->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y));
+    const QPoint global = w->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    if (!w) return;
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, local, global);
     QApplication::sendEvent(w, &ev);
+    if (!w) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
 }
 
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {

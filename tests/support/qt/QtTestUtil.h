@@ -15,7 +15,7 @@ namespace vxtest {
 void PressKey(CWnd* wnd, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString());
 // Types each character of a GBK text into the window.
 void TypeText(CWnd* wnd, const char* gbk);
-// A right click at a point of the window's client area (a context-menu request).
+// A right click at a point of the window's client area: press, context-menu request, release.
 // Client coordinates are the control's own, for lists and trees too (not their viewport's).
 void RightClick(CWnd* wnd, CPoint client);
 // A left click at a point of the client area (press and release).

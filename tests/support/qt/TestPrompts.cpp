@@ -69,7 +69,17 @@ INT_PTR TestPrompts::RunModal(CDialog& dialog, const std::function<INT_PTR()>&) 
     return dialog.GetModalResult();
 }
 
-UINT TestPrompts::TrackPopupMenu(CMenu& menu, UINT, CPoint, CWnd*) {
+INT_PTR TestPrompts::ShellExecute(CWnd*, const CString& verb, const CString& file, const CString& parameters,
+                                  const CString& directory, int) {
+    shellRequests.push_back({verb, file, parameters, directory});
+    if (shellAnswers.empty()) return 42;
+    INT_PTR r = shellAnswers.front();
+    shellAnswers.pop_front();
+    return r;
+}
+
+UINT TestPrompts::TrackPopupMenu(CMenu& menu, UINT, CPoint point, CWnd*) {
+    menuPoints.push_back(point);
     std::vector<MenuItemSeen> seen;
     for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
         MenuItemSeen s;

@@ -21,6 +21,10 @@ struct AskedMessage {
     UINT type = 0;
 };
 
+struct ShellRequest {
+    CString verb, file, parameters, directory;
+};
+
 struct MenuItemSeen {
     UINT id = 0;  // 0 for a separator, (UINT)-1 for a sub-menu
     CString text;
@@ -46,6 +50,8 @@ public:
     std::deque<std::function<void(CDialog&)>> modalDrivers;
     // Popup menus: the command chosen from the items seen; default none.
     std::deque<std::function<UINT(const std::vector<MenuItemSeen>&)>> menuChoices;
+    // Shell opens: the result (above 32 succeeds); default success. Nothing is started.
+    std::deque<INT_PTR> shellAnswers;
 
     // ---- what was asked ----
     std::vector<AskedMessage> messages;
@@ -53,6 +59,8 @@ public:
     std::vector<CString> folderRequests;
     std::vector<UINT> modalTemplates;
     std::vector<std::vector<MenuItemSeen>> menus;
+    std::vector<CPoint> menuPoints;  // screen points the menus were shown at
+    std::vector<ShellRequest> shellRequests;
 
     int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
     BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override;
@@ -62,6 +70,8 @@ public:
     BOOL PrintDialog(CWnd* owner, vx::win::PrintDialogRequest& request) override;
     INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override;
     UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) override;
+    INT_PTR ShellExecute(CWnd* owner, const CString& verb, const CString& file, const CString& parameters,
+                         const CString& directory, int show) override;
 
 private:
     vx::win::PromptHook* m_previous;
