@@ -360,7 +360,8 @@ std::vector<TableSummary> DbConnection::Tables() {
 }
 
 const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
-    RefreshSchemaVersion();
+    // Inside our own write transaction no other connection can change the schema.
+    if (m_depth == 0) RefreshSchemaVersion();
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
@@ -431,7 +432,10 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql) {
 }
 
 void DbConnection::BeginTrans() {
-    if (m_depth == 0) ExecRaw("BEGIN IMMEDIATE");
+    if (m_depth == 0) {
+        ExecRaw("BEGIN IMMEDIATE");
+        RefreshSchemaVersion();  // what others changed before the transaction began
+    }
     else ExecRaw("SAVEPOINT vx_t" + std::to_string(m_depth));
     ++m_depth;
 }

@@ -429,6 +429,19 @@ TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
     EXPECT_EQ(First("Select Len(K) From W"), "6");
     Exec("Insert Into W(N) Values(32768)");
     EXPECT_EQ(First("Select Max(N) From W"), "32768");
+
+    // ... and after another connection changed it, before a statement or before a transaction.
+    CDaoDatabase other;
+    other.Open(dir.file("d.mdb").c_str());
+    for (int width : {3, 5}) {
+        SCOPED_TRACE(width);
+        other.Execute("Drop Table W");
+        other.Execute(("Create Table W(K CHAR(" + std::to_string(width) + "))").c_str());
+        if (width == 5) db.m_pWorkspace->BeginTrans();
+        Exec("Insert Into W(K) Values('ab')");
+        if (width == 5) db.m_pWorkspace->CommitTrans();
+        EXPECT_EQ(First("Select Len(K) From W"), std::to_string(width));
+    }
 }
 
 }  // namespace
