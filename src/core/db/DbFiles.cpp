@@ -191,7 +191,11 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
     const CString prefix = CString("Insert Into ") + lpszTable + "(" + names + ") Values(";
 
     // The whole table copies in one transaction: a failure leaves nothing of it behind.
-    pTarget->m_pWorkspace->BeginTrans();
+    try {
+        pTarget->m_pWorkspace->BeginTrans();
+    } catch (CDaoException&) {
+        return FALSE;  // the target is locked by another writer
+    }
     bool inKeyQuery = false;
     try {
         while (!rs.IsEOF()) {
@@ -237,7 +241,15 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
         if (inKeyQuery) throw;  // an error of the key query is the caller's to see
         return FALSE;
     }
-    pTarget->m_pWorkspace->CommitTrans();
+    try {
+        pTarget->m_pWorkspace->CommitTrans();
+    } catch (CDaoException&) {
+        try {
+            pTarget->m_pWorkspace->Rollback();
+        } catch (CDaoException&) {
+        }
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -225,6 +225,19 @@ TEST_F(CopyTest, FailuresWriteNothing) {
     EXPECT_EQ(QueryLong(&dst, "Select Count(*) From D"), 0);
 }
 
+TEST_F(CopyTest, ATargetLockedByAnotherWriterAnswersFalse) {
+    CDaoDatabase holder, target;
+    ASSERT_TRUE(OpenDatabase(&holder, dir.file("dst.QXD").c_str()));
+    holder.m_pWorkspace->BeginTrans();
+    holder.Execute("Insert Into Subt(KNO) Values('9')");
+    target.SetQueryTimeout(0);
+    ASSERT_TRUE(OpenDatabase(&target, dir.file("dst.QXD").c_str()));
+    EXPECT_FALSE(CopyTableRows(&src, &target, "Subt", nullptr, 0));
+    holder.m_pWorkspace->Rollback();
+    EXPECT_TRUE(CopyTableRows(&src, &target, "Subt", nullptr, 0));
+    EXPECT_EQ(QueryLong(&dst, "Select Count(*) From Subt"), 3);
+}
+
 TEST_F(CopyTest, WholeFileCopy) {
     src.Execute("Create Table Second(N LONG)");
     src.Execute("Insert Into Second(N) Values(5)");
