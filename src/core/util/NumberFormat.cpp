@@ -74,10 +74,13 @@ bool ReadInt(const std::string& s, int& value) {
     return true;
 }
 
-// |x| in millionths, rounded exactly as a six-decimal "%.6lf" rounds it
-// (the exact binary value; an exact half goes to the even neighbour). False
-// from a billion on, where the general writer takes over.
-bool RoundToMicros(double x, std::uint64_t& micros) {
+constexpr std::uint64_t kPowersOfTen[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// |x| in units of the last of Decimals (0 to 6) decimals, rounded exactly as
+// "%.*lf" rounds it (the exact binary value; an exact half goes to the even
+// neighbour). False from a billion on, where the general writer takes over.
+template <int Decimals>
+bool RoundToUnitsOf(double x, std::uint64_t& units) {
     if (!(std::fabs(x) < 1e9)) return false;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
@@ -86,17 +89,86 @@ bool RoundToMicros(double x, std::uint64_t& micros) {
     if (biasedExponent != 0) mantissa |= std::uint64_t{1} << 52;
     // |x| = mantissa * 2^-shift; below a billion the shift is at least 23.
     const int shift = 1075 - (biasedExponent != 0 ? biasedExponent : 1);
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * 1000000u;  // below 2^73
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[Decimals];  // below 2^73
     if (shift >= 127) {
-        micros = 0;  // far below half a millionth
+        units = 0;  // far below half a unit
         return true;
     }
     unsigned __int128 q = product >> shift;
     const unsigned __int128 rest = product - (q << shift);
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    micros = static_cast<std::uint64_t>(q);
+    units = static_cast<std::uint64_t>(q);
     return true;
+}
+
+bool RoundToUnits(double x, int decimals, std::uint64_t& units) {
+    switch (decimals) {
+        case 0: return RoundToUnitsOf<0>(x, units);
+        case 1: return RoundToUnitsOf<1>(x, units);
+        case 2: return RoundToUnitsOf<2>(x, units);
+        case 3: return RoundToUnitsOf<3>(x, units);
+        case 4: return RoundToUnitsOf<4>(x, units);
+        case 5: return RoundToUnitsOf<5>(x, units);
+        case 6: return RoundToUnitsOf<6>(x, units);
+        default: return false;
+    }
+}
+
+// Writes the units as "%.*lf" writes the number they stand for (no sign);
+// the buffer takes 24 bytes. Returns the end and sets the integer digits.
+template <int Decimals>
+char* WriteUnitsOf(char* p, std::uint64_t units, int& intDigits) {
+    constexpr std::uint64_t scale = kPowersOfTen[Decimals];
+    char* const first = p;
+    p = std::to_chars(p, p + 24, units / scale).ptr;
+    intDigits = static_cast<int>(p - first);
+    if constexpr (Decimals > 0) {
+        *p++ = '.';
+        std::uint64_t rest = units % scale;
+        for (int i = Decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        p += Decimals;
+    }
+    return p;
+}
+
+char* WriteUnits(char* p, std::uint64_t units, int decimals, int& intDigits) {
+    switch (decimals) {
+        case 0: return WriteUnitsOf<0>(p, units, intDigits);
+        case 1: return WriteUnitsOf<1>(p, units, intDigits);
+        case 2: return WriteUnitsOf<2>(p, units, intDigits);
+        case 3: return WriteUnitsOf<3>(p, units, intDigits);
+        case 4: return WriteUnitsOf<4>(p, units, intDigits);
+        case 5: return WriteUnitsOf<5>(p, units, intDigits);
+        default: return WriteUnitsOf<6>(p, units, intDigits);
+    }
+}
+
+// The last steps of the padded form: asterisks when the digits do not fit,
+// no separators when they would not fit, else separators every three
+// integer digits; right-aligned in the width (0: no padding).
+CString LayOutDigits(const char* digits, int count, int intDigits, bool negative, int width) {
+    const int length = count + (negative ? 1 : 0);
+    if (width > 0 && length > width) return CString(std::string(static_cast<size_t>(width), '*'));
+    const int separators = (intDigits - 1) / 3;
+    std::string text;
+    if (width > 0 && length + separators > width) {
+        text = Pad(std::string(digits, static_cast<size_t>(count)), width);
+        if (negative) text[text.size() - static_cast<size_t>(count) - 1] = '-';
+        return CString(std::move(text));
+    }
+    const int total = length + separators;
+    text.reserve(static_cast<size_t>(width > total ? width : total));
+    if (width > total) text.assign(static_cast<size_t>(width - total), ' ');
+    if (negative) text += '-';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i < intDigits && (intDigits - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return CString(std::move(text));
 }
 
 }  // namespace
@@ -113,6 +185,27 @@ CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool
     if (minDec < 0) minDec = 0;
     const int precision = maxDec > minDec ? maxDec : minDec;
 
+    // Up to six decimals below a billion, the text that the general steps
+    // below write twice is written once, from the exactly rounded units (see
+    // FormatPlainNumber); a non-zero text then never lies within the zero
+    // tolerance.
+    std::uint64_t units = 0;
+    if (std::isfinite(value) && RoundToUnits(value + (value < 0 ? -1e-10 : 1e-10), precision, units)) {
+        if (units == 0) return CString(Pad("", width));
+        char buf[32];
+        int intDigits = 0;
+        const char* end = WriteUnits(buf, units, precision, intDigits);
+        if (precision > 0) {
+            int decimals = precision;
+            while (decimals > minDec && end[-1] == '0') {
+                --end;
+                --decimals;
+            }
+            if (end[-1] == '.') --end;
+        }
+        return LayOutDigits(buf, static_cast<int>(end - buf), intDigits, value < 0, width);
+    }
+
     const double shown = TextToDouble(CString(Fixed(RoundDouble(value, precision), precision)));
     const int sign = SignOf(shown);
     if (sign == 0) return CString(Pad("", width));
@@ -125,22 +218,7 @@ CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool
         while (static_cast<int>(digits.size() - point - 1) > minDec && digits.back() == '0') digits.pop_back();
         if (digits.back() == '.') digits.pop_back();
     }
-
-    const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
-    if (width > 0 && length > width) return CString(std::string(static_cast<size_t>(width), '*'));
-
-    const int separators = (intDigits - 1) / 3;
-    if (width > 0 && length + separators > width) {
-        std::string text = Pad(digits, width);
-        if (negative) text[text.size() - digits.size() - 1] = '-';
-        return CString(text);
-    }
-    std::string text = negative ? "-" : "";
-    for (int i = 0; i < static_cast<int>(digits.size()); ++i) {
-        if (i > 0 && i < intDigits && (intDigits - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return CString(Pad(text, width));
+    return LayOutDigits(digits.data(), static_cast<int>(digits.size()), intDigits, negative, width);
 }
 
 CString FormatNumber(double value, int width, int minDec, int maxDec, bool showZero, const CString& prefix) {
@@ -169,7 +247,7 @@ CString FormatPlainNumber(double value) {
     char buf[352];  // a sign, 309 digits, the point and six decimals
     const char* end = nullptr;
     std::uint64_t micros = 0;
-    if (RoundToMicros(biased, micros)) {
+    if (RoundToUnitsOf<6>(biased, micros)) {
         // The millionths as printf rounds them: the integer part, then the
         // decimals without their trailing zeros.
         if (micros == 0) return CString();

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,54 @@
 namespace {
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+std::string Printf(const char* format, ...) {
+    char buf[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    return buf;
+}
+
+// The padded form step by step with the C run time's "%.*lf" and "%lf" (in
+// the "C" locale), as the program has always written it; only the minus sign
+// before a shown zero is left out.
+std::string PaddedByPrintf(double value, int width, int minDec, int maxDec, bool showZero) {
+    if (showZero && std::fabs(value) < 1e-7) {
+        std::string zero = Printf("%.*lf", minDec, value);
+        if (zero[0] == '-' && zero.find_first_of("123456789") == std::string::npos) zero.erase(0, 1);
+        return Printf("%*s", width, zero.c_str());
+    }
+    if (width < 0) width = -width;
+    if (minDec < 0) minDec = 0;
+    const int precision = maxDec > minDec ? maxDec : minDec;
+    double rounded = 0, shown = 0;
+    std::sscanf(Printf("%.*lf", precision, value + (value < 0 ? -1e-10 : 1e-10)).c_str(), "%lf", &rounded);
+    std::sscanf(Printf("%.*lf", precision, rounded).c_str(), "%lf", &shown);
+    if (std::fabs(shown) <= 1e-7) return Printf("%*s", width, "");
+    const bool negative = shown < 0;
+    std::string digits = Printf("%.*lf", precision, std::fabs(shown));
+    const size_t point = digits.find('.');
+    const int intDigits = static_cast<int>(point == std::string::npos ? digits.size() : point);
+    if (point != std::string::npos) {
+        while (static_cast<int>(digits.size() - point - 1) > minDec && digits.back() == '0') digits.pop_back();
+        if (digits.back() == '.') digits.pop_back();
+    }
+    const int length = static_cast<int>(digits.size()) + (negative ? 1 : 0);
+    if (width > 0 && length > width) return std::string(static_cast<size_t>(width), '*');
+    if (width > 0 && length + (intDigits - 1) / 3 > width) {
+        std::string text = Printf("%*s", width, digits.c_str());
+        if (negative) text[text.size() - digits.size() - 1] = '-';
+        return text;
+    }
+    std::string text = negative ? "-" : "";
+    for (int i = 0; i < static_cast<int>(digits.size()); ++i) {
+        if (i > 0 && i < intDigits && (intDigits - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return Printf("%*s", width, text.c_str());
+}
 
 }  // namespace
 
@@ -66,6 +115,34 @@ TEST(FormatNumberPadded, SeparatorsPaddingAndStars) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumberPadded(c.value, c.width, c.minDec, c.maxDec, false), c.text)
             << c.value << " w" << c.width << " " << c.minDec << ".." << c.maxDec;
+}
+
+TEST(FormatNumberPadded, SameTextAsThePrintfSteps) {
+    // Exact halves where the rounding bias is too small to count go to the
+    // even neighbour, as printf has it.
+    EXPECT_EQ(FormatNumberPadded(536870912.125, 0, 2, 2, false), "536,870,912.12");
+    EXPECT_EQ(FormatNumberPadded(536870912.375, 0, 2, 2, false), "536,870,912.38");
+    EXPECT_EQ(FormatNumberPadded(-536870912.375, 0, 0, 2, false), "-536,870,912.38");
+
+    std::mt19937_64 random(1990);
+    for (int i = 0; i < 30000; ++i) {
+        double value = static_cast<double>(static_cast<long long>(random() % 2000001) - 1000000) / 1e5 *
+                       std::pow(10.0, static_cast<int>(random() % 30) - 12);
+        if (random() % 4 == 0)  // decimals that sit on a half of the last shown one
+            value = static_cast<double>(static_cast<long long>(random() % 20000001) - 10000000) /
+                        std::pow(10.0, static_cast<int>(random() % 8)) + 5e-7;
+        const int width = random() % 3 == 0 ? 0 : static_cast<int>(random() % 20);
+        const int minDec = static_cast<int>(random() % 9) - 1;
+        const int maxDec = static_cast<int>(random() % 9) - 1;
+        const bool showZero = (random() & 1) != 0;
+        const CString ours = FormatNumberPadded(value, width, minDec, maxDec, showZero);
+        const std::string expected = PaddedByPrintf(value, width, minDec, maxDec, showZero);
+        if (ours != expected.c_str()) {
+            ADD_FAILURE() << "value " << value << " width " << width << " decimals " << minDec << ".." << maxDec
+                          << " zero " << showZero << ": " << ours << " but " << expected;
+            return;
+        }
+    }
 }
 
 TEST(FormatNumber, PrefixIntegerAndPlain) {
