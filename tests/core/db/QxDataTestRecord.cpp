@@ -1,0 +1,3 @@
+#include "QxDataTestRecord.h"
+
+IMPLEMENT_DYNCREATE(CTestAccount, CQxData)
