@@ -23,14 +23,7 @@ IMPLEMENT_DYNCREATE(CRefusesParent, CTestAccount)
 
 namespace {
 
-class QxDataChange : public QxDataFixture {
-protected:
-    void Use(const char* code) {
-        CString sql;
-        sql.Format("Insert Into USE(KNO,MY) Values('%s',1)", code);
-        db.Execute(sql);
-    }
-};
+class QxDataChange : public QxDataFixture {};
 
 TEST_F(QxDataChange, InsertRefusesDuplicatesAndMovesReferencesToAFirstSubRecord) {
     CTestAccount a("101", "现金");

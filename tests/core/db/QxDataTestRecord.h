@@ -105,6 +105,12 @@ protected:
                    flag, amount, code, name);
         db.Execute(sql);
     }
+    // A row of USE referring to the code.
+    void Use(const char* code) {
+        CString sql;
+        sql.Format("Insert Into USE(KNO,MY) Values('%s',1)", code);
+        db.Execute(sql);
+    }
     // The codes of ACC in code order, each with its level ("101:1 101-01:2").
     CString Codes() {
         CQxDataArray list;
