@@ -12,6 +12,7 @@
 #include "platform/base/ProgramFolders.h"
 #include "platform/win/Button.h"
 #include "platform/win/DC.h"
+#include "platform/win/Edit.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/Resources.h"
@@ -214,6 +215,17 @@ TEST_F(QxDlgTest, OwnPictureWinsOverTheSharedOneAndNoneGivesAPlainDialog) {
         EXPECT_EQ(b->Color(), RGB(0, 0, 255));
         EXPECT_FALSE(b->IsNullBrush());
         EXPECT_EQ(q.OnCtlColor(&undc, d.GetDlgItem(1000), CTLCOLOR_EDIT), nullptr);  // a writable edit keeps its look
+        // An edit that becomes read-only or disabled takes the picture's colour from then on, and gives it back.
+        auto base = [&](int id) { return d.GetDlgItem(id)->GetWidget()->palette().color(QPalette::Base); };
+        const QColor blue(0, 0, 255);
+        EXPECT_NE(base(1000), blue);
+        EXPECT_EQ(base(1003), blue);
+        static_cast<CEdit*>(d.GetDlgItem(1000))->SetReadOnly(TRUE);
+        EXPECT_EQ(base(1000), blue);
+        static_cast<CEdit*>(d.GetDlgItem(1000))->SetReadOnly(FALSE);
+        EXPECT_NE(base(1000), blue);
+        d.GetDlgItem(1001)->EnableWindow(FALSE);
+        EXPECT_EQ(base(1001), blue);
         d.EndDialog(IDCANCEL);
     });
     dlg.DoModal();

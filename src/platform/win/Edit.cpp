@@ -127,8 +127,10 @@ void CEdit::SetLimitText(UINT nMax) {
 }
 
 BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+    const UINT kind = GetCtlColorKind();
     ModifyStyle(bReadOnly ? 0 : ES_READONLY, bReadOnly ? ES_READONLY : 0);
     ApplyStyle();
+    ColorKindChanged(kind);
     return TRUE;
 }
 

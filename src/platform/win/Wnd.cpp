@@ -623,10 +623,18 @@ int CWnd::GetCheckedRadioButton(int nFirst, int nLast) const {
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_widget) return FALSE;
     BOOL wasDisabled = !m_widget->isEnabled();
+    const UINT kind = GetCtlColorKind();
     m_widget->setEnabled(bEnable != 0);
     if (bEnable) m_style &= ~WS_DISABLED;
     else m_style |= WS_DISABLED;
+    ColorKindChanged(kind);
     return wasDisabled;
+}
+
+void CWnd::ColorKindChanged(UINT oldKind) {
+    if (!m_widget || m_widget->isWindow() || GetCtlColorKind() == oldKind) return;
+    CWnd* parent = GetParent();
+    if (parent && parent->m_widget && parent->m_widget->isVisible()) parent->ApplyChildColors();
 }
 
 BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }

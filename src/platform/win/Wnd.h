@@ -227,6 +227,10 @@ public:
     virtual BOOL WantsDialogKey(UINT nChar) const;
     // Asks the parent for the colours of every child again (after a background change).
     void ApplyChildColors();
+    // After a change of state: when the kind of colour request differs from oldKind and the
+    // parent is shown, the parent is asked for the colours again (a disabled or read-only
+    // edit asks as a label does).
+    void ColorKindChanged(UINT oldKind);
 
     // Sends a notification (WM_COMMAND with the code, or WM_NOTIFY) to the parent.
     void NotifyParent(UINT code);
