@@ -1501,6 +1501,11 @@ Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ign
 }
 
 const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
+    if (sql.find('\x01') != std::string_view::npos) {
+        // The mark of a literal in a shape: a statement holding it is translated on its own.
+        m_current = TranslateJetSql(sql, schema, ignoreRowErrors);
+        return m_current;
+    }
     // The literals of the last statement keep their storage for the next one.
     thread_local std::vector<Token> literals;
     m_key.assign(1, ignoreRowErrors ? 'I' : 'F');
