@@ -20,6 +20,10 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYICON: return 32;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    // The window manager draws the frames of top-level windows; its width is not known
+    // before a window is shown, so the usual width of a dialog frame stands for it.
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
     default: return 0;
     }
 }

@@ -5,7 +5,8 @@
 #include "platform/win/WinDefs.h"
 
 constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3, SM_CYCAPTION = 4,
-              SM_CXICON = 11, SM_CYICON = 12, SM_CXSMICON = 49, SM_CYSMICON = 50;
+              SM_CXDLGFRAME = 7, SM_CYDLGFRAME = 8, SM_CXICON = 11, SM_CYICON = 12, SM_CXSMICON = 49,
+              SM_CYSMICON = 50;
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 // Sizes of the primary screen and of standard parts, in pixels.

@@ -260,6 +260,8 @@ TEST(Geometry, WindowsMoveWithinTheWorkAreaAndConvertPoints) {
     ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
     EXPECT_GT(work.Width(), 0);
     EXPECT_GE(GetSystemMetrics(SM_CXSCREEN), work.Width());
+    EXPECT_GT(GetSystemMetrics(SM_CXDLGFRAME), 0);  // placing a dialog inside its owner's corner needs it
+    EXPECT_EQ(GetSystemMetrics(SM_CYDLGFRAME), GetSystemMetrics(SM_CXDLGFRAME));
     CWnd w;
     ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP | WS_VISIBLE, CRect(10, 20, 210, 120), nullptr, 0));
     CWnd child;
