@@ -127,9 +127,10 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
     const bool sameKey = IsSameKey(*previous);
     if (layout.HasCode()) {
         // A maximum code length of 0 sets no limit, as for the input type.
+        // A row without a code has no descendants (its subtree selection would be the whole table).
         const int maxLength = descs[layout.TextPosition(layout.m_nCodeColumn)].m_nLimit2;
-        if (maxLength > 0 &&
-            previous->GetMaxCodeLength(pDatabase) + newCode.GetLength() - oldCode.GetLength() > maxLength) {
+        const int longest = oldCode.IsEmpty() ? 0 : previous->GetMaxCodeLength(pDatabase);
+        if (maxLength > 0 && longest + newCode.GetLength() - oldCode.GetLength() > maxLength) {
             Message(showMessages, "源对象" + Quoted(oldCode) + "修改成" + Quoted(newCode) + "后代码超长，不能修改！");
             return false;
         }
@@ -160,7 +161,7 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
     }
     // The subtree and the references move with the row, in the same transaction.
     if (!sameKey) {
-        UpdateRow(pDatabase, *previous, kQxWhereSubtree);
+        if (!oldCode.IsEmpty() || !layout.HasCode()) UpdateRow(pDatabase, *previous, kQxWhereSubtree);
         UpdateReferences(pDatabase, *previous);
     }
     transaction.Commit();

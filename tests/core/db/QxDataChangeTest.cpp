@@ -103,6 +103,12 @@ TEST_F(QxDataChange, RenameMovesTheSubtreeAndTheReferencesOrRefuses) {
         EXPECT_EQ(messages.Last(), CString(c.message)) << c.from << " > " << c.to;
     }
     EXPECT_EQ(UseCodes(), CString("1011 103-01-01"));  // 1011 is no descendant of 101
+
+    // A stray row without a code takes a code without moving the rest of the table.
+    Put("", "空");
+    CTestAccount blank("", ""), coded("105", "空");
+    EXPECT_TRUE(coded.Rename(&db, blank, true));
+    EXPECT_EQ(Codes(), CString("1011:1 102:1 103:1 103-01:2 103-01-01:3 105:1"));
 }
 
 TEST_F(QxDataChange, RenameIsOneUnitWithItsSubtreeAndReferenceMoves) {
