@@ -8,6 +8,16 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetTranslator.h"
 
+// Keeps the flag of 101 out of any batch change.
+class CKeeps101 : public CTestAccount {
+    DECLARE_DYNCREATE(CKeeps101)
+public:
+    void AdjustBatchMask(CDaoDatabase*, CQxData& mask, const CQxData&) override {
+        if (GetCode() == "101") mask.m_Long[kFlag] = 0;
+    }
+};
+IMPLEMENT_DYNCREATE(CKeeps101, CTestAccount)
+
 namespace {
 
 class QxDataTree : public QxDataFixture {
@@ -173,6 +183,13 @@ TEST_F(QxDataTree, BatchChangeWritesTheSharedColumnsOnly) {
     EXPECT_EQ(Codes(), CString("101:1 102:1 103:1"));
     EXPECT_EQ(worker.updates, 0);
     EXPECT_EQ(QueryText(&db, "Select Rtrim(NA) From ACC Where KNO='103'"), CString("应收"));
+
+    // The subclass adjusts a fresh copy of the mask for each record.
+    values.m_Long[kFlag] = 6;
+    CKeeps101 keeper;
+    keeper.ModifyRecords(&db, mask, values, list);
+    EXPECT_EQ(QueryLong(&db, "Select FLAG+0 From ACC Where KNO='101'"), 8);
+    EXPECT_EQ(QueryLong(&db, "Select Count(*) From ACC Where FLAG=6"), 2);
 }
 
 TEST_F(QxDataTree, StatementsOnLargeTreesUseTheCodeIndex) {
