@@ -86,11 +86,12 @@ private:
 // that rows refused by a constraint are skipped instead of failing the statement.
 Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
 
-// Translations kept by statement shape: the statement's tokens with the values
-// of its literals left out (a Like pattern and a Top count stay in, since they
-// shape the translated text). Literals are bound parameters, so statements of
-// one shape share one translation and differ only in their parameters. The
-// translations depend on the schema: Clear() whenever it may have changed.
+// Translations kept by statement shape: the statement's text with each literal
+// replaced by a mark of its kind (a Like pattern and a Top count stay in, since
+// they shape the translated text). Literals are bound parameters, so statements
+// of one shape share one translation and differ only in their parameters, which
+// are taken from the statement's literals and fitted to their columns on every
+// use. The translations depend on the schema: Clear() whenever it may have changed.
 class JetTranslationCache {
 public:
     // The translation of one statement; valid until the next call. Raises JetSyntaxError.
