@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include "platform/base/FileSystem.h"
+#include "platform/base/MessageBoxPort.h"
+#include "platform/base/SysColor.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Shell.h"
@@ -176,6 +178,11 @@ PromptHook& QtPromptHook() {
 }
 
 PromptHook& GetPromptHook() { return g_hook ? *g_hook : QtPromptHook(); }
+
+void InstallLogicLayerPorts() {
+    vx::SetMessageBoxHandler([](const CString& text, UINT type) { return AfxMessageBox(text, type); });
+    vx::SetSysColorSource(&GetSysColor);
+}
 
 PromptHook* SetPromptHook(PromptHook* hook) {
     PromptHook* old = g_hook;

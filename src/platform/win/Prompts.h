@@ -72,6 +72,11 @@ PromptHook* SetPromptHook(PromptHook* hook);
 // The hook that shows the real Qt windows.
 PromptHook& QtPromptHook();
 
+// Connects the ports of the Qt-free layers to this layer: their message boxes go
+// to AfxMessageBox (and so through the prompt hook), their system colours to
+// GetSysColor. Called at start-up and when the first window is made; idempotent.
+void InstallLogicLayerPorts();
+
 }  // namespace vx::win
 
 // The message box of the program: caption is the application's name.

@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include "platform/win/Prompts.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
 
@@ -58,6 +59,7 @@ int AfxWinMain(int argc, char** argv) {
     // Qt adopts the user's locale; number texts in files, SQL and formulas must
     // keep the decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");
+    vx::win::InstallLogicLayerPorts();
     CWinApp* app = AfxGetApp();
     int code = 0;
     if (app->InitInstance()) code = app->Run();

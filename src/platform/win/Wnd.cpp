@@ -389,8 +389,8 @@ CWnd* CWnd::FromWidget(const QWidget* widget) {
 }
 
 void CWnd::AttachWidget(QWidget* widget, bool owns) {
-    static const bool colours = (vx::SetSysColorSource(&GetSysColor), true);
-    (void)colours;
+    static const bool ports = (vx::win::InstallLogicLayerPorts(), true);
+    (void)ports;
     if (m_widget) DetachWidget();
     if (!widget) return;
     CWnd* prev = FromWidget(widget);

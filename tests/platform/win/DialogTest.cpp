@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "TestResources.h"
+#include "platform/base/MessageBoxPort.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -192,4 +193,13 @@ TEST_F(DialogTest, ModelessDialogMayDestroyItselfFromItsControlsHandlers) {
         EXPECT_FALSE(dlg.GetSafeHwnd()) << how;
         vxtest::ProcessEvents();
     }
+}
+
+TEST(LogicLayerPorts, MessageBoxesOfTheLogicLayersGoThroughThePromptHook) {
+    vxtest::TestPrompts prompts;
+    prompts.messageAnswers = {IDNO};
+    EXPECT_EQ(vx::ShowMessageBox("删除吗？", vx::kMbYesNo | vx::kMbIconQuestion), IDNO);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("删除吗？"));
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
 }

@@ -2,19 +2,23 @@
 // discovery runs the binary during the build, without the CTest environment),
 // and a watchdog that closes any modal window or popup a failing test left open.
 #include <QApplication>
-
-#include <clocale>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
+#include <clocale>
+
 #include <gtest/gtest.h>
+
+#include "platform/win/Prompts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");  // as the program does after creating its application
+    // As the program does after creating its application.
+    std::setlocale(LC_NUMERIC, "C");
+    vx::win::InstallLogicLayerPorts();
     QTimer watchdog;
     watchdog.setInterval(3000);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
