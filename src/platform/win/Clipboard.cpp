@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/base/ClipboardPort.h"
 #include "platform/base/String.h"
 #include "platform/win/QtText.h"
 
@@ -83,6 +84,17 @@ BOOL GetClipboardBytes(UINT format, std::string& bytes) {
     QByteArray data = m->data(MimeOf(format));
     bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
     return TRUE;
+}
+
+void InstallClipboardPort() {
+    static const vx::ClipboardPort port = {
+        [](CWnd* owner) { return OpenClipboard(owner) != FALSE; },
+        [] { CloseClipboard(); },
+        [] { EmptyClipboard(); },
+        [](UINT format, const std::string& block) { return SetClipboardBytes(format, block) != FALSE; },
+        [](UINT format, std::string& block) { return GetClipboardBytes(format, block) != FALSE; },
+    };
+    vx::SetClipboardPort(&port);
 }
 
 }  // namespace vx::win

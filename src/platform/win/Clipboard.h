@@ -28,4 +28,8 @@ BOOL SetClipboardBytes(UINT format, const std::string& bytes);
 // The bytes of a format; false when the clipboard does not offer it.
 BOOL GetClipboardBytes(UINT format, std::string& bytes);
 
+// Gives the logic layers these calls through their clipboard port
+// (platform/base/ClipboardPort.h); part of InstallLogicLayerPorts.
+void InstallClipboardPort();
+
 }  // namespace vx::win

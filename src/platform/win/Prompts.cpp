@@ -17,6 +17,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/base/SysColor.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Shell.h"
@@ -182,6 +183,7 @@ PromptHook& GetPromptHook() { return g_hook ? *g_hook : QtPromptHook(); }
 void InstallLogicLayerPorts() {
     vx::SetMessageBoxHandler([](const CString& text, UINT type) { return AfxMessageBox(text, type); });
     vx::SetSysColorSource(&GetSysColor);
+    InstallClipboardPort();
 }
 
 PromptHook* SetPromptHook(PromptHook* hook) {

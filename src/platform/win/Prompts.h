@@ -74,7 +74,7 @@ PromptHook& QtPromptHook();
 
 // Connects the ports of the Qt-free layers to this layer: their message boxes go
 // to AfxMessageBox (and so through the prompt hook), their system colours to
-// GetSysColor. Called at start-up and when the first window is made; idempotent.
+// GetSysColor, their clipboard to the clipboard here. Called at start-up and when the first window is made; idempotent.
 void InstallLogicLayerPorts();
 
 }  // namespace vx::win

@@ -1,0 +1,38 @@
+#include "core/util/ClipboardText.h"
+
+#include <new>
+#include <string>
+
+#include "platform/base/ClipboardPort.h"
+
+bool SetClipboardText(const CString& text, UINT format, CWnd* pWnd) {
+    std::string block;
+    try {
+        block.reserve(static_cast<std::size_t>(text.GetLength()) + 1);
+        block.assign(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+        block.push_back('\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!vx::ClipboardOpen(pWnd)) return false;
+    vx::ClipboardEmpty();
+    const bool given = vx::ClipboardSetData(format, block);
+    vx::ClipboardClose();
+    return given;
+}
+
+bool GetClipboardText(CString& text, UINT format, CWnd* pWnd) {
+    text.Empty();
+    if (!vx::ClipboardOpen(pWnd)) return false;
+    std::string block;
+    bool found = false;
+    try {
+        found = vx::ClipboardGetData(format, block);
+        if (found) text = CString(block.c_str());  // up to the first zero
+    } catch (const std::bad_alloc&) {
+        text.Empty();
+        found = false;
+    }
+    vx::ClipboardClose();
+    return found;
+}
