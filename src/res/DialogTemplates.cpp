@@ -1,4 +1,4 @@
-// Dialog templates of the foundation: progress bar, wait picture, folder chooser.
+// Dialog templates of the foundation: calculator, progress bar, wait picture, folder chooser.
 #include <iterator>
 
 #include "platform/win/Resources.h"
@@ -12,6 +12,20 @@ using vx::win::DlgKind;
 using vx::win::DlgTemplate;
 
 namespace {
+
+// The calculator: the expression inside a frame, the result below it, then the buttons.
+const DlgItemTemplate kCalcItems[] = {
+    {-1, DlgKind::Group, "", 0, 0, 0, 1, 4},
+    {IDC_CALC_EXPRESSION, DlgKind::Edit, "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 1, 4},
+    {-1, DlgKind::Static, "计算结果：", 0, 1, 0, 1, 1},
+    {IDC_CALC_RESULT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 1, 1, 1, 3},
+    {IDC_CALC_CLEAR, DlgKind::Button, "&C.清空", WS_TABSTOP, 2, 0, 1, 1},
+    {IDC_CALC_CALCULATE, DlgKind::DefButton, "&D.计算", WS_TABSTOP, 2, 1, 1, 1},
+    {IDC_CALC_SEND, DlgKind::Button, "&S.送数", WS_TABSTOP, 2, 2, 1, 1},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 2, 3, 1, 1},
+};
+const DlgTemplate kCalc = {IDD_CALC, "Vexlor计算器", WS_POPUP | WS_CAPTION | WS_SYSMENU, 187, 79, kCalcItems,
+                           std::size(kCalcItems)};
 
 const DlgItemTemplate kProgressItems[] = {
     {IDC_PROGRESS_FRAME, DlgKind::Picture, "", SS_BLACKFRAME, 0, 0, 1, 1},
@@ -36,6 +50,7 @@ const DlgTemplate kFolder = {IDD_FOLDER, "文件夹浏览", WS_POPUP | WS_CAPTIO
 }  // namespace
 
 void InstallDialogTemplates() {
+    vx::win::RegisterDialog(&kCalc);
     vx::win::RegisterDialog(&kProgress);
     vx::win::RegisterDialog(&kWait);
     vx::win::RegisterDialog(&kFolder);

@@ -11,6 +11,7 @@ constexpr unsigned IDR_MAINFRAME = 128;  // the program icon
 constexpr unsigned IDR_DLG_CONTEXT = 301;  // context menu of every dialog
 
 // Dialog templates.
+constexpr unsigned IDD_CALC = 800;
 constexpr unsigned IDD_PROGRESS = 801;
 constexpr unsigned IDD_WAIT = 802;
 constexpr unsigned IDD_FOLDER = 804;
@@ -36,6 +37,11 @@ constexpr unsigned ID_DELETE_PHRASE = 43024;
 constexpr unsigned ID_INVERT_SELECTION = 43025;
 
 // Controls.
+constexpr int IDC_CALC_EXPRESSION = 1000;
+constexpr int IDC_CALC_SEND = 1001;
+constexpr int IDC_CALC_CLEAR = 1002;
+constexpr int IDC_CALC_CALCULATE = 1003;
+constexpr int IDC_CALC_RESULT = 1004;
 constexpr int IDC_PROGRESS_FRAME = 1000;
 constexpr int IDC_FOLDER_EDIT = 1013;
 constexpr int IDC_FOLDER_TREE = 1014;
