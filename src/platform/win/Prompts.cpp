@@ -20,6 +20,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
+#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/Shell.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -184,6 +185,7 @@ void InstallLogicLayerPorts() {
     vx::SetMessageBoxHandler([](const CString& text, UINT type) { return AfxMessageBox(text, type); });
     vx::SetSysColorSource(&GetSysColor);
     InstallClipboardPort();
+    InstallPrintSpooler();
 }
 
 PromptHook* SetPromptHook(PromptHook* hook) {

@@ -74,7 +74,8 @@ PromptHook& QtPromptHook();
 
 // Connects the ports of the Qt-free layers to this layer: their message boxes go
 // to AfxMessageBox (and so through the prompt hook), their system colours to
-// GetSysColor, their clipboard to the clipboard here. Called at start-up and when the first window is made; idempotent.
+// GetSysColor, their clipboard to the clipboard here, their print spooler to Qt's
+// print support (QtPrintSpooler.h). Called at start-up and when the first window is made; idempotent.
 void InstallLogicLayerPorts();
 
 }  // namespace vx::win
