@@ -52,6 +52,13 @@ TEST(WindowPosStore, RestoresTheTopLeftCornerWithTheWindowsNewSize) {
     store.SaveWindowPos(44, nullptr);
     EXPECT_EQ(store.Find(44), -1);
     EXPECT_EQ(store.GetCount(), 1);
+
+    // A position off the screen comes back as it was: the store does not clamp.
+    w.MoveWindow(-900, 5000, 250, 120);
+    store.SaveWindowPos(43, &w);
+    w.MoveWindow(0, 0, 250, 120);
+    EXPECT_TRUE(store.RestoreWindowPos(43, &w));
+    EXPECT_EQ(RectOf(w).TopLeft(), CPoint(-900, 5000));
 }
 
 class WindowPosDb : public ::testing::Test {
