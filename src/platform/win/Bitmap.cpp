@@ -34,8 +34,8 @@ BOOL CBitmap::DeleteObject() {
 
 CSize CBitmap::GetSize() const { return m_image ? CSize(m_image->width(), m_image->height()) : CSize(); }
 
-void CBitmap::SetImage(const QImage& image) {
+void CBitmap::SetImage(const QImage& image, int bitCount) {
     m_image = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
-    m_bitCount = 32;
+    m_bitCount = bitCount == 1 ? 1 : 32;
     m_created = true;
 }

@@ -25,7 +25,8 @@ public:
 
     // Window layer: the image itself.
     QImage* Image() const { return m_image.get(); }
-    void SetImage(const QImage& image);
+    // bitCount 1 marks a monochrome bitmap.
+    void SetImage(const QImage& image, int bitCount = 32);
 
 private:
     std::unique_ptr<QImage> m_image;

@@ -48,8 +48,9 @@ CBrush& StockBrush(int index) {
     return b;
 }
 
-// The pixels of a checked picture as an image, top row first.
-QImage DibToImage(const DibView& dib) {
+}  // namespace
+
+QImage vx::win::DibToImage(const DibView& dib) {
     const BITMAPINFOHEADER& h = *dib.header;
     const int w = h.biWidth;
     const bool bottomUp = h.biHeight > 0;
@@ -82,8 +83,6 @@ QImage DibToImage(const DibView& dib) {
     return img;
 }
 
-}  // namespace
-
 struct CDC::Impl {
     struct DcState {
         CFont* font = nullptr;
@@ -99,6 +98,8 @@ struct CDC::Impl {
     std::unique_ptr<QPainter> owned;
     QImage* image = nullptr;
     CBitmap* bitmap = nullptr;
+    // The 1 x 1 monochrome bitmap a new memory device starts with.
+    std::unique_ptr<CBitmap> stockBitmap;
     bool memory = false;
     std::unique_ptr<QPrinter> printer;
     bool firstPage = true;
@@ -173,6 +174,11 @@ QPainter* CDC::GetPainter() const { return d->painter; }
 BOOL CDC::CreateCompatibleDC(CDC*) {
     d->end();
     d->memory = true;
+    // As on the original platform, a memory device holds a 1 x 1 monochrome bitmap until
+    // another is selected, so that selecting a bitmap always answers the one before.
+    d->stockBitmap = std::make_unique<CBitmap>();
+    d->stockBitmap->CreateBitmap(1, 1, 1, 1, nullptr);
+    SelectObject(d->stockBitmap.get());
     return TRUE;
 }
 
@@ -619,7 +625,7 @@ int CDC::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySr
     int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
     // Rows counted from the top of the picture.
     int top = rows - ySrc - h;
-    DrawImage(CRect(xDest, yDest, xDest + w, yDest + h), DibToImage(dib), CRect(xSrc, top, xSrc + w, top + h));
+    DrawImage(CRect(xDest, yDest, xDest + w, yDest + h), vx::win::DibToImage(dib), CRect(xSrc, top, xSrc + w, top + h));
     return h;
 }
 
@@ -628,7 +634,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int
     if (!vx::win::DibIsDrawable(dib)) return 0;
     int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
     int top = rows - ySrc - hSrc;
-    DrawImage(CRect(xDest, yDest, xDest + wDest, yDest + hDest), DibToImage(dib),
+    DrawImage(CRect(xDest, yDest, xDest + wDest, yDest + hDest), vx::win::DibToImage(dib),
               CRect(xSrc, top, xSrc + wSrc, top + hSrc));
     return hSrc;
 }

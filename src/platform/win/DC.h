@@ -140,5 +140,10 @@ protected:
     std::unique_ptr<Impl> d;
 };
 
+namespace vx::win {
+// The pixels of a picture that DibIsDrawable accepted, as an image, top row first.
+QImage DibToImage(const DibView& dib);
+}  // namespace vx::win
+
 // Windows' system colours as the program uses them.
 COLORREF GetSysColor(int nIndex);

@@ -1,0 +1,53 @@
+#include "platform/win/MDIFrameWnd.h"
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+
+#include "platform/win/MDIChildWnd.h"
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
+    if (!m_wndMDIClient.CreateClient(this)) return FALSE;
+    PlaceClient(&m_wndMDIClient);
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
+    CMDIChildWnd* child = m_wndMDIClient.GetActiveChild();
+    if (pbMaximized) {
+        auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
+        *pbMaximized = sub && sub->isMaximized();
+    }
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
+    m_wndMDIClient.SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate));
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
+    m_wndMDIClient.SendMessage(WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pWnd));
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
+    m_wndMDIClient.SendMessage(WM_MDIRESTORE, reinterpret_cast<WPARAM>(pWnd));
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CMDIFrameWnd::HasCommandHandler(UINT nID) const {
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->HasCommandHandler(nID)) return TRUE;
+    return CFrameWnd::HasCommandHandler(nID);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The MDI frame: the main window whose client (an MDI client) holds the
+// document windows. Commands go to the active document window first.
+
+#include "platform/win/FrameWnd.h"
+#include "platform/win/MDIClientWnd.h"
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    BOOL OnCreateClient(CCreateContext* pContext) override;
+
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDIMaximize(CWnd* pWnd);
+    void MDIRestore(CWnd* pWnd);
+    CFrameWnd* GetActiveFrame() override;
+    CMDIClientWnd* GetMDIClient() { return &m_wndMDIClient; }
+
+    // Commands: the active child frame (its view, document and itself), then this frame, then the application.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    BOOL HasCommandHandler(UINT nID) const override;
+
+protected:
+    CMDIClientWnd m_wndMDIClient;
+};

@@ -1,0 +1,196 @@
+// Frames, MDI children, documents, views and templates: opening, command
+// routing, closing and the document file round trip.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/DocTemplate.h"
+#include "platform/win/Document.h"
+#include "platform/win/MDIChildWnd.h"
+#include "platform/win/MDIFrameWnd.h"
+#include "platform/win/View.h"
+#include "platform/win/WinApp.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+namespace {
+
+std::vector<CString> g_log;
+
+class NoteDoc : public CDocument {
+    DECLARE_DYNCREATE(NoteDoc)
+public:
+    CString m_text;
+    static int s_alive;
+    NoteDoc() { ++s_alive; }
+    ~NoteDoc() override { --s_alive; }
+    void DeleteContents() override { m_text.Empty(); }
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) ar << m_text;
+        else ar >> m_text;
+    }
+    void OnShared() { g_log.emplace_back("doc"); }
+    void OnDocOnly() { g_log.emplace_back("doc only"); }
+    void OnUpdateShared(CCmdUI* ui) { ui->Enable(FALSE); g_log.emplace_back("doc update"); }
+    DECLARE_MESSAGE_MAP()
+};
+int NoteDoc::s_alive = 0;
+IMPLEMENT_DYNCREATE(NoteDoc, CDocument)
+BEGIN_MESSAGE_MAP(NoteDoc, CDocument)
+    ON_COMMAND(200, OnShared)
+    ON_COMMAND(201, OnDocOnly)
+    ON_UPDATE_COMMAND_UI(203, OnUpdateShared)
+END_MESSAGE_MAP()
+
+class NoteView : public CView {
+    DECLARE_DYNCREATE(NoteView)
+public:
+    int m_initial = 0, m_updates = 0;
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override { ++m_initial; CView::OnInitialUpdate(); }
+    void OnUpdate(CView* s, LPARAM h, CObject* o) override { ++m_updates; CView::OnUpdate(s, h, o); }
+    void OnShared() { g_log.emplace_back("view"); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(NoteView, CView)
+BEGIN_MESSAGE_MAP(NoteView, CView)
+    ON_COMMAND(200, OnShared)
+END_MESSAGE_MAP()
+
+class NoteChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(NoteChild)
+public:
+    void OnChild() { g_log.emplace_back("child"); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(NoteChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(NoteChild, CMDIChildWnd)
+    ON_COMMAND(201, OnChild)
+    ON_COMMAND(202, OnChild)
+END_MESSAGE_MAP()
+
+class MainFrame : public CMDIFrameWnd {
+public:
+    void OnMain() { g_log.emplace_back("main"); }
+    void OnUpdateMain(CCmdUI* ui) { ui->Enable(TRUE); g_log.emplace_back("main update"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
+    ON_COMMAND(202, OnMain)
+    ON_COMMAND(204, OnMain)
+    ON_UPDATE_COMMAND_UI(203, OnUpdateMain)
+END_MESSAGE_MAP()
+
+struct FrameDocViewTest : ::testing::Test {
+    vxtest::TestPrompts prompts;
+    vxtest::TempDir dir;
+    MainFrame* main = new MainFrame;
+    CMultiDocTemplate tmpl{0, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(NoteChild), RUNTIME_CLASS(NoteView)};
+    void SetUp() override {
+        g_log.clear();
+        ASSERT_TRUE(main->LoadFrame(0));
+        AfxGetApp()->m_pMainWnd = main;
+    }
+    void TearDown() override {
+        tmpl.CloseAllDocuments();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        main->DestroyWindow();
+        vxtest::ProcessEvents();
+        EXPECT_EQ(NoteDoc::s_alive, 0);
+    }
+    CString Path(const char* name) { return CString(dir.file(name).c_str()); }
+};
+
+TEST_F(FrameDocViewTest, OpensDocumentsInChildFramesAndRoutesCommandsViewDocumentFrameApp) {
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), CString("无标题"));
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    auto* view = static_cast<NoteView*>(doc->GetViews()[0]);
+    EXPECT_EQ(view->m_initial, 1);
+    EXPECT_EQ(view->GetDocument(), doc);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_EQ(view->GetParentFrame(), child);
+    EXPECT_EQ(child->GetParent(), main->GetMDIClient());
+    EXPECT_EQ(main->GetActiveDocument(), doc);
+
+    // The first target along view, document, child frame, main frame wins.
+    const struct { UINT id; const char* who; } cases[] = {
+        {200, "view"}, {201, "doc only"}, {202, "child"}, {204, "main"}};
+    for (const auto& c : cases) {
+        g_log.clear();
+        main->SendMessage(WM_COMMAND, c.id);
+        ASSERT_EQ(g_log.size(), 1u) << c.id;
+        EXPECT_EQ(g_log[0], CString(c.who)) << c.id;
+    }
+    // Updates follow the same order: the document answers before the main frame.
+    g_log.clear();
+    CCmdUI ui;
+    ui.m_nID = 203;
+    ui.DoUpdate(main, TRUE);
+    ASSERT_EQ(g_log.size(), 1u);
+    EXPECT_EQ(g_log[0], CString("doc update"));
+    EXPECT_TRUE(main->HasCommandHandler(201));
+    EXPECT_FALSE(main->HasCommandHandler(299));
+
+    // UpdateAllViews skips the sender.
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(view->m_updates, 2);
+    doc->UpdateAllViews(view);
+    EXPECT_EQ(view->m_updates, 2);
+}
+
+TEST_F(FrameDocViewTest, SavesAndOpensThroughSerializeAndReportsUnopenableFiles) {
+    auto* doc = static_cast<NoteDoc*>(tmpl.OpenDocumentFile(nullptr));
+    doc->m_text = "凭证";
+    doc->SetModifiedFlag();
+    CString path = Path("a.note");
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_FALSE(doc->IsModified());
+
+    auto* again = static_cast<NoteDoc*>(tmpl.OpenDocumentFile(path));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_text, CString("凭证"));
+    EXPECT_EQ(again->GetPathName(), path);
+    EXPECT_EQ(again->GetTitle(), CString("a.note"));
+    EXPECT_EQ(tmpl.GetDocuments().size(), 2u);
+
+    // A missing file and a damaged one: one prompt each, no document, no frame left behind.
+    CFile bad(Path("bad.note"), CFile::modeCreate | CFile::modeWrite);
+    bad.Write("\xFF\xFF", 2);
+    bad.Close();
+    for (const char* name : {"missing.note", "bad.note"}) {
+        prompts.messages.clear();
+        EXPECT_EQ(tmpl.OpenDocumentFile(Path(name)), nullptr) << name;
+        ASSERT_EQ(prompts.messages.size(), 1u) << name;
+        EXPECT_EQ(prompts.messages[0].text, CString("打开文档失败。"));
+    }
+    vxtest::ProcessEvents();
+    EXPECT_EQ(tmpl.GetDocuments().size(), 2u);
+    EXPECT_EQ(NoteDoc::s_alive, 2);
+    EXPECT_EQ(main->GetMDIClient()->Area()->subWindowList().size(), 2);
+}
+
+TEST_F(FrameDocViewTest, ClosingTheOnlyFrameClosesTheDocument) {
+    CDocument* a = tmpl.OpenDocumentFile(nullptr);
+    CDocument* b = tmpl.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(a && b);
+    auto* frameB = b->GetViews()[0]->GetParentFrame();
+    EXPECT_EQ(main->MDIGetActive(), frameB);
+    // The sub-window's close box.
+    static_cast<QMdiSubWindow*>(frameB->GetWidget())->close();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(NoteDoc::s_alive, 1);
+    ASSERT_EQ(tmpl.GetDocuments().size(), 1u);
+    EXPECT_EQ(tmpl.GetDocuments()[0], a);
+    EXPECT_EQ(main->MDIGetActive(), a->GetViews()[0]->GetParentFrame());
+}
+
+}  // namespace
