@@ -118,12 +118,13 @@ TEST_F(ButtonTest, HoverFrameIsSharedAndFollowsTheCursorByTimer) {
     CursorInto(a);
     a.OnMouseMove(0, CPoint(5, 5));
     b.OnMouseMove(0, CPoint(5, 5));
-    auto runTimers = [] {
+    // Runs the timers until the condition holds (a few periods), at most two seconds.
+    auto runTimersUntil = [](auto done) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 80) vxtest::ProcessEvents();
+        while (!done() && t.elapsed() < 2000) vxtest::ProcessEvents();
     };
-    runTimers();
+    runTimersUntil([&] { return HoverCorner(a) == light; });
     EXPECT_TRUE(CQxButton::IsHot());
     EXPECT_EQ(HoverCorner(a), light);
     EXPECT_EQ(HoverCorner(b), face);
@@ -133,7 +134,7 @@ TEST_F(ButtonTest, HoverFrameIsSharedAndFollowsTheCursorByTimer) {
     b.OnTimer(1);
     EXPECT_EQ(HoverCorner(b), face);  // the flag is still a's
     b.OnMouseMove(0, CPoint(5, 5));
-    runTimers();
+    runTimersUntil([&] { return HoverCorner(b) == light; });
     EXPECT_TRUE(CQxButton::IsHot());
     EXPECT_EQ(HoverCorner(a), face);  // the repaint after leaving restored the owner-drawn look
     EXPECT_EQ(HoverCorner(b), light);

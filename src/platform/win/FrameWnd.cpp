@@ -126,6 +126,11 @@ BOOL CFrameWnd::DestroyWindow() {
         if (CDocument* d = v->GetDocument()) d->RemoveView(v.get());
     if (m_bHelpMode) ExitHelpMode();
     BOOL ok = CWnd::DestroyWindow();
+    // The end of the main window ends the program's event loop.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        QCoreApplication::quit();
+    }
     if (m_bAutoDelete) {
         // The frame may be deep in one of its own handlers: it goes after the current message.
         std::weak_ptr<bool> alive = m_alive;

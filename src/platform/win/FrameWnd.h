@@ -55,6 +55,7 @@ public:
     void OnClose() override;
     // Destroys the window; the views it made leave their documents, and with
     // m_bAutoDelete the frame object and its views are deleted after the current message.
+    // The main window's end also ends the event loop.
     BOOL DestroyWindow() override;
 
     // Commands: the active view (and its document), the frame's own map, the application.

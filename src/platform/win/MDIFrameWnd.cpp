@@ -1,6 +1,7 @@
 #include "platform/win/MDIFrameWnd.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "platform/win/MDIChildWnd.h"
@@ -14,6 +15,15 @@ BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
     if (!m_wndMDIClient.CreateClient(this)) return FALSE;
     PlaceClient(&m_wndMDIClient);
     return TRUE;
+}
+
+BOOL CMDIFrameWnd::DestroyWindow() {
+    if (QMdiArea* area = m_wndMDIClient.Area()) {
+        const auto subs = area->subWindowList();
+        for (QMdiSubWindow* sub : subs)
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub))) child->DestroyWindow();
+    }
+    return CFrameWnd::DestroyWindow();
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {

@@ -14,6 +14,8 @@ public:
     ~CMDIFrameWnd() override;
 
     BOOL OnCreateClient(CCreateContext* pContext) override;
+    // The child frames go first, each as its own DestroyWindow says.
+    BOOL DestroyWindow() override;
 
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pWndActivate);

@@ -191,6 +191,11 @@ TEST_F(FrameDocViewTest, ClosingTheOnlyFrameClosesTheDocument) {
     ASSERT_EQ(tmpl.GetDocuments().size(), 1u);
     EXPECT_EQ(tmpl.GetDocuments()[0], a);
     EXPECT_EQ(main->MDIGetActive(), a->GetViews()[0]->GetParentFrame());
+
+    // Closing the main window takes the remaining document window with it.
+    main->DestroyWindow();
+    EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+    EXPECT_EQ(tmpl.GetDocuments()[0]->GetViews().size(), 0u);
 }
 
 }  // namespace
