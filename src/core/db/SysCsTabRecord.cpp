@@ -6,6 +6,22 @@
 
 #include <cstdio>
 
+#include "core/util/TextHelpers.h"
+
+namespace {
+
+// Opens the rows of SysCsTab chosen by `where` (a Where clause with its order),
+// bound as Cs, CsN and the trimmed CsNa, CsVal.
+void OpenRows(QX_Dbset& rs, const CString& where) {
+    rs.m_LongName[0] = "Cs";
+    rs.m_LongName[1] = "CsN";
+    rs.m_TextName[0] = "Expr1002";
+    rs.m_TextName[1] = "Expr1003";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab " + where);
+}
+
+}  // namespace
+
 void CSysCsTabRecord::Set(LONG cs, LONG csN, const CString& csNa, const CString& csVal) {
     Cs = cs;
     CsN = csN;
@@ -19,13 +35,7 @@ int CSysCsTabRecord::Select(LONG cs, LONG csN, CSysCsTabRecord& out, CDaoDatabas
     CDaoDatabase* db = Use(pDatabase);
     if (!db) return -1;
     QX_Dbset rs(2, 0, 2, db);
-    rs.m_LongName[0] = "Cs";
-    rs.m_LongName[1] = "CsN";
-    rs.m_TextName[0] = "Expr1002";
-    rs.m_TextName[1] = "Expr1003";
-    CString sql;
-    sql.Format("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab Where Cs=%d And CsN=%d", cs, csN);
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    OpenRows(rs, FormatString("Where Cs=%d And CsN=%d", cs, csN));
     if (rs.IsEOF()) {
         out.Clear();
         return 0;
@@ -38,13 +48,7 @@ int CSysCsTabRecord::SelectList(LONG cs, CSysCsTabRecordArray& out, CDaoDatabase
     CDaoDatabase* db = Use(pDatabase);
     if (!db) return -1;
     QX_Dbset rs(2, 0, 2, db);
-    rs.m_LongName[0] = "Cs";
-    rs.m_LongName[1] = "CsN";
-    rs.m_TextName[0] = "Expr1002";
-    rs.m_TextName[1] = "Expr1003";
-    CString sql;
-    sql.Format("Select Cs,CsN,Rtrim(CsNa),Rtrim(CsVal) From SysCsTab Where Cs=%d Order By CsN", cs);
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    OpenRows(rs, FormatString("Where Cs=%d Order By CsN", cs));
     int count = 0;
     while (!rs.IsEOF()) {
         CSysCsTabRecord r;
