@@ -10,9 +10,10 @@ int main() {
     std::printf("%s\n", vx::GbkToUtf8(title.str()).c_str());
     std::printf(
         "Built so far: the platform base layer (code page 936 strings, collections, files, archives,\n"
-        "registry store), the database layer over SQLite with the Jet SQL dialect, the text, number,\n"
-        "date, money-word, path and registry helpers, the formula engine, and the window layer over Qt\n"
-        "with the base dialog, background pictures, wait and progress dialogs and the folder chooser.\n"
-        "The application shell, log-in and the accounting modules come next.\n");
+        "registry store), the database layer over SQLite with the Jet SQL dialect and the coded-record\n"
+        "base, the text, number, date, money-word, path, registry, pinyin and paper-form helpers, the\n"
+        "formula engine, and the window layer over Qt with frames, documents and views, the base dialog,\n"
+        "background pictures, wait and progress dialogs, the folder chooser, the calculator and the\n"
+        "input edit field. The application shell, log-in and the accounting modules come next.\n");
     return 0;
 }
