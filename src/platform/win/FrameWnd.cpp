@@ -4,7 +4,12 @@
 #include <QMainWindow>
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include "platform/base/RuntimeClass.h"
+#include "platform/win/ControlBar.h"
+#include "platform/win/DockBar.h"
+#include "platform/win/MiniFrame.h"
 #include "platform/win/Document.h"
 #include "platform/win/WinApp.h"
 
@@ -16,8 +21,26 @@ END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
 
+namespace {
+// The frame's inner area: dock bars on its sides, the client in the middle.
+class DockHostWidget : public QWidget {
+public:
+    DockHostWidget(CFrameWnd* frame, QWidget* parent) : QWidget(parent), m_frame(frame) {}
+    CFrameWnd* m_frame;
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_frame->RecalcLayout(); }
+};
+}  // namespace
+
 CFrameWnd::~CFrameWnd() {
     *m_alive = false;
+    // Floating frames and the dock bars the frame made go before the frame's window.
+    m_miniFrames.clear();
+    for (CControlBar* bar : std::vector<CControlBar*>(m_listControlBars))
+        if (bar->m_bAutoDelete) bar->DestroyWindow();
+    for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
+    m_listControlBars.clear();
     // The views go with the frame, before the window object behind them.
     for (auto& v : m_ownedViews)
         if (CDocument* d = v->GetDocument()) d->RemoveView(v.get());
@@ -33,6 +56,13 @@ BOOL CFrameWnd::CreateFrameWidget(DWORD dwStyle, CWnd* pParentWnd, UINT nIDResou
 }
 
 void CFrameWnd::PlaceClient(CWnd* pClient) {
+    if (m_dockHost && pClient && pClient->GetWidget()) {
+        m_clientWidget = pClient->GetWidget();
+        m_clientWidget->setParent(m_dockHost);
+        m_clientWidget->show();
+        RecalcLayout();
+        return;
+    }
     if (auto* mw = qobject_cast<QMainWindow*>(GetWidget()); mw && pClient && pClient->GetWidget())
         mw->setCentralWidget(pClient->GetWidget());
 }
@@ -186,4 +216,171 @@ void CFrameWnd::OnHelp() {
 
 void CFrameWnd::OnHelpFinder() {
     if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
+}
+
+// ---- control bars and docking ----
+
+namespace {
+struct SideInfo {
+    UINT id;
+    DWORD style;
+};
+constexpr SideInfo kDockSides[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
+                                   {AFX_IDW_DOCKBAR_BOTTOM, CBRS_BOTTOM},
+                                   {AFX_IDW_DOCKBAR_LEFT, CBRS_LEFT},
+                                   {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT}};
+}  // namespace
+
+QWidget* CFrameWnd::GetDockHost() {
+    if (m_dockHost) return m_dockHost;
+    auto* mw = qobject_cast<QMainWindow*>(GetWidget());
+    if (!mw) return GetWidget();
+    QWidget* old = mw->takeCentralWidget();
+    m_dockHost = new DockHostWidget(this, mw);
+    mw->setCentralWidget(m_dockHost);
+    m_dockHost->show();
+    if (old) {
+        m_clientWidget = old;
+        old->setParent(m_dockHost);
+        old->show();
+    }
+    return m_dockHost;
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar) {
+    if (pBar && std::find(m_listControlBars.begin(), m_listControlBars.end(), pBar) == m_listControlBars.end())
+        m_listControlBars.push_back(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
+    m_listControlBars.erase(std::remove(m_listControlBars.begin(), m_listControlBars.end(), pBar),
+                            m_listControlBars.end());
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) const {
+    for (CControlBar* bar : m_listControlBars)
+        if (static_cast<UINT>(bar->GetDlgCtrlID()) == nID) return bar;
+    return nullptr;
+}
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
+    GetDockHost();
+    for (const SideInfo& side : kDockSides) {
+        if (!(dwDockStyle & side.style & CBRS_ALIGN_ANY) || GetControlBar(side.id)) continue;
+        auto* dock = new CDockBar(FALSE);
+        dock->m_bAutoDelete = TRUE;
+        if (!dock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style, side.id)) {
+            delete dock;
+            continue;
+        }
+    }
+    RecalcLayout();
+}
+
+CMiniDockFrameWnd* CFrameWnd::MiniFrameOf(CControlBar* pBar) const {
+    for (const auto& mf : m_miniFrames)
+        if (pBar->m_pDockBar == &mf->m_wndDockBar) return mf.get();
+    return nullptr;
+}
+
+void CFrameWnd::DropEmptyMiniFrames() {
+    for (auto it = m_miniFrames.begin(); it != m_miniFrames.end();) {
+        if ((*it)->m_wndDockBar.GetDockedCount() == 0) {
+            std::unique_ptr<CMiniDockFrameWnd> gone = std::move(*it);
+            it = m_miniFrames.erase(it);
+            if (QWidget* w = gone->GetWidget()) w->hide();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
+    CDockBar* dock = nullptr;
+    for (const SideInfo& side : kDockSides) {
+        if (nDockBarID != 0 && nDockBarID != side.id) continue;
+        if (nDockBarID == 0 && !(pBar->m_dwDockStyle & side.style & CBRS_ALIGN_ANY)) continue;
+        dock = dynamic_cast<CDockBar*>(GetControlBar(side.id));
+        if (dock) break;
+    }
+    if (dock) DockControlBar(pBar, dock, lpRect);
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect) {
+    if (!pBar || !pDockBar) return;
+    pDockBar->DockControlBar(pBar, lpRect);
+    DropEmptyMiniFrames();
+    RecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
+    if (!pBar) return;
+    CMiniDockFrameWnd* mf = MiniFrameOf(pBar);
+    if (!mf) {
+        auto made = std::make_unique<CMiniDockFrameWnd>();
+        if (!made->Create(this, dwStyle)) return;
+        mf = made.get();
+        m_miniFrames.push_back(std::move(made));
+        mf->m_wndDockBar.DockControlBar(pBar, nullptr);
+        DropEmptyMiniFrames();
+    }
+    mf->RecalcLayout();
+    CRect rc;
+    mf->GetWindowRect(&rc);
+    mf->MoveWindow(point.x, point.y, rc.Width(), rc.Height(), TRUE);
+    if (pBar->IsVisible()) mf->ShowWindow(SW_SHOWNA);
+    RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+    if (!pBar) return;
+    if (bDelay) {
+        pBar->DelayShow(bShow);
+        DelayRecalcLayout();
+    } else {
+        pBar->ShowBar(bShow);
+        if (CMiniDockFrameWnd* mf = MiniFrameOf(pBar)) mf->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+        RecalcLayout();
+    }
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+    if (m_bInRecalcLayout || !m_dockHost) return;
+    m_bInRecalcLayout = TRUE;
+    CRect rest(0, 0, m_dockHost->width(), m_dockHost->height());
+    for (const SideInfo& side : kDockSides) {
+        auto* dock = dynamic_cast<CDockBar*>(GetControlBar(side.id));
+        if (!dock) continue;
+        const bool horz = (side.style & CBRS_ORIENT_HORZ) != 0;
+        // The dock bar first spans its side, so that its bars can measure it.
+        CRect now = dock->GetBarRect();
+        if (horz) dock->SetBarRect(CRect(rest.left, now.top, rest.right, now.bottom), FALSE);
+        else dock->SetBarRect(CRect(now.left, rest.top, now.right, rest.bottom), FALSE);
+        CSize size = dock->CalcFixedLayout(TRUE, horz);
+        CRect rc;
+        switch (side.id) {
+        case AFX_IDW_DOCKBAR_TOP: rc = CRect(rest.left, rest.top, rest.right, rest.top + size.cy); rest.top = rc.bottom; break;
+        case AFX_IDW_DOCKBAR_BOTTOM: rc = CRect(rest.left, rest.bottom - size.cy, rest.right, rest.bottom); rest.bottom = rc.top; break;
+        case AFX_IDW_DOCKBAR_LEFT: rc = CRect(rest.left, rest.top, rest.left + size.cx, rest.bottom); rest.left = rc.right; break;
+        default: rc = CRect(rest.right - size.cx, rest.top, rest.right, rest.bottom); rest.right = rc.left; break;
+        }
+        dock->SetBarRect(rc);
+    }
+    if (m_clientWidget && m_clientWidget->parentWidget() == m_dockHost)
+        m_clientWidget->setGeometry(rest.left, rest.top, std::max<int>(0, rest.right - rest.left),
+                                    std::max<int>(0, rest.bottom - rest.top));
+    m_bLayoutPending = FALSE;
+    m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL) {
+    if (m_bLayoutPending) return;
+    m_bLayoutPending = TRUE;
+    std::weak_ptr<bool> alive = m_alive;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive] {
+            if (auto a = alive.lock(); a && *a && m_bLayoutPending) RecalcLayout();
+        },
+        Qt::QueuedConnection);
 }

@@ -11,6 +11,10 @@
 
 class CDocument;
 class CDocTemplate;
+class CControlBar;
+class CDockBar;
+class CMiniDockFrameWnd;
+class QWidget;
 struct CRuntimeClass;
 
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
@@ -71,6 +75,30 @@ public:
     void OnHelp();
     void OnHelpFinder();
 
+    // ---- control bars and docking ----
+    // Makes a dock bar on each side of dwDockStyle (CBRS_ALIGN_ bits) that has none.
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks the bar on the dock bar of the id (0: the first side it may dock on), at lpRect
+    // (screen coordinates) or in a new row.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    // Floats the bar in a floating frame whose top-left is the screen point.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000);
+    // Shows or hides the bar, at once or with the next layout.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID) const;
+    // Places the dock bars on their sides and the client in what is left.
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // A layout after the current message.
+    void DelayRecalcLayout(BOOL bNotify = TRUE);
+    BOOL IsLayoutPending() const { return m_bLayoutPending; }
+    // The frame's list of bars (dock bars included).
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    std::vector<CControlBar*> m_listControlBars;
+    // Window layer: the widget inside the frame that holds the dock bars and the client.
+    QWidget* GetDockHost();
+
     BOOL m_bAutoDelete = TRUE;
     UINT m_nIDHelp = 0;
 
@@ -85,6 +113,14 @@ protected:
 
     CView* m_pViewActive = nullptr;
     BOOL m_bHelpMode = FALSE;
+    QWidget* m_dockHost = nullptr;
+    QWidget* m_clientWidget = nullptr;
+    BOOL m_bLayoutPending = FALSE;
+    BOOL m_bInRecalcLayout = FALSE;
+    std::vector<std::unique_ptr<CMiniDockFrameWnd>> m_miniFrames;
+    // The floating frame of a floating bar, or null; an emptied floating frame goes.
+    CMiniDockFrameWnd* MiniFrameOf(CControlBar* pBar) const;
+    void DropEmptyMiniFrames();
     std::vector<std::unique_ptr<CView>> m_ownedViews;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

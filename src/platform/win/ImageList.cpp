@@ -47,6 +47,15 @@ int CImageList::AddImage(const QImage& image, bool masked, COLORREF crMask) {
     return static_cast<int>(m_images.size()) - 1;
 }
 
+HICON CImageList::ExtractIcon(int nImage) {
+    const QImage* img = Image(nImage);
+    if (!img) return nullptr;
+    auto i = static_cast<size_t>(nImage);
+    if (m_icons.size() <= i) m_icons.resize(i + 1);
+    if (!m_icons[i]) m_icons[i] = vx::win::MakeIcon(*img);
+    return m_icons[i].get();
+}
+
 int CImageList::Add(HICON hIcon) {
     const QImage* img = vx::win::IconImage(hIcon);
     return img ? AddImage(*img, false, 0) : -1;

@@ -34,6 +34,9 @@ public:
     BOOL Remove(int nImage);
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
 
+    // An icon of the picture at the index, kept by the list while it lives; null when there is none.
+    HICON ExtractIcon(int nImage);
+
     // Window layer: the picture at the index, or null.
     const QImage* Image(int nImage) const;
 
@@ -43,4 +46,5 @@ private:
     int m_cx = 16;
     int m_cy = 16;
     std::vector<std::unique_ptr<QImage>> m_images;
+    std::vector<std::shared_ptr<VxIcon>> m_icons;
 };

@@ -74,4 +74,10 @@ HICON LoadIconResource(UINT id) {
 
 const QImage* IconImage(HICON icon) { return icon ? &icon->image : nullptr; }
 
+std::shared_ptr<VxIcon> MakeIcon(const QImage& image) {
+    auto icon = std::make_shared<VxIcon>();
+    icon->image = image;
+    return icon;
+}
+
 }  // namespace vx::win

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <memory>
 // The program's resources (dialog templates, menus, strings, bitmaps and icons),
 // registered as C++ tables by the resource layer and looked up by number here.
 
@@ -101,5 +103,7 @@ bool LoadBitmapImage(UINT id, QImage& image);
 HICON LoadIconResource(UINT id);
 // The image of an icon.
 const QImage* IconImage(HICON icon);
+// A new icon of an image; the holder owns it.
+std::shared_ptr<VxIcon> MakeIcon(const QImage& image);
 
 }  // namespace vx::win
