@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/win/DC.h"
 #include "platform/win/DockBar.h"
 #include "platform/win/DockContext.h"
 #include "platform/win/ImageList.h"
@@ -90,7 +91,7 @@ struct QxBarTest : ::testing::Test {
     }
     void TearDown() override {
         delete bar;
-        frame->DestroyWindow();
+        if (frame) frame->DestroyWindow();
         vxtest::ProcessEvents();
     }
     CRect FrameClient() const {
@@ -318,6 +319,66 @@ TEST_F(QxBarTest, MovingFromLeftToTopSwitchesTheMinimizeImageAndButtonStrip) {
     // Horizontal: the bar spans the top dock bar plus 4.
     EXPECT_EQ(bar->GetBarRect().Width(), frame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetBarRect().Width() + 4);
     EXPECT_EQ(bar->GetBarRect().Height(), 200);
+}
+
+TEST_F(QxBarTest, DraggingTheBarDocksItOnADockBarOrFloatsIt) {
+    // Pressed in the client area and dropped on the top dock bar.
+    CRect top = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->GetBarScreenRect();
+    CRect win = bar->GetBarScreenRect();
+    CPoint press(win.left + 60, win.top + 60);
+    CPoint local(press.x - win.left, press.y - win.top);
+    DragBarWindow(bar, local, top.left + 300 - press.x, top.top - press.y);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(bar->m_nDockBarID, AFX_IDW_DOCKBAR_TOP);
+    // Dropped in the middle of the frame: it floats there.
+    frame->RecalcLayout();
+    win = bar->GetBarScreenRect();
+    CRect mdi;
+    frame->GetMDIClient()->GetWindowRect(&mdi);
+    CPoint grab(win.left + 100, win.top + 60);
+    CPoint drop = mdi.CenterPoint();
+    DragBarWindow(bar, CPoint(100, 60), drop.x - grab.x, drop.y - grab.y);
+    EXPECT_TRUE(bar->IsFloating());
+    // A drag that loses the mouse moves nothing.
+    UINT before = bar->m_nDockBarID;
+    bar->OnLButtonDown(MK_LBUTTON, CPoint(10, 10));
+    ASSERT_TRUE(bar->m_pDockContext->IsDragging());
+    CWnd::ReleaseCapture();
+    EXPECT_FALSE(bar->m_pDockContext->IsDragging());
+    EXPECT_EQ(bar->m_nDockBarID, before);
+}
+
+TEST_F(QxBarTest, TheFrameMayGoFirstWithTheBarFloating) {
+    frame->FloatControlBar(bar, CPoint(50, 50));
+    frame->DestroyWindow();
+    vxtest::ProcessEvents();  // the frame object is deleted
+    frame = nullptr;
+    EXPECT_EQ(bar->m_pDockSite, nullptr);
+    EXPECT_EQ(bar->m_pDockBar, nullptr);
+    delete bar;
+    bar = nullptr;
+}
+
+TEST_F(QxBarTest, NonClientPaintDrawsTheRaisedEdge) {
+    QImage img = bar->GetBarWidget()->grab().toImage();
+    auto at = [&](CPoint p) {
+        QRgb c = img.pixel(p.x, p.y);
+        return RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    CRect e = bar->m_rcEdge;
+    EXPECT_EQ(at(CPoint(e.left, e.top + 10)), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(at(CPoint(e.right - 1, e.top + 10)), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(at(CPoint(e.left + 2, e.top + 10)), GetSysColor(COLOR_BTNFACE));
+
+    // The gripper lines in the client area: docked at the left, across its top left of the buttons.
+    img = bar->GetWidget()->grab().toImage();
+    CRect client;
+    bar->GetClientRect(&client);
+    for (int y : {6, 10}) {
+        EXPECT_EQ(at(CPoint(4, y)), GetSysColor(COLOR_BTNHIGHLIGHT)) << y;
+        EXPECT_EQ(at(CPoint(client.Width() - 35, y + 2)), GetSysColor(COLOR_BTNSHADOW)) << y;
+    }
+    EXPECT_NE(at(CPoint(client.Width() - 33, 6)), GetSysColor(COLOR_BTNHIGHLIGHT));
 }
 
 TEST_F(QxBarTest, DynamicLayoutModes) {
