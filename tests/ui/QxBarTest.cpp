@@ -378,7 +378,8 @@ TEST_F(QxBarTest, NonClientPaintDrawsTheRaisedEdge) {
         EXPECT_EQ(at(CPoint(4, y)), GetSysColor(COLOR_BTNHIGHLIGHT)) << y;
         EXPECT_EQ(at(CPoint(client.Width() - 35, y + 2)), GetSysColor(COLOR_BTNSHADOW)) << y;
     }
-    EXPECT_NE(at(CPoint(client.Width() - 33, 6)), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(at(CPoint(client.Width() - 33, 6)), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(at(CPoint(50, 100)), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(QxBarTest, DynamicLayoutModes) {

@@ -323,3 +323,10 @@ void CControlBar::OnCaptureChanged(CWnd* pWnd) {
     if (pWnd != this && m_pDockContext && m_pDockContext->IsDragging()) m_pDockContext->EndDrag(CPoint(), FALSE);
     CWnd::OnCaptureChanged(pWnd);
 }
+
+BOOL CControlBar::OnEraseBkgnd(CDC* pDC) {
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
+    return TRUE;
+}

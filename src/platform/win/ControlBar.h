@@ -113,6 +113,8 @@ public:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnCaptureChanged(CWnd* pWnd) override;
+    // The client's background is the button face (the bar windows' class brush).
+    BOOL OnEraseBkgnd(CDC* pDC) override;
 
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
