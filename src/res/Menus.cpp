@@ -17,8 +17,18 @@ const vx::win::MenuItemTemplate kDialogContextItems[] = {
 };
 const vx::win::MenuTemplate kDialogContext = {IDR_DLG_CONTEXT, kDialogContextItems, std::size(kDialogContextItems)};
 
+const vx::win::MenuItemTemplate kPhraseContextItems[] = {
+    {0, MF_POPUP, 0, "具有存词功能的组合框"},
+    {1, 0, ID_SAVE_PHRASE, "保存词语"},
+    {1, 0, ID_DELETE_PHRASE, "删除词条"},
+};
+const vx::win::MenuTemplate kPhraseContext = {IDR_PHRASE_CONTEXT, kPhraseContextItems, std::size(kPhraseContextItems)};
+
 }  // namespace
 
-void InstallMenus() { vx::win::RegisterMenu(&kDialogContext); }
+void InstallMenus() {
+    vx::win::RegisterMenu(&kDialogContext);
+    vx::win::RegisterMenu(&kPhraseContext);
+}
 
 }  // namespace vxres

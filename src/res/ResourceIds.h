@@ -9,6 +9,7 @@ constexpr unsigned IDR_MAINFRAME = 128;  // the program icon
 
 // Menus.
 constexpr unsigned IDR_DLG_CONTEXT = 301;  // context menu of every dialog
+constexpr unsigned IDR_PHRASE_CONTEXT = 320;  // context menu of the phrase combo box
 
 // Dialog templates.
 constexpr unsigned IDD_CALC = 800;
