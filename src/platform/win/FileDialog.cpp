@@ -12,7 +12,58 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal() {
     m_request.path.Empty();
-    return vx::win::GetPromptHook().FileDialog(m_pParentWnd, m_request) ? IDOK : IDCANCEL;
+    m_request.events = this;
+    BOOL ok = vx::win::GetPromptHook().FileDialog(m_pParentWnd, m_request);
+    m_live = nullptr;
+    return ok ? IDOK : IDCANCEL;
+}
+
+void CFileDialog::OnFileDialogInitDone(vx::win::FileDialogLive& live) {
+    m_live = &live;
+    OnInitDone();
+}
+
+void CFileDialog::OnFileDialogTypeChange(vx::win::FileDialogLive& live) {
+    m_live = &live;
+    OnTypeChange();
+}
+
+CString CFileDialog::GetLiveFileName() const { return m_live ? m_live->GetFileNameText() : CString(); }
+void CFileDialog::SetLiveFileName(LPCTSTR text) {
+    if (m_live) m_live->SetFileNameText(text ? text : "");
+}
+int CFileDialog::GetLiveFilterIndex() const { return m_live ? m_live->GetFilterIndex() : m_request.filterIndex; }
+void CFileDialog::SetLiveFilterIndex(int index) {
+    if (m_live) m_live->SetFilterIndex(index);
+    else m_request.filterIndex = index;
+}
+void CFileDialog::SetDefExt(LPCTSTR ext) {
+    m_request.defExt = ext ? ext : "";
+    if (m_live) m_live->SetDefExt(m_request.defExt);
+}
+void CFileDialog::EnableOkButton(BOOL enable) {
+    if (m_live) m_live->EnableOk(enable);
+}
+
+CStringArray CFileDialog::GetFilterDescriptions() const {
+    CStringArray out;
+    const CString& f = m_request.filter;
+    int start = 0;
+    bool isDescription = true;
+    for (int i = 0; i <= f.GetLength(); ++i) {
+        if (i < f.GetLength() && f[i] != '|') {
+            if ((unsigned char)f[i] >= 0x80) ++i;  // the trail byte of a two-byte character
+            continue;
+        }
+        CString part = f.Mid(start, i - start);
+        if (isDescription) {
+            if (part.IsEmpty()) break;
+            out.Add(part);
+        }
+        isDescription = !isDescription;
+        start = i + 1;
+    }
+    return out;
 }
 
 CString CFileDialog::GetFileName() const {

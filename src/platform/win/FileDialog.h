@@ -2,9 +2,10 @@
 // The open and save dialogs (through the prompt hook). The filter is written
 // "description|pattern|...||" (GBK).
 
+#include "platform/base/StringArray.h"
 #include "platform/win/Prompts.h"
 
-class CFileDialog {
+class CFileDialog : public vx::win::FileDialogEvents {
 public:
     CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
@@ -25,7 +26,26 @@ public:
     CString GetFileTitle() const;
     const vx::win::FileDialogRequest& GetRequest() const { return m_request; }
 
+    // Customisation: while the dialog runs, OnInitDone runs once it is set up
+    // and OnTypeChange after the user chose another file type; the members below
+    // reach the running dialog (outside a run they do nothing or give empty texts).
+    virtual void OnInitDone() {}
+    virtual void OnTypeChange() {}
+    CString GetLiveFileName() const;
+    void SetLiveFileName(LPCTSTR text);
+    // The 1-based index of the file type chosen now.
+    int GetLiveFilterIndex() const;
+    void SetLiveFilterIndex(int index);
+    void SetDefExt(LPCTSTR ext);
+    void EnableOkButton(BOOL enable);
+    // The descriptions of the filter's entries, in order.
+    CStringArray GetFilterDescriptions() const;
+
+    void OnFileDialogInitDone(vx::win::FileDialogLive& live) override;
+    void OnFileDialogTypeChange(vx::win::FileDialogLive& live) override;
+
 protected:
     vx::win::FileDialogRequest m_request;
+    vx::win::FileDialogLive* m_live = nullptr;
     CWnd* m_pParentWnd;
 };

@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -50,6 +53,37 @@ QString QtFilter(const CString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+// The live view of a running Qt file dialog (the widget-based one, whose
+// file-name field and buttons can be reached).
+class QtFileDialogLive : public FileDialogLive {
+public:
+    explicit QtFileDialogLive(QFileDialog& dlg) : m_dlg(dlg) {}
+    QLineEdit* NameEdit() { return m_dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    CString GetFileNameText() override {
+        QLineEdit* e = NameEdit();
+        return e ? FromQString(e->text()) : CString();
+    }
+    void SetFileNameText(const CString& text) override {
+        if (QLineEdit* e = NameEdit()) e->setText(ToQString(text));
+    }
+    int GetFilterIndex() override {
+        return static_cast<int>(m_dlg.nameFilters().indexOf(m_dlg.selectedNameFilter())) + 1;
+    }
+    void SetFilterIndex(int index) override {
+        QStringList filters = m_dlg.nameFilters();
+        if (index >= 1 && index <= filters.size()) m_dlg.selectNameFilter(filters[index - 1]);
+    }
+    void SetDefExt(const CString& ext) override { m_dlg.setDefaultSuffix(ToQString(ext)); }
+    void EnableOk(BOOL enable) override {
+        if (auto* box = m_dlg.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->setEnabled(enable);
+    }
+
+private:
+    QFileDialog& m_dlg;
+};
+
 class QtHook : public PromptHook {
 public:
     int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
@@ -86,6 +120,7 @@ public:
 
     BOOL FileDialog(CWnd* owner, FileDialogRequest& req) override {
         QFileDialog dlg(OwnerWidget(owner));
+        if (req.events) dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dlg.setFileMode(req.open && (req.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (!req.title.IsEmpty()) dlg.setWindowTitle(ToQString(req.title));
@@ -99,6 +134,22 @@ public:
         if (!req.initialDir.IsEmpty()) dlg.setDirectory(ToQString(req.initialDir));
         if (!req.fileName.IsEmpty()) dlg.selectFile(ToQString(req.fileName));
         if (!(req.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        QtFileDialogLive live(dlg);
+        QString nameBefore;
+        if (req.events) {
+            // A save dialog of Qt's own replaces the name's extension when the type
+            // changes; the customised dialog decides that itself, so the name as it
+            // stood before the change (the type list's index changes first) is put back.
+            if (auto* combo = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                QObject::connect(combo, &QComboBox::currentIndexChanged, &dlg, [&] {
+                    if (QLineEdit* e = live.NameEdit()) nameBefore = e->text();
+                });
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&] {
+                if (QLineEdit* e = live.NameEdit()) e->setText(nameBefore);
+                req.events->OnFileDialogTypeChange(live);
+            });
+            req.events->OnFileDialogInitDone(live);
+        }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return FALSE;
         req.path = FromQString(dlg.selectedFiles().first());
         req.filterIndex = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;

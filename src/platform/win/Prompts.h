@@ -17,6 +17,29 @@ class CDialog;
 
 namespace vx::win {
 
+// A customised file dialog's hold on the dialog while it runs: the file-name
+// field, the chosen file type (1-based filter index), the default extension and
+// the OK button.
+class FileDialogLive {
+public:
+    virtual ~FileDialogLive() = default;
+    virtual CString GetFileNameText() = 0;
+    virtual void SetFileNameText(const CString& text) = 0;
+    virtual int GetFilterIndex() = 0;
+    virtual void SetFilterIndex(int index) = 0;
+    virtual void SetDefExt(const CString& ext) = 0;
+    virtual void EnableOk(BOOL enable) = 0;
+};
+
+// Notifications of a customised file dialog: the dialog is set up and shown
+// (initialised), and the user chose another file type.
+class FileDialogEvents {
+public:
+    virtual ~FileDialogEvents() = default;
+    virtual void OnFileDialogInitDone(FileDialogLive& live) = 0;
+    virtual void OnFileDialogTypeChange(FileDialogLive& live) = 0;
+};
+
 // An open or save dialog. The filter is "desc|pattern|desc|pattern||" (GBK).
 struct FileDialogRequest {
     BOOL open = TRUE;
@@ -28,6 +51,8 @@ struct FileDialogRequest {
     CString initialDir;
     DWORD flags = 0;
     int filterIndex = 1;  // 1-based
+    // Notified while the dialog runs; null for a plain dialog.
+    FileDialogEvents* events = nullptr;
     // Answer: the chosen path and the filter chosen.
     CString path;
 };

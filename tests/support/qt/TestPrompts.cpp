@@ -28,13 +28,31 @@ int TestPrompts::MessageBox(CWnd*, const CString& text, const CString& caption, 
 
 BOOL TestPrompts::FileDialog(CWnd*, vx::win::FileDialogRequest& request) {
     fileRequests.push_back(request);
+    FakeFileDialog fake;
+    fake.fileNameText = request.fileName;
+    fake.filterIndex = request.filterIndex;
+    fake.defExt = request.defExt;
+    fake.events = request.events;
+    if (request.events) {
+        request.events->OnFileDialogInitDone(fake);
+        if (!fileDrivers.empty()) {
+            auto driver = std::move(fileDrivers.front());
+            fileDrivers.pop_front();
+            driver(fake);
+        }
+        request.filterIndex = fake.filterIndex;
+        request.defExt = fake.defExt;
+    }
+    fake.events = nullptr;
+    lastFileDialog = fake;
     if (fileAnswers.empty() || !fileAnswers.front()) {
         if (!fileAnswers.empty()) fileAnswers.pop_front();
         return FALSE;
     }
-    request.path = *fileAnswers.front();
+    request.path = fileAnswers.front()->IsEmpty() ? fake.fileNameText : *fileAnswers.front();
     fileAnswers.pop_front();
     fileRequests.back().path = request.path;
+    fileRequests.back().filterIndex = request.filterIndex;
     return TRUE;
 }
 

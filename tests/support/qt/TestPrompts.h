@@ -32,6 +32,29 @@ struct MenuItemSeen {
     bool checked = false;
 };
 
+// A running customised file dialog as a test sees it: the file-name field, the
+// chosen type, the default extension and whether OK is enabled. ChooseType
+// picks a type the way the user does (the dialog is told of the change).
+class FakeFileDialog : public vx::win::FileDialogLive {
+public:
+    CString fileNameText;
+    int filterIndex = 1;
+    CString defExt;
+    bool okEnabled = true;
+    vx::win::FileDialogEvents* events = nullptr;
+
+    void ChooseType(int index) {
+        filterIndex = index;
+        if (events) events->OnFileDialogTypeChange(*this);
+    }
+    CString GetFileNameText() override { return fileNameText; }
+    void SetFileNameText(const CString& text) override { fileNameText = text; }
+    int GetFilterIndex() override { return filterIndex; }
+    void SetFilterIndex(int index) override { filterIndex = index; }
+    void SetDefExt(const CString& ext) override { defExt = ext; }
+    void EnableOk(BOOL enable) override { okEnabled = enable != FALSE; }
+};
+
 class TestPrompts : public vx::win::PromptHook {
 public:
     TestPrompts();
@@ -42,6 +65,12 @@ public:
     std::deque<int> messageAnswers;
     // File dialogs: a path, or nullopt for cancel; default cancel.
     std::deque<std::optional<CString>> fileAnswers;
+    // Customised file dialogs: each driver works the running dialog after it was
+    // initialised, before the answer of fileAnswers is taken (an empty answer then
+    // takes the file-name field as the chosen path).
+    std::deque<std::function<void(FakeFileDialog&)>> fileDrivers;
+    // The state of the last customised file dialog when it closed.
+    FakeFileDialog lastFileDialog;
     // Folder choosers: default cancel.
     std::deque<std::optional<CString>> folderAnswers;
     // Modal dialogs: each driver gets the built, initialised, shown dialog and works
