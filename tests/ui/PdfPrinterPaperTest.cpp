@@ -11,22 +11,10 @@
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/WinDefs.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
-
-// The size in points of every page of a PDF file.
-std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string pdf = s.str();
-    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
-    std::vector<std::pair<double, double>> sizes;
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
-        sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
-    return sizes;
-}
 
 constexpr double kPointsPerTenthMm = 72 / 254.0;
 
@@ -53,7 +41,7 @@ protected:
         cdc->TextOut(0, 0, "左上角");
         cdc->EndPage();
         cdc->EndDoc();
-        auto pages = PdfPageSizes(m_dir.file("out.pdf"));
+        auto pages = vxtest::PdfPageSizes(m_dir.file("out.pdf"));
         EXPECT_EQ(pages.size(), 1u);
         return pages.empty() ? std::pair<double, double>{0, 0} : pages[0];
     }

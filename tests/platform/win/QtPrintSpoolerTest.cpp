@@ -9,21 +9,9 @@
 #include "platform/win/DC.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
-
-// The size in points of every page of a PDF file.
-std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string pdf = s.str();
-    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
-    std::vector<std::pair<double, double>> sizes;
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
-        sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
-    return sizes;
-}
 
 // Draws one page on a device context the spooler made.
 void PrintOnePage(vx::PrinterDeviceContext* dc) {
@@ -172,7 +160,7 @@ TEST(QtPrintSpooler, DeviceContextPrintsThePaperOfTheSetting) {
     EXPECT_EQ(dc->GetDeviceCaps(vx::kCapsHorzSize), 297);  // a PDF page is printable to its edges
     EXPECT_EQ(dc->GetDeviceCaps(vx::kCapsPhysicalOffsetX), 0);
     PrintOnePage(dc.get());
-    auto pages = PdfPageSizes(dir.file("landscape.pdf"));
+    auto pages = vxtest::PdfPageSizes(dir.file("landscape.pdf"));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].first, 842, 1);
     EXPECT_NEAR(pages[0].second, 595, 1);
@@ -187,7 +175,7 @@ TEST(QtPrintSpooler, DeviceContextPrintsThePaperOfTheSetting) {
     dc = spooler.CreatePrinterDC("", mode);
     ASSERT_TRUE(dc);
     PrintOnePage(dc.get());
-    pages = PdfPageSizes(dir.file("form.pdf"));
+    pages = vxtest::PdfPageSizes(dir.file("form.pdf"));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].first, 150 / 25.4 * 72, 1);
     EXPECT_NEAR(pages[0].second, 100 / 25.4 * 72, 1);

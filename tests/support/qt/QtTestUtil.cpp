@@ -1,5 +1,9 @@
 #include "support/qt/QtTestUtil.h"
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -79,5 +83,17 @@ bool SavePng(CWnd* wnd, const std::string& path) {
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string pdf = s.str();
+    static const std::regex box(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])");
+    std::vector<std::pair<double, double>> sizes;
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
+        sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
+    return sizes;
+}
 
 }  // namespace vxtest

@@ -1,6 +1,10 @@
 #pragma once
 // Input and capture helpers for window tests under the offscreen platform.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QString>
 #include <Qt>
 
@@ -22,6 +26,8 @@ void RightClick(CWnd* wnd, CPoint client);
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // Renders the window as it shows on screen into a PNG file.
 bool SavePng(CWnd* wnd, const std::string& path);
+// The size in points of every page of a PDF file, in page order.
+std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 // Runs pending events (posted messages, deferred deletions).
 void ProcessEvents();
 
