@@ -6,12 +6,14 @@
 #include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTableDef.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
 #include <sys/stat.h>
 
 #include <cstdarg>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -191,8 +193,9 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
     const CString prefix = CString("Insert Into ") + lpszTable + "(" + names + ") Values(";
 
     // The whole table copies in one transaction: a failure leaves nothing of it behind.
+    std::optional<CDaoTransaction> transaction;
     try {
-        pTarget->m_pWorkspace->BeginTrans();
+        transaction.emplace(pTarget);
     } catch (CDaoException&) {
         return FALSE;  // the target is locked by another writer
     }
@@ -237,17 +240,13 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
             rs.MoveNext();
         }
     } catch (CDaoException&) {
-        pTarget->m_pWorkspace->Rollback();
+        transaction.reset();  // rolls the table back
         if (inKeyQuery) throw;  // an error of the key query is the caller's to see
         return FALSE;
     }
     try {
-        pTarget->m_pWorkspace->CommitTrans();
+        transaction->Commit();
     } catch (CDaoException&) {
-        try {
-            pTarget->m_pWorkspace->Rollback();
-        } catch (CDaoException&) {
-        }
         return FALSE;
     }
     return TRUE;

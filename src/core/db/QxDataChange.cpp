@@ -10,35 +10,10 @@
 #include "core/util/TextHelpers.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace {
 
-class Transaction {
-public:
-    explicit Transaction(CDaoDatabase* db) : m_ws(db->m_pWorkspace) { m_ws->BeginTrans(); }
-    ~Transaction() {
-        if (m_open) {
-            try {
-                m_ws->Rollback();
-            } catch (...) {  // an error already on its way out wins
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void Commit() {
-        m_open = false;
-        m_ws->CommitTrans();
-    }
-    void Rollback() {
-        m_open = false;
-        m_ws->Rollback();
-    }
-
-private:
-    CDaoWorkspace* m_ws;
-    bool m_open = true;
-};
 
 void Message(bool show, const CString& text) {
     if (show) vx::ShowMessageBox(text, vx::kMbOk);
@@ -64,7 +39,7 @@ bool CQxData::Insert(CDaoDatabase* pDatabase, bool showMessages) {
     CQxDataLayout layout;
     ParseLayout(layout);
 
-    Transaction transaction(pDatabase);
+    CDaoTransaction transaction(pDatabase);
     const int count = InsertRow(dbDenyWrite, pDatabase);
     if (count != 1) {
         transaction.Rollback();
@@ -143,7 +118,7 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
         }
     }
 
-    Transaction transaction(pDatabase);
+    CDaoTransaction transaction(pDatabase);
     previous->DeleteRows(dbDenyWrite, kQxWhereRecord, pDatabase);
     std::unique_ptr<CQxData> probe = CreateSameClass();
     probe->Assign(*this);
@@ -221,7 +196,7 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
     CString message;
     const int answer = CanDelete(pDatabase, message);
     if (answer == 1) {
-        Transaction transaction(pDatabase);
+        CDaoTransaction transaction(pDatabase);
         DeleteRows(dbDenyWrite, kQxWhereSubtree, pDatabase);
         transaction.Commit();
         return true;
@@ -241,7 +216,7 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
     Load(pDatabase, kQxWhereRecord, false);
     const CString parentName = layout.m_nNameColumn >= 0 ? m_Text[layout.m_nNameColumn] : CString();
 
-    Transaction transaction(pDatabase);
+    CDaoTransaction transaction(pDatabase);
     DeleteRows(dbDenyWrite, kQxWhereRecord, pDatabase);
     Assign(*child);
     m_Text[layout.m_nCodeColumn] = parentCode;
