@@ -21,13 +21,18 @@ function(vexlor_resolve_deps out)
   set(${out} ${deps} PARENT_SCOPE)
 endfunction()
 
-# vexlor_layer(name folder [DEPS libs...] [QT])
-# Builds every .cpp of the folder (recursively) into the static library vx_<name>.
+# vexlor_layer(name folder [DEPS libs...] [QT] [EXCLUDE subfolder])
+# Builds every .cpp of the folder (recursively, less the excluded subfolder) into
+# the static library vx_<name>.
 # A folder without sources yet gives an interface library so dependants still link.
 function(vexlor_layer name folder)
-  cmake_parse_arguments(L "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "QT" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  if(L_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${L_EXCLUDE}/")
+    list(FILTER hdrs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${folder}/${L_EXCLUDE}/")
+  endif()
   vexlor_resolve_deps(deps ${L_DEPS})
   if(srcs)
     add_library(vx_${name} STATIC ${srcs} ${hdrs})
@@ -44,12 +49,40 @@ function(vexlor_layer name folder)
   endif()
 endfunction()
 
-# vexlor_tests(name folder [DEPS libs...] [QT])
+# vexlor_module(name folder [DEPS libs...] [UI_DEPS libs...])
+# The shape of every module folder: its logic (records, stores, queries, posting;
+# no Qt) is the library vx_<name> built from the folder less its ui/ subfolder,
+# and its dialogs, documents and views are the window library vx_<name>_ui built
+# from <folder>/ui, which links the logic. The window library exists only in
+# builds with the window layers.
+function(vexlor_module name folder)
+  cmake_parse_arguments(M "" "" "DEPS;UI_DEPS" ${ARGN})
+  vexlor_layer(${name} ${folder} DEPS ${M_DEPS} EXCLUDE ui)
+  if(VEXLOR_GUI)
+    vexlor_layer(${name}_ui ${folder}/ui DEPS ${name} ${M_UI_DEPS} QT)
+  endif()
+endfunction()
+
+# vexlor_module_tests(name folder [DEPS libs...] [UI_DEPS libs...])
+# The tests of a module folder: tests/<folder> less ui/ is a fast suite on the
+# logic library; tests/<folder>/ui a window suite on the window library.
+function(vexlor_module_tests name folder)
+  cmake_parse_arguments(M "" "" "DEPS;UI_DEPS" ${ARGN})
+  vexlor_tests(${name} ${folder} DEPS ${name} ${M_DEPS} EXCLUDE ui)
+  if(VEXLOR_GUI)
+    vexlor_tests(${name}_ui ${folder}/ui DEPS ${name}_ui ${M_UI_DEPS} QT)
+  endif()
+endfunction()
+
+# vexlor_tests(name folder [DEPS libs...] [QT] [EXCLUDE subfolder])
 # One test executable per layer from every .cpp under tests/<folder>.
 # QT tests use the window test main (offscreen platform, watchdog); others gtest_main.
 function(vexlor_tests name folder)
-  cmake_parse_arguments(T "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "QT" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(T_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${folder}/${T_EXCLUDE}/")
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -14,6 +14,7 @@ int main() {
         "base, the text, number, date, money-word, path, registry, pinyin and paper-form helpers, the\n"
         "formula engine, and the window layer over Qt with frames, documents and views, the base dialog,\n"
         "background pictures, wait and progress dialogs, the folder chooser, the calculator and the\n"
-        "input edit field. The application shell, log-in and the accounting modules come next.\n");
+        "input edit field, the module registry with the five module descriptors, the system tables of a\n"
+        "year file and the formula variables. The start-up, log-in and the modules' own work come next.\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/win/Resources.h"
 #include "res/ResourceIds.h"
+#include "res/ModuleResources.h"
 #include "res/ResourceTables.h"
 
 namespace vxres {
@@ -50,10 +51,11 @@ const DlgTemplate kFolder = {IDD_FOLDER, "文件夹浏览", WS_POPUP | WS_CAPTIO
 }  // namespace
 
 void InstallDialogTemplates() {
-    vx::win::RegisterDialog(&kCalc);
-    vx::win::RegisterDialog(&kProgress);
-    vx::win::RegisterDialog(&kWait);
-    vx::win::RegisterDialog(&kFolder);
+    ModuleResources r(kFoundation);
+    r.Dialog(&kCalc);
+    r.Dialog(&kProgress);
+    r.Dialog(&kWait);
+    r.Dialog(&kFolder);
 }
 
 }  // namespace vxres

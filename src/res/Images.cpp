@@ -5,6 +5,7 @@
 
 #include "platform/win/Resources.h"
 #include "res/ResourceIds.h"
+#include "res/ModuleResources.h"
 #include "res/ResourceTables.h"
 
 namespace vxres {
@@ -53,8 +54,9 @@ QImage WaitPicture() {
 }  // namespace
 
 void InstallImages() {
-    vx::win::RegisterIcon(IDR_MAINFRAME, &ProgramIcon);
-    vx::win::RegisterBitmap(IDB_WAIT, &WaitPicture);
+    ModuleResources r(kFoundation);
+    r.Icon(IDR_MAINFRAME, &ProgramIcon);
+    r.Bitmap(IDB_WAIT, &WaitPicture);
 }
 
 }  // namespace vxres

@@ -3,6 +3,7 @@
 
 #include "platform/win/Resources.h"
 #include "res/ResourceIds.h"
+#include "res/ModuleResources.h"
 #include "res/ResourceTables.h"
 
 namespace vxres {
@@ -27,8 +28,9 @@ const vx::win::MenuTemplate kPhraseContext = {IDR_PHRASE_CONTEXT, kPhraseContext
 }  // namespace
 
 void InstallMenus() {
-    vx::win::RegisterMenu(&kDialogContext);
-    vx::win::RegisterMenu(&kPhraseContext);
+    ModuleResources r(kFoundation);
+    r.Menu(&kDialogContext);
+    r.Menu(&kPhraseContext);
 }
 
 }  // namespace vxres

@@ -1,0 +1,150 @@
+#pragma once
+// CQxWinApp: the application base. It owns everything that is not a module —
+// the module registry, the parameter database, the remembered window
+// positions, the product's names and version texts — and carries the virtual
+// operations through which the rest of the program reaches all modules at
+// once. The product application derives from it, names the product and
+// creates the five module descriptors (RegisterModules); the one application
+// object is reached through GetTheApp.
+//
+//  1. Module registry: descriptors in registration order, which is also the
+//     order of the module tabs and of every question asked of all modules.
+//     The application owns the descriptors and their document templates.
+//  2. Combination rules of the operations that ask every module: all answers
+//     appended (rights, table groups, log operations, export formats), all
+//     asked until the first refusal (CheckPeriodChange) or the first that
+//     references the code (CountCodeReferences), or the first non-zero answer
+//     wins (CallFunction). The system functions (module number 0) add their
+//     own share first where they have one.
+//  3. Codes and texts go into SQL through SqlQuote. ReplaceCodeReferences,
+//     CreateYearTables, InsertDefaultRows and CopySystemTables each run in one
+//     transaction (a savepoint within the caller's), so a failure leaves the
+//     file as it was and the engine's CDaoException reaches the caller.
+//  4. The application answers the formula variable tables' question for a
+//     module's default variables (FormulaVarDefaults.h) while it exists.
+//  5. What the application needs of system administration (the business
+//     months of a new year file) comes through IAdminServices, and the
+//     selected module tab through IModuleTabs: both are filled from above.
+
+#include <memory>
+#include <vector>
+
+#include "app/WindowPosStore.h"
+#include "core/util/LongArray.h"
+#include "formula/FormulaVarDefaults.h"
+#include "platform/base/StringArray.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/win/WinApp.h"
+
+class CCaculate;
+class CDocTemplate;
+class CQxDataType;
+class IAdminServices;
+class IModuleTabs;
+
+class CQxWinApp : public CWinApp, public IFormulaVarDefaults {
+    DECLARE_DYNAMIC(CQxWinApp)
+public:
+    CQxWinApp();
+    ~CQxWinApp() override;
+
+    // Creates the system tables of a year file, then every module's tables.
+    virtual void CreateYearTables(CDaoDatabase* pDatabase);
+    // The rows a new year file starts with, the business months of the year,
+    // then every module's rows.
+    virtual void InsertDefaultRows(CDaoDatabase* pDatabase, int nYear);
+    // The system right items, the modules' shared items (each code once), then
+    // every module's own items with their codes completed (module number + 100).
+    virtual void GetRightItems(CStringArray& codes, CStringArray& names);
+    // TRUE when no table of any module holds the code; a number is used when given.
+    virtual BOOL CountCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& code,
+                                     const LONG* pNumber);
+    // Replaces the code in every table of every module, all or nothing.
+    virtual void ReplaceCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& oldCode,
+                                       const CString& newCode, const LONG* pOldNumber, LONG nNewNumber);
+    // Copies the system tables' rows, then lets every module copy its extra tables.
+    virtual void CopySystemTables(CDaoDatabase* pSource, CDaoDatabase* pTarget);
+    // Every module's table groups, numbered by module (+1000 × module number),
+    // a shared group (100 and up) listed for the first module that offers it.
+    virtual void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables);
+    // Appends the system log operations and the modules' additions, each number once.
+    virtual void GetLogOperations(CLongArray& numbers, CStringArray& names);
+    virtual BOOL CheckText(const CString& text1, const CString& text2);
+    virtual BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2);
+    virtual void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2);
+    // The first non-zero answer of the modules; 0 when none knows the name.
+    virtual int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                             int& type);
+    virtual void GetSpecialPrintItems(int nArg1, int nArg2, CLongArray& numbers, CStringArray& names, int nArg3);
+    // Every module's Notify, under the wait dialog.
+    virtual void NotifyModules(int number, const CString& text);
+    virtual void SetProductNames();
+    // Creates and initialises the module descriptors; none here.
+    virtual void RegisterModules();
+    virtual CString GetExportDescFileName();
+    virtual CString GetExportFormat();
+    virtual int GetDataVersion();
+    virtual CString GetVersionText();
+    virtual int GetBuildNumber();
+
+    CString GetVersionPrefix() const { return "A"; }
+    // Full version and edition label from the prefix, version text, build number
+    // and the edition label SetProductNames gave ("A4.6.42企业", "A4.6企业").
+    void ComposeVersionTexts();
+
+    // Module registry (invariant 1).
+    void AddDataType(CQxDataType* pDataType, std::unique_ptr<CDocTemplate> pTemplate);
+    CQxDataType* FindDataType(int nModule) const;
+    CQxDataType* GetCurrentDataType() const;
+    int GetDataTypeCount() const { return static_cast<int>(m_dataTypes.size()); }
+    CQxDataType* GetDataTypeAt(int index) const { return m_dataTypes[static_cast<size_t>(index)]; }
+    // Takes ownership of a new descriptor and initialises it (which registers it).
+    CQxDataType* InitializeDataType(std::unique_ptr<CQxDataType> pDataType);
+    // The application's document templates, in the order they were added.
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> pTemplate);
+    int GetDocTemplateCount() const { return static_cast<int>(m_docTemplates.size()); }
+    CDocTemplate* GetDocTemplateAt(int index) const { return m_docTemplates[static_cast<size_t>(index)].get(); }
+
+    // Ports filled from above (invariant 5); the caller keeps them alive while set.
+    void SetAdminServices(IAdminServices* pServices) { m_pAdminServices = pServices; }
+    void SetModuleTabs(IModuleTabs* pTabs) { m_pModuleTabs = pTabs; }
+
+    CDaoDatabase* GetParamDatabase() { return &m_paramDatabase; }
+    // The database of the open year file.
+    CDaoDatabase* GetCurrentDatabase() { return &m_yearDatabase; }
+
+    bool AppendModuleDefaults(CFormulaVarTable& table) override;
+
+    // Members, in the order of the application's data model.
+    CWindowPosStore m_windowPosStore;
+    int m_nPrinterLeft = 0;   // the printer's unprintable margins, 0.1 mm
+    int m_nPrinterTop = 0;
+    int m_nUpdateOption = 3;  // parameter row (9142, 1), 3 without it
+    int m_nProductCode = 0;
+    CString m_strEditionLabel;
+    CString m_strFullVersion;
+    CString m_strDataExtension;  // of the year files, without the dot
+    CString m_strFileDescription;
+    CString m_strInternalName;
+    CString m_strProductName;
+    CDaoDatabase m_paramDatabase;
+    BOOL m_bLogSwitch = TRUE;
+
+protected:
+    // Asks every module in list order.
+    template <typename F>
+    void ForEachDataType(F f) const {
+        for (CQxDataType* p : m_dataTypes) f(p);
+    }
+
+private:
+    std::vector<CQxDataType*> m_dataTypes;
+    std::vector<std::unique_ptr<CQxDataType>> m_ownedDataTypes;
+    std::vector<std::unique_ptr<CDocTemplate>> m_docTemplates;
+    CDaoDatabase m_yearDatabase;
+    IAdminServices* m_pAdminServices = nullptr;
+    IModuleTabs* m_pModuleTabs = nullptr;
+};
+
+// The application object (the first CQxWinApp made that still exists), or null.
+CQxWinApp* GetTheApp();

@@ -1,0 +1,76 @@
+#include "formula/FormulaVarTable.h"
+
+#include "core/db/QxDbset.h"
+#include "core/util/TextHelpers.h"
+#include "formula/Caculate.h"
+#include "formula/FormulaVarDefaults.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+bool CFormulaVarTable::operator==(const CFormulaVarTable& other) const {
+    if (m_vars.GetSize() != other.m_vars.GetSize()) return false;
+    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
+        if (m_vars[i].Differs(other.m_vars[i])) return false;
+    }
+    return true;
+}
+
+void CFormulaVarTable::RemoveAll() {
+    nSoft = 0;
+    nNo = 0;
+    nParam = 0;
+    m_vars.RemoveAll();
+}
+
+BOOL CFormulaVarTable::Lookup(const CString& name, CFormulaVar& var) const {
+    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
+        if (m_vars[i].m_strName == name) {
+            var = m_vars[i];
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CFormulaVarTable::LoadDefaults() {
+    if (nSoft != 0) {
+        if (IFormulaVarDefaults* source = vx::formula::GetFormulaVarDefaults()) source->AppendModuleDefaults(*this);
+        return;
+    }
+    nNo = 0;
+    nParam = 0;
+    Add("#z", "zw()", kValueText, "当前账务数据文件名");
+    Add("#y", "pzt(1)", kValueNumber, "当前业务月");
+    Add("#y1", "\"1:\"+str(pzt(1))", kValueText, "一月至当前业务月");
+}
+
+void CFormulaVarTable::Load(CDaoDatabase* pDatabase) {
+    QX_Dbset rs(1, 0, 3, pDatabase);
+    rs.m_TextName[0] = "EXpr1000";
+    rs.m_TextName[1] = "EXpr1001";
+    rs.m_TextName[2] = "EXpr1002";
+    rs.m_LongName[0] = "NTYPE";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("SELECT RTRIM(SVAR),RTRIM(SEXP),RTRIM(SNOTE),NTYPE FROM QXVAR \t\tWhere nSoft=%d And "
+                         "nNo=%d Order By SVAR",
+                         nSoft, nNo));
+    while (!rs.IsEOF()) {
+        Add(rs.m_Text[0], rs.m_Text[1], static_cast<int>(rs.m_Long[0]), rs.m_Text[2]);
+        rs.MoveNext();
+    }
+}
+
+void CFormulaVarTable::Save(CDaoDatabase* pDatabase) const {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(FormatString("DELETE FROM QXVAR Where nSoft=%d And nNo=%d", nSoft, nNo), dbFailOnError);
+    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
+        const CFormulaVar& v = m_vars[i];
+        CString sql;
+        sql.Format("INSERT INTO QXVAR(nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE) \t\t\tVALUES(%d,%d,%s,%s,%s,%d)", nSoft, nNo,
+                   SqlQuote(v.m_strName).GetString(), SqlQuote(v.m_strExpression).GetString(),
+                   SqlQuote(v.m_strNote).GetString(), v.m_nType);
+        pDatabase->Execute(sql, dbFailOnError);
+    }
+    transaction.Commit();
+}

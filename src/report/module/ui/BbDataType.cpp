@@ -1,0 +1,22 @@
+#include "report/module/ui/BbDataType.h"
+
+#include "app/QxWinApp.h"
+#include "docframe/ui/ModuleView.h"
+#include "platform/win/DocTemplate.h"
+#include "report/module/ReportVariables.h"
+#include "res/ModuleIds.h"
+
+void CBbDataType::Register() {
+    m_nModule = 3;
+    m_nMenuId = vxres::IDR_REPORT;
+    m_strTabLabel = "报表";
+    RegisterDocTemplate(CModuleView::MakeTemplate(m_nMenuId));
+    CQxDataType::Register();
+}
+
+void CBbDataType::GetDefaultVariables(CFormulaVarTable& table) {
+    CQxWinApp* app = GetTheApp();
+    vx::report::AppendDefaultVariables(table, app ? app->GetCurrentDatabase() : nullptr);
+}
+
+IMPLEMENT_DYNCREATE(CBbDataType, CQxDataType)

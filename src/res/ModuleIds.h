@@ -1,0 +1,41 @@
+#pragma once
+// Resource numbers of the accounting modules: each module's number names its
+// menu, its icon and its main document template; and the commands of the
+// modules' settings menus, which the product application answers.
+
+namespace vxres {
+
+constexpr unsigned IDR_REPORT = 304;     // reports
+constexpr unsigned IDR_LEDGER = 309;     // general ledger
+constexpr unsigned IDR_CASHBOOK = 310;   // cashier book
+constexpr unsigned IDR_PAYROLL = 313;    // payroll
+constexpr unsigned IDR_INVENTORY = 314;  // inventory
+
+// Settings menu commands.
+constexpr unsigned ID_LEDGER_VARIABLES = 43119;
+constexpr unsigned ID_CURRENCY = 43501;
+constexpr unsigned ID_LEDGER_ACCOUNTS = 43502;
+constexpr unsigned ID_LEDGER_OPENING = 43503;
+constexpr unsigned ID_VOUCHER_CLASSES = 43504;
+constexpr unsigned ID_ENTRY_TEMPLATES = 43505;
+constexpr unsigned ID_MONTH_END = 43506;
+constexpr unsigned ID_CASHBOOK_ACCOUNTS = 43507;
+constexpr unsigned ID_CASHBOOK_OPENING = 43508;
+constexpr unsigned ID_VOUCHER_MAX_NUMBER = 43202;
+constexpr unsigned ID_VOUCHER_REVIEW = 43701;
+constexpr unsigned ID_VOUCHER_UNREVIEW = 43702;
+constexpr unsigned ID_VOUCHER_RENUMBER = 43704;
+constexpr unsigned ID_EXCHANGE_CARRY = 43706;
+constexpr unsigned ID_DEPRECIATION = 43714;
+constexpr unsigned ID_PAYROLL_CODE_LENGTH = 44101;
+constexpr unsigned ID_PAYROLL_FORMATS = 44102;
+constexpr unsigned ID_PAYROLL_EMPLOYEES = 44103;
+constexpr unsigned ID_PAYROLL_COPY_MONTH = 44106;
+constexpr unsigned ID_WAREHOUSES = 44201;
+constexpr unsigned ID_GOODS_CATALOGUE = 44202;
+constexpr unsigned ID_INVENTORY_ACCOUNTS = 44203;
+constexpr unsigned ID_GOODS_OPENING = 44207;
+constexpr unsigned ID_INVENTORY_FORMATS = 44208;
+constexpr unsigned ID_COSTING_METHOD = 44210;
+
+}  // namespace vxres
