@@ -9,6 +9,7 @@
 #include "app/QxDataType.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbQueries.h"
+#include "core/util/TextHelpers.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 
@@ -54,6 +55,18 @@ public:
         ++asked;
         return allowPeriod;
     }
+    void ApplyPeriodChange(int, const CString&, const CString&) override { ++applied; }
+    void Notify(int number, const CString& text) override { notes.Add(FormatString("%d:%s", number, text.GetString())); }
+    CString GetExportFormat() override { return exportFormat; }
+    void UpgradeDatabase(CDaoDatabase* db) override {
+        calls->Add(FormatString("upgrade %d", m_number));
+        if (m_number == 3) db->Execute("CREATE TABLE bbInfo(nNo LONG)");
+    }
+    void InitNewDatabase(CDaoDatabase* db, int year) override {
+        calls->Add(FormatString("init %d %d", m_number, year));
+        if (m_number == 3) db->Execute("INSERT INTO bbInfo VALUES(1)");
+    }
+    void CopyExtraTables(CDaoDatabase*, CDaoDatabase*) override { calls->Add(FormatString("copy %d", m_number)); }
     int CallFunction(CCaculate*, const CString& name, const CString&, CString& result, int& type) override {
         ++asked;
         if (name != knownFunction) return 0;
@@ -70,6 +83,10 @@ public:
     int answer = 1;
     BOOL allowPeriod = TRUE;
     int asked = 0;
+    int applied = 0;
+    CStringArray notes;
+    CString exportFormat;
+    CStringArray* calls = nullptr;
 };
 
 class Tabs : public IModuleTabs {
@@ -83,6 +100,7 @@ protected:
     void SetUp() override {
         for (int number : {7, 1, 2, 3, 6}) {
             auto m = std::make_unique<TestModule>(number);
+            m->calls = &calls;
             modules.push_back(m.get());
             app.InitializeDataType(std::move(m));
         }
@@ -96,6 +114,7 @@ protected:
 
     CQxWinApp app;
     std::vector<TestModule*> modules;
+    CStringArray calls;
 };
 
 std::vector<CString> ToVector(const CStringArray& a) {
@@ -204,11 +223,24 @@ TEST_F(ModuleRegistryTest, PeriodChangeEndsAtTheFirstRefusal) {
     EXPECT_FALSE(app.CheckPeriodChange(0, "20070101", "20070201"));
     EXPECT_EQ(Module(2).asked, 2);
     EXPECT_EQ(Module(3).asked, 1);  // asked only the first time
+    app.ApplyPeriodChange(0, "20070101", "20070201");
+    for (TestModule* m : modules) EXPECT_EQ(m->applied, 1);
+}
+
+TEST_F(ModuleRegistryTest, NotificationsReachEveryModule) {
+    app.NotifyModules(5, "凭证");
+    for (TestModule* m : modules) {
+        ASSERT_EQ(m->notes.GetSize(), 1);
+        EXPECT_EQ(m->notes[0], CString("5:凭证"));
+    }
 }
 
 TEST_F(ModuleRegistryTest, ExportTextsAndSpecialPrintItems) {
     EXPECT_EQ(app.GetExportDescFileName(), CString("GSSM.TXT"));
     EXPECT_EQ(app.GetExportFormat(), CString());
+    Module(7).exportFormat = "CH;";
+    Module(6).exportFormat = "GZ;";
+    EXPECT_EQ(app.GetExportFormat(), CString("CH;GZ;"));
     EXPECT_TRUE(app.CheckText("a", "b"));
     CLongArray numbers;
     CStringArray names;
@@ -301,6 +333,49 @@ TEST_F(CodeReferencesTest, ReplacingMovesEveryReferenceOrNone) {
     LONG oldNumber = 102;
     app.ReplaceCodeReferences(&db, "OPR", "", "", &oldNumber, 107);
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM NUMS WHERE NOP=107"), 1);
+}
+
+TEST_F(CodeReferencesTest, YearTablesAskEveryModuleInListOrder) {
+    vxtest::TempDir other;
+    CDaoDatabase file;
+    file.Create(other.file("2008.zpf").c_str());
+    app.CreateYearTables(&file);
+    app.InsertDefaultRows(&file, 2008);
+    EXPECT_EQ(ToVector(calls), (std::vector<CString>{"upgrade 7", "upgrade 1", "upgrade 2", "upgrade 3", "upgrade 6",
+                                                     "init 7 2008", "init 1 2008", "init 2 2008", "init 3 2008",
+                                                     "init 6 2008"}));
+    EXPECT_EQ(QueryLong(&file, "SELECT COUNT(*) FROM bbInfo"), 1);
+    // Without system administration's services no business months are written.
+    EXPECT_EQ(QueryLong(&file, "SELECT COUNT(*) FROM SysCsTab WHERE CS=4"), 0);
+    // The base application's version row.
+    EXPECT_EQ(QueryText(&file, "SELECT RTRIM(CsVal) FROM SysCsTab WHERE CS=9133 AND CSN=1"), CString("7   18"));
+
+    // A module's failing step takes the whole year file's tables with it.
+    calls.RemoveAll();
+    vxtest::TempDir third;
+    CDaoDatabase broken;
+    broken.Create(third.file("2009.zpf").c_str());
+    broken.Execute("CREATE TABLE bbInfo(x LONG)");
+    EXPECT_THROW(app.CreateYearTables(&broken), CDaoException);
+    EXPECT_THROW(QueryLong(&broken, "SELECT COUNT(*) FROM QXVAR"), CDaoException);
+}
+
+TEST_F(CodeReferencesTest, SystemTablesAreCopiedThenTheModulesExtraTables) {
+    vxtest::TempDir other;
+    CDaoDatabase source, target;
+    source.Create(other.file("2007.zpf").c_str());
+    target.Create(other.file("2008.zpf").c_str());
+    app.CreateYearTables(&source);
+    app.InsertDefaultRows(&source, 2007);
+    source.Execute("INSERT INTO QXVAR VALUES(0,0,'#q','1','备注''s',4)");
+    app.CreateYearTables(&target);
+    calls.RemoveAll();
+    app.CopySystemTables(&source, &target);
+    EXPECT_EQ(ToVector(calls), (std::vector<CString>{"copy 7", "copy 1", "copy 2", "copy 3", "copy 6"}));
+    EXPECT_EQ(QueryLong(&target, "SELECT COUNT(*) FROM OPR"), 2);
+    EXPECT_EQ(QueryLong(&target, "SELECT COUNT(*) FROM PWR"), QueryLong(&source, "SELECT COUNT(*) FROM PWR"));
+    EXPECT_EQ(QueryText(&target, "SELECT RTRIM(SNOTE) FROM QXVAR WHERE SVAR='#q'"), CString("备注's"));
+    EXPECT_EQ(QueryLong(&target, "SELECT COUNT(*) FROM SYSTAB"), 0);  // not a copied table
 }
 
 }  // namespace
