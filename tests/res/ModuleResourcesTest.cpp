@@ -44,6 +44,21 @@ TEST(ModuleResources, ADuplicateIdFailsAndKeepsTheFirstTable) {
     EXPECT_EQ(vx::win::FindMenuTemplate(7901), &kFirst);
 }
 
+TEST(ModuleResources, EveryKindRefusesASecondTable) {
+    static const DlgTemplate first = {7903, "一", WS_POPUP, 100, 50, kItems, std::size(kItems)};
+    static const DlgTemplate second = {7903, "二", WS_POPUP, 100, 50, kItems, std::size(kItems)};
+    vxres::ModuleResources a("ledger");
+    vxres::ModuleResources b("payroll");
+    a.Dialog(&first);
+    EXPECT_THROW(b.Dialog(&second), std::logic_error);
+    EXPECT_EQ(vx::win::FindDialogTemplate(7903), &first);
+    a.String(7904, "甲");
+    EXPECT_THROW(b.String(7904, "乙"), std::logic_error);
+    CString text;
+    ASSERT_TRUE(vx::win::LoadStringResource(7904, text));
+    EXPECT_EQ(text, CString("甲"));
+}
+
 TEST(ModuleResources, ATableRegisteredOutsideTheModulesCountsAsTaken) {
     vx::win::RegisterDialog(&kOutside);
     EXPECT_THROW(vxres::ModuleResources("clash").Dialog(&kClash), std::logic_error);
