@@ -52,7 +52,7 @@ void BM_PrintListToPdf(benchmark::State& state) {
         db.Execute("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9002,1,'11','单位：华东贸易有限公司')");
     }
     CListCtrl list;
-    list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 800, 600), nullptr, 1);
+    list.Create(LVS_REPORT, CRect(0, 0, 800, 600), nullptr, 1);
     FillList(list, static_cast<int>(state.range(0)));
 
     CQxPrinterSettings printer;

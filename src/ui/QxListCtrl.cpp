@@ -210,8 +210,9 @@ void CQxListCtrl::InsertColumns(const CUIntArray& widths, const CStringArray& ca
 }
 
 int CQxListCtrl::InsertRow(const CStringArray& texts, int nImage) {
-    SetImageList(m_pLargeImages, LVSIL_NORMAL);
-    SetImageList(m_pSmallImages, LVSIL_SMALL);
+    // Attached once: attaching again would refresh every row's icon for each new row.
+    if (GetImageList(LVSIL_NORMAL) != m_pLargeImages) SetImageList(m_pLargeImages, LVSIL_NORMAL);
+    if (GetImageList(LVSIL_SMALL) != m_pSmallImages) SetImageList(m_pSmallImages, LVSIL_SMALL);
     if (texts.GetSize() == 0) return 0;
     LVITEM item;
     item.mask = LVIF_TEXT | LVIF_STATE | (nImage >= 0 ? LVIF_IMAGE : 0);

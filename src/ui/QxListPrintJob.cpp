@@ -1,5 +1,6 @@
 #include "ui/QxListPrintJob.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -170,7 +171,8 @@ void CQxListPrintJob::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
         pDC->SetTextColor(s.m_Color[part]);
         pDC->SetTextAlign(align);
     };
-    auto fontHeight = [&](int part) { return static_cast<int>(s.m_Font[part].lfHeight); };
+    // A negative height (the character height) places the text as its size does.
+    auto fontHeight = [&](int part) { return static_cast<int>(std::labs(s.m_Font[part].lfHeight)); };
     auto out = [&](int x, int y, const CRect& band, const CString& text) {
         pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, &band, text);
     };

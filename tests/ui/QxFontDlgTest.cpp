@@ -9,6 +9,7 @@
 #include "platform/win/ComboBox.h"
 #include "platform/win/DC.h"
 #include "platform/win/Resources.h"
+#include "platform/win/System.h"
 #include "platform/win/TabCtrl.h"
 #include "res/ListPrintResources.h"
 #include "support/qt/TestPrompts.h"
@@ -173,6 +174,17 @@ TEST(QxColorDlg, OpensAboveItsControlNearTheScreensBottom) {
     });
     EXPECT_EQ(picker.DoModal(), IDOK);
     EXPECT_FALSE(picker.m_bChosen);
+
+    // Opened under a control at the bottom of the screen, the pop-up stands above the control.
+    const int screen = GetSystemMetrics(SM_CYSCREEN);
+    CQxColorDlg low(0, 30, screen - 10, 20);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        CRect client;
+        d.GetClientRect(&client);
+        EXPECT_EQ(low.GetPlacedAt().y, screen - 10 - 25 - client.Height());
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(low.DoModal(), IDCANCEL);
 }
 
 TEST(QxColorDlg, EachLabelNamesTheColourBesideIt) {

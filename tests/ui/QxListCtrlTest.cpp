@@ -176,7 +176,7 @@ TEST_F(QxListCtrlTest, FindDialogSearchesItsColumnAndKeepsAHistoryOfFifty) {
             d.SetDlgItemText(vxres::IDC_FIND_TEXT, text);
             d.SendMessage(WM_COMMAND, IDOK);
         });
-        vxtest::PressKey(&list, Qt::Key_F, Qt::ControlModifier);
+        list.SendMessage(WM_COMMAND, ID_EDIT_FIND);
     };
     find("李");
     EXPECT_EQ(Selected(list), std::vector<int>{2});

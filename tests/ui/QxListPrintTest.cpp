@@ -150,7 +150,7 @@ class QxListPrintJobTest : public PrintFixture {
 protected:
     void SetUp() override {
         PrintFixture::SetUp();
-        list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 400, 300), nullptr, 1);
+        list.Create(LVS_REPORT, CRect(0, 0, 400, 300), nullptr, 1);  // a window of its own, which owns its widget
         list.InsertColumn(0, "代码", LVCFMT_LEFT, 80);
         list.InsertColumn(1, "名称", LVCFMT_LEFT, 160);
         list.InsertColumn(2, "余额", LVCFMT_RIGHT, 100);
