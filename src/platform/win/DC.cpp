@@ -226,6 +226,12 @@ int CDC::StartDoc(const char* docName) {
     return 1;
 }
 
+int CDC::StartDoc(const char* docName, const char* outputFile) {
+    if (!d->printer) return -1;
+    if (outputFile && *outputFile) d->printer->setOutputFileName(ToQString(outputFile));
+    return StartDoc(docName);
+}
+
 int CDC::StartPage() {
     if (!d->printer || !d->painter) return -1;
     if (!d->firstPage && !d->printer->newPage()) return -1;

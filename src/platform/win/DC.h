@@ -55,6 +55,8 @@ public:
     // Pages are drawn between StartDoc and EndDoc, each between StartPage and EndPage.
     BOOL CreatePrinterDC(const char* printerName, const char* outputFile);
     int StartDoc(const char* docName);
+    // A document written into the file instead of going to the printer (print to file); none: the printer.
+    int StartDoc(const char* docName, const char* outputFile);
     int StartPage();
     int EndPage();
     int EndDoc();

@@ -186,14 +186,19 @@ public:
 
     BOOL PrintDialog(CWnd* owner, PrintDialogRequest& req) override {
         QPrinter printer;
+        if (!req.printerName.IsEmpty()) printer.setPrinterName(ToQString(req.printerName));
+        if (!req.outputFile.IsEmpty()) printer.setOutputFileName(ToQString(req.outputFile));
         QPrintDialog dlg(&printer, OwnerWidget(owner));
         dlg.setMinMax(req.minPage, req.maxPage);
         dlg.setFromTo(req.fromPage, req.toPage);
         if (dlg.exec() != QDialog::Accepted) return FALSE;
         req.fromPage = printer.fromPage() ? printer.fromPage() : req.minPage;
         req.toPage = printer.toPage() ? printer.toPage() : req.maxPage;
-        req.printerName = FromQString(printer.printerName());
-        req.outputFile = FromQString(printer.outputFileName());
+        // "Print to file (PDF)" is the PDF printer, which has the empty name.
+        const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+        req.printerName = pdf ? CString() : FromQString(printer.printerName());
+        req.outputFile = pdf ? FromQString(printer.outputFileName()) : CString();
+        req.printToFile = FALSE;  // the dialog asked for the file itself
         return TRUE;
     }
 

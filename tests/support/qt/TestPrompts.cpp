@@ -69,7 +69,13 @@ BOOL TestPrompts::ChooseFolder(CWnd*, const CString& title, CString& folder) {
 
 BOOL TestPrompts::ChooseColor(CWnd*, COLORREF&) { return FALSE; }
 BOOL TestPrompts::ChooseFont(CWnd*, LOGFONT&, COLORREF&) { return FALSE; }
-BOOL TestPrompts::PrintDialog(CWnd*, vx::win::PrintDialogRequest&) { return FALSE; }
+BOOL TestPrompts::PrintDialog(CWnd*, vx::win::PrintDialogRequest& request) {
+    printRequests.push_back(request);
+    if (printAnswers.empty()) return FALSE;
+    auto answer = std::move(printAnswers.front());
+    printAnswers.pop_front();
+    return answer(request);
+}
 
 INT_PTR TestPrompts::RunModal(CDialog& dialog, const std::function<INT_PTR()>&) {
     modalTemplates.push_back(dialog.GetTemplateID());

@@ -79,6 +79,9 @@ public:
     std::deque<std::function<void(CDialog&)>> modalDrivers;
     // Popup menus: the command chosen from the items seen; default none.
     std::deque<std::function<UINT(const std::vector<MenuItemSeen>&)>> menuChoices;
+    // Print dialogs: each answer fills the request (printer, PDF file, pages) and returns
+    // TRUE for OK, FALSE for cancel; default cancel.
+    std::deque<std::function<BOOL(vx::win::PrintDialogRequest&)>> printAnswers;
     // Shell opens: the result (above 32 succeeds); default success. Nothing is started.
     std::deque<INT_PTR> shellAnswers;
 
@@ -90,6 +93,7 @@ public:
     std::vector<std::vector<MenuItemSeen>> menus;
     std::vector<CPoint> menuPoints;  // screen points the menus were shown at
     std::vector<ShellRequest> shellRequests;
+    std::vector<vx::win::PrintDialogRequest> printRequests;  // as asked, before the answer
 
     int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
     BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override;

@@ -1,0 +1,71 @@
+#pragma once
+// A print job for objects that are not views: the same protocol as a view's
+// printing (prepare, begin, prepare the device context and print each page,
+// end), run by Print. By itself it prints the print fields of a pre-printed
+// form on a paper of the job's size; the list job derives from it.
+//
+// All lengths handed to a job are in 0.1 mm; device coordinates are printer
+// pixels from the top-left corner of the printable area.
+//
+//  1. Print (57608 prints directly, without the print dialog) never returns a
+//     result: cancel ends silently, a device context or document that cannot
+//     start shows "无法启动打印作业。".
+//  2. From the start of the document on, the main window is disabled and is
+//     enabled again on every way out; OnEndPrinting always runs once
+//     OnBeginPrinting ran.
+//  3. The page range runs from the from-page to the to-page, each clamped to
+//     the minimum and maximum page, backwards when to < from.
+//  4. A failed start or end of page, or an abort, aborts the document instead
+//     of ending it.
+//  5. The printer, its setting and margins are the application's
+//     (CQxPrinterSettings::Current()); the print dialog's choice of printer
+//     becomes the application's.
+
+#include "platform/base/Array.h"
+#include "platform/base/String.h"
+#include "platform/win/PrintInfo.h"
+#include "ui/QxPrintField.h"
+
+class CDC;
+class CDaoDatabase;
+class CQxPrinterSettings;
+
+using CQxPrintFieldArray = CArray<CQxPrintField, const CQxPrintField&>;
+
+class CQxPrintJob {
+public:
+    CQxPrintJob();
+    virtual ~CQxPrintJob();
+    CQxPrintJob(const CQxPrintJob&) = delete;
+    CQxPrintJob& operator=(const CQxPrintJob&) = delete;
+
+    // The whole print run; 57608 (ID_FILE_PRINT_DIRECT) skips the print dialog.
+    virtual void Print(UINT nCommand);
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+    // The paper row (group, 0): "width length"; without it the job keeps its size.
+    void LoadPaperSize(int nGroup, CDaoDatabase* pDatabase);
+    void SavePaperSize(int nGroup, CDaoDatabase* pDatabase);
+    // Appends the fields of the group (CsN 1 and above) in CsN order; the array's count.
+    static int LoadFields(int nGroup, CQxPrintFieldArray& fields, CDaoDatabase* pDatabase);
+    // Prints one field on the device context.
+    static void PrintField(CDC* pDC, const CQxPrintField& field);
+
+    // The name the document gets: the main window's caption, at most 31 bytes.
+    static CString DocumentName();
+
+    int m_nPaperWidth = 2100;
+    int m_nPaperLength = 2970;
+    CQxPrintFieldArray m_Fields;
+
+protected:
+    // The abort procedure, asked after every page: handles pending window
+    // messages and answers whether to go on.
+    virtual BOOL ContinuePrinting();
+    CQxPrinterSettings& Printer() const;
+};

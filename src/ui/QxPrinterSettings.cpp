@@ -1,0 +1,70 @@
+#include "ui/QxPrinterSettings.h"
+
+#include <cstdlib>
+
+#include "platform/win/PrintDialog.h"
+#include "platform/win/QtPrintSpooler.h"
+
+namespace {
+CQxPrinterSettings* g_current = nullptr;
+
+// A PDF file the page of the PDF printer is measured on; no page is ever drawn into it.
+CString MeasureFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    CString dir = tmp && *tmp ? CString(tmp) : CString("/tmp");
+    return dir + "/vexlor-measure.pdf";
+}
+}  // namespace
+
+CQxPrinterSettings::CQxPrinterSettings() = default;
+CQxPrinterSettings::~CQxPrinterSettings() = default;
+
+CQxPrinterSettings& CQxPrinterSettings::Current() {
+    static CQxPrinterSettings own;
+    return g_current ? *g_current : own;
+}
+
+CQxPrinterSettings* CQxPrinterSettings::SetCurrent(CQxPrinterSettings* settings) {
+    CQxPrinterSettings* old = g_current;
+    g_current = settings;
+    return old;
+}
+
+BOOL CQxPrinterSettings::TakeDefaultPrinter() {
+    CPrintDialog pd(FALSE, PD_RETURNDEFAULT | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE);
+    if (!pd.GetDefaults()) return FALSE;
+    m_printer = pd.GetDeviceName();
+    m_hasPrinter = true;
+    m_devMode.reset();
+    return TRUE;
+}
+
+void CQxPrinterSettings::SetPdfFile(const CString& path) {
+    m_pdfFile = path;
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile(path);
+}
+
+BOOL CQxPrinterSettings::PreparePrinter(PrinterPageRequest& request,
+                                        std::unique_ptr<vx::PrinterDeviceContext>* pDC) {
+    if (!m_hasPrinter && !TakeDefaultPrinter()) return FALSE;
+    const PrinterPageRequest asked = request;
+    if (m_printer.IsEmpty())
+        vx::win::ProgramPrintSpooler().SetPdfOutputFile(m_pdfFile.IsEmpty() ? MeasureFile() : m_pdfFile);
+    std::unique_ptr<vx::PrinterDevMode> mode = ApplyPrinterPaper(m_printer, request, pDC);
+    if (!mode) return FALSE;
+    m_devMode = std::move(mode);
+    m_lastRequest = asked;
+    m_marginLeft = request[4];
+    m_marginTop = request[5];
+    return TRUE;
+}
+
+BOOL CQxPrinterSettings::SelectPrinter(const CString& name) {
+    if (m_hasPrinter && name == m_printer) return TRUE;
+    m_printer = name;
+    m_hasPrinter = true;
+    m_devMode.reset();
+    if (!m_lastRequest) return TRUE;
+    PrinterPageRequest request = *m_lastRequest;
+    return PreparePrinter(request);
+}
