@@ -5,6 +5,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/dao/JetError.h"
 
 #include <exception>
 #include <string>

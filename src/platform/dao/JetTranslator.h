@@ -69,6 +69,9 @@ struct Translation {
     std::vector<SqlParam> params;
     std::vector<ParamFit> fits;  // per parameter (empty: none to fit)
     StatementKind kind = StatementKind::Select;
+    // A number of its own while the translation is kept by a cache (0 when it is
+    // not): the engine binding keeps its prepared statement under this number.
+    unsigned long long serial = 0;
     bool IsDdl() const { return kind >= StatementKind::CreateTable; }
 };
 
@@ -87,11 +90,14 @@ private:
 Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
 
 // Translations kept by statement shape: the statement's text with each literal
-// replaced by a mark of its kind (a Like pattern and a Top count stay in, since
-// they shape the translated text). Literals are bound parameters, so statements
-// of one shape share one translation and differ only in their parameters, which
-// are taken from the statement's literals and fitted to their columns on every
-// use. The translations depend on the schema: Clear() whenever it may have changed.
+// replaced by a mark of its kind (a Top count stays in, since it shapes the
+// translated text; a pattern right after Like leaves the class of its pattern:
+// no wildcard, a literal prefix, or neither). Literals are bound parameters, so
+// statements of one shape share one translation and differ only in their
+// parameters, which are taken (or, for a Like prefix's bounds, derived) from the
+// statement's literals and fitted to their columns on every use. When the cache
+// is full the quarter used longest ago goes. The translations depend on the
+// schema: Clear() whenever it may have changed.
 class JetTranslationCache {
 public:
     // The translation of one statement; valid until the next call. Raises JetSyntaxError.
@@ -103,8 +109,13 @@ private:
     struct Entry {
         Translation tr;  // its parameters that come from literals hold the last statement's values
         std::vector<int> sources;  // per parameter: the literal it comes from, -1 for tr's own value
+        std::vector<signed char> derive;  // per parameter: the value as written, or a Like bound of it
+        unsigned long long lastUse = 0;
     };
+    void Evict();
     static constexpr size_t kMaxEntries = 1024;
+    unsigned long long m_uses = 0;
+    unsigned long long m_serials = 0;
     std::unordered_map<std::string, Entry> m_entries;
     std::string m_key;
     Translation m_current;

@@ -431,7 +431,8 @@ TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
     EXPECT_EQ(First("Select Max(N) From W"), "32768");
 
     // ... and after another connection changed it, before a statement or before a transaction.
-    CDaoDatabase other;
+    CDaoWorkspace elsewhere;  // a connection of its own
+    CDaoDatabase other(&elsewhere);
     other.Open(dir.file("d.mdb").c_str());
     for (int width : {3, 5}) {
         SCOPED_TRACE(width);
