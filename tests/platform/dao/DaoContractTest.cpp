@@ -518,6 +518,47 @@ TEST(DaoContract, HostileFilesCannotRaiseTheHashCostOrTouchTheLayersTable) {
                    std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
 }
 
+// ---------------------------------------------------------------- 9. tools
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+TEST(DaoContract, TheStockShellChecksAndRebuildsAYearFileWithTheExtension) {
+    if (Shell("command -v sqlite3").empty()) GTEST_SKIP() << "the sqlite3 shell is not installed (Debian package sqlite3)";
+    vxtest::TempDir dir;
+    const std::string path = dir.file("2024.QXD");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.NewPassword("", "pw");
+        db.Execute("Create Table SUBT(KNO CHAR(14),NA CHAR(50),CLAS LONG)");
+        db.Execute("Create Index SUBT On SUBT(KNO)");
+        CDaoTransaction t(&db);
+        for (int i = 0; i < 300; ++i)
+            db.Execute(("Insert Into SUBT(KNO,NA,CLAS) Values('" + std::string(i % 2 ? "a" : "B") + std::to_string(i) +
+                        "','现金',1)").c_str());
+        t.Commit();
+    }
+    const std::string shell = "sqlite3 -bail '" + path + "'";
+    // The files' text columns carry the JET collation: the bare shell cannot even check them.
+    EXPECT_NE(Shell(shell + " 'PRAGMA integrity_check'").find("no such collation sequence: JET"), std::string::npos);
+    const std::string load = " -cmd '.load " + std::string(VX_SQLITE_EXTENSION) + "'";
+    EXPECT_EQ(Shell(shell + load + " 'PRAGMA integrity_check'"), "ok\n");
+    EXPECT_EQ(Shell(shell + load + " \"SELECT count(*) FROM SUBT WHERE KNO >= 'b' COLLATE JET\""), "150\n");
+    EXPECT_EQ(Shell(shell + load + " \"SELECT jet_len(NA), jet_like('A1*', KNO) FROM SUBT WHERE KNO='a1'\""), "50|1\n");
+    EXPECT_EQ(Shell(shell + load + " 'VACUUM' 'PRAGMA integrity_check'"), "ok\n");
+    CDaoDatabase db;
+    db.Open(path.c_str(), FALSE, FALSE, ";pwd=pw");
+    EXPECT_EQ(Count(db, "Select Count(*) From SUBT Where KNO Like 'a1*'"), 56);
+}
+
 // ---------------------------------------------------------------- 10. arithmetic
 
 TEST(DaoContract, OutOfRangeArithmeticIsTheOverflowErrorNotAKilledProcess) {
