@@ -28,5 +28,17 @@ void QX_Dbset::DoFieldExchange(CDaoFieldExchange* pFX) {
     for (int i = 0; i < m_nDouble; ++i) DFX_Double(pFX, m_DoubleName[i], m_Double[i], AFX_DAO_ENABLE_FIELD_CACHE);
     for (int i = 0; i < m_nText; ++i)
         DFX_Text(pFX, m_TextName[i], m_Text[i], m_nTextPreAlloc, AFX_DAO_ENABLE_FIELD_CACHE);
-    for (int i = 0; i < m_nText; ++i) m_Text[i].TrimRight();
+    for (int i = 0; i < m_nText; ++i) {
+        // The common case without walking the text: trailing blanks after one-byte characters only.
+        std::string& t = m_Text[i].str();
+        size_t n = t.size();
+        while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t' || t[n - 1] == '\n' || t[n - 1] == '\r' ||
+                         t[n - 1] == '\v' || t[n - 1] == '\f'))
+            --n;
+        if (n == t.size()) continue;
+        bool ascii = true;
+        for (size_t k = 0; k < n && ascii; ++k) ascii = static_cast<unsigned char>(t[k]) < 0x80;
+        if (ascii) t.resize(n);
+        else m_Text[i].TrimRight();
+    }
 }

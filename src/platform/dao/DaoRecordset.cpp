@@ -273,7 +273,13 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     switch (v->kind) {
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
-    case vx::dao::DbValue::Text: value = Gbk(v->text); break;
+    case vx::dao::DbValue::Text: {
+        bool ascii = true;
+        for (unsigned char c : v->text) ascii = ascii && c < 0x80;
+        if (ascii) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
+        else value = Gbk(v->text);
+        break;
+    }
     default: break;
     }
 }

@@ -7,6 +7,9 @@
 // it is open, and writes of any object succeed while it is open. Moves go in
 // any direction (MovePrev, MoveFirst after MoveLast); with the option
 // dbForwardOnly only forward, and no row before the current one is kept.
+// GetRecordCount counts the rows visited (all of them after MoveLast), as DAO
+// does. GetFieldValue tells a Null from a value; the field exchange reads a
+// Null as 0 or the empty text, and a number beyond a Long as kJetOverflow.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"

@@ -31,7 +31,9 @@
 //     comes from the file, so a stored cost above the layer's own is refused
 //     before any hashing (a hostile file cannot make an open take seconds and
 //     memory). Statements can neither change nor drop MSys tables (the
-//     translator refuses them); only the password routines write them.
+//     translator refuses them); only the password routines write them. The
+//     file itself is not encrypted: the password keeps the program's own
+//     opens honest, not the bytes of the file.
 //
 //  6. Dynasets. A query is a DbCursor whose rows are fixed at the open. Before
 //     this connection writes, opens a transaction level, changes its schema or

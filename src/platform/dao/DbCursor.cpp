@@ -54,22 +54,33 @@ char* DbCursor::Reserve(size_t bytes) {
 
 void DbCursor::Pack() {
     const int n = static_cast<int>(m_names.size());
-    // The row's size first, so that it lands in one block.
+    // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
+    struct Column {
+        int type;
+        const unsigned char* text;
+        unsigned int len;
+    };
+    thread_local std::vector<Column> columns;
+    columns.resize(static_cast<size_t>(n));
     size_t bytes = 0;
     for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(m_stmt, i)) {
+        Column& c = columns[static_cast<size_t>(i)];
+        c.type = sqlite3_column_type(m_stmt, i);
+        switch (c.type) {
         case SQLITE_NULL: bytes += 1; break;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: bytes += 9; break;
         default:
-            sqlite3_column_text(m_stmt, i);  // the value as text, before its length is asked
-            bytes += 5 + static_cast<size_t>(sqlite3_column_bytes(m_stmt, i));
+            c.text = sqlite3_column_text(m_stmt, i);  // the value as text, before its length is asked
+            c.len = static_cast<unsigned int>(sqlite3_column_bytes(m_stmt, i));
+            bytes += 5 + c.len;
         }
     }
     char* p = Reserve(bytes == 0 ? 1 : bytes);
     m_rows.push_back(p);
     for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(m_stmt, i)) {
+        const Column& c = columns[static_cast<size_t>(i)];
+        switch (c.type) {
         case SQLITE_NULL: *p++ = kNull; break;
         case SQLITE_INTEGER: {
             *p++ = kInteger;
@@ -85,15 +96,12 @@ void DbCursor::Pack() {
             p += 8;
             break;
         }
-        default: {
+        default:
             *p++ = kText;
-            const unsigned char* t = sqlite3_column_text(m_stmt, i);
-            unsigned int len = static_cast<unsigned int>(sqlite3_column_bytes(m_stmt, i));
-            std::memcpy(p, &len, 4);
+            std::memcpy(p, &c.len, 4);
             p += 4;
-            if (len) std::memcpy(p, t, len);
-            p += len;
-        }
+            if (c.len) std::memcpy(p, c.text, c.len);
+            p += c.len;
         }
     }
 }

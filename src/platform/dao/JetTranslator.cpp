@@ -1,3 +1,54 @@
+// The Jet dialect, translated into SQLite SQL.
+//
+// Design notes. These are the rules the translator keeps; a change here keeps
+// them all or changes the note.
+//
+//  1. One statement per text. The lexer reads the whole text; a second
+//     statement after ";" is 3142, anything else left over a syntax error, so
+//     nothing of a call runs unless all of it is one statement.
+//
+//  2. Literals are parameters. Every number, text and date literal becomes a
+//     bound parameter (?n); no value of a statement is ever part of the SQLite
+//     text. A value cannot end a text or add a statement, and statements that
+//     differ only in their values share one translation and one prepared
+//     statement.
+//
+//  3. The shape is the key. The cache keys a translation by the statement's
+//     text with each literal replaced by a mark of its kind. A Top count stays
+//     in the key (it is printed into LIMIT). A pattern right after Like leaves
+//     only its class (no wildcard, a literal prefix, neither), and the bounds
+//     of its prefix are parameters derived from the pattern at every use; any
+//     other literal that shapes the text (a pattern in brackets) makes the
+//     translation uncacheable. The cache drops the quarter used longest ago
+//     when full, and is cleared whenever the schema may have changed.
+//
+//  4. Jet's values, SQLite's engine. Text comparisons, ordering, grouping,
+//     Distinct, Between, In and Min/Max of texts go through the JET collation
+//     (ASCII case and trailing blanks ignored); numbers compare as numbers.
+//     Every function whose result differs from SQLite's built-in (Len, Mid,
+//     Left, Instr... count GBK bytes) is a jet_* function; SQLite's lazy iif
+//     is kept, never replaced.
+//
+//  5. Indexes stay usable. A Like on a text column with a literal prefix is
+//     also written as a range of the column (>= prefix, < its successor), an
+//     exact pattern as an equality, so the column's index serves; the Like
+//     itself still decides every row.
+//
+//  6. Values fit their columns. A literal stored into a column is fitted when
+//     it is bound (CHAR padded to its width, a text wider than its column
+//     3163, a number beyond its field 3349); any other value goes through the
+//     column's jet_* function, which does the same per row.
+//
+//  7. Whole numbers are checked. Every double turned into a whole number
+//     (CLng, CInt, Mod, \, a count, a field) goes through RoundToWhole: beyond
+//     the range it is the overflow error (6), never an undefined conversion.
+//
+//  8. The layer's own tables are read-only to statements. Insert, Update,
+//     Delete, Drop, Alter and Create Index on MSys... or sqlite_... tables fail
+//     with 3027; only the layer's password routines write MSysVxMeta.
+//
+//  9. Bounded work. Nesting deeper than 200 and expressions of more than 2,000
+//     operators are syntax errors, so no statement can exhaust the stack.
 #include "platform/dao/JetTranslator.h"
 
 #include "platform/dao/JetError.h"

@@ -1,6 +1,19 @@
 #pragma once
 // The Jet SQL dialect, translated into SQLite SQL.
 //
+// The DAO classes (CDaoDatabase, CDaoRecordset with DFX_Long/DFX_Double/
+// DFX_Text, CDaoTableDef, CDaoWorkspace, CDaoException) stand on SQLite: this
+// translator (parser and printer, no SQLite calls), the binding DbConnection
+// and the dialect's functions and collation in SqliteDialect. Its rules are
+// the numbered notes at the top of JetTranslator.cpp. What the files look like:
+//  - CHAR(n) columns are fixed width as in Jet: values are padded with blanks
+//    to n GBK bytes (Len(CER) is 4; strcomp(CER,'    ',0)=0 finds an empty
+//    voucher number); TEXT(n) is variable; both refuse more than n GBK bytes.
+//  - Text columns are declared COLLATE JET, so a tool without the collation
+//    can read rows but not use those indexes (tools/sqlite-ext gives it).
+//  - Index names are stored as "TABLE/INDEX", since Jet's are per table.
+//  - Texts are stored as UTF-8; widths and positions count GBK bytes.
+//
 // The translator knows nothing of SQLite's C interface: it reads one Jet
 // statement (UTF-8), asks a schema source for the tables it names, and writes
 // the equivalent SQLite statement, whose dialect functions (jet_*) and text
