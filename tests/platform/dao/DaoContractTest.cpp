@@ -308,6 +308,8 @@ TEST(DaoContract, ARealLockWaitsItsTimeoutThenFailsWith3260AndTheEngineText) {
     }
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("seconds_waited_for_the_lock", std::to_string(waited));
+    // A stale snapshot is no lock that waiting cures: never 3260.
+    EXPECT_EQ(vx::dao::JetErrorCode(SQLITE_BUSY_SNAPSHOT, "database is locked"), kJetWriteConflict);
     ASSERT_EQ(write(go[1], &c, 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
