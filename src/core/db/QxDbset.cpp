@@ -1,5 +1,10 @@
 #include "core/db/QxDbset.h"
 
+#include "platform/dao/JetValues.h"
+
+#include <cstdint>
+#include <cstring>
+
 QX_Dbset::QX_Dbset(int nLong, int nDouble, int nText, CDaoDatabase* pDatabase) : CDaoRecordset(pDatabase) {
     SetColumnCounts(nLong, nDouble, nText, pDatabase);
 }
@@ -32,13 +37,13 @@ void QX_Dbset::DoFieldExchange(CDaoFieldExchange* pFX) {
         // The common case without walking the text: trailing blanks after one-byte characters only.
         std::string& t = m_Text[i].str();
         size_t n = t.size();
-        while (n > 0 && (t[n - 1] == ' ' || t[n - 1] == '\t' || t[n - 1] == '\n' || t[n - 1] == '\r' ||
-                         t[n - 1] == '\v' || t[n - 1] == '\f'))
-            --n;
+        for (std::uint64_t w; n >= 8; n -= 8) {  // the blanks of a padded column, eight at a time
+            std::memcpy(&w, t.data() + n - 8, 8);
+            if (w != 0x2020202020202020ULL) break;
+        }
+        while (n > 0 && (t[n - 1] == ' ' || (t[n - 1] >= '\t' && t[n - 1] <= '\r'))) --n;
         if (n == t.size()) continue;
-        bool ascii = true;
-        for (size_t k = 0; k < n && ascii; ++k) ascii = static_cast<unsigned char>(t[k]) < 0x80;
-        if (ascii) t.resize(n);
+        if (vx::dao::IsAsciiText(t.data(), n)) t.resize(n);
         else m_Text[i].TrimRight();
     }
 }

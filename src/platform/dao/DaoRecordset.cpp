@@ -274,9 +274,7 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
     case vx::dao::DbValue::Text: {
-        bool ascii = true;
-        for (unsigned char c : v->text) ascii = ascii && c < 0x80;
-        if (ascii) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
+        if (vx::dao::IsAsciiText(v->text.data(), v->text.size())) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
         else value = Gbk(v->text);
         break;
     }

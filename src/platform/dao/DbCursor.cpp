@@ -11,6 +11,7 @@ namespace vx::dao {
 namespace {
 
 enum Tag : char { kNull = 0, kInteger = 1, kReal = 2, kText = 3 };
+constexpr size_t kFirstBlockBytes = 4 * 1024;
 constexpr size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
@@ -43,7 +44,9 @@ void DbCursor::Detach() {
 
 char* DbCursor::Reserve(size_t bytes) {
     if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-        m_blockSize = bytes > kBlockBytes ? bytes : kBlockBytes;
+        // A small first block: most sets are a few rows.
+        const size_t block = m_blocks.empty() ? kFirstBlockBytes : kBlockBytes;
+        m_blockSize = bytes > block ? bytes : block;
         m_blocks.emplace_back(new char[m_blockSize]);
         m_blockUsed = 0;
     }

@@ -11,6 +11,19 @@
 
 namespace vx::dao {
 
+// True when every byte is below 0x80 (eight bytes at a time).
+inline bool IsAsciiText(const char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        __builtin_memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // Width of a UTF-8 text in GBK bytes: one byte for ASCII, two for any other character.
 int GbkWidth(std::string_view utf8);
 
