@@ -186,7 +186,7 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
     for (int i = 0; i < nD; ++i) rs.m_DoubleName[i] = doubles[i];
     for (int i = 0; i < nT; ++i) rs.m_TextName[i] = texts[i];
     try {
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select " + names + " From " + lpszTable);
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select " + names + " From " + lpszTable, dbForwardOnly);
     } catch (CDaoException&) {
         return FALSE;
     }

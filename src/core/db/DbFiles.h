@@ -7,6 +7,11 @@
 // VEXLOR_DB_PASSWORD (current), VEXLOR_DB_PASSWORD_OLD (older) and
 // VEXLOR_DB_PASSWORD_MIGRATION (migration value), each with a built-in default.
 // They are never logged or shown.
+//
+// CopyTableRows copies one table in one transaction (CDaoTransaction): a
+// failure leaves nothing of it in the target; it reads the source forward only
+// and reports through a CCopyStatusSink, which the window layer adapts to its
+// status window.
 
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"

@@ -22,6 +22,22 @@
 // a Like prefix through SqlLikeLiteral, doubles through SqlDouble (exact).
 // Messages go through vx::ShowMessageBox, and only when asked, except the load
 // errors (always).
+//
+// Changes:
+//  1. Insert, Rename and Remove each run in one CDaoTransaction that also holds
+//     the subtree move and the subclass's UpdateReferences: an engine error
+//     rolls it all back before it reaches the caller.
+//  2. The insert and delete statements run without fail-on-error and the row
+//     count that follows decides; a value its column refuses (a text longer
+//     than the column) is such a refused row, so Insert answers "插入失败，可能
+//     是某些字段不合要求！" and Rename "修改失败，可能是某些字段不合要求！", with
+//     nothing written.
+//  3. A code cannot be changed into its own subtree.
+//  4. Subtree lists read the record with all its descendants in one indexed
+//     query and order them in memory as the children-by-children loads would.
+// A subclass must be DECLARE_DYNCREATE (the base makes records of the same
+// class), writes its reference conditions with CQxData::CodeSelection, and
+// IsReferenced takes the excluded tables as a CStringArray.
 
 #include <memory>
 

@@ -1,5 +1,10 @@
 #include "core/db/QxDbset.h"
 
+#include "platform/dao/JetValues.h"
+
+#include <cstdint>
+#include <cstring>
+
 QX_Dbset::QX_Dbset(int nLong, int nDouble, int nText, CDaoDatabase* pDatabase) : CDaoRecordset(pDatabase) {
     SetColumnCounts(nLong, nDouble, nText, pDatabase);
 }
@@ -28,5 +33,17 @@ void QX_Dbset::DoFieldExchange(CDaoFieldExchange* pFX) {
     for (int i = 0; i < m_nDouble; ++i) DFX_Double(pFX, m_DoubleName[i], m_Double[i], AFX_DAO_ENABLE_FIELD_CACHE);
     for (int i = 0; i < m_nText; ++i)
         DFX_Text(pFX, m_TextName[i], m_Text[i], m_nTextPreAlloc, AFX_DAO_ENABLE_FIELD_CACHE);
-    for (int i = 0; i < m_nText; ++i) m_Text[i].TrimRight();
+    for (int i = 0; i < m_nText; ++i) {
+        // The common case without walking the text: trailing blanks after one-byte characters only.
+        std::string& t = m_Text[i].str();
+        size_t n = t.size();
+        for (std::uint64_t w; n >= 8; n -= 8) {  // the blanks of a padded column, eight at a time
+            std::memcpy(&w, t.data() + n - 8, 8);
+            if (w != 0x2020202020202020ULL) break;
+        }
+        while (n > 0 && (t[n - 1] == ' ' || (t[n - 1] >= '\t' && t[n - 1] <= '\r'))) --n;
+        if (n == t.size()) continue;
+        if (vx::dao::IsAsciiText(t.data(), n)) t.resize(n);
+        else m_Text[i].TrimRight();
+    }
 }

@@ -4,6 +4,11 @@
 // (result-column names: plain columns by name, expressions as "Expr1000" +
 // their position), opens the statement and reads the three value arrays row by
 // row. Every text value is right-trimmed of white space after each exchange.
+// Members: m_nLong, m_nDouble, m_nText, the value arrays m_Long, m_Double,
+// m_Text and the name arrays m_LongName, m_DoubleName, m_TextName. Like every
+// recordset it is a dynaset (DaoRecordset.h): its rows are fixed at the open,
+// so a loop may change the table it reads. The single-value queries are in
+// DbQueries.h, the file routines in DbFiles.h.
 
 #include "core/util/LongArray.h"
 #include "platform/base/Array.h"

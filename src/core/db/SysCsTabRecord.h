@@ -1,6 +1,8 @@
 #pragma once
 // One row of the settings table SysCsTab (group Cs, number CsN, name CsNa,
-// value CsVal) with the database it belongs to, and every query on the table.
+// value CsVal; fields Cs, CsN, CsNa, CsVal, m_pDatabase) with the database it
+// belongs to, and every query on the table. It lives with the database layer,
+// free of Qt, and is tested there.
 // The operations take an optional database; without one the record's own is
 // used; with neither they do nothing and the reading ones answer -1. Engine
 // errors reach the caller as CDaoException. Texts are written through SqlQuote.

@@ -4,7 +4,7 @@
 #include "platform/dao/DbConnection.h"
 
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +40,13 @@ bool PasswordOf(const std::string& connect, std::string& password) {
 
 }  // namespace
 
-CDaoDatabase::CDaoDatabase(CDaoWorkspace* pWorkspace) : m_pWorkspace(pWorkspace ? pWorkspace : &m_ownWorkspace) {}
+CDaoDatabase::CDaoDatabase(CDaoWorkspace* pWorkspace)
+    : m_pWorkspace(pWorkspace ? pWorkspace : &CDaoWorkspace::Default()) {}
 
 CDaoDatabase::~CDaoDatabase() { Close(); }
 
 vx::dao::DbConnection& CDaoDatabase::RequireConnection() const {
-    if (!m_conn) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
+    if (!m_conn) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
     return *m_conn;
 }
 
@@ -53,8 +54,22 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
     if (m_conn) Close();
     std::string password;
     bool given = PasswordOf(lpszConnect ? lpszConnect : "", password);
-    m_conn = vx::dao::DbConnection::Open(Utf8(lpszName), bExclusive != FALSE, bReadOnly != FALSE,
-                                         given ? &password : nullptr, m_nQueryTimeout * 1000);
+    const std::string path = Utf8(lpszName);
+    // Another object of this workspace on the same file shares its connection.
+    struct stat st {};
+    if (!bExclusive && ::stat(path.c_str(), &st) == 0) {
+        for (CDaoDatabase* other : m_pWorkspace->m_databases) {
+            const auto& c = other->m_conn;
+            if (!c || c->IsExclusive() || c->IsReadOnly() != (bReadOnly != FALSE) || !c->SameFile(st.st_dev, st.st_ino))
+                continue;
+            c->CheckPassword(given ? &password : nullptr);
+            m_conn = c;
+            break;
+        }
+    }
+    if (!m_conn)
+        m_conn = vx::dao::DbConnection::Open(path, bExclusive != FALSE, bReadOnly != FALSE, given ? &password : nullptr,
+                                             m_nQueryTimeout * 1000);
     m_strName = lpszName;
     m_pWorkspace->Attach(this);
 }
@@ -78,8 +93,14 @@ BOOL CDaoDatabase::CanUpdate() const { return m_conn && !m_conn->IsReadOnly(); }
 
 BOOL CDaoDatabase::IsExclusive() const { return m_conn && m_conn->IsExclusive(); }
 
+void CDaoDatabase::SetQueryTimeout(short nSeconds) {
+    m_nQueryTimeout = nSeconds;
+    if (m_conn) m_conn->SetBusyTimeout(nSeconds * 1000);
+}
+
 void CDaoDatabase::Execute(LPCTSTR lpszSQL, int nOptions) {
     vx::dao::DbConnection& c = RequireConnection();
+    c.SetBusyTimeout(m_nQueryTimeout * 1000);  // a connection shared with another object keeps each one's wait
     m_lRecordsAffected = 0;
     m_lRecordsAffected = static_cast<long>(c.Execute(Utf8(lpszSQL), (nOptions & dbFailOnError) != 0));
 }
@@ -87,7 +108,7 @@ void CDaoDatabase::Execute(LPCTSTR lpszSQL, int nOptions) {
 void CDaoDatabase::NewPassword(LPCTSTR lpszOld, LPCTSTR lpszNew) {
     vx::dao::DbConnection& c = RequireConnection();
     if (!c.ChangePassword(lpszOld ? lpszOld : "", lpszNew ? lpszNew : ""))
-        vx::dao::ThrowDaoError(3031, "Not a valid password.");
+        vx::dao::ThrowDaoError(kJetBadPassword, "Not a valid password.");
 }
 
 short CDaoDatabase::GetTableDefCount() { return static_cast<short>(RequireConnection().Tables().size()); }
@@ -95,7 +116,7 @@ short CDaoDatabase::GetTableDefCount() { return static_cast<short>(RequireConnec
 void CDaoDatabase::GetTableDefInfo(int nIndex, CDaoTableDefInfo& info, DWORD) {
     auto tables = RequireConnection().Tables();
     if (nIndex < 0 || nIndex >= static_cast<int>(tables.size()))
-        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
     const auto& t = tables[nIndex];
     info.m_strName = vx::Utf8ToGbk(t.name).c_str();
     info.m_bUpdatable = !t.system;
@@ -108,6 +129,11 @@ void CDaoDatabase::DeleteTableDef(LPCTSTR lpszName) {
 }
 
 // ---------------------------------------------------------------- workspace
+
+CDaoWorkspace& CDaoWorkspace::Default() {
+    static CDaoWorkspace* workspace = new CDaoWorkspace;  // never destroyed: databases may outlive statics
+    return *workspace;
+}
 
 void CDaoWorkspace::Attach(CDaoDatabase* db) {
     for (CDaoDatabase* d : m_databases)
@@ -123,28 +149,53 @@ void CDaoWorkspace::Detach(CDaoDatabase* db) {
         }
 }
 
-void CDaoWorkspace::BeginTrans() {
-    size_t done = 0;
-    try {
-        for (; done < m_databases.size(); ++done) m_databases[done]->RequireConnection().BeginTrans();
-    } catch (...) {
-        for (size_t i = 0; i < done; ++i) m_databases[i]->RequireConnection().Rollback();
-        throw;
+std::vector<vx::dao::DbConnection*> CDaoWorkspace::Connections() const {
+    std::vector<vx::dao::DbConnection*> out;
+    for (CDaoDatabase* d : m_databases) {
+        vx::dao::DbConnection* c = d->Connection();
+        if (!c) continue;
+        bool seen = false;
+        for (vx::dao::DbConnection* o : out) seen = seen || o == c;
+        if (!seen) out.push_back(c);
     }
+    return out;
+}
+
+void CDaoWorkspace::BeginTrans() {
+    for (vx::dao::DbConnection* c : Connections()) c->BeginTrans();  // counts only: no engine work, no failure
+    ++m_depth;
 }
 
 void CDaoWorkspace::CommitTrans() {
-    for (CDaoDatabase* d : m_databases) d->RequireConnection().CommitTrans();
+    if (m_depth == 0)
+        vx::dao::ThrowDaoError(kJetNoTransaction,
+                               "You tried to commit or rollback a transaction without first beginning a transaction.");
+    for (vx::dao::DbConnection* c : Connections())
+        if (c->TransactionDepth() > 0) c->CommitTrans();
+    --m_depth;
 }
 
 void CDaoWorkspace::Rollback() {
-    for (CDaoDatabase* d : m_databases) d->RequireConnection().Rollback();
+    if (m_depth == 0)
+        vx::dao::ThrowDaoError(kJetNoTransaction,
+                               "You tried to commit or rollback a transaction without first beginning a transaction.");
+    --m_depth;
+    std::optional<CDaoException> first;
+    for (vx::dao::DbConnection* c : Connections()) {
+        if (c->TransactionDepth() == 0) continue;
+        try {
+            c->Rollback();
+        } catch (CDaoException& e) {
+            if (!first) first = e;
+        }
+    }
+    if (first) throw *first;
 }
 
 void CDaoWorkspace::CompactDatabase(LPCTSTR lpszSrcName, LPCTSTR lpszDestName, LPCTSTR, int, LPCTSTR lpszPassword) {
     std::string dest = Utf8(lpszDestName);
     struct stat st {};
-    if (::stat(dest.c_str(), &st) == 0) vx::dao::ThrowDaoError(3204, "Database already exists.");
+    if (::stat(dest.c_str(), &st) == 0) vx::dao::ThrowDaoError(kJetDatabaseExists, "Database already exists.");
     std::string password;
     bool given = lpszPassword && PasswordOf(lpszPassword, password);
     if (lpszPassword && !given) {
@@ -153,7 +204,7 @@ void CDaoWorkspace::CompactDatabase(LPCTSTR lpszSrcName, LPCTSTR lpszDestName, L
     }
     auto src = vx::dao::DbConnection::Open(Utf8(lpszSrcName), true, false, given ? &password : nullptr, 5000);
     vx::dao::FileLock destLock;
-    if (!destLock.Acquire(dest, true)) vx::dao::ThrowDaoError(3045, "Could not use '" + dest + "'; file already in use.");
+    if (!destLock.Acquire(dest, true)) vx::dao::ThrowDaoError(kJetFileInUse, "Could not use '" + dest + "'; file already in use.");
     try {
         src->CopyCompacted(dest);
     } catch (...) {
@@ -181,23 +232,26 @@ bool DaoReplaceDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget) {
     std::string source = Utf8(lpszSource), target = Utf8(lpszTarget);
     vx::dao::FileLock sourceLock, targetLock;
     if (!sourceLock.Acquire(source, true) || !targetLock.Acquire(target, true)) return false;
-    // Copy beside the target, then rename over it, so that a failed copy leaves the target whole.
-    std::string temp = target + ".part";
-    {
-        std::ifstream in(source, std::ios::binary);
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!in || !out) return false;
-        out << in.rdbuf();
-        out.flush();
-        if (!out) {
-            ::unlink(temp.c_str());
-            return false;
-        }
+    try {
+        vx::dao::DbConnection::CopyDatabaseFile(source, target);
+    } catch (CDaoException&) {
+        return false;
     }
-    ::unlink((target + "-wal").c_str());
-    ::unlink((target + "-shm").c_str());
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    return true;
+}
+
+bool DaoCopyDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget) {
+    std::string source = Utf8(lpszSource), target = Utf8(lpszTarget);
+    if (source.empty() || target.empty()) return false;
+    struct stat s1 {}, s2 {};
+    if (::stat(source.c_str(), &s1) == 0 && ::stat(target.c_str(), &s2) == 0 && s1.st_dev == s2.st_dev &&
+        s1.st_ino == s2.st_ino)
+        return false;  // a file over itself
+    vx::dao::FileLock targetLock;
+    if (!targetLock.Acquire(target, true)) return false;
+    try {
+        vx::dao::DbConnection::CopyDatabaseFile(source, target);
+    } catch (CDaoException&) {
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
-// A database file opened through the DAO classes.
+// A database file opened through the DAO classes. An object made without a
+// workspace is on the default workspace (DaoWorkspace.h), where objects opening
+// the same file share one engine connection.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -20,7 +22,9 @@ public:
     CDaoDatabase(const CDaoDatabase&) = delete;
     CDaoDatabase& operator=(const CDaoDatabase&) = delete;
 
-    // Opens an existing file; the connect text may carry ";PWD=password".
+    // Opens an existing file; the connect text may carry ";PWD=password". A file that
+    // cannot be written (read-only media, a read-only file) opens read-only:
+    // CanUpdate() is FALSE and every write fails with kJetReadOnly.
     virtual void Open(LPCTSTR lpszName, BOOL bExclusive = FALSE, BOOL bReadOnly = FALSE, LPCTSTR lpszConnect = "");
     // Creates a new file (an existing one is an error) and leaves it open, shared.
     virtual void Create(LPCTSTR lpszName, LPCTSTR lpszLocale = dbLangGeneral, int dwOptions = 0);
@@ -46,7 +50,7 @@ public:
     void DeleteTableDef(LPCTSTR lpszName);
 
     // Seconds to wait for another workstation's lock before failing.
-    void SetQueryTimeout(short nSeconds) { m_nQueryTimeout = nSeconds; }
+    void SetQueryTimeout(short nSeconds);
     short GetQueryTimeout() const { return m_nQueryTimeout; }
 
     CDaoWorkspace* m_pWorkspace;
@@ -56,8 +60,8 @@ public:
     vx::dao::DbConnection& RequireConnection() const;
 
 private:
-    CDaoWorkspace m_ownWorkspace;
-    std::unique_ptr<vx::dao::DbConnection> m_conn;
+    friend class CDaoWorkspace;
+    std::shared_ptr<vx::dao::DbConnection> m_conn;
     CString m_strName;
     long m_lRecordsAffected = 0;
     short m_nQueryTimeout = 5;
@@ -67,6 +71,14 @@ private:
 // object of any process has it open. Its journal files go with it.
 bool DaoDeleteDatabaseFile(LPCTSTR lpszName);
 // Copies `source` over `target`, refused (false) while either is open anywhere.
+// The copy holds every row committed to the source, also those still in its
+// write-ahead log; a target's own log goes with the target it replaces.
 bool DaoReplaceDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget);
+// Copies a database file, which may be open here or anywhere else, to `target`
+// with every committed row (also one left by a process that died): the way
+// every copy of a database file is made (a backup copy, a safety copy before a
+// restore). The copy is written beside the target and renamed over it; a target
+// that is open anywhere is refused (false), and a failure leaves it as it was.
+bool DaoCopyDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget);
 // True while some database object of any process has the file open.
 bool DaoIsDatabaseInUse(LPCTSTR lpszName);

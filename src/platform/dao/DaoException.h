@@ -2,9 +2,13 @@
 // The exception the database classes raise: the engine's error number and message.
 // Thrown by value; catch it as `catch (CDaoException& e)` and read
 // e.m_pErrorInfo->m_strDescription (GBK text) or e.m_pErrorInfo->m_lErrorCode.
+// The numbers are Jet's where one fits, by name in JetError.h (kJetNoSuchTable
+// 3078, kJetSyntax 3075, kJetFieldTooSmall 3163, kJetLocked 3260 ...); code
+// and tests compare with the names.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/dao/JetError.h"
 
 #include <exception>
 #include <string>

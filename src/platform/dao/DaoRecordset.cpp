@@ -16,13 +16,13 @@ std::string Utf8(const char* gbk) {
     return std::string(s);
 }
 
-CString Gbk(const std::string& utf8) {
+CString Gbk(std::string_view utf8) {
     for (unsigned char c : utf8)
         if (c >= 0x80) {
             std::string g = vx::Utf8ToGbk(utf8);
             return CString(g.c_str(), static_cast<int>(g.size()));
         }
-    return CString(utf8.c_str(), static_cast<int>(utf8.size()));
+    return CString(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -53,12 +53,12 @@ CString CDaoRecordset::GetDefaultSQL() { return CString(); }
 
 void CDaoRecordset::DoFieldExchange(CDaoFieldExchange*) {}
 
-void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int) {
+void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     Close();
     if (nOpenType == AFX_DAO_USE_DEFAULT_TYPE) nOpenType = m_nDefaultType;
     if (nOpenType != dbOpenTable && nOpenType != dbOpenDynaset && nOpenType != dbOpenSnapshot)
-        vx::dao::ThrowDaoError(3001, "Invalid argument.");
-    if (!m_pDatabase) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
+        vx::dao::ThrowDaoError(kJetInvalidArgument, "Invalid argument.");
+    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
     std::string text = Utf8(sql);
@@ -69,11 +69,7 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int) {
     else if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
              trimmed.find(']') == trimmed.size() - 1)
         text = "Select * From " + trimmed;
-    std::unique_ptr<vx::dao::DbCursor> cursor = conn.Query(text);
-    m_columnNames.clear();
-    for (int i = 0; i < cursor->ColumnCount(); ++i) m_columnNames.push_back(cursor->ColumnName(i));
-    m_cursor = std::move(cursor);
-    m_cursorDone = false;
+    m_cursor = conn.Query(text, (nOptions & dbForwardOnly) != 0);
     m_strSQL = sql;
     try {
         // Bind the fields by name.
@@ -84,11 +80,8 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int) {
         DoFieldExchange(&fx);
         m_position = -1;
         m_visited = 0;
-        if (StepRow()) {
-            m_position = 0;
-            m_visited = 1;
+        if (GoTo(0)) {
             m_bEOF = m_bBOF = FALSE;
-            Fetch();
         } else {
             m_bEOF = m_bBOF = TRUE;
         }
@@ -102,128 +95,93 @@ void CDaoRecordset::Close() {
     m_cursor.reset();
     m_row.clear();
     m_bound.clear();
-    m_columnNames.clear();
     m_position = -1;
     m_visited = 0;
     m_bEOF = m_bBOF = TRUE;
 }
 
-bool CDaoRecordset::StepRow() {
-    // The engine would start the statement over after its end; the end stays the end.
-    if (m_cursorDone) return false;
-    if (m_cursor->Next(m_row)) return true;
-    m_cursorDone = true;
-    return false;
-}
-
-void CDaoRecordset::RestartCursor() {
-    m_cursor->Restart();
-    m_cursorDone = false;
-}
-
-void CDaoRecordset::RequireCurrent() const {
-    if (!m_cursor) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
-}
-
-void CDaoRecordset::Fetch() {
+bool CDaoRecordset::GoTo(long index) {
+    if (!m_cursor->Fetch(index)) return false;
+    m_position = index;
+    if (index + 1 > m_visited) m_visited = index + 1;
+    m_cursor->Row(index, m_row);
     CDaoFieldExchange fx;
     fx.m_nOperation = CDaoFieldExchange::Fixup;
     fx.m_prs = this;
     DoFieldExchange(&fx);
+    return true;
+}
+
+void CDaoRecordset::RequireCurrent() const {
+    if (!m_cursor) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
 }
 
 void CDaoRecordset::MoveNext() {
     RequireCurrent();
-    if (m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
-    if (StepRow()) {
-        ++m_position;
-        if (m_position + 1 > m_visited) m_visited = m_position + 1;
+    if (m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (GoTo(m_position + 1)) {
         m_bBOF = FALSE;
-        Fetch();
     } else {
-        m_position = m_visited;
+        m_position = m_cursor->KnownRows();
         m_bEOF = TRUE;
     }
 }
 
 void CDaoRecordset::MoveFirst() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
     if (m_position == 0 && !m_bEOF && !m_bBOF) return;  // already there
-    RestartCursor();
-    if (!StepRow()) {
+    if (!GoTo(0)) {
         m_bEOF = m_bBOF = TRUE;
         return;
     }
-    m_position = 0;
     m_bEOF = m_bBOF = FALSE;
-    Fetch();
 }
 
 void CDaoRecordset::MovePrev() {
     RequireCurrent();
-    if (m_bBOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
     long target = m_position - 1;
     if (target < 0) {
         m_bBOF = TRUE;
         m_position = -1;
         return;
     }
-    // Rows are fetched forward only: run the statement again up to the row before.
-    RestartCursor();
-    for (long i = 0; i <= target; ++i)
-        if (!StepRow()) {
-            m_bEOF = m_bBOF = TRUE;
-            return;
-        }
-    m_position = target;
-    m_bEOF = FALSE;
-    Fetch();
+    if (GoTo(target)) m_bEOF = FALSE;
 }
 
 void CDaoRecordset::MoveLast() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(3021, "No current record.");
-    if (m_bEOF || m_bBOF) {
-        // Start again from the first row.
-        RestartCursor();
-        if (!StepRow()) return;
-        m_position = 0;
-    }
-    std::vector<vx::dao::DbValue> last = m_row;
-    while (StepRow()) {
-        last = m_row;
-        ++m_position;
-    }
-    m_row = std::move(last);
-    if (m_position + 1 > m_visited) m_visited = m_position + 1;
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    m_cursor->FetchAll();
+    long last = m_cursor->KnownRows() - 1;
+    if (last < 0 || !GoTo(last)) return;
     m_bEOF = m_bBOF = FALSE;
-    // The statement is past its end now; the next move forward reaches EOF.
-    Fetch();
 }
 
 long CDaoRecordset::GetRecordCount() const { return m_visited; }
 
-short CDaoRecordset::GetFieldCount() const { return static_cast<short>(m_columnNames.size()); }
+short CDaoRecordset::GetFieldCount() const { return m_cursor ? static_cast<short>(m_cursor->ColumnCount()) : 0; }
 
 CString CDaoRecordset::GetFieldName(int nIndex) const {
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_columnNames.size()))
-        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
-    return Gbk(m_columnNames[nIndex]);
+    if (!m_cursor || nIndex < 0 || nIndex >= m_cursor->ColumnCount())
+        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+    return Gbk(m_cursor->ColumnName(nIndex));
 }
 
 int CDaoRecordset::FindField(LPCTSTR lpszName) const {
+    if (!m_cursor) return -1;
     std::string name = Utf8(lpszName);
-    for (size_t i = 0; i < m_columnNames.size(); ++i)
-        if (SameName(m_columnNames[i], name)) return static_cast<int>(i);
+    for (int i = 0; i < m_cursor->ColumnCount(); ++i)
+        if (SameName(m_cursor->ColumnName(i), name)) return i;
     return -1;
 }
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
     RequireCurrent();
-    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(3021, "No current record.");
+    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
     if (nIndex < 0 || nIndex >= static_cast<int>(m_row.size()))
-        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
     const vx::dao::DbValue& v = m_row[nIndex];
     CDaoFieldValue out;
     switch (v.kind) {
@@ -250,14 +208,14 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
     int i = FindField(lpszName);
-    if (i < 0) vx::dao::ThrowDaoError(3265, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+    if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
     return GetFieldValue(i);
 }
 
 const vx::dao::DbValue* CDaoRecordset::BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
     if (pFX->m_nOperation == CDaoFieldExchange::BindField) {
         int i = FindField(lpszName);
-        if (i < 0) vx::dao::ThrowDaoError(3265, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
         m_bound.push_back(i);
         ++pFX->m_nField;
         return nullptr;
@@ -274,11 +232,16 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
     value = 0;
     if (!v) return;
     switch (v->kind) {
-    case vx::dao::DbValue::Integer: value = static_cast<LONG>(v->i); break;
-    case vx::dao::DbValue::Real: value = static_cast<LONG>(vx::dao::RoundHalfEven(v->d)); break;
+    case vx::dao::DbValue::Integer:
+    case vx::dao::DbValue::Real:
     case vx::dao::DbValue::Text: {
-        double d;
-        if (vx::dao::ParseNumberText(v->text, d)) value = static_cast<LONG>(vx::dao::RoundHalfEven(d));
+        // A value beyond a Long is the expression service's overflow, never a cut number.
+        double d = v->kind == vx::dao::DbValue::Integer ? static_cast<double>(v->i) : v->d;
+        if (v->kind == vx::dao::DbValue::Text && !vx::dao::ParseNumberText(v->text, d)) break;
+        long long n = 0;
+        if (!vx::dao::RoundToWhole(d, vx::dao::kLongMin, vx::dao::kLongMax, n))
+            vx::dao::ThrowDaoError(kJetOverflow, std::string("Overflow (") + Utf8(lpszName) + ")");
+        value = static_cast<LONG>(n);
         break;
     }
     default: break;
@@ -310,7 +273,11 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     switch (v->kind) {
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
-    case vx::dao::DbValue::Text: value = Gbk(v->text); break;
+    case vx::dao::DbValue::Text: {
+        if (vx::dao::IsAsciiText(v->text.data(), v->text.size())) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
+        else value = Gbk(v->text);
+        break;
+    }
     default: break;
     }
 }

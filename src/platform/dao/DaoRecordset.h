@@ -1,6 +1,15 @@
 #pragma once
 // A recordset on an SQL statement, with the field exchange that binds result
 // columns to member variables by name (ASCII case ignored).
+//
+// Every recordset is a dynaset: the set of its rows is fixed when it opens
+// (vx::dao::DbCursor), whatever this or another database object writes while
+// it is open, and writes of any object succeed while it is open. Moves go in
+// any direction (MovePrev, MoveFirst after MoveLast); with the option
+// dbForwardOnly only forward, and no row before the current one is kept.
+// GetRecordCount counts the rows visited (all of them after MoveLast), as DAO
+// does. GetFieldValue tells a Null from a value; the field exchange reads a
+// Null as 0 or the empty text, and a number beyond a Long as kJetOverflow.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -53,7 +62,7 @@ public:
     CDaoRecordset& operator=(const CDaoRecordset&) = delete;
 
     // Runs the statement (or a table name) and moves to its first row. Raises on any engine error,
-    // and when a bound field names no result column.
+    // and when a bound field names no result column. nOptions: dbForwardOnly or 0.
     virtual void Open(int nOpenType = AFX_DAO_USE_DEFAULT_TYPE, LPCTSTR lpszSQL = nullptr, int nOptions = 0);
     virtual void Close();
     BOOL IsOpen() const;
@@ -87,16 +96,13 @@ private:
     friend void DFX_Text(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
 
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
-    void Fetch();  // exchange the current row into the bound fields
-    bool StepRow();
-    void RestartCursor();
+    // Makes row `index` current and exchanges it into the bound fields; false when there is none.
+    bool GoTo(long index);
     void RequireCurrent() const;
 
     std::unique_ptr<vx::dao::DbCursor> m_cursor;
-    std::vector<std::string> m_columnNames;  // UTF-8
-    std::vector<vx::dao::DbValue> m_row;
+    std::vector<vx::dao::DbValue> m_row;  // the current row (texts held by the cursor)
     std::vector<int> m_bound;  // result column of each bound field
-    bool m_cursorDone = false;  // the statement has returned its last row
     long m_position = -1;      // index of the current row
     long m_visited = 0;        // rows seen
     BOOL m_bEOF = TRUE;

@@ -6,11 +6,11 @@
 
 void CDaoTableDef::Open(LPCTSTR lpszName) {
     Close();
-    if (!m_pDatabase) vx::dao::ThrowDaoError(3420, "Object invalid or no longer set.");
+    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     std::string name = vx::GbkToUtf8(lpszName ? lpszName : "");
     const vx::dao::TableInfo* info = conn.FindTable(name);
-    if (!info) vx::dao::ThrowDaoError(3265, "Item not found in this collection. (" + name + ")");
+    if (!info) vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection. (" + name + ")");
     m_strName = vx::Utf8ToGbk(info->name).c_str();
     std::string upper = info->name;
     for (char& c : upper)
@@ -40,7 +40,7 @@ void CDaoTableDef::Open(LPCTSTR lpszName) {
 
 void CDaoTableDef::GetFieldInfo(int nIndex, CDaoFieldInfo& info, DWORD) const {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_fields.size()))
-        vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
     info = m_fields[nIndex];
 }
 
@@ -50,5 +50,5 @@ void CDaoTableDef::GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& info, DWORD) co
             info = f;
             return;
         }
-    vx::dao::ThrowDaoError(3265, "Item not found in this collection.");
+    vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
 }

@@ -10,6 +10,9 @@ constexpr int dbOpenDynaset = 2;
 constexpr int dbOpenSnapshot = 4;
 constexpr int AFX_DAO_USE_DEFAULT_TYPE = -1;
 
+// Recordset options.
+constexpr int dbForwardOnly = 0x100;  // moves forward only: no row before the current one is kept
+
 // Execute options.
 constexpr int dbDenyWrite = 1;
 constexpr int dbInconsistent = 16;

@@ -1,8 +1,18 @@
 #pragma once
 // The workspace: transactions over the databases opened in it, and compaction.
-// Each database object has a workspace of its own unless one is given to it;
-// a transaction then covers every open database of that workspace (each file
-// commits on its own: there is no commit across files).
+//
+//  1. A database object made without a workspace is on the default workspace
+//     (Default()), as DAO's are: one per process, never destroyed.
+//  2. Database objects of one workspace that open the same file shared, both
+//     writable or both read-only, share one engine connection: a write through
+//     one never waits for the other's transaction, and each sees the other's
+//     uncommitted rows, as two objects of one DAO session do. Each open still
+//     checks the password. Objects of different workspaces use connections of
+//     their own, and lock each other out like two workstations.
+//  3. A transaction covers every open database of the workspace; a file is
+//     locked by it only once a statement inside it uses that file (the
+//     connection begins lazily). Each file commits on its own: there is no
+//     commit across files.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -11,10 +21,15 @@
 #include <vector>
 
 class CDaoDatabase;
+namespace vx::dao {
+class DbConnection;
+}
 
 class CDaoWorkspace {
 public:
     CDaoWorkspace() = default;
+    // The default workspace of the process.
+    static CDaoWorkspace& Default();
     ~CDaoWorkspace() = default;
     CDaoWorkspace(const CDaoWorkspace&) = delete;
     CDaoWorkspace& operator=(const CDaoWorkspace&) = delete;
@@ -32,5 +47,8 @@ private:
     friend class CDaoDatabase;
     void Attach(CDaoDatabase* db);
     void Detach(CDaoDatabase* db);
+    // The connections of the open databases, each once.
+    std::vector<vx::dao::DbConnection*> Connections() const;
     std::vector<CDaoDatabase*> m_databases;
+    int m_depth = 0;
 };

@@ -1,8 +1,81 @@
+// The SQLite binding of the database layer.
+//
+// Design notes. These are the rules the connection keeps; a change here keeps
+// them all or changes the note.
+//
+//  1. One file, one lock. A connection holds "<file>.lck" (FileLock.h) shared,
+//     or exclusive for an exclusive open, for as long as it lives; that lock,
+//     not the engine's, tells other objects and processes that the file is in
+//     use. A file whose lock file cannot be made (a read-only folder) opens
+//     only read-only, without the lock.
+//
+//  2. Only databases open. Before anything touches a file it must be a
+//     database: an empty file, or one that does not begin with the engine's
+//     header, fails with "Unrecognized database format" (3343) and is left as
+//     it was (no journal, no log, no change of mode). Damage found later is
+//     3049.
+//
+//  3. Read-only is known at the open. A file that cannot be written, or whose
+//     folder cannot, opens read-only even when a writable open was asked for;
+//     a write then fails at once with 3027. A read-only file in write-ahead-log
+//     mode whose index cannot be made beside it is read as an immutable file.
+//
+//  4. Journal. A local file runs in write-ahead-log mode (readers never wait
+//     for a writer); a file on a network file system in rollback mode with
+//     full sync, since the log's shared memory does not work across machines.
+//     In rollback mode a query reads all its rows at once (see 6), so that no
+//     reader holds a lock while the program waits for the user.
+//
+//  5. Passwords. The file's password is kept as a salted Argon2id hash in the
+//     layer's own table MSysVxMeta and checked at every open. The hash's cost
+//     comes from the file, so a stored cost above the layer's own is refused
+//     before any hashing (a hostile file cannot make an open take seconds and
+//     memory). Statements can neither change nor drop MSys tables (the
+//     translator refuses them); only the password routines write them. The
+//     file itself is not encrypted: the password keeps the program's own
+//     opens honest, not the bytes of the file.
+//
+//  6. Dynasets. A query is a DbCursor whose rows are fixed at the open. Before
+//     this connection writes, opens a transaction level, changes its schema or
+//     copies itself, every running cursor reads the rest of its rows and lets
+//     its statement go (DrainCursors). So no write of this connection ever
+//     meets a read snapshot of its own: a write after another process
+//     committed cannot fail with a stale snapshot, and a loop that changes
+//     the table it reads visits each original row once.
+//
+//  7. Locks and waits. A write that meets another writer's lock waits up to
+//     the busy timeout (the database's query timeout), then fails with 3260
+//     and the engine's text. A stale snapshot is not a lock: in autocommit it
+//     is retried at once (nothing of this connection pins the snapshot, note
+//     6); were it ever to reach the caller it is 3197, a write conflict, never
+//     3260.
+//
+//  8. Transactions begin lazily. BeginTrans only counts a level; the first
+//     statement inside it opens the levels (BEGIN IMMEDIATE, then savepoints).
+//     A workspace transaction thus takes the write lock only of the files it
+//     really uses, and a file that the transaction never touched is never
+//     locked by it. Commit and rollback of a level the engine never opened
+//     are counted off and cost nothing. A rollback first drains the cursors
+//     (note 6), since the engine would abort their statements.
+//
+//  9. Prepared statements live with their translation. A translation kept by
+//     the cache has a serial number; its prepared statement is kept idle
+//     under that number and taken again by the next statement of the same
+//     shape, so a query opened ten thousand times is prepared once. Idle
+//     statements are finalized whenever the schema may have changed.
+//
+// 10. Every copy carries every committed row. A file leaves the program only
+//     through the engine: CopyDatabaseFile (the backup interface, reading
+//     through the write-ahead log, also one left by a killed process),
+//     CopyCompacted (VACUUM INTO) and the replacement of a file
+//     (DaoReplaceDatabaseFile), all written beside the target and renamed
+//     over it. A plain byte copy of an open file would miss the log.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/dao/DaoException.h"
 #include "platform/dao/SqliteDialect.h"
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -10,6 +83,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace vx::dao {
 namespace {
@@ -35,31 +109,57 @@ std::string FolderOf(const std::string& path) {
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-}  // namespace
+[[noreturn]] void Unrecognized(const std::string& path) {
+    ThrowDaoError(kJetUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
+}
 
-int JetErrorCode(int rc, const std::string& m) {
-    switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return 3260;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return 3049;
-    case SQLITE_READONLY: return 3027;
-    case SQLITE_CANTOPEN: return 3024;
-    case SQLITE_FULL: return 3035;
-    case SQLITE_CONSTRAINT: return 3022;
-    default: break;
+// Note 2: the file must begin with the engine's header.
+void RequireDatabaseFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) ThrowDaoError(kJetFileNotFound, "Could not find file '" + path + "'.");
+    if (!S_ISREG(st.st_mode)) Unrecognized(path);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowDaoError(kJetCannotOpen, "Cannot open database '" + path + "': " + std::strerror(errno));
+    char header[16];
+    ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) Unrecognized(path);
+}
+
+// The stored hash's cost, as libsodium writes it: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...".
+bool CostWithinOurs(const std::string& stored) {
+    auto number = [&](const char* key, unsigned long long& out) {
+        size_t at = stored.find(key);
+        if (at == std::string::npos) return false;
+        at += std::strlen(key);
+        out = 0;
+        size_t digits = 0;
+        while (at < stored.size() && stored[at] >= '0' && stored[at] <= '9' && digits < 12) {
+            out = out * 10 + static_cast<unsigned long long>(stored[at++] - '0');
+            ++digits;
+        }
+        return digits > 0;
+    };
+    unsigned long long m = 0, t = 0, p = 0;
+    if (stored.rfind("$argon2id$", 0) != 0 && stored.rfind("$argon2i$", 0) != 0) return false;
+    if (!number("$m=", m) || !number(",t=", t) || !number(",p=", p)) return false;
+    return m <= crypto_pwhash_MEMLIMIT_MIN / 1024 && t <= crypto_pwhash_OPSLIMIT_MIN && p == 1;
+}
+
+std::string UriEscape(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
     }
-    if (Contains(m, "no such table")) return 3078;
-    if (Contains(m, "no such column")) return 3061;
-    if (Contains(m, "no such index")) return 3265;
-    if (Contains(m, "syntax error")) return 3075;
-    if (Contains(m, "already exists")) return Contains(m, "index") ? 3375 : 3010;
-    if (Contains(m, "Data type mismatch")) return 3464;
-    if (Contains(m, "field is too small")) return 3163;
-    if (Contains(m, "Overflow")) return 3349;
-    if (Contains(m, "Division by zero")) return 3071;
-    if (Contains(m, "Invalid use of Null")) return 94;
-    return 3000;
+    return out;
 }
 
 void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params, bool keepTexts) {
@@ -77,51 +177,40 @@ void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params, bool keep
     }
 }
 
-// ---------------------------------------------------------------- cursor
-
-DbCursor::~DbCursor() { sqlite3_finalize(m_stmt); }
-
-int DbCursor::ColumnCount() const { return sqlite3_column_count(m_stmt); }
-
-std::string DbCursor::ColumnName(int i) const {
-    const char* n = sqlite3_column_name(m_stmt, i);
-    return n ? n : "";
+void SleepMs(long ms) {
+    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);
 }
 
-bool DbCursor::Next(std::vector<DbValue>& row) {
-    int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) {
-        sqlite3* db = sqlite3_db_handle(m_stmt);
-        std::string msg = sqlite3_errmsg(db);
-        sqlite3_reset(m_stmt);
-        ThrowDaoError(JetErrorCode(rc, msg), msg);
-    }
-    int n = sqlite3_column_count(m_stmt);
-    row.resize(n);
-    for (int i = 0; i < n; ++i) {
-        DbValue& v = row[i];
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_NULL: v.kind = DbValue::Null; break;
-        case SQLITE_INTEGER:
-            v.kind = DbValue::Integer;
-            v.i = sqlite3_column_int64(m_stmt, i);
-            break;
-        case SQLITE_FLOAT:
-            v.kind = DbValue::Real;
-            v.d = sqlite3_column_double(m_stmt, i);
-            break;
-        default: {
-            v.kind = DbValue::Text;
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            v.text.assign(p ? p : "", sqlite3_column_bytes(m_stmt, i));
-        }
-        }
-    }
-    return true;
-}
+}  // namespace
 
-void DbCursor::Restart() { sqlite3_reset(m_stmt); }
+int JetErrorCode(int rc, const std::string& m) {
+    if (rc == SQLITE_BUSY_SNAPSHOT) return kJetWriteConflict;
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return kJetLocked;
+    case SQLITE_CORRUPT: return kJetCannotOpen;
+    case SQLITE_NOTADB: return kJetUnrecognizedFormat;
+    case SQLITE_READONLY: return kJetReadOnly;
+    case SQLITE_CANTOPEN: return kJetFileNotFound;
+    case SQLITE_FULL: return kJetDiskFull;
+    case SQLITE_CONSTRAINT: return kJetKeyViolation;
+    default: break;
+    }
+    if (Contains(m, "no such table")) return kJetNoSuchTable;
+    if (Contains(m, "no such column")) return kJetNoSuchColumn;
+    if (Contains(m, "no such index")) return kJetItemNotFound;
+    if (Contains(m, "syntax error")) return kJetSyntax;
+    if (Contains(m, "already exists")) return Contains(m, "index") ? kJetIndexExists : kJetTableExists;
+    if (Contains(m, "Data type mismatch")) return kJetTypeMismatch;
+    if (Contains(m, "field is too small")) return kJetFieldTooSmall;
+    if (Contains(m, "Numeric field overflow")) return kJetNumericFieldOverflow;
+    if (m == "Overflow") return kJetOverflow;
+    if (Contains(m, "Invalid procedure call")) return kJetInvalidCall;
+    if (Contains(m, "Division by zero")) return kJetDivisionByZero;
+    if (Contains(m, "Invalid use of Null")) return kJetInvalidUseOfNull;
+    return kJetReservedError;
+}
 
 // ---------------------------------------------------------------- connection
 
@@ -144,6 +233,7 @@ bool DbConnection::IsNetworkFileSystem(const std::string& path) {
 
 void DbConnection::RaiseEngineError(int rc, const std::string& context) {
     std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+    if ((rc & 0xFF) == SQLITE_NOTADB) Unrecognized(m_path);
     if (!context.empty()) msg = context + ": " + msg;
     ThrowDaoError(JetErrorCode(rc, msg), msg);
 }
@@ -153,7 +243,20 @@ void DbConnection::ExecRaw(const std::string& sql) {
     if (rc != SQLITE_OK) RaiseEngineError(rc);
 }
 
+void DbConnection::OpenEngine(bool create, bool immutable) {
+    int flags = SQLITE_OPEN_NOMUTEX | (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    std::string name = m_path;
+    if (immutable) {
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + UriEscape(m_path) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) RaiseEngineError(rc, (create ? "Cannot create database '" : "Cannot open database '") + m_path + "'");
+}
+
 void DbConnection::Configure(int busyTimeoutMs, bool create) {
+    m_busyTimeoutMs = busyTimeoutMs;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
     // A double-quoted word is a name, never a text that stands in for a missing column.
@@ -167,6 +270,13 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
         if (IsNetworkFileSystem(m_path)) ExecRaw("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
         else ExecRaw("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
+    sqlite3_stmt* mode = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const char* m = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+        m_wal = m && std::strcmp(m, "wal") == 0;
+    }
+    sqlite3_finalize(mode);
     if (create) {
         ExecRaw(std::string("CREATE TABLE ") + kMetaTable + "(Name TEXT PRIMARY KEY, Value TEXT)");
     }
@@ -174,51 +284,64 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
     if (rc != SQLITE_OK) RaiseEngineError(rc);
 }
 
+void DbConnection::CheckPassword(const std::string* password) {
+    std::optional<std::string> stored = ReadMeta("pwd");
+    if (!stored) return;
+    // Note 5: a cost above the layer's own is refused before any hashing.
+    if (!CostWithinOurs(*stored)) ThrowDaoError(kJetBadPassword, "Not a valid password.");
+    const std::string given = password ? *password : std::string();
+    if (sodium_init() < 0 || crypto_pwhash_str_verify(stored->c_str(), given.data(), given.size()) != 0)
+        ThrowDaoError(kJetBadPassword, "Not a valid password.");
+}
+
 std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly,
                                                  const std::string* password, int busyTimeoutMs) {
-    if (!FileExists(path)) ThrowDaoError(3024, "Could not find file '" + path + "'.");
+    RequireDatabaseFile(path);
     std::unique_ptr<DbConnection> c(new DbConnection());
     c->m_path = path;
     c->m_exclusive = exclusive;
+    // Note 3: a file or folder that cannot be written gives a read-only open.
+    if (!readOnly && (::access(path.c_str(), W_OK) != 0 || ::access(FolderOf(path).c_str(), W_OK) != 0)) readOnly = true;
     c->m_readOnly = readOnly;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        c->m_dev = st.st_dev;
+        c->m_ino = st.st_ino;
+    }
     if (!c->m_lock.Acquire(path, exclusive) && !(readOnly && c->m_lock.CannotCreate())) {
         if (c->m_lock.CannotCreate())
-            ThrowDaoError(3051, "Cannot open the file '" + path + "': its lock file cannot be made (" +
-                                    c->m_lock.LastError() + ").");
-        if (exclusive) ThrowDaoError(3045, "Could not use '" + path + "'; file already in use.");
-        ThrowDaoError(3356, "You attempted to open a database that is already opened exclusively by another user. "
-                            "Try again when the database is available. ('" + path + "')");
+            ThrowDaoError(kJetLockFileFailed, "Cannot open the file '" + path + "': its lock file cannot be made (" +
+                                                  c->m_lock.LastError() + ").");
+        if (exclusive) ThrowDaoError(kJetFileInUse, "Could not use '" + path + "'; file already in use.");
+        ThrowDaoError(kJetOpenedExclusively,
+                      "You attempted to open a database that is already opened exclusively by another user. "
+                      "Try again when the database is available. ('" + path + "')");
     }
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &c->m_db, flags, nullptr);
-    if (rc != SQLITE_OK) c->RaiseEngineError(rc, "Cannot open database '" + path + "'");
-    c->Configure(busyTimeoutMs, false);
-    if (std::optional<std::string> stored = c->ReadMeta("pwd")) {
-        const std::string given = password ? *password : std::string();
-        if (sodium_init() < 0 || crypto_pwhash_str_verify(stored->c_str(), given.data(), given.size()) != 0)
-            ThrowDaoError(3031, "Not a valid password.");
+    try {
+        c->OpenEngine(false, false);
+        c->Configure(busyTimeoutMs, false);
+    } catch (CDaoException&) {
+        if (!readOnly) throw;
+        // A log's index that cannot be made beside a read-only file: read the file as it stands.
+        sqlite3_finalize(c->m_schemaVersion);
+        c->m_schemaVersion = nullptr;
+        sqlite3_close_v2(c->m_db);
+        c->m_db = nullptr;
+        c->OpenEngine(false, true);
+        c->Configure(busyTimeoutMs, false);
     }
+    c->CheckPassword(password);
     return c;
 }
 
 std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, const std::string& locale,
                                                    int busyTimeoutMs) {
-    if (FileExists(path)) ThrowDaoError(3204, "Database already exists.");
+    if (FileExists(path)) ThrowDaoError(kJetDatabaseExists, "Database already exists.");
     std::unique_ptr<DbConnection> c(new DbConnection());
     c->m_path = path;
-    if (!c->m_lock.Acquire(path, false)) ThrowDaoError(3045, "Could not use '" + path + "'; file already in use.");
-    int rc = sqlite3_open_v2(path.c_str(), &c->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        try {
-            c->RaiseEngineError(rc, "Cannot create database '" + path + "'");
-        } catch (...) {
-            c.reset();
-            ::unlink(path.c_str());
-            throw;
-        }
-    }
+    if (!c->m_lock.Acquire(path, false)) ThrowDaoError(kJetFileInUse, "Could not use '" + path + "'; file already in use.");
     try {
+        c->OpenEngine(true, false);
         c->Configure(busyTimeoutMs, true);
         c->WriteMeta("locale", locale);
     } catch (...) {
@@ -228,11 +351,26 @@ std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, cons
         ::unlink((path + "-shm").c_str());
         throw;
     }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        c->m_dev = st.st_dev;
+        c->m_ino = st.st_ino;
+    }
+    return c;
+}
+
+std::unique_ptr<DbConnection> DbConnection::CreateInMemory() {
+    std::unique_ptr<DbConnection> c(new DbConnection());
+    c->m_path = ":memory:";
+    c->OpenEngine(true, false);
+    c->Configure(0, true);
     return c;
 }
 
 DbConnection::~DbConnection() {
-    for (auto& entry : m_statements) sqlite3_finalize(entry.second);
+    for (DbCursor* cursor : m_cursors) cursor->Detach();
+    m_cursors.clear();
+    for (auto& entry : m_idle) sqlite3_finalize(entry.second);
     sqlite3_finalize(m_schemaVersion);
     if (m_db) sqlite3_close_v2(m_db);
     m_lock.Release();
@@ -245,13 +383,18 @@ std::optional<std::string> DbConnection::ReadMeta(const std::string& key) {
     sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     std::optional<std::string> value;
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (rc == SQLITE_ROW) {
+        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        value = v ? v : "";
+    }
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseEngineError(rc);
     return value;
 }
 
 void DbConnection::WriteMeta(const std::string& key, const std::optional<std::string>& value) {
+    DrainCursors();
+    EnsureTransaction();
     ExecRaw(std::string("CREATE TABLE IF NOT EXISTS ") + kMetaTable + "(Name TEXT PRIMARY KEY, Value TEXT)");
     sqlite3_stmt* st = nullptr;
     std::string sql = value ? std::string("INSERT OR REPLACE INTO ") + kMetaTable + "(Name,Value) VALUES(?,?)"
@@ -268,11 +411,13 @@ void DbConnection::WriteMeta(const std::string& key, const std::optional<std::st
 bool DbConnection::HasPassword() { return ReadMeta("pwd").has_value(); }
 
 bool DbConnection::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
-    if (sodium_init() < 0) return false;
+    if (m_readOnly || sodium_init() < 0) return false;
     try {
         std::optional<std::string> stored = ReadMeta("pwd");
         if (stored) {
-            if (crypto_pwhash_str_verify(stored->c_str(), oldPassword.data(), oldPassword.size()) != 0) return false;
+            if (!CostWithinOurs(*stored) ||
+                crypto_pwhash_str_verify(stored->c_str(), oldPassword.data(), oldPassword.size()) != 0)
+                return false;
         } else if (!oldPassword.empty()) {
             return false;
         }
@@ -289,6 +434,14 @@ bool DbConnection::ChangePassword(const std::string& oldPassword, const std::str
     } catch (const CDaoException&) {
         return false;
     }
+}
+
+void DbConnection::ForgetSchema() {
+    m_translations.Clear();
+    m_tables.clear();
+    m_tableListValid = false;
+    for (auto& entry : m_idle) sqlite3_finalize(entry.second);
+    m_idle.clear();
 }
 
 void DbConnection::RefreshSchemaVersion() {
@@ -361,7 +514,7 @@ std::vector<TableSummary> DbConnection::Tables() {
 
 const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
     // Inside our own write transaction no other connection can change the schema.
-    if (m_depth == 0) RefreshSchemaVersion();
+    if (m_opened == 0) RefreshSchemaVersion();
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
@@ -369,33 +522,86 @@ const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreR
     }
 }
 
-sqlite3_stmt* DbConnection::PreparedFor(const std::string& sql) {
-    if (!m_statements.empty() && m_statements.back().first == sql) return m_statements.back().second;
-    for (size_t i = 0; i < m_statements.size(); ++i) {
-        if (m_statements[i].first != sql) continue;
-        auto entry = m_statements[i];
-        m_statements.erase(m_statements.begin() + static_cast<long>(i));
-        m_statements.push_back(entry);
-        return entry.second;
+sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
+    if (tr.serial) {
+        auto it = m_idle.find(tr.serial);
+        if (it != m_idle.end()) {
+            sqlite3_stmt* st = it->second;
+            m_idle.erase(it);
+            return st;
+        }
     }
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    int rc = sqlite3_prepare_v3(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
+                                tr.serial ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc);
-    if (m_statements.size() >= 32) {
-        sqlite3_finalize(m_statements.front().second);
-        m_statements.erase(m_statements.begin());
-    }
-    m_statements.emplace_back(sql, st);
     return st;
 }
 
+void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (serial == 0 || m_idle.count(serial)) {
+        sqlite3_finalize(st);
+        return;
+    }
+    if (m_idle.size() >= 256) {
+        for (auto& entry : m_idle) sqlite3_finalize(entry.second);
+        m_idle.clear();
+    }
+    m_idle.emplace(serial, st);
+}
+
+void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial) {
+    for (size_t i = 0; i < m_cursors.size(); ++i)
+        if (m_cursors[i] == cursor) {
+            m_cursors.erase(m_cursors.begin() + static_cast<long>(i));
+            break;
+        }
+    GiveStatement(st, serial);
+}
+
+void DbConnection::DrainCursors() {
+    while (!m_cursors.empty()) m_cursors.back()->FetchAll();
+}
+
+void DbConnection::RequireWritable() const {
+    if (m_readOnly) ThrowDaoError(kJetReadOnly, "Cannot update. Database or object is read-only.");
+}
+
+void DbConnection::EnsureTransaction() {
+    if (m_opened >= m_depth) return;
+    DrainCursors();
+    while (m_opened < m_depth) {
+        if (m_opened == 0) {
+            ExecRaw(m_readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+            RefreshSchemaVersion();  // what others changed before the transaction began
+        } else {
+            ExecRaw("SAVEPOINT vx_t" + std::to_string(m_opened));
+        }
+        ++m_opened;
+    }
+}
+
 long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
-    const Translation& tr = Translate(jetSql, !failOnError);
-    if (tr.kind == StatementKind::Select) ThrowDaoError(3065, "Cannot execute a select query.");
+    RequireWritable();
+    // Before the translation: opening the transaction may find the schema changed
+    // by another connection, and forget the translations.
+    DrainCursors();
+    EnsureTransaction();
+    const Translation* found = nullptr;
+    try {
+        found = &Translate(jetSql, !failOnError);
+    } catch (CDaoException& e) {
+        // A literal that its column refuses: without fail-on-error the row is skipped.
+        if (!failOnError && (e.GetErrorCode() == kJetFieldTooSmall || e.GetErrorCode() == kJetNumericFieldOverflow))
+            return 0;
+        throw;
+    }
+    const Translation& tr = *found;
+    if (tr.kind == StatementKind::Select) ThrowDaoError(kJetNotASelect, "Cannot execute a select query.");
     if (tr.IsDdl()) {
-        // Definitions run once; they are not kept prepared.
-        for (auto& entry : m_statements) sqlite3_finalize(entry.second);
-        m_statements.clear();
+        ForgetSchema();  // no idle statement may hold the table a definition changes
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
         if (rc != SQLITE_OK) RaiseEngineError(rc);
@@ -406,60 +612,83 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         ForgetSchema();
         return 0;
     }
-    sqlite3_stmt* st = PreparedFor(tr.sql);
+    const unsigned long long serial = tr.serial;
+    sqlite3_stmt* st = TakeStatement(tr);
     // The texts outlive the step: the bindings are cleared before they can change.
     BindParams(st, tr.params, true);
-    int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) {
+    long waited = 0;
+    for (;;) {
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) break;
+        // Note 7: a stale snapshot in autocommit is no lock; nothing of ours pins it, so try again.
+        if (rc == SQLITE_BUSY_SNAPSHOT && m_opened == 0 && waited < m_busyTimeoutMs) {
+            sqlite3_reset(st);
+            SleepMs(1);
+            ++waited;
+            continue;
+        }
         std::string msg = sqlite3_errmsg(m_db);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
+        GiveStatement(st, serial);
         ThrowDaoError(JetErrorCode(rc, msg), msg);
     }
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    return sqlite3_changes64(m_db);
+    long long changed = sqlite3_changes64(m_db);
+    GiveStatement(st, serial);
+    return changed;
 }
 
-std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql) {
+std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forwardOnly) {
+    EnsureTransaction();
     const Translation& tr = Translate(jetSql, false);
-    if (tr.kind != StatementKind::Select) ThrowDaoError(3219, "Invalid operation.");
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
-    if (rc != SQLITE_OK) RaiseEngineError(rc);
+    if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
+    sqlite3_stmt* st = TakeStatement(tr);
     BindParams(st, tr.params, false);  // the cursor outlives the translation
-    return std::make_unique<DbCursor>(st);
+    std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
+    m_cursors.push_back(cursor.get());
+    // Note 4: in rollback mode no reader keeps a lock between moves.
+    if (!m_wal) cursor->FetchAll();
+    return cursor;
 }
 
-void DbConnection::BeginTrans() {
-    if (m_depth == 0) {
-        ExecRaw("BEGIN IMMEDIATE");
-        RefreshSchemaVersion();  // what others changed before the transaction began
-    }
-    else ExecRaw("SAVEPOINT vx_t" + std::to_string(m_depth));
-    ++m_depth;
+void DbConnection::SetBusyTimeout(int ms) {
+    if (ms == m_busyTimeoutMs) return;
+    m_busyTimeoutMs = ms;
+    sqlite3_busy_timeout(m_db, ms);
 }
+
+void DbConnection::BeginTrans() { ++m_depth; }
 
 void DbConnection::CommitTrans() {
-    if (m_depth == 0) ThrowDaoError(3034, "You tried to commit or rollback a transaction without first beginning a transaction.");
-    if (m_depth == 1) ExecRaw("COMMIT");
-    else ExecRaw("RELEASE vx_t" + std::to_string(m_depth - 1));
+    if (m_depth == 0)
+        ThrowDaoError(kJetNoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction.");
+    if (m_opened == m_depth) {
+        if (m_depth == 1) ExecRaw("COMMIT");
+        else ExecRaw("RELEASE vx_t" + std::to_string(m_depth - 1));
+        --m_opened;
+    }
     --m_depth;
 }
 
 void DbConnection::Rollback() {
-    if (m_depth == 0) ThrowDaoError(3034, "You tried to commit or rollback a transaction without first beginning a transaction.");
-    --m_depth;
-    if (m_depth == 0) {
-        ExecRaw("ROLLBACK");
-    } else {
-        std::string sp = "vx_t" + std::to_string(m_depth);
-        ExecRaw("ROLLBACK TO " + sp + "; RELEASE " + sp);
+    if (m_depth == 0)
+        ThrowDaoError(kJetNoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction.");
+    if (m_opened == m_depth) {
+        DrainCursors();
+        --m_opened;
+        --m_depth;
+        if (m_opened == 0) {
+            ExecRaw("ROLLBACK");
+        } else {
+            std::string sp = "vx_t" + std::to_string(m_opened);
+            ExecRaw("ROLLBACK TO " + sp + "; RELEASE " + sp);
+        }
+        ForgetSchema();
+        return;
     }
-    ForgetSchema();
+    --m_depth;
 }
 
 void DbConnection::Checkpoint() {
+    DrainCursors();
     sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
@@ -472,6 +701,68 @@ void DbConnection::CopyCompacted(const std::string& target) {
     rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) RaiseEngineError(rc, "Compacting '" + m_path + "'");
+}
+
+void DbConnection::CopyDatabaseFile(const std::string& source, const std::string& target) {
+    RequireDatabaseFile(source);
+    const std::string temp = target + ".part" + std::to_string(::getpid());
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    auto fail = [&](int rc, sqlite3* where, const std::string& what) {
+        std::string msg = what + ": " + (where ? sqlite3_errmsg(where) : sqlite3_errstr(rc));
+        if (dst) sqlite3_close_v2(dst);
+        if (src) sqlite3_close_v2(src);
+        ::unlink(temp.c_str());
+        ::unlink((temp + "-journal").c_str());
+        ThrowDaoError(JetErrorCode(rc, msg), msg);
+    };
+    // Read-write where possible, so that a log left by a killed process is recovered.
+    int rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(src);
+        src = nullptr;
+        rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) fail(rc, src, "Cannot read '" + source + "'");
+    }
+    sqlite3_busy_timeout(src, 5000);
+    ::unlink(temp.c_str());
+    rc = sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) fail(rc, dst, "Cannot write '" + target + "'");
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) fail(sqlite3_errcode(dst), dst, "Cannot copy '" + source + "'");
+    // All pages in one step: one read snapshot of the source.
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            SleepMs(5);
+            continue;
+        }
+        sqlite3_backup_finish(b);
+        fail(rc, dst, "Cannot copy '" + source + "'");
+    }
+    rc = sqlite3_backup_finish(b);
+    if (rc != SQLITE_OK) fail(rc, dst, "Cannot copy '" + source + "'");
+    // The copy holds everything in its one file: no log of its own travels with it.
+    sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    rc = sqlite3_close(dst);
+    dst = nullptr;
+    if (rc != SQLITE_OK) fail(rc, nullptr, "Cannot write '" + target + "'");
+    sqlite3_close_v2(src);
+    src = nullptr;
+    int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    // A log or index of a file that stood at the target belongs to that file, not to the copy.
+    ::unlink((target + "-wal").c_str());
+    ::unlink((target + "-shm").c_str());
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        ThrowDaoError(kJetCannotOpen, "Cannot write '" + target + "': " + std::strerror(e));
+    }
 }
 
 }  // namespace vx::dao

@@ -1,49 +1,29 @@
 #pragma once
 // The SQLite binding of the database layer: one open database file with its
 // lock, its journal mode, the password check, the schema the translator asks
-// for, transactions and statements. Statements come in as Jet SQL (UTF-8) and
-// go through the dialect translator; errors leave as CDaoException.
+// for, transactions, statements and the file copies that must carry every
+// committed row. Statements come in as Jet SQL (UTF-8) and go through the
+// dialect translator; errors leave as CDaoException. The rules it keeps are
+// the numbered notes at the top of DbConnection.cpp.
 
+#include "platform/dao/DbCursor.h"
 #include "platform/dao/FileLock.h"
 #include "platform/dao/JetTranslator.h"
+
+#include <sys/types.h>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vx::dao {
-
-// One value of a result row.
-struct DbValue {
-    enum Kind { Null, Integer, Real, Text } kind = Null;
-    long long i = 0;
-    double d = 0;
-    std::string text;  // UTF-8
-};
-
-// A running query: rows are fetched one at a time.
-class DbCursor {
-public:
-    explicit DbCursor(sqlite3_stmt* stmt) : m_stmt(stmt) {}
-    ~DbCursor();
-    DbCursor(const DbCursor&) = delete;
-    DbCursor& operator=(const DbCursor&) = delete;
-
-    int ColumnCount() const;
-    std::string ColumnName(int i) const;  // UTF-8
-    // Fetches the next row into `row`; false at the end. Raises on an engine error.
-    bool Next(std::vector<DbValue>& row);
-    void Restart();
-
-private:
-    sqlite3_stmt* m_stmt;
-};
 
 struct TableSummary {
     std::string name;  // UTF-8
@@ -53,26 +33,38 @@ struct TableSummary {
 class DbConnection : public SchemaSource {
 public:
     // `password` null: none given (a file with a password then refuses the open).
+    // A file that cannot be written (or whose folder cannot) opens read-only.
     static std::unique_ptr<DbConnection> Open(const std::string& path, bool exclusive, bool readOnly,
                                               const std::string* password, int busyTimeoutMs);
     static std::unique_ptr<DbConnection> Create(const std::string& path, const std::string& locale, int busyTimeoutMs);
+    // A database in memory, without file, lock or password (tests and fuzzing).
+    static std::unique_ptr<DbConnection> CreateInMemory();
     ~DbConnection() override;
 
     const std::string& Path() const { return m_path; }
     bool IsExclusive() const { return m_exclusive; }
     bool IsReadOnly() const { return m_readOnly; }
     sqlite3* Handle() const { return m_db; }
+    // The file's identity (device and inode), for sharing one connection.
+    bool SameFile(dev_t dev, ino_t ino) const { return m_dev == dev && m_ino == ino; }
 
     // Runs one Jet statement that is not a query; the number of rows it changed.
+    // Without `failOnError` a row that a key, the width of a text column or the
+    // range of a number column refuses is skipped (a one-row insert changes nothing).
     long long Execute(std::string_view jetSql, bool failOnError);
-    // Starts one Jet query.
-    std::unique_ptr<DbCursor> Query(std::string_view jetSql);
+    // Opens one Jet query as a dynaset (see DbCursor.h).
+    std::unique_ptr<DbCursor> Query(std::string_view jetSql, bool forwardOnly = false);
+
+    // How long a statement waits for another writer's lock (the query timeout).
+    void SetBusyTimeout(int ms);
 
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_depth; }
 
+    // Raises 3031 unless `password` opens the file (null: none given).
+    void CheckPassword(const std::string* password);
     bool HasPassword();
     // False when the old password is wrong; the file keeps its password then.
     bool ChangePassword(const std::string& oldPassword, const std::string& newPassword);
@@ -80,10 +72,16 @@ public:
     std::vector<TableSummary> Tables();
     const TableInfo* FindTable(std::string_view name) override;
 
-    // Moves the write-ahead log into the file (before a copy of the file).
+    // Moves the write-ahead log into the file.
     void Checkpoint();
     // Writes a compacted copy of the database to `target` (which must not exist).
     void CopyCompacted(const std::string& target);
+
+    // Writes a copy of the database file `source`, with every row committed to it
+    // (also those still in its write-ahead log, also one left by a process that
+    // died), to `target`: written beside the target and renamed over it. The
+    // source may be open anywhere. Raises on failure; the target then stays as it was.
+    static void CopyDatabaseFile(const std::string& source, const std::string& target);
 
     static bool IsNetworkFileSystem(const std::string& path);
     static constexpr const char* kMetaTable = "MSysVxMeta";
@@ -91,34 +89,45 @@ public:
     [[noreturn]] void RaiseEngineError(int rc, const std::string& context = std::string());
 
 private:
+    friend class DbCursor;
     DbConnection() = default;
+    void OpenEngine(bool create, bool immutable);
     void Configure(int busyTimeoutMs, bool create);
     void ExecRaw(const std::string& sql);
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
     const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);
     void RefreshSchemaVersion();
+    // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2).
+    void DrainCursors();
+    // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.
+    void EnsureTransaction();
+    void RequireWritable() const;
+    sqlite3_stmt* TakeStatement(const Translation& tr);
+    void GiveStatement(sqlite3_stmt* st, unsigned long long serial);
+    void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial);
+    void ForgetSchema();
 
     sqlite3* m_db = nullptr;
     std::string m_path;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
     bool m_exclusive = false;
     bool m_readOnly = false;
-    int m_depth = 0;
+    bool m_wal = false;
+    int m_busyTimeoutMs = 0;
+    int m_depth = 0;   // transaction levels begun
+    int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
-    // Prepared statements of Execute by their SQLite text, most recent last.
-    std::vector<std::pair<std::string, sqlite3_stmt*>> m_statements;
-    sqlite3_stmt* PreparedFor(const std::string& sql);
+    // Prepared statements not in use, by the serial of their translation.
+    std::unordered_map<unsigned long long, sqlite3_stmt*> m_idle;
+    std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)
     std::vector<TableSummary> m_tableList;
     bool m_tableListValid = false;
     JetTranslationCache m_translations;
-    void ForgetSchema() {
-        m_translations.Clear();
-        m_tables.clear();
-        m_tableListValid = false;
-    }
 };
 
 // Engine error number for an SQLite result code and message.

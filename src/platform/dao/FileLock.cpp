@@ -6,16 +6,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace vx::dao {
 
-bool FileLock::Acquire(const std::string& dbPath, bool exclusive) {
+bool FileLock::Acquire(const std::string& dbPath, bool exclusive, int waitMs) {
     Release();
     m_cannotCreate = false;
     m_lastError.clear();
     std::string lockPath = LockPathOf(dbPath);
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    if (waitMs < 0) waitMs = exclusive ? 0 : kSettleMs;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    bool conflict = false;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0) {
+            // A lock file replaced under us is tried again at once, a conflict until the deadline.
+            if (conflict && std::chrono::steady_clock::now() >= deadline) return false;
+            if (!conflict && attempt > 100) return false;
+            if (conflict) ::usleep(attempt < 20 ? 200 : 2000);
+        }
+        conflict = false;
         int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             m_cannotCreate = true;
@@ -24,7 +35,8 @@ bool FileLock::Acquire(const std::string& dbPath, bool exclusive) {
         }
         if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             ::close(fd);
-            return false;
+            conflict = true;
+            continue;
         }
         // The last holder may have removed the lock file between our open and our lock:
         // hold it only when the name still leads to the file we locked.
@@ -37,7 +49,6 @@ bool FileLock::Acquire(const std::string& dbPath, bool exclusive) {
         }
         ::close(fd);
     }
-    return false;
 }
 
 void FileLock::Release() {
@@ -50,7 +61,7 @@ void FileLock::Release() {
 
 bool FileLock::IsFileInUse(const std::string& dbPath) {
     FileLock probe;
-    if (!probe.Acquire(dbPath, true)) return true;
+    if (!probe.Acquire(dbPath, true, 0)) return true;
     probe.Release();
     return false;
 }

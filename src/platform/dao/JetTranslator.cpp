@@ -1,5 +1,57 @@
+// The Jet dialect, translated into SQLite SQL.
+//
+// Design notes. These are the rules the translator keeps; a change here keeps
+// them all or changes the note.
+//
+//  1. One statement per text. The lexer reads the whole text; a second
+//     statement after ";" is 3142, anything else left over a syntax error, so
+//     nothing of a call runs unless all of it is one statement.
+//
+//  2. Literals are parameters. Every number, text and date literal becomes a
+//     bound parameter (?n); no value of a statement is ever part of the SQLite
+//     text. A value cannot end a text or add a statement, and statements that
+//     differ only in their values share one translation and one prepared
+//     statement.
+//
+//  3. The shape is the key. The cache keys a translation by the statement's
+//     text with each literal replaced by a mark of its kind. A Top count stays
+//     in the key (it is printed into LIMIT). A pattern right after Like leaves
+//     only its class (no wildcard, a literal prefix, neither), and the bounds
+//     of its prefix are parameters derived from the pattern at every use; any
+//     other literal that shapes the text (a pattern in brackets) makes the
+//     translation uncacheable. The cache drops the quarter used longest ago
+//     when full, and is cleared whenever the schema may have changed.
+//
+//  4. Jet's values, SQLite's engine. Text comparisons, ordering, grouping,
+//     Distinct, Between, In and Min/Max of texts go through the JET collation
+//     (ASCII case and trailing blanks ignored); numbers compare as numbers.
+//     Every function whose result differs from SQLite's built-in (Len, Mid,
+//     Left, Instr... count GBK bytes) is a jet_* function; SQLite's lazy iif
+//     is kept, never replaced.
+//
+//  5. Indexes stay usable. A Like on a text column with a literal prefix is
+//     also written as a range of the column (>= prefix, < its successor), an
+//     exact pattern as an equality, so the column's index serves; the Like
+//     itself still decides every row.
+//
+//  6. Values fit their columns. A literal stored into a column is fitted when
+//     it is bound (CHAR padded to its width, a text wider than its column
+//     3163, a number beyond its field 3349); any other value goes through the
+//     column's jet_* function, which does the same per row.
+//
+//  7. Whole numbers are checked. Every double turned into a whole number
+//     (CLng, CInt, Mod, \, a count, a field) goes through RoundToWhole: beyond
+//     the range it is the overflow error (6), never an undefined conversion.
+//
+//  8. The layer's own tables are read-only to statements. Insert, Update,
+//     Delete, Drop, Alter and Create Index on MSys... or sqlite_... tables fail
+//     with 3027; only the layer's password routines write MSysVxMeta.
+//
+//  9. Bounded work. Nesting deeper than 200 and expressions of more than 2,000
+//     operators are syntax errors, so no statement can exhaust the stack.
 #include "platform/dao/JetTranslator.h"
 
+#include "platform/dao/JetError.h"
 #include "platform/dao/JetValues.h"
 
 #include <algorithm>
@@ -13,11 +65,11 @@ namespace vx::dao {
 namespace {
 
 // Engine error numbers used for statements the dialect refuses.
-constexpr int kErrSyntax = 3075;        // syntax error (missing operator) in query expression
-constexpr int kErrInvalidSql = 3129;    // not a statement the engine knows
-constexpr int kErrAfterEnd = 3142;      // characters found after end of statement
-constexpr int kErrUndefinedFn = 3085;   // undefined function in expression
-constexpr int kErrDdl = 3290;           // syntax error in a table definition statement
+constexpr int kErrSyntax = kJetSyntax;            // syntax error (missing operator) in query expression
+constexpr int kErrInvalidSql = kJetInvalidSql;    // not a statement the engine knows
+constexpr int kErrAfterEnd = kJetAfterEnd;        // characters found after end of statement
+constexpr int kErrUndefinedFn = kJetUndefinedFunction;  // undefined function in expression
+constexpr int kErrDdl = kJetDdlSyntax;            // syntax error in a table definition statement
 
 std::string Upper(std::string_view s) {
     std::string r(s);
@@ -52,8 +104,53 @@ struct Token {
     std::string text;
     size_t pos = 0;
     int lit = -1;        // the number of a literal (Num, Str, Date) among the literals of the statement
-    bool keyed = false;  // a literal whose value shapes the translation (a Like pattern, a Top count)
+    bool keyed = false;  // a literal whose value shapes the translation (a Top count)
+    char likeClass = 0;  // a text right after Like: the class of its pattern (see LikeClassOf), else 0
 };
+
+// The least text above every text that starts with `prefix` in the JET order,
+// or the empty text when there is none that a range can use.
+std::string LikeUpperBound(const std::string& prefix) {
+    if (prefix.empty()) return "";
+    std::string u;
+    for (char c : prefix) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    unsigned char last = static_cast<unsigned char>(u.back());
+    if (last < 0x21 || last >= 0xBF) return "";
+    last = last + 1;
+    if (last >= 'a' && last <= 'z') last = '{';
+    u.back() = static_cast<char>(last);
+    return u;
+}
+
+// The literal text a Like pattern starts with, trailing blanks dropped; `exact`
+// when the pattern has no wildcard at all.
+std::string LikePrefixOf(const std::string& pattern, bool& exact) {
+    LikePattern p(pattern);
+    std::string prefix = p.LiteralPrefix(exact);
+    while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+    return prefix;
+}
+
+// A Like pattern's class decides its translation: 'E' no wildcard (an equality),
+// 'P' a literal prefix with an upper bound (a range of the column), 'N' neither.
+// Patterns of one class share a translation; the bounds are parameters derived
+// from the pattern when it is bound, so a balance over 2,000 accounts reuses one.
+char LikeClassOf(const std::string& pattern) {
+    bool exact = false;
+    std::string prefix = LikePrefixOf(pattern, exact);
+    if (exact) return 'E';
+    return LikeUpperBound(prefix).empty() ? 'N' : 'P';
+}
+
+// How a parameter's value comes from its literal (see JetTranslationCache).
+enum Derive : signed char { kAsWritten = 0, kLikePrefix = 1, kLikeUpper = 2 };
+
+std::string DeriveFrom(const std::string& literal, int derive) {
+    if (derive == kAsWritten) return literal;
+    bool exact = false;
+    std::string prefix = LikePrefixOf(literal, exact);
+    return derive == kLikePrefix ? prefix : LikeUpperBound(prefix);
+}
 
 bool IdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
@@ -68,6 +165,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
     size_t copied = 0;  // of s into the key
     int literals = 0;
     bool afterLikeOrTop = false;
+    bool afterLike = false;
     auto fail = [&](const std::string& what) {
         throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
     };
@@ -76,20 +174,26 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
         Token& t = out[count++];
         t.lit = -1;
         t.keyed = false;
+        t.likeClass = 0;
         return t;
     };
-    auto literal = [&](Tk kind, size_t start, size_t end) -> Token& {
+    // `likeClass`: the class of a text literal's pattern when it stands right after Like.
+    auto literal = [&](Tk kind, size_t start, size_t end, char likeClass = 0) -> Token& {
         Token& t = next();
         t.kind = kind;
         t.pos = start;
         t.lit = literals++;
-        // The value of a literal right after Like or Top shapes the translation itself.
-        t.keyed = afterLikeOrTop;
+        // The value of a count right after Top shapes the translation itself; a
+        // pattern right after Like only through its class.
+        t.likeClass = afterLike ? likeClass : 0;
+        t.keyed = afterLikeOrTop && !t.likeClass;
         afterLikeOrTop = false;
+        afterLike = false;
         if (shapeKey && !t.keyed) {
             shapeKey->append(s.data() + copied, start - copied);
             *shapeKey += '\x01';
             *shapeKey += static_cast<char>('a' + static_cast<int>(kind));
+            if (t.likeClass) *shapeKey += t.likeClass;
             copied = end;
         }
         return t;
@@ -104,15 +208,14 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
             size_t j = i;
             while (j < n && IdentChar(static_cast<unsigned char>(s[j]))) ++j;
             std::string_view word = s.substr(i, j - i);
-            if (shapeKey) {
-                afterLikeOrTop = EqNoCase(word, "LIKE") || EqNoCase(word, "TOP");
-            } else {
+            if (!shapeKey) {
                 Token& t = next();
                 t.kind = Tk::Ident;
                 t.pos = i;
                 t.text.assign(word.data(), word.size());
-                afterLikeOrTop = EqNoCase(word, "LIKE") || EqNoCase(word, "TOP");
             }
+            afterLike = EqNoCase(word, "LIKE");
+            afterLikeOrTop = afterLike || EqNoCase(word, "TOP");
             i = j;
         } else if ((c >= '0' && c <= '9') || (c == '.' && i + 1 < n && s[i + 1] >= '0' && s[i + 1] <= '9')) {
             size_t j = i;
@@ -147,10 +250,12 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
                 j = stop + 1;
                 break;
             }
-            Token& t = literal(Tk::Str, start, j);
-            t.text.assign(s.data() + start + 1, j - start - 2);
-            for (size_t k = 0; k < t.text.size(); ++k)
-                if (t.text[k] == q) t.text.erase(k + 1, 1);  // the doubled quote's second half
+            thread_local std::string value;
+            value.assign(s.data() + start + 1, j - start - 2);
+            for (size_t k = 0; k < value.size(); ++k)
+                if (value[k] == q) value.erase(k + 1, 1);  // the doubled quote's second half
+            Token& t = literal(Tk::Str, start, j, afterLike ? LikeClassOf(value) : 0);
+            t.text.assign(value);
             i = j;
         } else if (c == '[' || c == '`') {
             char close = c == '[' ? ']' : '`';
@@ -162,7 +267,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
                 t.pos = i;
                 t.text.assign(s.data() + i + 1, j - i - 1);
             }
-            afterLikeOrTop = false;
+            afterLikeOrTop = afterLike = false;
             i = j + 1;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
@@ -185,7 +290,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
                 if (two) t.text = two;
                 else t.text.assign(1, static_cast<char>(c));
             }
-            afterLikeOrTop = false;
+            afterLikeOrTop = afterLike = false;
             i += two ? 2 : 1;
         }
     }
@@ -221,6 +326,7 @@ struct Expr {
     bool negated = false;
     int lit = -1;        // Num, Str, Date: the literal of the statement it was read from (-1: none)
     bool keyed = false;  // that literal's value is part of the statement's shape
+    char likeClass = 0;  // a pattern right after Like: its class
     explicit Expr(Kind k) : kind(k) {}
 };
 using ExprP = std::unique_ptr<Expr>;
@@ -491,6 +597,7 @@ public:
             e->text = t.text;
             e->lit = t.lit;
             e->keyed = t.keyed;
+            e->likeClass = t.likeClass;
             return e;
         }
         if (t.kind == Tk::Date) {
@@ -691,16 +798,17 @@ class Printer {
 public:
     Printer(SchemaSource& schema, std::vector<SqlParam>& params) : m_schema(schema), m_params(params) {}
 
-    std::string TextParam(const std::string& text, int lit = -1) {
+    std::string TextParam(const std::string& text, int lit = -1, int derive = kAsWritten) {
         SqlParam p;
         p.kind = SqlParam::Text;
         p.text = text;
-        return AddParam(std::move(p), lit);
+        return AddParam(std::move(p), lit, derive);
     }
     std::string NumberParam(const std::string& literal, int lit = -1) { return AddParam(NumberLiteral(literal), lit); }
-    std::string AddParam(SqlParam p, int lit) {
+    std::string AddParam(SqlParam p, int lit, int derive = kAsWritten) {
         m_params.push_back(std::move(p));
         m_sources.push_back(lit);
+        m_derive.push_back(static_cast<signed char>(derive));
         return "?" + std::to_string(m_params.size());
     }
 
@@ -734,6 +842,7 @@ public:
     // Whether the translation holds for every statement of the same shape (see JetTranslationCache).
     bool m_shapeOnly = true;
     std::vector<int> m_sources;  // per parameter: the literal it comes from, -1 for a value of the translation
+    std::vector<signed char> m_derive;  // per parameter: how it is derived from that literal (Derive)
 
     std::string Expression(const Expr& e) { return Print(e); }
 
@@ -954,37 +1063,25 @@ public:
         if (e.negated) return "(NOT " + call + ")";
         // A literal prefix also narrows by a range of the column, so that its index serves.
         if (pattern.kind == Expr::Str && value.kind == Expr::Col) {
-            if (!pattern.keyed) m_shapeOnly = false;  // the pattern's value decides the text below
+            // Only the class of a pattern right after Like is part of the statement's shape;
+            // the value of any other decides the text below.
+            const int lit = pattern.likeClass ? pattern.lit : -1;
+            if (!pattern.likeClass) m_shapeOnly = false;
             const ColumnInfo* c = FindColumn(value);
             if (c && c->IsText()) {
-                LikePattern p(pattern.text);
-                bool exact = false;
-                std::string prefix = p.LiteralPrefix(exact);
-                while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+                const char cls = LikeClassOf(pattern.text);
                 std::string col = Print(value);
-                if (exact) return "(" + call + " AND " + col + " = " + TextParam(prefix) + " COLLATE JET)";
-                std::string upper = UpperBound(prefix);
-                if (!upper.empty()) {
-                    std::string lo = TextParam(prefix);
+                if (cls == 'E')
+                    return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
+                           " COLLATE JET)";
+                if (cls == 'P') {
+                    std::string lo = TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix);
                     return "(" + call + " AND " + col + " >= " + lo + " COLLATE JET AND " + col + " < " +
-                           TextParam(upper) + " COLLATE JET)";
+                           TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) + " COLLATE JET)";
                 }
             }
         }
         return call;
-    }
-
-    // The least text above every text that starts with `prefix` in the JET order.
-    static std::string UpperBound(const std::string& prefix) {
-        if (prefix.empty()) return "";
-        std::string u;
-        for (char c : prefix) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-        unsigned char last = static_cast<unsigned char>(u.back());
-        if (last < 0x21 || last >= 0xBF) return "";
-        last = last + 1;
-        if (last >= 'a' && last <= 'z') last = '{';
-        u.back() = static_cast<char>(last);
-        return u;
     }
 
     std::string PrintBinary(const Expr& e) {
@@ -1029,7 +1126,7 @@ public:
         };
         auto need = [&](size_t lo, size_t hi) {
             if (n < lo || n > hi)
-                throw JetSyntaxError(3075, "Wrong number of arguments used with function '" + e.text +
+                throw JetSyntaxError(kErrSyntax, "Wrong number of arguments used with function '" + e.text +
                                                "' in query expression.");
         };
         if (f == "COUNT") {
@@ -1067,7 +1164,7 @@ public:
             {"INSTR", "jet_instr", 2, 4},   {"STRCOMP", "jet_strcomp", 2, 3}, {"SGN", "jet_sgn", 1, 1},
             {"INT", "jet_int", 1, 1},       {"FIX", "jet_fix", 1, 1},        {"ABS", "jet_abs", 1, 1},
             {"UCASE", "jet_ucase", 1, 1},   {"LCASE", "jet_lcase", 1, 1},    {"CSTR", "jet_cstr", 1, 1},
-            {"CLNG", "jet_clng", 1, 1},     {"CINT", "jet_clng", 1, 1},      {"CDBL", "jet_cdbl", 1, 1},
+            {"CLNG", "jet_clng", 1, 1},     {"CINT", "jet_cint", 1, 1},      {"CDBL", "jet_cdbl", 1, 1},
             {"NZ", "jet_nz", 1, 2},         {"ISNULL", "jet_isnull", 1, 1},  {"SPACE", "jet_space", 1, 1},
             {"STRING", "jet_string", 2, 2}, {"CHR", "jet_chr", 1, 1},        {"ASC", "jet_asc", 1, 1},
         };
@@ -1075,7 +1172,7 @@ public:
             if (f != m.jet) continue;
             need(m.lo, m.hi);
             if (f == "INSTR" && n == 3)
-                throw JetSyntaxError(3075, "Wrong number of arguments used with function 'Instr' in query expression.");
+                throw JetSyntaxError(kErrSyntax, "Wrong number of arguments used with function 'Instr' in query expression.");
             return std::string(m.sqlite) + "(" + args() + ")";
         }
         throw JetSyntaxError(kErrUndefinedFn, "Undefined function '" + e.text + "' in expression.");
@@ -1174,9 +1271,19 @@ std::vector<std::string> ParseNameList(Parser& p, std::vector<bool>* desc = null
 // What the printer learnt about the statement's shape.
 struct ShapeInfo {
     std::vector<int> sources;  // per parameter: its literal, or -1
+    std::vector<signed char> derive;  // per parameter: how it comes from that literal
     std::vector<ParamFit> fits;  // per parameter, or empty
     bool shapeOnly = true;
 };
+
+// The tables the layer keeps for itself (MSys..., and the engine's own sqlite_...)
+// are read-only to statements: only the layer's own routines write them.
+const std::string& Writable(const std::string& table) {
+    std::string u = Upper(table);
+    if (u.rfind("MSYS", 0) == 0 || u.rfind("SQLITE_", 0) == 0)
+        throw JetSyntaxError(kJetReadOnly, "Cannot update '" + table + "'; database or object is read-only.");
+    return table;
+}
 
 Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowErrors, ShapeInfo* shape) {
     Translation tr;
@@ -1187,6 +1294,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
         ~Report() {
             if (!shape) return;
             shape->sources = std::move(pr.m_sources);
+            shape->derive = std::move(pr.m_derive);
             shape->fits = std::move(pr.m_fits);
             shape->shapeOnly = pr.m_shapeOnly;
         }
@@ -1201,7 +1309,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
     if (p.AcceptKw("INSERT")) {
         tr.kind = StatementKind::Insert;
         p.ExpectKw("INTO");
-        std::string table = p.AnyName();
+        std::string table = Writable(p.AnyName());
         const TableInfo* info = schema.FindTable(table);
         std::vector<std::string> cols;
         if (p.IsOp("(")) cols = ParseNameList(p);
@@ -1245,7 +1353,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
     }
     if (p.AcceptKw("UPDATE")) {
         tr.kind = StatementKind::Update;
-        std::string table = p.AnyName();
+        std::string table = Writable(p.AnyName());
         const TableInfo* info = schema.FindTable(table);
         p.ExpectKw("SET");
         pr.PushScope(table, "");
@@ -1276,7 +1384,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
             p.ExpectOp("*");
         }
         p.ExpectKw("FROM");
-        std::string table = p.AnyName();
+        std::string table = Writable(p.AnyName());
         std::string alias;
         if (p.AcceptKw("AS")) alias = p.AnyName();
         else if ((p.Peek().kind == Tk::Ident && !IsReserved(p.Peek().text)) || p.Peek().kind == Tk::QIdent)
@@ -1294,7 +1402,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
         bool unique = p.AcceptKw("UNIQUE");
         if (!unique && p.AcceptKw("TABLE")) {
             tr.kind = StatementKind::CreateTable;
-            std::string table = p.AnyName();
+            std::string table = Writable(p.AnyName());
             p.ExpectOp("(");
             std::string out = "CREATE TABLE " + QuoteIdent(table) + "(";
             bool first = true;
@@ -1326,7 +1434,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
             tr.kind = StatementKind::CreateIndex;
             std::string index = p.AnyName();
             p.ExpectKw("ON");
-            std::string table = p.AnyName();
+            std::string table = Writable(p.AnyName());
             std::vector<bool> desc;
             auto cols = ParseNameList(p, &desc);
             if (p.AcceptKw("WITH")) {
@@ -1347,14 +1455,14 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
     if (p.AcceptKw("DROP")) {
         if (p.AcceptKw("TABLE")) {
             tr.kind = StatementKind::DropTable;
-            tr.sql = "DROP TABLE " + QuoteIdent(p.AnyName());
+            tr.sql = "DROP TABLE " + QuoteIdent(Writable(p.AnyName()));
             return tr;
         }
         if (p.AcceptKw("INDEX")) {
             tr.kind = StatementKind::DropIndex;
             std::string index = p.AnyName();
             p.ExpectKw("ON");
-            std::string table = p.AnyName();
+            std::string table = Writable(p.AnyName());
             tr.sql = "DROP INDEX " + QuoteIdent(IndexObjectName(table, index));
             return tr;
         }
@@ -1363,7 +1471,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
     if (p.AcceptKw("ALTER")) {
         tr.kind = StatementKind::AlterTable;
         p.ExpectKw("TABLE");
-        std::string table = p.AnyName();
+        std::string table = Writable(p.AnyName());
         if (p.AcceptKw("ADD")) {
             p.AcceptKw("COLUMN");
             ColumnDef d = ParseColumnDef(p);
@@ -1468,20 +1576,18 @@ void FitParam(SqlParam& p, const ParamFit& fit) {
             }
         }
         if (w > fit.size)
-            throw JetSyntaxError(3163, "The field is too small to accept the amount of data you attempted to add. "
+            throw JetSyntaxError(kJetFieldTooSmall, "The field is too small to accept the amount of data you attempted to add. "
                                        "Try inserting or pasting less data.");
         if (fit.kind == ParamFit::FixedText) p.text.append(static_cast<size_t>(fit.size - w), ' ');
         return;
     }
     case ParamFit::Integer: {
         long long v = p.i;
-        if (p.kind == SqlParam::Real) {
-            if (!(std::fabs(p.d) < 9.2e18)) throw JetSyntaxError(3349, "Overflow");
-            v = RoundHalfEven(p.d);
-        }
-        long long lo = fit.size == 1 ? 0 : fit.size == 2 ? -32768 : -2147483648LL;
-        long long hi = fit.size == 1 ? 255 : fit.size == 2 ? 32767 : 2147483647LL;
-        if (v < lo || v > hi) throw JetSyntaxError(3349, "Overflow");
+        long long lo = fit.size == 1 ? 0 : fit.size == 2 ? -32768 : kLongMin;
+        long long hi = fit.size == 1 ? 255 : fit.size == 2 ? 32767 : kLongMax;
+        if (p.kind == SqlParam::Real && !RoundToWhole(p.d, lo, hi, v))
+            throw JetSyntaxError(kJetNumericFieldOverflow, "Numeric field overflow.");
+        if (v < lo || v > hi) throw JetSyntaxError(kJetNumericFieldOverflow, "Numeric field overflow.");
         p.kind = SqlParam::Integer;
         p.i = v;
         return;
@@ -1513,6 +1619,7 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
     auto it = m_entries.find(m_key);
     if (it != m_entries.end()) {
         Entry& e = it->second;
+        e.lastUse = ++m_uses;
         // The parameters that come from literals take this statement's values.
         for (size_t i = 0; i < e.tr.params.size(); ++i) {
             int source = e.sources[i];
@@ -1523,7 +1630,8 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
                 p = NumberLiteral(t.text);
             } else {
                 p.kind = SqlParam::Text;
-                p.text.assign(t.text);
+                if (e.derive[i] == kAsWritten) p.text.assign(t.text);
+                else p.text = DeriveFrom(t.text, e.derive[i]);
             }
             if (!e.tr.fits.empty()) FitParam(p, e.tr.fits[i]);
         }
@@ -1535,10 +1643,29 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
     Translation tr = TranslateTokens(Lex(sql), sql, schema, ignoreRowErrors, shape);
     if (!shape.shapeOnly || tr.IsDdl()) {
         m_current = std::move(tr);
+        m_current.serial = 0;
         return m_current;
     }
-    if (m_entries.size() >= kMaxEntries) m_entries.clear();
-    return m_entries.emplace(std::move(key), Entry{std::move(tr), std::move(shape.sources)}).first->second.tr;
+    if (m_entries.size() >= kMaxEntries) Evict();
+    tr.serial = ++m_serials;
+    Entry entry{std::move(tr), std::move(shape.sources), std::move(shape.derive), ++m_uses};
+    entry.derive.resize(entry.sources.size(), kAsWritten);
+    return m_entries.emplace(std::move(key), std::move(entry)).first->second.tr;
+}
+
+// Drops the quarter of the entries used longest ago, so that a long run of
+// statements of new shapes never empties the cache of the ones in use.
+void JetTranslationCache::Evict() {
+    std::vector<unsigned long long> uses;
+    uses.reserve(m_entries.size());
+    for (const auto& kv : m_entries) uses.push_back(kv.second.lastUse);
+    auto cut = uses.begin() + static_cast<long>(uses.size() / 4);
+    std::nth_element(uses.begin(), cut, uses.end());
+    const unsigned long long limit = *cut;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.lastUse <= limit) it = m_entries.erase(it);
+        else ++it;
+    }
 }
 
 void JetTranslationCache::Clear() { m_entries.clear(); }

@@ -1,6 +1,19 @@
 #pragma once
 // The Jet SQL dialect, translated into SQLite SQL.
 //
+// The DAO classes (CDaoDatabase, CDaoRecordset with DFX_Long/DFX_Double/
+// DFX_Text, CDaoTableDef, CDaoWorkspace, CDaoException) stand on SQLite: this
+// translator (parser and printer, no SQLite calls), the binding DbConnection
+// and the dialect's functions and collation in SqliteDialect. Its rules are
+// the numbered notes at the top of JetTranslator.cpp. What the files look like:
+//  - CHAR(n) columns are fixed width as in Jet: values are padded with blanks
+//    to n GBK bytes (Len(CER) is 4; strcomp(CER,'    ',0)=0 finds an empty
+//    voucher number); TEXT(n) is variable; both refuse more than n GBK bytes.
+//  - Text columns are declared COLLATE JET, so a tool without the collation
+//    can read rows but not use those indexes (tools/sqlite-ext gives it).
+//  - Index names are stored as "TABLE/INDEX", since Jet's are per table.
+//  - Texts are stored as UTF-8; widths and positions count GBK bytes.
+//
 // The translator knows nothing of SQLite's C interface: it reads one Jet
 // statement (UTF-8), asks a schema source for the tables it names, and writes
 // the equivalent SQLite statement, whose dialect functions (jet_*) and text
@@ -69,6 +82,9 @@ struct Translation {
     std::vector<SqlParam> params;
     std::vector<ParamFit> fits;  // per parameter (empty: none to fit)
     StatementKind kind = StatementKind::Select;
+    // A number of its own while the translation is kept by a cache (0 when it is
+    // not): the engine binding keeps its prepared statement under this number.
+    unsigned long long serial = 0;
     bool IsDdl() const { return kind >= StatementKind::CreateTable; }
 };
 
@@ -87,11 +103,14 @@ private:
 Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
 
 // Translations kept by statement shape: the statement's text with each literal
-// replaced by a mark of its kind (a Like pattern and a Top count stay in, since
-// they shape the translated text). Literals are bound parameters, so statements
-// of one shape share one translation and differ only in their parameters, which
-// are taken from the statement's literals and fitted to their columns on every
-// use. The translations depend on the schema: Clear() whenever it may have changed.
+// replaced by a mark of its kind (a Top count stays in, since it shapes the
+// translated text; a pattern right after Like leaves the class of its pattern:
+// no wildcard, a literal prefix, or neither). Literals are bound parameters, so
+// statements of one shape share one translation and differ only in their
+// parameters, which are taken (or, for a Like prefix's bounds, derived) from the
+// statement's literals and fitted to their columns on every use. When the cache
+// is full the quarter used longest ago goes. The translations depend on the
+// schema: Clear() whenever it may have changed.
 class JetTranslationCache {
 public:
     // The translation of one statement; valid until the next call. Raises JetSyntaxError.
@@ -103,8 +122,13 @@ private:
     struct Entry {
         Translation tr;  // its parameters that come from literals hold the last statement's values
         std::vector<int> sources;  // per parameter: the literal it comes from, -1 for tr's own value
+        std::vector<signed char> derive;  // per parameter: the value as written, or a Like bound of it
+        unsigned long long lastUse = 0;
     };
+    void Evict();
     static constexpr size_t kMaxEntries = 1024;
+    unsigned long long m_uses = 0;
+    unsigned long long m_serials = 0;
     std::unordered_map<std::string, Entry> m_entries;
     std::string m_key;
     Translation m_current;

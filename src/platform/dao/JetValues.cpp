@@ -152,8 +152,23 @@ double ValOfText(std::string_view t) {
 }
 
 long long RoundHalfEven(double v) {
+    if (std::isnan(v)) return 0;
     double r = std::nearbyint(v);  // default rounding mode: half to even
+    // 2^63 is exact as a double; every double below it converts without overflow.
+    if (r >= 9223372036854775808.0) return INT64_MAX;
+    if (r < -9223372036854775808.0) return INT64_MIN;
     return static_cast<long long>(r);
+}
+
+bool RoundToWhole(double v, long long lo, long long hi, long long& out) {
+    if (std::isnan(v)) return false;
+    double r = std::nearbyint(v);
+    if (r < static_cast<double>(lo) || r > static_cast<double>(hi)) return false;
+    if (r >= 9223372036854775808.0 || r < -9223372036854775808.0) return false;
+    long long n = static_cast<long long>(r);
+    if (n < lo || n > hi) return false;
+    out = n;
+    return true;
 }
 
 int CompareJetText(const char* a, size_t alen, const char* b, size_t blen) {

@@ -11,6 +11,19 @@
 
 namespace vx::dao {
 
+// True when every byte is below 0x80 (eight bytes at a time).
+inline bool IsAsciiText(const char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        __builtin_memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
 // Width of a UTF-8 text in GBK bytes: one byte for ASCII, two for any other character.
 int GbkWidth(std::string_view utf8);
 
@@ -30,8 +43,18 @@ bool ParseNumberText(std::string_view text, double& value);
 // ignored, &H and &O prefixes understood; 0 when there is none.
 double ValOfText(std::string_view text);
 
-// Rounds half to even, as the engine does when it stores a double into an integer field.
+// Rounds half to even, as the engine does when it stores a double into an integer
+// field. Saturates: NaN gives 0, a value beyond the 64-bit range its nearest end.
 long long RoundHalfEven(double value);
+
+// Rounds half to even into [lo, hi]; false (out untouched) when the value, NaN
+// included, does not fit. Every conversion of a double into a whole number of
+// the dialect goes through here, so that none is undefined.
+bool RoundToWhole(double value, long long lo, long long hi, long long& out);
+
+// The range of a Long (32 bits), the whole numbers of CLng, Mod and \.
+constexpr long long kLongMin = -2147483648LL;
+constexpr long long kLongMax = 2147483647LL;
 
 // Compiled Like pattern: * any run, ? one character, # one digit,
 // [abc] [a-z] [!abc] one character of (not of) a set; ASCII case ignored.

@@ -3,7 +3,14 @@
 #include "platform/base/CodePage.h"
 #include "platform/dao/JetValues.h"
 
+#ifdef VEXLOR_SQLITE_EXTENSION
+// Built into the loadable extension: every engine call goes through the table
+// the loading engine hands over.
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +22,10 @@ namespace {
 
 const char kTypeMismatch[] = "Data type mismatch in criteria expression.";
 const char kInvalidCall[] = "Invalid procedure call or argument.";
+// The expression service's overflow (a value beyond a whole number's range) and the
+// field's (a value beyond its column's range); the binding maps them to 6 and 3349.
+const char kOverflow[] = "Overflow";
+const char kFieldOverflow[] = "Numeric field overflow.";
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -181,13 +192,12 @@ void FnLong(sqlite3_context* ctx, int, sqlite3_value** a) {
     } else {
         double d;
         if (!NumberOf(ctx, a[0], d)) return;
-        if (!(std::fabs(d) < 9.2e18)) return sqlite3_result_error(ctx, "Overflow", -1);
-        v = RoundHalfEven(d);
+        if (!RoundToWhole(d, INT64_MIN, INT64_MAX, v)) return sqlite3_result_error(ctx, kFieldOverflow, -1);
     }
     int bytes = sqlite3_value_int(a[1]);
-    long long lo = bytes == 1 ? 0 : bytes == 2 ? -32768 : std::numeric_limits<int>::min();
-    long long hi = bytes == 1 ? 255 : bytes == 2 ? 32767 : std::numeric_limits<int>::max();
-    if (v < lo || v > hi) return sqlite3_result_error(ctx, "Overflow", -1);
+    long long lo = bytes == 1 ? 0 : bytes == 2 ? -32768 : kLongMin;
+    long long hi = bytes == 1 ? 255 : bytes == 2 ? 32767 : kLongMax;
+    if (v < lo || v > hi) return sqlite3_result_error(ctx, kFieldOverflow, -1);
     sqlite3_result_int64(ctx, v);
 }
 
@@ -219,8 +229,15 @@ void FnStr(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     double d;
     if (!NumberOf(ctx, a[0], d)) return;
-    std::string t = sqlite3_value_type(a[0]) == SQLITE_INTEGER ? IntegerToText(std::llabs(sqlite3_value_int64(a[0])))
-                                                                : NumberToText(std::fabs(d));
+    std::string t;
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) {
+        long long v = sqlite3_value_int64(a[0]);
+        // The magnitude as unsigned: the most negative value has no positive counterpart.
+        unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        t = std::to_string(m);
+    } else {
+        t = NumberToText(std::fabs(d));
+    }
     if (t.size() > 1 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
     ResultText(ctx, (d < 0 ? "-" : " ") + t);
 }
@@ -234,7 +251,18 @@ void FnCLng(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
     double d;
     if (!NumberOf(ctx, a[0], d)) return;
-    sqlite3_result_int64(ctx, RoundHalfEven(d));
+    long long v;
+    if (!RoundToWhole(d, kLongMin, kLongMax, v)) return sqlite3_result_error(ctx, kOverflow, -1);
+    sqlite3_result_int64(ctx, v);
+}
+
+void FnCInt(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    long long v;
+    if (!RoundToWhole(d, -32768, 32767, v)) return sqlite3_result_error(ctx, kOverflow, -1);
+    sqlite3_result_int64(ctx, v);
 }
 
 void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -251,7 +279,10 @@ bool CountArg(sqlite3_context* ctx, sqlite3_value* v, long long& n) {
         return false;
     }
     if (!NumberOf(ctx, v, d)) return false;
-    n = RoundHalfEven(d);
+    if (!RoundToWhole(d, kLongMin, kLongMax, n)) {
+        sqlite3_result_error(ctx, kOverflow, -1);
+        return false;
+    }
     if (n < 0) {
         sqlite3_result_error(ctx, kInvalidCall, -1);
         return false;
@@ -369,7 +400,11 @@ void FnFix(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void FnAbs(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, std::llabs(sqlite3_value_int64(a[0])));
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) {
+        long long v = sqlite3_value_int64(a[0]);
+        if (v == INT64_MIN) return sqlite3_result_double(ctx, -static_cast<double>(v));
+        return sqlite3_result_int64(ctx, v < 0 ? -v : v);
+    }
     double d;
     if (!NumberOf(ctx, a[0], d)) return;
     sqlite3_result_double(ctx, std::fabs(d));
@@ -414,7 +449,11 @@ void FnString(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 void FnChr(sqlite3_context* ctx, int, sqlite3_value** a) {
-    long long n = sqlite3_value_int64(a[0]);
+    if (IsNull(a[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
+    double d;
+    if (!NumberOf(ctx, a[0], d)) return;
+    long long n;
+    if (!RoundToWhole(d, -32768, 65535, n)) return sqlite3_result_error(ctx, kInvalidCall, -1);
     if (n < 0) n += 65536;
     if (n < 0x80) return ResultText(ctx, std::string(1, static_cast<char>(n)));
     std::string gbk;
@@ -444,8 +483,10 @@ void FnPlus(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
     if (sqlite3_value_type(a[0]) == SQLITE_TEXT && sqlite3_value_type(a[1]) == SQLITE_TEXT)
         return ResultText(ctx, TextOf(a[0]) + TextOf(a[1]));
-    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(a[0]) + sqlite3_value_int64(a[1]));
+    long long sum;
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER &&
+        !__builtin_add_overflow(sqlite3_value_int64(a[0]), sqlite3_value_int64(a[1]), &sum))
+        return sqlite3_result_int64(ctx, sum);
     double x, y;
     if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
     sqlite3_result_double(ctx, x + y);
@@ -462,8 +503,11 @@ void FnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
 bool IntegerOperands(sqlite3_context* ctx, sqlite3_value** a, long long& x, long long& y) {
     double dx, dy;
     if (!NumberOf(ctx, a[0], dx) || !NumberOf(ctx, a[1], dy)) return false;
-    x = RoundHalfEven(dx);
-    y = RoundHalfEven(dy);
+    // Both operands are rounded to Longs; beyond that range the expression overflows.
+    if (!RoundToWhole(dx, kLongMin, kLongMax, x) || !RoundToWhole(dy, kLongMin, kLongMax, y)) {
+        sqlite3_result_error(ctx, kOverflow, -1);
+        return false;
+    }
     if (y == 0) {
         sqlite3_result_error(ctx, "Division by zero", -1);
         return false;
@@ -474,7 +518,9 @@ bool IntegerOperands(sqlite3_context* ctx, sqlite3_value** a, long long& x, long
 void FnIntDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
     long long x, y;
-    if (IntegerOperands(ctx, a, x, y)) sqlite3_result_int64(ctx, x / y);
+    if (!IntegerOperands(ctx, a, x, y)) return;
+    if (x / y > kLongMax) return sqlite3_result_error(ctx, kOverflow, -1);  // the Long range's one quotient beyond it
+    sqlite3_result_int64(ctx, x / y);
 }
 
 void FnMod(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -531,7 +577,7 @@ void RegisterJetDialect(sqlite3* db) {
         {"jet_like", 2, FnLike},     {"jet_char", 2, FnChar},       {"jet_text", 2, FnText},
         {"jet_memo", 1, FnMemo},     {"jet_long", 2, FnLong},       {"jet_bool", 1, FnBool},
         {"jet_double", 1, FnDouble}, {"jet_val", 1, FnVal},         {"jet_str", 1, FnStr},
-        {"jet_cstr", 1, FnCStr},     {"jet_clng", 1, FnCLng},       {"jet_cdbl", 1, FnCDbl},
+        {"jet_cstr", 1, FnCStr},     {"jet_clng", 1, FnCLng},       {"jet_cint", 1, FnCInt},       {"jet_cdbl", 1, FnCDbl},
         {"jet_left", 2, FnLeft},     {"jet_right", 2, FnRight},     {"jet_mid", 2, FnMid},
         {"jet_mid", 3, FnMid},       {"jet_len", 1, FnLen},         {"jet_trim", 1, FnTrim},
         {"jet_rtrim", 1, FnRTrim},   {"jet_ltrim", 1, FnLTrim},     {"jet_instr", 2, FnInstr},

@@ -226,7 +226,8 @@ TEST_F(CopyTest, FailuresWriteNothing) {
 }
 
 TEST_F(CopyTest, ATargetLockedByAnotherWriterAnswersFalse) {
-    CDaoDatabase holder, target;
+    CDaoWorkspace elsewhere;  // another session: its lock holds as another workstation's would
+    CDaoDatabase holder(&elsewhere), target;
     ASSERT_TRUE(OpenDatabase(&holder, dir.file("dst.QXD").c_str()));
     holder.m_pWorkspace->BeginTrans();
     holder.Execute("Insert Into Subt(KNO) Values('9')");

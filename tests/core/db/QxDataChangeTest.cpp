@@ -47,15 +47,23 @@ TEST_F(QxDataChange, InsertRefusesDuplicatesAndMovesReferencesToAFirstSubRecord)
     EXPECT_EQ(UseCodes(), CString("101-01"));
     EXPECT_EQ(Codes(), CString("101:1 101-01:2 101-02:2"));
 
-    // Validation ends the insert before anything is written; an engine error
-    // passes to the caller with the transaction rolled back.
+    // Validation ends the insert before anything is written.
     messages.Reset();
     CTestAccount invalid("103", "");
     EXPECT_FALSE(invalid.Insert(&db, false));
     EXPECT_EQ(messages.Count(), 0u);
+    // A text longer than its column: the engine refuses the row, the insert answers
+    // with its message and writes nothing (it used to raise 3163 to the caller).
     CTestAccount tooLong("104", "现金");
     tooLong.m_Text[kNote] = "a note longer than twenty bytes";
-    EXPECT_THROW(tooLong.Insert(&db, true), CDaoException);
+    EXPECT_FALSE(tooLong.Insert(&db, true));
+    EXPECT_EQ(messages.Last(), CString("插入失败，可能是某些字段不合要求！"));
+    EXPECT_EQ(Codes(), CString("101:1 101-01:2 101-02:2"));
+    // ... and so does a change to such a text: the old row stays.
+    CTestAccount longer("101-02", "备用金");
+    longer.m_Text[kNote] = tooLong.m_Text[kNote];
+    EXPECT_FALSE(longer.Rename(&db, second, true));
+    EXPECT_EQ(messages.Last(), CString("修改失败，可能是某些字段不合要求！"));
     EXPECT_EQ(Codes(), CString("101:1 101-01:2 101-02:2"));
     CTestAccount after("105", "现金");
     EXPECT_TRUE(after.Insert(&db, true));

@@ -41,8 +41,8 @@ TEST(DaoDatabase, PasswordIsCheckedAtEveryOpen) {
         db.NewPassword("", "ab.CDE.fg");
         db.Execute("Create Table T(K LONG)");
     }
-    EXPECT_EQ(OpenError(path, ""), 3031);
-    EXPECT_EQ(OpenError(path, ";pwd=wrong"), 3031);
+    EXPECT_EQ(OpenError(path, ""), kJetBadPassword);
+    EXPECT_EQ(OpenError(path, ";pwd=wrong"), kJetBadPassword);
     EXPECT_EQ(OpenError(path, ";PWD=ab.CDE.fg"), 0);
     // The password is stored only as a salted hash.
     std::ifstream in(path, std::ios::binary);
@@ -66,7 +66,7 @@ TEST(DaoDatabase, ExclusiveOpenDeleteAndReplaceWaitForEveryUser) {
     }
     CDaoDatabase shared;
     shared.Create(path.c_str());
-    EXPECT_EQ(OpenError(path, "", TRUE), 3045);
+    EXPECT_EQ(OpenError(path, "", TRUE), kJetFileInUse);
     EXPECT_TRUE(DaoIsDatabaseInUse(path.c_str()));
     EXPECT_FALSE(DaoDeleteDatabaseFile(path.c_str()));
     EXPECT_FALSE(DaoReplaceDatabaseFile(other.c_str(), path.c_str()));
@@ -75,29 +75,30 @@ TEST(DaoDatabase, ExclusiveOpenDeleteAndReplaceWaitForEveryUser) {
 
     CDaoDatabase exclusive;
     exclusive.Open(path.c_str(), TRUE);
-    EXPECT_EQ(OpenError(path, ""), 3356);
+    EXPECT_EQ(OpenError(path, ""), kJetOpenedExclusively);
     exclusive.Close();
 
-    // Another process holding the file open.
-    int ready[2];
+    // Another process holding the file open until told to go.
+    int ready[2], go[2];
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
     pid_t child = fork();
     if (child == 0) {
         CDaoDatabase db;
         db.Open(path.c_str());
         char c = 1;
         if (write(ready[1], &c, 1) != 1) _exit(1);
-        usleep(400000);
+        if (read(go[0], &c, 1) != 1) _exit(1);
         _exit(0);
     }
-    char c;
+    char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(OpenError(path, "", TRUE), 3045);
+    EXPECT_EQ(OpenError(path, "", TRUE), kJetFileInUse);
     EXPECT_FALSE(DaoDeleteDatabaseFile(path.c_str()));
+    ASSERT_EQ(write(go[1], &c, 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
-    close(ready[0]);
-    close(ready[1]);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
     EXPECT_TRUE(DaoReplaceDatabaseFile(other.c_str(), path.c_str()));
     EXPECT_TRUE(DaoDeleteDatabaseFile(path.c_str()));
     EXPECT_FALSE(DaoIsDatabaseInUse(path.c_str()));
@@ -124,34 +125,12 @@ TEST(DaoDatabase, WorkspaceTransactions) {
     EXPECT_THROW(db.m_pWorkspace->CommitTrans(), CDaoException);
 }
 
-TEST(DaoDatabase, AFileLockedByAWriterRaisesAfterTheTimeout) {
-    vxtest::TempDir dir;
-    std::string path = dir.file("l.mdb");
-    CDaoDatabase writer;
-    writer.Create(path.c_str());
-    writer.Execute("Create Table T(K LONG)");
-    CDaoDatabase other;
-    other.SetQueryTimeout(0);
-    other.Open(path.c_str());
-    writer.m_pWorkspace->BeginTrans();
-    writer.Execute("Insert Into T(K) Values(1)");
-    try {
-        other.Execute("Insert Into T(K) Values(2)");
-        ADD_FAILURE() << "a write went through another writer's lock";
-    } catch (CDaoException& e) {
-        EXPECT_EQ(e.GetErrorCode(), 3260);
-    }
-    writer.m_pWorkspace->CommitTrans();
-    other.Execute("Insert Into T(K) Values(2)");
-    EXPECT_EQ(Count(writer, "T"), "2");
-}
-
 TEST(DaoDatabase, DamagedTruncatedAndMissingFilesRaise) {
     vxtest::TempDir dir;
     std::string garbage = dir.file("garbage.mdb");
     std::ofstream(garbage) << std::string(5000, 'x');
-    EXPECT_EQ(OpenError(garbage, ""), 3049);
-    EXPECT_EQ(OpenError(dir.file("none.mdb"), ""), 3024);
+    EXPECT_EQ(OpenError(garbage, ""), kJetUnrecognizedFormat);
+    EXPECT_EQ(OpenError(dir.file("none.mdb"), ""), kJetFileNotFound);
 
     std::string path = dir.file("cut.mdb");
     {
@@ -192,7 +171,7 @@ TEST(DaoDatabase, CompactionKeepsDataAndPassword) {
     }
     EXPECT_THROW(CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str(), dbLangGeneral, 0, ";pwd=no"), CDaoException);
     CDaoWorkspace::CompactDatabase(src.c_str(), dst.c_str(), dbLangGeneral, 0, ";pwd=pw");
-    EXPECT_EQ(OpenError(dst, ""), 3031);
+    EXPECT_EQ(OpenError(dst, ""), kJetBadPassword);
     CDaoDatabase db;
     db.Open(dst.c_str(), FALSE, FALSE, ";pwd=pw");
     EXPECT_EQ(Count(db, "T"), "1");

@@ -329,6 +329,29 @@ TEST_F(JetDialect, LikePrefixUsesTheIndex) {
     EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
 }
 
+// A balance over 2,000 accounts: Like patterns of one class share one translation
+// (the pattern was part of the key, so no such statement ever hit the cache),
+// and each still gets the bounds of its own prefix.
+TEST_F(JetDialect, LikePatternsOfOneClassShareATranslation) {
+    vx::dao::JetTranslationCache cache;
+    for (int code = 1000; code < 3000; ++code) {
+        const vx::dao::Translation& tr = cache.Translate(
+            "Select Sum(F*MY) From P0 Where KNO Like '" + std::to_string(code) + "-*'", db.RequireConnection());
+        std::vector<std::string> texts;
+        for (const auto& p : tr.params)
+            if (p.kind == vx::dao::SqlParam::Text) texts.push_back(p.text);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], std::to_string(code) + "-*");
+        EXPECT_EQ(texts[1], std::to_string(code) + "-");
+        EXPECT_EQ(texts[2], std::to_string(code) + ".");
+    }
+    EXPECT_EQ(cache.Hits(), 1999u);
+    // Another class of pattern is another shape; its own values still hold.
+    EXPECT_EQ(First("Select Count(*) From SUBT Where KNO Like '1001'"), "1");
+    EXPECT_EQ(First("Select Count(*) From SUBT Where KNO Like '*01'"), "3");
+    EXPECT_EQ(First("Select Count(*) From SUBT Where KNO Like '1002*'"), "1");
+}
+
 TEST_F(JetDialect, RecordsetMoves) {
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, "Select KNO From SUBT Where CLAS=1 Order By KNO");
@@ -431,7 +454,8 @@ TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
     EXPECT_EQ(First("Select Max(N) From W"), "32768");
 
     // ... and after another connection changed it, before a statement or before a transaction.
-    CDaoDatabase other;
+    CDaoWorkspace elsewhere;  // a connection of its own
+    CDaoDatabase other(&elsewhere);
     other.Open(dir.file("d.mdb").c_str());
     for (int width : {3, 5}) {
         SCOPED_TRACE(width);

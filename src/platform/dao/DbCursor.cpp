@@ -1,0 +1,186 @@
+#include "platform/dao/DbCursor.h"
+
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DbConnection.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace vx::dao {
+namespace {
+
+enum Tag : char { kNull = 0, kInteger = 1, kReal = 2, kText = 3 };
+constexpr size_t kFirstBlockBytes = 4 * 1024;
+constexpr size_t kBlockBytes = 64 * 1024;
+
+}  // namespace
+
+DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly)
+    : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly) {
+    int n = sqlite3_column_count(stmt);
+    m_names.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(stmt, i);
+        m_names.emplace_back(name ? name : "");
+    }
+}
+
+DbCursor::~DbCursor() { Release(); }
+
+void DbCursor::Release() {
+    if (!m_stmt) return;
+    sqlite3_stmt* st = m_stmt;
+    m_stmt = nullptr;
+    if (m_conn) m_conn->CursorDone(this, st, m_serial);
+    else sqlite3_finalize(st);
+}
+
+void DbCursor::Detach() {
+    if (m_stmt) sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_conn = nullptr;
+}
+
+char* DbCursor::Reserve(size_t bytes) {
+    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
+        // A small first block: most sets are a few rows.
+        const size_t block = m_blocks.empty() ? kFirstBlockBytes : kBlockBytes;
+        m_blockSize = bytes > block ? bytes : block;
+        m_blocks.emplace_back(new char[m_blockSize]);
+        m_blockUsed = 0;
+    }
+    char* p = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += bytes;
+    return p;
+}
+
+void DbCursor::Pack() {
+    const int n = static_cast<int>(m_names.size());
+    // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
+    struct Column {
+        int type;
+        const unsigned char* text;
+        unsigned int len;
+    };
+    thread_local std::vector<Column> columns;
+    columns.resize(static_cast<size_t>(n));
+    size_t bytes = 0;
+    for (int i = 0; i < n; ++i) {
+        Column& c = columns[static_cast<size_t>(i)];
+        c.type = sqlite3_column_type(m_stmt, i);
+        switch (c.type) {
+        case SQLITE_NULL: bytes += 1; break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: bytes += 9; break;
+        default:
+            c.text = sqlite3_column_text(m_stmt, i);  // the value as text, before its length is asked
+            c.len = static_cast<unsigned int>(sqlite3_column_bytes(m_stmt, i));
+            bytes += 5 + c.len;
+        }
+    }
+    char* p = Reserve(bytes == 0 ? 1 : bytes);
+    m_rows.push_back(p);
+    for (int i = 0; i < n; ++i) {
+        const Column& c = columns[static_cast<size_t>(i)];
+        switch (c.type) {
+        case SQLITE_NULL: *p++ = kNull; break;
+        case SQLITE_INTEGER: {
+            *p++ = kInteger;
+            long long v = sqlite3_column_int64(m_stmt, i);
+            std::memcpy(p, &v, 8);
+            p += 8;
+            break;
+        }
+        case SQLITE_FLOAT: {
+            *p++ = kReal;
+            double v = sqlite3_column_double(m_stmt, i);
+            std::memcpy(p, &v, 8);
+            p += 8;
+            break;
+        }
+        default:
+            *p++ = kText;
+            std::memcpy(p, &c.len, 4);
+            p += 4;
+            if (c.len) std::memcpy(p, c.text, c.len);
+            p += c.len;
+        }
+    }
+}
+
+bool DbCursor::StepOne() {
+    if (!m_stmt) {
+        if (!m_conn) ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+        return false;
+    }
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        Pack();
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        Release();
+        return false;
+    }
+    std::string msg = sqlite3_errmsg(sqlite3_db_handle(m_stmt));
+    Release();
+    ThrowDaoError(JetErrorCode(rc, msg), msg);
+}
+
+bool DbCursor::Fetch(long index) {
+    if (index < m_base) ThrowDaoError(kJetInvalidOperation, "Operation is not supported for this type of object.");
+    if (m_forwardOnly && index >= KnownRows() && !m_rows.empty()) {
+        // Nothing before the row asked for is kept: start the blocks afresh.
+        m_base = KnownRows();
+        m_rows.clear();
+        if (m_blocks.size() > 1) m_blocks.erase(m_blocks.begin(), m_blocks.end() - 1);
+        m_blockUsed = 0;
+    }
+    while (index >= KnownRows())
+        if (!StepOne()) return false;
+    return true;
+}
+
+void DbCursor::FetchAll() {
+    while (StepOne()) {
+    }
+}
+
+void DbCursor::Row(long row, std::vector<DbValue>& out) const {
+    const size_t n = m_names.size();
+    out.resize(n);
+    const char* p = m_rows[static_cast<size_t>(row - m_base)];
+    for (size_t i = 0; i < n; ++i) {
+        DbValue& v = out[i];
+        switch (*p++) {
+        case kNull: v.kind = DbValue::Null; break;
+        case kInteger:
+            v.kind = DbValue::Integer;
+            std::memcpy(&v.i, p, 8);
+            p += 8;
+            break;
+        case kReal:
+            v.kind = DbValue::Real;
+            std::memcpy(&v.d, p, 8);
+            p += 8;
+            break;
+        default: {
+            unsigned int len;
+            std::memcpy(&len, p, 4);
+            p += 4;
+            v.kind = DbValue::Text;
+            v.text = std::string_view(p, len);
+            p += len;
+        }
+        }
+    }
+}
+
+DbValue DbCursor::Value(long row, int column) const {
+    thread_local std::vector<DbValue> values;
+    Row(row, values);
+    return values[static_cast<size_t>(column)];
+}
+
+}  // namespace vx::dao

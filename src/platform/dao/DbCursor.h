@@ -1,0 +1,85 @@
+#pragma once
+// The rows of one query as a dynaset: the set of rows is fixed when the query
+// opens, and a recordset moves over it in any direction.
+//
+//  1. The rows come from the statement lazily, one step per row the recordset
+//     asks for, and are packed once into blocks that never move (a value:
+//     one tag byte, then 8 bytes of number or a length and UTF-8 bytes). A
+//     value seen through Value() stays valid as long as its row is held.
+//  2. While the statement still runs it holds the connection's read snapshot,
+//     so the rows are those of the moment of the open. Before the connection
+//     writes, begins a transaction or changes its schema it drains every
+//     running cursor (DbConnection::DrainCursors): the rest of each set is
+//     read into its blocks and the statement let go. The write then sees no
+//     snapshot of its own connection, cannot fail with a stale one, and
+//     cannot change the rows a loop is about to read (a loop that updates the
+//     code it reads visits each original row once).
+//  3. A forward-only cursor keeps no row before the one asked for last, so a
+//     long read in one direction holds one row (plus what a drain read).
+//  4. A cursor whose connection closes keeps the rows it holds; asking for
+//     more raises "Object invalid or no longer set." (3420).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace vx::dao {
+
+class DbConnection;
+
+// One value of a row.
+struct DbValue {
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    long long i = 0;
+    double d = 0;
+    std::string_view text;  // UTF-8, held by the cursor
+};
+
+class DbCursor {
+public:
+    ~DbCursor();
+    DbCursor(const DbCursor&) = delete;
+    DbCursor& operator=(const DbCursor&) = delete;
+
+    int ColumnCount() const { return static_cast<int>(m_names.size()); }
+    const std::string& ColumnName(int i) const { return m_names[static_cast<size_t>(i)]; }  // UTF-8
+
+    // Makes row `index` (from 0) available; false when the set has no such row.
+    // A forward-only cursor refuses a row before those it holds (3219).
+    bool Fetch(long index);
+    // Reads every remaining row and lets the statement go.
+    void FetchAll();
+    // Rows held or passed so far; the size of the set once Complete().
+    long KnownRows() const { return m_base + static_cast<long>(m_rows.size()); }
+    bool Complete() const { return m_stmt == nullptr; }
+
+    // Column `column` of a held row (Fetch first).
+    DbValue Value(long row, int column) const;
+    // Every column of a held row into `out`, in one pass.
+    void Row(long row, std::vector<DbValue>& out) const;
+
+private:
+    friend class DbConnection;
+    DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly);
+    bool StepOne();
+    void Pack();
+    char* Reserve(size_t bytes);
+    void Release();  // gives the statement back to the connection
+    void Detach();   // the connection is closing
+
+    DbConnection* m_conn;
+    sqlite3_stmt* m_stmt;
+    unsigned long long m_serial;
+    bool m_forwardOnly;
+    std::vector<std::string> m_names;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockUsed = 0;
+    size_t m_blockSize = 0;
+    std::vector<const char*> m_rows;  // start of each held row
+    long m_base = 0;                  // the number of the first held row
+};
+
+}  // namespace vx::dao

@@ -1,0 +1,624 @@
+// The engine under DAO's contract, tried as a second workstation, a backup and
+// a damaged disk would try it: file copies with every committed row, dynasets,
+// locks, the default workspace, the lock-file race, read-only media, damaged
+// and hostile files, and arithmetic that must not kill the process.
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DbConnection.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+long Count(CDaoDatabase& db, const std::string& sql) {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, sql.c_str());
+    return rs.IsEOF() ? -1 : static_cast<long>(rs.GetFieldValue(0).lValue);
+}
+
+// The rows of T in a file, read through a database object of its own session.
+long RowsIn(const std::string& path) {
+    CDaoWorkspace session;
+    CDaoDatabase db(&session);
+    db.Open(path.c_str());
+    return Count(db, "Select Count(*) From T");
+}
+
+std::string IntegrityOf(CDaoDatabase& db) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db.RequireConnection().Handle(), "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        return "cannot check";
+    while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+}
+
+long ErrorOf(CDaoDatabase& db, const std::string& sql, int options = dbFailOnError) {
+    try {
+        if (sql.rfind("Select", 0) == 0) Count(db, sql);
+        else db.Execute(sql.c_str(), options);
+    } catch (CDaoException& e) {
+        return e.GetErrorCode();
+    }
+    return 0;
+}
+
+void MakeTable(const std::string& path) {
+    CDaoWorkspace session;
+    CDaoDatabase db(&session);
+    db.Create(path.c_str());
+    db.Execute("Create Table T(K LONG,V CHAR(20))");
+    db.Execute("Create Index T On T(K)");
+}
+
+// A child process that inserts one row per transaction and writes the number of
+// each committed row to `report`, until killed.
+[[noreturn]] void InsertUntilKilled(const std::string& path, int report) {
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    for (int i = 0;; ++i) {
+        CDaoTransaction t(&db);
+        db.Execute(("Insert Into T(K,V) Values(" + std::to_string(i) + ",'row')").c_str());
+        t.Commit();
+        if (write(report, &i, sizeof i) != sizeof i) _exit(2);
+    }
+}
+
+// The highest row number a child reported as committed (-1: none), reading what is there.
+int LastReported(int fd, int last) {
+    int v;
+    while (read(fd, &v, sizeof v) == sizeof v) last = v;
+    return last;
+}
+
+// ---------------------------------------------------------------- 1. copies
+
+TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
+    vxtest::TempDir dir;
+    const std::string open = dir.file("2024.QXD");
+    MakeTable(open);
+    CDaoDatabase db;
+    db.Open(open.c_str());
+    {
+        CDaoTransaction t(&db);
+        for (int i = 0; i < 500; ++i) db.Execute(("Insert Into T(K,V) Values(" + std::to_string(i) + ",'x')").c_str());
+        t.Commit();
+    }
+    ASSERT_GT(std::filesystem::file_size(open + "-wal"), 0u);  // the rows are in the log's tail
+    // A copy of the open file (a backup copy, the safety copy before a restore).
+    ASSERT_TRUE(DaoCopyDatabaseFile(open.c_str(), dir.file("copy.QXD").c_str()));
+    EXPECT_EQ(RowsIn(dir.file("copy.QXD")), 500);  // a byte copy lacked even the table
+    EXPECT_FALSE(DaoCopyDatabaseFile(dir.file("copy.QXD").c_str(), open.c_str()));  // never over an open file
+    EXPECT_EQ(Count(db, "Select Count(*) From T"), 500);
+
+    // A file left by a killed process: its last rows are only in its log.
+    const std::string crashed = dir.file("2023.QXD");
+    MakeTable(crashed);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        CDaoDatabase w;
+        w.Open(crashed.c_str());
+        {
+            CDaoTransaction t(&w);
+            for (int i = 0; i < 101; ++i) w.Execute(("Insert Into T(K,V) Values(" + std::to_string(i) + ",'x')").c_str());
+            t.Commit();
+        }
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    close(report[0]);
+    close(report[1]);
+    ASSERT_TRUE(std::filesystem::exists(crashed + "-wal"));
+    ASSERT_TRUE(DaoCopyDatabaseFile(crashed.c_str(), dir.file("crash-copy.QXD").c_str()));
+    EXPECT_EQ(RowsIn(dir.file("crash-copy.QXD")), 101);  // a byte copy held 1 of 101
+    // Replacing a file with it.
+    MakeTable(dir.file("target.QXD"));
+    ASSERT_TRUE(DaoReplaceDatabaseFile(crashed.c_str(), dir.file("target.QXD").c_str()));
+    EXPECT_EQ(RowsIn(dir.file("target.QXD")), 101);
+    // Compacting it.
+    CDaoWorkspace::CompactDatabase(crashed.c_str(), dir.file("compact.QXD").c_str());
+    EXPECT_EQ(RowsIn(dir.file("compact.QXD")), 101);
+    // Closing the last object leaves every row in the file itself.
+    db.Close();
+    EXPECT_FALSE(std::filesystem::exists(open + "-wal"));
+    std::filesystem::copy_file(open, dir.file("bytes.QXD"));
+    EXPECT_EQ(RowsIn(dir.file("bytes.QXD")), 500);
+}
+
+TEST(DaoContract, CopiesOfAnOpenFileSurviveAWriterKilledAtRandom) {
+    vxtest::TempDir dir;
+    std::mt19937 random(20240101);
+    int short_copies = 0, damaged = 0;
+    for (int loop = 0; loop < 50; ++loop) {
+        SCOPED_TRACE(loop);
+        const std::string path = dir.file("loop" + std::to_string(loop) + ".QXD");
+        MakeTable(path);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            InsertUntilKilled(path, report[1]);
+        }
+        close(report[1]);
+        fcntl(report[0], F_SETFL, O_NONBLOCK);
+        usleep(std::uniform_int_distribution<int>(2000, 20000)(random));
+        // A copy while the writer runs holds at least every row reported before it began.
+        int before = LastReported(report[0], -1);
+        const std::string live = path + ".live";
+        ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), live.c_str()));
+        usleep(std::uniform_int_distribution<int>(0, 15000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        fcntl(report[0], F_SETFL, 0);
+        int after = LastReported(report[0], before);
+        close(report[0]);
+        const std::string dead = path + ".dead";
+        ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), dead.c_str()));
+        for (const auto& [copy, least] : {std::pair{live, before}, std::pair{dead, after}}) {
+            CDaoWorkspace session;
+            CDaoDatabase db(&session);
+            db.Open(copy.c_str());
+            long rows = Count(db, "Select Count(*) From T");
+            // The rows are 0..n-1 without a gap; at most one committed but not yet reported.
+            if (rows < least + 1) ++short_copies;
+            EXPECT_GE(rows, least + 1);
+            EXPECT_EQ(Count(db, "Select Count(*) From T Where K>=" + std::to_string(rows)), 0);
+            if (IntegrityOf(db) != "ok") ++damaged;
+        }
+    }
+    EXPECT_EQ(short_copies, 0);
+    EXPECT_EQ(damaged, 0);
+}
+
+// ---------------------------------------------------------------- 2. dynasets
+
+class Dynaset : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.Create(dir.file("d.QXD").c_str());
+        db.Execute("Create Table ACC(KNO CHAR(20),NA CHAR(20))");
+        db.Execute("Create Index ACC On ACC(KNO)");
+        CDaoTransaction t(&db);
+        for (int i = 1; i <= 50; ++i) db.Execute(("Insert Into ACC(KNO,NA) Values('" + std::to_string(100 + i) + "','n')").c_str());
+        t.Commit();
+    }
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+};
+
+TEST_F(Dynaset, ALoopThatChangesTheTableItReadsVisitsEachOriginalRowOnce) {
+    struct Loop {
+        const char* what;
+        std::string (*write)(const std::string& kno);
+    };
+    const Loop loops[] = {
+        {"code moved later in the order", [](const std::string& k) { return "Update ACC Set KNO='9" + k + "' Where KNO='" + k + "'"; }},
+        {"child code inserted", [](const std::string& k) { return "Insert Into ACC(KNO,NA) Values('" + k + "-01','c')"; }},
+        {"row deleted", [](const std::string& k) { return "Delete From ACC Where KNO='" + k + "'"; }},
+    };
+    for (const Loop& l : loops) {
+        SCOPED_TRACE(l.what);
+        CDaoRecordset rs(&db);
+        rs.Open(dbOpenDynaset, "Select KNO From ACC Where KNO>'0' Order By KNO");
+        int visits = 0;
+        std::string previous;
+        while (!rs.IsEOF() && visits < 500) {
+            std::string kno = rs.GetFieldValue(0).strValue.TrimRight().GetString();
+            EXPECT_LT(previous, kno);  // in order, none twice
+            previous = kno;
+            db.Execute(l.write(kno).c_str());
+            ++visits;
+            rs.MoveNext();
+        }
+        EXPECT_EQ(visits, 50) << "rows visited again or new rows visited";
+        // The set stays the one of the open: back to its start, the first original row.
+        rs.MoveFirst();
+        EXPECT_FALSE(rs.IsEOF());
+        rs.MoveLast();
+        EXPECT_EQ(rs.GetRecordCount(), 50);
+        rs.Close();
+        db.Execute("Delete From ACC");
+        CDaoTransaction t(&db);
+        for (int i = 1; i <= 50; ++i) db.Execute(("Insert Into ACC(KNO,NA) Values('" + std::to_string(100 + i) + "','n')").c_str());
+        t.Commit();
+    }
+}
+
+TEST_F(Dynaset, WritesSucceedWhileARecordsetIsOpenAfterAnotherSessionCommitted) {
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, "Select KNO From ACC Order By KNO");
+    rs.MoveNext();
+    // Another process commits (another session: its own connection and snapshot).
+    CDaoWorkspace elsewhere;
+    CDaoDatabase other(&elsewhere);
+    other.Open(dir.file("d.QXD").c_str());
+    other.Execute("Insert Into ACC(KNO,NA) Values('999','other')");
+    // A write of this object: it failed at once with 3260, and every retry with it.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ErrorOf(db, "Insert Into ACC(KNO,NA) Values('88" + std::to_string(i) + "','me')"), 0);
+    CDaoTransaction t(&db);
+    db.Execute("Update ACC Set NA='x' Where KNO='101'");
+    t.Commit();
+    // The recordset goes on over the rows of its open.
+    long rows = 2;
+    while (true) {
+        rs.MoveNext();
+        if (rs.IsEOF()) break;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 50);
+    EXPECT_EQ(Count(db, "Select Count(*) From ACC"), 54);
+}
+
+// ---------------------------------------------------------------- 3. locks
+
+TEST(DaoContract, ARealLockWaitsItsTimeoutThenFailsWith3260AndTheEngineText) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("l.QXD");
+    MakeTable(path);
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        CDaoDatabase w;
+        w.Open(path.c_str());
+        CDaoTransaction t(&w);
+        w.Execute("Insert Into T(K) Values(1)");
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(go[0], &c, 1) != 1) _exit(1);
+        t.Commit();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    db.SetQueryTimeout(1);
+    auto start = std::chrono::steady_clock::now();
+    try {
+        db.Execute("Insert Into T(K) Values(2)");
+        ADD_FAILURE() << "a write went through another writer's lock";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetLocked);
+        EXPECT_NE(std::string(e.GetDescription().GetString()).find("locked"), std::string::npos);
+    }
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds_waited_for_the_lock", std::to_string(waited));
+    // A stale snapshot is no lock that waiting cures: never 3260.
+    EXPECT_EQ(vx::dao::JetErrorCode(SQLITE_BUSY_SNAPSHOT, "database is locked"), kJetWriteConflict);
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(ErrorOf(db, "Insert Into T(K) Values(2)"), 0);  // the lock is gone: the same write goes through
+    EXPECT_EQ(Count(db, "Select Count(*) From T"), 2);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+}
+
+// ---------------------------------------------------------------- 4. default workspace
+
+TEST(DaoContract, TwoObjectsOnOneFileShareTheDefaultWorkspace) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("w.QXD");
+    MakeTable(path);
+    CDaoDatabase first, second;
+    first.Open(path.c_str());
+    second.Open(path.c_str());
+    EXPECT_EQ(first.m_pWorkspace, second.m_pWorkspace);
+    {
+        CDaoTransaction t(&first);
+        first.Execute("Insert Into T(K) Values(1)");
+        // It blocked for the whole query timeout (5 s) and failed with 3260.
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ErrorOf(second, "Insert Into T(K) Values(2)"), 0);
+        RecordProperty("seconds_blocked", std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
+        EXPECT_EQ(Count(second, "Select Count(*) From T"), 2);  // one session: each sees the other's rows
+        // Rolled back together, as one workspace transaction.
+    }
+    EXPECT_EQ(Count(first, "Select Count(*) From T"), 0);
+    second.Execute("Insert Into T(K) Values(3)");
+    first.Close();
+    EXPECT_EQ(Count(second, "Select Count(*) From T"), 1);  // closing one leaves the other open
+    // A wrong password is refused also when the connection is shared.
+    CDaoDatabase third;
+    second.NewPassword("", "pw");
+    EXPECT_THROW(third.Open(path.c_str(), FALSE, FALSE, ";pwd=no"), CDaoException);
+    third.Open(path.c_str(), FALSE, FALSE, ";pwd=pw");
+    EXPECT_EQ(Count(third, "Select Count(*) From T"), 1);
+}
+
+// ---------------------------------------------------------------- 5. lock-file race
+
+TEST(DaoContract, SharedOpensNeverFailBecauseAnotherHolderIsClosing) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("race.QXD");
+    MakeTable(path);
+    int results[2];
+    ASSERT_EQ(pipe(results), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        pid_t child = fork();
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < 2000; ++i) {
+                CDaoDatabase db;
+                try {
+                    db.Open(path.c_str());
+                } catch (CDaoException&) {
+                    ++failed;
+                }
+            }
+            if (write(results[1], &failed, sizeof failed) != sizeof failed) _exit(2);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    int failed = 0;
+    for (pid_t child : children) {
+        int n = 0;
+        ASSERT_EQ(read(results[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        failed += n;
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    close(results[0]);
+    close(results[1]);
+    EXPECT_EQ(failed, 0) << "of 4,000 shared opens (3.5% failed with 3356)";
+}
+
+// ---------------------------------------------------------------- 6. read-only media
+
+// Runs `check` as a user who cannot write `folder` (under root: in a child that
+// gives up root, whose test failures are printed there and counted here).
+template <typename Check>
+void AsUnprivilegedUser(const std::string& folder, Check check) {
+    if (geteuid() != 0) {
+        check();
+        return;
+    }
+    chmod(folder.c_str(), 0755);  // the test's own folder; the ones above it are open to all
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        check();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the checks as another user failed";
+}
+
+TEST(DaoContract, ReadOnlyMediaOpenReadOnlyAndRefuseWritesAtOnce) {
+    vxtest::TempDir dir;
+    const std::string disc = dir.file("disc"), share = dir.file("share");
+    std::filesystem::create_directory(disc);
+    std::filesystem::create_directory(share);
+    for (const std::string& folder : {disc, share}) {
+        CDaoDatabase db;
+        db.Create((folder + "/2024.QXD").c_str());
+        db.NewPassword("", "pw");
+        db.Execute("Create Table T(K LONG)");
+        db.Execute("Insert Into T(K) Values(7)");
+    }
+    chmod(disc.c_str(), 0555);                   // a backup on a disc: the folder cannot be written
+    chmod(share.c_str(), 0777);                  // a share whose folder can be written ...
+    chmod((share + "/2024.QXD").c_str(), 0444);  // ... holding a read-only file
+    auto sizeOf = [](const std::string& p) { return std::filesystem::file_size(p); };
+    const auto before = sizeOf(disc + "/2024.QXD");
+    AsUnprivilegedUser(dir.path(), [&] {
+        for (const std::string& folder : {disc, share}) {
+            SCOPED_TRACE(folder);
+            CDaoDatabase db;
+            try {
+                db.Open((folder + "/2024.QXD").c_str(), FALSE, FALSE, ";pwd=pw");
+            } catch (CDaoException& e) {
+                ADD_FAILURE() << e.GetDescription().GetString();
+                continue;
+            }
+            EXPECT_FALSE(db.CanUpdate());
+            EXPECT_EQ(Count(db, "Select Sum(K) From T"), 7);
+            EXPECT_EQ(ErrorOf(db, "Insert Into T(K) Values(8)"), kJetReadOnly);
+            EXPECT_EQ(ErrorOf(db, "Create Table U(K LONG)"), kJetReadOnly);
+            EXPECT_THROW(db.NewPassword("pw", "other"), CDaoException);
+            EXPECT_EQ(Count(db, "Select Count(*) From T"), 1);
+            CDaoDatabase wrong;
+            EXPECT_THROW(wrong.Open((folder + "/2024.QXD").c_str(), FALSE, FALSE, ";pwd=no"), CDaoException);
+        }
+    });
+    EXPECT_EQ(sizeOf(disc + "/2024.QXD"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disc), std::filesystem::directory_iterator()), 1);
+    chmod(disc.c_str(), 0755);
+    chmod((share + "/2024.QXD").c_str(), 0644);
+}
+
+// ---------------------------------------------------------------- 7. damaged files
+
+TEST(DaoContract, AFileThatIsNoDatabaseFailsTheOpenAndStaysAsItWas) {
+    vxtest::TempDir dir;
+    const std::string empty = dir.file("empty.QXD"), text = dir.file("text.QXD");
+    std::ofstream(empty).flush();
+    std::ofstream(text) << "not a database at all, just some text that is long enough to have a header";
+    for (const std::string& path : {empty, text}) {
+        SCOPED_TRACE(path);
+        const auto size = std::filesystem::file_size(path);
+        CDaoDatabase db;
+        try {
+            db.Open(path.c_str());
+            ADD_FAILURE() << "opened as a database";  // a 0-byte file opened as an empty one
+        } catch (CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), kJetUnrecognizedFormat);
+            EXPECT_NE(std::string(e.GetDescription().GetString()).find("Unrecognized database format"), std::string::npos);
+        }
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+    // Nothing was made beside them: no log, no index, no lock file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
+// ---------------------------------------------------------------- 8. hostile files
+
+TEST(DaoContract, HostileFilesCannotRaiseTheHashCostOrTouchTheLayersTable) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("h.QXD");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.NewPassword("", "pw");
+        db.Execute("Create Table T(K LONG)");
+        for (const char* sql : {"Delete From MSysVxMeta", "Drop Table MSysVxMeta", "Update msysvxmeta Set Value=''",
+                                "Insert Into [MSysVxMeta](Name,Value) Values('pwd','x')",
+                                "Alter Table MSysVxMeta Add X LONG", "Create Index I On MSysVxMeta(Name)",
+                                "Delete From sqlite_master"}) {
+            SCOPED_TRACE(sql);
+            EXPECT_EQ(ErrorOf(db, sql), kJetReadOnly);
+        }
+    }
+    CDaoDatabase check;
+    EXPECT_THROW(check.Open(path.c_str()), CDaoException);  // still asks for its password
+    // The stored cost raised in the file (it made one open take 12 s and 1 GB).
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "UPDATE MSysVxMeta SET Value=replace(replace(Value,'m=8,','m=1048576,'),'t=1,','t=20,') "
+                           "WHERE Name='pwd'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    auto start = std::chrono::steady_clock::now();
+    try {
+        check.Open(path.c_str(), FALSE, FALSE, ";pwd=pw");
+        ADD_FAILURE() << "a raised cost was accepted";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetBadPassword);
+    }
+    RecordProperty("seconds_for_the_refused_open",
+                   std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()));
+}
+
+// ---------------------------------------------------------------- 9. tools
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out;
+}
+
+TEST(DaoContract, TheStockShellChecksAndRebuildsAYearFileWithTheExtension) {
+    if (Shell("command -v sqlite3").empty()) GTEST_SKIP() << "the sqlite3 shell is not installed (Debian package sqlite3)";
+    vxtest::TempDir dir;
+    const std::string path = dir.file("2024.QXD");
+    {
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.NewPassword("", "pw");
+        db.Execute("Create Table SUBT(KNO CHAR(14),NA CHAR(50),CLAS LONG)");
+        db.Execute("Create Index SUBT On SUBT(KNO)");
+        CDaoTransaction t(&db);
+        for (int i = 0; i < 300; ++i)
+            db.Execute(("Insert Into SUBT(KNO,NA,CLAS) Values('" + std::string(i % 2 ? "a" : "B") + std::to_string(i) +
+                        "','现金',1)").c_str());
+        t.Commit();
+    }
+    const std::string shell = "sqlite3 -bail '" + path + "'";
+    // The files' text columns carry the JET collation: the bare shell cannot even check them.
+    EXPECT_NE(Shell(shell + " 'PRAGMA integrity_check'").find("no such collation sequence: JET"), std::string::npos);
+    const std::string load = " -cmd '.load " + std::string(VX_SQLITE_EXTENSION) + "'";
+    EXPECT_EQ(Shell(shell + load + " 'PRAGMA integrity_check'"), "ok\n");
+    EXPECT_EQ(Shell(shell + load + " \"SELECT count(*) FROM SUBT WHERE KNO >= 'b' COLLATE JET\""), "150\n");
+    EXPECT_EQ(Shell(shell + load + " \"SELECT jet_len(NA), jet_like('A1*', KNO) FROM SUBT WHERE KNO='a1'\""), "50|1\n");
+    EXPECT_EQ(Shell(shell + load + " 'VACUUM' 'PRAGMA integrity_check'"), "ok\n");
+    CDaoDatabase db;
+    db.Open(path.c_str(), FALSE, FALSE, ";pwd=pw");
+    EXPECT_EQ(Count(db, "Select Count(*) From SUBT Where KNO Like 'a1*'"), 56);
+}
+
+// ---------------------------------------------------------------- 10. arithmetic
+
+TEST(DaoContract, OutOfRangeArithmeticIsTheOverflowErrorNotAKilledProcess) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(K LONG)");
+    db.Execute("Insert Into T(K) Values(1)");
+    struct Case {
+        const char* sql;
+        long error;       // 0: the value below
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Select 1e300 Mod -1 From T", kJetOverflow, ""},  // SIGFPE: the process died (exit 136)
+        {"Select CLng(1e300) From T", kJetOverflow, ""},   // gave -9223372036854775808
+        {"Select 1e300 \\ 1 From T", kJetOverflow, ""},    // gave -9223372036854775808
+        {"Select CLng(2147483648) From T", kJetOverflow, ""},
+        {"Select CLng(-2147483649) From T", kJetOverflow, ""},
+        {"Select CInt(32768) From T", kJetOverflow, ""},
+        {"Select Mid('abc',1,1e300) From T", kJetOverflow, ""},  // signed overflow in Mid
+        {"Select Left('abc',-1e300) From T", kJetOverflow, ""},
+        {"Select Space(1e10) From T", kJetOverflow, ""},
+        {"Select Chr(1e300) From T", kJetInvalidCall, ""},
+        {"Select CLng(2147483647) From T", 0, "2147483647"},
+        {"Select CLng(-2147483648) From T", 0, "-2147483648"},
+        {"Select -2147483648 Mod -1 From T", 0, "0"},
+        {"Select -2147483648 \\ -1 From T", kJetOverflow, ""},
+        {"Select Mid('abcdef',2,2147483647) From T", 0, "bcdef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        CDaoRecordset rs(&db);
+        try {
+            rs.Open(dbOpenDynaset, c.sql);
+            EXPECT_EQ(c.error, 0);
+            EXPECT_STREQ(rs.GetFieldValue(0).strValue, c.value);
+        } catch (CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), c.error) << e.GetDescription().GetString();
+        }
+    }
+    // A double beyond a Long read into a long field.
+    struct OneLong : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        LONG v = 0;
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            DFX_Long(fx, "Expr1000", v);
+        }
+    } rs(&db);
+    EXPECT_EQ([&] {
+        try {
+            rs.Open(dbOpenDynaset, "Select 1e300*K From T");
+        } catch (CDaoException& e) {
+            return e.GetErrorCode();
+        }
+        return 0L;
+    }(), kJetOverflow);
+}
+
+}  // namespace
