@@ -10,12 +10,14 @@
 
 namespace {
 
-// Refuses texts longer than the limit in GBK bytes.
+// Refuses characters that GBK does not hold (pasted or typed: never stored as "?")
+// and texts longer than the limit in GBK bytes (-1: no limit).
 class GbkLengthValidator : public QValidator {
 public:
     GbkLengthValidator(QObject* parent, int limit) : QValidator(parent), m_limit(limit) {}
     State validate(QString& input, int&) const override {
-        return vx::win::GbkLength(input) <= m_limit ? Acceptable : Invalid;
+        if (!vx::win::IsGbkText(input)) return Invalid;
+        return m_limit < 0 || vx::win::GbkLength(input) <= m_limit ? Acceptable : Invalid;
     }
 
 private:
@@ -30,7 +32,9 @@ QWidget* CEdit::MakeWidget(DWORD dwStyle, QWidget* parent) {
         e->setTabChangesFocus(true);
         return e;
     }
-    return new QLineEdit(parent);
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new GbkLengthValidator(e, -1));
+    return e;
 }
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -122,7 +126,7 @@ void CEdit::SetLimitText(UINT nMax) {
     m_limit = nMax;
     if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {
         delete e->validator();
-        e->setValidator(nMax ? new GbkLengthValidator(e, static_cast<int>(nMax)) : nullptr);
+        e->setValidator(new GbkLengthValidator(e, nMax ? static_cast<int>(nMax) : -1));
     }
 }
 

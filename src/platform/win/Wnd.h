@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/win/CmdTarget.h"
@@ -142,7 +143,8 @@ public:
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT rect = nullptr, UINT flags = 0);
     // A device context that draws on the window outside painting; its drawing
-    // stays on the window until the next full invalidation.
+    // stays on the window until the next full invalidation. Each call gives a
+    // device context of its own, valid until its ReleaseDC or the window's end.
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
 
@@ -157,6 +159,10 @@ public:
     void HideCaret();
     void SetCaretPos(POINT p);
     CPoint GetCaretPos() const { return m_caretPos; }
+    // Input methods: the text around the caret of a window the program draws, and the
+    // caret's byte offset in it; FALSE (the default) for none. The caret rectangle
+    // (CreateSolidCaret, SetCaretPos) tells the input method where the caret is.
+    virtual BOOL GetImeSurroundingText(CString& text, int& caretByte) const;
     BOOL IsCaretVisible() const { return m_caretVisible; }
 
     // ---- messages ----
@@ -273,5 +279,5 @@ private:
     bool m_caretVisible = false;
     std::map<UINT_PTR, void*> m_timers;
     const vx::win::AccelTableTemplate* m_accel = nullptr;
-    std::unique_ptr<CDC> m_clientDC;
+    std::vector<std::unique_ptr<CDC>> m_clientDCs;
 };
