@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -43,6 +45,17 @@ public:
 protected:
     // Done by the window layer (Esc, Enter, the close box): never by Qt's own keys.
     void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    // A modal dialog has no minimise box; a window manager that minimises it anyway
+    // (from its window menu) would hide the whole program behind it: it comes back.
+    void changeEvent(QEvent* e) override {
+        QDialog::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && isModal() && (windowState() & Qt::WindowMinimized)) {
+            QPointer<QDialog> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && (self->windowState() & Qt::WindowMinimized)) self->showNormal();
+            });
+        }
+    }
     void reject() override {
         if (owner && !owner->IsEnded()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         else QDialog::reject();
