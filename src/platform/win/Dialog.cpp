@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -154,6 +155,32 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
     return TRUE;
 }
 
+void CDialog::PlaceOverOwner() {
+    QWidget* w = m_widget;
+    QWidget* owner = w ? w->parentWidget() : nullptr;
+    // A place the dialog chose itself (a remembered position) stays.
+    if (!owner || w->testAttribute(Qt::WA_Moved) || !owner->isVisible()) return;
+    const QRect ownerFrame = owner->window()->frameGeometry();
+    QRect r(QPoint(0, 0), w->size());
+    r.moveCenter(ownerFrame.center());
+    // Not over the field the owner is working in (the field a calculator writes into):
+    // below it when there is room on the screen, else above it.
+    if (QWidget* field = owner->window()->focusWidget(); field && field != owner && field->isVisible()) {
+        const QRect f(field->mapToGlobal(QPoint(0, 0)), field->size());
+        const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+        const int frameTop = w->isWindow() ? 30 : 0;  // room for the window manager's caption
+        if (r.adjusted(0, -frameTop, 0, 0).intersects(f)) {
+            if (screen.isNull() || f.bottom() + 8 + frameTop + r.height() <= screen.bottom()) r.moveTop(f.bottom() + 8 + frameTop);
+            else r.moveBottom(f.top() - 8);
+        }
+        if (!screen.isNull()) {
+            r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() - r.height())));
+        }
+    }
+    w->move(r.topLeft());
+}
+
 void CDialog::FocusFirstControl() {
     if (!m_widget) return;
     if (CWnd* first = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(first);
@@ -166,6 +193,7 @@ INT_PTR CDialog::DoModal() {
     BOOL focusDefault = OnInitDialog();
     INT_PTR result = m_result;
     if (guard && !m_ended) {
+        PlaceOverOwner();
         m_widget->show();
         m_widget->activateWindow();
         if (focusDefault) FocusFirstControl();

@@ -57,6 +57,8 @@ protected:
 
 private:
     void FocusFirstControl();
+    // A modal dialog stands centred over its owner, clear of the field the owner works in.
+    void PlaceOverOwner();
     UINT m_defID = IDOK;
     bool m_modal = false;
     bool m_ended = false;
