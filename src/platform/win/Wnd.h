@@ -2,6 +2,21 @@
 // A window: wraps one Qt widget and gives it the operations and messages the
 // program expects of a window (ids, texts in GBK, focus, rectangles, timers,
 // capture, carets, commands and notifications).
+//
+// Invariants:
+// 1. Typed characters and input-method commits take one path: each character's
+//    GBK bytes go to OnChar one by one, and the control gets exactly the characters
+//    whose every byte was let through (Default). A character that GBK does not hold
+//    is refused at entry: it reaches neither OnChar nor the control.
+// 2. A window made with CreateEx takes input methods; their questions are answered
+//    from its caret (CreateSolidCaret, SetCaretPos) and GetImeSurroundingText.
+// 3. An exception leaving a handler called from the event loop (events, timers,
+//    posted messages, control notifications, menu commands) is reported in a message
+//    box (vx::win::ReportHandlerException) and the program goes on.
+// 4. UpdateWindow (and RedrawWindow) of a window shown while the program works maps
+//    and exposes it first, letting no user input, timer tick or posted message of
+//    the program run meanwhile; what a client device context draws is on the screen
+//    once it is released.
 
 #include <map>
 #include <memory>
