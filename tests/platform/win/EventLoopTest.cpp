@@ -130,6 +130,7 @@ TEST_F(EventLoopTest, IdleTimeEnablesAndChecksTheBarButtonsOfTheMainFrame) {
     RunLoopFor(30);
     EXPECT_GT(frame.m_updates, 0);
     EXPECT_TRUE(strip.newButton.IsWindowEnabled());
+    EXPECT_EQ(strip.newButton.GetCheck(), BST_CHECKED);  // held in, as a checked tool bar button
     EXPECT_FALSE(strip.deleteButton.IsWindowEnabled());
     // A change of state shows after the next message.
     frame.m_canDelete = TRUE;
