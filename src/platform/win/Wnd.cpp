@@ -532,6 +532,8 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
     if (g_capture == this) g_capture = nullptr;
+    // Idle time and prompts ask the main window: never one that is gone.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (m_widget) {
         if (m_ownsWidget) DestroyWindow();
         else DetachWidget();
