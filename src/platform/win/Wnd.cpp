@@ -936,7 +936,9 @@ void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint) {
     if (!m_widget) return;
     if (m_widget->isWindow()) {
         m_widget->move(x, y);
-        m_widget->resize(cx, cy);
+        // A fixed-size window (a dialog without a sizing frame) is resized by the program only.
+        if (m_widget->minimumSize() == m_widget->maximumSize()) m_widget->setFixedSize(cx, cy);
+        else m_widget->resize(cx, cy);
     } else {
         m_widget->setGeometry(x, y, cx, cy);
     }

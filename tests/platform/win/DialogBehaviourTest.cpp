@@ -77,6 +77,15 @@ TEST_F(DialogBehaviourTest, OnlyASizingFrameResizesAndOnlyModelessDialogsGetThei
         EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
     });
+    // The program itself may still resize a fixed dialog (a "more" button), and it stays fixed.
+    CDialog grows(kDlgEntry);
+    Modal(grows, [](CDialog& d) {
+        CRect rc;
+        d.GetWindowRect(&rc);
+        d.MoveWindow(rc.left, rc.top, 420, 260);
+        EXPECT_EQ(d.GetWidget()->size(), QSize(420, 260));
+        EXPECT_EQ(d.GetWidget()->minimumSize(), d.GetWidget()->maximumSize());
+    });
     // The template asks for a sizing frame and both boxes: a modal run still has no boxes.
     CDialog sizing(kDlgSizing);
     Modal(sizing, [](CDialog& d) {
