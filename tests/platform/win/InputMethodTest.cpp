@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "platform/win/Edit.h"
 #include "platform/win/QtText.h"
@@ -85,12 +87,16 @@ TEST_F(InputMethodTest, ACharacterOutsideGbkIsRefusedAtEntryNeverStoredAsAQuesti
     vxtest::PressKey(&edit, 0, Qt::NoModifier, QStringLiteral(u"䶮"));
     vxtest::PressKey(&edit, 0, Qt::NoModifier, QStringLiteral(u"😀"));
     EXPECT_EQ(edit.GetWindowText(), CString("王"));
-    // Pasted text holding one is refused whole.
+    // Pasted text loses those characters only, in a single-line and a multi-line edit.
     auto* line = static_cast<QLineEdit*>(edit.GetWidget());
-    line->insert(QStringLiteral(u"李䶮"));
-    EXPECT_EQ(edit.GetWindowText(), CString("王"));
-    line->insert(QStringLiteral(u"李"));
-    EXPECT_EQ(edit.GetWindowText(), CString("王李"));
+    line->insert(QStringLiteral(u"李䶮四"));
+    EXPECT_EQ(edit.GetWindowText(), CString("王李四"));
+    EXPECT_EQ(line->cursorPosition(), 3);
+    CEdit multi;
+    ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 40, 200, 120), &parent, 101));
+    QApplication::clipboard()->setText(QStringLiteral(u"摘要䶮\n第二行"));
+    static_cast<QPlainTextEdit*>(multi.GetWidget())->paste();
+    EXPECT_EQ(multi.GetWindowText(), CString("摘要\r\n第二行"));
 }
 
 TEST_F(InputMethodTest, AWindowMadeWithCreateExTakesInputMethodsAndAnswersAtItsCaret) {
