@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QAbstractEventDispatcher>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 
@@ -137,8 +136,6 @@ bool vx::win::InstallQtTranslations() {
     }
     QCoreApplication::installTranslator(t);
     translator = t;
-    // Dates and names in Qt's own windows (the file dialog's list) as a Chinese desktop shows them.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     return true;
 }
 
