@@ -180,18 +180,18 @@ void PostToProgram(QObject* context, std::function<void()> fn) {
         Qt::QueuedConnection);
 }
 
-bool WaitUntilExposed(QWidget* widget, int msLimit) {
-    QWidget* top = widget ? widget->window() : nullptr;
-    if (!top || !top->isVisible()) return false;
-    QPointer<QWidget> guard(top);
-    auto exposed = [&] { return guard && guard->windowHandle() && guard->windowHandle()->isExposed(); };
-    if (exposed()) return true;
+namespace {
+
+// Lets the window system's events in (no user input; the program's timer ticks and
+// posted messages wait) until done() holds or the time is up.
+void PumpWindowSystemUntil(const std::function<bool()>& done, int msLimit) {
+    if (done()) return;
     ++g_exposeWait;
     QElapsedTimer clock;
     clock.start();
-    while (!exposed() && guard && guard->isVisible() && clock.elapsed() < msLimit) {
+    while (!done() && clock.elapsed() < msLimit) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!exposed()) QThread::msleep(2);
+        if (!done()) QThread::msleep(2);
     }
     --g_exposeWait;
     if (g_exposeWait == 0 && !DeferredCalls().empty()) {
@@ -200,7 +200,23 @@ bool WaitUntilExposed(QWidget* widget, int msLimit) {
         for (Deferred& d : calls)
             if (d.context) PostToProgram(d.context, std::move(d.fn));
     }
-    return exposed();
+}
+
+bool IsExposed(const QPointer<QWidget>& top) { return top && top->windowHandle() && top->windowHandle()->isExposed(); }
+
+}  // namespace
+
+bool WaitUntilExposed(QWidget* widget, int msLimit) {
+    QPointer<QWidget> top = widget ? widget->window() : nullptr;
+    if (!top || !top->isVisible()) return false;
+    PumpWindowSystemUntil([&] { return !top || !top->isVisible() || IsExposed(top); }, msLimit);
+    return IsExposed(top);
+}
+
+void WaitUntilHidden(QWidget* widget, int msLimit) {
+    QPointer<QWidget> top = widget ? widget->window() : nullptr;
+    if (!top || top->isVisible()) return;
+    PumpWindowSystemUntil([&] { return !top || top->isVisible() || !IsExposed(top); }, msLimit);
 }
 
 WndBridge* BridgeOf(CWnd* wnd) { return wnd ? wnd->m_bridge.get() : nullptr; }
@@ -803,7 +819,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!m_widget) return FALSE;
     BOOL was = m_widget->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE: m_widget->hide(); m_style &= ~WS_VISIBLE; break;
+    case SW_HIDE:
+        m_widget->hide();
+        m_style &= ~WS_VISIBLE;
+        // A window hidden during work is gone from the screen, and what lay under it is
+        // drawn again, before the work goes on (a later show is then mapped anew).
+        if (was && m_widget->isWindow()) vx::win::WaitUntilHidden(m_widget);
+        break;
     case SW_MINIMIZE: m_widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED: m_widget->showMaximized(); break;
     default: m_widget->show(); m_style |= WS_VISIBLE; break;

@@ -62,6 +62,8 @@ private:
 // own timer ticks or posted messages, which wait) until the widget's top-level
 // window is exposed, for at most msLimit milliseconds. True when it is exposed.
 bool WaitUntilExposed(QWidget* widget, int msLimit = 3000);
+// The same for a top-level window just hidden: until the window system has taken it away.
+void WaitUntilHidden(QWidget* widget, int msLimit = 1000);
 // Whether such a wait is running.
 bool InExposeWait();
 // Runs fn from the event loop after the current message, in the context's life;
