@@ -115,31 +115,47 @@ TEST_F(ButtonTest, OwnerDrawOfBothLooks) {
 TEST_F(ButtonTest, HoverFrameIsSharedAndFollowsTheCursorByTimer) {
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
     Shown(a);  // one owner draw, which keeps the icon rectangle
+    // On a real X server the window manager places the window first: only then are the
+    // buttons' screen rectangles final.
+    vx::win::WaitUntilExposed(parent.GetWidget());
     CursorInto(a);
     a.OnMouseMove(0, CPoint(5, 5));
     b.OnMouseMove(0, CPoint(5, 5));
-    // Runs the timers until the condition holds (a few periods), at most two seconds.
-    auto runTimersUntil = [](auto done) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < 2000) vxtest::ProcessEvents();
-    };
-    runTimersUntil([&] { return HoverCorner(a) == light; });
+    // The ticks in the order the event loop may deliver them, so that the outcome
+    // depends on neither the machine's load nor the timers' phase: b's tick finds
+    // the cursor outside b (its timer stops), a's tick draws the shared hover frame.
+    b.OnTimer(1);
+    a.OnTimer(1);
     EXPECT_TRUE(CQxButton::IsHot());
     EXPECT_EQ(HoverCorner(a), light);
     EXPECT_EQ(HoverCorner(b), face);
 
     // Straight from a to b: b is drawn hot once a has seen the cursor leave.
     CursorInto(b);
+    b.OnMouseMove(0, CPoint(5, 5));
     b.OnTimer(1);
     EXPECT_EQ(HoverCorner(b), face);  // the flag is still a's
-    b.OnMouseMove(0, CPoint(5, 5));
-    runTimersUntil([&] { return HoverCorner(b) == light; });
+    a.OnTimer(1);                     // a sees the cursor gone: its frame goes, the flag is free
+    EXPECT_FALSE(CQxButton::IsHot());
+    b.OnTimer(1);
     EXPECT_TRUE(CQxButton::IsHot());
     EXPECT_EQ(HoverCorner(a), face);  // the repaint after leaving restored the owner-drawn look
     EXPECT_EQ(HoverCorner(b), light);
 
+    // The ticks come from a timer of the event loop: with the cursor gone, b's own
+    // timer takes the frame away (waited for by its outcome, not by a time).
+    QCursor::setPos(0, 0);
+    b.OnMouseMove(0, CPoint(5, 5));
+    QElapsedTimer clock;
+    clock.start();
+    while (CQxButton::IsHot() && clock.elapsed() < 20000) vxtest::ProcessEvents();
+    EXPECT_FALSE(CQxButton::IsHot());
+    EXPECT_EQ(HoverCorner(b), face);
+
     // Pressing removes the hover frame; while selected the frame is sunken.
+    CursorInto(b);
+    b.OnTimer(1);
+    ASSERT_TRUE(CQxButton::IsHot());
     b.OnLButtonDown(0, CPoint(5, 5));
     b.OnTimer(1);
     EXPECT_FALSE(CQxButton::IsHot());

@@ -87,6 +87,19 @@ TEST_F(QxEditTest, ABoundedNumberCanBeTypedDigitByDigit) {
     });
 }
 
+TEST_F(QxEditTest, APinyinCommitLosesOnlyItsRefusedCharacter) {
+    WithDialog([](FieldDlg& d) {
+        d.m_field.SetInputFormat("MDBSTRING", 40, -1);
+        d.m_field.SetFocus();
+        vxtest::CommitInput(&d.m_field, QStringLiteral(u"现金|银行"));
+        EXPECT_EQ(d.m_field.GetWindowText(), "现金银行");
+        // A character outside GBK is refused too, never kept as "?".
+        vxtest::CommitInput(&d.m_field, QStringLiteral(u"王䶮"));
+        EXPECT_EQ(d.m_field.GetWindowText(), "现金银行王");
+        EXPECT_EQ(d.m_field.GetLastValidText(), "现金银行王");
+    });
+}
+
 TEST_F(QxEditTest, ATypedCharacterReplacesTheSelectionInTheCandidate) {
     WithDialog([](FieldDlg& d) {
         d.m_field.SetInputFormat("STRING DIGIT", 3, -1);

@@ -1,7 +1,9 @@
 // The wait dialog, the progress dialog and the folder chooser.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QWidget>
 
 #include "platform/base/FileSystem.h"
 #include "platform/win/DC.h"
@@ -12,6 +14,7 @@
 #include "ui/ProgressDlg.h"
 #include "ui/QxFolderDlg.h"
 #include "ui/QxWaitDlg.h"
+#include "res/ProgramResources.h"
 
 namespace {
 
@@ -115,6 +118,45 @@ TEST(WaitDlg, ShowsItsPictureWithTheWaitCursorWhileItLives) {
         EXPECT_TRUE(wait.GetDialog().IsWindowVisible());
     }
     EXPECT_EQ(AfxGetApp()->WaitCursorCount(), before);
+}
+
+TEST(WaitDlg, IsMappedAndDrawnOnTheServerWhileTheWorkRuns) {
+    if (!vxtest::OnRealDisplay()) GTEST_SKIP() << "needs a real X server with a window manager";
+    vxres::InstallResources();
+    CQxWaitDlg wait;
+    // No return to the event loop from here on: the work runs.
+    QWidget* w = wait.GetDialog().GetWidget();
+    EXPECT_TRUE(vxtest::IsViewableOnServer(w));
+    // What the server shows there is the dialog's own drawing (its picture).
+    const QImage shown = vxtest::GrabFromScreen(w->geometry());
+    const QImage own = w->grab().toImage().convertToFormat(shown.format());
+    ASSERT_EQ(shown.size(), own.size());
+    int same = 0, total = 0;
+    for (int y = 0; y < own.height(); y += 3)
+        for (int x = 0; x < own.width(); x += 3, ++total) same += shown.pixel(x, y) == own.pixel(x, y);
+    EXPECT_GT(same, total * 9 / 10);
+    vxtest::SaveScreenshot(vxtest::GrabFromScreen(w, 20), "wait.png");
+    // Hidden before a message box and shown again: drawn again at once.
+    wait.Hide();
+    wait.ShowAgain();
+    EXPECT_TRUE(vxtest::IsViewableOnServer(w));
+}
+
+TEST(ProgressDlg, EachStepIsOnTheServerWhileTheWorkRuns) {
+    if (!vxtest::OnRealDisplay()) GTEST_SKIP() << "needs a real X server with a window manager";
+    vxres::InstallResources();
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(2));
+    dlg.Start();
+    dlg.StepIt();
+    QWidget* w = dlg.GetWidget();
+    EXPECT_TRUE(vxtest::IsViewableOnServer(w));
+    // Half done: the left part of the bar is navy on the screen.
+    const QImage shown = vxtest::GrabFromScreen(w->geometry());
+    int navy = 0;
+    for (int x = 0; x < shown.width(); ++x) navy += QColor(shown.pixel(x, shown.height() / 2)) == QColor(0, 0, 128);
+    EXPECT_GT(navy, shown.width() / 4);
+    dlg.Hide();
 }
 
 class FolderDlgTest : public ::testing::Test {

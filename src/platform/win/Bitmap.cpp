@@ -20,7 +20,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight) {
 
 BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT, UINT nBitCount, const void*) {
     if (nWidth <= 0 || nHeight <= 0) return FALSE;
-    m_image = std::make_unique<QImage>(nWidth, nHeight, QImage::Format_RGB32);
+    m_image = std::make_shared<QImage>(nWidth, nHeight, QImage::Format_RGB32);
     m_image->fill(Qt::white);
     m_bitCount = nBitCount == 1 ? 1 : 32;
     m_created = true;
@@ -35,7 +35,7 @@ BOOL CBitmap::DeleteObject() {
 CSize CBitmap::GetSize() const { return m_image ? CSize(m_image->width(), m_image->height()) : CSize(); }
 
 void CBitmap::SetImage(const QImage& image, int bitCount) {
-    m_image = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB32));
+    m_image = std::make_shared<QImage>(image.convertToFormat(QImage::Format_RGB32));
     m_bitCount = bitCount == 1 ? 1 : 32;
     m_created = true;
 }

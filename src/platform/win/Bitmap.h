@@ -25,10 +25,12 @@ public:
 
     // Window layer: the image itself.
     QImage* Image() const { return m_image.get(); }
+    // The image shared: a device context drawing on it keeps it while selected.
+    std::shared_ptr<QImage> SharedImage() const { return m_image; }
     // bitCount 1 marks a monochrome bitmap.
     void SetImage(const QImage& image, int bitCount = 32);
 
 private:
-    std::unique_ptr<QImage> m_image;
+    std::shared_ptr<QImage> m_image;
     int m_bitCount = 32;
 };

@@ -1,5 +1,8 @@
 #include "platform/win/CmdUI.h"
 
+#include <QAbstractButton>
+
+#include "platform/win/Button.h"
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
@@ -14,7 +17,14 @@ void CCmdUI::Enable(BOOL bOn) {
 }
 
 void CCmdUI::SetCheck(int nCheck) {
-    if (m_pMenu) m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    if (m_pMenu) {
+        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    } else if (auto* button = dynamic_cast<CButton*>(m_pOther)) {
+        // A command button of a bar shows its check state as a tool bar button does: held in.
+        if (auto* push = qobject_cast<QAbstractButton*>(button->GetWidget()); push && button->IsPushButton())
+            push->setCheckable(push->isCheckable() || nCheck != 0);
+        button->SetCheck(nCheck);
+    }
 }
 
 void CCmdUI::SetText(const char* text) {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/base/CodePage.h"
 #include "platform/win/Bitmap.h"
@@ -83,11 +84,24 @@ QImage vx::win::DibToImage(const DibView& dib) {
     return img;
 }
 
+// An object selected into a device context, seen as none once it is destroyed.
+template <class T>
+struct Selected {
+    T* ptr = nullptr;
+    std::weak_ptr<const void> alive;
+    Selected& operator=(T* p) {
+        ptr = p;
+        alive = p ? p->AliveToken() : std::weak_ptr<const void>();
+        return *this;
+    }
+    T* get() const { return ptr && !alive.expired() ? ptr : nullptr; }
+};
+
 struct CDC::Impl {
     struct DcState {
-        CFont* font = nullptr;
-        CPen* pen = nullptr;
-        CBrush* brush = nullptr;
+        Selected<CFont> font;
+        Selected<CPen> pen;
+        Selected<CBrush> brush;
         COLORREF text = RGB(0, 0, 0);
         COLORREF bk = RGB(255, 255, 255);
         int bkMode = OPAQUE;
@@ -97,7 +111,9 @@ struct CDC::Impl {
     QPainter* painter = nullptr;
     std::unique_ptr<QPainter> owned;
     QImage* image = nullptr;
-    CBitmap* bitmap = nullptr;
+    Selected<CBitmap> bitmap;
+    // The selected bitmap's image, kept while the painter draws on it.
+    std::shared_ptr<QImage> bitmapImage;
     // The 1 x 1 monochrome bitmap a new memory device starts with.
     std::unique_ptr<CBitmap> stockBitmap;
     bool memory = false;
@@ -110,11 +126,11 @@ struct CDC::Impl {
     std::vector<DcState> saved;
 
     QFont font() const {
-        if (st.font && st.font->IsCreated()) return MakeQFont(st.font->LogFont());
+        if (const CFont* f = st.font.get(); f && f->IsCreated()) return MakeQFont(f->LogFont());
         return MakeQFont(CFont::GetDefaultGuiFont()->LogFont());
     }
     QPen pen() const {
-        const CPen* p = st.pen ? st.pen : &StockPen(BLACK_PEN);
+        const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
         if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
         QPen q(ToQColor(p->Color()));
         q.setWidth(p->Width() <= 1 ? 1 : p->Width());
@@ -134,6 +150,7 @@ struct CDC::Impl {
             owned->end();
             owned.reset();
         }
+        bitmapImage.reset();
         painter = nullptr;
         image = nullptr;
     }
@@ -142,9 +159,50 @@ struct CDC::Impl {
 CDC::CDC() : d(std::make_unique<Impl>()) {}
 CDC::~CDC() { d->end(); }
 
+namespace {
+
+// Installed faces standing for the Chinese face names: Ming (serif), sans and Kai.
+struct FaceKind {
+    const char* names[6];  // GBK face names of the kind
+    const char* families[3];
+    QFont::StyleHint hint;
+};
+const FaceKind kFaceKinds[] = {
+    {{"宋体", "新宋体", "SimSun", "NSimSun", "仿宋", "仿宋_GB2312"},
+     {"AR PL UMing CN", "Noto Serif CJK SC", "WenQuanYi Micro Hei"},
+     QFont::Serif},
+    {{"黑体", "SimHei", "微软雅黑", "Microsoft YaHei", nullptr, nullptr},
+     {"WenQuanYi Micro Hei", "Noto Sans CJK SC", nullptr},
+     QFont::SansSerif},
+    {{"楷体", "楷体_GB2312", "KaiTi", "KaiTi_GB2312", nullptr, nullptr},
+     {"AR PL UKai CN", "AR PL KaitiM GB", "WenQuanYi Micro Hei"},
+     QFont::Serif},
+};
+
+}  // namespace
+
+QStringList vx::win::FontFamiliesOf(const char* face, QFont::StyleHint* hint) {
+    if (hint) *hint = QFont::AnyStyle;
+    QStringList out;
+    if (!face || !*face) return {QStringLiteral("WenQuanYi Micro Hei")};
+    for (const FaceKind& k : kFaceKinds)
+        for (const char* n : k.names)
+            if (n && std::strcmp(n, face) == 0) {
+                for (const char* f : k.families)
+                    if (f) out << QString::fromLatin1(f);
+                if (hint) *hint = k.hint;
+                return out;
+            }
+    return {ToQString(face), QStringLiteral("WenQuanYi Micro Hei")};
+}
+
 QFont CDC::MakeQFont(const LOGFONT& lf) {
     QFont f;
-    if (lf.lfFaceName[0]) f.setFamilies({ToQString(lf.lfFaceName), QStringLiteral("WenQuanYi Micro Hei")});
+    if (lf.lfFaceName[0]) {
+        QFont::StyleHint hint = QFont::AnyStyle;
+        f.setFamilies(vx::win::FontFamiliesOf(lf.lfFaceName, &hint));
+        f.setStyleHint(hint);
+    }
     int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
     f.setPixelSize(h > 0 ? h : 12);
     int w = lf.lfWeight <= 0 ? 400 : lf.lfWeight > 1000 ? 1000 : lf.lfWeight;
@@ -276,28 +334,29 @@ void CDC::Record(const char* fmt, ...) {
 }
 
 CFont* CDC::SelectObject(CFont* pFont) {
-    CFont* old = d->st.font;
+    CFont* old = d->st.font.get();
     d->st.font = pFont;
     return old;
 }
 CPen* CDC::SelectObject(CPen* pPen) {
-    CPen* old = d->st.pen;
+    CPen* old = d->st.pen.get();
     d->st.pen = pPen;
     return old;
 }
 CBrush* CDC::SelectObject(CBrush* pBrush) {
-    CBrush* old = d->st.brush;
+    CBrush* old = d->st.brush.get();
     d->st.brush = pBrush;
     return old;
 }
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-    CBitmap* old = d->bitmap;
+    CBitmap* old = d->bitmap.get();
     d->end();
     d->bitmap = pBitmap;
-    if (pBitmap && pBitmap->Image()) {
-        d->owned = std::make_unique<QPainter>(pBitmap->Image());
+    d->bitmapImage = pBitmap ? pBitmap->SharedImage() : nullptr;
+    if (d->bitmapImage) {
+        d->owned = std::make_unique<QPainter>(d->bitmapImage.get());
         d->painter = d->owned.get();
-        d->image = pBitmap->Image();
+        d->image = d->bitmapImage.get();
     }
     return old;
 }
@@ -308,7 +367,7 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
     return SelectObject(&StockBrush(nIndex));
 }
 
-CFont* CDC::GetCurrentFont() const { return d->st.font ? d->st.font : CFont::GetDefaultGuiFont(); }
+CFont* CDC::GetCurrentFont() const { return d->st.font.get() ? d->st.font.get() : CFont::GetDefaultGuiFont(); }
 COLORREF CDC::SetTextColor(COLORREF c) { COLORREF o = d->st.text; d->st.text = c; return o; }
 COLORREF CDC::GetTextColor() const { return d->st.text; }
 COLORREF CDC::SetBkColor(COLORREF c) { COLORREF o = d->st.bk; d->st.bk = c; return o; }
@@ -495,7 +554,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     if (QPainter* p = d->painter) {
         p->save();
         p->setPen(d->pen());
-        p->setBrush(d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
     }
@@ -507,7 +566,7 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
     if (QPainter* p = d->painter) {
         p->save();
         p->setPen(d->pen());
-        p->setBrush(d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
     }
@@ -531,7 +590,7 @@ void CDC::FrameRect(LPCRECT rect, CBrush* pBrush) {
     if (!pBrush) return;
     CRect r(*rect);
     COLORREF c = pBrush->Color();
-    CBrush* keep = d->st.brush;
+    auto keep = d->st.brush;
     FillSolidRect(r.left, r.top, r.Width(), 1, c);
     FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, c);
     FillSolidRect(r.left, r.top, 1, r.Height(), c);
@@ -567,9 +626,9 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     if (rop == PATINVERT || rop == DSTINVERT) {
         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         if (rop == DSTINVERT) p->fillRect(QRect(x, y, w, h), Qt::white);
-        else p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        else p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
     } else {
-        p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush ? d->st.brush : &StockBrush(WHITE_BRUSH)));
+        p->fillRect(QRect(x, y, w, h), d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
     }
     p->restore();
     return TRUE;

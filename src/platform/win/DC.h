@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include <QFont>
+#include <QStringList>
+
 #include "platform/base/Gdi.h"
 #include "platform/base/String.h"
 #include "platform/win/Geometry.h"
@@ -143,6 +146,8 @@ protected:
 };
 
 namespace vx::win {
+// The installed font families that draw a face name (GBK), best first.
+QStringList FontFamiliesOf(const char* face, QFont::StyleHint* hint = nullptr);
 // The pixels of a picture that DibIsDrawable accepted, as an image, top row first.
 QImage DibToImage(const DibView& dib);
 }  // namespace vx::win

@@ -4,9 +4,18 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "platform/win/Button.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/Edit.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
 #include "platform/win/ControlFactory.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
@@ -20,6 +29,15 @@ namespace {
 int DluX(int x) { return x * 3 / 2; }
 int DluY(int y) { return y * 13 / 8; }
 
+// A control at its rectangle in dialog units. A drop-down combo box's rectangle
+// includes its list: the box itself keeps its own height.
+void PlaceByDialogUnits(QWidget* w, const vx::win::DlgItemTemplate& it) {
+    QRect r(DluX(it.rect.x), DluY(it.rect.y), DluX(it.rect.cx), DluY(it.rect.cy));
+    if (it.kind == vx::win::DlgKind::Combo && (it.style & 0x3) != CBS_SIMPLE)
+        r.setHeight(std::min(r.height(), w->sizeHint().height()));
+    w->setGeometry(r);
+}
+
 class VxQDialog : public QDialog {
 public:
     using QDialog::QDialog;
@@ -28,6 +46,17 @@ public:
 protected:
     // Done by the window layer (Esc, Enter, the close box): never by Qt's own keys.
     void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+    // A modal dialog has no minimise box; a window manager that minimises it anyway
+    // (from its window menu) would hide the whole program behind it: it comes back.
+    void changeEvent(QEvent* e) override {
+        QDialog::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange && isModal() && (windowState() & Qt::WindowMinimized)) {
+            QPointer<QDialog> self(this);
+            QTimer::singleShot(0, this, [self] {
+                if (self && (self->windowState() & Qt::WindowMinimized)) self->showNormal();
+            });
+        }
+    }
     void reject() override {
         if (owner && !owner->IsEnded()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
         else QDialog::reject();
@@ -59,21 +88,38 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
     m_modal = modal;
     m_defID = IDOK;
 
-    CWnd* parent = pParentWnd ? pParentWnd : (modal ? AfxGetMainWnd() : nullptr);
-    QWidget* parentWidget = parent && parent->GetWidget() ? parent->GetWidget()->window() : nullptr;
+    // A modal dialog without a parent is owned by the modal window in front (a
+    // dialog opened from a dialog), else by the main window.
+    QWidget* parentWidget = nullptr;
+    if (pParentWnd && pParentWnd->GetWidget()) parentWidget = pParentWnd->GetWidget()->window();
+    else if (modal) parentWidget = vx::win::ModalOwnerWidget();
     auto* dlg = new VxQDialog(parentWidget);
     dlg->owner = this;
-    Qt::WindowFlags flags = Qt::Dialog;
-    if ((t->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-    else flags |= Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    const bool frameless = (t->style & WS_CAPTION) != WS_CAPTION;
+    const bool sizing = (t->style & WS_THICKFRAME) != 0;
+    const bool byUnits = vx::win::UsesDialogUnits(*t);
+    // Only the boxes the template asks for; a modal dialog has no minimise or maximise box.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+    if (frameless) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::WindowTitleHint;
+        if (t->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (!modal && (t->style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
+        if (!modal && (t->style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
+    }
     dlg->setWindowFlags(flags);
     dlg->setWindowTitle(vx::win::ToQString(t->caption ? t->caption : ""));
     dlg->setSizeGripEnabled(false);
+    // Dialog units are counted in the program's dialog font.
+    if (byUnits) dlg->setFont(CDC::MakeQFont(CFont::GetDefaultGuiFont()->LogFont()));
 
-    auto* grid = new QGridLayout(dlg);
-    bool frameless = (t->style & WS_CAPTION) != WS_CAPTION;
-    grid->setContentsMargins(frameless ? 6 : 11, frameless ? 4 : 11, frameless ? 6 : 11, frameless ? 4 : 11);
-    grid->setSpacing(6);
+    QGridLayout* grid = nullptr;
+    if (!byUnits) {
+        grid = new QGridLayout(dlg);
+        grid->setContentsMargins(frameless ? 6 : 11, frameless ? 4 : 11, frameless ? 6 : 11, frameless ? 4 : 11);
+        grid->setSpacing(6);
+    }
 
     m_nID = 0;
     m_style = t->style;
@@ -94,14 +140,45 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
         }
         previousRadio = it.kind == vx::win::DlgKind::Radio;
         if (it.kind == vx::win::DlgKind::DefButton) m_defID = static_cast<UINT>(it.id);
-        grid->addWidget(w, it.row, it.col, it.rowSpan > 0 ? it.rowSpan : 1, it.colSpan > 0 ? it.colSpan : 1);
+        if (grid) grid->addWidget(w, it.row, it.col, it.rowSpan > 0 ? it.rowSpan : 1, it.colSpan > 0 ? it.colSpan : 1);
+        else PlaceByDialogUnits(w, it);
         if (it.kind == vx::win::DlgKind::Group) w->lower();
         m_controls.push_back(std::move(ctrl));
     }
     QSize least(DluX(t->width), DluY(t->height));
-    if (frameless && t->width > 0 && t->height > 0) dlg->setFixedSize(least.expandedTo(grid->minimumSize()));
-    else dlg->resize(least.expandedTo(dlg->sizeHint()));
+    QSize size = byUnits ? least
+                 : frameless && t->width > 0 && t->height > 0 ? least.expandedTo(grid->minimumSize())
+                                                              : least.expandedTo(dlg->sizeHint());
+    // Fixed unless the template asks for a sizing frame.
+    if (sizing) dlg->resize(size);
+    else dlg->setFixedSize(size);
     return TRUE;
+}
+
+void CDialog::PlaceOverOwner() {
+    QWidget* w = m_widget;
+    QWidget* owner = w ? w->parentWidget() : nullptr;
+    // A place the dialog chose itself (a remembered position) stays.
+    if (!owner || w->testAttribute(Qt::WA_Moved) || !owner->isVisible()) return;
+    const QRect ownerFrame = owner->window()->frameGeometry();
+    QRect r(QPoint(0, 0), w->size());
+    r.moveCenter(ownerFrame.center());
+    // Not over the field the owner is working in (the field a calculator writes into):
+    // below it when there is room on the screen, else above it.
+    if (QWidget* field = owner->window()->focusWidget(); field && field != owner && field->isVisible()) {
+        const QRect f(field->mapToGlobal(QPoint(0, 0)), field->size());
+        const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
+        const int frameTop = w->isWindow() ? 30 : 0;  // room for the window manager's caption
+        if (r.adjusted(0, -frameTop, 0, 0).intersects(f)) {
+            if (screen.isNull() || f.bottom() + 8 + frameTop + r.height() <= screen.bottom()) r.moveTop(f.bottom() + 8 + frameTop);
+            else r.moveBottom(f.top() - 8);
+        }
+        if (!screen.isNull()) {
+            r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width())));
+            r.moveTop(std::clamp(r.top(), screen.top(), std::max(screen.top(), screen.bottom() - r.height())));
+        }
+    }
+    w->move(r.topLeft());
 }
 
 void CDialog::FocusFirstControl() {
@@ -116,6 +193,7 @@ INT_PTR CDialog::DoModal() {
     BOOL focusDefault = OnInitDialog();
     INT_PTR result = m_result;
     if (guard && !m_ended) {
+        PlaceOverOwner();
         m_widget->show();
         m_widget->activateWindow();
         if (focusDefault) FocusFirstControl();
@@ -218,6 +296,8 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (!pWndCtrl || !pWndCtrl->GetWidget()) return;
     pWndCtrl->SetFocus();
     pWndCtrl->GetWidget()->setFocus(Qt::TabFocusReason);
+    // The dialog manager selects the whole text of an edit it moves into, so that it can be typed over.
+    if (auto* edit = dynamic_cast<CEdit*>(pWndCtrl)) edit->SetSel(0, -1);
 }
 
 BOOL CDialog::OnDialogKey(UINT nChar) {

@@ -2,6 +2,15 @@
 // A dialog built from a template of the program's resources: modal (DoModal,
 // through the prompt hook) or modeless (Create). Enter sends the default
 // button's command, Esc and the close box send IDCANCEL.
+//
+// Invariants:
+// 1. The dialog keeps its size unless its template has WS_THICKFRAME; a template
+//    placed in dialog units gets exactly its size (Resources.h).
+// 2. A modal dialog has no minimise or maximise box (and comes back if a window
+//    manager minimises it anyway); a modeless one has those its template asks for.
+// 3. A modal dialog without a parent belongs to the modal window in front, else to
+//    the main window, and stands centred over it, clear of the field it works in.
+// 4. Moving the focus into an edit (GotoDlgCtrl, NextDlgCtrl) selects its text.
 
 #include <memory>
 #include <vector>
@@ -57,6 +66,8 @@ protected:
 
 private:
     void FocusFirstControl();
+    // A modal dialog stands centred over its owner, clear of the field the owner works in.
+    void PlaceOverOwner();
     UINT m_defID = IDOK;
     bool m_modal = false;
     bool m_ended = false;

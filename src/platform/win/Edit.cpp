@@ -1,6 +1,9 @@
 #include "platform/win/Edit.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -10,27 +13,60 @@
 
 namespace {
 
-// Refuses texts longer than the limit in GBK bytes.
+// The text without the characters that GBK does not hold (pasted or typed: they
+// are refused, never stored as "?"); pos follows the characters kept before it.
+QString KeepGbkCharacters(const QString& text, int* pos = nullptr) {
+    if (vx::win::IsGbkText(text)) return text;
+    QString kept;
+    int seen = 0, newPos = pos ? *pos : 0;
+    for (const vx::win::GbkChar& c : vx::win::GbkCharsOf(text)) {
+        if (!c.bytes.empty()) kept += c.text;
+        else if (pos && seen < *pos) newPos -= static_cast<int>(c.text.size());
+        seen += static_cast<int>(c.text.size());
+    }
+    if (pos) *pos = std::max(0, newPos);
+    return kept;
+}
+
+// Drops the characters that GBK does not hold and refuses texts longer than the
+// limit in GBK bytes (-1: no limit).
 class GbkLengthValidator : public QValidator {
 public:
     GbkLengthValidator(QObject* parent, int limit) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int&) const override {
-        return vx::win::GbkLength(input) <= m_limit ? Acceptable : Invalid;
+    State validate(QString& input, int& pos) const override {
+        input = KeepGbkCharacters(input, &pos);
+        return m_limit < 0 || vx::win::GbkLength(input) <= m_limit ? Acceptable : Invalid;
     }
 
 private:
     int m_limit;
 };
 
+// A multi-line edit whose pasted and dropped text loses the characters GBK does not hold.
+class GbkPlainTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!source || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+        QMimeData kept;
+        kept.setText(KeepGbkCharacters(source->text()));
+        QPlainTextEdit::insertFromMimeData(&kept);
+    }
+};
+
 }  // namespace
 
 QWidget* CEdit::MakeWidget(DWORD dwStyle, QWidget* parent) {
     if (dwStyle & ES_MULTILINE) {
-        auto* e = new QPlainTextEdit(parent);
+        auto* e = new GbkPlainTextEdit(parent);
         e->setTabChangesFocus(true);
         return e;
     }
-    return new QLineEdit(parent);
+    auto* e = new QLineEdit(parent);
+    e->setValidator(new GbkLengthValidator(e, -1));
+    return e;
 }
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -122,7 +158,7 @@ void CEdit::SetLimitText(UINT nMax) {
     m_limit = nMax;
     if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {
         delete e->validator();
-        e->setValidator(nMax ? new GbkLengthValidator(e, static_cast<int>(nMax)) : nullptr);
+        e->setValidator(new GbkLengthValidator(e, nMax ? static_cast<int>(nMax) : -1));
     }
 }
 

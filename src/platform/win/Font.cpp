@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/win/DC.h"
+
 BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     if (!lf) return FALSE;
     m_lf = *lf;
@@ -10,9 +12,10 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     return TRUE;
 }
 
-BOOL CFont::CreatePointFont(int nPointSize, const char* face) {
+BOOL CFont::CreatePointFont(int nPointSize, const char* face, CDC* pDC) {
     LOGFONT lf;
-    lf.lfHeight = -(nPointSize * 96 / 720);
+    const int dpi = pDC && pDC->GetDeviceCaps(LOGPIXELSY) > 0 ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
+    lf.lfHeight = -static_cast<LONG>((static_cast<long long>(nPointSize) * dpi + 360) / 720);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = GB2312_CHARSET;
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);

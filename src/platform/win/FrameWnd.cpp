@@ -1,7 +1,10 @@
 #include "platform/win/FrameWnd.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -9,9 +12,13 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/ControlBar.h"
 #include "platform/win/DockBar.h"
+#include "platform/win/Menu.h"
 #include "platform/win/MiniFrame.h"
+#include "platform/win/Resources.h"
 #include "platform/win/Document.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
+#include "platform/win/WndBridge.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -71,6 +78,20 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_nIDHelp = nIDResource;
     if (!CreateFrameWidget(dwDefaultStyle & ~WS_VISIBLE, pParentWnd, nIDResource)) return FALSE;
     LoadAccelTable(nIDResource);
+    // The frame's icon and menu come from its resource, as the platform does; the
+    // program's icon (128) stands in for a resource without one, never Qt's own.
+    HICON icon = vx::win::LoadIconResource(nIDResource);
+    if (!icon) icon = vx::win::LoadIconResource(128);
+    if (icon) {
+        SetIcon(icon, TRUE);
+        SetIcon(icon, FALSE);
+        if (QApplication::windowIcon().isNull())
+            if (const QImage* img = vx::win::IconImage(icon)) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*img)));
+    }
+    if (vx::win::FindMenuTemplate(nIDResource) && qobject_cast<QMainWindow*>(GetWidget())) {
+        m_menuDefault = std::make_unique<CMenu>();
+        if (m_menuDefault->LoadMenu(nIDResource)) SetMenu(m_menuDefault.get());
+    }
     if (!OnCreateClient(pContext)) {
         DestroyWindow();
         return FALSE;
@@ -164,12 +185,9 @@ BOOL CFrameWnd::DestroyWindow() {
     if (m_bAutoDelete) {
         // The frame may be deep in one of its own handlers: it goes after the current message.
         std::weak_ptr<bool> alive = m_alive;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [this, alive] {
-                if (auto a = alive.lock(); a && *a) delete this;
-            },
-            Qt::QueuedConnection);
+        vx::win::PostToProgram(QCoreApplication::instance(), [this, alive] {
+            if (auto a = alive.lock(); a && *a) delete this;
+        });
     }
     return ok;
 }
@@ -373,14 +391,16 @@ void CFrameWnd::RecalcLayout(BOOL) {
     m_bInRecalcLayout = FALSE;
 }
 
+void CFrameWnd::OnIdleUpdateCmdUI() {
+    for (CControlBar* bar : std::vector<CControlBar*>(m_listControlBars))
+        if (bar->GetWidget() && bar->IsVisible()) bar->OnUpdateCmdUI(this, TRUE);
+}
+
 void CFrameWnd::DelayRecalcLayout(BOOL) {
     if (m_bLayoutPending) return;
     m_bLayoutPending = TRUE;
     std::weak_ptr<bool> alive = m_alive;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [this, alive] {
-            if (auto a = alive.lock(); a && *a && m_bLayoutPending) RecalcLayout();
-        },
-        Qt::QueuedConnection);
+    vx::win::PostToProgram(QCoreApplication::instance(), [this, alive] {
+        if (auto a = alive.lock(); a && *a && m_bLayoutPending) vx::win::RunHandlerGuarded([this] { RecalcLayout(); });
+    });
 }

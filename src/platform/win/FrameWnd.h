@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/win/View.h"
 #include "platform/win/Wnd.h"
 
@@ -14,7 +17,7 @@ class CDocTemplate;
 class CControlBar;
 class CDockBar;
 class CMiniDockFrameWnd;
-class QWidget;
+class CMenu;
 struct CRuntimeClass;
 
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
@@ -99,6 +102,10 @@ public:
     // Window layer: the widget inside the frame that holds the dock bars and the client.
     QWidget* GetDockHost();
 
+    // Idle time: the control bars' buttons enabled and checked by the
+    // ON_UPDATE_COMMAND_UI handlers of the frame's routing.
+    virtual void OnIdleUpdateCmdUI();
+
     BOOL m_bAutoDelete = TRUE;
     UINT m_nIDHelp = 0;
 
@@ -113,8 +120,9 @@ protected:
 
     CView* m_pViewActive = nullptr;
     BOOL m_bHelpMode = FALSE;
-    QWidget* m_dockHost = nullptr;
-    QWidget* m_clientWidget = nullptr;
+    // Guarded: a layout queued before the frame's window died must find them gone.
+    QPointer<QWidget> m_dockHost;
+    QPointer<QWidget> m_clientWidget;
     BOOL m_bLayoutPending = FALSE;
     BOOL m_bInRecalcLayout = FALSE;
     std::vector<std::unique_ptr<CMiniDockFrameWnd>> m_miniFrames;
@@ -122,6 +130,8 @@ protected:
     CMiniDockFrameWnd* MiniFrameOf(CControlBar* pBar) const;
     void DropEmptyMiniFrames();
     std::vector<std::unique_ptr<CView>> m_ownedViews;
+    // The menu of the frame's resource, shown as its menu bar.
+    std::unique_ptr<CMenu> m_menuDefault;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     DECLARE_MESSAGE_MAP()

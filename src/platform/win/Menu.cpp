@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 
 #include "platform/win/CmdUI.h"
 #include "platform/win/Prompts.h"
@@ -178,6 +180,36 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT) {
 
 QMenu* CMenu::BuildQMenu(QWidget* parent) const {
     auto* menu = new QMenu(parent);
+    FillQMenu(menu);
+    return menu;
+}
+
+void CMenu::FillMenuBar(QMenuBar* bar, CWnd* owner) {
+    bar->clear();
+    QPointer<QWidget> ownerWidget = owner ? owner->GetWidget() : nullptr;
+    auto ownerAlive = [owner, ownerWidget] { return ownerWidget && CWnd::FromWidget(ownerWidget) == owner; };
+    for (Item& it : m_items) {
+        if (!(it.flags & MF_POPUP)) continue;
+        QMenu* m = bar->addMenu(vx::win::ToQString(it.text));
+        CMenu* sub = it.sub.get();
+        if (!sub) continue;
+        sub->FillQMenu(m);
+        // As the popup opens (WM_INITMENUPOPUP): its items' state from the handlers.
+        QObject::connect(m, &QMenu::aboutToShow, m, [m, sub, owner, ownerAlive] {
+            if (!ownerAlive()) return;
+            vx::win::RunHandlerGuarded([&] { sub->UpdateCommandUI(owner, TRUE); });
+            m->clear();
+            sub->FillQMenu(m);
+        });
+        QObject::connect(m, &QMenu::triggered, m, [owner, ownerAlive](QAction* a) {
+            if (!ownerAlive() || !a || a->menu()) return;
+            const UINT id = a->data().toUInt();
+            if (id) vx::win::RunHandlerGuarded([&] { owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+        });
+    }
+}
+
+void CMenu::FillQMenu(QMenu* menu) const {
     for (const Item& it : m_items) {
         if (it.flags & MF_SEPARATOR) {
             menu->addSeparator();
@@ -201,7 +233,6 @@ QMenu* CMenu::BuildQMenu(QWidget* parent) const {
             }
         }
     }
-    return menu;
 }
 
 void CMenu::UpdateCommandUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler) {

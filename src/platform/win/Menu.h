@@ -13,6 +13,7 @@ class CWnd;
 class CMenu;
 class CCmdTarget;
 class QMenu;
+class QMenuBar;
 class QWidget;
 using HMENU = CMenu*;
 
@@ -60,6 +61,12 @@ public:
 
     // Window layer: a Qt menu of these items; a triggered item's action data is its id.
     QMenu* BuildQMenu(QWidget* parent) const;
+    // Window layer: puts the items into an existing Qt menu.
+    void FillQMenu(QMenu* menu) const;
+    // Window layer: the menu bar of a frame. Each popup asks the owner's
+    // ON_UPDATE_COMMAND_UI handlers for its items as it opens (items nobody handles
+    // are greyed), and a chosen item goes to the owner as WM_COMMAND.
+    void FillMenuBar(QMenuBar* bar, CWnd* owner);
 
 private:
     struct Item {

@@ -1,6 +1,7 @@
 #include "platform/win/Prompts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include "platform/base/SysColor.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
+#include "platform/win/DataExchange.h"
 #include "platform/win/Menu.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/Shell.h"
@@ -38,20 +40,34 @@ namespace {
 
 QWidget* OwnerWidget(CWnd* owner) {
     if (owner && owner->GetWidget()) return owner->GetWidget()->window();
+    return ModalOwnerWidget();
+}
+
+}  // namespace
+
+QWidget* ModalOwnerWidget() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
     if (CWnd* main = AfxGetMainWnd()) return main->GetWidget();
     return nullptr;
 }
 
-// "desc|pattern|desc|pattern||" -> "desc (pattern);;desc (pattern)"
-QString QtFilter(const CString& filter) {
+// "desc|pattern|desc|pattern||" -> "desc (pattern);;desc (pattern)". A description
+// that already ends with its pattern in brackets ("文本文件(*.txt)") is kept as it
+// is, so that the list shows the pattern once.
+QString QtFileFilter(const CString& filter) {
     QStringList parts = ToQString(filter).split(u'|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) break;
-        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ').simplified();
+        const QString desc = parts[i].trimmed();
+        const bool shown = desc.endsWith(u'(' + patterns + u')');
+        out << (shown ? desc : desc + QStringLiteral(" (") + patterns + u')');
     }
     return out.join(QStringLiteral(";;"));
 }
+
+namespace {
 
 // The live view of a running Qt file dialog (the widget-based one, whose
 // file-name field and buttons can be reached).
@@ -126,7 +142,7 @@ public:
         if (!req.title.IsEmpty()) dlg.setWindowTitle(ToQString(req.title));
         if (!req.okText.IsEmpty()) dlg.setLabelText(QFileDialog::Accept, ToQString(req.okText).remove(u'&'));
         if (!req.filter.IsEmpty()) {
-            QStringList filters = QtFilter(req.filter).split(QStringLiteral(";;"));
+            QStringList filters = QtFileFilter(req.filter).split(QStringLiteral(";;"));
             dlg.setNameFilters(filters);
             if (req.filterIndex >= 1 && req.filterIndex <= filters.size()) dlg.selectNameFilter(filters[req.filterIndex - 1]);
         }
@@ -242,6 +258,29 @@ void InstallLogicLayerPorts() {
     vx::SetSysColorSource(&GetSysColor);
     InstallClipboardPort();
     InstallPrintSpooler();
+    InstallIdleProcessing();
+}
+
+void ReportHandlerException() {
+    CString text;
+    try {
+        throw;
+    } catch (const CUserException&) {
+        return;  // the user was told already
+    } catch (const CException& e) {
+        if (!e.GetErrorMessage(text)) text.Empty();
+    } catch (const std::bad_alloc&) {
+        text = "内存不足。";
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+    }
+    if (text.IsEmpty()) text = "没有可用的错误信息。";
+    // The report itself must not throw back into the event loop.
+    try {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    } catch (...) {
+    }
 }
 
 PromptHook* SetPromptHook(PromptHook* hook) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QString>
+
 #include "platform/base/Gdi.h"
 #include "platform/base/String.h"
 #include "platform/win/Geometry.h"
@@ -13,6 +15,7 @@
 
 class CWnd;
 class CMenu;
+class QWidget;
 class CDialog;
 
 namespace vx::win {
@@ -96,12 +99,35 @@ PromptHook& GetPromptHook();
 PromptHook* SetPromptHook(PromptHook* hook);
 // The hook that shows the real Qt windows.
 PromptHook& QtPromptHook();
+// The window that a modal dialog or message box without a parent belongs to: the
+// modal window in front (a dialog opened from a dialog), else the main window.
+QWidget* ModalOwnerWidget();
+// The name filters of Qt's file dialog for a filter "desc|pattern|...||" (GBK).
+QString QtFileFilter(const CString& filter);
 
 // Connects the ports of the Qt-free layers to this layer: their message boxes go
 // to AfxMessageBox (and so through the prompt hook), their system colours to
 // GetSysColor, their clipboard to the clipboard here, their print spooler to Qt's
 // print support (QtPrintSpooler.h). Called at start-up and when the first window is made; idempotent.
 void InstallLogicLayerPorts();
+
+// Called inside a catch block at the edge between the event loop and the program's
+// handlers: reports the exception being handled as the platform does (a message box
+// with its text, the exclamation icon), so that the program goes on running.
+void ReportHandlerException();
+
+// Runs a message, command or timer handler; an exception leaving it is reported
+// (ReportHandlerException) and stops there. False when one was reported.
+template <class F>
+bool RunHandlerGuarded(F&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        ReportHandlerException();
+        return false;
+    }
+}
 
 }  // namespace vx::win
 

@@ -16,6 +16,32 @@ CString FromQString(const QString& text) {
     return CString(vx::Utf16ToGbk(v).c_str());
 }
 
+std::vector<GbkChar> GbkCharsOf(const QString& text) {
+    std::vector<GbkChar> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        GbkChar c;
+        c.text = text.mid(i, n);
+        if (n == 1 && c.text[0].unicode() < 0x80) {
+            c.bytes.assign(1, static_cast<char>(c.text[0].unicode()));
+        } else {
+            bool ok = true;
+            std::u16string_view v(reinterpret_cast<const char16_t*>(c.text.utf16()), static_cast<size_t>(n));
+            std::string bytes = vx::Utf16ToGbk(v, &ok);
+            if (ok) c.bytes = bytes;
+        }
+        out.push_back(std::move(c));
+        i += n;
+    }
+    return out;
+}
+
+bool IsGbkText(const QString& text) {
+    for (const GbkChar& c : GbkCharsOf(text))
+        if (c.bytes.empty()) return false;
+    return true;
+}
+
 namespace {
 int GbkWidth(QChar c) { return c.unicode() < 0x80 ? 1 : c.isSurrogate() ? 0 : 2; }
 }  // namespace

@@ -2,6 +2,8 @@
 // The one crossing of texts between the program (GBK bytes) and Qt (QString).
 
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "platform/base/String.h"
 
@@ -10,6 +12,15 @@ namespace vx::win {
 QString ToQString(const char* gbk);
 inline QString ToQString(const CString& gbk) { return ToQString(gbk.GetString()); }
 CString FromQString(const QString& text);
+// The GBK bytes of each character of the text, in order; a character that GBK does
+// not hold (䶮, an emoji) gets no bytes. One entry per character (a surrogate pair is one).
+struct GbkChar {
+    QString text;       // the character as Qt holds it
+    std::string bytes;  // its GBK bytes, empty when GBK does not hold it
+};
+std::vector<GbkChar> GbkCharsOf(const QString& text);
+// Whether every character of the text is a GBK character.
+bool IsGbkText(const QString& text);
 // Positions: a GBK byte offset into the text as a QString index, and back.
 int QtIndexFromGbk(const QString& text, int gbkOffset);
 int GbkIndexFromQt(const QString& text, int qtIndex);

@@ -42,6 +42,13 @@ void RegisterBitmap(UINT id, ImageFactory make) { Tables().bitmaps[id] = make; }
 void RegisterIcon(UINT id, ImageFactory make) { Tables().icons[id] = make; }
 
 const DlgTemplate* FindDialogTemplate(UINT id) { return FindIn(Tables().dialogs, id); }
+
+bool UsesDialogUnits(const DlgTemplate& t) {
+    if (t.itemCount == 0) return false;
+    for (std::size_t i = 0; i < t.itemCount; ++i)
+        if (!t.items[i].rect.IsSet()) return false;
+    return true;
+}
 const MenuTemplate* FindMenuTemplate(UINT id) { return FindIn(Tables().menus, id); }
 const AccelTableTemplate* FindAccelerators(UINT id) { return FindIn(Tables().accels, id); }
 

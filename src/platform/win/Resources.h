@@ -33,7 +33,27 @@ enum class DlgKind {
     Spin,
 };
 
-// One control of a dialog template and its place in the dialog's grid.
+// A rectangle in dialog units: left, top, width, height in the dialog's client area.
+// One horizontal unit is a quarter and one vertical unit an eighth of the dialog
+// font's average character cell.
+struct DlgRect {
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    bool IsSet() const { return cx > 0 && cy > 0; }
+};
+
+// One control of a dialog template, placed either by a rectangle in dialog units
+// or by a cell of the dialog's grid.
+//
+// Invariants:
+// 1. A template whose controls all carry a rectangle is laid out by the
+//    rectangles: the dialog's client area is exactly width x height dialog units,
+//    each control sits at its rectangle, and a control inside a group box's
+//    rectangle is drawn within that box (the box lies behind the controls).
+// 2. Any other template is laid out by the grid cells (row, col and spans); a
+//    rectangle is then ignored.
 struct DlgItemTemplate {
     int id;
     DlgKind kind;
@@ -44,17 +64,22 @@ struct DlgItemTemplate {
     int col;
     int rowSpan;
     int colSpan;
+    DlgRect rect{};  // in dialog units; when set for every control the grid is not used
 };
 
 struct DlgTemplate {
     UINT id;
     const char* caption;  // GBK
-    DWORD style;          // WS_POPUP, WS_CAPTION, WS_VISIBLE ...
-    int width;            // least size in dialog units (0: as the grid needs)
+    DWORD style;          // WS_POPUP, WS_CAPTION, WS_VISIBLE, WS_THICKFRAME (a sizing frame),
+                          // WS_MINIMIZEBOX, WS_MAXIMIZEBOX (modeless dialogs only) ...
+    int width;            // size in dialog units (grid layout: least size, 0 as the grid needs)
     int height;
     const DlgItemTemplate* items;
     std::size_t itemCount;
 };
+
+// Whether every control of the template is placed by its rectangle.
+bool UsesDialogUnits(const DlgTemplate& t);
 
 // One item of a menu: level 0 items form the bar (or the list of popups),
 // the items that follow a MF_POPUP item at the next level are its contents.

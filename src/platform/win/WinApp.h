@@ -1,5 +1,7 @@
 #pragma once
-// The application object: name, main window, event loop, wait cursor, icons and help.
+// The application object: name, main window, event loop, idle time, wait cursor,
+// icons and help. Idle time comes when the event loop is about to wait after a
+// message (input, a timer, a posted message), never after painting alone.
 
 #include "platform/base/String.h"
 #include "platform/win/CmdTarget.h"
@@ -18,6 +20,10 @@ public:
 
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance() { return 0; }
+    // Idle time: called when the event loop has nothing left to do after a message
+    // (input, a timer, a posted message). The default updates the main frame's
+    // control bars through ON_UPDATE_COMMAND_UI; returns whether more idle work is wanted.
+    virtual BOOL OnIdle(LONG lCount);
     // The event loop; returns the exit code.
     virtual int Run();
 
@@ -43,3 +49,13 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // Creates the Qt application, runs InitInstance, the event loop and ExitInstance.
 int AfxWinMain(int argc, char** argv);
+
+namespace vx::win {
+// Loads Qt's own Simplified Chinese texts, so that the windows Qt draws (message
+// box buttons, the file dialog) speak the program's language. Once; false when
+// the translation files are not installed.
+bool InstallQtTranslations();
+// Calls the application's OnIdle whenever the event loop is about to wait after a
+// message was handled. Once; installed with the logic layers' ports.
+void InstallIdleProcessing();
+}  // namespace vx::win

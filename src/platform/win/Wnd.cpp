@@ -6,16 +6,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include "platform/base/CodePage.h"
 #include "platform/base/SysColor.h"
@@ -148,6 +154,71 @@ bool IsFocusable(QWidget* w, QWidget* top) {
 
 namespace vx::win {
 
+namespace {
+int g_exposeWait = 0;
+struct Deferred {
+    QPointer<QObject> context;
+    std::function<void()> fn;
+};
+std::vector<Deferred>& DeferredCalls() {
+    static std::vector<Deferred> calls;
+    return calls;
+}
+}  // namespace
+
+bool InExposeWait() { return g_exposeWait > 0; }
+
+void PostToProgram(QObject* context, std::function<void()> fn) {
+    QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        context,
+        [guard, fn = std::move(fn)]() mutable {
+            if (!guard) return;
+            if (g_exposeWait > 0) DeferredCalls().push_back({guard, std::move(fn)});
+            else fn();
+        },
+        Qt::QueuedConnection);
+}
+
+namespace {
+
+// Lets the window system's events in (no user input; the program's timer ticks and
+// posted messages wait) until done() holds or the time is up.
+void PumpWindowSystemUntil(const std::function<bool()>& done, int msLimit) {
+    if (done()) return;
+    ++g_exposeWait;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < msLimit) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!done()) QThread::msleep(2);
+    }
+    --g_exposeWait;
+    if (g_exposeWait == 0 && !DeferredCalls().empty()) {
+        std::vector<Deferred> calls;
+        calls.swap(DeferredCalls());
+        for (Deferred& d : calls)
+            if (d.context) PostToProgram(d.context, std::move(d.fn));
+    }
+}
+
+bool IsExposed(const QPointer<QWidget>& top) { return top && top->windowHandle() && top->windowHandle()->isExposed(); }
+
+}  // namespace
+
+bool WaitUntilExposed(QWidget* widget, int msLimit) {
+    QPointer<QWidget> top = widget ? widget->window() : nullptr;
+    if (!top || !top->isVisible()) return false;
+    PumpWindowSystemUntil([&] { return !top || !top->isVisible() || IsExposed(top); }, msLimit);
+    return IsExposed(top);
+}
+
+void WaitUntilHidden(QWidget* widget, int msLimit) {
+    QPointer<QWidget> top = widget ? widget->window() : nullptr;
+    if (!top || top->isVisible()) return;
+    PumpWindowSystemUntil([&] { return !top || top->isVisible() || !IsExposed(top); }, msLimit);
+}
+
 WndBridge* BridgeOf(CWnd* wnd) { return wnd ? wnd->m_bridge.get() : nullptr; }
 
 bool EventScreenPos(QPoint& p) {
@@ -222,18 +293,97 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
     if (vk) wnd->OnKeyDown(vk, 1, 0);
     else keyDefault = true;
     if (!stillMine()) return true;
-    QString text = ev->text();
-    std::string bytes;
-    if (!text.isEmpty()) {
-        if (text.size() == 1 && text[0].unicode() < 0x80) bytes.assign(1, static_cast<char>(text[0].unicode()));
-        else bytes = FromQString(text).str();
+    const QString text = ev->text();
+    if (text.isEmpty()) {
+        current = nullptr;
+        return true;
     }
-    for (char b : bytes) {
-        wnd->OnChar(static_cast<unsigned char>(b), 1, 0);
-        if (!stillMine()) return true;
+    QString letThrough;
+    bool refused = false;
+    if (!SendChars(text, letThrough, refused)) return true;
+    if (keyDefault && !letThrough.isEmpty()) {
+        if (letThrough == text) {
+            RunDefault();
+        } else {
+            // Only the characters that were let through reach the control.
+            QKeyEvent part(ev->type(), ev->key(), ev->modifiers(), letThrough, ev->isAutoRepeat());
+            inDefault = true;
+            QCoreApplication::sendEvent(widget.data(), &part);
+            inDefault = false;
+        }
     }
-    if (!bytes.empty() && keyDefault && charDefaults == static_cast<int>(bytes.size())) RunDefault();
     current = nullptr;
+    return true;
+}
+
+bool WndBridge::SendChars(const QString& text, QString& letThrough, bool& refused) {
+    auto stillMine = [this] { return widget && CWnd::FromWidget(widget) == wnd; };
+    for (const GbkChar& c : GbkCharsOf(text)) {
+        // A character that GBK does not hold is refused at entry (never stored as "?").
+        if (c.bytes.empty()) {
+            refused = true;
+            continue;
+        }
+        const int before = charDefaults;
+        for (char b : c.bytes) {
+            wnd->OnChar(static_cast<unsigned char>(b), 1, 0);
+            if (!stillMine()) return false;
+        }
+        if (charDefaults - before == static_cast<int>(c.bytes.size())) letThrough += c.text;
+        else refused = true;
+    }
+    return true;
+}
+
+bool WndBridge::HandleInputMethod(QInputMethodEvent* ev) {
+    const bool textWidget = qobject_cast<QLineEdit*>(widget.data()) || qobject_cast<QPlainTextEdit*>(widget.data()) ||
+                            qobject_cast<QComboBox*>(widget.data());
+    // Text being composed is the input method's and the control's own business.
+    if (ev->commitString().isEmpty()) return false;
+    current = ev;
+    keyDefault = true;  // a commit has no key: its characters alone decide
+    charDefaults = 0;
+    QString letThrough;
+    bool refused = false;
+    const bool alive = SendChars(ev->commitString(), letThrough, refused);
+    if (!alive) return true;
+    current = nullptr;
+    if (textWidget) {
+        // The control gets the characters that were let through, and the rest of the event.
+        QInputMethodEvent part(ev->preeditString(), ev->attributes());
+        part.setCommitString(letThrough, ev->replacementStart(), ev->replacementLength());
+        inDefault = true;
+        QCoreApplication::sendEvent(widget.data(), &part);
+        inDefault = false;
+    }
+    return true;
+}
+
+bool WndBridge::AnswerInputMethodQuery(QInputMethodQueryEvent* ev) {
+    if (!widget->property("vxdrawn").toBool()) return false;
+    const Qt::InputMethodQueries q = ev->queries();
+    CString around;
+    int caretByte = 0;
+    if (!wnd->GetImeSurroundingText(around, caretByte)) {
+        around.Empty();
+        caretByte = 0;
+    }
+    const QString text = ToQString(around);
+    const int caretIndex = QtIndexFromGbk(text, caretByte);
+    if (q & Qt::ImEnabled) ev->setValue(Qt::ImEnabled, true);
+    if (q & Qt::ImCursorRectangle) {
+        // The candidate window sits at the caret.
+        const CSize size = wnd->m_caretSize;
+        ev->setValue(Qt::ImCursorRectangle, QRect(wnd->m_caretPos.x, wnd->m_caretPos.y, std::max<int>(1, size.cx),
+                                                  size.cy > 0 ? size.cy : widget->fontMetrics().height()));
+    }
+    if (q & Qt::ImFont) ev->setValue(Qt::ImFont, widget->font());
+    if (q & Qt::ImSurroundingText) ev->setValue(Qt::ImSurroundingText, text);
+    if (q & Qt::ImCursorPosition) ev->setValue(Qt::ImCursorPosition, caretIndex);
+    if (q & Qt::ImAnchorPosition) ev->setValue(Qt::ImAnchorPosition, caretIndex);
+    if (q & Qt::ImHints) ev->setValue(Qt::ImHints, static_cast<int>(Qt::ImhNone));
+    if (q & Qt::ImMaximumTextLength) ev->setValue(Qt::ImMaximumTextLength, QVariant());
+    ev->accept();
     return true;
 }
 
@@ -268,8 +418,23 @@ bool WndBridge::HandlePaint(QEvent*) {
 
 bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
     if (inDefault || !widget || CWnd::FromWidget(widget) != wnd) return false;
-    bool onViewport = watched != widget.data();
     HandlerScope scope;
+    QPointer<WndBridge> alive(this);
+    bool taken = true;
+    // An exception leaving a handler is reported here and the program goes on.
+    if (!RunHandlerGuarded([&] { taken = Dispatch(watched, event); })) {
+        g_haveEventModifiers = false;
+        if (alive) {
+            current = nullptr;
+            currentTarget = nullptr;
+            paintPainter = nullptr;
+        }
+    }
+    return taken;
+}
+
+bool WndBridge::Dispatch(QObject* watched, QEvent* event) {
+    bool onViewport = watched != widget.data();
     QPointer<WndBridge> alive(this);
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -339,6 +504,12 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::InputMethod:
+        if (onViewport) return false;
+        return HandleInputMethod(static_cast<QInputMethodEvent*>(event));
+    case QEvent::InputMethodQuery:
+        if (onViewport) return false;
+        return AnswerInputMethodQuery(static_cast<QInputMethodQueryEvent*>(event));
     case QEvent::Paint:
         if (onViewport) return false;
         return HandlePaint(event);
@@ -377,6 +548,8 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
     if (g_capture == this) g_capture = nullptr;
+    // Idle time and prompts ask the main window: never one that is gone.
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (m_widget) {
         if (m_ownsWidget) DestroyWindow();
         else DetachWidget();
@@ -454,6 +627,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR, LPCTSTR lpszWindowName, DWORD dwSt
                     CWnd* pParentWnd, UINT nID) {
     QWidget* parent = pParentWnd ? pParentWnd->m_widget : nullptr;
     auto* w = new QWidget((dwStyle & WS_CHILD) ? parent : nullptr);
+    // A window the program draws takes input methods; it answers their questions itself.
+    w->setAttribute(Qt::WA_InputMethodEnabled);
+    w->setProperty("vxdrawn", true);
     if (!(dwStyle & WS_CHILD) && parent) {
         w->setParent(parent, Qt::Window | ((dwStyle & WS_CAPTION) == WS_CAPTION ? Qt::WindowFlags() : Qt::FramelessWindowHint));
     }
@@ -643,7 +819,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!m_widget) return FALSE;
     BOOL was = m_widget->isVisible();
     switch (nCmdShow) {
-    case SW_HIDE: m_widget->hide(); m_style &= ~WS_VISIBLE; break;
+    case SW_HIDE:
+        m_widget->hide();
+        m_style &= ~WS_VISIBLE;
+        // A window hidden during work is gone from the screen, and what lay under it is
+        // drawn again, before the work goes on (a later show is then mapped anew).
+        if (was && m_widget->isWindow()) vx::win::WaitUntilHidden(m_widget);
+        break;
     case SW_MINIMIZE: m_widget->showMinimized(); break;
     case SW_SHOWMAXIMIZED: m_widget->showMaximized(); break;
     default: m_widget->show(); m_style |= WS_VISIBLE; break;
@@ -673,7 +855,8 @@ void CWnd::SetFont(CFont* pFont, BOOL) {
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     HICON old = bBigIcon ? m_bigIcon : m_smallIcon;
     (bBigIcon ? m_bigIcon : m_smallIcon) = hIcon;
-    if (m_widget && m_widget->isWindow())
+    // Top-level windows and document windows (inside the main window) show it.
+    if (m_widget && (m_widget->isWindow() || m_widget->inherits("QMdiSubWindow")))
         if (const QImage* img = vx::win::IconImage(hIcon)) m_widget->setWindowIcon(QIcon(QPixmap::fromImage(*img)));
     return old;
 }
@@ -775,7 +958,9 @@ void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint) {
     if (!m_widget) return;
     if (m_widget->isWindow()) {
         m_widget->move(x, y);
-        m_widget->resize(cx, cy);
+        // A fixed-size window (a dialog without a sizing frame) is resized by the program only.
+        if (m_widget->minimumSize() == m_widget->maximumSize()) m_widget->setFixedSize(cx, cy);
+        else m_widget->resize(cx, cy);
     } else {
         m_widget->setGeometry(x, y, cx, cy);
     }
@@ -854,25 +1039,30 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL bErase) {
 }
 
 void CWnd::UpdateWindow() {
-    if (m_widget && m_widget->isVisible()) m_widget->repaint();
+    if (!m_widget || !m_widget->isVisible()) return;
+    // Shown during work: mapped and exposed first, else a repaint draws nothing.
+    QPointer<QWidget> guard(m_widget);
+    vx::win::WaitUntilExposed(m_widget);
+    if (guard && guard == m_widget) m_widget->repaint();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT, UINT) {
     if (!m_widget) return FALSE;
     if (m_bridge) m_bridge->ClearSurface();
-    if (m_widget->isVisible()) m_widget->repaint();
+    if (m_widget->isVisible()) UpdateWindow();
     return TRUE;
 }
 
 CDC* CWnd::GetDC() {
     if (!m_widget) return nullptr;
-    m_clientDC = std::make_unique<CClientDC>(this);
-    return m_clientDC.get();
+    m_clientDCs.push_back(std::make_unique<CClientDC>(this));
+    return m_clientDCs.back().get();
 }
 
 int CWnd::ReleaseDC(CDC* pDC) {
-    if (pDC && pDC == m_clientDC.get()) {
-        m_clientDC.reset();
+    for (auto it = m_clientDCs.begin(); it != m_clientDCs.end(); ++it) {
+        if (it->get() != pDC) continue;
+        m_clientDCs.erase(it);
         return 1;
     }
     return 0;
@@ -885,7 +1075,12 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void*) {
     KillTimer(nIDEvent);
     auto* t = new QTimer;
     t->setInterval(static_cast<int>(nElapse));
-    QObject::connect(t, &QTimer::timeout, m_context.get(), [this, nIDEvent] { OnTimer(nIDEvent); });
+    QObject::connect(t, &QTimer::timeout, m_context.get(), [this, nIDEvent] {
+        // A tick during the mapping of a window shown at work is left out (ticks may merge).
+        if (vx::win::InExposeWait()) return;
+        HandlerScope scope;
+        vx::win::RunHandlerGuarded([&] { OnTimer(nIDEvent); });
+    });
     t->start();
     m_timers[nIDEvent] = t;
     return nIDEvent;
@@ -943,12 +1138,10 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_widget || !m_bridge) return FALSE;
     QPointer<QWidget> guard(m_widget);
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [this, guard, message, wParam, lParam] {
-            if (guard) WindowProc(message, wParam, lParam);
-        },
-        Qt::QueuedConnection);
+    vx::win::PostToProgram(m_context.get(), [this, guard, message, wParam, lParam] {
+        HandlerScope scope;
+        if (guard) vx::win::RunHandlerGuarded([&] { WindowProc(message, wParam, lParam); });
+    });
     return TRUE;
 }
 
@@ -962,6 +1155,10 @@ LRESULT CWnd::Default() {
     QEvent* ev = m_bridge->current;
     if (!ev) {
         m_bridge->paintDefault = true;
+        return 0;
+    }
+    if (ev->type() == QEvent::InputMethod) {
+        ++m_bridge->charDefaults;  // one byte of a committed character let through
         return 0;
     }
     if (ev->type() == QEvent::KeyPress) {
@@ -1007,10 +1204,20 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
 
 BOOL CWnd::SetMenu(CMenu* pMenu) {
     m_menu = pMenu;
+    DrawMenuBar();
     return TRUE;
 }
 
-void CWnd::DrawMenuBar() {}
+void CWnd::DrawMenuBar() {
+    // A main window shows its menu as its menu bar.
+    auto* mw = qobject_cast<QMainWindow*>(m_widget);
+    if (!mw) return;
+    if (!m_menu) {
+        if (QMenuBar* old = mw->menuWidget() ? qobject_cast<QMenuBar*>(mw->menuWidget()) : nullptr) old->clear();
+        return;
+    }
+    m_menu->FillMenuBar(mw->menuBar(), this);
+}
 
 short CWnd::GetKeyState(int nVirtKey) {
     Qt::KeyboardModifiers m = g_haveEventModifiers ? g_eventModifiers : QGuiApplication::queryKeyboardModifiers();
@@ -1090,8 +1297,10 @@ void CWnd::NotifyParent(UINT code) {
     if (!m_widget || FromWidget(m_widget) != this) return;
     HandlerScope scope;
     WPARAM wp = MAKEWPARAM(m_nID, code);
-    if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this));
-    else OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this), nullptr);
+    vx::win::RunHandlerGuarded([&] {
+        if (CWnd* p = GetParent()) p->SendMessage(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this));
+        else OnChildNotify(WM_COMMAND, wp, reinterpret_cast<LPARAM>(this), nullptr);
+    });
 }
 
 LRESULT CWnd::NotifyParent(NMHDR* hdr) {
@@ -1100,8 +1309,10 @@ LRESULT CWnd::NotifyParent(NMHDR* hdr) {
     hdr->hwndFrom = this;
     hdr->idFrom = static_cast<UINT_PTR>(m_nID);
     LRESULT r = 0;
-    if (CWnd* p = GetParent()) return p->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr));
-    OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr), &r);
+    vx::win::RunHandlerGuarded([&] {
+        if (CWnd* p = GetParent()) r = p->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr));
+        else OnChildNotify(WM_NOTIFY, static_cast<WPARAM>(m_nID), reinterpret_cast<LPARAM>(hdr), &r);
+    });
     return r;
 }
 
@@ -1143,6 +1354,7 @@ void CWnd::OnClose() {
 }
 void CWnd::OnDestroy() {}
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
+BOOL CWnd::GetImeSurroundingText(CString&, int&) const { return FALSE; }
 CBrush* CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
 BOOL CWnd::OnDialogKey(UINT) { return FALSE; }
 

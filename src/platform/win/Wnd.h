@@ -2,9 +2,25 @@
 // A window: wraps one Qt widget and gives it the operations and messages the
 // program expects of a window (ids, texts in GBK, focus, rectangles, timers,
 // capture, carets, commands and notifications).
+//
+// Invariants:
+// 1. Typed characters and input-method commits take one path: each character's
+//    GBK bytes go to OnChar one by one, and the control gets exactly the characters
+//    whose every byte was let through (Default). A character that GBK does not hold
+//    is refused at entry: it reaches neither OnChar nor the control.
+// 2. A window made with CreateEx takes input methods; their questions are answered
+//    from its caret (CreateSolidCaret, SetCaretPos) and GetImeSurroundingText.
+// 3. An exception leaving a handler called from the event loop (events, timers,
+//    posted messages, control notifications, menu commands) is reported in a message
+//    box (vx::win::ReportHandlerException) and the program goes on.
+// 4. UpdateWindow (and RedrawWindow) of a window shown while the program works maps
+//    and exposes it first, letting no user input, timer tick or posted message of
+//    the program run meanwhile; what a client device context draws is on the screen
+//    once it is released.
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/win/CmdTarget.h"
@@ -142,7 +158,8 @@ public:
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT rect = nullptr, UINT flags = 0);
     // A device context that draws on the window outside painting; its drawing
-    // stays on the window until the next full invalidation.
+    // stays on the window until the next full invalidation. Each call gives a
+    // device context of its own, valid until its ReleaseDC or the window's end.
     CDC* GetDC();
     int ReleaseDC(CDC* pDC);
 
@@ -157,6 +174,10 @@ public:
     void HideCaret();
     void SetCaretPos(POINT p);
     CPoint GetCaretPos() const { return m_caretPos; }
+    // Input methods: the text around the caret of a window the program draws, and the
+    // caret's byte offset in it; FALSE (the default) for none. The caret rectangle
+    // (CreateSolidCaret, SetCaretPos) tells the input method where the caret is.
+    virtual BOOL GetImeSurroundingText(CString& text, int& caretByte) const;
     BOOL IsCaretVisible() const { return m_caretVisible; }
 
     // ---- messages ----
@@ -273,5 +294,5 @@ private:
     bool m_caretVisible = false;
     std::map<UINT_PTR, void*> m_timers;
     const vx::win::AccelTableTemplate* m_accel = nullptr;
-    std::unique_ptr<CDC> m_clientDC;
+    std::vector<std::unique_ptr<CDC>> m_clientDCs;
 };

@@ -2,6 +2,8 @@
 // Window layer only: the Qt event filter that turns a widget's events into the
 // window object's messages, and keeps what a window drew outside painting.
 
+#include <functional>
+
 #include <QEvent>
 #include <QImage>
 #include <QObject>
@@ -10,6 +12,8 @@
 
 class CWnd;
 class QPainter;
+class QInputMethodEvent;
+class QInputMethodQueryEvent;
 
 namespace vx::win {
 
@@ -40,9 +44,31 @@ public:
     void ClearSurface() { surface = QImage(); }
 
 private:
+    // The event as a message of the window; true when it was taken.
+    bool Dispatch(QObject* watched, QEvent* event);
     bool HandleKey(QKeyEvent* ev);
+    // A commit of an input method: its characters reach OnChar as GBK bytes, like typed keys.
+    bool HandleInputMethod(QInputMethodEvent* ev);
+    // The input method's questions to a window drawn by the program (CreateEx).
+    bool AnswerInputMethodQuery(QInputMethodQueryEvent* ev);
+    // Sends each character's bytes to OnChar; answers the characters whose every byte
+    // was let through (Default). False when the window went away meanwhile.
+    bool SendChars(const QString& text, QString& letThrough, bool& refused);
     bool HandlePaint(QEvent* ev);
 };
+
+// A window shown while the program works is mapped and exposed by the event loop.
+// This lets the window system's events in (never user input, never the program's
+// own timer ticks or posted messages, which wait) until the widget's top-level
+// window is exposed, for at most msLimit milliseconds. True when it is exposed.
+bool WaitUntilExposed(QWidget* widget, int msLimit = 3000);
+// The same for a top-level window just hidden: until the window system has taken it away.
+void WaitUntilHidden(QWidget* widget, int msLimit = 1000);
+// Whether such a wait is running.
+bool InExposeWait();
+// Runs fn from the event loop after the current message, in the context's life;
+// while an expose wait runs it waits for the wait's end.
+void PostToProgram(QObject* context, std::function<void()> fn);
 
 // The window that holds a widget (the nearest one up the parents).
 CWnd* WndOfWidget(const QWidget* w);

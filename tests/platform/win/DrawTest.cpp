@@ -1,6 +1,11 @@
 // Drawing on images: text alignment and clipping, owner-drawn buttons, posted messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -8,6 +13,7 @@
 #include "platform/win/Button.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 
 namespace {
@@ -140,4 +146,57 @@ TEST(Messages, PostedMessagesArriveFromTheEventLoopInOrder) {
     EXPECT_TRUE(w.got.empty());
     vxtest::ProcessEvents();
     EXPECT_EQ(w.got, (std::vector<WPARAM>{1, 2}));
+}
+
+TEST(ChineseFaces, SongHeiAndKaiDrawInInstalledFacesOfTheirKind) {
+    EXPECT_EQ(vx::win::FontFamiliesOf("宋体").value(0), QStringLiteral("AR PL UMing CN"));
+    EXPECT_EQ(vx::win::FontFamiliesOf("新宋体").value(0), QStringLiteral("AR PL UMing CN"));
+    EXPECT_EQ(vx::win::FontFamiliesOf("黑体").value(0), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_EQ(vx::win::FontFamiliesOf("楷体_GB2312").value(0), QStringLiteral("AR PL UKai CN"));
+    EXPECT_EQ(vx::win::FontFamiliesOf("Arial").value(0), QStringLiteral("Arial"));
+    // Each kind is installed (scripts/install-deps), so the three really differ on the page.
+    for (const char* face : {"宋体", "黑体", "楷体"}) {
+        LOGFONT lf;
+        lf.lfHeight = -16;
+        std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face);
+        EXPECT_EQ(QFontInfo(CDC::MakeQFont(lf)).family(), vx::win::FontFamiliesOf(face).value(0)) << face;
+    }
+}
+
+TEST(ChineseFaces, APointFontIsSizedForItsDeviceAndAPdfPagePrintsThreeFaces) {
+    vxtest::TempDir dir;
+    const std::string pdf = dir.file("faces.pdf");
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePrinterDC(nullptr, pdf.c_str()));
+    const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
+    ASSERT_GT(dpi, 96);
+    CFont onScreen, onPaper;
+    onScreen.CreatePointFont(120, "宋体");
+    onPaper.CreatePointFont(120, "宋体", &dc);
+    EXPECT_EQ(onScreen.LogFont().lfHeight, -16);              // 12 points at 96 pixels per inch
+    EXPECT_EQ(onPaper.LogFont().lfHeight, -(120 * dpi + 360) / 720);  // 12 points on the printer
+    ASSERT_GT(dc.StartDoc("字体"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    int y = dpi / 2;
+    for (const char* face : {"宋体", "黑体", "楷体"}) {
+        CFont font;
+        font.CreatePointFont(240, face, &dc);
+        CFont* old = dc.SelectObject(&font);
+        dc.TextOut(dpi / 2, y, CString(face) + "：会计凭证 记账 借贷平衡");
+        dc.SelectObject(old);
+        y += dpi / 2;
+    }
+    dc.EndPage();
+    dc.EndDoc();
+    if (const char* keep = std::getenv("VEXLOR_SCREENSHOT_DIR")) std::filesystem::copy_file(pdf, std::string(keep) + "/faces.pdf", std::filesystem::copy_options::overwrite_existing);
+    std::set<std::string> names;
+    for (const std::string& n : vxtest::PdfFontNames(pdf)) names.insert(n);
+    auto has = [&](const char* part) {
+        for (const std::string& n : names)
+            if (n.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("UMing")) << ::testing::PrintToString(names);
+    EXPECT_TRUE(has("MicroHei")) << ::testing::PrintToString(names);
+    EXPECT_TRUE(has("UKai")) << ::testing::PrintToString(names);
 }

@@ -2,8 +2,10 @@
 // routing, closing and the document file round trip.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
@@ -12,6 +14,7 @@
 #include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/Resources.h"
 #include "platform/win/View.h"
 #include "platform/win/WinApp.h"
 #include "support/TempDir.h"
@@ -92,6 +95,11 @@ struct FrameDocViewTest : ::testing::Test {
     MainFrame* main = new MainFrame;
     CMultiDocTemplate tmpl{0, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(NoteChild), RUNTIME_CLASS(NoteView)};
     void SetUp() override {
+        vx::win::RegisterIcon(128, [] {
+            QImage img(16, 16, QImage::Format_ARGB32);
+            img.fill(QColor(0, 100, 0));
+            return img;
+        });
         g_log.clear();
         ASSERT_TRUE(main->LoadFrame(0));
         AfxGetApp()->m_pMainWnd = main;
@@ -117,6 +125,11 @@ TEST_F(FrameDocViewTest, OpensDocumentsInChildFramesAndRoutesCommandsViewDocumen
     CMDIChildWnd* child = main->MDIGetActive();
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetActiveView(), view);
+    // The document window shows the program's icon (128; its resource has none), never Qt's.
+    ASSERT_NE(vx::win::LoadIconResource(128), nullptr);
+    EXPECT_EQ(child->GetIcon(TRUE), vx::win::LoadIconResource(128));
+    EXPECT_EQ(child->GetWidget()->windowIcon().pixmap(16).toImage().pixelColor(8, 8),
+              vx::win::IconImage(vx::win::LoadIconResource(128))->pixelColor(8, 8));
     EXPECT_EQ(view->GetParentFrame(), child);
     EXPECT_EQ(child->GetParent(), main->GetMDIClient());
     EXPECT_EQ(main->GetActiveDocument(), doc);

@@ -57,6 +57,33 @@ const DlgItemTemplate kChoiceItems[] = {
 const vx::win::DlgTemplate kChoices = {kDlgChoices, "选择", WS_POPUP | WS_CAPTION, 160, 90, kChoiceItems,
                                        std::size(kChoiceItems)};
 
+// Placed by rectangles in dialog units: a titled group box holding its radio buttons.
+const DlgItemTemplate kBalanceItems[] = {
+    {-1, DlgKind::Static, "科目名称：", 0, 0, 0, 1, 1, {7, 9, 40, 10}},
+    {1301, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 7, 143, 13}},
+    {1300, DlgKind::Group, "余额方向", 0, 0, 0, 1, 1, {7, 26, 90, 38}},
+    {1302, DlgKind::Radio, "借方", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {15, 42, 35, 10}},
+    {1303, DlgKind::Radio, "贷方", 0, 0, 0, 1, 1, {55, 42, 35, 10}},
+    {1304, DlgKind::Check, "数量核算", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {107, 42, 80, 10}},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {88, 72, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {143, 72, 50, 14}},
+};
+const vx::win::DlgTemplate kBalance = {kDlgBalance, "科目", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 92, kBalanceItems,
+                                       std::size(kBalanceItems)};
+
+// A grid dialog with a sizing frame and both boxes (which a modal run leaves out).
+const vx::win::DlgTemplate kSizing = {kDlgSizing, "可调", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                                                WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                                      160, 90, kChoiceItems, std::size(kChoiceItems)};
+
+const vx::win::MenuItemTemplate kFrameMenuItems[] = {
+    {0, MF_POPUP, 0, "文件(&F)"},
+    {1, 0, 100, "新增(&N)\tCtrl+N"},
+    {1, 0, 101, "删除(&R)"},
+    {1, 0, 103, "无人处理"},
+};
+const vx::win::MenuTemplate kFrameMenu = {kMenuFrame, kFrameMenuItems, std::size(kFrameMenuItems)};
+
 const vx::win::MenuItemTemplate kMenuItems[] = {
     {0, MF_POPUP, 0, "右键"},
     {1, 0, 100, "新增(&N)\tCtrl+N"},
@@ -96,6 +123,9 @@ void RegisterTestResources() {
     vx::win::RegisterDialog(&kChinese);
     vx::win::RegisterDialog(&kControls);
     vx::win::RegisterDialog(&kChoices);
+    vx::win::RegisterDialog(&kBalance);
+    vx::win::RegisterDialog(&kSizing);
+    vx::win::RegisterMenu(&kFrameMenu);
     vx::win::RegisterBitmap(9202, &MaskStrip);
     vx::win::RegisterMenu(&kMenu);
     vx::win::RegisterAccelerators(&kAccel);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Prompts.h"
+#include "platform/win/WinApp.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // As the program does after creating its application.
     std::setlocale(LC_NUMERIC, "C");
     vx::win::InstallLogicLayerPorts();
+    vx::win::InstallQtTranslations();
     QTimer watchdog;
     watchdog.setInterval(3000);
     QObject::connect(&watchdog, &QTimer::timeout, [] {

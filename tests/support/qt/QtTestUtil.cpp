@@ -7,6 +7,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -83,6 +87,69 @@ bool SavePng(CWnd* wnd, const std::string& path) {
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+void CommitInput(CWnd* wnd, const QString& commit, const QString& preedit) {
+    if (!wnd || !wnd->GetWidget()) return;
+    QInputMethodEvent ev(preedit, {});
+    ev.setCommitString(commit);
+    QApplication::sendEvent(wnd->GetWidget(), &ev);
+}
+
+std::vector<std::string> PdfFontNames(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string pdf = s.str();
+    static const std::regex font(R"(/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/\[\]<>()]+))");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), font); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+bool OnRealDisplay() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+static std::string RunTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return std::string();
+    }
+    return p.readAllStandardOutput().toStdString();
+}
+
+std::string XProperties(QWidget* topLevel, const std::string& names) {
+    if (!topLevel) return std::string();
+    QStringList args{QStringLiteral("-id"), QString::number(topLevel->winId())};
+    for (const QString& n : QString::fromStdString(names).split(u' ', Qt::SkipEmptyParts)) args << n;
+    return RunTool(QStringLiteral("xprop"), args);
+}
+
+bool IsViewableOnServer(QWidget* topLevel) {
+    if (!topLevel) return false;
+    const std::string info = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(topLevel->winId())});
+    return info.find("IsViewable") != std::string::npos;
+}
+
+QImage GrabFromScreen(const QRect& screenRect) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return QImage();
+    return screen->grabWindow(0, screenRect.x(), screenRect.y(), screenRect.width(), screenRect.height()).toImage();
+}
+
+QImage GrabFromScreen(QWidget* topLevel, int margin) {
+    if (!topLevel) return QImage();
+    return GrabFromScreen(topLevel->frameGeometry().adjusted(-margin, -margin, margin, margin));
+}
+
+std::string SaveScreenshot(const QImage& image, const std::string& name) {
+    const QByteArray dir = qgetenv("VEXLOR_SCREENSHOT_DIR");
+    if (dir.isEmpty() || image.isNull()) return std::string();
+    const std::string path = dir.toStdString() + "/" + name;
+    return image.save(QString::fromStdString(path), "PNG") ? path : std::string();
+}
 
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -12,6 +14,7 @@
 #include "platform/win/Geometry.h"
 
 class CWnd;
+class QWidget;
 
 namespace vxtest {
 
@@ -30,5 +33,23 @@ bool SavePng(CWnd* wnd, const std::string& path);
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 // Runs pending events (posted messages, deferred deletions).
 void ProcessEvents();
+
+// An input method's event to the window's widget: a commit, with text being composed.
+void CommitInput(CWnd* wnd, const QString& commit, const QString& preedit = QString());
+// The base font names of a PDF file (subset prefixes removed), in order of appearance.
+std::vector<std::string> PdfFontNames(const std::string& path);
+
+// ---- on a real X server (the window suites also run under Xvfb with a window manager) ----
+// Whether the tests run on a real X server (the xcb platform) rather than offscreen.
+bool OnRealDisplay();
+// The output of xprop for a top-level widget's X window and the named properties.
+std::string XProperties(QWidget* topLevel, const std::string& names);
+// Whether the X server reports the widget's window as viewable (mapped on a mapped parent).
+bool IsViewableOnServer(QWidget* topLevel);
+// The screen as the X server shows it, over the widget's frame (decorations included).
+QImage GrabFromScreen(QWidget* topLevel, int margin = 0);
+QImage GrabFromScreen(const QRect& screenRect);
+// Saves a picture to $VEXLOR_SCREENSHOT_DIR/name when that variable is set; answers the path or "".
+std::string SaveScreenshot(const QImage& image, const std::string& name);
 
 }  // namespace vxtest

@@ -1,0 +1,245 @@
+// The window layer and the event loop: errors leaving handlers, idle-time
+// command updates of the frame's bars, the frame's menu bar, device contexts
+// that outlive what they draw with, and windows shown while work runs.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include "TestResources.h"
+#include "platform/base/Exception.h"
+#include "platform/win/Bitmap.h"
+#include "platform/win/Brush.h"
+#include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
+#include "platform/win/Button.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/ControlBar.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
+#include "platform/win/FrameWnd.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/WndBridge.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+using namespace wintest;
+
+namespace {
+
+constexpr UINT kCmdNew = 100, kCmdDelete = 101, kCmdUnhandled = 103, kCmdThrow = 300;
+
+class ThrowingWnd : public CWnd {
+public:
+    int afterwards = 0;
+    void OnThrow() { throw CException(CString("凭证已被他人修改，请重新读取。")); }
+    void OnTimer(UINT_PTR) override {
+        KillTimer(1);
+        throw std::runtime_error("timer failed");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ThrowingWnd, CWnd)
+    ON_BN_CLICKED(kCmdThrow, OnThrow)
+END_MESSAGE_MAP()
+
+class UpdatingFrame : public CFrameWnd {
+public:
+    UpdatingFrame() { m_bAutoDelete = FALSE; }
+    BOOL m_canDelete = FALSE;
+    int m_updates = 0;
+    void OnNew() {}
+    void OnDelete() {}
+    void OnUpdateNew(CCmdUI* ui) {
+        ++m_updates;
+        ui->Enable(TRUE);
+        ui->SetCheck(1);
+    }
+    void OnUpdateDelete(CCmdUI* ui) { ui->Enable(m_canDelete); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(UpdatingFrame, CFrameWnd)
+    ON_COMMAND(kCmdNew, OnNew)
+    ON_COMMAND(kCmdDelete, OnDelete)
+    ON_UPDATE_COMMAND_UI(kCmdNew, OnUpdateNew)
+    ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
+END_MESSAGE_MAP()
+
+// A plain bar with two command buttons, as a tool bar holds them.
+class ButtonStrip : public CControlBar {
+public:
+    CButton newButton, deleteButton;
+    BOOL Make(CFrameWnd* frame) {
+        if (!CreateBarWindow(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800, nullptr)) return FALSE;
+        return newButton.Create("新增", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), this, kCmdNew) &&
+               deleteButton.Create("删除", WS_CHILD | WS_VISIBLE, CRect(40, 0, 80, 20), this, kCmdDelete);
+    }
+};
+
+// Runs the event loop for a while, letting it wait (and so reach idle time).
+void RunLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct EventLoopTest : ::testing::Test {
+    void SetUp() override { RegisterTestResources(); }
+    vxtest::TestPrompts prompts;
+};
+
+}  // namespace
+
+TEST_F(EventLoopTest, AnExceptionLeavingAHandlerIsReportedAndTheProgramGoesOn) {
+    ThrowingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "窗口", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    CButton button;
+    ASSERT_TRUE(button.Create("抛出", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 24), &wnd, kCmdThrow));
+    // A click whose command handler throws: a message box with the exception's text.
+    static_cast<QPushButton*>(button.GetWidget())->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("凭证已被他人修改，请重新读取。"));
+    EXPECT_EQ(prompts.messages[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+    // Any exception, from a timer too; the window is still there and answers.
+    wnd.SetTimer(1, 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (prompts.messages.size() < 2 && clock.elapsed() < 10000) vxtest::ProcessEvents();
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, CString("timer failed"));
+    EXPECT_TRUE(wnd.GetSafeHwnd());
+    static_cast<QPushButton*>(button.GetWidget())->click();
+    EXPECT_EQ(prompts.messages.size(), 3u);
+}
+
+TEST_F(EventLoopTest, IdleTimeEnablesAndChecksTheBarButtonsOfTheMainFrame) {
+    UpdatingFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(kMenuFrame, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    frame.EnableDocking(CBRS_ALIGN_ANY);
+    ButtonStrip strip;
+    ASSERT_TRUE(strip.Make(&frame));
+    AfxGetApp()->m_pMainWnd = &frame;
+    RunLoopFor(30);
+    EXPECT_GT(frame.m_updates, 0);
+    EXPECT_TRUE(strip.newButton.IsWindowEnabled());
+    EXPECT_EQ(strip.newButton.GetCheck(), BST_CHECKED);  // held in, as a checked tool bar button
+    EXPECT_FALSE(strip.deleteButton.IsWindowEnabled());
+    // A change of state shows after the next message.
+    frame.m_canDelete = TRUE;
+    frame.PostMessage(WM_NULL);
+    RunLoopFor(30);
+    EXPECT_TRUE(strip.deleteButton.IsWindowEnabled());
+    // Without messages the loop rests: idle time does not wake it again and again
+    // (a few window-system events may still come and each allows one update).
+    const int before = frame.m_updates;
+    RunLoopFor(50);
+    EXPECT_LT(frame.m_updates, before + 5);
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
+TEST_F(EventLoopTest, TheFrameMenuIsItsMenuBarUpdatedAsAPopupOpens) {
+    UpdatingFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(kMenuFrame, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    auto* mw = static_cast<QMainWindow*>(frame.GetWidget());
+    QList<QAction*> bar = mw->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 1);
+    EXPECT_EQ(bar[0]->text(), vx::win::ToQString("文件(&F)"));
+    QMenu* file = bar[0]->menu();
+    emit file->aboutToShow();  // as it opens
+    QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isEnabled());  // its handler says no
+    EXPECT_FALSE(items[2]->isEnabled());  // nobody handles it
+    frame.m_canDelete = TRUE;
+    emit file->aboutToShow();
+    EXPECT_TRUE(file->actions()[1]->isEnabled());
+}
+
+TEST_F(EventLoopTest, DocumentWindowsAndFramesShowTheProgramsIconNotQts) {
+    UpdatingFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(9201, WS_OVERLAPPEDWINDOW));  // the resource's own icon
+    EXPECT_EQ(frame.GetIcon(TRUE), vx::win::LoadIconResource(9201));
+    EXPECT_FALSE(frame.GetWidget()->windowIcon().isNull());
+}
+
+TEST_F(EventLoopTest, SeveralDeviceContextsOfOneWindowDrawTogether) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "画", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 20), nullptr, 0));
+    CDC* first = wnd.GetDC();
+    CDC* second = wnd.GetDC();
+    ASSERT_NE(first, second);
+    first->FillSolidRect(0, 0, 10, 10, RGB(255, 0, 0));
+    second->FillSolidRect(20, 0, 10, 10, RGB(0, 0, 255));
+    EXPECT_EQ(wnd.ReleaseDC(second), 1);
+    first->FillSolidRect(0, 10, 10, 10, RGB(0, 128, 0));  // still usable
+    EXPECT_EQ(wnd.ReleaseDC(first), 1);
+    EXPECT_EQ(wnd.ReleaseDC(first), 0);
+    const QImage& kept = vx::win::BridgeOf(&wnd)->surface;
+    EXPECT_EQ(kept.pixelColor(5, 5), QColor(255, 0, 0));
+    EXPECT_EQ(kept.pixelColor(25, 5), QColor(0, 0, 255));
+    EXPECT_EQ(kept.pixelColor(5, 15), QColor(0, 128, 0));
+}
+
+TEST_F(EventLoopTest, AnObjectDestroyedWhileSelectedIsNoLongerDrawnWith) {
+    QImage img(20, 20, QImage::Format_RGB32);
+    CDC dc;
+    dc.BeginImage(&img);
+    {
+        CFont big;
+        LOGFONT lf;
+        lf.lfHeight = -40;
+        big.CreateFontIndirect(&lf);
+        CBrush red;
+        red.CreateSolidBrush(RGB(255, 0, 0));
+        dc.SelectObject(&big);
+        dc.SelectObject(&red);
+    }
+    // The default font and brush stand in; nothing freed is read (the sanitizer run checks).
+    EXPECT_EQ(dc.GetCurrentFont(), CFont::GetDefaultGuiFont());
+    EXPECT_EQ(dc.SelectObject(static_cast<CBrush*>(nullptr)), nullptr);
+    dc.TextOut(0, 0, "字");
+    dc.Rectangle(0, 0, 10, 10);
+    dc.DeleteDC();
+
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    auto bitmap = std::make_unique<CBitmap>();
+    bitmap->CreateBitmap(8, 8, 1, 32, nullptr);
+    memory.SelectObject(bitmap.get());
+    bitmap.reset();  // destroyed while selected
+    memory.FillSolidRect(0, 0, 8, 8, RGB(0, 0, 255));
+    EXPECT_EQ(memory.SelectObject(static_cast<CBitmap*>(nullptr)), nullptr);
+}
+
+TEST_F(EventLoopTest, PostedMessagesWaitWhileAWindowIsBeingShownDuringWork) {
+    CWnd target, shown;
+    ASSERT_TRUE(target.CreateEx(0, nullptr, "目标", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    int handled = 0;
+    struct Counter : CWnd {
+        int* n = nullptr;
+        LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
+            if (message == WM_USER + 1) ++*n;
+            return CWnd::WindowProc(message, w, l);
+        }
+    } counter;
+    counter.n = &handled;
+    ASSERT_TRUE(counter.CreateEx(0, nullptr, "计数", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    counter.PostMessage(WM_USER + 1);
+    ASSERT_TRUE(shown.CreateEx(0, nullptr, "请稍候", WS_POPUP | WS_CAPTION, CRect(100, 100, 300, 200), nullptr, 0));
+    shown.ShowWindow(SW_SHOW);
+    shown.UpdateWindow();  // the work goes on: the caller's message is not run inside it
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(shown.GetWidget()->windowHandle()->isExposed());
+    vxtest::ProcessEvents();
+    EXPECT_EQ(handled, 1);
+}
