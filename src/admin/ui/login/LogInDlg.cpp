@@ -21,7 +21,7 @@ CLogInDlg::CLogInDlg(const CString& operatorNo, const CString& filePath, const C
     upperRoot.MakeUpper();
     if (!filePath.IsEmpty() && upperPath.Find(upperRoot) != 0) {
         const int slash = filePath.ReverseFind('/');
-        root = slash > 0 ? filePath.Left(slash) : CString("/");
+        root = slash > 0 ? filePath.Left(slash) : CString(slash == 0 ? "/" : "");
     }
     SetRootFolder(root);
     m_strOperatorNo = operatorNo;
