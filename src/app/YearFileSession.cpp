@@ -128,9 +128,12 @@ int CYearFileSession::ValidateFilePath(CString& filePath, CString& folder, int& 
         return ShowOpenError(kBadYearName, bShowMessages), 0;
     year = atoi(title);
     if (year < 1990) return ShowOpenError(kBadYearName, bShowMessages), 0;
-    CString parent = nameStart > 0 ? filePath.Left(nameStart - 1) : CString(".");
-    if (parent.IsEmpty()) parent = "/";
-    folder = vx::AbsolutePath(parent);
+    if (nameStart == 0) {
+        folder = vx::GetCurrentFolder();
+    } else {
+        const CString parent = filePath.Left(nameStart - 1);
+        folder = parent.IsEmpty() ? CString("/") : vx::AbsolutePath(parent);
+    }
     if (folder.GetLength() > 1) folder = WithoutTrailingSeparators(folder);
     CDaoDatabase probe;
     if (!OpenDatabase(&probe, filePath) || !probe.IsOpen()) return ShowOpenError(kCannotOpen, bShowMessages), 0;

@@ -47,6 +47,14 @@ TEST_F(YearFileSessionTest, CompletesTheExtensionFromTheFileNameOnly) {
     EXPECT_EQ(file.Open(folder + "/2006.", "", TRUE, "zpf"), 1);
     EXPECT_EQ(file.GetFilePath(), path);
 
+    // A name alone is a file of the current folder.
+    const CString current = vx::GetCurrentFolder();
+    ASSERT_TRUE(SetCurrentDirectory(folder));
+    EXPECT_EQ(file.Open("2006", "", TRUE, "zpf"), 1);
+    SetCurrentDirectory(current);
+    EXPECT_EQ(file.GetFilePath(), "2006.zpf");
+    EXPECT_EQ(file.GetFolder(), folder);
+
     MakeYearFile(app, folder, "2006.bak", 2006);
     ASSERT_EQ(file.Open(folder + "/2006.bak", "", TRUE, "zpf"), 1);
     EXPECT_EQ(file.GetDataExtension(), "bak");
