@@ -203,6 +203,8 @@ TEST_F(OperationLogTest, NumbersTasksByTheLargestNumberPlusOne) {
     EXPECT_EQ(COperationLog::ListTaskNumbers("", numbers, Log()), -1);
     EXPECT_EQ(numbers, "all");
     EXPECT_EQ(Entries(1).GetSize(), 0);  // deleted with its task
+    COperationLog none;
+    EXPECT_FALSE(COperationLog::ReadTask(1, none, Log()));
     COperationLog(0, 2, "x");
     EXPECT_EQ(COperationLog::ListTaskNumbers("nTaskID=2", numbers, Log()), 1);
     EXPECT_EQ(numbers, " 1 ");

@@ -35,7 +35,18 @@ public:
         RegisterModules();
     }
     void ExitProgram(int nCode) override { exitCodes.push_back(nCode); }
+    // The main frame's steps, as a frame of 1200 x 900 would take them.
+    void RecomposeFrameTitle() override { frameSteps.Add("title"); }
+    BOOL GetFrameClientRect(CRect& rect) override {
+        rect = CRect(0, 0, 1200, 900);
+        return TRUE;
+    }
+    void PlaceModuleTabBar(const CSize& size, UINT dock) override {
+        frameSteps.Add(FormatString("bar %d %d %u", static_cast<int>(size.cx), static_cast<int>(size.cy), dock));
+    }
+    void ShowModuleTabBar() override { frameSteps.Add("show"); }
     std::vector<int> exitCodes;
+    CStringArray frameSteps;
 };
 
 // What the log-in dialog was offered.
@@ -190,6 +201,18 @@ TEST_F(LogInTest, ALogInLeavesTheFileReadyForWork) {
     ASSERT_TRUE(app.LogIn(""));
     EXPECT_EQ(offered.back().previous.m_strNumber, "102");
     EXPECT_TRUE(IsOperatorPasswordHash(offered.back().previous.m_strPassword));
+}
+
+TEST_F(LogInTest, LetsTheMainFramePlaceAndShowTheModuleBar) {
+    ASSERT_TRUE(CreateDatabase(&app.m_paramDatabase, CString(dir.path().c_str()) + "/vexlor.PST"));
+    app.m_paramDatabase.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    app.m_paramDatabase.Execute("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(1201,-1,'','300 200 59421')");
+    ASSERT_TRUE(LogInAs("101"));
+    ASSERT_EQ(app.frameSteps.GetSize(), 3);
+    EXPECT_EQ(app.frameSteps[0], "title");
+    EXPECT_EQ(app.frameSteps[1], "bar 300 200 59421");
+    EXPECT_EQ(app.frameSteps[2], "show");
+    app.m_paramDatabase.Close();
 }
 
 TEST_F(LogInTest, KeepsGoodMonthsAndAProductTextInOtherLetterCase) {
