@@ -2,7 +2,14 @@
 // What the application needs of system administration, filled by the
 // administration library (which stands above the application layer) and handed
 // to the application by the product at start-up. Without it a new year file
-// gets no business months.
+// gets no business months, the log-in has no dialog (it ends as cancelled),
+// stored operator passwords are left as they are and no backup set is written.
+
+#include <memory>
+
+#include "app/BackupSetPort.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
 
 class CDaoDatabase;
 
@@ -11,4 +18,16 @@ public:
     virtual ~IAdminServices() = default;
     // Rebuilds the business months of the year file as the calendar months of the year.
     virtual void ResetBusinessMonths(CDaoDatabase* pDatabase, int nYear) = 0;
+    // Runs the log-in dialog on the offered file, operator and root folder,
+    // given the operator who worked before (number, name, stored password
+    // text). TRUE when it ended with OK: the three texts then hold the chosen
+    // file, operator and root folder. Cancelled, they keep their values.
+    virtual BOOL RunLogInDialog(CString& filePath, CString& operatorNo, CString& rootFolder,
+                                const CString& previousNo, const CString& previousName,
+                                const CString& previousPassword) = 0;
+    // Turns every stored operator password of the year file that is not yet a
+    // salted hash (a clear text, bare or marked) into its hash, all or none.
+    virtual void ProtectOperatorPasswords(CDaoDatabase* pDatabase) = 0;
+    // A backup set of the database for the scheduled backup.
+    virtual std::unique_ptr<IBackupSet> CreateBackupSet(CDaoDatabase* pDatabase) = 0;
 };

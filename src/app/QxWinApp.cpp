@@ -1,9 +1,11 @@
 #include "app/QxWinApp.h"
 
+#include <cstdlib>
 #include <iterator>
 
 #include "app/AdminPort.h"
 #include "app/ModuleTabsPort.h"
+#include "app/OperatorPasswordWidth.h"
 #include "app/QxDataType.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
@@ -155,7 +157,8 @@ void CQxWinApp::CreateYearTables(CDaoDatabase* pDatabase) {
     CString version;
     version.Format("%-4d%d", GetDataVersion(), GetBuildNumber());
     pDatabase->Execute("INSERT INTO SysCsTab(CS,CSN,CSNA,CSVAL) VALUES(9133,1,'0'," + SqlQuote(version) + ")", 0);
-    pDatabase->Execute("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))", dbFailOnError);
+    pDatabase->Execute(FormatString("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(%d))", kOperatorPasswordWidth),
+                       dbFailOnError);
     pDatabase->Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))", dbFailOnError);
     pDatabase->Execute("CREATE INDEX PWR ON PWR(OPNO)", dbFailOnError);
     pDatabase->Execute("CREATE TABLE QxFormList(nFlag Long,nForm Long,\t\tsFna Char(200),nOpen Long,nTopNum Long)",
@@ -354,5 +357,27 @@ CString CQxWinApp::GetExportFormat() {
     ForEachDataType([&](CQxDataType* p) { format += p->GetExportFormat(); });
     return format;
 }
+
+// ---- Rights, exports and the main frame's steps of the log-in ----
+
+BOOL CQxWinApp::HasRight(const CString& code) const { return m_yearFile.GetRights().Find(code) >= 0; }
+
+BOOL CQxWinApp::CanExportDocument() { return HasRight("0012"); }
+
+void CQxWinApp::LogExportDocument(const CString& note) { COperationLog entry(0, 29, note); }
+
+void CQxWinApp::ExitProgram(int nCode) { std::exit(nCode); }
+
+void CQxWinApp::RecomposeFrameTitle() {}
+
+BOOL CQxWinApp::GetFrameClientRect(CRect& rect) {
+    if (!m_pMainWnd) return FALSE;
+    m_pMainWnd->GetClientRect(&rect);
+    return TRUE;
+}
+
+void CQxWinApp::PlaceModuleTabBar(const CSize&, UINT) {}
+
+void CQxWinApp::ShowModuleTabBar() {}
 
 IMPLEMENT_DYNAMIC(CQxWinApp, CWinApp)

@@ -23,17 +23,28 @@
 //  4. The application answers the formula variable tables' question for a
 //     module's default variables (FormulaVarDefaults.h) while it exists.
 //  5. What the application needs of system administration (the business
-//     months of a new year file) comes through IAdminServices, and the
+//     months of a new year file, the log-in dialog, the protection of stored
+//     operator passwords, backup sets) comes through IAdminServices, and the
 //     selected module tab through IModuleTabs: both are filled from above.
+//  6. The application owns the open year file (GetYearFileSession), whose
+//     database is the current database, and the operation log's state: the
+//     log switch, the log database and the current task. LogIn (LogIn.cpp)
+//     connects them; shut-down ends the task before the year file closes.
+//  7. The steps of the log-in that belong to the main frame (its title, the
+//     module tab bar's place and showing it) are virtual operations that do
+//     nothing here; the main frame's application fills them in.
 
 #include <memory>
 #include <vector>
 
+#include "app/OperationLog.h"
 #include "app/WindowPosStore.h"
+#include "app/YearFileSession.h"
 #include "core/util/LongArray.h"
 #include "formula/FormulaVarDefaults.h"
 #include "platform/base/StringArray.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/win/Geometry.h"
 #include "platform/win/WinApp.h"
 
 class CCaculate;
@@ -87,6 +98,33 @@ public:
     virtual CString GetVersionText();
     virtual int GetBuildNumber();
 
+    // Connects the program to a year data file under an operator: at start-up
+    // (the file of the command line, or none), on the log-in command and after
+    // a restore. TRUE when a file is open under an operator (invariant 6).
+    virtual BOOL LogIn(const CString& filePath);
+    // TRUE when the logged-in operator holds the right (Rights.h).
+    BOOL HasRight(const CString& code) const;
+    // TRUE when the operator may export documents (right "0012").
+    virtual BOOL CanExportDocument();
+    // The operation-log entry of an export (system operation 29) with the note.
+    virtual void LogExportDocument(const CString& note);
+    // Ends the program at once with the exit code.
+    virtual void ExitProgram(int nCode);
+
+    // Main-frame steps of the log-in (invariant 7).
+    // Recomposes the main window's title after a log-in.
+    virtual void RecomposeFrameTitle();
+    // The main window's client rectangle; FALSE without a main window.
+    virtual BOOL GetFrameClientRect(CRect& rect);
+    // Sets the module tab bar's sizes (horizontal, vertical, floating) and docks it.
+    virtual void PlaceModuleTabBar(const CSize& size, UINT nDockBarId);
+    virtual void ShowModuleTabBar();
+    // The module tab bar's place from the stored text "width height dock" (an empty
+    // text: the defaults 250, 150 and the left dock bar) and the main window's
+    // client rectangle: a size whose corner lies outside the middle two thirds of
+    // the client area becomes 250 x 150.
+    static void ModuleBarPlacement(const CString& stored, const CRect& client, CSize& size, UINT& nDockBarId);
+
     CString GetVersionPrefix() const { return "A"; }
     // Full version and edition label from the prefix, version text, build number
     // and the edition label SetProductNames gave ("A4.6.42企业", "A4.6企业").
@@ -108,10 +146,13 @@ public:
     // Ports filled from above (invariant 5); the caller keeps them alive while set.
     void SetAdminServices(IAdminServices* pServices) { m_pAdminServices = pServices; }
     void SetModuleTabs(IModuleTabs* pTabs) { m_pModuleTabs = pTabs; }
+    IAdminServices* GetAdminServices() const { return m_pAdminServices; }
 
     CDaoDatabase* GetParamDatabase() { return &m_paramDatabase; }
+    // The open year file: its path, folder, year, operator number and name.
+    CYearFileSession& GetYearFileSession() { return m_yearFile; }
     // The database of the open year file.
-    CDaoDatabase* GetCurrentDatabase() { return &m_yearDatabase; }
+    CDaoDatabase* GetCurrentDatabase() { return m_yearFile.GetDatabase(); }
 
     bool AppendModuleDefaults(CFormulaVarTable& table) override;
 
@@ -129,8 +170,17 @@ public:
     CString m_strProductName;
     CDaoDatabase m_paramDatabase;
     BOOL m_bLogSwitch = TRUE;
+    CDaoDatabase m_logDatabase;  // the log database of the open year file, while logging
+    COperationLog m_logTask;     // the current task of the operation log
 
 protected:
+    // The stored password text of an operator of the open year file (empty
+    // when none is open or the operator is unknown).
+    CString StoredOperatorPassword(const CString& operatorNo);
+    // Rewrites the two version rows of the year file (data version and build,
+    // product text) after a log-in.
+    void WriteVersionRows(CDaoDatabase* pDatabase);
+
     // Asks every module in list order.
     template <typename F>
     void ForEachDataType(F f) const {
@@ -141,7 +191,7 @@ private:
     std::vector<CQxDataType*> m_dataTypes;
     std::vector<std::unique_ptr<CQxDataType>> m_ownedDataTypes;
     std::vector<std::unique_ptr<CDocTemplate>> m_docTemplates;
-    CDaoDatabase m_yearDatabase;
+    CYearFileSession m_yearFile;
     IAdminServices* m_pAdminServices = nullptr;
     IModuleTabs* m_pModuleTabs = nullptr;
 };

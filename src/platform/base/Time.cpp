@@ -15,7 +15,17 @@ CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int
     m_time = t == static_cast<std::time_t>(-1) ? 0 : t;
 }
 
-CTime CTime::GetCurrentTime() { return CTime(std::time(nullptr)); }
+namespace {
+vx::ClockSource g_clock = nullptr;
+}  // namespace
+
+vx::ClockSource vx::SetClockSource(ClockSource source) {
+    ClockSource previous = g_clock;
+    g_clock = source;
+    return previous;
+}
+
+CTime CTime::GetCurrentTime() { return CTime(g_clock ? g_clock() : std::time(nullptr)); }
 
 std::tm CTime::Local() const {
     std::tm tm{};

@@ -3,6 +3,9 @@
 //
 // FormatNow writes the current local time with a strftime format
 // ("%Y%m%d%H%M%S" gives 14 digits).
+//
+// The current time comes from one clock, the system's unless another source
+// is installed (vx::SetClockSource): tests set the moment the program sees.
 
 #include <ctime>
 
@@ -47,3 +50,11 @@ private:
 
 // The current local date and time written with a strftime format.
 CString FormatNow(const char* format);
+
+namespace vx {
+// A source of the current moment.
+using ClockSource = std::time_t (*)();
+// Installs the source of CTime::GetCurrentTime and FormatNow (null: the system
+// clock again); returns the previous one.
+ClockSource SetClockSource(ClockSource source);
+}  // namespace vx

@@ -295,6 +295,15 @@ TEST(CTime, FormatsLocalTime) {
     EXPECT_EQ(FormatNow(""), "");
 }
 
+TEST(CTime, TheInstalledClockGivesTheCurrentMoment) {
+    static const std::time_t kMoment = CTime(2006, 3, 14, 9, 30, 5).GetTime();
+    vx::ClockSource previous = vx::SetClockSource([] { return kMoment; });
+    EXPECT_EQ(CTime::GetCurrentTime().GetTime(), kMoment);
+    EXPECT_EQ(FormatNow("%Y%m%d%H%M%S"), "20060314093005");
+    vx::SetClockSource(previous);
+    EXPECT_LE(std::abs(CTime::GetCurrentTime().GetTime() - std::time(nullptr)), 60);
+}
+
 TEST(FileSystem, AFileTheDatabaseLayerHoldsIsNotReplaced) {
     // The database layer marks an open database with a lock on "<file>.lck".
     vxtest::TempDir dir;
