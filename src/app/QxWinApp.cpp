@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/AdminPort.h"
+#include "app/FormulaHost.h"
 #include "app/ModuleTabsPort.h"
 #include "app/QxDataType.h"
 #include "core/db/DbFiles.h"
@@ -69,14 +70,20 @@ CQxWinApp::CQxWinApp() : CWinApp(nullptr) {
     if (g_theApp) return;
     g_theApp = this;
     vx::formula::SetFormulaVarDefaults(this);
+    m_pFormulaHost = std::make_unique<CFormulaHost>(this);
 }
 
 CQxWinApp::~CQxWinApp() {
+    m_pFormulaHost.reset();
     if (vx::formula::GetFormulaVarDefaults() == this) vx::formula::SetFormulaVarDefaults(nullptr);
     if (g_theApp == this) g_theApp = nullptr;
 }
 
 CQxWinApp* GetTheApp() { return g_theApp; }
+
+CString CQxWinApp::GetYearFilePath() { return m_yearDatabase.IsOpen() ? m_yearDatabase.GetName() : CString(); }
+CString CQxWinApp::GetOperatorNumber() { return CString(); }
+CString CQxWinApp::GetOperatorName() { return CString(); }
 
 // ---- Product names and versions ----
 

@@ -38,6 +38,7 @@
 
 class CCaculate;
 class CDocTemplate;
+class CFormulaHost;
 class CQxDataType;
 class IAdminServices;
 class IModuleTabs;
@@ -112,6 +113,12 @@ public:
     CDaoDatabase* GetParamDatabase() { return &m_paramDatabase; }
     // The database of the open year file.
     CDaoDatabase* GetCurrentDatabase() { return &m_yearDatabase; }
+    // The open year file's full path (empty when none is open) and the
+    // logged-in operator's number and name (empty before a log-in), as the
+    // formula engine asks for them (FormulaHost.h).
+    virtual CString GetYearFilePath();
+    virtual CString GetOperatorNumber();
+    virtual CString GetOperatorName();
 
     bool AppendModuleDefaults(CFormulaVarTable& table) override;
 
@@ -144,6 +151,7 @@ private:
     CDaoDatabase m_yearDatabase;
     IAdminServices* m_pAdminServices = nullptr;
     IModuleTabs* m_pModuleTabs = nullptr;
+    std::unique_ptr<CFormulaHost> m_pFormulaHost;  // the formula engine's ports
 };
 
 // The application object (the first CQxWinApp made that still exists), or null.
