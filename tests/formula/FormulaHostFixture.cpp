@@ -14,6 +14,12 @@ int FakeFormulaHost::CallFunction(CCaculate* pCalc, const CString& name, const C
         type = kValueNumber;
         return 1;
     }
+    if (name == "cell") {  // the current cell as the report module's horz and vert read it
+        auto* child = dynamic_cast<CCaculateChild*>(pCalc);
+        result.Format("%d,%d", child->m_nCurCol + 1, child->m_nCurRow + 1);
+        type = kValueText;
+        return 1;
+    }
     if (name == "broken") {
         pCalc->SetErrorCode(-205);
         return 2;

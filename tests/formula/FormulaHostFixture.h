@@ -15,7 +15,8 @@ namespace vxtest {
 
 class FakeFormulaHost : public IFormulaHost {
 public:
-    // "twice(x)" doubles its argument; "broken()" knows its name and fails with -205.
+    // "twice(x)" doubles its argument; "cell()" gives the evaluator's current
+    // cell from 1; "broken()" knows its name and fails with -205.
     int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                      int& type) override;
     CDaoDatabase* GetYearDatabase() override { return yearDatabase; }

@@ -132,6 +132,21 @@ TEST_F(ReportSnapshotTest, AThirdReportPutsTheSecondIntoSlotZero) {
     EXPECT_EQ(Eval("rownum(\"" + c + "\")+colnum()"), CString("2"));
 }
 
+TEST_F(ReportSnapshotTest, NestedEvaluationsInheritTheContextButKeepWhatTheyLoad) {
+    const CString a = Report("A.KVR", {"1", "2"});
+    calc.m_nCurCol = 2;
+    calc.m_nCurRow = 4;
+    EXPECT_EQ(Eval("iif(1, cell(), 0)"), CString("3,5"));
+    // A report opened inside an argument is not seen outside it.
+    EXPECT_EQ(Eval("iif(1, colnum(\"" + a + "\"), 0)"), CString("2"));
+    EXPECT_FALSE(calc.m_currentSnapshot.m_bLoaded);
+    EXPECT_FALSE(calc.m_defaultSnapshot.m_bLoaded);
+    // A report opened before is seen by nested evaluations, without a read.
+    ASSERT_TRUE(calc.OpenReport(a));
+    std::filesystem::remove(dir.file("A.KVR"));
+    EXPECT_EQ(Eval("iif(1, colnum(\"" + a + "\")+rownum(), 0)"), CString("3"));
+}
+
 TEST_F(ReportSnapshotTest, MissingReportsAndOtherExtensionsFailWith202) {
     Report("T.TXT", {"1"});
     EXPECT_EQ(Eval("bb(\"" + Path("none.KVR") + "\")"), CString("error -202"));
