@@ -2,6 +2,8 @@
 // and ledger files, on a real year file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/db/DbQueries.h"
 #include "formula/FormulaHostFixture.h"
 
@@ -69,9 +71,15 @@ TEST_F(CaculateChildTest, OwnMessagesCarryNoTokenPrefix) {
     calc.GetErrorMessage(code, message, position);
     EXPECT_EQ(message, CString("文件名参数不能多于两个文件！"));
 
+    EXPECT_EQ(Eval("day(2023,13)"), CString("error -17"));
+    calc.GetErrorMessage(code, message, position);
+    EXPECT_EQ(message, CString("取月末日函数据的月参数出错！"));
+
     EXPECT_EQ(Eval("nosuch()"), CString("error -7"));
     calc.GetErrorMessage(code, message, position);
     EXPECT_EQ(message, CString("nosuch()：函数名出错！"));
+    // Nothing was created where the ledger file was looked for.
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none/1999.cwd")));
 }
 
 TEST_F(CaculateChildTest, CoReadsTheCompanyRowAndTheLoggedInOperator) {
@@ -141,6 +149,17 @@ TEST_F(CaculateChildTest, OtherLedgerFilesAreOpenedOnDemand) {
     EXPECT_NE(calc.GetSelectedDatabase(), &year);
     EXPECT_EQ(calc.GetSelectedDatabase()->GetName(), other);
     EXPECT_EQ(Eval("sql(\"Select rtrim(KJ) From SYSTAB\", 2, \"" + other + "\")"), CString("旧准则"));
+    // The default ledger file ("#z") is opened once and held.
+    CCaculateChild byDefault;
+    byDefault.m_varTable.Add("#z", "\"" + other + "\"", kValueText, "");
+    EXPECT_EQ(Eval(byDefault, "co(1)"), CString("旧准则"));
+    CDaoDatabase* held = byDefault.GetSelectedDatabase();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetName(), other);
+    EXPECT_EQ(Eval(byDefault, "co(0, zw())"), CString("华东贸易公司"));
+    EXPECT_EQ(byDefault.GetSelectedDatabase(), &year);
+    EXPECT_EQ(Eval(byDefault, "co()"), CString("上年单位"));
+    EXPECT_EQ(byDefault.GetSelectedDatabase(), held);
     // The open year file is used as it is, whatever the case of its name.
     CString upper = host.yearPath;
     upper.MakeUpper();

@@ -1,6 +1,7 @@
 // The report grid's file reader and what it reads of the report tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "formula/FormulaVarTable.h"
@@ -243,6 +244,7 @@ TEST_F(ReportTablesTest, AReferenceReadsTheSizeAndOneChildTablesValues) {
     CQxbbData none;
     EXPECT_FALSE(none.LoadByReference("3/1/2", nullptr));
     EXPECT_FALSE(none.LoadByReference(CString(dir.file("1999.cwd")) + "/3/1", nullptr));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("1999.cwd")));
     EXPECT_FALSE(none.LoadByReference(CString(dir.file("R.KVR")), &db));
     // A report not in the tables leaves the grid empty.
     EXPECT_TRUE(none.LoadByReference("4/1", &db));
