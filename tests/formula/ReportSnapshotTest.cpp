@@ -29,11 +29,11 @@ protected:
 
     // A report file of one row: its cells as given.
     CString Report(const std::string& name, std::vector<CString> cells) {
-        ReportFileSpec spec;
-        spec.rows = 1;
-        spec.columns = static_cast<int>(cells.size());
-        spec.cells = std::move(cells);
-        WriteReportFile(dir.file(name), spec);
+        ReportFileContent content;
+        content.rows = 1;
+        content.columns = static_cast<int>(cells.size());
+        content.cells = std::move(cells);
+        WriteReportFile(dir.file(name), content);
         return Path(name);
     }
     static CReportSnapshot Snapshot(const CString& name, int rows, int columns, std::vector<CString> cells) {
@@ -268,11 +268,11 @@ TEST_F(ReportSnapshotTest, StripCellFormattingOfReportFileCells) {
 }
 
 TEST_F(ReportSnapshotTest, DamagedReportFilesFailToLoad) {
-    ReportFileSpec spec;
-    spec.rows = 1;
-    spec.columns = 1;
-    spec.cells = {"1"};
-    std::string bytes = ReportFileBytes(spec);
+    ReportFileContent content;
+    content.rows = 1;
+    content.columns = 1;
+    content.cells = {"1"};
+    std::string bytes = ReportFileBytes(content);
     // A row count of a billion in a file of a few hundred bytes.
     bytes[1 + 10 + 1 + 1 + 4] = '\0';
     bytes[1 + 10 + 1 + 1 + 4 + 3] = '\x40';

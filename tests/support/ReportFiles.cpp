@@ -30,7 +30,7 @@ void Save(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string ReportFileBytes(const ReportFileSpec& s) {
+std::string ReportFileBytes(const ReportFileContent& s) {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -65,7 +65,7 @@ std::string ReportFileBytes(const ReportFileSpec& s) {
     return Bytes(file);
 }
 
-void WriteReportFile(const std::string& path, const ReportFileSpec& spec) { Save(path, ReportFileBytes(spec)); }
+void WriteReportFile(const std::string& path, const ReportFileContent& content) { Save(path, ReportFileBytes(content)); }
 
 void WriteChildFile(const std::string& path, int columns, int rows, const std::vector<CString>& cells) {
     CMemFile file;

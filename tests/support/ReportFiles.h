@@ -16,7 +16,7 @@ struct ReportVariable {
     CString note;
 };
 
-struct ReportFileSpec {
+struct ReportFileContent {
     CString mark = "Qxbb-> 1.0";
     CString writePsd, readPsd;
     int columns = 0;
@@ -33,8 +33,8 @@ struct ReportFileSpec {
 };
 
 // The bytes of a report file as the report grid reads them.
-std::string ReportFileBytes(const ReportFileSpec& spec);
-void WriteReportFile(const std::string& path, const ReportFileSpec& spec);
+std::string ReportFileBytes(const ReportFileContent& content);
+void WriteReportFile(const std::string& path, const ReportFileContent& content);
 // A child data file: column count, row count, the cell strings row after row.
 void WriteChildFile(const std::string& path, int columns, int rows, const std::vector<CString>& cells);
 

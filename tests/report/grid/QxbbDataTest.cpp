@@ -33,26 +33,26 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return CString(dir.file(name));
     }
-    static vxtest::ReportFileSpec TwoByThree() {
-        vxtest::ReportFileSpec spec;
-        spec.writePsd = "w";
-        spec.readPsd = "读";
-        spec.rows = 2;
-        spec.columns = 3;
-        spec.cells = {"\x1bG项目\x01", "a1\x01" "b1", "", "1", "2", "合计"};
-        spec.numFormatFirst = -1;
-        spec.lpFact = 90;
-        spec.scrFact = 120;
-        spec.curCol = 2;
-        spec.curRow = 1;
-        spec.selArea = {0, 0, 2, 1};
-        spec.columnBreaks = {2};
-        spec.rowBreaks = {1, 2};
-        spec.isRowFirst = 3;
-        spec.paperWidth = 2970;
-        spec.paperLength = 2100;
-        spec.variables = {{"#d", "dir()", 5, "当前报表名"}, {"#k", "1", 4, ""}};
-        return spec;
+    static vxtest::ReportFileContent TwoByThree() {
+        vxtest::ReportFileContent content;
+        content.writePsd = "w";
+        content.readPsd = "读";
+        content.rows = 2;
+        content.columns = 3;
+        content.cells = {"\x1bG项目\x01", "a1\x01" "b1", "", "1", "2", "合计"};
+        content.numFormatFirst = -1;
+        content.lpFact = 90;
+        content.scrFact = 120;
+        content.curCol = 2;
+        content.curRow = 1;
+        content.selArea = {0, 0, 2, 1};
+        content.columnBreaks = {2};
+        content.rowBreaks = {1, 2};
+        content.isRowFirst = 3;
+        content.paperWidth = 2970;
+        content.paperLength = 2100;
+        content.variables = {{"#d", "dir()", 5, "当前报表名"}, {"#k", "1", 4, ""}};
+        return content;
     }
 
     vxtest::TempDir dir;
@@ -96,9 +96,9 @@ TEST_F(QxbbDataTest, AReportFileIsReadItemByItem) {
 }
 
 TEST_F(QxbbDataTest, AReportWithoutVariablesGetsTheDefaultsAndLowerCaseExtensionsRead) {
-    vxtest::ReportFileSpec spec;
-    spec.rows = spec.columns = 1;
-    const CString path = Write("r.kvr", vxtest::ReportFileBytes(spec));
+    vxtest::ReportFileContent content;
+    content.rows = content.columns = 1;
+    const CString path = Write("r.kvr", vxtest::ReportFileBytes(content));
     CQxbbData grid;
     ASSERT_TRUE(grid.LoadFile(path, FALSE));
     CFormulaVar z;
@@ -130,9 +130,9 @@ TEST_F(QxbbDataTest, EmptyAndForeignFilesAreRefused) {
         std::string name, bytes;
         const char* message;  // null: none
     };
-    vxtest::ReportFileSpec noRows;
+    vxtest::ReportFileContent noRows;
     noRows.columns = 3;
-    vxtest::ReportFileSpec other;
+    vxtest::ReportFileContent other;
     other.mark = "Other 1.0";
     other.rows = other.columns = 1;
     const Case cases[] = {
@@ -169,12 +169,12 @@ TEST_F(QxbbDataTest, DamagedFilesFailAtEveryLength) {
 }
 
 TEST_F(QxbbDataTest, HostileCountsFailBeforeAnythingIsSized) {
-    vxtest::ReportFileSpec spec;
-    spec.rows = spec.columns = 1;
-    spec.cells = {"1"};
-    spec.columnBreaks = {1};
-    spec.variables = {{"#a", "1", 4, ""}};
-    const std::string good = vxtest::ReportFileBytes(spec);
+    vxtest::ReportFileContent content;
+    content.rows = content.columns = 1;
+    content.cells = {"1"};
+    content.columnBreaks = {1};
+    content.variables = {{"#a", "1", 4, ""}};
+    const std::string good = vxtest::ReportFileBytes(content);
     auto patched = [&](size_t at, int value) {
         std::string b = good;
         for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
