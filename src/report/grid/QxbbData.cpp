@@ -119,21 +119,30 @@ BOOL CQxbbData::ReadFileHeader(CArchive& ar) {
     return TRUE;
 }
 
-BOOL CQxbbData::ReadCells(CArchive& ar) {
+BOOL CQxbbData::ReadCells(CArchive& ar) { return ReadCellsBefore(ar, 0, 0); }
+
+BOOL CQxbbData::ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint) {
     ar >> nColNum;
     if (nColNum > 0) ar >> nRowNum;
     if (nColNum <= 0 || nRowNum <= 0) {
         vx::ShowMessageBox("空文件！");
         return FALSE;
     }
-    // Every cell string takes at least its length byte.
-    ReadItems(ar, arCellText, static_cast<long long>(nRowNum) * nColNum, 1);
+    const long long cells = static_cast<long long>(nRowNum) * nColNum;
+    const long long points = (nRowNum + 1LL) * (nColNum + 1LL);
+    // Every cell string takes at least its length byte, and what follows the
+    // cells must fit too, before the cell array is sized.
+    if (cells > static_cast<long long>(ar.GetRemaining() / (1ULL + static_cast<ULONGLONG>(bytesPerCell))) ||
+        points * bytesPerPoint > static_cast<long long>(ar.GetRemaining()) - cells * (1 + bytesPerCell))
+        throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+    ReadItems(ar, arCellText, cells, 1);
     return TRUE;
 }
 
 BOOL CQxbbData::ReadReport(CArchive& ar) {
     if (!ar.IsLoading()) return FALSE;
-    if (!ReadFileHeader(ar) || !ReadCells(ar)) return FALSE;
+    // Per cell: three pairs, a colour and a number format; per grid point: two pairs.
+    if (!ReadFileHeader(ar) || !ReadCellsBefore(ar, 24 + 4 + 8, 16)) return FALSE;
     const long long cells = static_cast<long long>(nRowNum) * nColNum;
     const long long points = static_cast<long long>(nRowNum + 1LL) * (nColNum + 1LL);
 

@@ -118,4 +118,9 @@ public:
     int nTextSelAnchor = 0;
     int nTextSelEnd = 0;
     CFormulaVarTable varTable;
+
+private:
+    // ReadCells, refusing counts whose cells and the per-cell and per-point
+    // items that follow them cannot fit in the rest of the file.
+    BOOL ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint);
 };
