@@ -8,6 +8,7 @@
 
 #include "core/util/NumberFormat.h"
 #include "formula/Caculate.h"
+#include "formula/CaculateChild.h"
 
 namespace {
 
@@ -79,9 +80,30 @@ void BM_NumberText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The report cell formula in the accounting evaluator while it holds a
+// default report and five cached reports of 900 x 60 cells and twenty
+// variables: every nested evaluation receives all of them.
+void BM_ReportFormulaWithReports(benchmark::State& state) {
+    CStringArray cells;
+    cells.SetSize(900 * 60);
+    for (INT_PTR i = 0; i < cells.GetSize(); ++i) cells[i].Format("%d.25", static_cast<int>(i));
+    CCaculateChild calc;
+    calc.m_defaultSnapshot.SetCells("D", 900, 60, cells);
+    calc.m_currentSnapshot.SetCells("D", 900, 60, cells);
+    for (CReportSnapshot& slot : calc.m_cacheSnapshots) slot.SetCells("C", 900, 60, cells);
+    for (int k = 0; k < 20; ++k) calc.m_varTable.Add(CString("#v" + std::to_string(k)), "1+1", 4, "");
+    CString result;
+    int type = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(calc.Evaluate(kReportFormula, result, type));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_NumberText);
+BENCHMARK(BM_ReportFormulaWithReports);
 BENCHMARK(BM_ReportFormula);
 BENCHMARK(BM_FiftyLineScript);
 BENCHMARK(BM_PlainArithmetic);

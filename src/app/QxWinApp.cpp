@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/AdminPort.h"
+#include "app/FormulaHost.h"
 #include "app/ModuleTabsPort.h"
 #include "app/OperatorPasswordWidth.h"
 #include "app/QxDataType.h"
@@ -71,14 +72,20 @@ CQxWinApp::CQxWinApp() : CWinApp(nullptr) {
     if (g_theApp) return;
     g_theApp = this;
     vx::formula::SetFormulaVarDefaults(this);
+    m_pFormulaHost = std::make_unique<CFormulaHost>(this);
 }
 
 CQxWinApp::~CQxWinApp() {
+    m_pFormulaHost.reset();
     if (vx::formula::GetFormulaVarDefaults() == this) vx::formula::SetFormulaVarDefaults(nullptr);
     if (g_theApp == this) g_theApp = nullptr;
 }
 
 CQxWinApp* GetTheApp() { return g_theApp; }
+
+CString CQxWinApp::GetYearFilePath() { return m_yearFile.IsOpen() ? m_yearFile.GetFilePath() : CString(); }
+CString CQxWinApp::GetOperatorNumber() { return m_yearFile.IsOpen() ? m_yearFile.GetOperatorNo() : CString(); }
+CString CQxWinApp::GetOperatorName() { return m_yearFile.IsOpen() ? m_yearFile.GetOperatorName() : CString(); }
 
 // ---- Product names and versions ----
 

@@ -49,6 +49,7 @@
 
 class CCaculate;
 class CDocTemplate;
+class CFormulaHost;
 class CQxDataType;
 class IAdminServices;
 class IModuleTabs;
@@ -153,6 +154,12 @@ public:
     CYearFileSession& GetYearFileSession() { return m_yearFile; }
     // The database of the open year file.
     CDaoDatabase* GetCurrentDatabase() { return m_yearFile.GetDatabase(); }
+    // The open year file's full path (empty when none is open) and the
+    // logged-in operator's number and name (empty before a log-in), as the
+    // formula engine asks for them (FormulaHost.h).
+    virtual CString GetYearFilePath();
+    virtual CString GetOperatorNumber();
+    virtual CString GetOperatorName();
 
     bool AppendModuleDefaults(CFormulaVarTable& table) override;
 
@@ -194,6 +201,7 @@ private:
     CYearFileSession m_yearFile;
     IAdminServices* m_pAdminServices = nullptr;
     IModuleTabs* m_pModuleTabs = nullptr;
+    std::unique_ptr<CFormulaHost> m_pFormulaHost;  // the formula engine's ports
 };
 
 // The application object (the first CQxWinApp made that still exists), or null.

@@ -10,6 +10,9 @@
 #include "app/QxWinApp.h"
 #include "core/db/DbQueries.h"
 #include "core/util/TextHelpers.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHostPort.h"
+#include "formula/ReportGridPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 
@@ -215,6 +218,26 @@ TEST_F(ModuleRegistryTest, FunctionsGoToTheFirstModuleThatAnswers) {
     Module(1).answer = -200;  // recognised and failed also ends the search
     EXPECT_EQ(app.CallFunction(nullptr, "pzt", "1", result, type), -200);
     EXPECT_EQ(Module(3).asked, 1);
+}
+
+TEST_F(ModuleRegistryTest, AccountingFormulasReachTheModulesAndTheYearFileThroughTheApplication) {
+    ASSERT_NE(vx::formula::GetFormulaHost(), nullptr);
+    ASSERT_NE(vx::formula::GetReportGridReader(), nullptr);
+    Module(2).knownFunction = "xm";
+    Module(2).sharedName = "出纳";
+    vxtest::TempDir dir;
+    const CString path(dir.file("2024.cwd"));
+    app.GetCurrentDatabase()->Create(path);
+    CCaculateChild calc;
+    CString result;
+    int type = 0;
+    ASSERT_TRUE(calc.Evaluate("xm(1)+zw()", result, type));
+    EXPECT_EQ(result, "出纳" + path);
+    EXPECT_FALSE(calc.Evaluate("nosuch()", result, type));
+    EXPECT_EQ(calc.GetErrorCode(), -7);
+    app.GetCurrentDatabase()->Close();
+    EXPECT_TRUE(calc.Evaluate("zw()", result, type));
+    EXPECT_EQ(result, CString(""));
 }
 
 TEST_F(ModuleRegistryTest, PeriodChangeEndsAtTheFirstRefusal) {
