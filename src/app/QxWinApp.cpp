@@ -83,7 +83,10 @@ CQxWinApp::~CQxWinApp() {
 
 CQxWinApp* GetTheApp() { return g_theApp; }
 
-CString CQxWinApp::GetYearFilePath() { return m_yearFile.IsOpen() ? m_yearFile.GetFilePath() : CString(); }
+CString CQxWinApp::GetYearFilePath() {
+    CDaoDatabase* pDatabase = m_yearFile.GetDatabase();
+    return pDatabase && pDatabase->IsOpen() ? pDatabase->GetName() : CString();
+}
 CString CQxWinApp::GetOperatorNumber() { return m_yearFile.IsOpen() ? m_yearFile.GetOperatorNo() : CString(); }
 CString CQxWinApp::GetOperatorName() { return m_yearFile.IsOpen() ? m_yearFile.GetOperatorName() : CString(); }
 

@@ -16,6 +16,7 @@
 #include "core/db/QxDbset.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/FileNames.h"
+#include "formula/CaculateChild.h"
 #include "main/QxvdApp.h"
 #include "platform/base/File.h"
 #include "platform/base/FileFind.h"
@@ -201,6 +202,17 @@ TEST_F(LogInTest, ALogInLeavesTheFileReadyForWork) {
     ASSERT_TRUE(app.LogIn(""));
     EXPECT_EQ(offered.back().previous.m_strNumber, "102");
     EXPECT_TRUE(IsOperatorPasswordHash(offered.back().previous.m_strPassword));
+}
+
+TEST_F(LogInTest, FormulasSeeTheLoggedInOperatorAndTheYearFile) {
+    ASSERT_TRUE(LogInAs("102"));
+    CCaculateChild calc;
+    CString result;
+    int type = 0;
+    ASSERT_TRUE(calc.Evaluate("co(3, zw())", result, type));
+    EXPECT_EQ(result, CString("×××"));
+    ASSERT_TRUE(calc.Evaluate("sql(\"Select Count(*) From OPR\", 0, zw())", result, type));
+    EXPECT_EQ(result, CString("2"));
 }
 
 TEST_F(LogInTest, LetsTheMainFramePlaceAndShowTheModuleBar) {
