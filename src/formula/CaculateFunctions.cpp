@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/util/DateHelpers.h"
+#include "core/util/MoneyWords.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "formula/Caculate.h"
