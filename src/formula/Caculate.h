@@ -21,6 +21,23 @@
 // kCalcErrNumber, nesting of brackets and evaluators deeper than kMaxNesting
 // with kCalcErrBracket.
 //
+// Design notes:
+//  1. Nesting beyond the limit also ends a variable whose formula uses itself.
+//  2. The tokenizer, the argument splitter and the script features step over
+//     double-byte characters whole: a trail byte that looks like "|", "^",
+//     "[", "]" or "{" is no operator, bracket or note; a quoted text that
+//     begins with ")" closes no bracket. A line break ends a number or a name
+//     as a blank does, so a formula of several lines computes.
+//  3. Formula numbers are read and written without the C locale; date()
+//     gives the local date.
+//  4. A subclass declares DECLARE_DYNCREATE/IMPLEMENT_DYNCREATE, and module
+//     functions evaluate their arguments with EvaluateNested, EvaluateArgument,
+//     EvaluateNumberArguments or CreateNested, never with an evaluator of
+//     their own.
+//  5. EvaluateNumber leaves 0 after a failure; an unclosed quote found by the
+//     script features empties the error context, so a message never names a
+//     token of an earlier formula.
+//
 // Single-threaded; an evaluator serves one evaluation at a time.
 
 #include <memory>

@@ -31,6 +31,7 @@ bool CompleteDateRange(CString& start, CString& end);
 int NormalizeDateText(CString& text);
 
 // 2017年01月05日 for 20170105 with an empty separator; 2017.01.05 with ".".
+// A year alone never ends in a separator (2017, not 2017.).
 CString FormatDateChinese(const CString& date, const CString& separator);
 
 // The local date of a time value as yyyymmdd.
