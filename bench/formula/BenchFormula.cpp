@@ -1,7 +1,9 @@
 // Evaluations per second of the formula evaluator: a typical report cell
 // formula, a 50-line script, and the pieces (script stripping, tokenizing and
 // parsing of plain arithmetic, one nested function call) to show where the
-// time goes.
+// time goes; and how long the largest hostile formulas take to be refused or
+// computed (a formula from another firm's report file must never stall the
+// program: each should end well within a second).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,8 +102,34 @@ void BM_ReportFormulaWithReports(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+std::string Repeat(const std::string& s, size_t n) {
+    std::string r;
+    r.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// The largest hostile formulas of the robustness tests.
+const std::string& HostileFormula(int which) {
+    static const std::string formulas[] = {
+        Repeat("(", 100000) + "1" + Repeat(")", 100000),                              // nesting beyond the limit
+        "1" + Repeat("+1", CCaculate::kMaxFormulaLength / 2 - 1),                       // a sum at the length limit
+        Repeat("2^", 50000) + "1",                                                      // a long chain of powers
+        Repeat("\"ab\"+", 40000) + "1",                                                 // a long text sum
+        "caseif(" + Repeat("1,", 20000) + "1)",                                         // 20,000 arguments
+        Repeat("abs(", 5000) + "1" + Repeat(")", 5000),                                 // nested calls beyond the limit
+    };
+    return formulas[which];
+}
+
+void BM_HostileFormula(benchmark::State& state) {
+    const CString formula(HostileFormula(static_cast<int>(state.range(0))));
+    Run(state, formula, false);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HostileFormula)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumberText);
 BENCHMARK(BM_ReportFormulaWithReports);
 BENCHMARK(BM_ReportFormula);

@@ -1,5 +1,6 @@
 // Figures of the platform base layer: archive streaming (the backup sets and
-// report files go through it), text line reading, and registry reads and writes.
+// report files go through it), text line reading, registry reads and writes,
+// and the code page converter.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Archive.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MemFile.h"
 #include "platform/base/RegistryStore.h"
@@ -102,6 +104,28 @@ void BM_RegistryReadValue(benchmark::State& state) {
     vx::reg::SetStoreFile("");
 }
 BENCHMARK(BM_RegistryReadValue)->Unit(benchmark::kMicrosecond);
+
+// 10 MB of Chinese text through the code page converter, both ways.
+std::string TenMegabytesOfGbk() {
+    std::string s;
+    const std::string line = "会计凭证 2024-01 银行存款－工商银行 1234.56\r\n";
+    while (s.size() < 10u << 20) s += line;
+    return s;
+}
+
+void BM_GbkToUtf8(benchmark::State& state) {
+    const std::string gbk = TenMegabytesOfGbk();
+    for (auto _ : state) benchmark::DoNotOptimize(vx::GbkToUtf8(gbk));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gbk.size()));
+}
+BENCHMARK(BM_GbkToUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_Utf8ToGbk(benchmark::State& state) {
+    const std::string utf8 = vx::GbkToUtf8(TenMegabytesOfGbk());
+    for (auto _ : state) benchmark::DoNotOptimize(vx::Utf8ToGbk(utf8));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(utf8.size()));
+}
+BENCHMARK(BM_Utf8ToGbk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

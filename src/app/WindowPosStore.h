@@ -3,6 +3,14 @@
 // (a dialog's template id). Kept in memory while the program runs and stored
 // in the parameter database's SysCsTab, group 9001: one row per key, CsN the
 // key, CsVal "left top right bottom".
+//
+// Design notes:
+//  1. The application object owns the one store of the run: it loads it at
+//     start-up, installs it for the dialog bases (ui/WindowPosPort.h, since
+//     the ui layer must not reach up into the application) and saves and
+//     uninstalls it at shut-down. With no store installed, dialogs neither
+//     remember nor restore positions.
+//  2. No Qt here: the store is tested with the database layer.
 
 #include "platform/base/Array.h"
 #include "platform/win/Geometry.h"

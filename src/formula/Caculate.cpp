@@ -59,24 +59,25 @@ size_t CountQuotes(std::string_view s) {
     return n;
 }
 
+// The messages of kCalcErrBracket (-1) down to kCalcErrMonthEndMonth (-17).
 const char* const kMessages[] = {
-    "括号出错！",                       // -1
-    "除数为零！",                       // -2
-    "数字出错！",                       // -3
-    "函数名或变量名中有非法字符！",     // -4
-    "函数无右括号！",                   // -5
-    "变量名出错！",                     // -6
-    "函数名出错！",                     // -7
-    "符号出错！",                       // -8
-    "运算符号出错！",                   // -9
-    "幂运算出错！",                     // -10
-    "函数参数数目过少！",               // -11
-    "函数参数数目过多！",               // -12
-    "引号不配对！",                     // -13
-    "数据类型不匹配！",                 // -14
-    "数学函数的定义域出错！",           // -15
-    "取月末日函数据的年参数出错！",     // -16
-    "取月末日函数据的月参数出错！",     // -17
+    "括号出错！",
+    "除数为零！",
+    "数字出错！",
+    "函数名或变量名中有非法字符！",
+    "函数无右括号！",
+    "变量名出错！",
+    "函数名出错！",
+    "符号出错！",
+    "运算符号出错！",
+    "幂运算出错！",
+    "函数参数数目过少！",
+    "函数参数数目过多！",
+    "引号不配对！",
+    "数据类型不匹配！",
+    "数学函数的定义域出错！",
+    "取月末日函数据的年参数出错！",
+    "取月末日函数据的月参数出错！",
 };
 
 }  // namespace
@@ -149,7 +150,7 @@ bool CCaculate::GetErrorMessage(int& code, CString& message, int& position) {
     message = m_strContext;
     // Any code but 0 puts "：" after a context; only -1..-17 have a text here.
     if (code != 0 && !message.IsEmpty()) message += "：";
-    if (code < 0 && code >= -17) message += kMessages[-code - 1];
+    if (code < 0 && code >= kCalcErrMonthEndMonth) message += kMessages[-code - 1];
     if (code >= 0) {
         position = 0;
         return false;
@@ -158,10 +159,10 @@ bool CCaculate::GetErrorMessage(int& code, CString& message, int& position) {
     return true;
 }
 
-bool CCaculate::GetVariable(const CString& /*name*/, CString& /*result*/, int& /*type*/) { return Fail(-6); }
+bool CCaculate::GetVariable(const CString& /*name*/, CString& /*result*/, int& /*type*/) { return Fail(kCalcErrUnknownVariable); }
 
 bool CCaculate::CallFunction(const CString& /*name*/, const CString& /*args*/, CString& /*result*/, int& /*type*/) {
-    return Fail(-7);
+    return Fail(kCalcErrUnknownFunction);
 }
 
 void CCaculate::CopyContextTo(CCaculate& /*other*/) {}
@@ -185,7 +186,7 @@ bool CCaculate::Evaluate(const CString& formula, CString& result, int& type) {
     m_nBracketDepth = 0;
     m_cursor = 0;
     if (formula.IsEmpty()) return true;
-    if (formula.GetLength() > kMaxFormulaLength) return Fail(-3);
+    if (formula.GetLength() > kMaxFormulaLength) return Fail(kCalcErrNumber);
 
     const CString* source = &formula;
     CString prepared;
@@ -233,7 +234,7 @@ bool CCaculate::EvaluateNumber(const CString& formula, double& value) {
     CString text;
     int type = 0;
     if (!Evaluate(formula, text, type)) return false;
-    if (type != kValueNumber) return Fail(-14);
+    if (type != kValueNumber) return Fail(kCalcErrTypeMismatch);
     value = ReadNumber(text.str());
     return true;
 }
@@ -241,7 +242,7 @@ bool CCaculate::EvaluateNumber(const CString& formula, double& value) {
 std::unique_ptr<CCaculate> CCaculate::CreateNested() {
     int level = m_nNestLevel + m_nParseDepth + 1;
     if (level > kMaxNesting) {
-        Fail(-1);
+        Fail(kCalcErrBracket);
         return nullptr;
     }
     std::unique_ptr<CCaculate> fresh = CreateFresh();
@@ -312,9 +313,9 @@ bool CCaculate::NextToken() {
         if (c == '(' || c == '[') {
             ++m_nBracketDepth;
         } else if (c == ')' || c == ']') {
-            if (--m_nBracketDepth < 0) return Fail(-1);
+            if (--m_nBracketDepth < 0) return Fail(kCalcErrBracket);
         } else if (len == 1 && (c == '&' || c == '|')) {
-            return Fail(-9);
+            return Fail(kCalcErrOperator);
         }
         return true;
     }
@@ -322,7 +323,7 @@ bool CCaculate::NextToken() {
         size_t q = s.find('"', i + 1);
         if (q == std::string_view::npos) {
             m_cursor = n;
-            return Fail(-13);
+            return Fail(kCalcErrUnpairedQuote);
         }
         m_tok = s.substr(i + 1, q - i - 1);
         m_nTokKind = kTokText;
@@ -380,7 +381,7 @@ bool CCaculate::NextToken() {
                 m_tok = s.substr(i);
                 m_cursor = n;
                 m_strContext = CString(m_tok);
-                return Fail(-5);
+                return Fail(kCalcErrNoClosingBracket);
             }
             break;
         }
@@ -468,7 +469,7 @@ bool CCaculate::ParseUnary(Value& v) {
     char op = m_tok[0];
     if (!NextToken()) return false;
     if (!ParsePrimary(v)) return false;
-    if (v.type != kValueNumber) return Fail(-14);
+    if (v.type != kValueNumber) return Fail(kCalcErrTypeMismatch);
     double x = ReadNumber(v.text);
     if (op == '!')
         v.text = std::fabs(x) <= kZero ? "1" : "";
@@ -480,17 +481,17 @@ bool CCaculate::ParseUnary(Value& v) {
 
 bool CCaculate::ParsePrimary(Value& v) {
     if (TokenIs("(") || TokenIs("[")) {
-        if (m_nNestLevel + m_nParseDepth >= kMaxNesting) return Fail(-1);
+        if (m_nNestLevel + m_nParseDepth >= kMaxNesting) return Fail(kCalcErrBracket);
         ++m_nParseDepth;
         bool ok = NextToken() && ParseLogic(v);
         --m_nParseDepth;
         if (!ok) return false;
         // Only a closing bracket closes: a quoted text that begins with ")"
         // is a value, not the end of the bracketed expression.
-        if (!(m_nTokKind == kTokOperator && (m_tok[0] == ')' || m_tok[0] == ']'))) return Fail(-1);
+        if (!(m_nTokKind == kTokOperator && (m_tok[0] == ')' || m_tok[0] == ']'))) return Fail(kCalcErrBracket);
         return NextToken();
     }
-    if (m_nTokKind != kTokText && !m_tok.empty() && kOperandStart(m_tok[0])) return Fail(-8);
+    if (m_nTokKind != kTokText && !m_tok.empty() && kOperandStart(m_tok[0])) return Fail(kCalcErrSymbol);
     switch (m_nTokKind) {
     case kTokNumber:
     case kTokText:
@@ -505,11 +506,11 @@ bool CCaculate::ParsePrimary(Value& v) {
             v.text.clear();
         } else if (m_tok[0] == '#') {
             for (size_t k = 1; k < m_tok.size(); ++k)
-                if (!IsNameByte(m_tok[k])) return Fail(-4);
+                if (!IsNameByte(m_tok[k])) return Fail(kCalcErrNameChar);
             CString result;
             int type = kValueNumber;
             if (!GetVariable(CString(m_tok), result, type)) return false;
-            if (result.GetLength() > kMaxValueLength) return Fail(-3);
+            if (result.GetLength() > kMaxValueLength) return Fail(kCalcErrNumber);
             v.text = std::move(result.str());
             v.type = type;
         } else {
@@ -527,7 +528,7 @@ bool CCaculate::CallFunctionToken(Value& v) {
     while (open < tok.size() && tok[open] != '(' && tok[open] != '[') open += CharLen(tok, open);
     std::string_view name = tok.substr(0, open);
     for (char c : name)
-        if (!IsNameByte(c)) return Fail(-4);
+        if (!IsNameByte(c)) return Fail(kCalcErrNameChar);
     // The arguments lie between the first opening bracket and the final closing one.
     CString args(tok.substr(open + 1, tok.size() - open - 2));
     CString result;
@@ -540,7 +541,7 @@ bool CCaculate::CallFunctionToken(Value& v) {
         ok = CallFunction(CString(name), args, result, type);
     }
     if (!ok) return false;
-    if (result.GetLength() > kMaxValueLength) return Fail(-3);
+    if (result.GetLength() > kMaxValueLength) return Fail(kCalcErrNumber);
     v.text = std::move(result.str());
     v.type = type;
     return true;
@@ -551,9 +552,9 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
     bool two = op.size() == 2;
     if (o == '/' || o == '%') {
         double y = std::fabs(ReadNumber(right.text));
-        if (o == '/' ? y < kZero : y < 1.0000001) return Fail(-2);
+        if (o == '/' ? y < kZero : y < 1.0000001) return Fail(kCalcErrDivideByZero);
     } else if (o == '^') {
-        if (std::fabs(ReadNumber(left.text)) < kZero && std::fabs(ReadNumber(right.text)) < kZero) return Fail(-10);
+        if (std::fabs(ReadNumber(left.text)) < kZero && std::fabs(ReadNumber(right.text)) < kZero) return Fail(kCalcErrPower);
     }
     bool isCompare = o == '>' || o == '<' || o == '=' || (o == '!' && two);
     if (left.type == kValueText || right.type == kValueText) {
@@ -572,13 +573,13 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
         }
         if (o == '+' || o == '-') {
             size_t len = left.text.size() + right.text.size() + (o == '-' ? 1 : 0);
-            if (len > static_cast<size_t>(kMaxValueLength)) return Fail(-3);
+            if (len > static_cast<size_t>(kMaxValueLength)) return Fail(kCalcErrNumber);
             if (o == '-') left.text += '-';
             left.text += right.text;
             left.type = kValueText;
             return true;
         }
-        return Fail(-14);
+        return Fail(kCalcErrTypeMismatch);
     }
     double x = ReadNumber(left.text);
     double y = ReadNumber(right.text);
@@ -683,8 +684,8 @@ bool CCaculate::CheckArgumentCount(const CString& args, int n) { return CheckArg
 
 bool CCaculate::CheckArgumentRange(const CString& args, int minimum, int maximum) {
     int count = CountArguments(args);
-    if (count < minimum) return Fail(-11);
-    if (count > maximum) return Fail(-12);
+    if (count < minimum) return Fail(kCalcErrTooFewArguments);
+    if (count > maximum) return Fail(kCalcErrTooManyArguments);
     return true;
 }
 
@@ -710,7 +711,7 @@ bool CCaculate::StripLineComments(CString& formula) {
         if (!oddQuotes) break;
         // The "//" lies inside a quoted text: keep it up to the closing quote.
         size_t q = s.find('"', rest);
-        if (q == std::string_view::npos) return Fail(-13);
+        if (q == std::string_view::npos) return Fail(kCalcErrUnpairedQuote);
         kept.append(s.substr(rest, q + 1 - rest));
         oddQuotes = false;
         rest = q + 1;
@@ -734,7 +735,7 @@ bool CCaculate::StripBlock(CString& formula, int mode) {
         if (CountQuotes(s.substr(rest, p - rest)) % 2) {
             // The opener lies inside a quoted text.
             size_t q = s.find('"', p);
-            if (q == std::string_view::npos) return Fail(-13);
+            if (q == std::string_view::npos) return Fail(kCalcErrUnpairedQuote);
             kept.append(s.substr(rest, q + 1 - rest));
             rest = q + 1;
             continue;

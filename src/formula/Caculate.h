@@ -16,9 +16,27 @@
 // virtual GetVariable and CallFunction, which subclasses answer.
 //
 // Formulas come from users and from report files of other firms: any text
-// gives a value or an error code. A formula longer than kMaxFormulaLength or
-// a value longer than kMaxValueLength fails with -3, nesting of brackets and
-// evaluators deeper than kMaxNesting fails with -1.
+// gives a value or an error code (CaculateError). A formula longer than
+// kMaxFormulaLength or a value longer than kMaxValueLength fails with
+// kCalcErrNumber, nesting of brackets and evaluators deeper than kMaxNesting
+// with kCalcErrBracket.
+//
+// Design notes:
+//  1. Nesting beyond the limit also ends a variable whose formula uses itself.
+//  2. The tokenizer, the argument splitter and the script features step over
+//     double-byte characters whole: a trail byte that looks like "|", "^",
+//     "[", "]" or "{" is no operator, bracket or note; a quoted text that
+//     begins with ")" closes no bracket. A line break ends a number or a name
+//     as a blank does, so a formula of several lines computes.
+//  3. Formula numbers are read and written without the C locale; date()
+//     gives the local date.
+//  4. A subclass declares DECLARE_DYNCREATE/IMPLEMENT_DYNCREATE, and module
+//     functions evaluate their arguments with EvaluateNested, EvaluateArgument,
+//     EvaluateNumberArguments or CreateNested, never with an evaluator of
+//     their own.
+//  5. EvaluateNumber leaves 0 after a failure; an unclosed quote found by the
+//     script features empties the error context, so a message never names a
+//     token of an earlier formula.
 //
 // Single-threaded; an evaluator serves one evaluation at a time.
 
@@ -35,6 +53,27 @@ enum : int {
     kValueNumber = 4,        // a number text (the empty text reads as 0)
     kValueText = 5,          // a text
     kValueEmptyFormula = 100 // the formula held nothing but comments, note and label
+};
+
+// Error codes of the evaluator; each has its fixed message (GetErrorMessage).
+enum CaculateError : int {
+    kCalcErrBracket = -1,            // unbalanced brackets, nesting beyond the limit
+    kCalcErrDivideByZero = -2,       // a divisor below 1e-7 ("/") or 1.0000001 ("%")
+    kCalcErrNumber = -3,             // a formula, value, width or decimals beyond the limits
+    kCalcErrNameChar = -4,           // a name byte other than an ASCII letter, digit or "_"
+    kCalcErrNoClosingBracket = -5,   // a function call still open at the end
+    kCalcErrUnknownVariable = -6,    // GetVariable does not know the name
+    kCalcErrUnknownFunction = -7,    // neither a built-in nor known to CallFunction
+    kCalcErrSymbol = -8,             // a token that cannot stand where it stands
+    kCalcErrOperator = -9,           // an operator the evaluator does not have
+    kCalcErrPower = -10,             // zero to the power of zero
+    kCalcErrTooFewArguments = -11,
+    kCalcErrTooManyArguments = -12,
+    kCalcErrUnpairedQuote = -13,
+    kCalcErrTypeMismatch = -14,      // a text where a number is needed, or the reverse
+    kCalcErrDomain = -15,            // a mathematical function outside its domain
+    kCalcErrMonthEndYear = -16,      // day(): a negative year
+    kCalcErrMonthEndMonth = -17,     // day(): a month outside 1..12
 };
 
 class CCaculate : public CObject {
@@ -55,16 +94,16 @@ public:
     // (kValueNumber, kValueText, kValueEmptyFormula); false with the error code set.
     bool Evaluate(const CString& formula, CString& result, int& type);
     // Evaluate, then the value as a number: a result that is not a number
-    // (also an empty formula) is error -14. The value is 0 after a failure.
+    // (also an empty formula) is kCalcErrTypeMismatch. The value is 0 after a failure.
     bool EvaluateNumber(const CString& formula, double& value);
 
     // The last error: code, "context：message" and the byte position in the
     // formula. True when the code is negative.
     virtual bool GetErrorMessage(int& code, CString& message, int& position);
-    // Answers a variable name (with its leading "#"). Here always error -6.
+    // Answers a variable name (with its leading "#"). Here always kCalcErrUnknownVariable.
     virtual bool GetVariable(const CString& name, CString& result, int& type);
     // Answers a function the built-ins do not know; the argument text is raw
-    // (unevaluated, without the brackets). Here always error -7.
+    // (unevaluated, without the brackets). Here always kCalcErrUnknownFunction.
     virtual bool CallFunction(const CString& name, const CString& args, CString& result, int& type);
     // Copies the subclass's context into a fresh evaluator before a nested
     // evaluation. Nothing here.
@@ -96,7 +135,11 @@ public:
     static CString GetArgument(const CString& args, int n);
     // Evaluates argument n in a fresh evaluator (expression mode).
     bool EvaluateArgument(const CString& args, int n, CString& result, int* type = nullptr);
-    // Count tests: -11 for too few, -12 for too many.
+    // Evaluates every argument from number `first` on, each in a fresh evaluator,
+    // as a number (kCalcErrTypeMismatch for one that is not), in order, stopping
+    // at the first failure; values receives one number per argument evaluated.
+    bool EvaluateNumberArguments(const CString& args, std::vector<double>& values, size_t first = 0);
+    // Count tests: kCalcErrTooFewArguments, kCalcErrTooManyArguments.
     bool CheckArgumentCount(const CString& args, int n);
     bool CheckArgumentRange(const CString& args, int minimum, int maximum);
 
@@ -110,7 +153,7 @@ public:
     bool EvaluateNestedNumber(const CString& text, double& value, bool scriptMode = false);
     // The fresh evaluator of a nested evaluation, with this one's context
     // copied and one nesting level deeper, for owners that evaluate several
-    // texts in one; null with error -1 beyond the nesting limit. Its failures
+    // texts in one; null with kCalcErrBracket beyond the nesting limit. Its failures
     // are handed back with TakeErrorFrom.
     std::unique_ptr<CCaculate> CreateNested();
 
@@ -149,7 +192,7 @@ protected:
     bool FuncWords(std::string_view name, const CString& args, CString& result, int& type);
 
     // Evaluates an argument given by its raw text and requires a number
-    // (-14 otherwise); the value text is kept in text when asked.
+    // (kCalcErrTypeMismatch otherwise); the value text is kept in text when asked.
     bool EvaluateNumberArgument(std::string_view raw, double& value, CString* text = nullptr);
     bool EvaluateArgumentText(std::string_view raw, CString& result, int& type);
     bool Fail(int code);

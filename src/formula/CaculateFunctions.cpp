@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/util/DateHelpers.h"
+#include "core/util/MoneyWords.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "formula/Caculate.h"
@@ -91,9 +92,22 @@ bool CCaculate::EvaluateNumberArgument(std::string_view raw, double& value, CStr
     CString result;
     int type = kValueNumber;
     if (!EvaluateArgumentText(raw, result, type)) return false;
-    if (type != kValueNumber) return Fail(-14);
+    if (type != kValueNumber) return Fail(kCalcErrTypeMismatch);
     value = ReadNumber(result.str());
     if (text) *text = std::move(result);
+    return true;
+}
+
+bool CCaculate::EvaluateNumberArguments(const CString& args, std::vector<double>& values, size_t first) {
+    Spans spans;
+    std::string_view raw = args.str();
+    SplitArguments(raw, spans);
+    values.clear();
+    for (size_t k = first; k < spans.size(); ++k) {
+        double value = 0;
+        if (!EvaluateNumberArgument(ArgText(raw, spans, k), value)) return false;
+        values.push_back(value);
+    }
     return true;
 }
 
@@ -140,7 +154,7 @@ bool CCaculate::FuncMath(std::string_view name, const CString& args, CString& re
     case kSqrt:
     case kLn:
     case kLog:
-        if (x < -1e-6) return Fail(-15);
+        if (x < -1e-6) return Fail(kCalcErrDomain);
         r = name == "sqrt" ? std::sqrt(x) : name == "ln" ? std::log(x) : std::log10(x);
         break;
     case kExp: r = std::exp(x); break;
@@ -162,15 +176,15 @@ bool CCaculate::FuncMath(std::string_view name, const CString& args, CString& re
 bool CCaculate::FuncIif(const CString& args, CString& result, int& type) {
     Spans spans;
     SplitArguments(args.str(), spans);
-    if (spans.size() < 3) return Fail(-11);
-    if (spans.size() > 3) return Fail(-12);
+    if (spans.size() < 3) return Fail(kCalcErrTooFewArguments);
+    if (spans.size() > 3) return Fail(kCalcErrTooManyArguments);
     std::string_view raw = args.str();
     std::string_view cond = ArgText(raw, spans, 0);
-    if (IsBlankText(cond)) return Fail(-11);
+    if (IsBlankText(cond)) return Fail(kCalcErrTooFewArguments);
     double c = 0;
     if (!EvaluateNumberArgument(cond, c)) return false;
     std::string_view chosen = ArgText(raw, spans, std::fabs(c) > kZero ? 1 : 2);
-    if (IsBlankText(chosen)) return Fail(-11);
+    if (IsBlankText(chosen)) return Fail(kCalcErrTooFewArguments);
     return EvaluateArgumentText(chosen, result, type);
 }
 
@@ -186,7 +200,7 @@ bool CCaculate::FuncCase(bool progressive, const CString& args, CString& result,
     }
     if (n % 2 == 0) {
         result.Empty();
-        return Fail(-11);
+        return Fail(kCalcErrTooFewArguments);
     }
     double x = 0;
     CString xText;
@@ -195,9 +209,8 @@ bool CCaculate::FuncCase(bool progressive, const CString& args, CString& result,
         result = xText;
         return true;
     }
-    std::vector<double> values(n - 1);
-    for (size_t k = 1; k < n; ++k)
-        if (!EvaluateNumberArgument(ArgText(raw, spans, k), values[k - 1])) return false;
+    std::vector<double> values;
+    if (!EvaluateNumberArguments(args, values, 1)) return false;
     size_t brackets = (n - 1) / 2;
     const double* bound = values.data();
     const double* rate = values.data() + brackets;
@@ -223,12 +236,12 @@ bool CCaculate::FuncStrRepl(const CString& args, CString& result, int& type) {
     Spans spans;
     std::string_view raw = args.str();
     SplitArguments(raw, spans);
-    if (spans.size() < 3) return Fail(-11);
-    if (spans.size() > 3) return Fail(-12);
+    if (spans.size() < 3) return Fail(kCalcErrTooFewArguments);
+    if (spans.size() > 3) return Fail(kCalcErrTooManyArguments);
     CString text, what, with;
     int t = 0;
     if (!EvaluateArgumentText(ArgText(raw, spans, 0), text, t)) return false;
-    if (IsBlankText(ArgText(raw, spans, 1))) return Fail(-11);
+    if (IsBlankText(ArgText(raw, spans, 1))) return Fail(kCalcErrTooFewArguments);
     if (!EvaluateArgumentText(ArgText(raw, spans, 1), what, t)) return false;
     if (!EvaluateArgumentText(ArgText(raw, spans, 2), with, t)) return false;
     type = kValueText;
@@ -238,7 +251,7 @@ bool CCaculate::FuncStrRepl(const CString& args, CString& result, int& type) {
     }
     if (with.GetLength() > what.GetLength()) {
         size_t grow = CountOccurrences(text.str(), what.str()) * static_cast<size_t>(with.GetLength() - what.GetLength());
-        if (text.GetLength() + grow > static_cast<size_t>(kMaxValueLength)) return Fail(-3);
+        if (text.GetLength() + grow > static_cast<size_t>(kMaxValueLength)) return Fail(kCalcErrNumber);
     }
     result = ReplaceAll(text, what, with);
     return true;
@@ -248,21 +261,21 @@ bool CCaculate::FuncFormatCode(const CString& args, CString& result, int& type) 
     Spans spans;
     std::string_view raw = args.str();
     SplitArguments(raw, spans);
-    if (spans.size() < 2) return Fail(-11);
-    if (spans.size() > 3) return Fail(-12);
-    if (IsBlankText(ArgText(raw, spans, 1))) return Fail(-11);
-    if (spans.size() == 3 && IsBlankText(ArgText(raw, spans, 2))) return Fail(-11);
+    if (spans.size() < 2) return Fail(kCalcErrTooFewArguments);
+    if (spans.size() > 3) return Fail(kCalcErrTooManyArguments);
+    if (IsBlankText(ArgText(raw, spans, 1))) return Fail(kCalcErrTooFewArguments);
+    if (spans.size() == 3 && IsBlankText(ArgText(raw, spans, 2))) return Fail(kCalcErrTooFewArguments);
     CString text, width, pad("0");
     int t = 0;
     if (!EvaluateArgumentText(ArgText(raw, spans, 0), text, t)) return false;
     if (!EvaluateArgumentText(ArgText(raw, spans, 1), width, t)) return false;
     // A width that is not a number and a pad other than one byte are refused
     // as a type mismatch; a width the text does not fit in as a number error.
-    if (t != kValueNumber) return Fail(-14);
+    if (t != kValueNumber) return Fail(kCalcErrTypeMismatch);
     if (spans.size() == 3 && !EvaluateArgumentText(ArgText(raw, spans, 2), pad, t)) return false;
-    if (pad.GetLength() != 1) return Fail(-14);
+    if (pad.GetLength() != 1) return Fail(kCalcErrTypeMismatch);
     int w = TextToInt(width, 0);
-    if (w < text.GetLength() || w > kMaxValueLength) return Fail(-3);
+    if (w < text.GetLength() || w > kMaxValueLength) return Fail(kCalcErrNumber);
     result = CString(pad[0], w - text.GetLength()) + text;
     type = kValueText;
     return true;
@@ -272,14 +285,14 @@ bool CCaculate::FuncRound(const CString& args, CString& result, int& type) {
     Spans spans;
     std::string_view raw = args.str();
     SplitArguments(raw, spans);
-    if (spans.empty()) return Fail(-11);
-    if (spans.size() > 3) return Fail(-12);
-    double v[3] = {0, 0, 0};
-    for (size_t k = 0; k < spans.size(); ++k)
-        if (!EvaluateNumberArgument(ArgText(raw, spans, k), v[k])) return false;
+    if (spans.empty()) return Fail(kCalcErrTooFewArguments);
+    if (spans.size() > 3) return Fail(kCalcErrTooManyArguments);
+    std::vector<double> v;
+    if (!EvaluateNumberArguments(args, v)) return false;
+    v.resize(3, 0);
     int minDec = TruncToInt32(v[1]);
     int maxDec = spans.size() < 3 ? minDec : TruncToInt32(v[2]);
-    if (minDec > kMaxRoundDecimals || maxDec > kMaxRoundDecimals) return Fail(-3);
+    if (minDec > kMaxRoundDecimals || maxDec > kMaxRoundDecimals) return Fail(kCalcErrNumber);
     result = FormatNumber(v[0], 0, minDec, maxDec, false, "");
     result.Remove(',');
     type = kValueNumber;
@@ -380,8 +393,8 @@ bool CCaculate::FuncDay(const CString& args, CString& result, int& type) {
     if (!EvaluateNumberArgument(ArgText(raw, spans, 1), ignored, &m)) return false;
     int year = ReadInt(y.str());
     int month = ReadInt(m.str());
-    if (year < 0) return Fail(-16);
-    if (month < 1 || month > 12) return Fail(-17);
+    if (year < 0) return Fail(kCalcErrMonthEndYear);
+    if (month < 1 || month > 12) return Fail(kCalcErrMonthEndMonth);
     result.Format("%d", DaysInMonth(year, month));
     type = kValueNumber;
     return true;

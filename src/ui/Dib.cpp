@@ -8,6 +8,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
+#include "platform/base/MemFile.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/DC.h"
 #include "platform/win/Prompts.h"
@@ -35,6 +36,7 @@ void CDib::Free() {
     m_pFileHeader = nullptr;
     m_pInfoHeader = nullptr;
     m_pBits = nullptr;
+    m_picture = vx::BitmapFileImage();
     m_view = DibView();
     m_bDrawable = FALSE;
 }
@@ -97,19 +99,12 @@ BOOL CDib::Read(CFile* pFile) {
     if (m_pFileHeader && offBits < m_dwSize) m_pBits = block + offBits;
     if (m_pInfoHeader) m_nBitCount = m_pInfoHeader->biBitCount;
 
-    // Drawable only when the headers, the colour table and the rows all lie inside the block.
-    if (m_pInfoHeader && m_pBits && m_pInfoHeader->biSize == kInfoHeaderSize &&
-        offBits >= kFileHeaderSize + kInfoHeaderSize) {
-        DibView view;
-        view.header = m_pInfoHeader;
-        view.colors = reinterpret_cast<const RGBQUAD*>(block + kFileHeaderSize + kInfoHeaderSize);
-        view.colorCount = (offBits - kFileHeaderSize - kInfoHeaderSize) / sizeof(RGBQUAD);
-        view.bits = m_pBits;
-        view.bitsSize = m_dwSize - offBits;
-        if (vx::win::DibIsDrawable(view)) {
-            m_view = view;
-            m_bDrawable = TRUE;
-        }
+    // Drawable only when the reader's checks pass on the held bytes; the picture it
+    // makes (the 40-byte form) is what is drawn, the block stays as the file was.
+    CMemFile held(block, m_dwSize);
+    if (vx::ReadBitmapFile(held, m_picture)) {
+        m_view = m_picture.View();
+        m_bDrawable = TRUE;
     }
     return TRUE;
 }

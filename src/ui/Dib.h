@@ -2,10 +2,21 @@
 // A bitmap file (.bmp) held in memory as a document, read and written through
 // an archive, and turned into a device bitmap for drawing (the tiled
 // background picture of the main window's MDI client).
+//
+// Design notes:
+//  1. The document holds the whole file as read, and storing writes exactly
+//     those bytes back, whatever header the file has.
+//  2. What is drawn is the picture the bitmap reader (platform/base/BitmapFile.h)
+//     makes from the held bytes: any header and bit-field form it accepts, in
+//     its 40-byte drawing form.  A file the reader refuses is held but never
+//     drawn: MakeBitmap answers none, without reading through its header.
+//  3. The four messages of reading and writing are shown only for an empty or
+//     unreadable file, one without the "BM" mark and a failed write; a file
+//     that is merely damaged or of an unknown form is silent.
 
 #include <memory>
 
-#include "platform/win/Dib.h"
+#include "platform/base/BitmapFile.h"
 #include "platform/win/Document.h"
 #include "platform/win/Geometry.h"
 
@@ -51,7 +62,8 @@ protected:
     BITMAPFILEHEADER* m_pFileHeader = nullptr;
     BITMAPINFOHEADER* m_pInfoHeader = nullptr;
     BYTE* m_pBits = nullptr;
-    // The picture as checked against the held bytes.
+    // The picture as the bitmap reader made it from the held bytes, and its view.
+    vx::BitmapFileImage m_picture;
     DibView m_view;
     BOOL m_bDrawable = FALSE;
 };

@@ -29,7 +29,7 @@ int CQxPicture::GetHeight() const {
 
 int CQxPicture::GetColorCount() const {
     const BITMAPINFOHEADER* h = GetHeader();
-    return h ? static_cast<int>(vx::win::DibColorCount(*h)) : 0;
+    return h ? static_cast<int>(vx::DibColorCount(*h)) : 0;
 }
 
 DibView CQxPicture::View() const {
@@ -60,12 +60,12 @@ BOOL CQxPicture::LoadFile(const char* path) {
 
 BOOL CQxPicture::Read(CFile& file) {
     Clear();
-    vx::win::BitmapFileImage img;
-    if (!vx::win::ReadBitmapFile(file, img)) return FALSE;
+    vx::BitmapFileImage img;
+    if (!vx::ReadBitmapFile(file, img)) return FALSE;
     const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(img.header.data());
     if (ih->biBitCount <= 8) {
         const auto* table = reinterpret_cast<const RGBQUAD*>(img.header.data() + sizeof(BITMAPINFOHEADER));
-        for (std::size_t i = 0, n = vx::win::DibColorCount(*ih); i < n; ++i)
+        for (std::size_t i = 0, n = vx::DibColorCount(*ih); i < n; ++i)
             m_palette.push_back(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
     }
     m_header = std::move(img.header);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
-#include "platform/win/Dib.h"
+#include "platform/base/BitmapFile.h"
 #include "platform/win/Geometry.h"
 
 class CDC;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 
+#include "core/util/FileNames.h"
 #include "core/util/PathHelpers.h"
 #include "core/util/RegKey.h"
 #include "platform/base/FileSystem.h"
@@ -93,6 +94,9 @@ BOOL AskExportFile(CString& path, int& selectedType, int& resultType, int count,
     reg.ReadValue(HKEY_CURRENT_USER, key, "SaveAsDir", folder);
     reg.ReadValue(HKEY_CURRENT_USER, key, "SaveAsType", typeText);
     folder.TrimRight("/\\");
+    // No export yet: the root of the current drive, which is the home folder here
+    // (the file system's root is no place a user can write to).
+    if (folder.IsEmpty()) folder = GetDataDrive();
     CString proposed;
     proposed.Format("%s/%s", folder.GetString(), path.GetString());
     path = proposed;

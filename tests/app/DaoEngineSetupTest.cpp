@@ -1,5 +1,5 @@
-// The database engine check at start-up: test database, state value, set-up
-// of the engine files and the messages.
+// The database engine check at start-up: test database, state value and the
+// one message of a failed test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,6 @@
 
 #include "app/DaoEngineSetup.h"
 #include "core/util/RegKey.h"
-#include "platform/base/CodePage.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/base/ProgramFolders.h"
@@ -36,11 +35,6 @@ void WriteFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class DaoEngineSetup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,12 +42,10 @@ protected:
         m_prev = vx::SetMessageBoxHandler(&RecordMessage);
         m_key = GetDaoEngineStateKey(kProduct, kEdition);
         CRegistryKey().DeleteValue(HKEY_CURRENT_USER, m_key, "DaoJet");
-        RemoveEngineTargets();
     }
     void TearDown() override {
         vx::SetMessageBoxHandler(m_prev);
         CRegistryKey().DeleteValue(HKEY_CURRENT_USER, m_key, "DaoJet");
-        RemoveEngineTargets();
     }
 
     // The state value, or "<missing>".
@@ -63,16 +55,6 @@ protected:
         return text;
     }
     void SetState(const char* text) { ASSERT_TRUE(CRegistryKey().WriteValue(HKEY_CURRENT_USER, m_key, "DaoJet", text)); }
-
-    static void RemoveEngineTargets() {
-        int count = 0;
-        const DaoEngineFile* files = GetDaoEngineFiles(count);
-        for (int i = 0; i < count; ++i) {
-            const CString path = GetDaoEngineTargetFolder(files[i].target) + "/" + files[i].name;
-            std::error_code ec;
-            fs::remove(vx::NativePath(path), ec);
-        }
-    }
 
     vx::MessageBoxHandler m_prev = nullptr;
     CString m_key;
@@ -123,84 +105,37 @@ TEST_F(DaoEngineSetup, NoParentFolderOrMissingParentDoesNothing) {
     EXPECT_FALSE(fs::exists(tmp.file("gone")));
 }
 
-TEST_F(DaoEngineSetup, FailedTestWritesZeroAsksForARestartAndEndsStartUp) {
+TEST_F(DaoEngineSetup, FailedTestNamesTheFolderOnceInstallsNothingAndTestsAgainNextStart) {
     vxtest::TempDir tmp;
     fs::create_directories(tmp.file("prog"));
     const std::string program = tmp.file("prog/vexlor.exe");
-    WriteFile(tmp.file("DaoJet.MDB"), std::string(4096, 'x'));  // a damaged test database
+    const CString folder = vx::FromNativePath(tmp.path());
+    WriteFile(tmp.file("DaoJet.MDB"), std::string(4096, 'x'));  // the folder holds no usable database
 
-    for (const char* before : {"<missing>", "1"}) {
+    // Whatever the value says (missing, "1", or "0" after a failed test), every start tests.
+    for (const char* before : {"<missing>", "1", "0"}) {
         g_messages.clear();
-        if (CString(before) == "1") SetState("1");
+        if (CString(before) != "<missing>") SetState(before);
         EXPECT_FALSE(CheckDatabaseEngine(kProduct, kEdition, program.c_str())) << before;
         EXPECT_EQ(State(), "0") << before;
         ASSERT_EQ(g_messages.size(), 1u) << before;
-        EXPECT_EQ(g_messages[0].first, "Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！");
+        const CString& text = g_messages[0].first;
+        EXPECT_EQ(text.Find("数据库引擎不能在文件夹“" + folder + "”中建立或打开数据库：\n"), 0) << text;
+        EXPECT_GT(text.GetLength(), text.Find("\n") + 1) << "the engine's own text follows";
         EXPECT_EQ(g_messages[0].second, vx::kMbOk | vx::kMbIconError);
         CRegistryKey().DeleteValue(HKEY_CURRENT_USER, m_key, "DaoJet");
     }
-}
+    // Nothing was installed beside the test database.
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 2);
 
-TEST_F(DaoEngineSetup, NextStartConfiguresWithoutATestAndReportsEachMissingFile) {
-    vxtest::TempDir tmp;
-    fs::create_directories(tmp.file("prog"));
-    const std::string program = tmp.file("prog/vexlor.exe");
-    const CString source = vx::FromNativePath(tmp.path());
-
-    for (const char* before : {"0", ""}) {  // any text but "1" configures
-        g_messages.clear();
-        SetState(before);
-        EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition, program.c_str())) << before;
-        EXPECT_EQ(State(), "1");
-        EXPECT_FALSE(fs::exists(tmp.file("DaoJet.MDB"))) << "no test at this start";
-
-        // Nothing is delivered here: every file is reported in table order.
-        int count = 0;
-        const DaoEngineFile* files = GetDaoEngineFiles(count);
-        ASSERT_EQ(count, 12);
-        ASSERT_EQ(g_messages.size(), 12u);
-        for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(g_messages[i].first, "Access数据库引擎库文件：“" + source + "/" + files[i].name + "”不存在！");
-            EXPECT_EQ(g_messages[i].second, vx::kMbOk | vx::kMbIconInformation);
-        }
-    }
-    EXPECT_TRUE(vx::FolderExists(GetDaoEngineTargetFolder(kEngineSharedDaoFolder)));
-    EXPECT_EQ(GetDaoEngineTargetFolder(kEngineSharedDaoFolder),
-              GetSpecialFolder(kFolderCommonFiles) + "/MICROSOFT SHARED/DAO");
-    EXPECT_EQ(GetDaoEngineTargetFolder(kEngineSystemFolder), GetSpecialFolder(kFolderSystem));
-
-    // The start after the set-up tests the engine again.
+    // Once the folder can hold a database, the next start passes and remembers it.
+    fs::remove(tmp.file("DaoJet.MDB"));
+    SetState("0");
     g_messages.clear();
     EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition, program.c_str()));
     EXPECT_TRUE(g_messages.empty());
-    EXPECT_TRUE(fs::exists(tmp.file("DaoJet.MDB")));
-    EXPECT_TRUE(DaoDeleteDatabaseFile(vx::FromNativePath(tmp.file("DaoJet.MDB"))));
-}
-
-TEST_F(DaoEngineSetup, AMissingEngineFileIsReportedAndTheOthersAreStillCopied) {
-    vxtest::TempDir tmp;
-    fs::create_directories(tmp.file("prog"));
-    const std::string program = tmp.file("prog/vexlor.exe");
-    int count = 0;
-    const DaoEngineFile* files = GetDaoEngineFiles(count);
-    for (int i = 0; i < count; ++i) {
-        if (std::string(files[i].name) != "MSJINT35.DLL") WriteFile(tmp.file(files[i].name), std::string("new ") + files[i].name);
-    }
-    // An older copy at its target is replaced.
-    const CString oldTarget = GetDaoEngineTargetFolder(kEngineSystemFolder) + "/MSJET35.DLL";
-    WriteFile(vx::NativePath(oldTarget), "old");
-
-    SetState("0");
-    EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition, program.c_str()));
     EXPECT_EQ(State(), "1");
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].first,
-              "Access数据库引擎库文件：“" + vx::FromNativePath(tmp.file("MSJINT35.DLL")) + "”不存在！");
-    for (int i = 0; i < count; ++i) {
-        const std::string target = vx::NativePath(GetDaoEngineTargetFolder(files[i].target) + "/" + files[i].name);
-        if (std::string(files[i].name) == "MSJINT35.DLL") EXPECT_FALSE(fs::exists(target));
-        else EXPECT_EQ(ReadFile(target), std::string("new ") + files[i].name) << files[i].name;
-    }
+    EXPECT_TRUE(DaoDeleteDatabaseFile(vx::FromNativePath(tmp.file("DaoJet.MDB"))));
 }
 
 }  // namespace

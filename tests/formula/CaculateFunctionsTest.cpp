@@ -38,12 +38,12 @@ TEST(CaculateFunctions, Mathematics) {
     const Case cases[] = {
         {"abs(-2)", "2.000000", 4},      {"absz(-3)", "0.000000", 4},   {"absz(3)", "3.000000", 4},
         {"absf(-3)", "3.000000", 4},     {"absf(3)", "0.000000", 4},    {"sign(-5)", "-1.000000", 4},
-        {"sign(0.00000001)", "0.000000", 4}, {"sqrt(16)", "4.000000", 4}, {"sqrt(-1)", nullptr, -15},
-        {"ln(-0.1)", nullptr, -15},      {"log(100)", "2.000000", 4},   {"exp(0)", "1.000000", 4},
+        {"sign(0.00000001)", "0.000000", 4}, {"sqrt(16)", "4.000000", 4}, {"sqrt(-1)", nullptr, kCalcErrDomain},
+        {"ln(-0.1)", nullptr, kCalcErrDomain},      {"log(100)", "2.000000", 4},   {"exp(0)", "1.000000", 4},
         {"ln(1)", "0.000000", 4},        {"cos(0)", "1.000000", 4},     {"tg(0)", "0.000000", 4},
         {"arctg(1)*4", "3.141592", 4},   {"arcsin(1)", "1.570796", 4},  {"arccos(1)", "0.000000", 4},
-        {"int(-2.7)", "-2.000000", 4},   {"int(1e)", nullptr, -14},     {"abs(\"x\")", nullptr, -14},
-        {"abs()", nullptr, -11},         {"abs(1,2)", nullptr, -12},    {"abs[-1]", "1.000000", 4},
+        {"int(-2.7)", "-2.000000", 4},   {"int(1e)", nullptr, kCalcErrTypeMismatch},     {"abs(\"x\")", nullptr, kCalcErrTypeMismatch},
+        {"abs()", nullptr, kCalcErrTooFewArguments},         {"abs(1,2)", nullptr, kCalcErrTooManyArguments},    {"abs[-1]", "1.000000", 4},
         {"int(99999999999)", "-2147483648.000000", 4},
     };
     for (const Case& c : cases) Check(c);
@@ -51,11 +51,11 @@ TEST(CaculateFunctions, Mathematics) {
 
 TEST(CaculateFunctions, IifEvaluatesOnlyTheChosenBranch) {
     const Case cases[] = {
-        {"iif(1, 2, 1/0)", "2", 4},     {"iif(0, 2, 1/0)", nullptr, -2}, {"iif(0, 2, \"b\")", "b", 5},
-        {"iif(, 1, 2)", nullptr, -11},  {"iif(\"a\", 1, 2)", nullptr, -14}, {"iif(1, , 2)", nullptr, -11},
-        {"iif(0, , 2)", "2", 4},        {"iif(1, 2)", nullptr, -11},     {"iif(1, 2, 3, 4)", nullptr, -12},
+        {"iif(1, 2, 1/0)", "2", 4},     {"iif(0, 2, 1/0)", nullptr, kCalcErrDivideByZero}, {"iif(0, 2, \"b\")", "b", 5},
+        {"iif(, 1, 2)", nullptr, kCalcErrTooFewArguments},  {"iif(\"a\", 1, 2)", nullptr, kCalcErrTypeMismatch}, {"iif(1, , 2)", nullptr, kCalcErrTooFewArguments},
+        {"iif(0, , 2)", "2", 4},        {"iif(1, 2)", nullptr, kCalcErrTooFewArguments},     {"iif(1, 2, 3, 4)", nullptr, kCalcErrTooManyArguments},
         {"iif(0.00000001, 1, 2)", "2", 4}, {"iif(1>0, iif(0, 1, \"x,y\"), 3)", "x,y", 5},
-        {"IIF(1, 2, 3)", nullptr, -7},
+        {"IIF(1, 2, 3)", nullptr, kCalcErrUnknownFunction},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -65,7 +65,7 @@ TEST(CaculateFunctions, RateBrackets) {
         {"caseif()", "0", 4},
         {"caseif(5)", "5", 4},
         {"caseif(1.50)", "1.50", 4},
-        {"caseif(5, 0)", nullptr, -11},
+        {"caseif(5, 0)", nullptr, kCalcErrTooFewArguments},
         {"caseif(5, 0, 1)", "5.000000", 4},
         {"caseif(1500, 0, 500, 2000, 0.05, 0.10, 0.15)", "125.000000", 4},
         {"caseif(3000, 0, 500, 2000, 0.05, 0.10, 0.15)", "325.000000", 4},
@@ -73,8 +73,8 @@ TEST(CaculateFunctions, RateBrackets) {
         {"caseone(1500, 0, 500, 2000, 0.05, 0.10, 0.15)", "0.100000", 4},
         {"caseone(100, 0, 500, 2000, 0.05, 0.10, 0.15)", "0.050000", 4},
         {"caseone(9999, 0, 500, 2000, 0.05, 0.10, 0.15)", "0.150000", 4},
-        {"caseif(\"a\", 0, 1)", nullptr, -14},
-        {"caseif(1, \"a\", 1)", nullptr, -14},
+        {"caseif(\"a\", 0, 1)", nullptr, kCalcErrTypeMismatch},
+        {"caseif(1, \"a\", 1)", nullptr, kCalcErrTypeMismatch},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -83,17 +83,17 @@ TEST(CaculateFunctions, Texts) {
     const Case cases[] = {
         {"strrepl(\"aaa\", \"a\", \"aa\")", "aaaaaa", 5},
         {"strrepl(1.50, \".\", \",\")", "1,50", 5},
-        {"strrepl(\"abc\", , \"x\")", nullptr, -11},
+        {"strrepl(\"abc\", , \"x\")", nullptr, kCalcErrTooFewArguments},
         {"strrepl(\"abc\", \"\", \"x\")", "abc", 5},
         {"formatcode(\"12\", 5)", "00012", 5},
         {"formatcode(\"12\", 5, \"*\")", "***12", 5},
         {"formatcode(\"12\", 2)", "12", 5},
-        {"formatcode(\"123456\", 3)", nullptr, -3},
-        {"formatcode(\"12\", \"x\")", nullptr, -14},
-        {"formatcode(\"12\", 5, \"ab\")", nullptr, -14},
-        {"formatcode(\"12\", 5, )", nullptr, -11},
-        {"formatcode(\"12\")", nullptr, -11},
-        {"formatcode(\"12\", 5, \"*\", 1)", nullptr, -12},
+        {"formatcode(\"123456\", 3)", nullptr, kCalcErrNumber},
+        {"formatcode(\"12\", \"x\")", nullptr, kCalcErrTypeMismatch},
+        {"formatcode(\"12\", 5, \"ab\")", nullptr, kCalcErrTypeMismatch},
+        {"formatcode(\"12\", 5, )", nullptr, kCalcErrTooFewArguments},
+        {"formatcode(\"12\")", nullptr, kCalcErrTooFewArguments},
+        {"formatcode(\"12\", 5, \"*\", 1)", nullptr, kCalcErrTooManyArguments},
         {"len(0)", "0", 4},
         {"len(\"ab \")", "3", 4},
         {"len(1.50)", "3", 4},
@@ -107,18 +107,18 @@ TEST(CaculateFunctions, Texts) {
         {"str(\"abcdef\", 2, -3)", "", 5},
         {"str(\"abc\", 5)", "", 5},
         {"str(1.50)", "1.5", 5},
-        {"str(\"abc\", \"x\")", nullptr, -14},
-        {"str(\"abc\", 1, 2, 3)", nullptr, -12},
+        {"str(\"abc\", \"x\")", nullptr, kCalcErrTypeMismatch},
+        {"str(\"abc\", 1, 2, 3)", nullptr, kCalcErrTooManyArguments},
         {"left(\"abc\", 5)", "abc", 5},
         {"left(\"abc\", 2)", "ab", 5},
         {"right(\"abc\", 2)", "bc", 5},
         {"right(\"abc\", -1)", "", 5},
         {"left(\"abc\")", "abc", 5},
-        {"left(\"abc\", 1, 2)", nullptr, -12},
+        {"left(\"abc\", 1, 2)", nullptr, kCalcErrTooManyArguments},
         {"trim(\" a b \t\")", "a b", 5},
         {"triml(\" a \")", "a ", 5},
         {"trimr(\" a \v\")", " a", 5},
-        {"trim(\"a\", \"b\")", nullptr, -12},
+        {"trim(\"a\", \"b\")", nullptr, kCalcErrTooManyArguments},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -128,21 +128,21 @@ TEST(CaculateFunctions, Round) {
         {"round(2.675, 2)", "2.68", 4},  {"round(3.1, 2)", "3.10", 4},    {"round(3.1)", "3", 4},
         {"round(3.14159, 0, 2)", "3.14", 4}, {"round(3.1, 0, 2)", "3.1", 4}, {"round(0.004, 2)", "", 4},
         {"round(-2.5)", "-3", 4},        {"round(1234567.891, 2)", "1234567.89", 4},
-        {"round()", nullptr, -11},       {"round(1, 2, 3, 4)", nullptr, -12}, {"round(\"a\")", nullptr, -14},
-        {"round(1, 999999999)", nullptr, -3},
+        {"round()", nullptr, kCalcErrTooFewArguments},       {"round(1, 2, 3, 4)", nullptr, kCalcErrTooManyArguments}, {"round(\"a\")", nullptr, kCalcErrTypeMismatch},
+        {"round(1, 999999999)", nullptr, kCalcErrNumber},
     };
     for (const Case& c : cases) Check(c);
 }
 
 TEST(CaculateFunctions, DaysAndWords) {
     const Case cases[] = {
-        {"day(2024, 2)", "29", 4},        {"day(2023, 2)", "28", 4},        {"day(2023, 13)", nullptr, -17},
-        {"day(-1, 1)", nullptr, -16},     {"day(2023)", nullptr, -11},      {"day(\"a\", 1)", nullptr, -14},
+        {"day(2024, 2)", "29", 4},        {"day(2023, 2)", "28", 4},        {"day(2023, 13)", nullptr, kCalcErrMonthEndMonth},
+        {"day(-1, 1)", nullptr, kCalcErrMonthEndYear},     {"day(2023)", nullptr, kCalcErrTooFewArguments},      {"day(\"a\", 1)", nullptr, kCalcErrTypeMismatch},
         {"day(2024.9, 2.2)", "29", 4},
         {"money(10.05)", "壹拾元零伍分", 5}, {"money(0)", "零元整", 5},      {"money(\"abc\")", "零元整", 5},
         {"num(2017.9)", "二○一七", 5},    {"changeday(20170105)", "2017年01月05日", 5},
         {"changeday(\"201701\")", "2017年01月", 5},
-        {"money()", nullptr, -11},
+        {"money()", nullptr, kCalcErrTooFewArguments},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -195,8 +195,8 @@ TEST(CaculateFunctions, DateIsTheLocalDate) {
         });
     }
     EXPECT_GE(differing, 1);
-    Check({"date(1, 2)", nullptr, -12});
-    Check({"date(\"x\")", nullptr, -14});
+    Check({"date(1, 2)", nullptr, kCalcErrTooManyArguments});
+    Check({"date(\"x\")", nullptr, kCalcErrTypeMismatch});
     CCaculate calc;
     CString result;
     int type = 0;

@@ -3,7 +3,6 @@
 // memory. The same inputs seed the fuzz target.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 #include "formula/Caculate.h"
@@ -25,24 +24,24 @@ struct Hostile {
 std::vector<Hostile> HostileFormulas() {
     const size_t deep = 100000;
     return {
-        {Repeat("(", deep) + "1" + Repeat(")", deep), -1},
-        {Repeat("[", deep), -1},
-        {Repeat("abs(", 5000) + "1" + Repeat(")", 5000), -1},
-        {Repeat("iif(1,", 300) + "1" + Repeat(",0)", 300), -1},
-        {Repeat("-(", 1000) + "1" + Repeat(")", 1000), -1},
-        {"1" + Repeat("+1", CCaculate::kMaxFormulaLength / 2), -3},
+        {Repeat("(", deep) + "1" + Repeat(")", deep), kCalcErrBracket},
+        {Repeat("[", deep), kCalcErrBracket},
+        {Repeat("abs(", 5000) + "1" + Repeat(")", 5000), kCalcErrBracket},
+        {Repeat("iif(1,", 300) + "1" + Repeat(",0)", 300), kCalcErrBracket},
+        {Repeat("-(", 1000) + "1" + Repeat(")", 1000), kCalcErrBracket},
+        {"1" + Repeat("+1", CCaculate::kMaxFormulaLength / 2), kCalcErrNumber},
         {Repeat("2^", 50000) + "1", 0},
         {Repeat("1+", 50000), 0},
         {Repeat("\"ab\"+", 40000) + "1", 0},
-        {Repeat("!", 1000) + "1", -8},
-        {"formatcode(\"1\", 2147483647)", -3},
-        {"formatcode(\"1\", -5)", -3},
-        {"round(1, 2147483647)", -3},
+        {Repeat("!", 1000) + "1", kCalcErrSymbol},
+        {"formatcode(\"1\", 2147483647)", kCalcErrNumber},
+        {"formatcode(\"1\", -5)", kCalcErrNumber},
+        {"round(1, 2147483647)", kCalcErrNumber},
         {"round(1, -2147483647, -2147483647)", 0},
         {"strrepl(strrepl(strrepl(\"" + std::string(100, 'a') + "\", \"a\", \"" + std::string(100, 'a') +
              "\"), \"a\", \"" + std::string(100, 'a') + "\"), \"a\", \"" + std::string(100, 'a') + "\")",
-         -3},
-        {Repeat("strrepl(\"" + std::string(1000, 'x') + "\", \"x\", \"" + std::string(500, 'y') + "\")+", 20) + "1", -3},
+         kCalcErrNumber},
+        {Repeat("strrepl(\"" + std::string(1000, 'x') + "\", \"x\", \"" + std::string(500, 'y') + "\")+", 20) + "1", kCalcErrNumber},
         {"-2147483648.5 % -1.5", 0},
         {"9e999999 % 3", 0},
         {"int(1e400)+sqrt(-0.0000001)+ln(0)+ctg(0)+exp(1000)", 0},
@@ -54,12 +53,12 @@ std::vector<Hostile> HostileFormulas() {
         {"day(2147483647, 2)+day(0, 1)", 0},
         {std::string("1+\0+2", 5), 0},
         {"\xFF", 0},
-        {"abs(\xFF", -5},
-        {"\"\xFF", -13},
-        {"#\xFF", -4},
-        {"a(\"(\")", -7},
-        {"(((", -1},
-        {")))", -1},
+        {"abs(\xFF", kCalcErrNoClosingBracket},
+        {"\"\xFF", kCalcErrUnpairedQuote},
+        {"#\xFF", kCalcErrNameChar},
+        {"a(\"(\")", kCalcErrUnknownFunction},
+        {"(((", kCalcErrBracket},
+        {")))", kCalcErrBracket},
         {"{{{", 0},
         {"1/*/", 0},
         {"//", 0},
@@ -80,17 +79,15 @@ TEST(CaculateRobustness, HostileFormulasEndWithAValueOrAnErrorCode) {
             calc.m_bScriptMode = script;
             CString result;
             int type = 0;
-            auto start = std::chrono::steady_clock::now();
+            // A hang shows as the test's timeout; how long these take is measured in bench/formula.
             bool ok = calc.Evaluate(CString(h.formula), result, type);
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::string head = h.formula.substr(0, 40);
-            EXPECT_LT(seconds, 5.0) << head;  // a hang shows as a failure, not as a stuck run
             if (ok) {
                 EXPECT_LE(result.GetLength(), CCaculate::kMaxValueLength) << head;
                 EXPECT_TRUE(type == 4 || type == 5 || type == 100) << head;
             } else {
-                EXPECT_LE(calc.GetErrorCode(), -1) << head;
-                EXPECT_GE(calc.GetErrorCode(), -17) << head;
+                EXPECT_LE(calc.GetErrorCode(), kCalcErrBracket) << head;
+                EXPECT_GE(calc.GetErrorCode(), kCalcErrMonthEndMonth) << head;
             }
             if (h.code != 0 && !script) {
                 EXPECT_FALSE(ok) << head;

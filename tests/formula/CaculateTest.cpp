@@ -111,13 +111,13 @@ TEST(Caculate, OperatorsGiveSixDecimalTexts) {
 
 TEST(Caculate, ErrorCodes) {
     const ErrorCase cases[] = {
-        {"(1+2", -1},     {"1+2)", -1},        {"(1 \")\"", -1},   {"5%1", -2},     {"5%0.5", -2},
-        {"1/0", -2},      {"1/\"x\"", -2},     {"1/0.00000001", -2}, {"#a.b", -4},  {"a(1)", -7},
-        {"\xD6\xD0(1)", -4}, {"abs(1", -5},    {"#a", -6},         {"nope(1)", -7}, {"IIF(1,2,3)", -7},
-        {"--1", -8},      {"1 == 1", -8},      {"*2", -8},         {"()", -8},      {"1 & 2", -9},
-        {"1 | 2", -9},    {"0^0", -10},        {"0.00000001^0", -10}, {"abs()", -11}, {"abs(1,2)", -12},
-        {"\"abc", -13},   {"\"x\"*2", -14},    {"\"x\"&&1", -14},  {"-\"x\"", -14}, {"sqrt(-1)", -15},
-        {"day(-1,1)", -16}, {"day(2023,13)", -17},
+        {"(1+2", kCalcErrBracket},     {"1+2)", kCalcErrBracket},        {"(1 \")\"", kCalcErrBracket},   {"5%1", kCalcErrDivideByZero},     {"5%0.5", kCalcErrDivideByZero},
+        {"1/0", kCalcErrDivideByZero},      {"1/\"x\"", kCalcErrDivideByZero},     {"1/0.00000001", kCalcErrDivideByZero}, {"#a.b", kCalcErrNameChar},  {"a(1)", kCalcErrUnknownFunction},
+        {"\xD6\xD0(1)", kCalcErrNameChar}, {"abs(1", kCalcErrNoClosingBracket},    {"#a", kCalcErrUnknownVariable},         {"nope(1)", kCalcErrUnknownFunction}, {"IIF(1,2,3)", kCalcErrUnknownFunction},
+        {"--1", kCalcErrSymbol},      {"1 == 1", kCalcErrSymbol},      {"*2", kCalcErrSymbol},         {"()", kCalcErrSymbol},      {"1 & 2", kCalcErrOperator},
+        {"1 | 2", kCalcErrOperator},    {"0^0", kCalcErrPower},        {"0.00000001^0", kCalcErrPower}, {"abs()", kCalcErrTooFewArguments}, {"abs(1,2)", kCalcErrTooManyArguments},
+        {"\"abc", kCalcErrUnpairedQuote},   {"\"x\"*2", kCalcErrTypeMismatch},    {"\"x\"&&1", kCalcErrTypeMismatch},  {"-\"x\"", kCalcErrTypeMismatch}, {"sqrt(-1)", kCalcErrDomain},
+        {"day(-1,1)", kCalcErrMonthEndYear}, {"day(2023,13)", kCalcErrMonthEndMonth},
     };
     for (const ErrorCase& c : cases) {
         Outcome o = Eval(c.formula);
@@ -132,27 +132,27 @@ TEST(Caculate, ErrorMessagesCarryTheTokenInError) {
         int code;
         const char* message;
     } cases[] = {
-        {"(1+2", -1, "括号出错！"},
-        {"5%1+2", -2, "+：除数为零！"},
-        {"formatcode(\"123456\", 3)", -3, "formatcode(\"123456\", 3)：数字出错！"},
-        {"#a.b", -4, "#a.b：函数名或变量名中有非法字符！"},
-        {"abs(1", -5, "abs(1：函数无右括号！"},
-        {"#a", -6, "#a：变量名出错！"},
-        {"nope(1)", -7, "nope(1)：函数名出错！"},
-        {"--1", -8, "-：符号出错！"},
-        {"1 & 2", -9, "&：运算符号出错！"},
-        {"0^0", -10, "幂运算出错！"},
-        {"abs()", -11, "abs()：函数参数数目过少！"},
-        {"abs(1,2)", -12, "abs(1,2)：函数参数数目过多！"},
-        {"\"abc", -13, "引号不配对！"},
-        {"\"x\"*2", -14, "数据类型不匹配！"},
-        {"sqrt(-1)", -15, "sqrt(-1)：数学函数的定义域出错！"},
-        {"day(-1,1)", -16, "day(-1,1)：取月末日函数据的年参数出错！"},
-        {"day(2023,13)", -17, "day(2023,13)：取月末日函数据的月参数出错！"},
+        {"(1+2", kCalcErrBracket, "括号出错！"},
+        {"5%1+2", kCalcErrDivideByZero, "+：除数为零！"},
+        {"formatcode(\"123456\", 3)", kCalcErrNumber, "formatcode(\"123456\", 3)：数字出错！"},
+        {"#a.b", kCalcErrNameChar, "#a.b：函数名或变量名中有非法字符！"},
+        {"abs(1", kCalcErrNoClosingBracket, "abs(1：函数无右括号！"},
+        {"#a", kCalcErrUnknownVariable, "#a：变量名出错！"},
+        {"nope(1)", kCalcErrUnknownFunction, "nope(1)：函数名出错！"},
+        {"--1", kCalcErrSymbol, "-：符号出错！"},
+        {"1 & 2", kCalcErrOperator, "&：运算符号出错！"},
+        {"0^0", kCalcErrPower, "幂运算出错！"},
+        {"abs()", kCalcErrTooFewArguments, "abs()：函数参数数目过少！"},
+        {"abs(1,2)", kCalcErrTooManyArguments, "abs(1,2)：函数参数数目过多！"},
+        {"\"abc", kCalcErrUnpairedQuote, "引号不配对！"},
+        {"\"x\"*2", kCalcErrTypeMismatch, "数据类型不匹配！"},
+        {"sqrt(-1)", kCalcErrDomain, "sqrt(-1)：数学函数的定义域出错！"},
+        {"day(-1,1)", kCalcErrMonthEndYear, "day(-1,1)：取月末日函数据的年参数出错！"},
+        {"day(2023,13)", kCalcErrMonthEndMonth, "day(2023,13)：取月末日函数据的月参数出错！"},
         // An error inside an argument names the token inside the argument.
-        {"iif(0, 1, #zz)", -6, "#zz：变量名出错！"},
+        {"iif(0, 1, #zz)", kCalcErrUnknownVariable, "#zz：变量名出错！"},
         // An argument that fails with no token of its own keeps the call's.
-        {"iif(0, 2, 1/0)", -2, "iif(0, 2, 1/0)：除数为零！"},
+        {"iif(0, 2, 1/0)", kCalcErrDivideByZero, "iif(0, 2, 1/0)：除数为零！"},
     };
     for (const auto& c : cases) {
         Outcome o = Eval(c.formula);
@@ -171,7 +171,7 @@ TEST(Caculate, ErrorPositionAndCodeZero) {
     int type = 0, code = 0, position = -1;
     EXPECT_FALSE(calc.Evaluate("1+#ab*2", result, type));
     EXPECT_TRUE(calc.GetErrorMessage(code, message, position));
-    EXPECT_EQ(code, -6);
+    EXPECT_EQ(code, kCalcErrUnknownVariable);
     EXPECT_EQ(position, 5);  // just after the token in error
 
     EXPECT_TRUE(calc.Evaluate("1+x", result, type));
@@ -204,14 +204,14 @@ TEST(Caculate, EvaluateNumber) {
     EXPECT_DOUBLE_EQ(v, 0.0);
     v = -1;
     EXPECT_FALSE(calc.EvaluateNumber("abc", v));
-    EXPECT_EQ(calc.GetErrorCode(), -14);
+    EXPECT_EQ(calc.GetErrorCode(), kCalcErrTypeMismatch);
     EXPECT_EQ(v, 0.0);  // never a value left from before
     v = -1;
     EXPECT_FALSE(calc.EvaluateNumber("1/0", v));
     EXPECT_EQ(v, 0.0);
     calc.m_bScriptMode = 1;
     EXPECT_FALSE(calc.EvaluateNumber("// nothing", v));
-    EXPECT_EQ(calc.GetErrorCode(), -14);
+    EXPECT_EQ(calc.GetErrorCode(), kCalcErrTypeMismatch);
 }
 
 TEST(Caculate, ScriptMode) {
@@ -265,7 +265,7 @@ TEST(Caculate, ScriptMode) {
         EXPECT_EQ(o.result, CString(c.result)) << c.formula;
         EXPECT_EQ(o.type, c.type) << c.formula;
     }
-    EXPECT_EQ(Eval("1+#a\r\n", true).code, -6);  // the name is #a, not "#a" and a line break
+    EXPECT_EQ(Eval("1+#a\r\n", true).code, kCalcErrUnknownVariable);  // the name is #a, not "#a" and a line break
 
     // The parsed texts themselves.
     CCaculate calc;
@@ -280,19 +280,19 @@ TEST(Caculate, ScriptMode) {
     for (const char* bad : {"\"a//b", "\"a/*b", "\"a{b"}) {
         Outcome o = Eval(bad, true);
         EXPECT_FALSE(o.ok) << bad;
-        EXPECT_EQ(o.code, -13) << bad;
+        EXPECT_EQ(o.code, kCalcErrUnpairedQuote) << bad;
     }
     // An evaluator used again: the unclosed quote is not blamed on a token
     // of the formula before.
     CCaculate reused;
     reused.m_bScriptMode = 1;
-    EXPECT_EQ(RunOn(reused, "abs(1,2)").code, -12);
+    EXPECT_EQ(RunOn(reused, "abs(1,2)").code, kCalcErrTooManyArguments);
     Outcome again = RunOn(reused, "\"a//b");
-    EXPECT_EQ(again.code, -13);
+    EXPECT_EQ(again.code, kCalcErrUnpairedQuote);
     EXPECT_EQ(again.message, CString("引号不配对！"));
 
     // Without script mode a comment is two divisions.
-    EXPECT_EQ(Eval("1+2 //sum").code, -8);
+    EXPECT_EQ(Eval("1+2 //sum").code, kCalcErrSymbol);
 }
 
 TEST(Caculate, LabelFilterSkipsOtherLines) {
@@ -330,9 +330,9 @@ TEST(Caculate, ArgumentSplitting) {
     CCaculate calc;
     EXPECT_TRUE(calc.CheckArgumentRange("1,2", 1, 3));
     EXPECT_FALSE(calc.CheckArgumentRange("1,2,3,4", 1, 3));
-    EXPECT_EQ(calc.GetErrorCode(), -12);
+    EXPECT_EQ(calc.GetErrorCode(), kCalcErrTooManyArguments);
     EXPECT_FALSE(calc.CheckArgumentCount("1", 2));
-    EXPECT_EQ(calc.GetErrorCode(), -11);
+    EXPECT_EQ(calc.GetErrorCode(), kCalcErrTooFewArguments);
     CString value;
     int type = 0;
     EXPECT_TRUE(calc.EvaluateArgument("1, 2+3", 1, value, &type));
@@ -386,7 +386,7 @@ public:
             return true;
         }
         if (name == "refuse") {
-            SetErrorCode(-14);
+            SetErrorCode(kCalcErrTypeMismatch);
             return false;
         }
         return CCaculate::CallFunction(name, args, result, type);
@@ -412,21 +412,21 @@ TEST(Caculate, NestedEvaluationsRunInTheSubclassWithItsContext) {
     o = RunOn(calc, "iif(1, #x, #missing)");
     EXPECT_EQ(o.result, CString("5"));
     o = RunOn(calc, "twice(#missing)");
-    EXPECT_EQ(o.code, -6);
+    EXPECT_EQ(o.code, kCalcErrUnknownVariable);
     EXPECT_EQ(o.message, CString("#missing：变量名出错！"));
     o = RunOn(calc, "refuse(1)");
-    EXPECT_EQ(o.code, -14);
+    EXPECT_EQ(o.code, kCalcErrTypeMismatch);
     o = RunOn(calc, "unknown(1)");
-    EXPECT_EQ(o.code, -7);
+    EXPECT_EQ(o.code, kCalcErrUnknownFunction);
     // A variable that uses itself ends at the nesting limit.
     o = RunOn(calc, "#self");
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.code, -1);
+    EXPECT_EQ(o.code, kCalcErrBracket);
 
     // A failing variable hands back its note; its own token is the context.
     calc.m_vars["#bad"] = "{why}1/0";
     o = RunOn(calc, "1+#bad");
-    EXPECT_EQ(o.code, -2);
+    EXPECT_EQ(o.code, kCalcErrDivideByZero);
     EXPECT_EQ(o.note, CString("why"));
     EXPECT_EQ(o.message, CString("#bad：除数为零！"));
 }
@@ -442,11 +442,11 @@ TEST(Caculate, NestedNumbersAndSharedFreshEvaluators) {
     } cases[] = {
         {"whole(2.9999999)", "2", 0},  // not rounded to 3 on the way
         {"whole(-7/2)", "-3", 0},
-        {"whole(\"a\")", nullptr, -14},
-        {"whole(#missing)", nullptr, -6},
+        {"whole(\"a\")", nullptr, kCalcErrTypeMismatch},
+        {"whole(#missing)", nullptr, kCalcErrUnknownVariable},
         {"sum(1, #x, 2)", "8.000000", 0},  // the context reaches the shared evaluator
-        {"sum(1, 2/0)", nullptr, -2},
-        {"#loop", nullptr, -1},
+        {"sum(1, 2/0)", nullptr, kCalcErrDivideByZero},
+        {"#loop", nullptr, kCalcErrBracket},
     };
     for (const auto& c : cases) {
         Outcome o = RunOn(calc, c.formula);

@@ -6,6 +6,7 @@
 
 #include "BmpBuilder.h"
 #include "platform/base/Archive.h"
+#include "platform/base/File.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MemFile.h"
 #include "platform/win/Bitmap.h"
@@ -70,6 +71,33 @@ TEST_F(DibTest, ReadsAPictureAndMakesItsDeviceBitmap) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetSize(), CSize(5, 3));
     EXPECT_EQ(made->BitsPerPixel(), 32);
+}
+
+TEST_F(DibTest, PicturesOfCommonToolsDraw) {
+    // ImageMagick's files (40- and 124-byte headers, bit fields of 16 and 32 bits) of one 5 x 3 picture.
+    const char* files[] = {"bmp3-24.bmp", "bmp3-4.bmp", "bmp5-24.bmp", "bmp5-32.bmp", "bmp5-565.bmp", "bmp5-555.bmp", "bmp5-4.bmp"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const CString path = CString(VX_TEST_BMP_FIXTURES) + "/" + name;
+        CDib dib;
+        ASSERT_TRUE(dib.LoadFile(path));
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_TRUE(dib.IsDrawable());
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CSize size;
+        CBitmap* before = dib.MakeBitmap(&dc, size);
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(size, CSize(5, 3));
+        EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(4, 0), RGB(0, 255, 0));
+        EXPECT_EQ(dc.GetPixel(0, 2), RGB(0, 0, 255));
+        EXPECT_EQ(dc.GetPixel(4, 2), RGB(0, 0, 0));
+        EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+        delete dc.SelectObject(before);
+        // The file is held whole, header and all, to be stored back unchanged.
+        EXPECT_EQ(dib.GetImageSize(), CFile(path, CFile::modeRead).GetLength());
+    }
 }
 
 TEST_F(DibTest, OneBitPictureComesOutBlackAndWhiteAndKeepsItsColours) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/util/FileNames.h"
 #include "core/util/RegKey.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Workbook.h"
@@ -41,14 +42,16 @@ protected:
     int selected = -1, result = -1;
 };
 
-TEST_F(AskExportFileTest, FirstExportOpensAtTheRootWithTheTextType) {
+TEST_F(AskExportFileTest, FirstExportOpensInTheHomeFolderWithTheTextType) {
     EXPECT_EQ(GetExportSettingsKey(), "Software\\ZuDoro\\7\\标准版");
     prompts.fileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(AskExportFile(path, selected, result, 2, 0, 1));
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     const auto& req = prompts.fileRequests[0];
     EXPECT_FALSE(req.open);
-    EXPECT_EQ(req.fileName, "/报表.txt");
+    // The root of the current drive is the home folder here, where a user can write.
+    EXPECT_EQ(req.fileName, GetDataDrive() + "/报表.txt");
+    EXPECT_NE(GetDataDrive(), "");
     EXPECT_EQ(req.defExt, "txt");
     EXPECT_EQ(req.filter, kTextAndSheetFilter);
     EXPECT_EQ(req.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);

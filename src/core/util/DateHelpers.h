@@ -1,6 +1,6 @@
 #pragma once
-// Calendar helpers over date texts, date captions, Chinese numerals and the
-// amount in capital money words.
+// Calendar helpers over date texts, date captions and the Chinese numerals of
+// years. (The amount in capital money words is in MoneyWords.h.)
 //
 // Dates are stored as eight-character texts yyyymmdd; a text of six
 // characters (yyyymm) stands for a whole month and one of four (yyyy) for a
@@ -31,6 +31,7 @@ bool CompleteDateRange(CString& start, CString& end);
 int NormalizeDateText(CString& text);
 
 // 2017年01月05日 for 20170105 with an empty separator; 2017.01.05 with ".".
+// A year alone never ends in a separator (2017, not 2017.).
 CString FormatDateChinese(const CString& date, const CString& separator);
 
 // The local date of a time value as yyyymmdd.
@@ -43,13 +44,3 @@ CString FormatDateRangeCaption(CString start, CString end, const CString& separa
 
 // The number with each digit written as a Chinese numeral: 2017 gives 二○一七.
 CString ToChineseNumerals(int n);
-
-// The amount in capital money words: 壹拾元零伍分 for 10.05, 零元整 for zero.
-// The empty text for an amount of 10^12 yuan or more (or not a number).
-CString FormatChineseMoney(double amount);
-
-// Writes the capital figure of the digit (none for 0) followed by the unit of
-// the position (-2 fen, -1 jiao, 0 yuan ... 11), or nothing more for a 0
-// outside the yuan, wan and yi positions. Empty for a position outside -2..11.
-// The buffer takes at least 5 bytes.
-void GetChineseMoneyWord(int digit, int position, char* out);

@@ -4,6 +4,13 @@
 //
 // Every conversion here is independent of the C locale (the window layer's
 // toolkit sets the user's locale at start-up): the decimal point is always '.'.
+//
+// Design notes:
+//  1. Below a billion and with up to six decimals, FormatPlainNumber (every
+//     formula value) and FormatNumberPadded build their text from the exactly
+//     rounded last-decimal units instead of printing and reading it back; the
+//     result is the same as the printf steps of the forms (bench/util).
+//  2. A value shown as zero never prints a minus sign ("-0.00").
 
 #include "platform/base/String.h"
 

@@ -5,7 +5,8 @@
 // Only GB2312 characters (both bytes at least 0xA1) have initials: the level-1
 // characters, ordered by pinyin, by a table of boundaries; the level-2
 // characters (lead bytes 0xD8 to 0xF7), ordered by radical, by a table with one
-// letter per position.
+// letter per position, taken from the Mandarin readings of the characters
+// (the first reading of each; 丨 and 丿 have none).
 
 #include "platform/base/String.h"
 

@@ -2,6 +2,10 @@
 // The value arrays passed between the data layer and the modules, and the
 // spreadsheet and print helpers that go with them: column letters, number
 // format patterns, the selection colour map and the printer's quarter-millimetre.
+//
+// CStringArrayEx, CLongArray and CDoubleArrayEx have a header each; this one
+// includes all three. GetPixelsPerQuarterMm is a template over any device
+// context, so that the window layer's CDC serves without this layer knowing Qt.
 
 #include "core/util/DoubleArrayEx.h"
 #include "core/util/LongArray.h"

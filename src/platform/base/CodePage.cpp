@@ -2,97 +2,191 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
-#include <mutex>
-#include <vector>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace vx {
 namespace {
 
-// One iconv descriptor per direction, reused under a lock (iconv_open is slow).
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+constexpr int kPairCount = 126 * 190;  // lead 0x81-0xFE, trail 0x40-0xFE without 0x7F
+constexpr char32_t kBad = 0xFFFFFFFF;  // marks a byte or sequence that is not a character
+constexpr char16_t kReplacement = 0xFFFD;
 
-    // Converts `in` (bytes); `skipUnit` is the size of one input unit, used to skip
-    // an invalid unit (0: UTF-8, skip one whole character); `replacement` is
-    // appended (in the output encoding) for each skipped unit.
-    std::string Run(const char* in, size_t inLen, size_t skipUnit, std::string_view replacement, bool* ok) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (ok) *ok = true;
-        std::string out;
-        if (m_cd == reinterpret_cast<iconv_t>(-1)) {
-            if (ok) *ok = false;
-            return out;
-        }
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        out.resize(inLen * 2 + 16);
-        char* src = const_cast<char*>(in);
-        size_t srcLeft = inLen;
-        size_t used = 0;
-        while (srcLeft > 0) {
-            char* dst = out.data() + used;
-            size_t dstLeft = out.size() - used;
-            size_t r = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            used = out.size() - dstLeft;
-            if (r != static_cast<size_t>(-1)) break;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2 + 16);
-            } else {
-                // EILSEQ or EINVAL (truncated sequence at the end): replace one unit and go on.
-                if (ok) *ok = false;
-                size_t skip = skipUnit;
-                if (skipUnit == 0) {
-                    // UTF-8 input: skip the whole malformed or unmappable character.
-                    skip = 1;
-                    while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
-                }
-                if (skip > srcLeft) skip = srcLeft;
-                src += skip;
-                srcLeft -= skip;
-                if (out.size() - used < replacement.size() + 16) out.resize(out.size() * 2 + replacement.size() + 16);
-                std::memcpy(out.data() + used, replacement.data(), replacement.size());
-                used += replacement.size();
-                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
-        // Flush any shift state.
-        for (;;) {
-            char* dst = out.data() + used;
-            size_t dstLeft = out.size() - used;
-            size_t r = iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
-            used = out.size() - dstLeft;
-            if (r == static_cast<size_t>(-1) && errno == E2BIG) {
-                out.resize(out.size() * 2 + 16);
-                continue;
-            }
-            break;
-        }
-        out.resize(used);
-        return out;
-    }
+bool IsTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+int PairIndex(unsigned lead, unsigned trail) {
+    return static_cast<int>((lead - 0x81) * 190 + (trail - 0x40) - (trail > 0x7F ? 1 : 0));
+}
 
-private:
-    iconv_t m_cd;
-    std::mutex m_mutex;
+// Pairs where the platform's code page 936 keeps a private-use character and
+// GB18030 has another value (or none): from `first`, `count` pairs of one lead
+// byte (stepping over trail 0x7F) take `unicode`, `unicode`+1, ...
+struct PlatformRun {
+    unsigned char lead, trail;
+    int count;
+    char16_t unicode;
+};
+constexpr PlatformRun kPlatformRuns[] = {
+    {0xA2, 0xE3, 1, 0xE76C},  {0xA6, 0xD9, 7, 0xE78D},  {0xA6, 0xEC, 2, 0xE794}, {0xA6, 0xF3, 1, 0xE796},
+    {0xA8, 0xBC, 1, 0xE7C7},  {0xA8, 0xBF, 1, 0xE7C8},  {0xA9, 0x89, 13, 0xE7E7}, {0xFE, 0x50, 80, 0xE815},
 };
 
-// GB18030 is a superset of GBK and decodes every GBK byte pair; towards GBK we
-// use CP936 so that a character outside GBK becomes '?' rather than a four-byte
-// GB18030 sequence the rest of the program would misread.
-Converter& GbkToUtf8Conv() { static Converter c("UTF-8", "GB18030"); return c; }
-Converter& Utf8ToGbkConv() { static Converter c("CP936", "UTF-8"); return c; }
-Converter& GbkToUtf16Conv() { static Converter c("UTF-16LE", "GB18030"); return c; }
-Converter& Utf16ToGbkConv() { static Converter c("CP936", "UTF-16LE"); return c; }
+class Cp936Table {
+public:
+    Cp936Table() : m_fromUnicode(std::make_unique<std::array<std::uint16_t, 0x10000>>()) {
+        m_toUnicode.fill(0);
+        m_fromUnicode->fill(0);
+        FillFromGb18030();
+        for (const PlatformRun& run : kPlatformRuns) {
+            unsigned trail = run.trail;
+            for (int i = 0; i < run.count; ++i, ++trail) {
+                if (trail == 0x7F) ++trail;
+                m_toUnicode[PairIndex(run.lead, trail)] = static_cast<char16_t>(run.unicode + i);
+            }
+        }
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                char16_t u = m_toUnicode[PairIndex(lead, trail)];
+                if (u != 0 && (*m_fromUnicode)[u] == 0) (*m_fromUnicode)[u] = static_cast<std::uint16_t>(lead << 8 | trail);
+            }
+        for (unsigned b = 0; b < 0x80; ++b) (*m_fromUnicode)[b] = static_cast<std::uint16_t>(b);
+        (*m_fromUnicode)[0x20AC] = 0x80;
+        (*m_fromUnicode)[0xF8F5] = 0xFF;
+    }
 
-const std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
-const char16_t kUtf16Replacement = u'\xFFFD';
+    // The character of a pair, 0 when undefined.
+    char16_t Pair(unsigned lead, unsigned trail) const { return m_toUnicode[PairIndex(lead, trail)]; }
+    // The code of a BMP character: a byte (< 0x100), a pair (lead << 8 | trail) or 0 when none.
+    std::uint16_t Code(char16_t u) const { return (*m_fromUnicode)[u]; }
+
+private:
+    void FillFromGb18030() {
+        iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F) continue;
+                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char16_t out[2] = {0, 0};
+                char* src = in;
+                char* dst = reinterpret_cast<char*>(out);
+                size_t srcLeft = 2, dstLeft = sizeof out;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+                if (r != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == sizeof out - 2)
+                    m_toUnicode[PairIndex(lead, trail)] = out[0];
+            }
+        iconv_close(cd);
+    }
+
+    std::array<char16_t, kPairCount> m_toUnicode;
+    std::unique_ptr<std::array<std::uint16_t, 0x10000>> m_fromUnicode;
+};
+
+const Cp936Table& Table() {
+    static const Cp936Table table;
+    return table;
+}
+
+// Reads one character of code page 936 at `p`; `len` receives the bytes used.
+char32_t DecodeGbk(const unsigned char* p, size_t n, size_t& len) {
+    unsigned char b = p[0];
+    len = 1;
+    if (b < 0x80) return b;
+    if (b == 0x80) return 0x20AC;
+    if (b == 0xFF) return 0xF8F5;
+    if (n < 2 || !IsTrail(p[1])) return kBad;
+    char16_t u = Table().Pair(b, p[1]);
+    if (u == 0) return kBad;
+    len = 2;
+    return u;
+}
+
+// Reads one UTF-8 character; a malformed sequence is consumed up to the first
+// byte that cannot continue it (the maximal bad part) and gives kBad.
+char32_t DecodeUtf8(const unsigned char* p, size_t n, size_t& len) {
+    unsigned char b = p[0];
+    len = 1;
+    if (b < 0x80) return b;
+    int need = 0;
+    char32_t cp = 0;
+    unsigned char lower = 0x80, upper = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 2;
+        cp = b & 0x0F;
+        if (b == 0xE0) lower = 0xA0;
+        if (b == 0xED) upper = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 3;
+        cp = b & 0x07;
+        if (b == 0xF0) lower = 0x90;
+        if (b == 0xF4) upper = 0x8F;
+    } else {
+        return kBad;
+    }
+    for (int k = 0; k < need; ++k) {
+        if (len >= n || p[len] < lower || p[len] > upper) return kBad;
+        cp = cp << 6 | (p[len] & 0x3F);
+        lower = 0x80;
+        upper = 0xBF;
+        ++len;
+    }
+    return cp;
+}
+
+// Reads one UTF-16 character; a lone surrogate gives kBad.
+char32_t DecodeUtf16(const char16_t* p, size_t n, size_t& len) {
+    char16_t u = p[0];
+    len = 1;
+    if (u < 0xD800 || u > 0xDFFF) return u;
+    if (u >= 0xDC00 || n < 2 || p[1] < 0xDC00 || p[1] > 0xDFFF) return kBad;
+    len = 2;
+    return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (p[1] - 0xDC00);
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+// Appends the code page 936 bytes of a character; false (and "?") when there are none.
+bool AppendGbk(std::string& out, char32_t cp) {
+    std::uint16_t code = cp < 0x10000 ? Table().Code(static_cast<char16_t>(cp)) : 0;
+    if (code == 0 && cp != 0) {
+        out += '?';
+        return false;
+    }
+    if (code > 0xFF) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+    return true;
+}
 
 bool IsAscii(std::string_view s) {
     for (unsigned char c : s)
@@ -100,11 +194,23 @@ bool IsAscii(std::string_view s) {
     return true;
 }
 
-std::u16string BytesToU16(const std::string& bytes) {
-    std::u16string r(bytes.size() / 2, u'\0');
-    std::memcpy(r.data(), bytes.data(), r.size() * 2);
-    return r;
+// Walks `in` with `decode` and hands each character (or kBad) to `append`;
+// `ok` ends false when either step met something it could not take.
+template <typename Unit, typename Decode, typename Append>
+void Convert(std::basic_string_view<Unit> in, Decode decode, Append append, bool* ok) {
+    bool good = true;
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t len = 1;
+        char32_t cp = decode(in.data() + i, in.size() - i, len);
+        if (cp == kBad) good = false;
+        if (!append(cp)) good = false;
+        i += len;
+    }
+    if (ok) *ok = good;
 }
+
+const unsigned char* Bytes(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
 
 }  // namespace
 
@@ -113,7 +219,15 @@ std::string GbkToUtf8(std::string_view gbk, bool* ok) {
         if (ok) *ok = true;
         return std::string(gbk);
     }
-    return GbkToUtf8Conv().Run(gbk.data(), gbk.size(), 1, kUtf8Replacement, ok);
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2 + 4);
+    Convert(gbk, [](const char* p, size_t n, size_t& len) { return DecodeGbk(Bytes(p), n, len); },
+            [&out](char32_t cp) {
+                AppendUtf8(out, cp == kBad ? kReplacement : cp);
+                return true;
+            },
+            ok);
+    return out;
 }
 
 std::string Utf8ToGbk(std::string_view utf8, bool* ok) {
@@ -121,45 +235,80 @@ std::string Utf8ToGbk(std::string_view utf8, bool* ok) {
         if (ok) *ok = true;
         return std::string(utf8);
     }
-    return Utf8ToGbkConv().Run(utf8.data(), utf8.size(), 0, "?", ok);
+    std::string out;
+    out.reserve(utf8.size());
+    Convert(utf8, [](const char* p, size_t n, size_t& len) { return DecodeUtf8(Bytes(p), n, len); },
+            [&out](char32_t cp) { return cp == kBad ? (out += '?', false) : AppendGbk(out, cp); }, ok);
+    return out;
 }
 
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok) {
-    std::string rep(2, '\0');
-    std::memcpy(rep.data(), &kUtf16Replacement, 2);
-    return BytesToU16(GbkToUtf16Conv().Run(gbk.data(), gbk.size(), 1, rep, ok));
+    std::u16string out;
+    out.reserve(gbk.size());
+    Convert(gbk, [](const char* p, size_t n, size_t& len) { return DecodeGbk(Bytes(p), n, len); },
+            [&out](char32_t cp) {
+                out += cp == kBad ? kReplacement : static_cast<char16_t>(cp);
+                return true;
+            },
+            ok);
+    return out;
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16, bool* ok) {
-    return Utf16ToGbkConv().Run(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2, 2, "?", ok);
+    std::string out;
+    out.reserve(utf16.size() * 2);
+    Convert(utf16, DecodeUtf16,
+            [&out](char32_t cp) { return cp == kBad ? (out += '?', false) : AppendGbk(out, cp); }, ok);
+    return out;
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok) {
-    static Converter conv("UTF-16LE", "UTF-8");
-    std::string rep(2, '\0');
-    std::memcpy(rep.data(), &kUtf16Replacement, 2);
-    return BytesToU16(conv.Run(utf8.data(), utf8.size(), 0, rep, ok));
+    std::u16string out;
+    out.reserve(utf8.size());
+    Convert(utf8, [](const char* p, size_t n, size_t& len) { return DecodeUtf8(Bytes(p), n, len); },
+            [&out](char32_t cp) {
+                AppendUtf16(out, cp == kBad ? kReplacement : cp);
+                return true;
+            },
+            ok);
+    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16, bool* ok) {
-    static Converter conv("UTF-8", "UTF-16LE");
-    return conv.Run(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2, 2, kUtf8Replacement, ok);
+    std::string out;
+    out.reserve(utf16.size() * 3);
+    Convert(utf16, DecodeUtf16,
+            [&out](char32_t cp) {
+                AppendUtf8(out, cp == kBad ? kReplacement : cp);
+                return true;
+            },
+            ok);
+    return out;
 }
 
 bool IsValidGbk(std::string_view gbk) {
-    // Every byte >= 0x80 must begin a two-byte character whose trail byte lies in
-    // 0x40..0xFE except 0x7F, and the pair must convert.
-    for (size_t i = 0; i < gbk.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(gbk[i]);
-        if (c < 0x80) continue;
-        if (c == 0x80 || c == 0xFF || i + 1 >= gbk.size()) return false;
-        unsigned char t = static_cast<unsigned char>(gbk[i + 1]);
-        if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
-        ++i;
+    bool decoded = true, encoded = true;
+    Utf16ToGbk(GbkToUtf16(gbk, &decoded), &encoded);
+    return decoded && encoded;
+}
+
+int GbkWidth(char16_t unit) {
+    if (unit < 0x80) return 1;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return 0;
+    if (unit >= 0xD800 && unit <= 0xDBFF) return 1;
+    std::uint16_t code = Table().Code(unit);
+    return code > 0xFF ? 2 : 1;
+}
+
+size_t GbkWidthOfUtf8(std::string_view utf8) {
+    size_t width = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len = 1;
+        char32_t cp = DecodeUtf8(Bytes(utf8.data() + i), utf8.size() - i, len);
+        width += cp < 0x80 || cp >= 0x10000 ? 1 : Table().Code(static_cast<char16_t>(cp)) > 0xFF ? 2 : 1;
+        i += len;
     }
-    bool ok = true;
-    Utf8ToGbk(GbkToUtf8(gbk, &ok));
-    return ok;
+    return width;
 }
 
 }  // namespace vx

@@ -4,7 +4,12 @@
 // A byte at or above 0x80 starts a two-byte character; lengths, indexes and
 // widths are bytes. Searching, replacing, trimming and case changes walk the
 // text character by character, so a trail byte (which may look like '[', ']'
-// or '\\') is never taken for a character of its own.
+// or '\\') is never taken for a character of its own. Trailing trims walk
+// from the front, since a trail byte cannot be told from the back.
+//
+// operator const char* stays, since the program's printf-style formats pass
+// texts as %s. Conversion to other code pages happens only at the edges,
+// through platform/base/CodePage.h.
 
 #include <cstdarg>
 #include <cstddef>

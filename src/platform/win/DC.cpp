@@ -16,7 +16,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/Brush.h"
-#include "platform/win/Dib.h"
+#include "platform/base/BitmapFile.h"
 #include "platform/win/Font.h"
 #include "platform/win/Pen.h"
 #include "platform/win/QtText.h"
@@ -56,10 +56,10 @@ QImage vx::win::DibToImage(const DibView& dib) {
     const int w = h.biWidth;
     const bool bottomUp = h.biHeight > 0;
     const int rows = bottomUp ? h.biHeight : -h.biHeight;
-    const std::size_t rowBytes = vx::win::DibRowBytes(h.biWidth, h.biBitCount);
+    const std::size_t rowBytes = vx::DibRowBytes(h.biWidth, h.biBitCount);
     QImage img(w, rows, QImage::Format_RGB32);
     auto color = [&](std::size_t i) -> QRgb {
-        if (i >= dib.colorCount || i >= vx::win::DibColorCount(h)) return qRgb(0, 0, 0);
+        if (i >= dib.colorCount || i >= vx::DibColorCount(h)) return qRgb(0, 0, 0);
         const RGBQUAD& q = dib.colors[i];
         return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
     };
@@ -686,7 +686,7 @@ void CDC::DrawImage(const CRect& dst, const QImage& image, const CRect& src) {
 }
 
 int CDC::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySrc, const DibView& dib) {
-    if (!vx::win::DibIsDrawable(dib)) return 0;
+    if (!vx::DibIsDrawable(dib)) return 0;
     int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
     // Rows counted from the top of the picture.
     int top = rows - ySrc - h;
@@ -696,7 +696,7 @@ int CDC::SetDIBitsToDevice(int xDest, int yDest, int w, int h, int xSrc, int ySr
 
 int CDC::StretchDIBits(int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                        const DibView& dib, DWORD) {
-    if (!vx::win::DibIsDrawable(dib)) return 0;
+    if (!vx::DibIsDrawable(dib)) return 0;
     int rows = dib.header->biHeight < 0 ? -dib.header->biHeight : dib.header->biHeight;
     int top = rows - ySrc - hSrc;
     DrawImage(CRect(xDest, yDest, xDest + wDest, yDest + hDest), vx::win::DibToImage(dib),

@@ -20,6 +20,11 @@ TEST(Pinyin, NamesBecomeTheirInitialsAndSingleBytesStay) {
         // Level-2 characters (ordered by radical) from their table.
         {"深圳琪邕", "SZQY"},
         {"亍佘", "CS"},
+        // Searches by the names these characters are part of.
+        {"豆豉", "DC"},
+        {"蹒跚", "PS"},
+        {"川芎", "CX"},
+        {"碌碡", "LZ"},
     };
     for (const Case& c : cases) EXPECT_EQ(ToPinyinInitials(c.text), CString(c.initials)) << c.initials;
 }

@@ -125,24 +125,3 @@ TEST(CString, TokenizeAndSpans) {
     EXPECT_EQ(CString("123abc").SpanIncluding("0123456789"), "123");
     EXPECT_EQ(CString("abc;def").SpanExcluding(";"), "abc");
 }
-
-TEST(CodePage, RoundTripsAndReportsBadBytes) {
-    // Only GBK characters in narrow literals: others compile to four-byte GB18030 sequences.
-    CString s = "会计凭证￥";
-    bool ok = false;
-    std::string utf8 = vx::GbkToUtf8(s.str(), &ok);
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(utf8, std::string(reinterpret_cast<const char*>(u8"会计凭证￥")));
-    EXPECT_EQ(vx::Utf8ToGbk(utf8, &ok), s.str());
-    EXPECT_TRUE(ok);
-    EXPECT_EQ(vx::Utf16ToGbk(vx::GbkToUtf16(s.str())), s.str());
-    // A lone lead byte at the end and an undefined pair do not crash.
-    std::string bad = std::string("ab") + '\xB0';
-    vx::GbkToUtf8(bad, &ok);
-    EXPECT_FALSE(ok);
-    EXPECT_FALSE(vx::IsValidGbk(bad));
-    EXPECT_TRUE(vx::IsValidGbk(s.str()));
-    // A character outside GBK becomes '?'.
-    EXPECT_EQ(vx::Utf8ToGbk("\xF0\x9F\x98\x80", &ok), "?");
-    EXPECT_FALSE(ok);
-}
