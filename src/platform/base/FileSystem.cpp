@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/base/CodePage.h"
 
 namespace {
+
+std::atomic<vx::DatabaseFileCopier> g_databaseFileCopier{nullptr};
 
 thread_local DWORD t_lastError = 0;
 
@@ -180,9 +184,25 @@ BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) 
         if (!(s2.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);  // a read-only target stays
         if (InUse(dst)) return FailWith(ERROR_SHARING_VIOLATION);
     }
+    if (vx::DatabaseFileCopier copier = g_databaseFileCopier.load(); copier && vx::IsDatabaseFile(src.c_str())) {
+        if (!copier(src.c_str(), dst.c_str())) return FailWith(ERROR_SHARING_VIOLATION);
+        return Succeed();
+    }
     int err = 0;
     if (!CopyContents(src, dst, err)) return Fail(err);
     return Succeed();
+}
+
+void vx::SetDatabaseFileCopier(DatabaseFileCopier copier) { g_databaseFileCopier.store(copier); }
+
+bool vx::IsDatabaseFile(const char* path) {
+    static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::FILE* f = std::fopen(vx::NativePath(path).c_str(), "rb");
+    if (!f) return false;
+    char head[16] = {};
+    const bool match = std::fread(head, 1, sizeof head, f) == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0;
+    std::fclose(f);
+    return match;
 }
 
 BOOL MoveFile(const char* existingFile, const char* newFile) {

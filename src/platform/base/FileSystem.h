@@ -34,6 +34,9 @@ BOOL SetFileAttributes(const char* path, DWORD attributes);
 // Copies a plain file, replacing the target unless failIfExists. The copy is
 // written beside the target and renamed over it, so the target is never half
 // written; it keeps the source's permissions and last write time.
+// A database file (one that starts with SQLite's header) is copied through the
+// database engine once the database layer has installed its copier, so that
+// the copy holds every committed row, also those still in the file's log.
 BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists);
 // Moves or renames a file or folder; fails when the new name exists.
 BOOL MoveFile(const char* existingFile, const char* newFile);
@@ -63,4 +66,14 @@ CString AbsolutePath(const char* path);
 // lock, or the database layer holds the lock file "<path>.lck" beside it.
 bool IsFileInUse(const char* path);
 
+}  // namespace vx
+
+namespace vx {
+// The database layer's copy of a database file: true when the target holds a
+// consistent copy with every committed row. Installed by the first database
+// object; null copies bytes.
+using DatabaseFileCopier = bool (*)(const char* existingFile, const char* newFile);
+void SetDatabaseFileCopier(DatabaseFileCopier copier);
+// True when the file starts with the database engine's file header.
+bool IsDatabaseFile(const char* path);
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "platform/dao/DaoDatabase.h"
 
+#include "platform/base/FileSystem.h"
+
 #include "platform/base/CodePage.h"
 #include "platform/dao/DbConnection.h"
 
@@ -41,7 +43,11 @@ bool PasswordOf(const std::string& connect, std::string& password) {
 }  // namespace
 
 CDaoDatabase::CDaoDatabase(CDaoWorkspace* pWorkspace)
-    : m_pWorkspace(pWorkspace ? pWorkspace : &CDaoWorkspace::Default()) {}
+    : m_pWorkspace(pWorkspace ? pWorkspace : &CDaoWorkspace::Default()) {
+    // From the first database object on, plain file copies of database files go through the engine.
+    static const bool copierInstalled = (vx::SetDatabaseFileCopier(&DaoCopyDatabaseFile), true);
+    (void)copierInstalled;
+}
 
 CDaoDatabase::~CDaoDatabase() { Close(); }
 

@@ -2,6 +2,7 @@
 // a damaged disk would try it: file copies with every committed row, dynasets,
 // locks, the default workspace, the lock-file race, read-only media, damaged
 // and hostile files, and arithmetic that must not kill the process.
+#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTransaction.h"
@@ -106,6 +107,10 @@ TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
     ASSERT_TRUE(DaoCopyDatabaseFile(open.c_str(), dir.file("copy.QXD").c_str()));
     EXPECT_EQ(RowsIn(dir.file("copy.QXD")), 500);  // a byte copy lacked even the table
     EXPECT_FALSE(DaoCopyDatabaseFile(dir.file("copy.QXD").c_str(), open.c_str()));  // never over an open file
+    // The file system's plain copy hands database files to the engine.
+    ASSERT_TRUE(CopyFile(open.c_str(), dir.file("plain.QXD").c_str(), TRUE));
+    EXPECT_EQ(RowsIn(dir.file("plain.QXD")), 500);
+    EXPECT_FALSE(CopyFile(open.c_str(), dir.file("plain.QXD").c_str(), TRUE));  // still refuses an existing target
     EXPECT_EQ(Count(db, "Select Count(*) From T"), 500);
 
     // A file left by a killed process: its last rows are only in its log.
