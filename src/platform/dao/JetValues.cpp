@@ -1,5 +1,7 @@
 #include "platform/dao/JetValues.h"
 
+#include "platform/base/CodePage.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,15 +53,11 @@ int Utf8CharLen(std::string_view s, size_t i) {
     return len;
 }
 
-int GbkWidth(std::string_view s) {
-    int w = 0;
-    for (size_t i = 0; i < s.size();) {
-        int len = Utf8CharLen(s, i);
-        w += len == 1 ? 1 : 2;
-        i += len;
-    }
-    return w;
+int GbkCharWidth(std::string_view s, size_t i, int len) {
+    return len == 1 ? 1 : static_cast<int>(vx::GbkWidthOfUtf8(s.substr(i, static_cast<size_t>(len))));
 }
+
+int GbkWidth(std::string_view s) { return static_cast<int>(vx::GbkWidthOfUtf8(s)); }
 
 std::string IntegerToText(long long v) { return std::to_string(v); }
 

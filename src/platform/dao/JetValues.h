@@ -26,6 +26,9 @@ inline bool IsAsciiText(const char* p, size_t n) {
 
 // Width of a UTF-8 text in GBK bytes: one byte for ASCII, two for any other character.
 int GbkWidth(std::string_view utf8);
+// Bytes in code page 936 of the one character of len UTF-8 bytes at i (a
+// character the code page lacks, or one beyond its plane, is one "?").
+int GbkCharWidth(std::string_view utf8, size_t i, int len);
 
 // Byte length of the UTF-8 character starting at s[i] (1 for a stray byte).
 int Utf8CharLen(std::string_view s, size_t i);

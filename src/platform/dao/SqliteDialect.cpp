@@ -68,7 +68,7 @@ std::string SliceGbk(const std::string& s, long long from, long long to) {
     long long pos = 0;
     for (size_t i = 0; i < s.size();) {
         int len = Utf8CharLen(s, i);
-        int w = len == 1 ? 1 : 2;
+        int w = GbkCharWidth(s, i, len);
         if (pos >= from && pos + w <= to) out.append(s, i, len);
         pos += w;
         i += len;
@@ -82,7 +82,7 @@ size_t ByteOffsetOfGbkPos(const std::string& s, long long gbkPos) {
     size_t i = 0;
     while (i < s.size() && pos < gbkPos) {
         int len = Utf8CharLen(s, i);
-        pos += len == 1 ? 1 : 2;
+        pos += GbkCharWidth(s, i, len);
         i += len;
     }
     return i;

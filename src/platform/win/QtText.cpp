@@ -43,7 +43,8 @@ bool IsGbkText(const QString& text) {
 }
 
 namespace {
-int GbkWidth(QChar c) { return c.unicode() < 0x80 ? 1 : c.isSurrogate() ? 0 : 2; }
+// As the converter writes it: the euro sign is one byte, a pair beyond the plane one "?".
+int GbkWidth(QChar c) { return vx::GbkWidth(c.unicode()); }
 }  // namespace
 
 int QtIndexFromGbk(const QString& text, int gbkOffset) {

@@ -126,6 +126,8 @@ TEST_F(JetDialect, StatementFormsGiveJetResults) {
         {"Select Left('现金abc',3)", "现"},
         {"Select Right('abc现金',2)", "金"},
         {"Select Len('现金a')", "5"},
+        {"Select Len('\x80" "a')", "2"},  // the euro sign is one byte of the code page
+        {"Select Mid('\x80" "现金',2,2)", "现"},
         {"Select Len(NA) From SUBT Where KNO='1001'", "50"},
         {"Select Len(RTrim(NA)) From SUBT Where KNO='1001'", "4"},
         {"Select Instr('abcabc','c')", "3"},
