@@ -73,10 +73,14 @@ CQxWinApp::CQxWinApp() : CWinApp(nullptr) {
     g_theApp = this;
     vx::formula::SetFormulaVarDefaults(this);
     m_pFormulaHost = std::make_unique<CFormulaHost>(this);
+    CQxPrinterSettings::SetCurrent(&m_printer);
+    vx::ui::SetDefaultPrintFormatSource(this);
 }
 
 CQxWinApp::~CQxWinApp() {
     m_pFormulaHost.reset();
+    if (vx::ui::GetDefaultPrintFormatSource() == this) vx::ui::SetDefaultPrintFormatSource(nullptr);
+    if (&CQxPrinterSettings::Current() == &m_printer) CQxPrinterSettings::SetCurrent(nullptr);
     if (vx::formula::GetFormulaVarDefaults() == this) vx::formula::SetFormulaVarDefaults(nullptr);
     if (g_theApp == this) g_theApp = nullptr;
 }
@@ -264,6 +268,10 @@ BOOL CQxWinApp::CountCodeReferences(CDaoDatabase* pDatabase, const CString& kind
         }
     }
     return TRUE;
+}
+
+void CQxWinApp::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) {
+    for (CQxDataType* p : m_dataTypes) p->GetDefaultPrintFormat(nTemplate, fieldMode, format);
 }
 
 void CQxWinApp::ReplaceCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& oldCode,

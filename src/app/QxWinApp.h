@@ -33,6 +33,9 @@
 //  7. The steps of the log-in that belong to the main frame (its title, the
 //     module tab bar's place and showing it) are virtual operations that do
 //     nothing here; the main frame's application fills them in.
+//  8. The application object owns the printer of the whole run and installs
+//     it for the print jobs, and answers the print formats' question for the
+//     modules' defaults, from construction to destruction.
 
 #include <memory>
 #include <vector>
@@ -46,6 +49,8 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/WinApp.h"
+#include "ui/DefaultPrintFormatPort.h"
+#include "ui/QxPrinterSettings.h"
 
 class CCaculate;
 class CDocTemplate;
@@ -54,7 +59,7 @@ class CQxDataType;
 class IAdminServices;
 class IModuleTabs;
 
-class CQxWinApp : public CWinApp, public IFormulaVarDefaults {
+class CQxWinApp : public CWinApp, public IFormulaVarDefaults, public IDefaultPrintFormatSource {
     DECLARE_DYNAMIC(CQxWinApp)
 public:
     CQxWinApp();
@@ -71,6 +76,10 @@ public:
     // TRUE when no table of any module holds the code; a number is used when given.
     virtual BOOL CountCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& code,
                                      const LONG* pNumber);
+    // The default print format of a document type and template key: every
+    // module is asked in turn and may fill it (print formats ask through the
+    // port this application installs).
+    void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
     // Replaces the code in every table of every module, all or nothing.
     virtual void ReplaceCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& oldCode,
                                        const CString& newCode, const LONG* pOldNumber, LONG nNewNumber);
@@ -144,6 +153,19 @@ public:
     int GetDocTemplateCount() const { return static_cast<int>(m_docTemplates.size()); }
     CDocTemplate* GetDocTemplateAt(int index) const { return m_docTemplates[static_cast<size_t>(index)].get(); }
 
+    // The application's printer (invariant 8): chosen once, the paper of the
+    // request put on it, its left and top unprintable margins kept.
+    BOOL PreparePrinter(PrinterPageRequest& request, std::unique_ptr<vx::PrinterDeviceContext>* pDC = nullptr) {
+        return m_printer.PreparePrinter(request, pDC);
+    }
+    CQxPrinterSettings& GetPrinterSettings() { return m_printer; }
+    // The default print formats (template key "0") of the given document
+    // types, written into a new year file: WriteDefaultPrintFormats(db, 2, 100, 101).
+    template <class... Types>
+    void WriteDefaultPrintFormats(CDaoDatabase* pDatabase, int nCount, Types... types) {
+        vx::ui::WriteDefaultPrintFormats(pDatabase, nCount, types...);
+    }
+
     // Ports filled from above (invariant 5); the caller keeps them alive while set.
     void SetAdminServices(IAdminServices* pServices) { m_pAdminServices = pServices; }
     void SetModuleTabs(IModuleTabs* pTabs) { m_pModuleTabs = pTabs; }
@@ -201,7 +223,8 @@ private:
     CYearFileSession m_yearFile;
     IAdminServices* m_pAdminServices = nullptr;
     IModuleTabs* m_pModuleTabs = nullptr;
-    std::unique_ptr<CFormulaHost> m_pFormulaHost;  // the formula engine's ports
+    std::unique_ptr<CFormulaHost> m_pFormulaHost;
+    CQxPrinterSettings m_printer;  // the formula engine's ports
 };
 
 // The application object (the first CQxWinApp made that still exists), or null.

@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "platform/win/Resources.h"
+#include "res/ModuleResources.h"
 #include "res/ResourceIds.h"
+#include "res/ResourceTables.h"
 
 namespace vxres {
 
@@ -142,11 +144,12 @@ void InstallListPrintResources() {
     static bool done = false;
     if (done) return;
     done = true;
-    vx::win::RegisterDialog(&kFind);
-    vx::win::RegisterDialog(&kColor);
-    vx::win::RegisterDialog(&kFont);
-    vx::win::RegisterDialog(&kPageSetup);
-    vx::win::RegisterMenu(&kListContext);
+    ModuleResources r(kFoundation);
+    r.Dialog(&kFind);
+    r.Dialog(&kColor);
+    r.Dialog(&kFont);
+    r.Dialog(&kPageSetup);
+    r.Menu(&kListContext);
 }
 
 }  // namespace vxres

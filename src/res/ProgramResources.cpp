@@ -1,5 +1,6 @@
 #include "res/ProgramResources.h"
 
+#include "res/ListPrintResources.h"
 #include "res/ResourceTables.h"
 
 namespace vxres {
@@ -11,6 +12,7 @@ void InstallResources() {
     InstallDialogTemplates();
     InstallMenus();
     InstallImages();
+    InstallListPrintResources();
 }
 
 }  // namespace vxres

@@ -15,6 +15,8 @@
 #include "formula/ReportGridPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
+#include "ui/QxPrintFormat.h"
+#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -61,6 +63,9 @@ public:
     void ApplyPeriodChange(int, const CString&, const CString&) override { ++applied; }
     void Notify(int number, const CString& text) override { notes.Add(FormatString("%d:%s", number, text.GetString())); }
     CString GetExportFormat() override { return exportFormat; }
+    void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override {
+        if (nTemplate == printTemplate && fieldMode == "0") format.PageRow = 40 + m_number;
+    }
     void UpgradeDatabase(CDaoDatabase* db) override {
         calls->Add(FormatString("upgrade %d", m_number));
         if (m_number == 3) db->Execute("CREATE TABLE bbInfo(nNo LONG)");
@@ -89,6 +94,7 @@ public:
     int applied = 0;
     CStringArray notes;
     CString exportFormat;
+    int printTemplate = -1;
     CStringArray* calls = nullptr;
 };
 
@@ -238,6 +244,26 @@ TEST_F(ModuleRegistryTest, AccountingFormulasReachTheModulesAndTheYearFileThroug
     app.GetCurrentDatabase()->Close();
     EXPECT_TRUE(calc.Evaluate("zw()", result, type));
     EXPECT_EQ(result, CString(""));
+}
+
+TEST_F(ModuleRegistryTest, PrintFormatsTakeTheOwningModulesDefaultsAndThePrinterIsTheApplications) {
+    EXPECT_EQ(&CQxPrinterSettings::Current(), &app.GetPrinterSettings());
+    Module(2).printTemplate = 120;
+    Module(6).printTemplate = 160;
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("2024.cwd").c_str());
+    CQxPrintFormat::CreatePageTables(&db);
+    CQxPrintFormat::CreateFontTable(&db);
+    app.WriteDefaultPrintFormats(&db, 2, 120, 160, 999);  // the count limits the types written
+    CQxPrintFormat format;
+    format.Load(&db, 120, "0");
+    EXPECT_EQ(format.PageRow, 42);
+    format.Load(&db, 160, "0");
+    EXPECT_EQ(format.PageRow, 46);
+    EXPECT_EQ(QueryLong(&db, "Select Count(*) From QXPAGESET"), 2);
+    format.LoadDefaults(130, "0");  // a type no module owns keeps the built-in value
+    EXPECT_EQ(format.PageRow, 25);
 }
 
 TEST_F(ModuleRegistryTest, PeriodChangeEndsAtTheFirstRefusal) {
