@@ -10,11 +10,11 @@ int main() {
     std::printf("%s\n", vx::GbkToUtf8(title.str()).c_str());
     std::printf(
         "Built so far: the platform base layer (code page 936 strings, collections, files, archives,\n"
-        "registry store), the database layer over SQLite with the Jet SQL dialect and the coded-record\n"
-        "base, the text, number, date, money-word, path, registry, pinyin and paper-form helpers, the\n"
-        "formula engine, and the window layer over Qt with frames, documents and views, the base dialog,\n"
-        "background pictures, wait and progress dialogs, the folder chooser, the calculator and the\n"
-        "input edit field, the module registry with the five module descriptors, the system tables of a\n"
-        "year file and the formula variables. The start-up, log-in and the modules' own work come next.\n");
+        "bitmap files, registry store), the database layer over SQLite with the Jet SQL dialect and the\n"
+        "coded-record base, the text, number, date, money-word, path, registry, pinyin and paper-form\n"
+        "helpers, the formula engine and the accounting evaluator, the window layer over Qt with frames,\n"
+        "documents and views and the dialog, list and print bases, the module registry with the five\n"
+        "module descriptors, the system tables of a year file, the open year file, rights, the operation\n"
+        "log, the log-in and backup sets. The start-up, the log-in dialog and the modules' own work come next.\n");
     return 0;
 }
