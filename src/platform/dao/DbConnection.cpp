@@ -444,14 +444,24 @@ void DbConnection::ForgetSchema() {
     m_idle.clear();
 }
 
-void DbConnection::RefreshSchemaVersion() {
+bool DbConnection::RefreshSchemaVersion() {
     long long version = -1;
     if (sqlite3_step(m_schemaVersion) == SQLITE_ROW) version = sqlite3_column_int64(m_schemaVersion, 0);
     sqlite3_reset(m_schemaVersion);
-    if (version != m_knownSchemaVersion) {
-        ForgetSchema();
-        m_knownSchemaVersion = version;
-    }
+    if (version == m_knownSchemaVersion) return false;
+    ForgetSchema();
+    m_knownSchemaVersion = version;
+    return true;
+}
+
+void DbConnection::SchemaMayHaveChanged() {
+    ForgetSchema();
+    m_knownSchemaVersion = -1;  // the next check takes whatever version it finds
+}
+
+const TableInfo* DbConnection::DescribeTable(std::string_view name) {
+    if (m_opened == 0) RefreshSchemaVersion();
+    return FindTable(name);
 }
 
 const TableInfo* DbConnection::FindTable(std::string_view name) {
@@ -515,6 +525,10 @@ std::vector<TableSummary> DbConnection::Tables() {
 const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
     // Inside our own write transaction no other connection can change the schema.
     if (m_opened == 0) RefreshSchemaVersion();
+    return TranslateQuery(jetSql, ignoreRowErrors);
+}
+
+const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ignoreRowErrors) {
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
@@ -638,15 +652,55 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
 
 std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forwardOnly) {
     EnsureTransaction();
-    const Translation& tr = Translate(jetSql, false);
-    if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
-    sqlite3_stmt* st = TakeStatement(tr);
-    BindParams(st, tr.params, false);  // the cursor outlives the translation
-    std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
-    m_cursors.push_back(cursor.get());
-    // Note 4: in rollback mode no reader keeps a lock between moves.
-    if (!m_wal) cursor->FetchAll();
-    return cursor;
+    // Note 11: inside our own write transaction no other connection changes the schema;
+    // outside it a shape with an idle statement is trusted until its first step says otherwise.
+    bool checked = m_opened > 0;
+    for (;;) {
+        const bool trusted = !checked;
+        const Translation* found = nullptr;
+        try {
+            const size_t hits = m_translations.Hits();
+            found = &TranslateQuery(jetSql);
+            if (trusted && (m_translations.Hits() == hits || !m_idle.count(found->serial))) {
+                // Something gets prepared: make sure of the schema first.
+                checked = true;
+                if (RefreshSchemaVersion()) continue;  // the translation went with the old schema
+            }
+        } catch (const CDaoException&) {
+            if (!trusted) throw;
+            SchemaMayHaveChanged();
+            checked = true;
+            continue;
+        }
+        const Translation& tr = *found;
+        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
+        sqlite3_stmt* st = TakeStatement(tr);
+        BindParams(st, tr.params, false);  // the cursor outlives the translation
+        std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
+        m_cursors.push_back(cursor.get());
+        if (m_opened == 0) {
+            // The first step takes the read snapshot; a statement the engine had to prepare again
+            // for it (or could not) met a schema other than the one its translation was made for.
+            try {
+                cursor->Fetch(0);
+            } catch (const CDaoException&) {
+                if (checked) throw;
+                cursor.reset();
+                SchemaMayHaveChanged();
+                checked = true;
+                continue;
+            }
+            if (cursor->Reprepared() && !checked) {
+                cursor.reset();
+                SchemaMayHaveChanged();
+                checked = true;
+                continue;
+            }
+        }
+        // Note 4: in rollback mode no reader keeps a lock between moves.
+        if (!m_wal) cursor->FetchAll();
+        return cursor;
+    }
 }
 
 void DbConnection::SetBusyTimeout(int ms) {

@@ -71,6 +71,8 @@ public:
 
     std::vector<TableSummary> Tables();
     const TableInfo* FindTable(std::string_view name) override;
+    // The table as the file has it now (FindTable answers from what this connection last saw).
+    const TableInfo* DescribeTable(std::string_view name);
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -97,7 +99,12 @@ private:
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
     const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);
-    void RefreshSchemaVersion();
+    // Reads the file's schema version; true (and everything schema-bound forgotten) when it changed.
+    bool RefreshSchemaVersion();
+    // Forgets everything schema-bound, and the version, so that the next check starts afresh.
+    void SchemaMayHaveChanged();
+    // The translation without the schema check that Translate makes first.
+    const Translation& TranslateQuery(std::string_view jetSql, bool ignoreRowErrors = false);
     // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2).
     void DrainCursors();
     // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.

@@ -17,7 +17,8 @@ constexpr size_t kBlockBytes = 64 * 1024;
 }  // namespace
 
 DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly)
-    : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly) {
+    : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly),
+      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)) {
     int n = sqlite3_column_count(stmt);
     m_names.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -115,6 +116,8 @@ bool DbCursor::StepOne() {
         return false;
     }
     int rc = sqlite3_step(m_stmt);
+    if (m_base == 0 && m_rows.empty())
+        m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepares;
     if (rc == SQLITE_ROW) {
         Pack();
         return true;

@@ -55,6 +55,8 @@ public:
     // Rows held or passed so far; the size of the set once Complete().
     long KnownRows() const { return m_base + static_cast<long>(m_rows.size()); }
     bool Complete() const { return m_stmt == nullptr; }
+    // Whether the engine prepared the statement again for its first step (the schema had changed).
+    bool Reprepared() const { return m_reprepared; }
 
     // Column `column` of a held row (Fetch first).
     DbValue Value(long row, int column) const;
@@ -74,6 +76,8 @@ private:
     sqlite3_stmt* m_stmt;
     unsigned long long m_serial;
     bool m_forwardOnly;
+    bool m_reprepared = false;
+    int m_prepares;  // the engine's count of preparations of the statement before the first step
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/base/SysColor.h"
