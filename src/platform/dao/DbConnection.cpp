@@ -70,6 +70,16 @@
 //     CopyCompacted (VACUUM INTO) and the replacement of a file
 //     (DaoReplaceDatabaseFile), all written beside the target and renamed
 //     over it. A plain byte copy of an open file would miss the log.
+//
+// 11. The schema is checked when it matters. Translations and idle statements
+//     hold for the schema version the connection knows. Outside its own write
+//     transaction a query of a cached shape whose statement waits idle does
+//     not read the version (a second read transaction per open): its first
+//     step does, since the engine prepares a statement again when the file's
+//     schema differs from the one it was prepared for. If it did (or could
+//     not), everything schema-bound is forgotten and the query translated,
+//     prepared and opened afresh after a check. Anything that must prepare
+//     reads the version first; a write, a transaction and CDaoTableDef too.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/dao/DaoException.h"
