@@ -11,8 +11,7 @@ namespace {
 
 std::string Utf8(const char* gbk) {
     std::string_view s(gbk ? gbk : "");
-    for (unsigned char c : s)
-        if (c >= 0x80) return vx::GbkToUtf8(s);
+    if (!vx::dao::IsAsciiText(s.data(), s.size())) return vx::GbkToUtf8(s);
     return std::string(s);
 }
 
@@ -233,6 +232,11 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
     if (!v) return;
     switch (v->kind) {
     case vx::dao::DbValue::Integer:
+        if (v->i >= vx::dao::kLongMin && v->i <= vx::dao::kLongMax) {
+            value = static_cast<LONG>(v->i);
+            break;
+        }
+        [[fallthrough]];
     case vx::dao::DbValue::Real:
     case vx::dao::DbValue::Text: {
         // A value beyond a Long is the expression service's overflow, never a cut number.

@@ -59,24 +59,28 @@ char* DbCursor::Reserve(size_t bytes) {
 void DbCursor::Pack() {
     const int n = static_cast<int>(m_names.size());
     // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
+    // Each column's value is asked for once and read directly: the connection is opened without
+    // a mutex and used by one thread, so the value needs no protection of its own.
     struct Column {
+        sqlite3_value* value;
         int type;
         const unsigned char* text;
         unsigned int len;
     };
     thread_local std::vector<Column> columns;
-    columns.resize(static_cast<size_t>(n));
+    if (columns.size() < static_cast<size_t>(n)) columns.resize(static_cast<size_t>(n));
     size_t bytes = 0;
     for (int i = 0; i < n; ++i) {
         Column& c = columns[static_cast<size_t>(i)];
-        c.type = sqlite3_column_type(m_stmt, i);
+        c.value = sqlite3_column_value(m_stmt, i);
+        c.type = sqlite3_value_type(c.value);
         switch (c.type) {
         case SQLITE_NULL: bytes += 1; break;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: bytes += 9; break;
         default:
-            c.text = sqlite3_column_text(m_stmt, i);  // the value as text, before its length is asked
-            c.len = static_cast<unsigned int>(sqlite3_column_bytes(m_stmt, i));
+            c.text = sqlite3_value_text(c.value);  // the value as text, before its length is asked
+            c.len = static_cast<unsigned int>(sqlite3_value_bytes(c.value));
             bytes += 5 + c.len;
         }
     }
@@ -88,14 +92,14 @@ void DbCursor::Pack() {
         case SQLITE_NULL: *p++ = kNull; break;
         case SQLITE_INTEGER: {
             *p++ = kInteger;
-            long long v = sqlite3_column_int64(m_stmt, i);
+            long long v = sqlite3_value_int64(c.value);
             std::memcpy(p, &v, 8);
             p += 8;
             break;
         }
         case SQLITE_FLOAT: {
             *p++ = kReal;
-            double v = sqlite3_column_double(m_stmt, i);
+            double v = sqlite3_value_double(c.value);
             std::memcpy(p, &v, 8);
             p += 8;
             break;
