@@ -71,8 +71,13 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     m_cursor = conn.Query(text, (nOptions & dbForwardOnly) != 0);
     m_strSQL = sql;
     try {
-        // Bind the fields by name.
+        // Bind the fields by name (as last time while the result columns are the same).
         m_bound.clear();
+        m_sameColumns = m_cursor->ColumnNames() == m_bindColumns;
+        if (!m_sameColumns) {
+            m_bindColumns = m_cursor->ColumnNames();
+            m_bindMemo.clear();
+        }
         CDaoFieldExchange fx;
         fx.m_nOperation = CDaoFieldExchange::BindField;
         fx.m_prs = this;
@@ -213,8 +218,17 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
 
 const vx::dao::DbValue* CDaoRecordset::BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
     if (pFX->m_nOperation == CDaoFieldExchange::BindField) {
-        int i = FindField(lpszName);
-        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        const size_t field = m_bound.size();
+        const char* name = lpszName ? lpszName : "";
+        int i;
+        if (m_sameColumns && field < m_bindMemo.size() && m_bindMemo[field].field == name) {
+            i = m_bindMemo[field].column;
+        } else {
+            i = FindField(lpszName);
+            if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+            m_bindMemo.resize(field);
+            m_bindMemo.push_back({name, i});
+        }
         m_bound.push_back(i);
         ++pFX->m_nField;
         return nullptr;

@@ -287,6 +287,13 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
         m_wal = m && std::strcmp(m, "wal") == 0;
     }
     sqlite3_finalize(mode);
+    sqlite3_stmt* encoding = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
+        sqlite3_step(encoding) == SQLITE_ROW) {
+        const char* e = reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0));
+        m_utf8 = e && std::strcmp(e, "UTF-8") == 0;
+    }
+    sqlite3_finalize(encoding);
     if (create) {
         ExecRaw(std::string("CREATE TABLE ") + kMetaTable + "(Name TEXT PRIMARY KEY, Value TEXT)");
     }

@@ -122,6 +122,7 @@ private:
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_wal = false;
+    bool m_utf8 = true;  // the file keeps its texts in UTF-8 (not UTF-16)
     int m_busyTimeoutMs = 0;
     int m_depth = 0;   // transaction levels begun
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)

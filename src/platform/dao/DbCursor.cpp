@@ -18,7 +18,8 @@ constexpr size_t kBlockBytes = 64 * 1024;
 
 DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly)
     : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly),
-      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)) {
+      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)), m_utf8(conn->m_utf8) {
+    m_rows.reserve(16);  // most sets are a few rows
     int n = sqlite3_column_count(stmt);
     m_names.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -79,7 +80,10 @@ void DbCursor::Pack() {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: bytes += 9; break;
         default:
-            c.text = sqlite3_value_text(c.value);  // the value as text, before its length is asked
+            // A text of a UTF-8 file is read where it lies (asked as text, the engine would copy it
+            // to add a terminating zero); anything else as text, before its length is asked.
+            c.text = c.type == SQLITE_TEXT && m_utf8 ? static_cast<const unsigned char*>(sqlite3_value_blob(c.value))
+                                                     : sqlite3_value_text(c.value);
             c.len = static_cast<unsigned int>(sqlite3_value_bytes(c.value));
             bytes += 5 + c.len;
         }

@@ -46,6 +46,7 @@ public:
 
     int ColumnCount() const { return static_cast<int>(m_names.size()); }
     const std::string& ColumnName(int i) const { return m_names[static_cast<size_t>(i)]; }  // UTF-8
+    const std::vector<std::string>& ColumnNames() const { return m_names; }
 
     // Makes row `index` (from 0) available; false when the set has no such row.
     // A forward-only cursor refuses a row before those it holds (3219).
@@ -78,6 +79,7 @@ private:
     bool m_forwardOnly;
     bool m_reprepared = false;
     int m_prepares;  // the engine's count of preparations of the statement before the first step
+    bool m_utf8;     // the file's texts are UTF-8: read as they lie
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;
