@@ -5,7 +5,10 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetValues.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +27,28 @@ CString Gbk(std::string_view utf8) {
     return CString(utf8.data(), static_cast<int>(utf8.size()));
 }
 
+// Copies an ASCII text into `out` (keeping its storage), eight bytes at a time while
+// looking at them; false, with `out` unspecified, when the text is not ASCII.
+bool CopyAscii(std::string_view text, std::string& out) {
+    const size_t n = text.size();
+    out.resize(n);
+    const char* from = text.data();
+    char* to = out.data();
+    std::uint64_t seen = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, from + i, 8);
+        std::memcpy(to + i, &w, 8);
+        seen |= w;
+    }
+    for (; i < n; ++i) {
+        to[i] = from[i];
+        seen |= static_cast<unsigned char>(from[i]);
+    }
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -32,7 +57,7 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsPlainName(const std::string& s) {
+bool IsPlainName(std::string_view s) {
     if (s.empty()) return false;
     for (unsigned char c : s)
         if (!(c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
@@ -61,15 +86,16 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
     std::string text = Utf8(sql);
-    size_t b = text.find_first_not_of(" \t\r\n");
-    size_t e = text.find_last_not_of(" \t\r\n;");
-    std::string trimmed = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
-    if (IsPlainName(trimmed)) text = "Select * From [" + trimmed + "]";
+    const std::string_view whole(text);
+    size_t b = whole.find_first_not_of(" \t\r\n");
+    size_t e = whole.find_last_not_of(" \t\r\n;");
+    const std::string_view trimmed = b == std::string_view::npos ? std::string_view() : whole.substr(b, e - b + 1);
+    if (IsPlainName(trimmed)) text = "Select * From [" + std::string(trimmed) + "]";
     else if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
              trimmed.find(']') == trimmed.size() - 1)
-        text = "Select * From " + trimmed;
+        text = "Select * From " + std::string(trimmed);
     m_cursor = conn.Query(text, (nOptions & dbForwardOnly) != 0);
-    m_strSQL = sql;
+    m_strSQL = std::move(sql);
     try {
         // Bind the fields by name (as last time while the result columns are the same).
         m_bound.clear();
@@ -292,8 +318,7 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
     case vx::dao::DbValue::Text: {
-        if (vx::dao::IsAsciiText(v->text.data(), v->text.size())) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
-        else value = Gbk(v->text);
+        if (!CopyAscii(v->text, value.str())) value = Gbk(v->text);
         break;
     }
     default: break;

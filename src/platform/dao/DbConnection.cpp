@@ -556,9 +556,9 @@ const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ig
 sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
     if (tr.serial) {
         auto it = m_idle.find(tr.serial);
-        if (it != m_idle.end()) {
+        if (it != m_idle.end() && it->second) {
             sqlite3_stmt* st = it->second;
-            m_idle.erase(it);
+            it->second = nullptr;  // the place stays for the statement's return
             return st;
         }
     }
@@ -572,8 +572,14 @@ sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
 void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (serial == 0 || m_idle.count(serial)) {
+    if (serial == 0) {
         sqlite3_finalize(st);
+        return;
+    }
+    auto it = m_idle.find(serial);
+    if (it != m_idle.end()) {
+        if (it->second) sqlite3_finalize(st);
+        else it->second = st;
         return;
     }
     if (m_idle.size() >= 256) {
@@ -581,6 +587,11 @@ void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
         m_idle.clear();
     }
     m_idle.emplace(serial, st);
+}
+
+bool DbConnection::HasIdleStatement(unsigned long long serial) const {
+    auto it = m_idle.find(serial);
+    return it != m_idle.end() && it->second;
 }
 
 void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial) {
@@ -678,7 +689,7 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
         try {
             const size_t hits = m_translations.Hits();
             found = &TranslateQuery(jetSql);
-            if (trusted && (m_translations.Hits() == hits || !m_idle.count(found->serial))) {
+            if (trusted && (m_translations.Hits() == hits || !HasIdleStatement(found->serial))) {
                 // Something gets prepared: make sure of the schema first.
                 checked = true;
                 if (RefreshSchemaVersion()) continue;  // the translation went with the old schema

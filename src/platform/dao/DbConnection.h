@@ -112,6 +112,7 @@ private:
     void RequireWritable() const;
     sqlite3_stmt* TakeStatement(const Translation& tr);
     void GiveStatement(sqlite3_stmt* st, unsigned long long serial);
+    bool HasIdleStatement(unsigned long long serial) const;
     void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial);
     void ForgetSchema();
 
@@ -128,7 +129,8 @@ private:
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
-    // Prepared statements not in use, by the serial of their translation.
+    // Prepared statements not in use, by the serial of their translation (null: its
+    // statement is in use; the place is kept for its return).
     std::unordered_map<unsigned long long, sqlite3_stmt*> m_idle;
     std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;
