@@ -68,11 +68,17 @@ void DbCursor::Pack() {
         const unsigned char* text;
         unsigned int len;
     };
-    thread_local std::vector<Column> columns;
-    if (columns.size() < static_cast<size_t>(n)) columns.resize(static_cast<size_t>(n));
+    constexpr int kOnStack = 32;
+    Column onStack[kOnStack];
+    std::unique_ptr<Column[]> onHeap;
+    Column* columns = onStack;
+    if (n > kOnStack) {
+        onHeap.reset(new Column[static_cast<size_t>(n)]);
+        columns = onHeap.get();
+    }
     size_t bytes = 0;
     for (int i = 0; i < n; ++i) {
-        Column& c = columns[static_cast<size_t>(i)];
+        Column& c = columns[i];
         c.value = sqlite3_column_value(m_stmt, i);
         c.type = sqlite3_value_type(c.value);
         switch (c.type) {
@@ -91,7 +97,7 @@ void DbCursor::Pack() {
     char* p = Reserve(bytes == 0 ? 1 : bytes);
     m_rows.push_back(p);
     for (int i = 0; i < n; ++i) {
-        const Column& c = columns[static_cast<size_t>(i)];
+        const Column& c = columns[i];
         switch (c.type) {
         case SQLITE_NULL: *p++ = kNull; break;
         case SQLITE_INTEGER: {
