@@ -42,6 +42,13 @@ bool CopyAscii(std::string_view text, std::string& out) {
         std::memcpy(to + i, &w, 8);
         seen |= w;
     }
+    if (i < n && n >= 8) {  // the last eight bytes, overlapping those done
+        std::uint64_t w;
+        std::memcpy(&w, from + n - 8, 8);
+        std::memcpy(to + n - 8, &w, 8);
+        seen |= w;
+        i = n;
+    }
     for (; i < n; ++i) {
         to[i] = from[i];
         seen |= static_cast<unsigned char>(from[i]);
@@ -244,25 +251,29 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
 
 const vx::dao::DbValue* CDaoRecordset::BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
     if (pFX->m_nOperation == CDaoFieldExchange::BindField) {
-        const size_t field = m_bound.size();
-        const char* name = lpszName ? lpszName : "";
-        int i;
-        if (m_sameColumns && field < m_bindMemo.size() && m_bindMemo[field].field == name) {
-            i = m_bindMemo[field].column;
-        } else {
-            i = FindField(lpszName);
-            if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
-            m_bindMemo.resize(field);
-            m_bindMemo.push_back({name, i});
-        }
-        m_bound.push_back(i);
-        ++pFX->m_nField;
+        Bind(pFX, lpszName);
         return nullptr;
     }
     int field = pFX->m_nField++;
     if (field >= static_cast<int>(m_bound.size())) return nullptr;
     int col = m_bound[field];
     return col < static_cast<int>(m_row.size()) ? &m_row[col] : nullptr;
+}
+
+void CDaoRecordset::Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
+    const size_t field = m_bound.size();
+    const char* name = lpszName ? lpszName : "";
+    int i;
+    if (m_sameColumns && field < m_bindMemo.size() && m_bindMemo[field].field == name) {
+        i = m_bindMemo[field].column;
+    } else {
+        i = FindField(lpszName);
+        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        m_bindMemo.resize(field);
+        m_bindMemo.push_back({name, i});
+    }
+    m_bound.push_back(i);
+    ++pFX->m_nField;
 }
 
 void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {

@@ -97,6 +97,8 @@ private:
     friend void DFX_Text(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
 
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
+    // The bind pass: finds the result column of the next field (kept apart from the per-row path).
+    [[gnu::noinline]] void Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName);
     // Makes row `index` current and exchanges it into the bound fields; false when there is none.
     bool GoTo(long index);
     void RequireCurrent() const;
