@@ -41,7 +41,8 @@ void QX_Dbset::DoFieldExchange(CDaoFieldExchange* pFX) {
             std::memcpy(&w, t.data() + n - 8, 8);
             if (w != 0x2020202020202020ULL) break;
         }
-        while (n > 0 && (t[n - 1] == ' ' || (t[n - 1] >= '\t' && t[n - 1] <= '\r'))) --n;
+        const char* d = t.data();
+        while (n > 0 && (d[n - 1] == ' ' || (d[n - 1] >= '\t' && d[n - 1] <= '\r'))) --n;
         if (n == t.size()) continue;
         if (vx::dao::IsAsciiText(t.data(), n)) t.resize(n);
         else m_Text[i].TrimRight();

@@ -5,14 +5,16 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetValues.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 std::string Utf8(const char* gbk) {
     std::string_view s(gbk ? gbk : "");
-    for (unsigned char c : s)
-        if (c >= 0x80) return vx::GbkToUtf8(s);
+    if (!vx::dao::IsAsciiText(s.data(), s.size())) return vx::GbkToUtf8(s);
     return std::string(s);
 }
 
@@ -25,6 +27,35 @@ CString Gbk(std::string_view utf8) {
     return CString(utf8.data(), static_cast<int>(utf8.size()));
 }
 
+// Copies an ASCII text into `out` (keeping its storage), eight bytes at a time while
+// looking at them; false, with `out` unspecified, when the text is not ASCII.
+bool CopyAscii(std::string_view text, std::string& out) {
+    const size_t n = text.size();
+    out.resize(n);
+    const char* from = text.data();
+    char* to = out.data();
+    std::uint64_t seen = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, from + i, 8);
+        std::memcpy(to + i, &w, 8);
+        seen |= w;
+    }
+    if (i < n && n >= 8) {  // the last eight bytes, overlapping those done
+        std::uint64_t w;
+        std::memcpy(&w, from + n - 8, 8);
+        std::memcpy(to + n - 8, &w, 8);
+        seen |= w;
+        i = n;
+    }
+    for (; i < n; ++i) {
+        to[i] = from[i];
+        seen |= static_cast<unsigned char>(from[i]);
+    }
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -33,7 +64,7 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsPlainName(const std::string& s) {
+bool IsPlainName(std::string_view s) {
     if (s.empty()) return false;
     for (unsigned char c : s)
         if (!(c >= 0x80 || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
@@ -62,18 +93,24 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
     std::string text = Utf8(sql);
-    size_t b = text.find_first_not_of(" \t\r\n");
-    size_t e = text.find_last_not_of(" \t\r\n;");
-    std::string trimmed = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
-    if (IsPlainName(trimmed)) text = "Select * From [" + trimmed + "]";
+    const std::string_view whole(text);
+    size_t b = whole.find_first_not_of(" \t\r\n");
+    size_t e = whole.find_last_not_of(" \t\r\n;");
+    const std::string_view trimmed = b == std::string_view::npos ? std::string_view() : whole.substr(b, e - b + 1);
+    if (IsPlainName(trimmed)) text = "Select * From [" + std::string(trimmed) + "]";
     else if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
              trimmed.find(']') == trimmed.size() - 1)
-        text = "Select * From " + trimmed;
+        text = "Select * From " + std::string(trimmed);
     m_cursor = conn.Query(text, (nOptions & dbForwardOnly) != 0);
-    m_strSQL = sql;
+    m_strSQL = std::move(sql);
     try {
-        // Bind the fields by name.
+        // Bind the fields by name (as last time while the result columns are the same).
         m_bound.clear();
+        m_sameColumns = m_cursor->ColumnNames() == m_bindColumns;
+        if (!m_sameColumns) {
+            m_bindColumns = m_cursor->ColumnNames();
+            m_bindMemo.clear();
+        }
         CDaoFieldExchange fx;
         fx.m_nOperation = CDaoFieldExchange::BindField;
         fx.m_prs = this;
@@ -214,16 +251,29 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
 
 const vx::dao::DbValue* CDaoRecordset::BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
     if (pFX->m_nOperation == CDaoFieldExchange::BindField) {
-        int i = FindField(lpszName);
-        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
-        m_bound.push_back(i);
-        ++pFX->m_nField;
+        Bind(pFX, lpszName);
         return nullptr;
     }
     int field = pFX->m_nField++;
     if (field >= static_cast<int>(m_bound.size())) return nullptr;
     int col = m_bound[field];
     return col < static_cast<int>(m_row.size()) ? &m_row[col] : nullptr;
+}
+
+void CDaoRecordset::Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
+    const size_t field = m_bound.size();
+    const char* name = lpszName ? lpszName : "";
+    int i;
+    if (m_sameColumns && field < m_bindMemo.size() && m_bindMemo[field].field == name) {
+        i = m_bindMemo[field].column;
+    } else {
+        i = FindField(lpszName);
+        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        m_bindMemo.resize(field);
+        m_bindMemo.push_back({name, i});
+    }
+    m_bound.push_back(i);
+    ++pFX->m_nField;
 }
 
 void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
@@ -233,6 +283,11 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
     if (!v) return;
     switch (v->kind) {
     case vx::dao::DbValue::Integer:
+        if (v->i >= vx::dao::kLongMin && v->i <= vx::dao::kLongMax) {
+            value = static_cast<LONG>(v->i);
+            break;
+        }
+        [[fallthrough]];
     case vx::dao::DbValue::Real:
     case vx::dao::DbValue::Text: {
         // A value beyond a Long is the expression service's overflow, never a cut number.
@@ -274,8 +329,7 @@ void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWO
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
     case vx::dao::DbValue::Text: {
-        if (vx::dao::IsAsciiText(v->text.data(), v->text.size())) value.str().assign(v->text.data(), v->text.size());  // keeps the field's storage
-        else value = Gbk(v->text);
+        if (!CopyAscii(v->text, value.str())) value = Gbk(v->text);
         break;
     }
     default: break;

@@ -16,6 +16,7 @@
 #include "platform/dao/DaoTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDaoDatabase;
@@ -96,6 +97,8 @@ private:
     friend void DFX_Text(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
 
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
+    // The bind pass: finds the result column of the next field (kept apart from the per-row path).
+    [[gnu::noinline]] void Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName);
     // Makes row `index` current and exchanges it into the bound fields; false when there is none.
     bool GoTo(long index);
     void RequireCurrent() const;
@@ -103,6 +106,14 @@ private:
     std::unique_ptr<vx::dao::DbCursor> m_cursor;
     std::vector<vx::dao::DbValue> m_row;  // the current row (texts held by the cursor)
     std::vector<int> m_bound;  // result column of each bound field
+    // The binding found by name for each field, kept while the result columns stay the same.
+    struct BoundName {
+        std::string field;  // as the exchange names it
+        int column;
+    };
+    std::vector<std::string> m_bindColumns;  // the result columns the memo was found in
+    std::vector<BoundName> m_bindMemo;
+    bool m_sameColumns = false;
     long m_position = -1;      // index of the current row
     long m_visited = 0;        // rows seen
     BOOL m_bEOF = TRUE;

@@ -9,7 +9,7 @@ void CDaoTableDef::Open(LPCTSTR lpszName) {
     if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     std::string name = vx::GbkToUtf8(lpszName ? lpszName : "");
-    const vx::dao::TableInfo* info = conn.FindTable(name);
+    const vx::dao::TableInfo* info = conn.DescribeTable(name);
     if (!info) vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection. (" + name + ")");
     m_strName = vx::Utf8ToGbk(info->name).c_str();
     std::string upper = info->name;

@@ -70,6 +70,16 @@
 //     CopyCompacted (VACUUM INTO) and the replacement of a file
 //     (DaoReplaceDatabaseFile), all written beside the target and renamed
 //     over it. A plain byte copy of an open file would miss the log.
+//
+// 11. The schema is checked when it matters. Translations and idle statements
+//     hold for the schema version the connection knows. Outside its own write
+//     transaction a query of a cached shape whose statement waits idle does
+//     not read the version (a second read transaction per open): its first
+//     step does, since the engine prepares a statement again when the file's
+//     schema differs from the one it was prepared for. If it did (or could
+//     not), everything schema-bound is forgotten and the query translated,
+//     prepared and opened afresh after a check. Anything that must prepare
+//     reads the version first; a write, a transaction and CDaoTableDef too.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/dao/DaoException.h"
@@ -277,6 +287,13 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
         m_wal = m && std::strcmp(m, "wal") == 0;
     }
     sqlite3_finalize(mode);
+    sqlite3_stmt* encoding = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
+        sqlite3_step(encoding) == SQLITE_ROW) {
+        const char* e = reinterpret_cast<const char*>(sqlite3_column_text(encoding, 0));
+        m_utf8 = e && std::strcmp(e, "UTF-8") == 0;
+    }
+    sqlite3_finalize(encoding);
     if (create) {
         ExecRaw(std::string("CREATE TABLE ") + kMetaTable + "(Name TEXT PRIMARY KEY, Value TEXT)");
     }
@@ -444,14 +461,24 @@ void DbConnection::ForgetSchema() {
     m_idle.clear();
 }
 
-void DbConnection::RefreshSchemaVersion() {
+bool DbConnection::RefreshSchemaVersion() {
     long long version = -1;
     if (sqlite3_step(m_schemaVersion) == SQLITE_ROW) version = sqlite3_column_int64(m_schemaVersion, 0);
     sqlite3_reset(m_schemaVersion);
-    if (version != m_knownSchemaVersion) {
-        ForgetSchema();
-        m_knownSchemaVersion = version;
-    }
+    if (version == m_knownSchemaVersion) return false;
+    ForgetSchema();
+    m_knownSchemaVersion = version;
+    return true;
+}
+
+void DbConnection::SchemaMayHaveChanged() {
+    ForgetSchema();
+    m_knownSchemaVersion = -1;  // the next check takes whatever version it finds
+}
+
+const TableInfo* DbConnection::DescribeTable(std::string_view name) {
+    if (m_opened == 0) RefreshSchemaVersion();
+    return FindTable(name);
 }
 
 const TableInfo* DbConnection::FindTable(std::string_view name) {
@@ -515,6 +542,10 @@ std::vector<TableSummary> DbConnection::Tables() {
 const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreRowErrors) {
     // Inside our own write transaction no other connection can change the schema.
     if (m_opened == 0) RefreshSchemaVersion();
+    return TranslateQuery(jetSql, ignoreRowErrors);
+}
+
+const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ignoreRowErrors) {
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
@@ -525,9 +556,9 @@ const Translation& DbConnection::Translate(std::string_view jetSql, bool ignoreR
 sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
     if (tr.serial) {
         auto it = m_idle.find(tr.serial);
-        if (it != m_idle.end()) {
+        if (it != m_idle.end() && it->second) {
             sqlite3_stmt* st = it->second;
-            m_idle.erase(it);
+            it->second = nullptr;  // the place stays for the statement's return
             return st;
         }
     }
@@ -541,8 +572,14 @@ sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
 void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (serial == 0 || m_idle.count(serial)) {
+    if (serial == 0) {
         sqlite3_finalize(st);
+        return;
+    }
+    auto it = m_idle.find(serial);
+    if (it != m_idle.end()) {
+        if (it->second) sqlite3_finalize(st);
+        else it->second = st;
         return;
     }
     if (m_idle.size() >= 256) {
@@ -550,6 +587,11 @@ void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
         m_idle.clear();
     }
     m_idle.emplace(serial, st);
+}
+
+bool DbConnection::HasIdleStatement(unsigned long long serial) const {
+    auto it = m_idle.find(serial);
+    return it != m_idle.end() && it->second;
 }
 
 void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial) {
@@ -638,15 +680,55 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
 
 std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forwardOnly) {
     EnsureTransaction();
-    const Translation& tr = Translate(jetSql, false);
-    if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
-    sqlite3_stmt* st = TakeStatement(tr);
-    BindParams(st, tr.params, false);  // the cursor outlives the translation
-    std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
-    m_cursors.push_back(cursor.get());
-    // Note 4: in rollback mode no reader keeps a lock between moves.
-    if (!m_wal) cursor->FetchAll();
-    return cursor;
+    // Note 11: inside our own write transaction no other connection changes the schema;
+    // outside it a shape with an idle statement is trusted until its first step says otherwise.
+    bool checked = m_opened > 0;
+    for (;;) {
+        const bool trusted = !checked;
+        const Translation* found = nullptr;
+        try {
+            const size_t hits = m_translations.Hits();
+            found = &TranslateQuery(jetSql);
+            if (trusted && (m_translations.Hits() == hits || !HasIdleStatement(found->serial))) {
+                // Something gets prepared: make sure of the schema first.
+                checked = true;
+                if (RefreshSchemaVersion()) continue;  // the translation went with the old schema
+            }
+        } catch (const CDaoException&) {
+            if (!trusted) throw;
+            SchemaMayHaveChanged();
+            checked = true;
+            continue;
+        }
+        const Translation& tr = *found;
+        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
+        sqlite3_stmt* st = TakeStatement(tr);
+        BindParams(st, tr.params, false);  // the cursor outlives the translation
+        std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
+        m_cursors.push_back(cursor.get());
+        if (m_opened == 0) {
+            // The first step takes the read snapshot; a statement the engine had to prepare again
+            // for it (or could not) met a schema other than the one its translation was made for.
+            try {
+                cursor->Fetch(0);
+            } catch (const CDaoException&) {
+                if (checked) throw;
+                cursor.reset();
+                SchemaMayHaveChanged();
+                checked = true;
+                continue;
+            }
+            if (cursor->Reprepared() && !checked) {
+                cursor.reset();
+                SchemaMayHaveChanged();
+                checked = true;
+                continue;
+            }
+        }
+        // Note 4: in rollback mode no reader keeps a lock between moves.
+        if (!m_wal) cursor->FetchAll();
+        return cursor;
+    }
 }
 
 void DbConnection::SetBusyTimeout(int ms) {

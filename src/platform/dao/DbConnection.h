@@ -71,6 +71,8 @@ public:
 
     std::vector<TableSummary> Tables();
     const TableInfo* FindTable(std::string_view name) override;
+    // The table as the file has it now (FindTable answers from what this connection last saw).
+    const TableInfo* DescribeTable(std::string_view name);
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -97,7 +99,12 @@ private:
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
     const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);
-    void RefreshSchemaVersion();
+    // Reads the file's schema version; true (and everything schema-bound forgotten) when it changed.
+    bool RefreshSchemaVersion();
+    // Forgets everything schema-bound, and the version, so that the next check starts afresh.
+    void SchemaMayHaveChanged();
+    // The translation without the schema check that Translate makes first.
+    const Translation& TranslateQuery(std::string_view jetSql, bool ignoreRowErrors = false);
     // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2).
     void DrainCursors();
     // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.
@@ -105,6 +112,7 @@ private:
     void RequireWritable() const;
     sqlite3_stmt* TakeStatement(const Translation& tr);
     void GiveStatement(sqlite3_stmt* st, unsigned long long serial);
+    bool HasIdleStatement(unsigned long long serial) const;
     void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial);
     void ForgetSchema();
 
@@ -115,12 +123,14 @@ private:
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_wal = false;
+    bool m_utf8 = true;  // the file keeps its texts in UTF-8 (not UTF-16)
     int m_busyTimeoutMs = 0;
     int m_depth = 0;   // transaction levels begun
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
-    // Prepared statements not in use, by the serial of their translation.
+    // Prepared statements not in use, by the serial of their translation (null: its
+    // statement is in use; the place is kept for its return).
     std::unordered_map<unsigned long long, sqlite3_stmt*> m_idle;
     std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;

@@ -17,7 +17,9 @@ constexpr size_t kBlockBytes = 64 * 1024;
 }  // namespace
 
 DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly)
-    : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly) {
+    : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly),
+      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)), m_utf8(conn->m_utf8) {
+    m_rows.reserve(16);  // most sets are a few rows
     int n = sqlite3_column_count(stmt);
     m_names.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -58,43 +60,56 @@ char* DbCursor::Reserve(size_t bytes) {
 void DbCursor::Pack() {
     const int n = static_cast<int>(m_names.size());
     // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
+    // Each column's value is asked for once and read directly: the connection is opened without
+    // a mutex and used by one thread, so the value needs no protection of its own.
     struct Column {
+        sqlite3_value* value;
         int type;
         const unsigned char* text;
         unsigned int len;
     };
-    thread_local std::vector<Column> columns;
-    columns.resize(static_cast<size_t>(n));
+    constexpr int kOnStack = 32;
+    Column onStack[kOnStack];
+    std::unique_ptr<Column[]> onHeap;
+    Column* columns = onStack;
+    if (n > kOnStack) {
+        onHeap.reset(new Column[static_cast<size_t>(n)]);
+        columns = onHeap.get();
+    }
     size_t bytes = 0;
     for (int i = 0; i < n; ++i) {
-        Column& c = columns[static_cast<size_t>(i)];
-        c.type = sqlite3_column_type(m_stmt, i);
+        Column& c = columns[i];
+        c.value = sqlite3_column_value(m_stmt, i);
+        c.type = sqlite3_value_type(c.value);
         switch (c.type) {
         case SQLITE_NULL: bytes += 1; break;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: bytes += 9; break;
         default:
-            c.text = sqlite3_column_text(m_stmt, i);  // the value as text, before its length is asked
-            c.len = static_cast<unsigned int>(sqlite3_column_bytes(m_stmt, i));
+            // A text of a UTF-8 file is read where it lies (asked as text, the engine would copy it
+            // to add a terminating zero); anything else as text, before its length is asked.
+            c.text = c.type == SQLITE_TEXT && m_utf8 ? static_cast<const unsigned char*>(sqlite3_value_blob(c.value))
+                                                     : sqlite3_value_text(c.value);
+            c.len = static_cast<unsigned int>(sqlite3_value_bytes(c.value));
             bytes += 5 + c.len;
         }
     }
     char* p = Reserve(bytes == 0 ? 1 : bytes);
     m_rows.push_back(p);
     for (int i = 0; i < n; ++i) {
-        const Column& c = columns[static_cast<size_t>(i)];
+        const Column& c = columns[i];
         switch (c.type) {
         case SQLITE_NULL: *p++ = kNull; break;
         case SQLITE_INTEGER: {
             *p++ = kInteger;
-            long long v = sqlite3_column_int64(m_stmt, i);
+            long long v = sqlite3_value_int64(c.value);
             std::memcpy(p, &v, 8);
             p += 8;
             break;
         }
         case SQLITE_FLOAT: {
             *p++ = kReal;
-            double v = sqlite3_column_double(m_stmt, i);
+            double v = sqlite3_value_double(c.value);
             std::memcpy(p, &v, 8);
             p += 8;
             break;
@@ -115,6 +130,8 @@ bool DbCursor::StepOne() {
         return false;
     }
     int rc = sqlite3_step(m_stmt);
+    if (m_base == 0 && m_rows.empty())
+        m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepares;
     if (rc == SQLITE_ROW) {
         Pack();
         return true;

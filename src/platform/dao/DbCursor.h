@@ -46,6 +46,7 @@ public:
 
     int ColumnCount() const { return static_cast<int>(m_names.size()); }
     const std::string& ColumnName(int i) const { return m_names[static_cast<size_t>(i)]; }  // UTF-8
+    const std::vector<std::string>& ColumnNames() const { return m_names; }
 
     // Makes row `index` (from 0) available; false when the set has no such row.
     // A forward-only cursor refuses a row before those it holds (3219).
@@ -55,6 +56,8 @@ public:
     // Rows held or passed so far; the size of the set once Complete().
     long KnownRows() const { return m_base + static_cast<long>(m_rows.size()); }
     bool Complete() const { return m_stmt == nullptr; }
+    // Whether the engine prepared the statement again for its first step (the schema had changed).
+    bool Reprepared() const { return m_reprepared; }
 
     // Column `column` of a held row (Fetch first).
     DbValue Value(long row, int column) const;
@@ -74,6 +77,9 @@ private:
     sqlite3_stmt* m_stmt;
     unsigned long long m_serial;
     bool m_forwardOnly;
+    bool m_reprepared = false;
+    int m_prepares;  // the engine's count of preparations of the statement before the first step
+    bool m_utf8;     // the file's texts are UTF-8: read as they lie
     std::vector<std::string> m_names;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;

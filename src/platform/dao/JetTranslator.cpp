@@ -55,6 +55,7 @@
 #include "platform/dao/JetValues.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -152,8 +153,17 @@ std::string DeriveFrom(const std::string& literal, int derive) {
     return derive == kLikePrefix ? prefix : LikeUpperBound(prefix);
 }
 
-bool IdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool IdentChar(unsigned char c) { return IdentStart(c) || (c >= '0' && c <= '9') || c == '$'; }
+// The class of each byte for the lexer: 1 starts a name, 2 continues one.
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+        t[static_cast<size_t>(c)] = start ? 3 : ((c >= '0' && c <= '9') || c == '$') ? 2 : 0;
+    }
+    return t;
+}();
+bool IdentStart(unsigned char c) { return kNameBytes[c] & 1; }
+bool IdentChar(unsigned char c) { return kNameBytes[c] & 2; }
 
 // Lexes into `out`, reusing its tokens (and their texts' storage). With `shapeKey`
 // only the literals are kept, and the key is the statement with every literal

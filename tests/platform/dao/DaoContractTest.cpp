@@ -626,4 +626,56 @@ TEST(DaoContract, OutOfRangeArithmeticIsTheOverflowErrorNotAKilledProcess) {
     }(), kJetOverflow);
 }
 
+// ---------------------------------------------------------------- 11. field exchange
+
+// A recordset opened again binds each field by its name in the new result, whether the
+// names, the columns or both changed; a whole number beyond a Long is the overflow error.
+TEST(DaoContract, FieldsFollowTheirNamesFromOneOpenToTheNext) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(A LONG,B LONG,C TEXT(10))");
+    db.Execute("Insert Into T(A,B,C) Values(1,2,'c')");
+    struct Named : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        const char* names[2] = {"A", "B"};
+        LONG v[2] = {0, 0};
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            for (int i = 0; i < 2; ++i) DFX_Long(fx, names[i], v[i]);
+        }
+    } rs(&db);
+    struct Case {
+        const char* sql;
+        const char* first;
+        const char* second;
+        long error;  // 0: the values below
+        LONG v0, v1;
+    };
+    const Case cases[] = {
+        {"Select A,B From T", "A", "B", 0, 1, 2},
+        {"Select A,B From T", "A", "B", 0, 1, 2},
+        {"Select A,B From T", "b", "a", 0, 2, 1},
+        {"Select B,A From T", "A", "B", 0, 1, 2},
+        {"Select B,A From T", "A", "C", kJetItemNotFound, 0, 0},
+        {"Select B,A From T", "A", "B", 0, 1, 2},
+        {"Select A,B,C From T", "B", "A", 0, 2, 1},
+        {"Select 2147483648 As A,B From T", "A", "B", kJetOverflow, 0, 0},
+        {"Select -2147483648 As A,B From T", "A", "B", 0, -2147483647 - 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + " " + c.first + "," + c.second);
+        rs.names[0] = c.first;
+        rs.names[1] = c.second;
+        try {
+            rs.Open(dbOpenDynaset, c.sql);
+            EXPECT_EQ(c.error, 0);
+            EXPECT_EQ(rs.v[0], c.v0);
+            EXPECT_EQ(rs.v[1], c.v1);
+        } catch (CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), c.error) << e.GetDescription().GetString();
+        }
+    }
+}
+
 }  // namespace

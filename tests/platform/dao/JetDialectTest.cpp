@@ -468,6 +468,29 @@ TEST_F(JetDialect, StatementsOfOneShapeKeepTheirOwnValues) {
         if (width == 5) db.m_pWorkspace->CommitTrans();
         EXPECT_EQ(First("Select Len(K) From W"), std::to_string(width));
     }
+
+    // A query of a known shape whose prepared statement waits idle, after another connection
+    // changed the column types its translation went by ("+" adds numbers, joins texts), or
+    // dropped the column it reads; also when a statement of another shape ran in between.
+    other.Execute("Drop Table W");
+    other.Execute("Create Table W(A LONG,B LONG)");
+    other.Execute("Insert Into W(A,B) Values(1,2)");
+    EXPECT_EQ(First("Select A+B From W"), "3");
+    EXPECT_EQ(First("Select A+B From W"), "3");
+    EXPECT_EQ(First("Select Count(*) From W"), "1");
+    for (bool between : {false, true}) {
+        SCOPED_TRACE(between);
+        other.Execute("Drop Table W");
+        other.Execute(between ? "Create Table W(A LONG,B LONG)" : "Create Table W(A TEXT(5),B TEXT(5))");
+        other.Execute(between ? "Insert Into W(A,B) Values(1,2)" : "Insert Into W(A,B) Values('1','2')");
+        if (between) {
+            EXPECT_EQ(First("Select Count(*) From W"), "1");
+        }
+        EXPECT_EQ(First("Select A+B From W"), between ? "3" : "12");
+    }
+    other.Execute("Alter Table W Drop Column B");
+    EXPECT_NE(ErrorOf("Select A+B From W"), 0);
+    EXPECT_EQ(First("Select A From W"), "1");
 }
 
 }  // namespace
