@@ -1,7 +1,5 @@
 #include "core/db/QxDbset.h"
 
-#include "platform/dao/JetValues.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -43,8 +41,9 @@ void QX_Dbset::DoFieldExchange(CDaoFieldExchange* pFX) {
         }
         const char* d = t.data();
         while (n > 0 && (d[n - 1] == ' ' || (d[n - 1] >= '\t' && d[n - 1] <= '\r'))) --n;
-        if (n == t.size()) continue;
-        if (vx::dao::IsAsciiText(t.data(), n)) t.resize(n);
-        else m_Text[i].TrimRight();
+        // No second look for ASCII: the exchange hands over well-formed GBK, whose trail
+        // bytes are all 0x40 or above, so a blank or control byte at the end is never the
+        // second half of a character and cutting it is what TrimRight would do.
+        t.resize(n);
     }
 }

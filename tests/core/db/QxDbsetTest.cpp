@@ -39,6 +39,12 @@ TEST_F(QxDbsetTest, ReadsNamedColumnsRowByRowWithTextsRightTrimmed) {
     EXPECT_STREQ(rs.m_Text[2], "  lead");  // leading blanks stay
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
+    rs.Close();
+
+    // A padded Chinese text loses only its blanks: no character is cut in half.
+    db.Execute("Update CerDir Set OPP='现金 ' Where TT='01'");
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rtrim(TT),Rtrim(CER),OPP+'',PN,MY From CerDir Order By TT");
+    EXPECT_STREQ(rs.m_Text[2], "现金");
 
     // New counts keep the names that survive and reset the values.
     rs.Close();
