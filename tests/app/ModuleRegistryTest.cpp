@@ -101,6 +101,8 @@ public:
 class Tabs : public IModuleTabs {
 public:
     int GetSelectedModuleTab() const override { return selected; }
+    int GetModuleTabCount() const override { return 5; }
+    void SelectModuleTab(int index) override { selected = index; }
     int selected = -1;
 };
 
