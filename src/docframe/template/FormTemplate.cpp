@@ -1,0 +1,265 @@
+#include "docframe/template/FormTemplate.h"
+
+#include "core/db/DbQueries.h"
+#include "core/db/QxDbset.h"
+#include "core/util/TextHelpers.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+namespace {
+
+template <class Array>
+bool SameElements(const Array& a, const Array& b) {
+    if (a.GetSize() != b.GetSize()) return false;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+BOOL CFormTemplate::IsSameAs(const CFormTemplate& other) const {
+    return nFlag == other.nFlag && nForm == other.nForm && sFna == other.sFna && nOpen == other.nOpen &&
+           nTopNum == other.nTopNum && bPageTotal == other.bPageTotal && SameElements(formulas, other.formulas) &&
+           SameElements(topWords, other.topWords) && SameElements(headNotes, other.headNotes);
+}
+
+void CFormTemplate::SetKeys(CDaoDatabase* pDb, int flag, int form) {
+    pDatabase = pDb;
+    nFlag = flag;
+    nForm = form;
+}
+
+CString CFormTemplate::GetStoredTitle() const { return bPageTotal ? "\t" + sFna : sFna; }
+
+void CFormTemplate::SetStoredTitle(const CString& stored) {
+    bPageTotal = !stored.IsEmpty() && stored[0] == '\t';
+    sFna = bPageTotal ? stored.Mid(1) : stored;
+}
+
+int CFormTemplate::LoadListRow() {
+    sFna.Empty();
+    nOpen = 0;
+    nTopNum = 0;
+    bPageTotal = 0;
+    QX_Dbset rs(2, 0, 1, pDatabase);
+    rs.m_LongName[0] = "nOpen";
+    rs.m_LongName[1] = "nTopNum";
+    rs.m_TextName[0] = "Expr1000";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("SELECT Trim(sFna),nOpen,nTopNum FROM QxFormList \t\tWHERE nFlag=%d AND nForm=%d", nFlag,
+                         nForm));
+    if (rs.IsEOF()) return 0;
+    nOpen = rs.m_Long[0];
+    nTopNum = rs.m_Long[1];
+    SetStoredTitle(rs.m_Text[0]);
+    return 1;
+}
+
+int CFormTemplate::LoadFormulas() {
+    formulas.RemoveAll();
+    QX_Dbset rs(4, 0, 1, pDatabase);
+    rs.m_LongName[0] = "nType";
+    rs.m_LongName[1] = "nFact";
+    rs.m_LongName[2] = "nLess";
+    rs.m_LongName[3] = "nMore";
+    rs.m_TextName[0] = "Expr1004";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("Select nType,nFact,nLess,nMore,Trim(sFormula) From QxFormFormula \t\tWhere nFlag=%d And "
+                         "nForm=%d Order By nCol",
+                         nFlag, nForm));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        CFormFormula f;
+        f.Set(rs.m_Long[0], rs.m_Long[1], rs.m_Long[2], rs.m_Long[3], rs.m_Text[0]);
+        formulas.Add(f);
+    }
+    return static_cast<int>(formulas.GetSize());
+}
+
+int CFormTemplate::LoadTopWords() {
+    topWords.RemoveAll();
+    QX_Dbset rs(4, 0, 1, pDatabase);
+    rs.m_LongName[0] = "nCol1";
+    rs.m_LongName[1] = "nRow1";
+    rs.m_LongName[2] = "nCol2";
+    rs.m_LongName[3] = "nRow2";
+    rs.m_TextName[0] = "Expr1004";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("Select nCol1,nRow1,nCol2,nRow2,Trim(sWords) From QxFormTopWord \t\tWhere nFlag=%d And "
+                         "nForm=%d Order By nCol1,nRow1",
+                         nFlag, nForm));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        CFormTopWord w;
+        w.Set(rs.m_Long[0], rs.m_Long[1], rs.m_Long[2], rs.m_Long[3], rs.m_Text[0]);
+        topWords.Add(w);
+    }
+    return static_cast<int>(topWords.GetSize());
+}
+
+int CFormTemplate::LoadHeadNotes() {
+    headNotes.RemoveAll();
+    QX_Dbset rs(5, 0, 2, pDatabase);
+    rs.m_LongName[0] = "bIsTail";
+    rs.m_LongName[1] = "nRow";
+    rs.m_LongName[2] = "nColPecent";
+    rs.m_LongName[3] = "bIsUse";
+    rs.m_LongName[4] = "bIsSystem";
+    rs.m_TextName[0] = "Expr1005";
+    rs.m_TextName[1] = "Expr1006";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("Select bIsTail,nRow,nColPecent,bIsUse,bIsSystem,Trim(sNote),\t\tTrim(sWords) From "
+                         "QxFormHeadNote Where nFlag=%d And nForm=%d Order By \t\tbIsTail,nRow,Right(100+nColPecent,2)",
+                         nFlag, nForm));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        CFormHeadNote n;
+        n.Set(rs.m_Long[0], rs.m_Long[1], rs.m_Long[2], rs.m_Long[3], rs.m_Long[4], rs.m_Text[0], rs.m_Text[1]);
+        headNotes.Add(n);
+    }
+    return static_cast<int>(headNotes.GetSize());
+}
+
+void CFormTemplate::InsertListRow() {
+    pDatabase->Execute(FormatString("Insert into QxFormList(nFlag,nForm,sFna,nOpen,nTopNum) \t\tValues(%d,%d,",
+                                    nFlag, nForm) +
+                           SqlQuote(GetStoredTitle()) + FormatString(",%d,%d)", nOpen, nTopNum),
+                       dbFailOnError);
+}
+
+void CFormTemplate::SaveFormulas() {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(FormatString("Delete From QxFormFormula WHERE nFlag=%d AND nForm=%d", nFlag, nForm),
+                       dbFailOnError);
+    for (INT_PTR i = 0; i < formulas.GetSize(); ++i) {
+        const CFormFormula& f = formulas[i];
+        pDatabase->Execute(FormatString("Insert into QxFormFormula(\t\t\tnFlag,nForm,nCol,nType,nFact,nLess,nMore,"
+                                        "sFormula) \t\t\tValues(%d,%d,%d,%d,%d,%d,%d,",
+                                        nFlag, nForm, static_cast<int>(i), f.nType, f.nFact, f.nLess, f.nMore) +
+                               SqlQuote(f.sFormula) + ")",
+                           dbFailOnError);
+    }
+    transaction.Commit();
+}
+
+void CFormTemplate::SaveTopWords() {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(FormatString("Delete From QxFormTopWord WHERE nFlag=%d AND nForm=%d", nFlag, nForm),
+                       dbFailOnError);
+    for (INT_PTR i = 0; i < topWords.GetSize(); ++i) {
+        const CFormTopWord& w = topWords[i];
+        pDatabase->Execute(FormatString("Insert into QxFormTopWord(\t\t\tnFlag,nForm,nCol1,nRow1,nCol2,nRow2,"
+                                        "sWords) \t\t\tValues(%d,%d,%d,%d,%d,%d,",
+                                        nFlag, nForm, w.nCol1, w.nRow1, w.nCol2, w.nRow2) +
+                               SqlQuote(w.sWords) + ")",
+                           dbFailOnError);
+    }
+    transaction.Commit();
+}
+
+void CFormTemplate::SaveHeadNotes() {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(FormatString("Delete From QxFormHeadNote WHERE nFlag=%d AND nForm=%d", nFlag, nForm),
+                       dbFailOnError);
+    for (INT_PTR i = 0; i < headNotes.GetSize(); ++i) {
+        const CFormHeadNote& n = headNotes[i];
+        pDatabase->Execute(FormatString("Insert into QxFormHeadNote(\t\t\tnFlag,nForm,bIsTail,nRow,nColPecent,"
+                                        "bIsUse,bIsSystem,sNote,sWords) \t\t\tValues(%d,%d,%d,%d,%d,%d,%d,",
+                                        nFlag, nForm, n.bIsTail, n.nRow, n.nColPecent, n.bIsUse, n.bIsSystem) +
+                               SqlQuote(n.sNote) + "," + SqlQuote(n.sWords) + ")",
+                           dbFailOnError);
+    }
+    transaction.Commit();
+}
+
+void CFormTemplate::Store() {
+    CDaoTransaction transaction(pDatabase);
+    InsertListRow();
+    SaveFormulas();
+    SaveTopWords();
+    SaveHeadNotes();
+    transaction.Commit();
+}
+
+void CFormTemplate::PickOpenTemplate() {
+    if (QueryLong(pDatabase, FormatString("SELECT Count(*) FROM QxFormList\tWHERE nFlag=%d", nFlag)) == 0) {
+        nOpen = 1;
+        nForm = 0;
+        bPageTotal = 0;
+        Store();
+        return;
+    }
+    CLongArray open;
+    {
+        QX_Dbset rs(1, 0, 0, pDatabase);
+        rs.m_LongName[0] = "nForm";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+                FormatString("SELECT nForm FROM QxFormList WHERE nFlag=%d AND nOpen = 1 Order By nForm", nFlag));
+        for (; !rs.IsEOF(); rs.MoveNext()) open.Add(rs.m_Long[0]);
+    }
+    if (open.GetSize() == 0) {
+        nForm = 0;
+        pDatabase->Execute(FormatString("Update QxFormList Set nOpen = 1 WHERE nFlag=%d AND nForm=0", nFlag),
+                           dbFailOnError);
+    } else {
+        nForm = open[0];
+        if (open.GetSize() > 1)
+            pDatabase->Execute(
+                FormatString("Update QxFormList Set nOpen = 0 WHERE nFlag=%d AND nForm<>%d", nFlag, nForm),
+                dbFailOnError);
+    }
+}
+
+int CFormTemplate::LoadList() {
+    PickOpenTemplate();
+    return LoadListRow();
+}
+
+int CFormTemplate::GetLineCount(int foot, int all) const {
+    int count = 0;
+    for (INT_PTR i = 0; i < headNotes.GetSize(); ++i) {
+        const CFormHeadNote& n = headNotes[i];
+        if (n.bIsTail != foot || (!all && !n.bIsUse)) continue;
+        if (n.nRow + 1 > count) count = n.nRow + 1;
+    }
+    return count;
+}
+
+void CFormTemplate::DeleteEverywhere(int flag, int form, CDaoDatabase* pDb) {
+    static const char* const kStatements[] = {
+        "Delete From QxFormList WHERE nFlag=%d And nForm=%d",
+        "Delete From QxFormFormula WHERE nFlag=%d And nForm=%d",
+        "Delete From QxFormTopWord WHERE nFlag=%d And nForm=%d",
+        "Delete From QxFormHeadNote WHERE nFlag=%d And nForm=%d",
+        "DELETE FROM FIELDWIDTH WHERE nFlag=%d AND RTrim(SFIELDMODE) = '%d'",
+        "DELETE FROM QXPAGESET WHERE nFlag=%d AND SFIELDMODE='%d'",
+        "DELETE FROM QXFONT WHERE nFlag=%d AND SFIELDMODE='%d'",
+    };
+    CDaoTransaction transaction(pDb);
+    for (const char* statement : kStatements) {
+        CString sql;
+        sql.Format(statement, flag, form);
+        pDb->Execute(sql, dbFailOnError);
+    }
+    transaction.Commit();
+}
+
+void CFormTemplate::DeleteTemplate(int form) {
+    static const char* const kRenumber[] = {
+        "Update QxFormList Set nForm=nForm-1 Where nFlag=%d And nForm>%d",
+        "Update QxFormFormula Set nForm=nForm-1 Where nFlag=%d And nForm>%d",
+        "Update QxFormTopWord Set nForm=nForm-1 Where nFlag=%d And nForm>%d",
+        "Update QxFormHeadNote Set nForm=nForm-1 Where nFlag=%d And nForm>%d",
+        // The print settings' keys are written exactly as "%d" (no blank in front).
+        "Update FIELDWIDTH Set SFIELDMODE=Trim(Str(Val(SFIELDMODE)-1)) \t\tWhere nFlag=%d And Val(SFIELDMODE)>%d",
+        "Update QXPAGESET Set SFIELDMODE=Trim(Str(Val(SFIELDMODE)-1)) \t\tWhere nFlag=%d And Val(SFIELDMODE)>%d",
+        "Update QXFONT Set SFIELDMODE=Trim(Str(Val(SFIELDMODE)-1)) \t\tWhere nFlag=%d And Val(SFIELDMODE)>%d",
+    };
+    CDaoTransaction transaction(pDatabase);
+    DeleteEverywhere(nFlag, form, pDatabase);
+    for (const char* statement : kRenumber) {
+        CString sql;
+        sql.Format(statement, nFlag, form);
+        pDatabase->Execute(sql, dbFailOnError);
+    }
+    transaction.Commit();
+}
