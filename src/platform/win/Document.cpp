@@ -94,6 +94,7 @@ CString CDocument::PromptText(UINT nIDP) {
     switch (nIDP) {
     case AFX_IDP_FAILED_TO_OPEN_DOC: return "打开文档失败。";
     case AFX_IDP_FAILED_TO_SAVE_DOC: return "保存文档失败。";
+    case AFX_IDP_ASK_TO_SAVE: return "是否保存对 %1 的更改？";
     default: return "";
     }
 }
@@ -158,6 +159,23 @@ void CDocument::OnCloseDocument() {
     for (CFrameWnd* f : frames) f->DestroyWindow();
     DeleteContents();
     if (m_bAutoDelete) delete this;
+}
+
+BOOL CDocument::SaveModified() {
+    if (!IsModified()) return TRUE;
+    CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName.Mid(m_strPathName.ReverseFind('/') + 1);
+    CString prompt = PromptText(AFX_IDP_ASK_TO_SAVE);
+    prompt.Replace("%1", name);
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL)) {
+    case IDCANCEL: return FALSE;
+    case IDYES: return DoFileSave();
+    default: return TRUE;
+    }
+}
+
+BOOL CDocument::DoFileSave() {
+    if (m_strPathName.IsEmpty()) return FALSE;
+    return OnSaveDocument(m_strPathName);
 }
 
 void CDocument::Serialize(CArchive&) {}

@@ -18,6 +18,7 @@ class CFrameWnd;
 // Prompts of the document framework (shown by ReportSaveLoadException).
 constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF101;
 constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF103;
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF10B;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNCREATE(CDocument)
@@ -54,6 +55,11 @@ public:
     virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
     // Closes every frame that shows the document, then deletes it (m_bAutoDelete).
     virtual void OnCloseDocument();
+    // Before the document closes: TRUE to go on. Unmodified: TRUE. Modified: asks
+    // Yes/No/Cancel whether to save; Yes saves (DoFileSave), Cancel refuses.
+    virtual BOOL SaveModified();
+    // Saves to the document's path (OnSaveDocument); FALSE without a path or when the save fails.
+    virtual BOOL DoFileSave();
     virtual void DeleteContents() {}
     void Serialize(CArchive& ar) override;
 

@@ -212,3 +212,31 @@ TEST_F(FrameDocViewTest, ClosingTheOnlyFrameClosesTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameDocViewTest, SaveModifiedAsksOnlyForAModifiedDocument) {
+    auto* doc = static_cast<NoteDoc*>(tmpl.OpenDocumentFile(nullptr));
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    doc->SetModifiedFlag();
+    doc->SetTitle("笔记");
+    prompts.messageAnswers = {IDCANCEL, IDNO, IDYES};
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("是否保存对 笔记 的更改？"));
+    EXPECT_EQ(prompts.messages[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_TRUE(doc->SaveModified());
+    // Yes without a path cannot save: the close is refused.
+    EXPECT_FALSE(doc->SaveModified());
+
+    doc->m_text = "存";
+    doc->SetPathName(Path("n.note"));
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_FALSE(doc->IsModified());
+    CFileStatus status;
+    EXPECT_TRUE(CFile::GetStatus(Path("n.note"), status));
+}
+
+}  // namespace
