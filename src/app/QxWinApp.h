@@ -170,6 +170,7 @@ public:
     void SetAdminServices(IAdminServices* pServices) { m_pAdminServices = pServices; }
     void SetModuleTabs(IModuleTabs* pTabs) { m_pModuleTabs = pTabs; }
     IAdminServices* GetAdminServices() const { return m_pAdminServices; }
+    IModuleTabs* GetModuleTabs() const { return m_pModuleTabs; }
 
     CDaoDatabase* GetParamDatabase() { return &m_paramDatabase; }
     // The open year file: its path, folder, year, operator number and name.
@@ -201,6 +202,7 @@ public:
     BOOL m_bLogSwitch = TRUE;
     CDaoDatabase m_logDatabase;  // the log database of the open year file, while logging
     COperationLog m_logTask;     // the current task of the operation log
+    CString m_strBoundTypes;     // " %d " of every document type bound since the template box last emptied it
 
 protected:
     // The stored password text of an operator of the open year file (empty
