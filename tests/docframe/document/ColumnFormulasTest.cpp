@@ -34,6 +34,9 @@ TEST(ColumnFormulasTest, ScalesNumericCells) {
     EXPECT_EQ(ScaleNumberText("125", -2, 1), CString("1.3"));
     EXPECT_EQ(ScaleNumberText("abc", 0, 2), CString(""));
     EXPECT_EQ(ScaleNumberText("", 3, 2), CString(""));
+    // Beyond what a double holds: an empty cell, never a failure.
+    EXPECT_EQ(ScaleNumberText(CString(std::string(400, '9')), 6, 2), CString(""));
+    EXPECT_EQ(ScaleNumberText("1", 99999, 2), CString(""));
     // Scaling again scales again.
     EXPECT_EQ(ScaleNumberText(ScaleNumberText("1", 1, 0), 1, 0), CString("100"));
 }
