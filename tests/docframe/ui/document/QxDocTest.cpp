@@ -8,7 +8,9 @@
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
+#include "docframe/ui/document/GridEditState.h"
 #include "docframe/ui/document/QxDoc.h"
+#include "platform/win/View.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 #include "support/qt/TestPrompts.h"
@@ -61,6 +63,15 @@ public:
         ++saves;
         return saveResult;
     }
+};
+
+// A view with the grid's edited flag.
+class EditedView : public CView, public IGridEditState {
+public:
+    void OnDraw(CDC*) override {}
+    BOOL IsEdited() const override { return edited; }
+    void ClearEdited() override { edited = FALSE; }
+    BOOL edited = FALSE;
 };
 
 class QxDocTest : public ::testing::Test {
@@ -276,6 +287,30 @@ TEST_F(QxDocTest, SaveModifiedAsksOnlyAboutChangesOfAWritableDocument) {
     const size_t asked = prompts.messages.size();
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(prompts.messages.size(), asked);
+}
+
+TEST_F(QxDocTest, SavingClearsTheViewsEditedFlags) {
+    SheetDoc doc;
+    Open(doc);
+    EditedView a, b;
+    doc.AddView(&a);
+    doc.AddView(&b);
+    b.edited = TRUE;
+    doc.RefreshReadOnly();
+    EXPECT_EQ(doc.HasUnsavedEdits(), 1);
+    doc.saveResult = 0;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(b.edited);
+    doc.saveResult = 1;
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(b.edited);
+    EXPECT_EQ(doc.HasUnsavedEdits(), 0);
+    b.edited = TRUE;
+    doc.readOnly = 1;
+    doc.RefreshReadOnly();
+    EXPECT_EQ(doc.HasUnsavedEdits(), 0);
+    doc.RemoveView(&a);
+    doc.RemoveView(&b);
 }
 
 TEST_F(QxDocTest, TheSettingsListIsReadAtBindingAndWrittenAtClosing) {
