@@ -13,6 +13,7 @@
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "res/ResourceIds.h"
+#include "ui/QxFindDlg.h"
 #include "ui/QxListPrintJob.h"
 #include "ui/QxPageSetupDlg.h"
 
@@ -183,6 +184,17 @@ int ListColumnAtScreenPoint(CListCtrl* pList, CPoint point, int nColumns) {
         if (right > x) return c;
     }
     return 0;
+}
+
+BOOL RunListFindDialog(CListCtrl* pList, CWnd* pOwner, const CPoint* pContext, int nColumns, int& nFindColumn,
+                       int& nFindRow, CString& findText) {
+    if (pContext) nFindColumn = ListColumnAtScreenPoint(pList, *pContext, nColumns);
+    const int first = GetFirstSelectedItem(pList);
+    nFindRow = first < 0 ? 0 : first;
+    CQxFindDlg dlg(nFindColumn, pOwner);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    findText = dlg.m_strText;
+    return TRUE;
 }
 
 int FindNextListRow(CListCtrl* pList, int nColumn, int nFindRow, const CString& findText, BOOL bPinyin) {

@@ -63,6 +63,11 @@ int InsertListRow(CListCtrl* pList, CImageList* pLarge, CImageList* pSmall, cons
 int RebuildListImageLists(CListCtrl* pList, const CUIntArray& icons, CImageList*& pLarge, CImageList*& pSmall);
 // The column under a screen point, counted over nColumns columns (0 right of all of them).
 int ListColumnAtScreenPoint(CListCtrl* pList, CPoint point, int nColumns);
+// The find dialog of the lists, owned by pOwner: the find column becomes the column under
+// the context point when one is given, the find row the first selected row (0 when none);
+// TRUE with the text found in findText when the dialog was confirmed.
+BOOL RunListFindDialog(CListCtrl* pList, CWnd* pOwner, const CPoint* pContext, int nColumns, int& nFindColumn,
+                       int& nFindRow, CString& findText);
 // Find next over the column: the new find row; a fruitless search shows its message.
 // With pinyin the row texts are compared by their initials.
 int FindNextListRow(CListCtrl* pList, int nColumn, int nFindRow, const CString& findText, BOOL bPinyin);

@@ -8,7 +8,6 @@
 #include "res/ResourceIds.h"
 #include "ui/QxCalcDlg.h"
 #include "ui/QxDlg.h"
-#include "ui/QxFindDlg.h"
 
 namespace {
 
@@ -143,13 +142,9 @@ int CQxListCtrl::ColumnAtScreenPoint(CPoint point) { return ListColumnAtScreenPo
 void CQxListCtrl::OnFind() {
     m_bPinyinSearch = FALSE;
     m_strFindText.Empty();
-    if (m_bContextValid) m_nFindColumn = ColumnAtScreenPoint(m_ptContext);
-    const int first = GetFirstSelectedItem(this);
-    m_nFindRow = first < 0 ? 0 : first;
-    CQxFindDlg dlg(m_nFindColumn, GetParent());
-    if (dlg.DoModal() != IDOK) return;
-    m_strFindText = dlg.m_strText;
-    FindNext();
+    if (RunListFindDialog(this, GetParent(), m_bContextValid ? &m_ptContext : nullptr, m_nColumnCount, m_nFindColumn,
+                          m_nFindRow, m_strFindText))
+        FindNext();
 }
 
 void CQxListCtrl::FindNext() {

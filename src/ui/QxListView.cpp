@@ -5,7 +5,6 @@
 #include "res/ListPrintResources.h"
 #include "res/ResourceIds.h"
 #include "ui/ListOperations.h"
-#include "ui/QxFindDlg.h"
 
 namespace {
 
@@ -147,13 +146,9 @@ int CQxListView::SelectByTexts(const CStringArray& texts) { return SelectListRow
 
 void CQxListView::OnFind() {
     m_strFindText.Empty();
-    if (m_bContextValid) m_nFindColumn = ListColumnAtScreenPoint(&GetListCtrl(), m_ptContext, m_nColumnCount);
-    const int first = GetFirstSelectedItem(&GetListCtrl());
-    m_nFindRow = first < 0 ? 0 : first;
-    CQxFindDlg dlg(m_nFindColumn, GetParent());
-    if (dlg.DoModal() != IDOK) return;
-    m_strFindText = dlg.m_strText;
-    FindNext();
+    if (RunListFindDialog(&GetListCtrl(), GetParent(), m_bContextValid ? &m_ptContext : nullptr, m_nColumnCount,
+                          m_nFindColumn, m_nFindRow, m_strFindText))
+        FindNext();
 }
 
 void CQxListView::FindNext() {
