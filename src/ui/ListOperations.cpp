@@ -253,13 +253,20 @@ void SetListViewStyle(CListCtrl* pList, UINT nID) {
 
 // ---- menus ----
 
-void TrackEnabledPopup(CMenu* pPopup, const std::function<BOOL(UINT)>& enabled, CPoint point, CWnd* pOwner) {
-    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
-        const UINT id = pPopup->GetMenuItemID(static_cast<int>(i));
+void ShowCommandMenu(UINT nMenuID, CPoint point, CWnd* pOwner, const std::function<void(CMenu*)>& prepare,
+                     const std::function<BOOL(UINT)>& enabled) {
+    CMenu menu;
+    if (!menu.LoadMenu(nMenuID)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    prepare(popup);
+    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(static_cast<int>(i));
         if (id == 0 || id == static_cast<UINT>(-1)) continue;
-        pPopup->EnableMenuItem(i, MF_BYPOSITION | (enabled(id) ? MF_ENABLED : MF_GRAYED));
+        popup->EnableMenuItem(i, MF_BYPOSITION | (enabled(id) ? MF_ENABLED : MF_GRAYED));
     }
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pOwner);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pOwner);
+    menu.DestroyMenu();
 }
 
 // ---- printing ----

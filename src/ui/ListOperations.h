@@ -83,9 +83,10 @@ void SetListViewStyle(CListCtrl* pList, UINT nID);
 
 // ---- menus ----
 
-// Greys every position of the popup whose command the test refuses, then tracks it with
-// the right button at the point for the owner.
-void TrackEnabledPopup(CMenu* pPopup, const std::function<BOOL(UINT)>& enabled, CPoint point, CWnd* pOwner);
+// Loads the first popup of the menu resource, lets prepare change it, greys every position
+// whose command the test refuses and tracks it with the right button at the point for the owner.
+void ShowCommandMenu(UINT nMenuID, CPoint point, CWnd* pOwner, const std::function<void(CMenu*)>& prepare,
+                     const std::function<BOOL(UINT)>& enabled);
 
 // ---- printing ----
 

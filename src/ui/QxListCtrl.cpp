@@ -269,13 +269,9 @@ void CQxListCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CQxListCtrl::OnContextMenu(CWnd*, CPoint point) {
     m_ptContext = point;
     m_bContextValid = TRUE;
-    CMenu menu;
-    if (!menu.LoadMenu(vxres::IDR_LIST_CONTEXT)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    AddMenuItems(popup);
-    TrackEnabledPopup(popup, [this](UINT id) { return IsCommandEnabled(id); }, point, this);
-    menu.DestroyMenu();
+    ShowCommandMenu(
+        vxres::IDR_LIST_CONTEXT, point, this, [this](CMenu* popup) { AddMenuItems(popup); },
+        [this](UINT id) { return IsCommandEnabled(id); });
 }
 
 void CQxListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {

@@ -203,14 +203,13 @@ void CQxListView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CQxListView::OnContextMenu(CWnd*, CPoint point) {
     m_ptContext = point;
     m_bContextValid = TRUE;
-    CMenu menu;
-    if (!menu.LoadMenu(vxres::IDR_LIST_CONTEXT)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    for (int i = 0; i < kRemovedCount; ++i) popup->DeleteMenu(kFirstRemoved, MF_BYPOSITION);
-    AddMenuItems(popup);
-    TrackEnabledPopup(popup, [this](UINT id) { return IsCommandEnabled(id); }, point, this);
-    menu.DestroyMenu();
+    ShowCommandMenu(
+        vxres::IDR_LIST_CONTEXT, point, this,
+        [this](CMenu* popup) {
+            for (int i = 0; i < kRemovedCount; ++i) popup->DeleteMenu(kFirstRemoved, MF_BYPOSITION);
+            AddMenuItems(popup);
+        },
+        [this](UINT id) { return IsCommandEnabled(id); });
 }
 
 void CQxListView::OnLButtonDown(UINT nFlags, CPoint point) {

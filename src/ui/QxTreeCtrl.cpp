@@ -211,11 +211,7 @@ void CQxTreeCtrl::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CQxTreeCtrl::ShowContextMenu(CPoint point) {
-    CMenu menu;
-    if (!menu.LoadMenu(vxres::IDR_TREE_CONTEXT)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    AddMenuItems(popup);
-    TrackEnabledPopup(popup, [this](UINT id) { return IsCommandEnabled(id); }, point, this);
-    menu.DestroyMenu();
+    ShowCommandMenu(
+        vxres::IDR_TREE_CONTEXT, point, this, [this](CMenu* popup) { AddMenuItems(popup); },
+        [this](UINT id) { return IsCommandEnabled(id); });
 }
