@@ -244,10 +244,18 @@ TEST_F(QxCodePickDlgTest, OpenEntersOrPicksByMode) {
               IDOK);
     EXPECT_EQ(leaves.m_strCode, CString("101-02-01-01"));
 
-    // Mode 2 picks any code.
+    // Mode 2 picks any code, by OK or by a double click.
     TestPickDlg any(&a, 2);
     EXPECT_EQ(Run(any, "101-02", [](TestPickDlg& d) { d.SendMessage(WM_COMMAND, IDOK); }), IDOK);
     EXPECT_EQ(any.m_strCode, CString("101-02"));
+    TestPickDlg clicked(&a, 2);
+    EXPECT_EQ(Run(clicked, "", [](TestPickDlg& d) {
+                  CRect rc;
+                  ASSERT_TRUE(d.m_list.GetItemRect(1, &rc, LVIR_BOUNDS));
+                  vxtest::DoubleClick(&d.m_list, rc.CenterPoint());
+              }),
+              IDOK);
+    EXPECT_EQ(clicked.m_strCode, CString("102"));
 }
 
 TEST_F(QxCodePickDlgTest, BackAndForwardAreGreyedByTheirConditions) {
