@@ -138,6 +138,22 @@ const vx::win::MenuItemTemplate kListContextItems[] = {
 };
 const vx::win::MenuTemplate kListContext = {IDR_LIST_CONTEXT, kListContextItems, std::size(kListContextItems)};
 
+const vx::win::MenuItemTemplate kTreeContextItems[] = {
+    {0, MF_POPUP, 0, "树视右键菜单"},
+    {1, 0, ID_NEW, "新增(&N)...\tCtrl+N"},
+    {1, 0, ID_OPEN, "打开(&O)...\tCtrl+O"},
+    {1, 0, ID_MODIFY, "修改(&S)...\tCtrl+M"},
+    {1, 0, ID_DELETE, "删除(&R)\tDelete"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
+    {1, 0, ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
+    {1, 0, ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, 0, ID_HELP, "帮助(&H)\tF1"},
+    {1, 0, ID_CALCULATOR, "计算器(&B)\tF12"},
+};
+const vx::win::MenuTemplate kTreeContext = {IDR_TREE_CONTEXT, kTreeContextItems, std::size(kTreeContextItems)};
+
 }  // namespace
 
 void InstallListPrintResources() {
@@ -150,6 +166,7 @@ void InstallListPrintResources() {
     r.Dialog(&kFont);
     r.Dialog(&kPageSetup);
     r.Menu(&kListContext);
+    r.Menu(&kTreeContext);
 }
 
 }  // namespace vxres

@@ -1,7 +1,7 @@
 #pragma once
 // Resources of the list and print bases: the find dialog (803), the colour
-// picker (827), the text format dialog (830), the list page setup dialog (947)
-// and the list context menu (300), with their control ids.
+// picker (827), the text format dialog (830), the list page setup dialog (947),
+// the list context menu (300) and the tree context menu (302), with their control ids.
 
 namespace vxres {
 
@@ -9,6 +9,7 @@ namespace vxres {
 void InstallListPrintResources();
 
 constexpr unsigned IDR_LIST_CONTEXT = 300;
+constexpr unsigned IDR_TREE_CONTEXT = 302;
 constexpr unsigned IDD_LIST_FIND = 803;
 constexpr unsigned IDD_COLOR_PICKER = 827;
 constexpr unsigned IDD_FONT = 830;

@@ -1,30 +1,15 @@
 #include "ui/QxListCtrl.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "core/db/DbFiles.h"
-#include "core/util/ClipboardText.h"
-#include "core/util/Pinyin.h"
-#include "core/util/TextHelpers.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/Menu.h"
-#include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "res/ListPrintResources.h"
 #include "res/ResourceIds.h"
 #include "ui/QxCalcDlg.h"
 #include "ui/QxDlg.h"
-#include "ui/QxFindDlg.h"
-#include "ui/QxListPrintJob.h"
-#include "ui/QxPageSetupDlg.h"
 
 namespace {
-
-constexpr const char* kCopyTag = "复制";
-constexpr const char* kCutTag = "剪切";
-constexpr int kTagBytes = 4;
 
 bool KeyDown(int vk) { return CWnd::GetKeyState(vk) < 0; }
 
@@ -74,45 +59,16 @@ CQxListCtrl::~CQxListCtrl() {
 
 // ---- defaults of the operations ----
 
-int CQxListCtrl::GetSelectedTexts(CStringArray& texts) {
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (GetItemState(i, LVIS_SELECTED)) texts.Add(GetItemText(i, 0));
-    return static_cast<int>(texts.GetSize());
-}
+int CQxListCtrl::GetSelectedTexts(CStringArray& texts) { return GetSelectedListTexts(this, texts); }
 
 BOOL CQxListCtrl::CopyToClipboard(BOOL bCut) {
     CStringArray texts;
-    if (GetSelectedTexts(texts) < 1) return FALSE;
-    CString text = bCut ? kCutTag : kCopyTag;
-    text += m_strDatabasePath + "\n";
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i) text += texts[i] + "\n";
-    return SetClipboardText(text, m_nClipboardFormat, this);
+    GetSelectedTexts(texts);
+    return WriteListClipboard(this, m_nClipboardFormat, m_strDatabasePath, texts, bCut);
 }
 
 int CQxListCtrl::ReadClipboard(CStringArray& texts, BOOL* pbCut) {
-    texts.RemoveAll();
-    CString text;
-    if (!GetClipboardText(text, m_nClipboardFormat, this)) return 0;
-    const CString tag = text.Left(kTagBytes);
-    BOOL cut = FALSE;
-    if (tag == kCopyTag) cut = FALSE;
-    else if (tag == kCutTag) cut = TRUE;
-    else return 0;
-    if (pbCut) *pbCut = cut;
-    CString rest = text.Mid(kTagBytes);
-    const int lineEnd = rest.Find('\n');
-    if (lineEnd <= 1) return 0;
-    m_strSourceDatabasePath = rest.Left(lineEnd);
-    rest = rest.Mid(lineEnd + 1);
-    for (int at = rest.Find('\n'); at >= 0; at = rest.Find('\n')) {
-        texts.Add(rest.Left(at));
-        rest = rest.Mid(at + 1);
-    }
-    if (cut && OpenClipboard(this)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    return static_cast<int>(texts.GetSize());
+    return ReadListClipboard(this, m_nClipboardFormat, texts, pbCut, m_strSourceDatabasePath);
 }
 
 void CQxListCtrl::AddMenuItems(CMenu*) {}
@@ -129,24 +85,7 @@ BOOL CQxListCtrl::GetPrintKey(int* pnPrintKey, CString* pstrTitle) {
 }
 
 BOOL CQxListCtrl::IsCommandEnabled(UINT nID) {
-    const int rows = GetItemCount();
-    BOOL ok = TRUE;
-    switch (nID) {
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY:
-    case vxres::ID_DELETE:
-    case ID_EDIT_COPY:
-    case ID_EDIT_CUT: ok = GetSelectedCount() > 0; break;
-    case vxres::ID_MOVE_DOWN: ok = GetSelectedCount() == 1; break;
-    case vxres::ID_INVERT_SELECTION:
-    case ID_EDIT_SELECT_ALL: ok = rows > 0 && !(GetStyle() & LVS_SINGLESEL); break;
-    case ID_FILE_PAGE_SETUP:
-    case ID_FILE_PRINT: ok = CanPrint(); break;
-    case ID_EDIT_PASTE: ok = IsClipboardFormatAvailable(m_nClipboardFormat); break;
-    case ID_EDIT_REPEAT: ok = !m_strFindText.IsEmpty() && rows > 0; break;
-    case ID_EDIT_FIND: ok = rows > 0; break;
-    default: break;
-    }
+    const BOOL ok = ListCommandCondition(this, nID, m_nClipboardFormat, m_strFindText, [this] { return CanPrint(); });
     return ok ? IsCommandAllowed(nID) : FALSE;
 }
 
@@ -160,9 +99,7 @@ void CQxListCtrl::OnPaste() {}
 void CQxListCtrl::OnMoveUp() {}
 void CQxListCtrl::OnMoveDown() {}
 
-void CQxListCtrl::OnSelectAll() {
-    for (int i = 0; i < GetItemCount(); ++i) SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-}
+void CQxListCtrl::OnSelectAll() { SelectAllListRows(this); }
 
 void CQxListCtrl::OnInvertSelection() { InvertListSelection(this); }
 
@@ -181,129 +118,37 @@ void CQxListCtrl::InitList() {
 void CQxListCtrl::BuildImageLists() {
     CUIntArray icons;
     GetIcons(icons);
-    if (icons.GetSize() < 1) return;
-    m_nIconCount = static_cast<int>(icons.GetSize());
-    auto* large = new CImageList;
-    auto* small = new CImageList;
-    large->Create(32, 32, ILC_MASK, m_nIconCount, m_nIconCount);
-    small->Create(16, 16, ILC_MASK, m_nIconCount, m_nIconCount);
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) {
-        HICON icon = AfxGetApp()->LoadIcon(icons[i]);
-        large->Add(icon);
-        small->Add(icon);
-    }
-    if (GetSafeHwnd()) {
-        if (GetImageList(LVSIL_NORMAL) == m_pLargeImages) SetImageList(large, LVSIL_NORMAL);
-        if (GetImageList(LVSIL_SMALL) == m_pSmallImages) SetImageList(small, LVSIL_SMALL);
-    }
-    delete m_pLargeImages;
-    delete m_pSmallImages;
-    m_pLargeImages = large;
-    m_pSmallImages = small;
+    if (const int count = RebuildListImageLists(this, icons, m_pLargeImages, m_pSmallImages)) m_nIconCount = count;
 }
 
 void CQxListCtrl::InsertColumns(const CUIntArray& widths, const CStringArray& captions) {
-    m_nColumnCount = static_cast<int>(widths.GetSize());
-    for (int i = 0; i < m_nColumnCount; ++i)
-        InsertColumn(i, i < captions.GetSize() ? captions[i].GetString() : "", GetColumnFormat(i),
-                     static_cast<int>(widths[i]), i);
+    m_nColumnCount = InsertListColumns(this, widths, captions, [this](int c) { return GetColumnFormat(c); });
 }
 
 int CQxListCtrl::InsertRow(const CStringArray& texts, int nImage) {
-    // Attached once: attaching again would refresh every row's icon for each new row.
-    if (GetImageList(LVSIL_NORMAL) != m_pLargeImages) SetImageList(m_pLargeImages, LVSIL_NORMAL);
-    if (GetImageList(LVSIL_SMALL) != m_pSmallImages) SetImageList(m_pSmallImages, LVSIL_SMALL);
-    if (texts.GetSize() == 0) return 0;
-    LVITEM item;
-    item.mask = LVIF_TEXT | LVIF_STATE | (nImage >= 0 ? LVIF_IMAGE : 0);
-    item.iItem = GetItemCount();
-    item.pszText = texts[0].GetString();
-    item.iImage = nImage;
-    item.state = INDEXTOSTATEIMAGEMASK(1);
-    item.stateMask = LVIS_STATEIMAGEMASK;
-    const int row = InsertItem(&item);
-    if (row < 0) return -1;
-    for (INT_PTR i = 1; i < texts.GetSize(); ++i) SetItemText(row, static_cast<int>(i), texts[i]);
-    return static_cast<int>(texts.GetSize());
+    return InsertListRow(this, m_pLargeImages, m_pSmallImages, texts, nImage);
 }
 
 void CQxListCtrl::AddExtendedStyle(DWORD bits) { SetExtendedStyle(GetExtendedStyle() | bits); }
 
-int CQxListCtrl::FindRow(const CString& text, BOOL bSorted) {
-    const int n = GetItemCount();
-    if (n == 0) return -1;
-    int found = -1;
-    for (int i = 0; i < n && found < 0; ++i) {
-        const CString row = GetItemText(i, 0);
-        if (bSorted ? std::strcmp(row.GetString(), text.GetString()) >= 0 : row == text) found = i;
-    }
-    if (found < 0 && bSorted) found = n - 1;
-    if (found < 0) return -1;
-    EnsureVisible(found, FALSE);
-    SetItemState(found, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    return found;
-}
+int CQxListCtrl::FindRow(const CString& text, BOOL bSorted) { return FindListRow(this, text, bSorted); }
 
-int CQxListCtrl::SelectByTexts(const CStringArray& texts) {
-    CStringArray left;
-    left.Copy(texts);
-    int matched = 0;
-    for (int i = 0; i < GetItemCount() && left.GetSize() > 0; ++i) {
-        const CString row = GetItemText(i, 0);
-        for (INT_PTR k = 0; k < left.GetSize(); ++k) {
-            if (left[k] != row) continue;
-            EnsureVisible(i, FALSE);
-            SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            left.RemoveAt(k);
-            ++matched;
-            break;
-        }
-    }
-    return matched;
-}
+int CQxListCtrl::SelectByTexts(const CStringArray& texts) { return SelectListRowsByTexts(this, texts); }
 
 // ---- find ----
 
-int CQxListCtrl::ColumnAtScreenPoint(CPoint point) {
-    ScreenToClient(&point);
-    CPoint origin(0, 0);
-    if (!GetItemPosition(0, &origin)) origin.x = 0;
-    const int x = point.x - origin.x;
-    int right = 0;
-    for (int c = 0; c < m_nColumnCount; ++c) {
-        right += GetColumnWidth(c);
-        if (right > x) return c;
-    }
-    return 0;
-}
+int CQxListCtrl::ColumnAtScreenPoint(CPoint point) { return ListColumnAtScreenPoint(this, point, m_nColumnCount); }
 
 void CQxListCtrl::OnFind() {
     m_bPinyinSearch = FALSE;
     m_strFindText.Empty();
-    if (m_bContextValid) m_nFindColumn = ColumnAtScreenPoint(m_ptContext);
-    const int first = GetFirstSelectedItem(this);
-    m_nFindRow = first < 0 ? 0 : first;
-    CQxFindDlg dlg(m_nFindColumn, GetParent());
-    if (dlg.DoModal() != IDOK) return;
-    m_strFindText = dlg.m_strText;
-    FindNext();
+    if (RunListFindDialog(this, GetParent(), m_bContextValid ? &m_ptContext : nullptr, m_nColumnCount, m_nFindColumn,
+                          m_nFindRow, m_strFindText))
+        FindNext();
 }
 
 void CQxListCtrl::FindNext() {
-    const int n = GetItemCount();
-    if (n == 0) return;
-    for (int k = 1; k <= n; ++k) {
-        const int row = (m_nFindRow + k) % n;
-        CString text = GetItemText(row, m_nFindColumn);
-        if (m_bPinyinSearch) text = ToPinyinInitials(text);
-        if (text.Find(m_strFindText) < 0) continue;
-        m_nFindRow = row;
-        SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        EnsureVisible(row, FALSE);
-        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        return;
-    }
-    AfxMessageBox("没有查找到含 “" + m_strFindText + "”的项！", MB_OK);
+    m_nFindRow = FindNextListRow(this, m_nFindColumn, m_nFindRow, m_strFindText, m_bPinyinSearch);
 }
 
 // ---- printing ----
@@ -325,18 +170,15 @@ BOOL CQxListCtrl::CanPrint() {
 }
 
 void CQxListCtrl::OnPrint() {
-    CQxListPrintJob job;
-    if (!GetPrintKeyOrParent(&job.m_Set.m_nPrintKey, &job.m_Set.m_strTitle)) return;
-    job.m_pList = this;
-    if (!OpenDatabase(&job.m_Database, m_strDatabasePath)) return;
-    job.Print(ID_FILE_PRINT);
+    int key = 0;
+    CString title;
+    if (GetPrintKeyOrParent(&key, &title)) PrintListUnderKey(this, key, title, m_strDatabasePath);
 }
 
 void CQxListCtrl::OnPageSetup() {
-    CQxPageSetupDlg dlg(this);
-    if (!GetPrintKeyOrParent(&dlg.m_Set.m_nPrintKey, &dlg.m_Set.m_strTitle)) return;
-    if (!OpenDatabase(&dlg.m_Database, m_strDatabasePath)) return;
-    dlg.DoModal();
+    int key = 0;
+    CString title;
+    if (GetPrintKeyOrParent(&key, &title)) RunListPageSetup(this, key, title, m_strDatabasePath);
 }
 
 // ---- commands without an operation ----
@@ -348,10 +190,7 @@ void CQxListCtrl::OnCalculator() {
 
 void CQxListCtrl::OnHelpFinder() { AfxGetApp()->WinHelp(0, HELP_FINDER); }
 
-void CQxListCtrl::OnViewStyle(UINT nID) {
-    static const DWORD kStyles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
-    ModifyStyle(LVS_TYPEMASK, kStyles[nID - vxres::ID_VIEW_LARGEICON]);
-}
+void CQxListCtrl::OnViewStyle(UINT nID) { SetListViewStyle(this, nID); }
 
 void CQxListCtrl::OnUpdateFind(CCmdUI* pCmdUI) { pCmdUI->Enable(IsCommandEnabled(pCmdUI->m_nID)); }
 
@@ -362,10 +201,8 @@ void CQxListCtrl::OnOpenNotify(NMHDR*, LRESULT* pResult) {
 
 void CQxListCtrl::OnClick(NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
-    if (!KeyDown(VK_CONTROL)) return;
-    const int row = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem;
-    if (row < 0 || !GetItemState(row, LVIS_SELECTED)) return;
-    if (m_strCtrlClickSelection.Find(FormatString(",%d,", row)) >= 0) SetItemState(row, 0, LVIS_SELECTED);
+    if (KeyDown(VK_CONTROL))
+        UnselectCtrlClickedRow(this, reinterpret_cast<NMITEMACTIVATE*>(pNMHDR)->iItem, m_strCtrlClickSelection);
 }
 
 // ---- window messages ----
@@ -432,40 +269,13 @@ void CQxListCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CQxListCtrl::OnContextMenu(CWnd*, CPoint point) {
     m_ptContext = point;
     m_bContextValid = TRUE;
-    CMenu menu;
-    if (!menu.LoadMenu(vxres::IDR_LIST_CONTEXT)) return;
-    CMenu* popup = menu.GetSubMenu(0);
-    if (!popup) return;
-    AddMenuItems(popup);
-    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
-        const UINT id = popup->GetMenuItemID(static_cast<int>(i));
-        if (id == 0 || id == static_cast<UINT>(-1)) continue;
-        popup->EnableMenuItem(i, MF_BYPOSITION | (IsCommandEnabled(id) ? MF_ENABLED : MF_GRAYED));
-    }
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-    menu.DestroyMenu();
+    ShowCommandMenu(
+        vxres::IDR_LIST_CONTEXT, point, this, [this](CMenu* popup) { AddMenuItems(popup); },
+        [this](UINT id) { return IsCommandEnabled(id); });
 }
 
 void CQxListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (nFlags & MK_CONTROL) {
-        m_strCtrlClickSelection = ",";
-        for (int i = 0; i < GetItemCount(); ++i)
-            if (GetItemState(i, LVIS_SELECTED)) m_strCtrlClickSelection += FormatString("%d,", i);
-    }
+    if (nFlags & MK_CONTROL) m_strCtrlClickSelection = ListSelectionText(this);
     CListCtrl::OnLButtonDown(nFlags, point);
     m_strCtrlClickSelection.Empty();
-}
-
-// ---- shared helpers ----
-
-int GetFirstSelectedItem(CListCtrl* pList) { return pList ? pList->GetNextItem(-1, LVNI_SELECTED) : -1; }
-
-int InvertListSelection(CListCtrl* pList) {
-    if (!pList) return 0;
-    const int n = pList->GetItemCount();
-    for (int i = 0; i < n; ++i) {
-        if (pList->GetItemState(i, LVIS_SELECTED)) pList->SetItemState(i, 0, LVIS_SELECTED);
-        else pList->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    }
-    return n;
 }

@@ -27,6 +27,7 @@
 #include "platform/base/StringArray.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/ListCtrl.h"
+#include "ui/ListOperations.h"
 
 class CMenu;
 class CImageList;
@@ -135,8 +136,3 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The first selected row of a list, -1 when none.
-int GetFirstSelectedItem(CListCtrl* pList);
-// Unselects every selected row and selects and focuses every other; the row count.
-int InvertListSelection(CListCtrl* pList);

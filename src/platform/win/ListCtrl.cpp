@@ -73,7 +73,7 @@ void CListCtrl::OnWidgetAttached() {
                                  nm.uNewState = selected ? LVIS_SELECTED : 0;
                                  nm.uOldState = selected ? 0 : LVIS_SELECTED;
                                  nm.lParam = static_cast<LPARAM>(GetItemData(i.row()));
-                                 NotifyParent(&nm.hdr);
+                                 Notifier()->NotifyParent(&nm.hdr);
                              }
                          };
                          send(off, false);
@@ -92,13 +92,13 @@ void CListCtrl::OnWidgetAttached() {
         nm.uChanged = LVIF_STATE;
         nm.uNewState = INDEXTOSTATEIMAGEMASK(image);
         nm.uOldState = INDEXTOSTATEIMAGEMASK(old);
-        NotifyParent(&nm.hdr);
+        Notifier()->NotifyParent(&nm.hdr);
     });
     QObject::connect(t->header(), &QHeaderView::sectionClicked, SignalContext(), [this](int section) {
         NMLISTVIEW nm;
         nm.hdr.code = LVN_COLUMNCLICK;
         nm.iSubItem = section;
-        NotifyParent(&nm.hdr);
+        Notifier()->NotifyParent(&nm.hdr);
     });
 }
 
@@ -457,7 +457,7 @@ LRESULT CListCtrl::SendActivate(UINT code, CPoint point, UINT nFlags) {
     if (QTreeWidget* t = LvWidget(m_widget)) nm.iSubItem = t->columnAt(t->viewport()->mapFrom(t, QPoint(point.x, point.y)).x());
     nm.ptAction = point;
     nm.uKeyFlags = nFlags;
-    return NotifyParent(&nm.hdr);
+    return Notifier()->NotifyParent(&nm.hdr);
 }
 
 void CListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
@@ -482,13 +482,22 @@ void CListCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
     if (!handled) CWnd::OnContextMenu(pWnd, point);
 }
 
+bool IsItemViewCopyKey(UINT nChar) {
+    return CWnd::GetKeyState(VK_CONTROL) < 0 && (nChar == 'C' || nChar == VK_INSERT);
+}
+
+void CListCtrl::SendReturn() {
+    NMHDR hdr;
+    hdr.code = NM_RETURN;
+    Notifier()->NotifyParent(&hdr);
+}
+
 void CListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (nChar == VK_RETURN) {
-        NMHDR hdr;
-        hdr.code = NM_RETURN;
-        NotifyParent(&hdr);
+        SendReturn();
         return;
     }
+    if (IsItemViewCopyKey(nChar)) return;
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

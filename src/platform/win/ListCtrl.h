@@ -68,6 +68,11 @@ using LPNMITEMACTIVATE = NMITEMACTIVATE*;
 
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
+// Ctrl+C or Ctrl+Insert: list and tree controls copy nothing themselves, so their
+// widget's own copy of the current text (which would replace the program's
+// clipboard) never runs.
+bool IsItemViewCopyKey(UINT nChar);
+
 class CListCtrl : public CWnd {
     DECLARE_DYNAMIC(CListCtrl)
 public:
@@ -126,13 +131,22 @@ public:
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
+    // ---- for a view that shows the list (CListView) ----
+    // The window whose parent the list's notifications reach (the list itself unless set).
+    void SetNotifyWindow(CWnd* pWnd) { m_notifyWindow = pWnd; }
+    // NM_CLICK, NM_DBLCLK or NM_RCLICK for a mouse event at the point; the parent's answer.
+    LRESULT SendActivate(UINT code, CPoint point, UINT nFlags);
+    // NM_RETURN, as the Enter key sends it.
+    void SendReturn();
+
 protected:
     void OnWidgetAttached() override;
     void ApplyStyle() override;
 
 private:
+    CWnd* Notifier() { return m_notifyWindow ? m_notifyWindow : this; }
     void RefreshIcon(int nItem);
-    LRESULT SendActivate(UINT code, CPoint point, UINT nFlags);
+    CWnd* m_notifyWindow = nullptr;
     bool m_rightClickHandled = false;
     CImageList* m_normal = nullptr;
     CImageList* m_small = nullptr;

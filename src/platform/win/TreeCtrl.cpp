@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/win/ImageList.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/QtText.h"
 
 using vx::win::FromQString;
@@ -462,12 +463,27 @@ void CTreeCtrl::OnRButtonDown(UINT, CPoint point) {
     if (!r) Default();
 }
 
-void CTreeCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
-    // The request that follows a right click whose notification was handled is dropped;
-    // one from the keyboard (-1, -1) always passes.
-    bool handled = m_rightClickHandled && !(point.x == -1 && point.y == -1);
+bool CTreeCtrl::FollowsHandledRightClick(CPoint point) {
+    const bool handled = m_rightClickHandled && !(point.x == -1 && point.y == -1);
     m_rightClickHandled = false;
-    if (!handled) CWnd::OnContextMenu(pWnd, point);
+    return handled;
+}
+
+void CTreeCtrl::OnContextMenu(CWnd* pWnd, CPoint point) {
+    // The request that follows a right click whose notification was handled is dropped.
+    if (!FollowsHandledRightClick(point)) CWnd::OnContextMenu(pWnd, point);
+}
+
+void CTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    // Taken here, the blank never reaches the widget, which would switch the box once more.
+    if (nChar == VK_SPACE && (m_style & TVS_CHECKBOXES)) {
+        if (HTREEITEM h = GetSelectedItem()) {
+            SetCheck(h, !GetCheck(h));
+            return;
+        }
+    }
+    if (IsItemViewCopyKey(nChar)) return;
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)

@@ -4,6 +4,8 @@
 // user opened or closed an item; a non-zero result keeps it as it was),
 // TVN_ITEMEXPANDED, TVN_DELETEITEM, NM_CLICK, NM_DBLCLK and NM_RCLICK.
 // Expand() and SelectItem() called by the program notify only TVN_SELCHANGED.
+// With TVS_CHECKBOXES a click on an item's box switches it when the button is
+// released; the space bar switches the selected item's box during its key-down.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"
@@ -110,12 +112,18 @@ public:
     // NM_RCLICK; when the parent answers non-zero, the context menu of that click is not asked for.
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    // With check boxes the space bar switches the selected item's box right away;
+    // Ctrl+C copies nothing (IsItemViewCopyKey).
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // Every item is deleted (TVN_DELETEITEM for each) before the tree goes.
     void OnDestroy() override;
 
 protected:
     void OnWidgetAttached() override;
     void ApplyStyle() override;
+    // Whether a context-menu request at the point follows a right click whose NM_RCLICK
+    // the parent handled (the keyboard's request, at -1, -1, never does); clears the mark.
+    bool FollowsHandledRightClick(CPoint point);
 
 private:
     void NotifyItem(UINT code, HTREEITEM oldItem, HTREEITEM newItem, UINT action, LRESULT* result = nullptr);

@@ -80,6 +80,20 @@ void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     QApplication::sendEvent(w, &release);
 }
 
+void DoubleClick(CWnd* wnd, CPoint client) {
+    LeftClick(wnd, client);
+    if (!wnd || !wnd->GetWidget()) return;
+    QPointer<QWidget> w = MouseTarget(wnd);
+    QPointF local = QPointF(w->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y)));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &twice);
+    if (!w) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
 bool SavePng(CWnd* wnd, const std::string& path) {
     if (!wnd || !wnd->GetWidget()) return false;
     QPixmap pm = wnd->GetWidget()->grab();

@@ -27,6 +27,8 @@ void TypeText(CWnd* wnd, const char* gbk);
 void RightClick(CWnd* wnd, CPoint client);
 // A left click at a point of the client area (press and release).
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A left double click at a point of the client area (press, release, double click, release).
+void DoubleClick(CWnd* wnd, CPoint client);
 // Renders the window as it shows on screen into a PNG file.
 bool SavePng(CWnd* wnd, const std::string& path);
 // The size in points of every page of a PDF file, in page order.
