@@ -26,6 +26,7 @@
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "ui/QxSaveAsDlg.h"
 #include "ui/WindowPosPort.h"
 
 namespace {
@@ -164,6 +165,7 @@ TEST_F(StartupTest, AFirstStartCreatesTheParameterDatabaseAndLogsIn) {
     // Names and versions, the main window, the program's folder current.
     EXPECT_EQ(app->m_strEditionLabel, CString("A4.6企业"));
     EXPECT_EQ(app->m_strFullVersion, CString("A4.6.42企业"));
+    EXPECT_EQ(GetExportSettingsKey(), CString("Software\\ZuDoro\\25\\A4.6企业"));
     ASSERT_NE(app->m_pMainWnd, nullptr);
     EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
     EXPECT_TRUE(app->m_pMainWnd->GetWidget()->isMaximized());

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: name, main window, event loop, idle time, wait cursor,
-// icons and help. Idle time comes when the event loop is about to wait after a
+// icons, help, profile settings with the recent-file list, and the command line.
+// Idle time comes when the event loop is about to wait after a
 // message (input, a timer, a posted message), never after painting alone.
 
 #include <memory>
