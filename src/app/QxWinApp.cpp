@@ -78,6 +78,7 @@ CQxWinApp::CQxWinApp() : CWinApp(nullptr) {
 }
 
 CQxWinApp::~CQxWinApp() {
+    if (vx::ui::GetWindowPosStore() == &m_windowPosStore) vx::ui::SetWindowPosStore(nullptr);
     m_pFormulaHost.reset();
     if (vx::ui::GetDefaultPrintFormatSource() == this) vx::ui::SetDefaultPrintFormatSource(nullptr);
     if (&CQxPrinterSettings::Current() == &m_printer) CQxPrinterSettings::SetCurrent(nullptr);

@@ -36,6 +36,25 @@
 //  8. The application object owns the printer of the whole run and installs
 //     it for the print jobs, and answers the print formats' question for the
 //     modules' defaults, from construction to destruction.
+//  9. Start-up and shut-down (AppStartup.cpp). InitInstance runs its steps in
+//     a fixed order and ends the start at the first that fails: COM and OLE
+//     (stand-ins that succeed), the framework's settings, the splash window,
+//     the parameter database, names and versions, the modules, the main frame,
+//     the shell file type, the command line (only new or open goes on), the
+//     main window, the program folder as current folder, the updater, the
+//     database engine, the log-in, the stored module tab. ExitInstance saves
+//     the window positions, ends the log task, closes the year database and
+//     releases COM, in this order.
+// 10. The parameter database is "<program path less extension>.PST". Created
+//     afresh it gets SysCsTab and its index; a database created here whose
+//     table or index could not be made is removed again, so that the next
+//     start creates it whole instead of opening a file without its table.
+//     Only a dot in the program's file name starts the extension.
+// 11. A file named on the command line is taken from the folder the program
+//     was started in, before the start makes the program's folder current.
+// 12. The window position store is installed for the dialogs while the
+//     parameter database it was loaded from is open: from OpenParamDatabase to
+//     ExitInstance (or the application's end).
 
 #include <memory>
 #include <vector>
@@ -135,6 +154,23 @@ public:
     // the client area becomes 250 x 150.
     static void ModuleBarPlacement(const CString& stored, const CRect& client, CSize& size, UINT& nDockBarId);
 
+    // ---- Start-up and shut-down (invariant 9) ----
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Opens the parameter database, or creates it with SysCsTab; loads the window
+    // positions, the log switch and the update option. FALSE ends the start (a
+    // database that can be neither opened nor created has been reported).
+    BOOL OpenParamDatabase();
+    // Registers the shell file type of the data extension for this program.
+    void RegisterFileType();
+    // The program's full path; its folder is "beside the program" (ProgramFolders.h).
+    // Tests point it elsewhere.
+    virtual CString GetExePath() const;
+    // The current local date and time written with a strftime format.
+    static CString FormatNow(const char* format);
+    // The parameter text of the updater: eight lines, each after a line feed.
+    CString GetUpdaterParameters(const CString& programFolder);
+
     CString GetVersionPrefix() const { return "A"; }
     // Full version and edition label from the prefix, version text, build number
     // and the edition label SetProductNames gave ("A4.6.42企业", "A4.6企业").
@@ -211,6 +247,15 @@ protected:
     // Rewrites the two version rows of the year file (data version and build,
     // product text) after a log-in.
     void WriteVersionRows(CDaoDatabase* pDatabase);
+
+    // The table SysCsTab and its index in a new parameter database; the engine's
+    // error when either cannot be made (tests make it fail part-way).
+    virtual void CreateParamTables(CDaoDatabase* pDatabase);
+    // Steps of the start-up.
+    // Starts "../KvrUp.exe" of the current folder when it is there.
+    void StartUpdater();
+    // Selects the module tab stored in the parameter database, else the first.
+    void SelectInitialModuleTab();
 
     // Asks every module in list order.
     template <typename F>

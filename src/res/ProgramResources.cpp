@@ -13,6 +13,7 @@ void InstallResources() {
     InstallMenus();
     InstallImages();
     InstallListPrintResources();
+    InstallStartupResources();
 }
 
 }  // namespace vxres

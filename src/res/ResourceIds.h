@@ -16,9 +16,14 @@ constexpr unsigned IDD_CALC = 800;
 constexpr unsigned IDD_PROGRESS = 801;
 constexpr unsigned IDD_WAIT = 802;
 constexpr unsigned IDD_FOLDER = 804;
+constexpr unsigned IDD_SPLASH = 805;
 
 // Bitmaps.
 constexpr unsigned IDB_WAIT = 403;
+constexpr unsigned IDB_SPLASH = 404;
+
+// Strings.
+constexpr unsigned IDS_OLE_INIT_FAILED = 100;
 
 // Shared command ids of the window bases.
 constexpr unsigned ID_CALCULATOR = 43002;
@@ -46,5 +51,6 @@ constexpr int IDC_CALC_RESULT = 1004;
 constexpr int IDC_PROGRESS_FRAME = 1000;
 constexpr int IDC_FOLDER_EDIT = 1013;
 constexpr int IDC_FOLDER_TREE = 1014;
+constexpr int IDC_SPLASH_PICTURE = 1001;
 
 }  // namespace vxres

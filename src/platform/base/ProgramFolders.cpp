@@ -39,3 +39,10 @@ CString DataFolder() {
 }  // namespace vx
 
 CString GetExePath() { return vx::DataFolder() + "/vexlor.exe"; }
+
+CString vx::RunningProgramFile() {
+    char buf[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return CString();
+    return FromNativePath(std::string(buf, static_cast<size_t>(n)));
+}

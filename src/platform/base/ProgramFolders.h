@@ -26,3 +26,9 @@ CString DataFolder();
 
 // The program's full path as described above (GBK).
 CString GetExePath();
+
+namespace vx {
+// The file of the running program itself (GBK), as the desktop must start it
+// (the shell's open command of the data files); empty when unknown.
+CString RunningProgramFile();
+}  // namespace vx

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -230,7 +231,10 @@ public:
     INT_PTR ShellExecute(CWnd*, const CString& verb, const CString& file, const CString& parameters,
                          const CString& directory, int) override {
         if (!verb.IsEmpty() && verb.CompareNoCase("open") != 0) return SE_ERR_NOASSOC;
-        const QString path = QString::fromStdString(vx::NativePath(file));
+        // A file named without a folder lies in the given directory, as the desktop takes it.
+        QString path = QString::fromStdString(vx::NativePath(file));
+        if (!directory.IsEmpty() && QFileInfo(path).isRelative())
+            path = QDir(QString::fromStdString(vx::NativePath(directory))).filePath(path);
         QFileInfo info(path);
         if (file.IsEmpty() || !info.exists()) return SE_ERR_FNF;
         if (info.isFile() && info.isExecutable()) {

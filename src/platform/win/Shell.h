@@ -1,8 +1,10 @@
 #pragma once
 // Opening a file, a folder or a program the way the desktop does (the "open"
 // verb): a program starts with its parameter text as its one argument, any other
-// file or folder opens with the desktop's program for it. Goes through the prompt
-// hook, so that tests record the request and nothing starts.
+// file or folder opens with the desktop's program for it. A file named without a
+// folder is looked for in the directory given (the program's working directory),
+// else in the current one. Goes through the prompt hook, so that tests record the
+// request and nothing starts.
 
 #include "platform/base/String.h"
 #include "platform/win/WinDefs.h"

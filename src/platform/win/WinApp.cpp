@@ -8,8 +8,13 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <cstdlib>
 
+#include "platform/base/FileSystem.h"
+#include "platform/base/RegistryStore.h"
+#include "platform/win/CommandLineInfo.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/RecentFileList.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/Resources.h"
@@ -17,7 +22,14 @@
 
 namespace {
 CWinApp* g_app = nullptr;
-}
+std::vector<std::string> g_arguments;
+
+constexpr const char* kRecentFileSection = "Recent File List";
+constexpr const char* kRecentFileEntry = "File%d";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPreviewPagesEntry = "PreviewPages";
+constexpr UINT kFirstRecentFileCommand = 0xE110;
+}  // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName ? lpszAppName : "Vexlor") {
     if (!g_app) g_app = this;
@@ -29,6 +41,111 @@ CWinApp::~CWinApp() {
 }
 
 int CWinApp::Run() { return QApplication::exec(); }
+
+int CWinApp::ExitInstance() {
+    if (m_bStdProfileLoaded) SaveStdProfileSettings();
+    return 0;
+}
+
+// ---- Profile settings ----
+
+namespace {
+
+// The profile key of a section, empty before SetRegistryKey.
+CString ProfileSectionKey(const CWinApp& app, LPCTSTR lpszSection) {
+    if (app.m_pszRegistryKey.IsEmpty()) return CString();
+    CString key = "Software\\" + app.m_pszRegistryKey + "\\" + app.m_pszProfileName;
+    if (lpszSection && *lpszSection) key += CString("\\") + lpszSection;
+    return key;
+}
+
+}  // namespace
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey) {
+    m_pszRegistryKey = lpszRegistryKey ? lpszRegistryKey : "";
+    m_pszProfileName = m_pszAppName;
+}
+
+CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault) {
+    const CString fallback = lpszDefault ? lpszDefault : "";
+    const CString key = ProfileSectionKey(*this, lpszSection);
+    HKEY h = nullptr;
+    if (key.IsEmpty() || vx::reg::OpenKey(HKEY_CURRENT_USER, key, &h) != ERROR_SUCCESS) return fallback;
+    CString text;
+    const LONG rc = vx::reg::QueryString(h, lpszEntry, text);
+    vx::reg::CloseKey(h);
+    return rc == ERROR_SUCCESS ? text : fallback;
+}
+
+UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
+    const CString key = ProfileSectionKey(*this, lpszSection);
+    HKEY h = nullptr;
+    if (key.IsEmpty() || vx::reg::OpenKey(HKEY_CURRENT_USER, key, &h) != ERROR_SUCCESS) return static_cast<UINT>(nDefault);
+    DWORD value = 0;
+    const LONG rc = vx::reg::QueryDword(h, lpszEntry, value);
+    vx::reg::CloseKey(h);
+    return rc == ERROR_SUCCESS ? static_cast<UINT>(value) : static_cast<UINT>(nDefault);
+}
+
+BOOL CWinApp::WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue) {
+    const CString key = ProfileSectionKey(*this, lpszSection);
+    if (key.IsEmpty()) return FALSE;
+    if (!lpszEntry) return vx::reg::DeleteTree(HKEY_CURRENT_USER, key) == ERROR_SUCCESS;
+    HKEY h = nullptr;
+    if (!lpszValue) {
+        if (vx::reg::OpenKey(HKEY_CURRENT_USER, key, &h) != ERROR_SUCCESS) return TRUE;
+        vx::reg::DeleteValue(h, lpszEntry);
+        vx::reg::CloseKey(h);
+        return TRUE;
+    }
+    if (vx::reg::CreateKey(HKEY_CURRENT_USER, key, &h) != ERROR_SUCCESS) return FALSE;
+    const LONG rc = vx::reg::SetString(h, lpszEntry, lpszValue);
+    vx::reg::CloseKey(h);
+    return rc == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue) {
+    const CString key = ProfileSectionKey(*this, lpszSection);
+    HKEY h = nullptr;
+    if (key.IsEmpty() || !lpszEntry || vx::reg::CreateKey(HKEY_CURRENT_USER, key, &h) != ERROR_SUCCESS) return FALSE;
+    const LONG rc = vx::reg::SetDword(h, lpszEntry, static_cast<DWORD>(nValue));
+    vx::reg::CloseKey(h);
+    return rc == ERROR_SUCCESS;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    m_bStdProfileLoaded = true;
+    m_pRecentFileList.reset();
+    if (nMaxMRU > 0) {
+        m_pRecentFileList = std::make_unique<CRecentFileList>(kFirstRecentFileCommand, kRecentFileSection,
+                                                              kRecentFileEntry, static_cast<int>(nMaxMRU));
+        m_pRecentFileList->ReadList(*this);
+    }
+    m_nNumPreviewPages = GetProfileInt(kSettingsSection, kPreviewPagesEntry, 0);
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (m_pRecentFileList) m_pRecentFileList->WriteList(*this);
+    if (m_nNumPreviewPages != 0) WriteProfileInt(kSettingsSection, kPreviewPagesEntry, static_cast<int>(m_nNumPreviewPages));
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName) {
+    if (m_pRecentFileList) m_pRecentFileList->Add(lpszPathName);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
+    const std::vector<std::string>& args = vx::win::GetCommandLineArguments();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const CString arg = vx::FromNativePath(args[i]);
+        CString param;
+        const BOOL flag = CCommandLineInfo::IsFlag(arg, param);
+        rCmdInfo.ParseParam(param, flag, i + 1 == args.size());
+    }
+}
+
+void vx::win::SetCommandLineArguments(const std::vector<std::string>& arguments) { g_arguments = arguments; }
+
+const std::vector<std::string>& vx::win::GetCommandLineArguments() { return g_arguments; }
 
 BOOL CWinApp::OnIdle(LONG) {
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) frame->OnIdleUpdateCmdUI();
@@ -72,9 +189,22 @@ int AfxWinMain(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+    vx::win::SetCommandLineArguments(arguments);
     CWinApp* app = AfxGetApp();
     int code = 0;
-    if (app->InitInstance()) code = app->Run();
+    // An exception leaving the start is reported, and the start has failed.
+    BOOL started = FALSE;
+    vx::win::RunHandlerGuarded([&] { started = app->InitInstance(); });
+    if (started) {
+        code = app->Run();
+    } else if (CWnd* main = app->m_pMainWnd) {
+        // A start that failed after the main window was made leaves it behind.
+        main->DestroyWindow();
+        app->m_pMainWnd = nullptr;
+        QCoreApplication::sendPostedEvents();
+    }
     int exitCode = app->ExitInstance();
     return code ? code : exitCode;
 }

@@ -1,12 +1,19 @@
 #pragma once
 // The application object: name, main window, event loop, idle time, wait cursor,
-// icons and help. Idle time comes when the event loop is about to wait after a
+// icons, help, profile settings with the recent-file list, and the command line.
+// Idle time comes when the event loop is about to wait after a
 // message (input, a timer, a posted message), never after painting alone.
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/win/CmdTarget.h"
 #include "platform/win/WinDefs.h"
 
+class CCommandLineInfo;
+class CRecentFileList;
 class CWnd;
 
 class CWinApp : public CCmdTarget {
@@ -19,7 +26,8 @@ public:
     CWnd* m_pMainWnd = nullptr;  // the main window, or none
 
     virtual BOOL InitInstance() { return TRUE; }
-    virtual int ExitInstance() { return 0; }
+    // Writes the standard profile settings back when they were loaded; the exit code (0).
+    virtual int ExitInstance();
     // Idle time: called when the event loop has nothing left to do after a message
     // (input, a timer, a posted message). The default updates the main frame's
     // control bars through ON_UPDATE_COMMAND_UI; returns whether more idle work is wanted.
@@ -35,6 +43,31 @@ public:
     void RestoreWaitCursor();
     int WaitCursorCount() const { return m_waitCount; }
 
+    // Profile settings (the registry store, current user). After SetRegistryKey
+    // they live under "Software\<key>\<profile name>\<section>", the profile
+    // name being the application's name; before it there is no profile: reads
+    // give the defaults and writes fail.
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    CString m_pszRegistryKey;
+    CString m_pszProfileName;
+    CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
+    UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
+    // A null value deletes the entry, a null entry the whole section.
+    BOOL WriteProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszValue);
+    BOOL WriteProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nValue);
+    // Reads the recent-file list of nMaxMRU entries (section "Recent File List",
+    // "File1" ...; none for 0) and the print preview's page count ("Settings",
+    // "PreviewPages", 1 or 2).
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    UINT m_nNumPreviewPages = 0;
+
+    // Gives every argument of the command line after the program's name to the
+    // command-line object, flags marked (CCommandLineInfo::IsFlag).
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
     // Help has no help file here: the request is kept (and shown to nobody).
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     DWORD_PTR m_lastHelpData = 0;
@@ -42,12 +75,16 @@ public:
 
 private:
     int m_waitCount = 0;
+    bool m_bStdProfileLoaded = false;
 };
 
 // The application object: the one created by the program, else a plain stand-in.
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// Creates the Qt application, runs InitInstance, the event loop and ExitInstance.
+// Creates the Qt application, keeps the program's arguments (those Qt does not
+// take for itself), runs InitInstance, the event loop and ExitInstance. When
+// InitInstance fails, the main window it left is destroyed and ExitInstance
+// still runs; its code is the program's.
 int AfxWinMain(int argc, char** argv);
 
 namespace vx::win {
@@ -58,4 +95,8 @@ bool InstallQtTranslations();
 // Calls the application's OnIdle whenever the event loop is about to wait after a
 // message was handled. Once; installed with the logic layers' ports.
 void InstallIdleProcessing();
+// The program's arguments after its name (native texts), as ParseCommandLine
+// reads them; AfxWinMain sets them, tests set their own.
+void SetCommandLineArguments(const std::vector<std::string>& arguments);
+const std::vector<std::string>& GetCommandLineArguments();
 }  // namespace vx::win

@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QThread>
 #include <QWidget>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "TestResources.h"
+#include "platform/base/CodePage.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
@@ -299,4 +301,26 @@ TEST(Shell, OpenGoesThroughThePromptHookAndTheDesktopRefusesWhatItCannotOpen) {
     EXPECT_EQ(desktop.ShellExecute(nullptr, "open", CString(tmp.file("missing.txt").c_str()), "", "", 1), SE_ERR_FNF);
     EXPECT_EQ(desktop.ShellExecute(nullptr, "print", CString(tmp.path().c_str()), "", "", 1), SE_ERR_NOASSOC);
     EXPECT_EQ(desktop.ShellExecute(nullptr, "open", "", "", "", 1), SE_ERR_FNF);
+}
+
+TEST(Shell, AProgramNamedWithoutAFolderStartsFromTheGivenDirectory) {
+    // A program in one folder, started while another folder is current.
+    vxtest::TempDir tmp;
+    const std::string program = tmp.file("start.sh");
+    {
+        std::ofstream out(program);
+        out << "#!/bin/sh\nprintf '%s' \"$1\" > \"$(pwd)/started.txt\"\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const INT_PTR result = vx::win::QtPromptHook().ShellExecute(nullptr, "open", "start.sh", "甲\n乙",
+                                                                 CString(tmp.path().c_str()), SW_SHOWNORMAL);
+    EXPECT_GT(result, 32);
+    // The program runs on its own; its note shows it ran in its directory with the text.
+    const std::string note = tmp.file("started.txt");
+    for (int i = 0; i < 500 && !std::filesystem::exists(note); ++i) QThread::msleep(10);
+    QThread::msleep(20);
+    std::ifstream in(note);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), vx::GbkToUtf8(CString("甲\n乙").str()));
 }

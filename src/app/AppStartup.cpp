@@ -1,0 +1,222 @@
+// Start-up and shut-down of the application (QxWinApp.h, invariants 9 to 12).
+
+#include <cstdio>
+#include <memory>
+
+#include "app/DaoEngineSetup.h"
+#include "app/ModuleTabsPort.h"
+#include "app/QxMainFrm.h"
+#include "app/QxWinApp.h"
+#include "app/SplashDlg.h"
+#include "core/db/DbFiles.h"
+#include "core/db/SysCsTabRecord.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/PathHelpers.h"
+#include "core/util/RegKey.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/ProgramFolders.h"
+#include "platform/base/Time.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/CommandLineInfo.h"
+#include "platform/win/Ole.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/Shell.h"
+#include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
+#include "ui/QxCalcDlg.h"
+#include "ui/QxSaveAsDlg.h"
+
+namespace {
+
+constexpr const char* kProfileRegistryKey = "Local AppWizard-Generated Applications";
+constexpr UINT kRecentFileCount = 4;
+constexpr UINT kMainFrameResource = 128;
+constexpr const char* kParamDatabaseMessage = "无法使用数据库，请重新安装软件！";
+// Parameter rows read at start-up.
+constexpr LONG kLogSwitchGroup = 0;
+constexpr LONG kUpdateOptionGroup = 9142;
+constexpr LONG kModuleBarGroup = 1201;
+constexpr LONG kInitialTabRow = -2;
+
+}  // namespace
+
+// ---- Program path and time ----
+
+CString CQxWinApp::GetExePath() const { return ::GetExePath(); }
+
+CString CQxWinApp::FormatNow(const char* format) { return ::FormatNow(format); }
+
+// ---- Parameter database ----
+
+BOOL CQxWinApp::OpenParamDatabase() {
+    CString path = GetExePath();
+    const int dot = path.ReverseFind('.');
+    if (dot < 0 || dot < path.ReverseFind('/')) return FALSE;
+    path = path.Left(dot) + ".PST";
+
+    if (!OpenDatabase(&m_paramDatabase, path)) {
+        // A file that is there but cannot be opened is not ours to replace; the
+        // create below then fails on it.
+        const bool existed = vx::FileExists(path);
+        bool created = CreateDatabase(&m_paramDatabase, path) != FALSE;
+        if (created) {
+            try {
+                CreateParamTables(&m_paramDatabase);
+            } catch (CDaoException&) {
+                created = false;
+            }
+        }
+        if (!created) {
+            // A database made part-way would open at the next start without its table.
+            if (m_paramDatabase.IsOpen()) m_paramDatabase.Close();
+            if (!existed && vx::FileExists(path)) DaoDeleteDatabaseFile(path);
+            AfxMessageBox(kParamDatabaseMessage, MB_OK | MB_ICONSTOP);
+            return FALSE;
+        }
+    }
+
+    m_windowPosStore.Load(&m_paramDatabase);
+    vx::ui::SetWindowPosStore(&m_windowPosStore);
+    CSysCsTabRecord table(&m_paramDatabase);
+    m_bLogSwitch = table.GetValue(kLogSwitchGroup, 0) != "0";
+    CSysCsTabRecord row;
+    if (table.Select(kUpdateOptionGroup, 1, row) == 1) m_nUpdateOption = TextToInt(row.CsVal);
+    return TRUE;
+}
+
+void CQxWinApp::CreateParamTables(CDaoDatabase* pDatabase) {
+    pDatabase->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),CSVAL CHAR(200))", dbFailOnError);
+    pDatabase->Execute("CREATE Index SYSCSTAB On SysCsTab(CS)", dbFailOnError);
+}
+
+// ---- Shell file type ----
+
+void CQxWinApp::RegisterFileType() {
+    // The shell starts the running program's own file; GetExePath only names the
+    // folder of what lies beside the program.
+    ::RegisterFileType(m_strDataExtension, m_strFileDescription, vx::RunningProgramFile(), GetVersionText());
+}
+
+// ---- Start-up ----
+
+BOOL CQxWinApp::InitInstance() {
+    // 1-2. COM and OLE.
+    if (CoInitialize(nullptr) != S_OK) {
+        AfxMessageBox("初始化COM支持库失败!", MB_OK);
+        return FALSE;
+    }
+    if (!AfxOleInit()) {
+        CoUninitialize();
+        AfxMessageBox(vxres::IDS_OLE_INIT_FAILED);
+        return FALSE;
+    }
+
+    // 3. The framework's settings, and what the windows of the program need.
+    AfxEnableControlContainer();
+    Enable3dControls();
+    SetRegistryKey(kProfileRegistryKey);
+    LoadStdProfileSettings(kRecentFileCount);
+    vx::win::InstallLogicLayerPorts();
+    vxres::InstallResources();
+    CQxCalcDlg::InstallRunner();
+
+    // 4-5. Splash window, parameter database.
+    auto splash = std::make_unique<CSplashDlg>();
+    splash->Create();
+    if (!OpenParamDatabase()) {
+        CoUninitialize();
+        return FALSE;
+    }
+
+    // 6-8. Names, versions, modules.
+    SetProductNames();
+    ComposeVersionTexts();
+    SetExportSettingsOwner(m_nProductCode, m_strEditionLabel);
+    RegisterModules();
+
+    // 9. The main frame.
+    auto frame = std::make_unique<CQxMainFrm>();
+    frame->m_bAutoDelete = FALSE;  // a frame that failed to load is deleted here
+    if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        CoUninitialize();
+        return FALSE;
+    }
+    frame->m_bAutoDelete = TRUE;
+    m_pMainWnd = frame.release();
+
+    // 10-11. Shell file type, command line.
+    RegisterFileType();
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen) {
+        CoUninitialize();
+        return FALSE;
+    }
+    const CString fileName = cmdInfo.m_strFileName.IsEmpty() ? CString() : vx::AbsolutePath(cmdInfo.m_strFileName);
+
+    // 12-13. Main window up, splash gone, the program's folder current.
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    splash->ShowWindow(SW_HIDE);
+    splash->DestroyWindow();
+    SetCurrentDirectory(GetFolderPart(GetExePath()));
+
+    // 14-16. Updater, database engine, log-in.
+    StartUpdater();
+    if (!CheckDatabaseEngine(m_nProductCode, m_strEditionLabel, GetExePath())) {
+        CoUninitialize();
+        return FALSE;
+    }
+    if (!LogIn(fileName)) {
+        CoUninitialize();
+        return FALSE;
+    }
+
+    // 17. The module tab of the last run.
+    SelectInitialModuleTab();
+    return TRUE;
+}
+
+CString CQxWinApp::GetUpdaterParameters(const CString& programFolder) {
+    CString parameters;
+    parameters.Format("\n%s\n%s\n%s\n%s\n%s\n%s\n%d\n%d", programFolder.GetString(), m_strInternalName.GetString(),
+                      m_strProductName.GetString(), GetVersionPrefix().GetString(), GetVersionText().GetString(),
+                      m_strEditionLabel.GetString(), GetBuildNumber(), m_nUpdateOption);
+    return parameters;
+}
+
+void CQxWinApp::StartUpdater() {
+    if (!vx::FileExists("../KvrUp.exe")) return;
+    const CString programFolder = vx::GetCurrentFolder();
+    // The result does not matter: the program runs without its updater.
+    ShellExecute(nullptr, "open", "KvrUp.exe", GetUpdaterParameters(programFolder), GetFolderPart(programFolder),
+                 SW_SHOWNORMAL);
+}
+
+void CQxWinApp::SelectInitialModuleTab() {
+    if (!m_pModuleTabs || m_pModuleTabs->GetModuleTabCount() <= 0) return;
+    CSysCsTabRecord row;
+    if (CSysCsTabRecord().Select(kModuleBarGroup, kInitialTabRow, row, &m_paramDatabase) != 1) {
+        m_pModuleTabs->SelectModuleTab(0);
+        return;
+    }
+    int n = 0;
+    if (std::sscanf(row.CsVal.GetString(), "%d", &n) != 1 || n < 0 || n >= m_pModuleTabs->GetModuleTabCount()) n = 0;
+    m_pModuleTabs->SelectModuleTab(0);
+    m_pModuleTabs->SelectModuleTab(n);
+}
+
+// ---- Shut-down ----
+
+int CQxWinApp::ExitInstance() {
+    // 1. Window positions, while the parameter database is open.
+    if (vx::ui::GetWindowPosStore() == &m_windowPosStore) vx::ui::SetWindowPosStore(nullptr);
+    // A database error of one step is reported and the shut-down goes on.
+    vx::win::RunHandlerGuarded([this] { m_windowPosStore.Save(&m_paramDatabase); });
+    // 2-3. End of the log task, year database.
+    vx::win::RunHandlerGuarded([this] { m_logTask.EndWork(CString()); });
+    m_yearFile.CloseDatabase();
+    // 4-5. COM, the framework's own end.
+    CoUninitialize();
+    return CWinApp::ExitInstance();
+}

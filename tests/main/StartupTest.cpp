@@ -1,0 +1,374 @@
+// The program's start and end on a program folder of its own: the parameter
+// database, the command line, the updater, the log-in (answered by the test),
+// the module tab of the last run and the order of the shut-down.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "admin/ui/login/LogInDlg.h"
+#include "app/ModuleTabsPort.h"
+#include "app/YearFileFixture.h"
+#include "core/db/DbQueries.h"
+#include "core/db/SysCsTabRecord.h"
+#include "main/QxvdApp.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/RecentFileList.h"
+#include "platform/win/WinApp.h"
+#include "platform/win/Wnd.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+#include "ui/QxSaveAsDlg.h"
+#include "ui/WindowPosPort.h"
+
+namespace {
+
+// The module tab bar as the start-up sees it: five tabs, the selections made.
+class FakeTabs : public IModuleTabs {
+public:
+    int GetSelectedModuleTab() const override { return selected.empty() ? -1 : selected.back(); }
+    int GetModuleTabCount() const override { return 5; }
+    void SelectModuleTab(int index) override { selected.push_back(index); }
+    std::vector<int> selected;
+};
+
+// The product, with its program file in a folder the test chose.
+class ProductApp : public CQxvdApp {
+public:
+    CString GetExePath() const override { return exePath; }
+    void ExitProgram(int nCode) override { exitCodes.push_back(nCode); }
+    // A new parameter database whose index cannot be made.
+    void CreateParamTables(CDaoDatabase* pDatabase) override {
+        if (!failIndex) return CQxvdApp::CreateParamTables(pDatabase);
+        pDatabase->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))", dbFailOnError);
+        pDatabase->Execute("CREATE Index SYSCSTAB On NoSuchTable(CS)", dbFailOnError);
+    }
+    bool failIndex = false;
+    CString exePath;
+    std::vector<int> exitCodes;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startFolder = vx::GetCurrentFolder();
+        root = CString(dir.path().c_str());
+        installFolder = root + "/安装";
+        programFolder = installFolder + "/程序";
+        vx::CreateFolderTree(programFolder);
+        paramPath = programFolder + "/vexlor.PST";
+        for (const char* key : {"Software\\DaVediv\\Qxvd", "Software\\ZuDoro\\25",
+                                "Software\\Local AppWizard-Generated Applications"})
+            CRegistryKey().DeleteTree(HKEY_CURRENT_USER, key);
+        {
+            // The year file, made by a product with its modules.
+            CQxvdApp maker;
+            maker.SetProductNames();
+            maker.ComposeVersionTexts();
+            maker.RegisterModules();
+            yearPath = vxtest::MakeYearFile(maker, root + "/账套", 2006);
+        }
+        vx::win::SetCommandLineArguments({});
+        NewApp();
+    }
+    void TearDown() override {
+        EndApp();
+        vx::win::SetCommandLineArguments({});
+        SetCurrentDirectory(startFolder);
+    }
+    // A fresh application object, as a new run of the program.
+    void NewApp() {
+        EndApp();
+        app = std::make_unique<ProductApp>();
+        app->exePath = programFolder + "/vexlor.exe";
+        tabs.selected.clear();
+        app->SetModuleTabs(&tabs);
+    }
+    void EndApp() {
+        if (!app) return;
+        if (CWnd* main = app->m_pMainWnd) {
+            main->DestroyWindow();
+            app->m_pMainWnd = nullptr;
+        }
+        vxtest::ProcessEvents();
+        if (app->m_logDatabase.IsOpen()) app->m_logDatabase.Close();
+        app->GetYearFileSession().CloseDatabase();
+        if (app->m_paramDatabase.IsOpen()) app->m_paramDatabase.Close();
+        app.reset();
+        SetCurrentDirectory(startFolder);
+    }
+    // Answers the log-in dialog with the year file and operator 101, or cancels it.
+    void AnswerLogIn(bool ok = true) {
+        prompts.modalDrivers.push_back([this, ok](CDialog& d) {
+            auto& dlg = dynamic_cast<CLogInDlg&>(d);
+            offeredFiles.push_back(dlg.GetYearFile().GetFilePath());
+            if (!ok) return dlg.EndDialog(IDCANCEL);
+            dlg.GetYearFile().SetFile(yearPath, "101");
+            dlg.EndDialog(IDOK);
+        });
+    }
+    // A parameter database with the rows, as an earlier run left it.
+    void StoreParameters(std::initializer_list<std::pair<LONG, const char*>> rows, LONG csN = 0) {
+        CDaoDatabase db;
+        ASSERT_TRUE(vx::FileExists(paramPath) ? OpenDatabase(&db, paramPath) : CreateDatabase(&db, paramPath));
+        if (!TableExists(&db, "SysCsTab"))
+            db.Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))", dbFailOnError);
+        CSysCsTabRecord table(&db);
+        for (const auto& [cs, value] : rows) {
+            table.Delete(cs, csN);
+            CSysCsTabRecord row;
+            row.Set(cs, csN, CString(), value);
+            table.Insert(row, &db, dbFailOnError);
+        }
+        db.Close();
+    }
+    CString StoredValue(LONG cs, LONG csN) {
+        CSysCsTabRecord row;
+        return CSysCsTabRecord().Select(cs, csN, row, &app->m_paramDatabase) == 1 ? row.CsVal : CString("(none)");
+    }
+
+    vxtest::TempDir dir;
+    vxtest::TestPrompts prompts;
+    FakeTabs tabs;
+    std::unique_ptr<ProductApp> app;
+    CString startFolder, root, installFolder, programFolder, paramPath, yearPath;
+    std::vector<CString> offeredFiles;
+};
+
+TEST_F(StartupTest, AFirstStartCreatesTheParameterDatabaseAndLogsIn) {
+    ASSERT_FALSE(vx::FileExists(paramPath));
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // The parameter database beside the program, with its table and its index.
+    ASSERT_TRUE(vx::FileExists(paramPath));
+    CDaoDatabase* param = app->GetParamDatabase();
+    ASSERT_TRUE(param->IsOpen());
+    EXPECT_TRUE(TableExists(param, "SysCsTab"));
+    EXPECT_THROW(param->Execute("CREATE Index SYSCSTAB On SysCsTab(CS)", dbFailOnError), CDaoException);
+    EXPECT_EQ(vx::ui::GetWindowPosStore(), &app->m_windowPosStore);
+    // No switch row: the log is on, and the log-in started a task in the year file's log.
+    EXPECT_TRUE(app->m_bLogSwitch);
+    EXPECT_EQ(app->m_nUpdateOption, 3);
+    EXPECT_TRUE(app->m_logDatabase.IsOpen());
+    EXPECT_EQ(QueryLong(&app->m_logDatabase, "Select Count(*) From QxLog Where nTaskID=0"), 1);
+
+    // Names and versions, the main window, the program's folder current.
+    EXPECT_EQ(app->m_strEditionLabel, CString("A4.6企业"));
+    EXPECT_EQ(app->m_strFullVersion, CString("A4.6.42企业"));
+    EXPECT_EQ(GetExportSettingsKey(), CString("Software\\ZuDoro\\25\\A4.6企业"));
+    ASSERT_NE(app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
+    EXPECT_TRUE(app->m_pMainWnd->GetWidget()->isMaximized());
+    EXPECT_EQ(vx::GetCurrentFolder(), programFolder);
+    // The shell type of the year files, the engine's test database, the log-in, the first tab.
+    CString type;
+    EXPECT_TRUE(CRegistryKey().ReadValue(HKEY_CLASSES_ROOT, ".zpf", "", type));
+    EXPECT_EQ(type, CString("zpfFile"));
+    EXPECT_TRUE(vx::FileExists(installFolder + "/DaoJet.MDB"));
+    EXPECT_EQ(prompts.modalTemplates, std::vector<UINT>{CLogInDlg::kTemplateId});
+    EXPECT_EQ(app->GetYearFileSession().GetFilePath(), yearPath);
+    EXPECT_EQ(tabs.selected, std::vector<int>{0});
+    EXPECT_TRUE(prompts.shellRequests.empty());
+    EXPECT_EQ(app->m_pRecentFileList ? app->m_pRecentFileList->GetSize() : 0, 4);
+}
+
+TEST_F(StartupTest, TheLogSwitchIsOffOnlyForTheTextZero) {
+    const struct {
+        const char* value;
+        BOOL on;
+    } cases[] = {{"0", FALSE}, {"1", TRUE}, {"00", TRUE}, {"", TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        NewApp();
+        StoreParameters({{0, c.value}});
+        ASSERT_TRUE(app->OpenParamDatabase());
+        EXPECT_EQ(app->m_bLogSwitch, c.on);
+    }
+    // The update option comes from its row; a text that is no number gives 0.
+    NewApp();
+    StoreParameters({{9142, "2"}}, 1);
+    ASSERT_TRUE(app->OpenParamDatabase());
+    EXPECT_EQ(app->m_nUpdateOption, 2);
+    NewApp();
+    StoreParameters({{9142, "每周"}}, 1);
+    ASSERT_TRUE(app->OpenParamDatabase());
+    EXPECT_EQ(app->m_nUpdateOption, 0);
+}
+
+TEST_F(StartupTest, AStoredTabOutsideTheTabsSelectsTheFirst) {
+    const struct {
+        const char* stored;
+        std::vector<int> selected;
+    } cases[] = {{"7", {0, 0}}, {"-1", {0, 0}}, {"3", {0, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        NewApp();
+        StoreParameters({{1201, c.stored}}, -2);
+        AnswerLogIn();
+        ASSERT_TRUE(app->InitInstance());
+        EXPECT_EQ(tabs.selected, c.selected);
+    }
+    // Without a tab bar nothing is selected, and the start goes on.
+    NewApp();
+    app->SetModuleTabs(nullptr);
+    AnswerLogIn();
+    EXPECT_TRUE(app->InitInstance());
+    EXPECT_TRUE(tabs.selected.empty());
+}
+
+TEST_F(StartupTest, APrintRequestEndsTheStartWithoutTheLogIn) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"-p", vx::NativePath(yearPath)},
+                                          std::vector<std::string>{"/p", vx::NativePath(yearPath)},
+                                          std::vector<std::string>{"-dde"}}) {
+        SCOPED_TRACE(args[0]);
+        NewApp();
+        vx::win::SetCommandLineArguments(args);
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_TRUE(prompts.modalTemplates.empty());
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_FALSE(app->GetYearFileSession().GetDatabase()->IsOpen());
+        EXPECT_TRUE(tabs.selected.empty());
+    }
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineIsTakenFromTheFolderTheProgramStartedIn) {
+    // A relative name, given while the year file's folder is current.
+    SetCurrentDirectory(root + "/账套");
+    vx::win::SetCommandLineArguments({"2006.zpf"});
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(offeredFiles.size(), 1u);
+    EXPECT_EQ(offeredFiles[0], yearPath);
+    // A log-in cancelled at start ends the start.
+    NewApp();
+    AnswerLogIn(false);
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_TRUE(tabs.selected.empty());
+}
+
+TEST_F(StartupTest, TheUpdaterStartsOnlyWhenItLiesInTheParentFolder) {
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(prompts.shellRequests.empty());
+
+    std::ofstream(vx::NativePath(installFolder + "/KvrUp.exe")) << "#!/bin/sh\n";
+    NewApp();
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(prompts.shellRequests.size(), 1u);
+    const vxtest::ShellRequest& r = prompts.shellRequests[0];
+    EXPECT_EQ(r.verb, CString("open"));
+    EXPECT_EQ(r.file, CString("KvrUp.exe"));
+    EXPECT_EQ(r.directory, installFolder);
+    // A line feed first, then eight lines.
+    EXPECT_EQ(r.parameters, "\n" + programFolder + "\nQxvd\nVexlor财务软件\nA\n4.6\nA4.6企业\n42\n3");
+    EXPECT_EQ(r.parameters.Left(1), CString("\n"));
+    CStringArray lines;
+    for (int start = 1, end; start <= r.parameters.GetLength(); start = end + 1) {
+        end = r.parameters.Find('\n', start);
+        if (end < 0) end = r.parameters.GetLength();
+        lines.Add(r.parameters.Mid(start, end - start));
+    }
+    EXPECT_EQ(lines.GetSize(), 8);
+}
+
+// The shut-down's steps as the end-of-work entry sees them: the positions are
+// stored already and the year database is still open.
+struct ExitSeen {
+    bool seen = false;
+    CString storedPosition;
+    bool yearOpen = false;
+};
+ExitSeen* g_exitSeen = nullptr;
+ProductApp* g_exitApp = nullptr;
+
+TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    CDaoDatabase* year = app->GetCurrentDatabase();
+    ASSERT_TRUE(year->IsOpen());
+    CWnd* main = app->m_pMainWnd;
+    main->MoveWindow(30, 40, 200, 100);
+    app->m_windowPosStore.SaveWindowPos(810, main);
+    main->DestroyWindow();
+    app->m_pMainWnd = nullptr;
+
+    ExitSeen seen;
+    g_exitSeen = &seen;
+    g_exitApp = app.get();
+    const vx::ClockSource previous = vx::SetClockSource([] {
+        if (g_exitSeen && !g_exitSeen->seen) {
+            g_exitSeen->seen = true;
+            CSysCsTabRecord row;
+            if (CSysCsTabRecord().Select(9001, 810, row, &g_exitApp->m_paramDatabase) == 1)
+                g_exitSeen->storedPosition = row.CsVal;
+            g_exitSeen->yearOpen = g_exitApp->GetCurrentDatabase()->IsOpen() != FALSE;
+        }
+        return std::time(nullptr);
+    });
+    EXPECT_EQ(app->ExitInstance(), 0);
+    vx::SetClockSource(previous);
+    g_exitSeen = nullptr;
+    g_exitApp = nullptr;
+
+    ASSERT_TRUE(seen.seen);
+    EXPECT_TRUE(seen.storedPosition.Find("30 40") == 0) << seen.storedPosition.GetString();
+    EXPECT_TRUE(seen.yearOpen);
+    EXPECT_FALSE(year->IsOpen());
+    EXPECT_FALSE(app->m_logDatabase.IsOpen());
+    EXPECT_EQ(vx::ui::GetWindowPosStore(), nullptr);
+    // The end-of-work entry is in the log.
+    CDaoDatabase log;
+    ASSERT_TRUE(OpenDatabase(&log, root + "/账套/2006_zpf.slg"));
+    EXPECT_EQ(QueryLong(&log, "Select Count(*) From QxLog Where nTaskID=1"), 1);
+    log.Close();
+}
+
+TEST_F(StartupTest, AParameterDatabaseThatCannotBeUsedEndsTheStart) {
+    // A file of that name that is no database: neither opened nor replaced.
+    std::ofstream(vx::NativePath(paramPath)) << "not a database";
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("无法使用数据库，请重新安装软件！"));
+    EXPECT_EQ(prompts.messages[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    std::ifstream in(vx::NativePath(paramPath));
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "not a database");
+
+    // A database made part-way (the table, but not its index) is removed again,
+    // so that the next start makes it whole.
+    NewApp();
+    std::filesystem::remove(vx::NativePath(paramPath));
+    app->failIndex = true;
+    EXPECT_FALSE(app->OpenParamDatabase());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, CString("无法使用数据库，请重新安装软件！"));
+    EXPECT_FALSE(app->GetParamDatabase()->IsOpen());
+    EXPECT_FALSE(vx::FileExists(paramPath));
+    NewApp();
+    ASSERT_TRUE(app->OpenParamDatabase());
+    EXPECT_TRUE(TableExists(app->GetParamDatabase(), "SysCsTab"));
+    prompts.messages.clear();
+
+    // A program path whose file name has no extension: no database, no message.
+    NewApp();
+    app->exePath = installFolder + ".d/vexlor";
+    EXPECT_FALSE(app->OpenParamDatabase());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(vx::FileExists(installFolder + ".PST"));
+}
+
+}  // namespace
