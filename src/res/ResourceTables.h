@@ -9,5 +9,6 @@ constexpr const char* kFoundation = "foundation";
 void InstallDialogTemplates();
 void InstallMenus();
 void InstallImages();
+void InstallMainFrameResources();
 
 }  // namespace vxres
