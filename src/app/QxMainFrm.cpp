@@ -73,6 +73,7 @@ BOOL CQxMainFrm::CreateStatusBar() {
     m_wndStatusBar.GetPaneInfo(3, id, style, widthNum);
     m_wndStatusBar.GetPaneInfo(1, id, style, width);
     m_wndStatusBar.SetPaneInfo(1, id, SBPS_NORMAL, 5 * widthNum);
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
     return TRUE;
 }
 
