@@ -45,7 +45,8 @@ constexpr UINT kStatusIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, ID_INDICATOR_C
 constexpr UINT kFrameResource = 128;
 }  // namespace
 
-CQxMainFrm::CQxMainFrm() = default;
+// The frame's menu, accelerators and pictures are resources: there before it loads.
+CQxMainFrm::CQxMainFrm() { vxres::InstallResources(); }
 CQxMainFrm::~CQxMainFrm() = default;
 
 CString CQxMainFrm::BackgroundFile() {
@@ -58,7 +59,6 @@ CString CQxMainFrm::BackgroundFile() {
 
 int CQxMainFrm::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    vxres::InstallResources();
     if (!CreateStatusBar() || !CreateToolBar() || !CreateTemplateBox()) return -1;
     return 0;
 }
