@@ -59,7 +59,7 @@ BOOL CQxTemplateBox::Create(CWnd* pParentWnd, UINT nID, LPCTSTR lpszCaption, int
     // 3. One pane and one tab per module.
     for (int i = 0; i < count; ++i) {
         CQxDataType* p = app->GetDataTypeAt(i);
-        if (!p->CreatePane(this) || !p->m_pPane) return fail();
+        if (!p->CreatePane(this)) return fail();
         AddModuleTab(p);
     }
     // 4. The default GUI font.
@@ -75,11 +75,11 @@ BOOL CQxTemplateBox::Create(CWnd* pParentWnd, UINT nID, LPCTSTR lpszCaption, int
 }
 
 void CQxTemplateBox::AddModuleTab(CQxDataType* pDataType) {
-    if (!pDataType || !pDataType->m_pPane) return;
+    if (!pDataType) return;
     m_pCurrentPane = pDataType->m_pPane;
     const int index = m_TabCtrl.GetItemCount();
     m_TabCtrl.InsertItem(index, pDataType->m_strTabLabel, index);
-    if (index > 0) {
+    if (index > 0 && m_pCurrentPane) {
         m_pCurrentPane->EnableWindow(FALSE);
         m_pCurrentPane->ShowWindow(SW_HIDE);
     }

@@ -6,7 +6,9 @@
 // main window's menu bar.
 //
 //  1. Tabs and panes are made once, at creation, in registration order; a
-//     module that refuses its pane fails the bar's creation. Afterwards panes
+//     module that refuses its pane fails the bar's creation; a module that makes
+//     none (the descriptor base) still gets its tab, so that tab n is always
+//     module n of the registry. Afterwards panes
 //     are only shown, hidden, enabled and disabled: exactly the selected
 //     module's pane is shown and enabled.
 //  2. Every pane gets the same rectangle, shown or not; the rectangles follow
@@ -43,7 +45,7 @@ public:
                 DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP) override;
     // Makes the tab at the index current (0 <= index < number of modules).
     void SelectModule(int nIndex);
-    // Appends a tab for a module whose pane exists.
+    // Appends a tab for a module (its pane, when it has one, hidden after the first tab).
     void AddModuleTab(CQxDataType* pDataType);
     // The tab control's rectangle for the bar's current place and window size (invariant 2).
     CRect TabAreaRect() const { return m_rcTabArea; }
