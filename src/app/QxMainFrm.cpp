@@ -7,6 +7,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolders.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/win/Document.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
@@ -169,8 +170,9 @@ void CQxMainFrm::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CYearFileSession& file = app->GetYearFileSession();
     CString title = FormatString("%s(%s)：", app->m_strProductName.GetString(), app->m_strEditionLabel.GetString());
     title += file.GetEntityName() + "(" + file.GetFilePath() + ")";
-    SetWindowText(title);
-    CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
+    // The framework's MDI title: the frame's title, then the active document's.
+    CDocument* doc = bAddToTitle ? GetActiveDocument() : nullptr;
+    SetWindowText(doc ? title + " - " + doc->GetTitle() : title);
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(1, "操作：" + file.GetOperatorNo() + "," + file.GetOperatorName());
 }

@@ -10,7 +10,8 @@
 //     framework's own).
 //  3. The client tiles "<program less its extension>_MainFrm.bmp" when that
 //     file exists (the CMdiClient member); otherwise it keeps its default look.
-//  4. The title is "<product>(<edition>)：<entity>(<year file path>)"; status
+//  4. The title is "<product>(<edition>)：<entity>(<year file path>)", followed
+//     by " - <document title>" while a document window is active; status
 //     pane 1 reads "操作：<number>,<name>" of the logged-in operator.
 //  5. Closing stores in the parameter database the tab bar's size and dock
 //     bar (1201, -1), the selected tab (1201, -2; an index outside the tabs
