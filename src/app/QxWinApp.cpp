@@ -8,6 +8,7 @@
 #include "app/ModuleTabsPort.h"
 #include "app/OperatorPasswordWidth.h"
 #include "app/QxDataType.h"
+#include "app/QxMainFrm.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/util/TextHelpers.h"
@@ -387,7 +388,13 @@ void CQxWinApp::LogExportDocument(const CString& note) { COperationLog entry(0, 
 
 void CQxWinApp::ExitProgram(int nCode) { std::exit(nCode); }
 
-void CQxWinApp::RecomposeFrameTitle() {}
+namespace {
+CQxMainFrm* MainFrameOf(const CWinApp* app) { return dynamic_cast<CQxMainFrm*>(app->m_pMainWnd); }
+}  // namespace
+
+void CQxWinApp::RecomposeFrameTitle() {
+    if (CQxMainFrm* frame = MainFrameOf(this)) frame->OnUpdateFrameTitle(TRUE);
+}
 
 BOOL CQxWinApp::GetFrameClientRect(CRect& rect) {
     if (!m_pMainWnd) return FALSE;
@@ -395,8 +402,36 @@ BOOL CQxWinApp::GetFrameClientRect(CRect& rect) {
     return TRUE;
 }
 
-void CQxWinApp::PlaceModuleTabBar(const CSize&, UINT) {}
+void CQxWinApp::PlaceModuleTabBar(const CSize& size, UINT nDockBarId) {
+    CQxMainFrm* frame = MainFrameOf(this);
+    if (!frame) return;
+    CQxTemplateBox& bar = frame->GetTemplateBox();
+    bar.m_szHorz = bar.m_szVert = bar.m_szFloat = size;
+    if (nDockBarId >= AFX_IDW_DOCKBAR_TOP && nDockBarId <= AFX_IDW_DOCKBAR_BOTTOM) {
+        frame->DockControlBar(&bar, nDockBarId);
+        return;
+    }
+    // Any other dock bar is the floating frame's: the bar floats near the frame's corner.
+    CPoint corner(40, 40);
+    frame->ClientToScreen(&corner);
+    frame->FloatControlBar(&bar, corner);
+}
 
-void CQxWinApp::ShowModuleTabBar() {}
+void CQxWinApp::ShowModuleTabBar() { ShowTemplateBar(TRUE); }
+
+BOOL CQxWinApp::HasActiveChild() const {
+    CQxMainFrm* frame = MainFrameOf(this);
+    return frame && frame->MDIGetActive() != nullptr;
+}
+
+BOOL CQxWinApp::IsTemplateBarVisible() const {
+    CQxMainFrm* frame = MainFrameOf(this);
+    return frame && frame->GetTemplateBox().GetSafeHwnd() && frame->GetTemplateBox().IsVisible();
+}
+
+void CQxWinApp::ShowTemplateBar(BOOL bShow) {
+    CQxMainFrm* frame = MainFrameOf(this);
+    if (frame && frame->GetTemplateBox().GetSafeHwnd()) frame->ShowControlBar(&frame->GetTemplateBox(), bShow, FALSE);
+}
 
 IMPLEMENT_DYNAMIC(CQxWinApp, CWinApp)

@@ -31,8 +31,8 @@
 //     log switch, the log database and the current task. LogIn (LogIn.cpp)
 //     connects them; shut-down ends the task before the year file closes.
 //  7. The steps of the log-in that belong to the main frame (its title, the
-//     module tab bar's place and showing it) are virtual operations that do
-//     nothing here; the main frame's application fills them in.
+//     module tab bar's place and showing it) are virtual operations that work
+//     on the main window when it is a CQxMainFrm and do nothing otherwise.
 //  8. The application object owns the printer of the whole run and installs
 //     it for the print jobs, and answers the print formats' question for the
 //     modules' defaults, from construction to destruction.
@@ -148,6 +148,12 @@ public:
     // Sets the module tab bar's sizes (horizontal, vertical, floating) and docks it.
     virtual void PlaceModuleTabBar(const CSize& size, UINT nDockBarId);
     virtual void ShowModuleTabBar();
+    // The main frame (a CQxMainFrm) has an active document window.
+    BOOL HasActiveChild() const;
+    // Whether the module tab bar of the main frame is visible; FALSE without one.
+    BOOL IsTemplateBarVisible() const;
+    // Shows or hides the module tab bar of the main frame.
+    void ShowTemplateBar(BOOL bShow);
     // The module tab bar's place from the stored text "width height dock" (an empty
     // text: the defaults 250, 150 and the left dock bar) and the main window's
     // client rectangle: a size whose corner lies outside the middle two thirds of

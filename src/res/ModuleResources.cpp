@@ -51,6 +51,11 @@ void ModuleResources::Menu(const vx::win::MenuTemplate* t) {
     if (Claim("menu", t->id, t, held && held != t)) vx::win::RegisterMenu(t);
 }
 
+void ModuleResources::ToolBar(const vx::win::ToolBarTemplate* t) {
+    const vx::win::ToolBarTemplate* held = vx::win::FindToolBarTemplate(t->id);
+    if (Claim("tool bar", t->id, t, held && held != t)) vx::win::RegisterToolBar(t);
+}
+
 void ModuleResources::Accelerators(const vx::win::AccelTableTemplate* t) {
     const vx::win::AccelTableTemplate* held = vx::win::FindAccelerators(t->id);
     if (Claim("accelerator table", t->id, t, held && held != t)) vx::win::RegisterAccelerators(t);

@@ -23,6 +23,7 @@ public:
 
     void Dialog(const vx::win::DlgTemplate* t);
     void Menu(const vx::win::MenuTemplate* t);
+    void ToolBar(const vx::win::ToolBarTemplate* t);
     void Accelerators(const vx::win::AccelTableTemplate* t);
     void String(UINT id, const char* text);
     void Bitmap(UINT id, vx::win::ImageFactory make);

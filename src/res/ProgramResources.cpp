@@ -12,6 +12,7 @@ void InstallResources() {
     InstallDialogTemplates();
     InstallMenus();
     InstallImages();
+    InstallMainFrameResources();
     InstallListPrintResources();
     InstallStartupResources();
 }

@@ -10,5 +10,6 @@ void InstallDialogTemplates();
 void InstallMenus();
 void InstallImages();
 void InstallStartupResources();
+void InstallMainFrameResources();
 
 }  // namespace vxres

@@ -7,6 +7,20 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
+CFormDataType::CFormDataType() = default;
+CFormDataType::~CFormDataType() = default;
+
+BOOL CFormDataType::CreatePane(CWnd* pParent) {
+    m_pPane = nullptr;
+    m_pTemplateList = std::make_unique<CQxTemplateList>();
+    if (!m_pTemplateList->Create(pParent, m_nModule)) {
+        m_pTemplateList.reset();
+        return FALSE;
+    }
+    m_pPane = m_pTemplateList.get();
+    return TRUE;
+}
+
 void CFormDataType::SavePaneStyle() {
     CQxWinApp* app = GetTheApp();
     if (!m_pPane || !app || !app->GetParamDatabase()->IsOpen()) return;

@@ -8,3 +8,5 @@ bool CException::GetErrorMessage(CString& message) const {
 void AfxThrowInvalidArgException(const char* what) { throw CInvalidArgException(CString(what)); }
 
 void AfxThrowNotSupportedException(const char* what) { throw CNotSupportedException(CString(what)); }
+
+void AfxThrowResourceException(const char* what) { throw CResourceException(CString(what)); }

@@ -41,6 +41,13 @@ public:
     using CException::CException;
 };
 
+// A window or other resource of the system could not be made.
+class CResourceException : public CException {
+public:
+    using CException::CException;
+};
+
 // Throws CInvalidArgException with the given text.
 [[noreturn]] void AfxThrowInvalidArgException(const char* what = "invalid argument");
 [[noreturn]] void AfxThrowNotSupportedException(const char* what = "operation not supported");
+[[noreturn]] void AfxThrowResourceException(const char* what = "resource not available");

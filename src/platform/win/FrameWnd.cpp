@@ -15,6 +15,8 @@
 #include "platform/win/Menu.h"
 #include "platform/win/MiniFrame.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StatusBar.h"
+#include "platform/win/CmdUI.h"
 #include "platform/win/Document.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
@@ -92,12 +94,20 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         m_menuDefault = std::make_unique<CMenu>();
         if (m_menuDefault->LoadMenu(nIDResource)) SetMenu(m_menuDefault.get());
     }
-    if (!OnCreateClient(pContext)) {
+    CREATESTRUCT cs;
+    cs.lpCreateParams = pContext;
+    cs.style = dwDefaultStyle;
+    if (OnCreate(&cs) == -1) {
         DestroyWindow();
         return FALSE;
     }
     if (dwDefaultStyle & WS_VISIBLE) ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    auto* context = lpCreateStruct ? static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams) : nullptr;
+    return OnCreateClient(context) ? 0 : -1;
 }
 
 BOOL CFrameWnd::OnCreateClient(CCreateContext* pContext) {
@@ -229,11 +239,11 @@ void CFrameWnd::ExitHelpMode() {
 }
 
 void CFrameWnd::OnHelp() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(m_nIDHelp, HELP_CONTEXT);
+    WinHelp(m_nIDHelp, HELP_CONTEXT);
 }
 
 void CFrameWnd::OnHelpFinder() {
-    if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
+    WinHelp(0, HELP_FINDER);
 }
 
 // ---- control bars and docking ----
@@ -362,10 +372,68 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     }
 }
 
+BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    CControlBar* bar = GetControlBar(nID);
+    if (!bar) return FALSE;
+    ShowControlBar(bar, !bar->IsVisible(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    CControlBar* bar = GetControlBar(pCmdUI->m_nID);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar && bar->IsVisible());
+}
+
+CStatusBar* CFrameWnd::GetMessageBar() const {
+    for (CControlBar* bar : m_listControlBars)
+        if (auto* status = dynamic_cast<CStatusBar*>(bar)) return status;
+    return nullptr;
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText) {
+    if (CStatusBar* bar = GetMessageBar(); bar && bar->GetCount() > 0) bar->SetPaneText(0, lpszText);
+}
+
+void CFrameWnd::SetMessageText(UINT nID) {
+    CString text;
+    if (nID && vx::win::LoadStringResource(nID, text)) {
+        int nl = text.Find('\n');
+        if (nl >= 0) text = text.Left(nl);
+    }
+    SetMessageText(text);
+}
+
 void CFrameWnd::RecalcLayout(BOOL) {
     if (m_bInRecalcLayout || !m_dockHost) return;
     m_bInRecalcLayout = TRUE;
     CRect rest(0, 0, m_dockHost->width(), m_dockHost->height());
+    // Bars that are not docked and not dock bars (a status bar) take their side first.
+    for (CControlBar* bar : std::vector<CControlBar*>(m_listControlBars)) {
+        if (dynamic_cast<CDockBar*>(bar) || bar->m_pDockBar || !bar->GetBarWidget() ||
+            bar->GetBarWidget()->parentWidget() != m_dockHost)
+            continue;
+        bar->ApplyDelayedShow();
+        if (!bar->IsVisible()) continue;
+        const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+        const bool horz = (align & CBRS_ORIENT_HORZ) != 0 || align == 0;
+        CSize size = bar->CalcFixedLayout(TRUE, horz);
+        CRect rc;
+        if (align & CBRS_ALIGN_BOTTOM) {
+            rc = CRect(rest.left, rest.bottom - size.cy, rest.right, rest.bottom);
+            rest.bottom = rc.top;
+        } else if (align & CBRS_ALIGN_LEFT) {
+            rc = CRect(rest.left, rest.top, rest.left + size.cx, rest.bottom);
+            rest.left = rc.right;
+        } else if (align & CBRS_ALIGN_RIGHT) {
+            rc = CRect(rest.right - size.cx, rest.top, rest.right, rest.bottom);
+            rest.right = rc.left;
+        } else {
+            rc = CRect(rest.left, rest.top, rest.right, rest.top + size.cy);
+            rest.top = rc.bottom;
+        }
+        bar->SetBarRect(rc);
+    }
     for (const SideInfo& side : kDockSides) {
         auto* dock = dynamic_cast<CDockBar*>(GetControlBar(side.id));
         if (!dock) continue;

@@ -15,6 +15,8 @@
 class CDocument;
 class CDocTemplate;
 class CControlBar;
+class CCmdUI;
+class CStatusBar;
 class CDockBar;
 class CMiniDockFrameWnd;
 class CMenu;
@@ -31,6 +33,13 @@ struct CCreateContext {
     CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
+// What a frame's creation was given (WM_CREATE): the context of its client.
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr;  // the CCreateContext*, or null
+    DWORD style = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
@@ -40,6 +49,9 @@ public:
     // Makes the frame with the accelerators of the resource, and its view when the context names one.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
                            CCreateContext* pContext = nullptr);
+    // The frame's creation once its window exists: makes its client
+    // (OnCreateClient); -1 fails the creation. Subclasses add their bars after it.
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // The client of the frame: the view of the context, if any.
     virtual BOOL OnCreateClient(CCreateContext* pContext);
     // Makes a view of the context's class as the frame's client; the frame owns it.
@@ -89,8 +101,19 @@ public:
     void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000);
     // Shows or hides the bar, at once or with the next layout.
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The View menu's bar commands: shows or hides the bar whose control id is the
+    // command (TRUE when there is one), and checks the item while the bar is visible.
+    BOOL OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    // The status bar that shows the command prompts (the first of the frame's bars), or null.
+    CStatusBar* GetMessageBar() const;
+    // Pane 0 of the message bar: a text, or the prompt of a command's string
+    // resource (the part before "\n").
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
     CControlBar* GetControlBar(UINT nID) const;
-    // Places the dock bars on their sides and the client in what is left.
+    // Places the bars that are not docked (a status bar) and then the dock bars on
+    // their sides, and the client in what is left.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
     // A layout after the current message.
     void DelayRecalcLayout(BOOL bNotify = TRUE);

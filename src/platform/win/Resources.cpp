@@ -14,6 +14,7 @@ namespace {
 struct ResourceTables {
     std::map<UINT, const DlgTemplate*> dialogs;
     std::map<UINT, const MenuTemplate*> menus;
+    std::map<UINT, const ToolBarTemplate*> toolBars;
     std::map<UINT, const AccelTableTemplate*> accels;
     std::map<UINT, CString> strings;
     std::map<UINT, ImageFactory> bitmaps;
@@ -36,6 +37,7 @@ auto FindIn(const M& m, UINT id) -> typename M::mapped_type {
 
 void RegisterDialog(const DlgTemplate* t) { Tables().dialogs[t->id] = t; }
 void RegisterMenu(const MenuTemplate* t) { Tables().menus[t->id] = t; }
+void RegisterToolBar(const ToolBarTemplate* t) { Tables().toolBars[t->id] = t; }
 void RegisterAccelerators(const AccelTableTemplate* t) { Tables().accels[t->id] = t; }
 void RegisterString(UINT id, const char* text) { Tables().strings[id] = text; }
 void RegisterBitmap(UINT id, ImageFactory make) { Tables().bitmaps[id] = make; }
@@ -50,6 +52,7 @@ bool UsesDialogUnits(const DlgTemplate& t) {
     return true;
 }
 const MenuTemplate* FindMenuTemplate(UINT id) { return FindIn(Tables().menus, id); }
+const ToolBarTemplate* FindToolBarTemplate(UINT id) { return FindIn(Tables().toolBars, id); }
 const AccelTableTemplate* FindAccelerators(UINT id) { return FindIn(Tables().accels, id); }
 
 BOOL LoadStringResource(UINT id, CString& text) {

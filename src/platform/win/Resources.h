@@ -96,6 +96,17 @@ struct MenuTemplate {
     std::size_t itemCount;
 };
 
+// A tool bar: its buttons' command ids in order, 0 for a separator; the button
+// pictures come from the bitmap resource of the same number, cut into images
+// of cx x cy pixels, one per button (separators take none).
+struct ToolBarTemplate {
+    UINT id;
+    int cx;
+    int cy;
+    const UINT* buttons;
+    std::size_t count;
+};
+
 // Accelerator: virtual key with modifier flags and the command it sends.
 constexpr UINT FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
 struct AccelTemplate {
@@ -113,6 +124,7 @@ using ImageFactory = QImage (*)();
 
 void RegisterDialog(const DlgTemplate* t);
 void RegisterMenu(const MenuTemplate* t);
+void RegisterToolBar(const ToolBarTemplate* t);
 void RegisterAccelerators(const AccelTableTemplate* t);
 void RegisterString(UINT id, const char* text);
 void RegisterBitmap(UINT id, ImageFactory make);
@@ -120,6 +132,7 @@ void RegisterIcon(UINT id, ImageFactory make);
 
 const DlgTemplate* FindDialogTemplate(UINT id);
 const MenuTemplate* FindMenuTemplate(UINT id);
+const ToolBarTemplate* FindToolBarTemplate(UINT id);
 const AccelTableTemplate* FindAccelerators(UINT id);
 BOOL LoadStringResource(UINT id, CString& text);
 // The image of a bitmap resource; false when there is none.

@@ -26,6 +26,7 @@ void CTabCtrl::OnWidgetAttached() {
     if (QTabBar* t = TabBar(m_widget))
         QObject::connect(t, &QTabBar::currentChanged, SignalContext(), [this](int) {
             if (m_quiet) return;
+            m_noSelection = false;
             NMHDR hdr;
             hdr.code = TCN_SELCHANGE;
             NotifyParent(&hdr);
@@ -66,12 +67,21 @@ BOOL CTabCtrl::DeleteAllItems() {
 }
 
 int CTabCtrl::GetItemCount() const { return TabBar(m_widget) ? TabBar(m_widget)->count() : 0; }
-int CTabCtrl::GetCurSel() const { return TabBar(m_widget) ? TabBar(m_widget)->currentIndex() : -1; }
+int CTabCtrl::GetCurSel() const {
+    return TabBar(m_widget) && !m_noSelection ? TabBar(m_widget)->currentIndex() : -1;
+}
 
 int CTabCtrl::SetCurSel(int nItem) {
     QTabBar* t = TabBar(m_widget);
-    if (!t || nItem < 0 || nItem >= t->count()) return -1;
-    int old = t->currentIndex();
+    if (!t) return -1;
+    const int old = GetCurSel();
+    // -1 leaves no tab selected until the next selection.
+    if (nItem == -1) {
+        m_noSelection = true;
+        return old;
+    }
+    if (nItem < 0 || nItem >= t->count()) return -1;
+    m_noSelection = false;
     m_quiet = true;
     t->setCurrentIndex(nItem);
     m_quiet = false;

@@ -16,6 +16,7 @@ public:
     BOOL DeleteAllItems();
     int GetItemCount() const;
     int GetCurSel() const;
+    // -1 leaves no tab selected (GetCurSel answers -1) until the next selection.
     int SetCurSel(int nItem);
     CString GetItemText(int nItem) const;
     BOOL SetItemText(int nItem, LPCTSTR text);
@@ -31,4 +32,5 @@ protected:
 private:
     CImageList* m_images = nullptr;
     bool m_quiet = false;
+    bool m_noSelection = false;
 };

@@ -1219,6 +1219,10 @@ void CWnd::DrawMenuBar() {
     m_menu->FillMenuBar(mw->menuBar(), this);
 }
 
+void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(dwData, nCmd);
+}
+
 short CWnd::GetKeyState(int nVirtKey) {
     Qt::KeyboardModifiers m = g_haveEventModifiers ? g_eventModifiers : QGuiApplication::queryKeyboardModifiers();
     bool down = (nVirtKey == static_cast<int>(VK_SHIFT) && (m & Qt::ShiftModifier)) ||

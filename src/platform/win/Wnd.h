@@ -202,6 +202,9 @@ public:
     // The command of a key with its modifiers (VK_SHIFT/VK_CONTROL/VK_MENU state), sent when found.
     virtual BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt);
 
+    // Help for a context id (HELP_CONTEXT, HELP_CONTEXTPOPUP, HELP_FINDER ...): the application's help.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
     // Key state of the message being handled (VK_SHIFT, VK_CONTROL): high bit set while down.
     static short GetKeyState(int nVirtKey);
 

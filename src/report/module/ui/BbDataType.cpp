@@ -6,6 +6,20 @@
 #include "report/module/ReportVariables.h"
 #include "res/ModuleIds.h"
 
+CBbDataType::CBbDataType() = default;
+CBbDataType::~CBbDataType() = default;
+
+BOOL CBbDataType::CreatePane(CWnd* pParent) {
+    m_pPane = nullptr;
+    m_pTree = std::make_unique<CQxbbTree>();
+    if (!m_pTree->Create(pParent)) {
+        m_pTree.reset();
+        return FALSE;
+    }
+    m_pPane = m_pTree.get();
+    return TRUE;
+}
+
 void CBbDataType::Register() {
     m_nModule = 3;
     m_nMenuId = vxres::IDR_REPORT;

@@ -1,13 +1,25 @@
 #pragma once
-// CBbDataType: the report module's descriptor. The reports have no settings menu and no log operations of their own.
+// CBbDataType: the report module's descriptor. The reports have no settings
+// menu, store no pane style and have no log operations of their own. Their pane
+// is the report catalogue tree, owned by the descriptor (a new one for each tab
+// bar), its window by the bar's window tree.
+
+#include <memory>
 
 #include "app/QxDataType.h"
+#include "report/module/ui/QxbbTree.h"
 
 class CBbDataType : public CQxDataType {
     DECLARE_DYNCREATE(CBbDataType)
 public:
+    CBbDataType();
+    ~CBbDataType() override;
     // Module number 3, menu 304, tab label "报表"; the main document template; the stored label.
     void Register() override;
     // The report defaults; "#dw" and "#dwa" too when the open year file has a table BmYs.
     void GetDefaultVariables(CFormulaVarTable& table) override;
+    BOOL CreatePane(CWnd* pParent) override;
+
+private:
+    std::unique_ptr<CQxbbTree> m_pTree;
 };
