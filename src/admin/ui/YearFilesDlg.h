@@ -22,8 +22,8 @@
 //     refuses too while any program holds the file open.
 //  4. Years are listed by the files' real names (any letter case of the
 //     extension) and those files are the ones opened and deleted.
-//  5. Every text reaches SQL through SqlQuote; a file's rows are written in
-//     one transaction.
+//  5. Every text reaches SQL through SqlQuote; the rows copied from the
+//     source year are written in one transaction.
 
 #include <map>
 
