@@ -102,7 +102,7 @@ void CAccountSetSearchDlg::OnSearch() {
         m_skipped.clear();
         for (const vx::MountEntry& mount : ReadMounts())
             if (mount.kind == vx::MountKind::Pseudo || mount.kind == vx::MountKind::Optical) m_skipped.insert(mount.path);
-        SearchFolder(WithoutTrailingSlash(vx::AbsolutePath(folder)), m_folderList);
+        SearchFolder(TrimTrailingSlashes(vx::AbsolutePath(folder)), m_folderList);
     } else {
         SearchAllDrives();
     }
@@ -135,7 +135,7 @@ void CAccountSetSearchDlg::SearchAllDrives() {
 }
 
 void CAccountSetSearchDlg::SearchFolder(const CString& folder, CListBox& folders) {
-    const CString base = WithoutTrailingSlash(folder);
+    const CString base = TrimTrailingSlashes(folder);
     const CString extension = YearDataExtension();
     bool matched = false;
     CFileFind found;

@@ -13,7 +13,7 @@ CString JoinFolderPath(const CString& folder, const CString& name) {
     return folder + "/" + name;
 }
 
-CString WithoutTrailingSlash(const CString& folder) {
+CString TrimTrailingSlashes(const CString& folder) {
     CString result = folder;
     while (result.GetLength() > 1 && result.Right(1) == "/") result = result.Left(result.GetLength() - 1);
     return result;
@@ -47,7 +47,7 @@ void FindYearFiles(const CString& folder, const CString& dataExtension, std::map
     files.clear();
     if (folder.IsEmpty()) return;
     CFileFind found;
-    BOOL more = found.FindFile(JoinFolderPath(WithoutTrailingSlash(folder), "*." + dataExtension));
+    BOOL more = found.FindFile(JoinFolderPath(TrimTrailingSlashes(folder), "*." + dataExtension));
     while (more) {
         more = found.FindNextFile();
         CString year;

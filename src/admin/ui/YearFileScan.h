@@ -19,7 +19,7 @@ class CFileFind;
 // The folder and the name joined by one "/" (a folder "/" or ending in "/" gives no second one).
 CString JoinFolderPath(const CString& folder, const CString& name);
 // The folder without its trailing "/" (the root "/" stays).
-CString WithoutTrailingSlash(const CString& folder);
+CString TrimTrailingSlashes(const CString& folder);
 // The application's data extension ("CWD" without an application).
 CString YearDataExtension();
 // TRUE when the search's current entry is a listed year file; year gets the name without extension.

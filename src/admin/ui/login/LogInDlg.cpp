@@ -1,8 +1,16 @@
 #include "admin/ui/login/LogInDlg.h"
 
-#include "admin/ui/YearFileScan.h"
 #include "platform/win/Prompts.h"
 
+namespace {
+
+// The text with one trailing "/" removed (the file system's root stays "/").
+CString WithoutTrailingSlash(CString folder) {
+    if (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+}  // namespace
 
 CLogInDlg::CLogInDlg(const CString& operatorNo, const CString& filePath, const CString& rootFolder, CWnd* pParent)
     : CQxDlg(kTemplateId, pParent, 128) {
