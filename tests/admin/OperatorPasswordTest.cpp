@@ -33,6 +33,8 @@ TEST(OperatorPassword, AcceptsThePasswordProperOfEveryStoredForm) {
         {hashed, "ABC123", FALSE},
         {hashed, "abc12", FALSE},
         {"a\bbc", "abc", FALSE},           // a mark elsewhere is no mark
+        {"a\bbc", "bc", FALSE},
+        {"abc", "abc", TRUE},
         {"", "", TRUE},
         {"\b", "", TRUE},
         {"\b", "x", FALSE},
@@ -95,6 +97,24 @@ TEST_F(ProtectPasswordsTest, WidensAnOldColumnAndHashesEveryClearText) {
     // Hashes are kept as they are.
     ProtectOperatorPasswords(&db);
     EXPECT_EQ(Operators(), rows);
+}
+
+TEST_F(ProtectPasswordsTest, AStoredPasswordIsItsHashAnEmptyOneTheMarkAlone) {
+    db.Execute("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
+    db.Execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('101','管理员','old')");
+    db.Execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('102','张三','x')");
+    ASSERT_TRUE(StoreOperatorPassword(&db, "101", "new9pass"));
+    EXPECT_EQ(PasswordWidth(), kOperatorPasswordWidth);  // an old narrow column is widened first
+    auto rows = Operators();
+    ASSERT_TRUE(IsOperatorPasswordHash(rows[0].second));
+    EXPECT_TRUE(CheckOperatorPassword(rows[0].second, "new9pass"));
+    EXPECT_FALSE(CheckOperatorPassword(rows[0].second, "old"));
+    EXPECT_EQ(rows[1].second, CString("x"));  // only that operator
+
+    ASSERT_TRUE(StoreOperatorPassword(&db, "101", ""));
+    rows = Operators();
+    EXPECT_EQ(rows[0].second, CString("\b"));
+    EXPECT_TRUE(CheckOperatorPassword(rows[0].second, ""));
 }
 
 }  // namespace

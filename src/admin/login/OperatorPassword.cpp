@@ -85,3 +85,14 @@ void ProtectOperatorPasswords(CDaoDatabase* pDatabase) {
     }
     transaction.Commit();
 }
+
+BOOL StoreOperatorPassword(CDaoDatabase* pDatabase, const CString& number, const CString& password) {
+    const CString stored = password.IsEmpty() ? CString(kMark) : HashOperatorPassword(password);
+    if (stored.IsEmpty()) return FALSE;
+    CDaoTransaction transaction(pDatabase);
+    WidenPasswordColumn(pDatabase);
+    pDatabase->Execute("Update OPR Set PSD=" + SqlQuote(stored) + " Where RTrim(OPNO)=" + SqlQuote(number),
+                       dbFailOnError);
+    transaction.Commit();
+    return TRUE;
+}

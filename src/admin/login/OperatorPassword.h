@@ -15,6 +15,9 @@
 //     the narrow column, and rewrites all clear texts in one transaction: a
 //     failure leaves the file as it was.
 //  4. No password, clear or hashed, is logged or shown.
+//  5. A password set by its operator is stored as its hash; an empty password
+//     as the mark alone (a clear text that hides nothing), which the next
+//     log-in turns into the hash of the empty text.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -29,3 +32,6 @@ CString HashOperatorPassword(const CString& password);
 bool IsOperatorPasswordHash(const CString& stored);
 // Replaces every clear stored password of OPR by its hash (invariant 3).
 void ProtectOperatorPasswords(CDaoDatabase* pDatabase);
+// Stores the operator's new password (invariant 5), widening PSD first where
+// needed, in one transaction; FALSE (nothing written) when hashing fails.
+BOOL StoreOperatorPassword(CDaoDatabase* pDatabase, const CString& number, const CString& password);

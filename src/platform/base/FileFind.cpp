@@ -58,9 +58,14 @@ int LastSlash(const CString& path) {
     return last;
 }
 
-bool StatEntry(const std::string& native, struct stat& st) {
-    if (::stat(native.c_str(), &st) == 0) return true;
-    return ::lstat(native.c_str(), &st) == 0;  // a dangling link is still listed
+// The entry's own status, that of its target when it is a link (a dangling
+// link keeps its own and is still listed); isLink tells which.
+bool StatEntry(const std::string& native, struct stat& st, bool& isLink) {
+    if (::lstat(native.c_str(), &st) != 0) return false;
+    isLink = S_ISLNK(st.st_mode);
+    struct stat target {};
+    if (isLink && ::stat(native.c_str(), &target) == 0) st = target;
+    return true;
 }
 
 }  // namespace
@@ -87,8 +92,8 @@ BOOL CFileFind::FindFile(const char* pattern, DWORD) {
 
     auto add = [&](const CString& name, const std::string& native) {
         struct stat st {};
-        if (!StatEntry(native, st)) return;
         Entry e;
+        if (!StatEntry(native, st, e.isLink)) return;
         e.name = name;
         e.isDir = S_ISDIR(st.st_mode);
         e.readOnly = !(st.st_mode & S_IWUSR);
@@ -212,5 +217,6 @@ BOOL CFileFind::MatchesMask(DWORD mask) const {
     if (e->readOnly) a |= FILE_ATTRIBUTE_READONLY;
     if (IsHidden()) a |= FILE_ATTRIBUTE_HIDDEN;
     if (!e->isDir) a |= FILE_ATTRIBUTE_ARCHIVE;
+    if (e->isLink) a |= FILE_ATTRIBUTE_REPARSE_POINT;
     return (a & mask) == mask && mask != 0;
 }

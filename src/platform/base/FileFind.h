@@ -12,7 +12,10 @@
 // one file or folder. No pattern means "*.*" in the current folder. The
 // entries "." and ".." are listed when the pattern matches them. Entries come
 // in name order (ASCII case ignored). Names are given in GBK; a name with
-// characters outside GBK shows them as '?'.
+// characters outside GBK shows them as '?'. An entry that is a symbolic link
+// shows its target's kind and attributes (a dangling link is a file) and is
+// marked FILE_ATTRIBUTE_REPARSE_POINT, so that a walk can keep from following
+// links to folders.
 
 #include <vector>
 
@@ -61,6 +64,7 @@ private:
         CString name;
         bool isDir = false;
         bool readOnly = false;
+        bool isLink = false;
         ULONGLONG size = 0;
         std::time_t mtime = 0, atime = 0, ctime = 0;
     };

@@ -19,6 +19,8 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A symbolic link (listed by CFileFind::MatchesMask; the other attributes are its target's).
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // The error code of the last failed call of this thread.
 DWORD GetLastError();

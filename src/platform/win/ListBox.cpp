@@ -167,3 +167,23 @@ int CListBox::SetTopIndex(int nIndex) {
 }
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
+
+int CListBox::GetCaretIndex() const {
+    QListWidget* l = LbWidget(m_widget);
+    return l && l->currentRow() >= 0 ? l->currentRow() : LB_ERR;
+}
+
+void CListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CWnd* parent = GetParent();
+    if ((m_style & LBS_WANTKEYBOARDINPUT) && parent) {
+        const int caret = GetCaretIndex();
+        const LRESULT answer = parent->SendMessage(
+            WM_VKEYTOITEM, MAKEWPARAM(nChar, caret < 0 ? 0 : caret), reinterpret_cast<LPARAM>(this));
+        if (answer == -2) return;
+        if (answer >= 0) {
+            SetCurSel(static_cast<int>(answer));
+            return;
+        }
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}

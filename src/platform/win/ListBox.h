@@ -1,6 +1,7 @@
 #pragma once
 // A list box of GBK texts, single or multiple selection. Sends LBN_SELCHANGE
-// and LBN_DBLCLK.
+// and LBN_DBLCLK; with LBS_WANTKEYBOARDINPUT it first offers every key pressed
+// in it to its parent (WM_VKEYTOITEM, CWnd::OnVKeyToItem).
 
 #include "platform/win/Wnd.h"
 
@@ -29,6 +30,10 @@ public:
     int FindString(int nStartAfter, LPCTSTR text) const;
     int FindStringExact(int nStartAfter, LPCTSTR text) const;
     int SetTopIndex(int nIndex);
+    // The item with the focus rectangle (the current one), LB_ERR when none.
+    int GetCaretIndex() const;
+
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
     CString GetClassName() const override { return "ListBox"; }
     UINT GetCtlColorKind() const override { return CTLCOLOR_LISTBOX; }

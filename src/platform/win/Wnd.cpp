@@ -1253,6 +1253,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), 1, 0); return 0;
     case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), 1, 0); return 0;
+    case WM_VKEYTOITEM:
+        return OnVKeyToItem(LOWORD(wParam), reinterpret_cast<CListBox*>(lParam), HIWORD(wParam));
     case WM_CHAR: OnChar(static_cast<UINT>(wParam), 1, 0); return 0;
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), pt()); return 0;
     case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), pt()); return 0;
@@ -1338,6 +1340,7 @@ void CWnd::OnContextMenu(CWnd* pWnd, CPoint point) {
 void CWnd::OnTimer(UINT_PTR) {}
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+int CWnd::OnVKeyToItem(UINT, CListBox*, UINT) { return -1; }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }

@@ -34,6 +34,7 @@ class CDC;
 class CBrush;
 class CFont;
 class CMenu;
+class CListBox;
 
 namespace vx::win {
 struct AccelTableTemplate;
@@ -224,6 +225,10 @@ public:
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // WM_VKEYTOITEM: a key pressed in a child list box with LBS_WANTKEYBOARDINPUT,
+    // before the list box handles it. -1 lets the list box handle the key, -2
+    // means it was handled here, an index selects that item instead.
+    virtual int OnVKeyToItem(UINT nKey, CListBox* pListBox, UINT nIndex);
     // One call per GBK byte of a typed character.
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnLButtonDown(UINT nFlags, CPoint point);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "platform/base/Drives.h"
 #include "platform/base/File.h"
 #include "platform/base/FileFind.h"
 #include "platform/base/FileSystem.h"
@@ -224,6 +226,66 @@ TEST(CFileFind, WildcardsDotsAndFolders) {
     EXPECT_FALSE(CFileFind::MatchName("*a*b", "xaabc"));
     EXPECT_TRUE(CFileFind::MatchName("淺*", "淺\\"));
     EXPECT_FALSE(CFileFind::MatchName("?", "淺"  "x"));
+}
+
+TEST(CFileFind, LinksShowTheirTargetAndAreMarked) {
+    vxtest::TempDir dir;
+    CString root = Gbk(dir.path());
+    ASSERT_TRUE(CreateDirectory(root + "/真"));
+    WriteAll(root + "/文件", "1");
+    ASSERT_EQ(::symlink(vx::NativePath(root + "/真").c_str(), vx::NativePath(root + "/链").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", vx::NativePath(root + "/断").c_str()), 0);
+    struct Seen {
+        bool dir, link;
+    };
+    std::map<std::string, Seen> seen;
+    CFileFind ff;
+    BOOL more = ff.FindFile(root + "/*");
+    while (more) {
+        more = ff.FindNextFile();
+        if (!ff.IsDots())
+            seen[ff.GetFileName().str()] = {ff.IsDirectory() != FALSE, ff.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) != FALSE};
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen["链"].dir);
+    EXPECT_TRUE(seen["链"].link);
+    EXPECT_FALSE(seen["断"].dir);  // a dangling link is listed as a file
+    EXPECT_TRUE(seen["断"].link);
+    EXPECT_TRUE(seen["真"].dir);
+    EXPECT_FALSE(seen["真"].link);
+    EXPECT_FALSE(seen["文件"].link);
+}
+
+TEST(Drives, HomeFirstThenDiskAndNetworkMountsOnly) {
+    vxtest::TempDir dir;
+    const CString root = Gbk(dir.path());
+    for (const char* name : {"disk", "my disk", "share", "cd", "proc"}) ASSERT_TRUE(CreateDirectory(root + "/" + name));
+    const std::string native = dir.path();
+    std::ofstream(dir.file("mounts")) << "/dev/sda1 / ext4 rw 0 0\n"
+                                      << "proc " << native << "/proc proc rw 0 0\n"
+                                      << "/dev/sdb1 " << native << "/my\\040disk ext4 rw 0 0\n"
+                                      << "/dev/sdb2 " << native << "/disk xfs rw 0 0\n"
+                                      << "/dev/sdb2 " << native << "/disk xfs rw 0 0\n"
+                                      << "server:/x " << native << "/share nfs4 rw 0 0\n"
+                                      << "/dev/sr0 " << native << "/cd iso9660 ro 0 0\n"
+                                      << "tmpfs /run tmpfs rw 0 0\n"
+                                      << "/dev/sdc1 " << native << "/missing ext4 rw 0 0\n";
+    const std::vector<CString> roots = vx::ListDriveRoots(dir.file("mounts").c_str());
+    const CString home = vx::FromNativePath(vx::HomeFolder());
+    ASSERT_EQ(roots.size(), 5u);
+    EXPECT_EQ(roots[0], home);
+    EXPECT_EQ(roots[1], CString("/"));
+    EXPECT_EQ(roots[2], root + "/my disk");
+    EXPECT_EQ(roots[3], root + "/disk");
+    EXPECT_EQ(roots[4], root + "/share");
+
+    const auto table = vx::ReadMountTable(dir.file("mounts").c_str());
+    ASSERT_EQ(table.size(), 9u);
+    EXPECT_EQ(table[1].kind, vx::MountKind::Pseudo);
+    EXPECT_EQ(table[5].kind, vx::MountKind::Network);
+    EXPECT_EQ(table[6].kind, vx::MountKind::Optical);
+    EXPECT_EQ(table[7].kind, vx::MountKind::Pseudo);
+    EXPECT_TRUE(vx::ReadMountTable(dir.file("none").c_str()).empty());
 }
 
 TEST(FileSystem, CopyMoveDeleteAndFolders) {

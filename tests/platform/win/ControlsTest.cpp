@@ -282,6 +282,44 @@ TEST(Controls, RadioGroupsListBoxAndPasswordEdit) {
     dlg.DestroyWindow();
 }
 
+namespace {
+// Answers the keys its list box offers: Delete is taken, "2" selects item 0.
+class KeyedChoicesDlg : public ChoicesDlg {
+public:
+    std::vector<std::pair<UINT, UINT>> offered;  // key, caret index
+    int OnVKeyToItem(UINT nKey, CListBox* pListBox, UINT nIndex) override {
+        offered.emplace_back(nKey, nIndex);
+        EXPECT_EQ(pListBox, GetDlgItem(1204));
+        if (nKey == VK_DELETE) return -2;
+        if (nKey == '2') return 0;
+        return -1;
+    }
+};
+}  // namespace
+
+TEST(Controls, AListBoxThatWantsKeysOffersThemToItsParentFirst) {
+    RegisterTestResources();
+    KeyedChoicesDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgChoices));
+    auto* box = dynamic_cast<CListBox*>(dlg.GetDlgItem(1204));
+    ASSERT_NE(box, nullptr);
+    for (const char* text : {"2004", "2005", "2006"}) box->AddString(text);
+    box->SetCurSel(1);
+    EXPECT_EQ(box->GetCaretIndex(), 1);
+
+    box->SendMessage(WM_KEYDOWN, VK_DELETE);
+    EXPECT_TRUE(dlg.offered.empty()) << "only with LBS_WANTKEYBOARDINPUT";
+    box->ModifyStyle(0, LBS_WANTKEYBOARDINPUT);
+    box->SendMessage(WM_KEYDOWN, VK_DELETE);
+    box->SendMessage(WM_KEYDOWN, '2');
+    ASSERT_EQ(dlg.offered.size(), 2u);
+    EXPECT_EQ(dlg.offered[0], std::make_pair(UINT(VK_DELETE), 1u));
+    EXPECT_EQ(box->GetCurSel(), 0);  // the index the parent answered
+    box->SendMessage(WM_KEYDOWN, VK_DOWN);  // -1: the list box's own handling
+    EXPECT_EQ(dlg.offered.size(), 3u);
+    dlg.DestroyWindow();
+}
+
 TEST(Controls, ImageListsCutBitmapsWithAMaskAndViewsSwitch) {
     RegisterTestResources();
     CImageList images;

@@ -12,6 +12,7 @@
 
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
+#include "support/qt/TestPrompts.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
             ADD_FAILURE() << "a popup was left open; closed by the watchdog";
             popup->close();
         }
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A dialog a test driver is working is not left open: the driver ends it.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !vxtest::TestPrompts::IsDriving()) {
             ADD_FAILURE() << "a modal window was left open; closed by the watchdog";
             modal->close();
         }

@@ -60,6 +60,10 @@ public:
     TestPrompts();
     ~TestPrompts() override;
 
+    // Whether a modal driver is working its dialog (which it then ends itself);
+    // the watchdog leaves that dialog alone while the work processes events.
+    static bool IsDriving() { return s_driving > 0; }
+
     // ---- answers (taken in order; defaults when a queue is empty) ----
     // Message boxes: default the first button (IDOK, IDYES, IDABORT, IDRETRY).
     std::deque<int> messageAnswers;
@@ -108,6 +112,7 @@ public:
 
 private:
     vx::win::PromptHook* m_previous;
+    static inline int s_driving = 0;
 };
 
 }  // namespace vxtest

@@ -1,0 +1,125 @@
+// Dialog templates and pictures of system administration.
+#include "res/AdminResources.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <iterator>
+
+#include "platform/win/Resources.h"
+#include "res/ModuleResources.h"
+#include "res/ResourceTables.h"
+
+namespace vxres {
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+namespace {
+
+constexpr DWORD kAdminPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+const DlgItemTemplate kPasswordItems[] = {
+    {-1, DlgKind::Icon, "610", 0, 0, 0, 1, 1, {7, 7, 20, 20}},
+    {-1, DlgKind::Static, "设置口令是保护操作员身份的有效手段", 0, 0, 0, 1, 1, {34, 10, 150, 10}},
+    {IDC_PASSWORD_FIRST_LABEL, DlgKind::Static, "输入口令：", 0, 0, 0, 1, 1, {34, 33, 48, 10}},
+    {IDC_PASSWORD_FIRST, DlgKind::Edit, "", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0, 0, 1, 1,
+     {84, 31, 90, 13}},
+    {IDC_PASSWORD_SECOND_LABEL, DlgKind::Static, "确认口令：", 0, 0, 0, 1, 1, {34, 52, 48, 10}},
+    {IDC_PASSWORD_SECOND, DlgKind::Edit, "", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0, 0, 1, 1,
+     {84, 50, 90, 13}},
+    {IDOK, DlgKind::DefButton, "&S.确定", WS_TABSTOP, 0, 0, 1, 1, {70, 72, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {124, 72, 50, 14}},
+};
+const DlgTemplate kPassword = {IDD_PASSWORD, "操作员口令设置", kAdminPopup, 186, 93, kPasswordItems,
+                               std::size(kPasswordItems)};
+
+const DlgItemTemplate kYearFilesItems[] = {
+    {-1, DlgKind::Static, "路径:", 0, 0, 0, 1, 1, {7, 9, 24, 10}},
+    {IDC_YEAR_FOLDER, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {32, 7, 180, 13}},
+    {IDC_YEAR_BROWSE, DlgKind::Button, "&B", WS_TABSTOP, 0, 0, 1, 1, {214, 7, 16, 13}},
+    {-1, DlgKind::Static, "输入新建年度:", 0, 0, 0, 1, 1, {7, 29, 56, 10}},
+    {IDC_YEAR_YEAR, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {64, 27, 40, 13}},
+    {-1, DlgKind::Static, "已有年度文件->", 0, 0, 0, 1, 1, {112, 29, 60, 10}},
+    {IDC_YEAR_LIST, DlgKind::ListBox, "", WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT,
+     0, 0, 1, 1, {174, 27, 56, 70}},
+    {-1, DlgKind::Static, "删除: Delete", 0, 0, 0, 1, 1, {174, 99, 56, 10}},
+    {-1, DlgKind::Static,
+     "新建年度文件可从已有年度文件结转各项数据；建立或删除年度文件之前，请先备份数据。", 0, 0, 0, 1, 1,
+     {7, 46, 160, 40}},
+    {IDOK, DlgKind::DefButton, "&N.新建", WS_TABSTOP, 0, 0, 1, 1, {62, 92, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {116, 92, 50, 14}},
+};
+const DlgTemplate kYearFiles = {IDD_YEAR_FILES, "建立新年度数据文件", kAdminPopup, 237, 114, kYearFilesItems,
+                                std::size(kYearFilesItems)};
+
+const DlgItemTemplate kSearchItems[] = {
+    {-1, DlgKind::Static, "&N.搜索位置：", 0, 0, 0, 1, 1, {7, 9, 52, 10}},
+    {IDC_SEARCH_LOCATION, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {60, 7, 150, 13}},
+    {IDC_SEARCH_BROWSE, DlgKind::Button, "浏览...", WS_TABSTOP, 0, 0, 1, 1, {214, 7, 44, 13}},
+    {IDC_SEARCH_FOLDERS, DlgKind::ListBox, "", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, 0, 0, 1, 1,
+     {7, 26, 203, 100}},
+    {IDC_SEARCH_YEARS, DlgKind::ListBox, "", WS_TABSTOP | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 0, 0, 1, 1,
+     {214, 26, 44, 46}},
+    {IDC_SEARCH_START, DlgKind::Button, "搜索", WS_TABSTOP, 0, 0, 1, 1, {7, 131, 50, 14}},
+    {IDC_SEARCH_OPEN, DlgKind::DefButton, "打开", WS_TABSTOP, 0, 0, 1, 1, {154, 131, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {208, 131, 50, 14}},
+};
+const DlgTemplate kSearch = {IDD_ACCOUNT_SET_SEARCH, "建立新账套", kAdminPopup, 265, 152, kSearchItems,
+                             std::size(kSearchItems)};
+
+// One step of the search animation: a magnifier over a folder, turned a
+// third of a circle further at each step.
+QImage SearchStep(int step) {
+    QImage img(47, 47, QImage::Format_RGB32);
+    img.fill(QColor(240, 240, 240));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(240, 200, 90));
+    p.setPen(QColor(150, 110, 30));
+    p.drawRect(QRectF(6.5, 14.5, 26, 20));
+    p.translate(27, 25);
+    p.rotate(120.0 * step);
+    p.setBrush(QColor(200, 225, 250, 180));
+    p.setPen(QPen(QColor(40, 60, 110), 2.5));
+    p.drawEllipse(QPointF(6, 0), 8, 8);
+    p.drawLine(QPointF(12, 6), QPointF(18, 12));
+    return img;
+}
+QImage SearchStep1() { return SearchStep(0); }
+QImage SearchStep2() { return SearchStep(1); }
+QImage SearchStep3() { return SearchStep(2); }
+
+// The key of the password dialog.
+QImage PasswordIcon() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 90, 20), 2));
+    p.setBrush(QColor(230, 190, 60));
+    p.drawEllipse(QPointF(10, 10), 7, 7);
+    p.drawLine(QPointF(15, 15), QPointF(28, 28));
+    p.drawLine(QPointF(23, 23), QPointF(26, 20));
+    p.drawLine(QPointF(26, 26), QPointF(29, 23));
+    return img;
+}
+
+}  // namespace
+
+void InstallAdminResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("admin");
+    r.Dialog(&kPassword);
+    r.Dialog(&kYearFiles);
+    r.Dialog(&kSearch);
+    r.Bitmap(IDB_SEARCH_STEP1, &SearchStep1);
+    r.Bitmap(IDB_SEARCH_STEP2, &SearchStep2);
+    r.Bitmap(IDB_SEARCH_STEP3, &SearchStep3);
+    r.Icon(IDI_PASSWORD, &PasswordIcon);
+}
+
+}  // namespace vxres
