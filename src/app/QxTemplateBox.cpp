@@ -28,15 +28,18 @@ constexpr UINT kMenuCountWithSettings = 5;
 CQxTemplateBox::CQxTemplateBox() = default;
 
 CQxTemplateBox::~CQxTemplateBox() {
-    if (m_bInstalled)
-        if (CQxWinApp* app = GetTheApp()) app->SetModuleTabs(nullptr);
+    if (m_bInstalled) Uninstall();
+}
+
+// Leaves the port to a bar that took it over since.
+void CQxTemplateBox::Uninstall() {
+    m_bInstalled = false;
+    CQxWinApp* app = GetTheApp();
+    if (app && app->GetModuleTabs() == this) app->SetModuleTabs(nullptr);
 }
 
 BOOL CQxTemplateBox::DestroyWindow() {
-    if (m_bInstalled) {
-        if (CQxWinApp* app = GetTheApp()) app->SetModuleTabs(nullptr);
-        m_bInstalled = false;
-    }
+    if (m_bInstalled) Uninstall();
     return CQxBar::DestroyWindow();
 }
 

@@ -70,6 +70,7 @@ private:
     void Layout();
     CRect m_rcTabArea;
     CRect m_rcPane;
+    void Uninstall();
     bool m_bInstalled = false;
 
     DECLARE_MESSAGE_MAP()

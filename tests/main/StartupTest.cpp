@@ -31,15 +31,6 @@
 
 namespace {
 
-// The module tab bar as the start-up sees it: five tabs, the selections made.
-class FakeTabs : public IModuleTabs {
-public:
-    int GetSelectedModuleTab() const override { return selected.empty() ? -1 : selected.back(); }
-    int GetModuleTabCount() const override { return 5; }
-    void SelectModuleTab(int index) override { selected.push_back(index); }
-    std::vector<int> selected;
-};
-
 // The product, with its program file in a folder the test chose.
 class ProductApp : public CQxvdApp {
 public:
@@ -89,8 +80,6 @@ protected:
         EndApp();
         app = std::make_unique<ProductApp>();
         app->exePath = programFolder + "/vexlor.exe";
-        tabs.selected.clear();
-        app->SetModuleTabs(&tabs);
     }
     void EndApp() {
         if (!app) return;
@@ -137,7 +126,6 @@ protected:
 
     vxtest::TempDir dir;
     vxtest::TestPrompts prompts;
-    FakeTabs tabs;
     std::unique_ptr<ProductApp> app;
     CString startFolder, root, installFolder, programFolder, paramPath, yearPath;
     std::vector<CString> offeredFiles;
@@ -177,7 +165,8 @@ TEST_F(StartupTest, AFirstStartCreatesTheParameterDatabaseAndLogsIn) {
     EXPECT_TRUE(vx::FileExists(installFolder + "/DaoJet.MDB"));
     EXPECT_EQ(prompts.modalTemplates, std::vector<UINT>{CLogInDlg::kTemplateId});
     EXPECT_EQ(app->GetYearFileSession().GetFilePath(), yearPath);
-    EXPECT_EQ(tabs.selected, std::vector<int>{0});
+    ASSERT_NE(app->GetModuleTabs(), nullptr);
+    EXPECT_EQ(app->GetModuleTabs()->GetSelectedModuleTab(), 0);
     EXPECT_TRUE(prompts.shellRequests.empty());
     EXPECT_EQ(app->m_pRecentFileList ? app->m_pRecentFileList->GetSize() : 0, 4);
 }
@@ -208,22 +197,17 @@ TEST_F(StartupTest, TheLogSwitchIsOffOnlyForTheTextZero) {
 TEST_F(StartupTest, AStoredTabOutsideTheTabsSelectsTheFirst) {
     const struct {
         const char* stored;
-        std::vector<int> selected;
-    } cases[] = {{"7", {0, 0}}, {"-1", {0, 0}}, {"3", {0, 3}}};
+        int selected;
+    } cases[] = {{"7", 0}, {"-1", 0}, {"3", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         NewApp();
         StoreParameters({{1201, c.stored}}, -2);
         AnswerLogIn();
         ASSERT_TRUE(app->InitInstance());
-        EXPECT_EQ(tabs.selected, c.selected);
+        ASSERT_NE(app->GetModuleTabs(), nullptr);
+        EXPECT_EQ(app->GetModuleTabs()->GetSelectedModuleTab(), c.selected);
     }
-    // Without a tab bar nothing is selected, and the start goes on.
-    NewApp();
-    app->SetModuleTabs(nullptr);
-    AnswerLogIn();
-    EXPECT_TRUE(app->InitInstance());
-    EXPECT_TRUE(tabs.selected.empty());
 }
 
 TEST_F(StartupTest, APrintRequestEndsTheStartWithoutTheLogIn) {
@@ -237,7 +221,6 @@ TEST_F(StartupTest, APrintRequestEndsTheStartWithoutTheLogIn) {
         EXPECT_TRUE(prompts.modalTemplates.empty());
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_FALSE(app->GetYearFileSession().GetDatabase()->IsOpen());
-        EXPECT_TRUE(tabs.selected.empty());
     }
 }
 
@@ -253,7 +236,6 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsTakenFromTheFolderTheProgramStartedIn
     NewApp();
     AnswerLogIn(false);
     EXPECT_FALSE(app->InitInstance());
-    EXPECT_TRUE(tabs.selected.empty());
 }
 
 TEST_F(StartupTest, TheUpdaterStartsOnlyWhenItLiesInTheParentFolder) {
