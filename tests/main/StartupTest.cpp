@@ -15,6 +15,8 @@
 
 #include "admin/ui/login/LogInDlg.h"
 #include "app/ModuleTabsPort.h"
+#include "app/QxMainFrm.h"
+#include "app/QxTemplateBox.h"
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
@@ -310,6 +312,42 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
     EXPECT_FALSE(app->m_logDatabase.IsOpen());
     EXPECT_EQ(vx::ui::GetWindowPosStore(), nullptr);
     // The end-of-work entry is in the log.
+    CDaoDatabase log;
+    ASSERT_TRUE(OpenDatabase(&log, root + "/账套/2006_zpf.slg"));
+    EXPECT_EQ(QueryLong(&log, "Select Count(*) From QxLog Where nTaskID=1"), 1);
+    log.Close();
+}
+
+TEST_F(StartupTest, TheWholeStartShowsTheMainFrameUnderTheOperatorAndTheEndClosesIt) {
+    // Log in as the ordinary operator of a new year file.
+    prompts.modalDrivers.push_back([this](CDialog& d) {
+        auto& dlg = dynamic_cast<CLogInDlg&>(d);
+        dlg.GetYearFile().SetFile(yearPath, "102");
+        dlg.EndDialog(IDOK);
+    });
+    ASSERT_TRUE(app->InitInstance());
+    auto* frame = dynamic_cast<CQxMainFrm*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    vxtest::ProcessEvents();
+
+    CYearFileSession& file = app->GetYearFileSession();
+    EXPECT_EQ(file.GetEntityName(), CString("××单位"));
+    EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业)：××单位(" + yearPath + ")");
+    CQxTemplateBox& box = frame->GetTemplateBox();
+    std::vector<CString> labels;
+    for (int i = 0; i < box.m_TabCtrl.GetItemCount(); ++i) labels.push_back(box.m_TabCtrl.GetItemText(i));
+    EXPECT_EQ(labels, (std::vector<CString>{"存货", "复式账", "单式账", "报表", "工资"}));
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), CString("操作：102,×××"));
+    EXPECT_TRUE(box.IsVisible());
+    // The start made the program's folder current: the picture goes where the tests started.
+    EXPECT_TRUE(vxtest::SavePng(frame, vx::NativePath(startFolder + "/started-program.png")));
+
+    // The end: positions stored, the end-of-work entry written, the year file closed.
+    frame->DestroyWindow();
+    app->m_pMainWnd = nullptr;
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_FALSE(app->GetCurrentDatabase()->IsOpen());
+    EXPECT_FALSE(app->m_logDatabase.IsOpen());
     CDaoDatabase log;
     ASSERT_TRUE(OpenDatabase(&log, root + "/账套/2006_zpf.slg"));
     EXPECT_EQ(QueryLong(&log, "Select Count(*) From QxLog Where nTaskID=1"), 1);
