@@ -55,7 +55,8 @@ void CQxData::Assign(const CQxData& other) {
 std::unique_ptr<CQxData> CQxData::CreateSameClass() const {
     CObject* object = GetRuntimeClass()->CreateObject();
     std::unique_ptr<CQxData> record(dynamic_cast<CQxData*>(object));
-    if (!record || typeid(*record) != typeid(*this)) {
+    const CQxData* made = record.get();
+    if (!made || typeid(*made) != typeid(*this)) {
         if (!record) delete object;
         AfxThrowInvalidArgException("CQxData: the record class has no dynamic creation of its own");
     }

@@ -3,7 +3,7 @@
 // how many long, double and text columns its statement returns, names them
 // (result-column names: plain columns by name, expressions as "Expr1000" +
 // their position), opens the statement and reads the three value arrays row by
-// row. Every text value is right-trimmed of white space after each exchange.
+// row. Every text value is right-trimmed of white space as it is exchanged.
 // Members: m_nLong, m_nDouble, m_nText, the value arrays m_Long, m_Double,
 // m_Text and the name arrays m_LongName, m_DoubleName, m_TextName. Like every
 // recordset it is a dynaset (DaoRecordset.h): its rows are fixed at the open,

@@ -5,6 +5,7 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetValues.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,44 @@ bool CopyAscii(std::string_view text, std::string& out) {
         seen |= static_cast<unsigned char>(from[i]);
     }
     return (seen & 0x8080808080808080ULL) == 0;
+}
+
+// The length of `text` without its trailing white space (blank, tab, line ends).
+// Blanks go eight at a time; white space is ASCII, and in UTF-8 (as in GBK) no byte
+// of a longer character is ASCII, so no character is ever cut.
+size_t TrimmedLength(std::string_view text) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    const char* d = text.data();
+    size_t n = text.size();
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, d + n - 8, 8);
+        if (w == kBlanks) {
+            n -= 8;
+            continue;
+        }
+        // The blanks at the end of the word are its highest bytes on a little-endian machine.
+        if constexpr (std::endian::native == std::endian::little) n -= static_cast<size_t>(std::countl_zero(w ^ kBlanks) / 8);
+        break;
+    }
+    while (n > 0 && (d[n - 1] == ' ' || (d[n - 1] >= '\t' && d[n - 1] <= '\r'))) --n;
+    return n;
+}
+
+// The exchange of one text field's value (null: none) into `value`.
+void TextInto(const vx::dao::DbValue* v, CString& value, bool trimRight) {
+    value.Empty();
+    if (!v) return;
+    switch (v->kind) {
+    case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
+    case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
+    case vx::dao::DbValue::Text: {
+        const std::string_view text = trimRight ? v->text.substr(0, TrimmedLength(v->text)) : v->text;
+        if (!CopyAscii(text, value.str())) value = Gbk(text);
+        break;
+    }
+    default: break;
+    }
 }
 
 bool SameName(const std::string& a, const std::string& b) {
@@ -322,16 +361,10 @@ void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) 
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
     const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
-    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
-    value.Empty();
-    if (!v) return;
-    switch (v->kind) {
-    case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
-    case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
-    case vx::dao::DbValue::Text: {
-        if (!CopyAscii(v->text, value.str())) value = Gbk(v->text);
-        break;
-    }
-    default: break;
-    }
+    if (pFX->m_nOperation == CDaoFieldExchange::Fixup) TextInto(v, value, false);
+}
+
+void DFX_TextTrimRight(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation == CDaoFieldExchange::Fixup) TextInto(v, value, true);
 }

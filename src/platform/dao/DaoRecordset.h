@@ -45,6 +45,10 @@ void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value,
                 DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int nPreAllocSize = AFX_DAO_TEXT_DEFAULT_SIZE,
               DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
+// DFX_Text with the value right-trimmed of white space (blanks, tabs, line ends) as it
+// is copied: what CString::TrimRight would leave, without a second pass over the text.
+void DFX_TextTrimRight(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value,
+                       int nPreAllocSize = AFX_DAO_TEXT_DEFAULT_SIZE, DWORD dwBindOptions = AFX_DAO_ENABLE_FIELD_CACHE);
 
 // A field value read by position or name.
 struct CDaoFieldValue {
@@ -95,6 +99,7 @@ private:
     friend void DFX_Long(CDaoFieldExchange*, LPCTSTR, LONG&, DWORD);
     friend void DFX_Double(CDaoFieldExchange*, LPCTSTR, double&, DWORD);
     friend void DFX_Text(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
+    friend void DFX_TextTrimRight(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
 
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
     // The bind pass: finds the result column of the next field (kept apart from the per-row path).

@@ -61,8 +61,10 @@
 //  9. Prepared statements live with their translation. A translation kept by
 //     the cache has a serial number; its prepared statement is kept idle
 //     under that number and taken again by the next statement of the same
-//     shape, so a query opened ten thousand times is prepared once. Idle
-//     statements are finalized whenever the schema may have changed.
+//     shape, so a query opened ten thousand times is prepared once. The
+//     column names its cursors share stay with it (DbCursor.h, note 5). Idle
+//     statements, with their names, are finalized whenever the schema may
+//     have changed.
 //
 // 10. Every copy carries every committed row. A file leaves the program only
 //     through the engine: CopyDatabaseFile (the backup interface, reading
@@ -387,7 +389,7 @@ std::unique_ptr<DbConnection> DbConnection::CreateInMemory() {
 DbConnection::~DbConnection() {
     for (DbCursor* cursor : m_cursors) cursor->Detach();
     m_cursors.clear();
-    for (auto& entry : m_idle) sqlite3_finalize(entry.second);
+    for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
     sqlite3_finalize(m_schemaVersion);
     if (m_db) sqlite3_close_v2(m_db);
     m_lock.Release();
@@ -457,7 +459,7 @@ void DbConnection::ForgetSchema() {
     m_translations.Clear();
     m_tables.clear();
     m_tableListValid = false;
-    for (auto& entry : m_idle) sqlite3_finalize(entry.second);
+    for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
     m_idle.clear();
 }
 
@@ -553,12 +555,13 @@ const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ig
     }
 }
 
-sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
+sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr, DbColumnNames* names) {
     if (tr.serial) {
         auto it = m_idle.find(tr.serial);
-        if (it != m_idle.end() && it->second) {
-            sqlite3_stmt* st = it->second;
-            it->second = nullptr;  // the place stays for the statement's return
+        if (it != m_idle.end() && it->second.stmt) {
+            sqlite3_stmt* st = it->second.stmt;
+            it->second.stmt = nullptr;  // the place stays for the statement's return
+            if (names) *names = it->second.names;
             return st;
         }
     }
@@ -566,10 +569,11 @@ sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr) {
     int rc = sqlite3_prepare_v3(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
                                 tr.serial ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc);
+    if (names) names->reset();  // read from the new statement
     return st;
 }
 
-void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
+void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (serial == 0) {
@@ -578,29 +582,33 @@ void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial) {
     }
     auto it = m_idle.find(serial);
     if (it != m_idle.end()) {
-        if (it->second) sqlite3_finalize(st);
-        else it->second = st;
+        if (it->second.stmt) {
+            sqlite3_finalize(st);
+        } else {
+            it->second.stmt = st;
+            it->second.names = std::move(names);
+        }
         return;
     }
     if (m_idle.size() >= 256) {
-        for (auto& entry : m_idle) sqlite3_finalize(entry.second);
+        for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
         m_idle.clear();
     }
-    m_idle.emplace(serial, st);
+    m_idle.emplace(serial, IdleStatement{st, std::move(names)});
 }
 
 bool DbConnection::HasIdleStatement(unsigned long long serial) const {
     auto it = m_idle.find(serial);
-    return it != m_idle.end() && it->second;
+    return it != m_idle.end() && it->second.stmt;
 }
 
-void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial) {
+void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names) {
     for (size_t i = 0; i < m_cursors.size(); ++i)
         if (m_cursors[i] == cursor) {
             m_cursors.erase(m_cursors.begin() + static_cast<long>(i));
             break;
         }
-    GiveStatement(st, serial);
+    GiveStatement(st, serial, std::move(names));
 }
 
 void DbConnection::DrainCursors() {
@@ -702,9 +710,10 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
         }
         const Translation& tr = *found;
         if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
-        sqlite3_stmt* st = TakeStatement(tr);
+        DbColumnNames names;
+        sqlite3_stmt* st = TakeStatement(tr, &names);
         BindParams(st, tr.params, false);  // the cursor outlives the translation
-        std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly));
+        std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly, std::move(names)));
         m_cursors.push_back(cursor.get());
         if (m_opened == 0) {
             // The first step takes the read snapshot; a statement the engine had to prepare again

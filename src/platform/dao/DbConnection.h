@@ -110,10 +110,12 @@ private:
     // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.
     void EnsureTransaction();
     void RequireWritable() const;
-    sqlite3_stmt* TakeStatement(const Translation& tr);
-    void GiveStatement(sqlite3_stmt* st, unsigned long long serial);
+    // The statement of a translation, idle or prepared now; `names`, when given, receives the
+    // column names kept with an idle one (null when there are none yet).
+    sqlite3_stmt* TakeStatement(const Translation& tr, DbColumnNames* names = nullptr);
+    void GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names = nullptr);
     bool HasIdleStatement(unsigned long long serial) const;
-    void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial);
+    void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names);
     void ForgetSchema();
 
     sqlite3* m_db = nullptr;
@@ -129,9 +131,17 @@ private:
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
-    // Prepared statements not in use, by the serial of their translation (null: its
-    // statement is in use; the place is kept for its return).
-    std::unordered_map<unsigned long long, sqlite3_stmt*> m_idle;
+    // Prepared statements not in use, by the serial of their translation (stmt null: its
+    // statement is in use; the place is kept for its return), with the column names
+    // their cursors share (DbCursor.h, note 5).
+    struct IdleStatement {
+        sqlite3_stmt* stmt;
+        DbColumnNames names;
+    };
+    std::unordered_map<unsigned long long, IdleStatement> m_idle;
+    // Lent to each cursor and given back when it goes (DbCursor.h, note 5).
+    std::unique_ptr<char[]> m_spareBlock;
+    std::vector<const char*> m_spareRows;
     std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)

@@ -13,28 +13,50 @@ namespace {
 enum Tag : char { kNull = 0, kInteger = 1, kReal = 2, kText = 3 };
 constexpr size_t kFirstBlockBytes = 4 * 1024;
 constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kLentRows = 256;  // the longest list of row starts a connection keeps to lend
 
 }  // namespace
 
-DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly)
+DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly,
+                   DbColumnNames names)
     : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly),
-      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)), m_utf8(conn->m_utf8) {
-    m_rows.reserve(16);  // most sets are a few rows
-    int n = sqlite3_column_count(stmt);
-    m_names.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        m_names.emplace_back(name ? name : "");
-    }
+      m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)), m_utf8(conn->m_utf8),
+      m_names(std::move(names)) {
+    if (!m_names) ReadNames();
+    m_columns = static_cast<int>(m_names->size());
+    // Note 5: the list of row starts is the connection's, lent.
+    m_rows.swap(conn->m_spareRows);
+    if (m_rows.capacity() == 0) m_rows.reserve(16);  // most sets are a few rows
 }
 
-DbCursor::~DbCursor() { Release(); }
+void DbCursor::ReadNames() {
+    auto read = std::make_shared<std::vector<std::string>>();
+    int n = sqlite3_column_count(m_stmt);
+    read->reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const char* name = sqlite3_column_name(m_stmt, i);
+        read->emplace_back(name ? name : "");
+    }
+    m_names = std::move(read);
+    m_columns = n;
+}
+
+DbCursor::~DbCursor() {
+    Release();
+    if (!m_conn) return;
+    // Note 5: what the connection lent goes back, emptied; a list grown long by a big set does not.
+    if (m_rows.capacity() <= kLentRows && m_conn->m_spareRows.capacity() == 0) {
+        m_rows.clear();
+        m_conn->m_spareRows.swap(m_rows);
+    }
+    if (m_smallFirst && !m_conn->m_spareBlock) m_conn->m_spareBlock = std::move(m_blocks.front());
+}
 
 void DbCursor::Release() {
     if (!m_stmt) return;
     sqlite3_stmt* st = m_stmt;
     m_stmt = nullptr;
-    if (m_conn) m_conn->CursorDone(this, st, m_serial);
+    if (m_conn) m_conn->CursorDone(this, st, m_serial, m_names);
     else sqlite3_finalize(st);
 }
 
@@ -44,21 +66,23 @@ void DbCursor::Detach() {
     m_conn = nullptr;
 }
 
-char* DbCursor::Reserve(size_t bytes) {
-    if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-        // A small first block: most sets are a few rows.
-        const size_t block = m_blocks.empty() ? kFirstBlockBytes : kBlockBytes;
-        m_blockSize = bytes > block ? bytes : block;
+char* DbCursor::NewBlock(size_t bytes) {
+    if (m_blocks.empty() && bytes <= kFirstBlockBytes) {
+        // A small first block: most sets are a few rows. The connection lends one it has (note 5).
+        if (m_conn && m_conn->m_spareBlock) m_blocks.push_back(std::move(m_conn->m_spareBlock));
+        else m_blocks.emplace_back(new char[kFirstBlockBytes]);
+        m_blockSize = kFirstBlockBytes;
+        m_smallFirst = true;
+    } else {
+        m_blockSize = bytes > kBlockBytes ? bytes : kBlockBytes;
         m_blocks.emplace_back(new char[m_blockSize]);
-        m_blockUsed = 0;
     }
-    char* p = m_blocks.back().get() + m_blockUsed;
-    m_blockUsed += bytes;
-    return p;
+    m_blockUsed = bytes;
+    return m_blocks.back().get();
 }
 
 void DbCursor::Pack() {
-    const int n = static_cast<int>(m_names.size());
+    const int n = m_columns;
     // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
     // Each column's value is asked for once and read directly: the connection is opened without
     // a mutex and used by one thread, so the value needs no protection of its own.
@@ -130,8 +154,10 @@ bool DbCursor::StepOne() {
         return false;
     }
     int rc = sqlite3_step(m_stmt);
-    if (m_base == 0 && m_rows.empty())
+    if (m_base == 0 && m_rows.empty()) {
         m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepares;
+        if (m_reprepared) ReadNames();  // the names kept with the statement may be those of before
+    }
     if (rc == SQLITE_ROW) {
         Pack();
         return true;
@@ -151,7 +177,10 @@ bool DbCursor::Fetch(long index) {
         // Nothing before the row asked for is kept: start the blocks afresh.
         m_base = KnownRows();
         m_rows.clear();
-        if (m_blocks.size() > 1) m_blocks.erase(m_blocks.begin(), m_blocks.end() - 1);
+        if (m_blocks.size() > 1) {
+            m_blocks.erase(m_blocks.begin(), m_blocks.end() - 1);
+            m_smallFirst = false;
+        }
         m_blockUsed = 0;
     }
     while (index >= KnownRows())
@@ -165,7 +194,7 @@ void DbCursor::FetchAll() {
 }
 
 void DbCursor::Row(long row, std::vector<DbValue>& out) const {
-    const size_t n = m_names.size();
+    const size_t n = static_cast<size_t>(m_columns);
     out.resize(n);
     const char* p = m_rows[static_cast<size_t>(row - m_base)];
     for (size_t i = 0; i < n; ++i) {

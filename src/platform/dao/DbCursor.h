@@ -18,6 +18,14 @@
 //     long read in one direction holds one row (plus what a drain read).
 //  4. A cursor whose connection closes keeps the rows it holds; asking for
 //     more raises "Object invalid or no longer set." (3420).
+//  5. What a query opened again can reuse. The column names are read from the
+//     statement once and shared, unchangeable, by every cursor of that
+//     prepared statement: they are kept with it while it waits idle and go
+//     when it is finalized (whenever the schema may have changed); a statement
+//     the engine prepares again for its first step has them read afresh. The first, small
+//     block of rows and the list of row starts are lent by the connection and
+//     given back, emptied, when the cursor goes (a cursor that outlives its
+//     connection frees its own).
 
 #include <memory>
 #include <string>
@@ -31,6 +39,9 @@ namespace vx::dao {
 class DbConnection;
 
 // One value of a row.
+// The names of a statement's result columns (UTF-8), shared by its cursors (note 5).
+using DbColumnNames = std::shared_ptr<const std::vector<std::string>>;
+
 struct DbValue {
     enum Kind { Null, Integer, Real, Text } kind = Null;
     long long i = 0;
@@ -44,9 +55,9 @@ public:
     DbCursor(const DbCursor&) = delete;
     DbCursor& operator=(const DbCursor&) = delete;
 
-    int ColumnCount() const { return static_cast<int>(m_names.size()); }
-    const std::string& ColumnName(int i) const { return m_names[static_cast<size_t>(i)]; }  // UTF-8
-    const std::vector<std::string>& ColumnNames() const { return m_names; }
+    int ColumnCount() const { return m_columns; }
+    const std::string& ColumnName(int i) const { return (*m_names)[static_cast<size_t>(i)]; }  // UTF-8
+    const std::vector<std::string>& ColumnNames() const { return *m_names; }
 
     // Makes row `index` (from 0) available; false when the set has no such row.
     // A forward-only cursor refuses a row before those it holds (3219).
@@ -66,10 +77,18 @@ public:
 
 private:
     friend class DbConnection;
-    DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly);
+    // `names`: the statement's column names when known (null: read from it).
+    DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly, DbColumnNames names);
+    void ReadNames();  // from the statement
     bool StepOne();
     void Pack();
-    char* Reserve(size_t bytes);
+    char* Reserve(size_t bytes) {
+        if (m_blockUsed + bytes > m_blockSize) return NewBlock(bytes);
+        char* p = m_blocks.back().get() + m_blockUsed;
+        m_blockUsed += bytes;
+        return p;
+    }
+    char* NewBlock(size_t bytes);
     void Release();  // gives the statement back to the connection
     void Detach();   // the connection is closing
 
@@ -80,10 +99,12 @@ private:
     bool m_reprepared = false;
     int m_prepares;  // the engine's count of preparations of the statement before the first step
     bool m_utf8;     // the file's texts are UTF-8: read as they lie
-    std::vector<std::string> m_names;
+    DbColumnNames m_names;
+    int m_columns = 0;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;
-    size_t m_blockSize = 0;
+    size_t m_blockSize = 0;  // of the last block (0: none yet)
+    bool m_smallFirst = false;  // m_blocks.front() is a first block of the small size, to lend again
     std::vector<const char*> m_rows;  // start of each held row
     long m_base = 0;                  // the number of the first held row
 };

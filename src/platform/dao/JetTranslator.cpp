@@ -20,7 +20,9 @@
 //     of its prefix are parameters derived from the pattern at every use; any
 //     other literal that shapes the text (a pattern in brackets) makes the
 //     translation uncacheable. The cache drops the quarter used longest ago
-//     when full, and is cleared whenever the schema may have changed.
+//     when full, and is cleared whenever the schema may have changed. A query
+//     is also kept by its whole text (JetTranslator.h), so that opening it
+//     again neither lexes it nor reads its literals.
 //
 //  4. Jet's values, SQLite's engine. Text comparisons, ordering, grouping,
 //     Distinct, Between, In and Min/Max of texts go through the JET collation
@@ -1622,6 +1624,14 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
         m_current = TranslateJetSql(sql, schema, ignoreRowErrors);
         return m_current;
     }
+    // A query seen before as it stands: its shape and its parameters are known.
+    m_textKey.assign(1, ignoreRowErrors ? 'I' : 'F');
+    m_textKey.append(sql);
+    if (auto text = m_texts.find(m_textKey); text != m_texts.end()) {
+        Entry& e = *text->second.shape;
+        e.tr.params = text->second.params;
+        return Hit(e);
+    }
     // The literals of the last statement keep their storage for the next one.
     thread_local std::vector<Token> literals;
     m_key.assign(1, ignoreRowErrors ? 'I' : 'F');
@@ -1629,7 +1639,6 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
     auto it = m_entries.find(m_key);
     if (it != m_entries.end()) {
         Entry& e = it->second;
-        e.lastUse = ++m_uses;
         // The parameters that come from literals take this statement's values.
         for (size_t i = 0; i < e.tr.params.size(); ++i) {
             int source = e.sources[i];
@@ -1645,8 +1654,8 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
             }
             if (!e.tr.fits.empty()) FitParam(p, e.tr.fits[i]);
         }
-        ++m_hits;
-        return e.tr;
+        KeepText(e);
+        return Hit(e);
     }
     ShapeInfo shape;
     std::string key = m_key;
@@ -1660,7 +1669,22 @@ const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSo
     tr.serial = ++m_serials;
     Entry entry{std::move(tr), std::move(shape.sources), std::move(shape.derive), ++m_uses};
     entry.derive.resize(entry.sources.size(), kAsWritten);
-    return m_entries.emplace(std::move(key), std::move(entry)).first->second.tr;
+    Entry& e = m_entries.emplace(std::move(key), std::move(entry)).first->second;
+    KeepText(e);
+    return e.tr;
+}
+
+const Translation& JetTranslationCache::Hit(Entry& e) {
+    e.lastUse = ++m_uses;
+    ++m_hits;
+    return e.tr;
+}
+
+// Keeps the statement in hand (m_textKey) by its text, when it is a query (note 3).
+void JetTranslationCache::KeepText(Entry& e) {
+    if (e.tr.kind != StatementKind::Select) return;
+    if (m_texts.size() >= kMaxTexts) m_texts.clear();
+    m_texts.emplace(m_textKey, TextEntry{&e, e.tr.params});
 }
 
 // Drops the quarter of the entries used longest ago, so that a long run of
@@ -1672,12 +1696,16 @@ void JetTranslationCache::Evict() {
     auto cut = uses.begin() + static_cast<long>(uses.size() / 4);
     std::nth_element(uses.begin(), cut, uses.end());
     const unsigned long long limit = *cut;
+    m_texts.clear();  // they may name an entry that goes
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.lastUse <= limit) it = m_entries.erase(it);
         else ++it;
     }
 }
 
-void JetTranslationCache::Clear() { m_entries.clear(); }
+void JetTranslationCache::Clear() {
+    m_texts.clear();
+    m_entries.clear();
+}
 
 }  // namespace vx::dao

@@ -109,8 +109,21 @@ Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool
 // statements of one shape share one translation and differ only in their
 // parameters, which are taken (or, for a Like prefix's bounds, derived) from the
 // statement's literals and fitted to their columns on every use. When the cache
-// is full the quarter used longest ago goes. The translations depend on the
-// schema: Clear() whenever it may have changed.
+// is full the quarter used longest ago goes.
+//
+// Queries are also kept by their whole text, so that a query opened again (a
+// window's refresh, a loop over a hundred accounts) is neither lexed nor are its
+// literals read again:
+//  1. A text entry is keyed by the statement exactly as given (and whether row
+//     errors are ignored); it names its shape's entry and holds the parameters
+//     that shape's translation takes for that text, derived and fitted.
+//  2. Only queries get text entries: writes seldom repeat their text, and a
+//     write's parameters may fail to fit, which must be raised every time.
+//  3. A text entry goes with its shape's entry: evicting shapes drops every
+//     text entry, and a full table of text entries (kMaxTexts) is emptied.
+//  4. The translations depend on the schema: Clear() (both tables) whenever it
+//     may have changed: a schema version other than the one known, any
+//     definition statement, a rollback, closing the database.
 class JetTranslationCache {
 public:
     // The translation of one statement; valid until the next call. Raises JetSyntaxError.
@@ -125,12 +138,21 @@ private:
         std::vector<signed char> derive;  // per parameter: the value as written, or a Like bound of it
         unsigned long long lastUse = 0;
     };
+    struct TextEntry {
+        Entry* shape;                   // in m_entries, whose nodes never move
+        std::vector<SqlParam> params;  // shape->tr.params for this text
+    };
+    const Translation& Hit(Entry& e);
+    void KeepText(Entry& e);
     void Evict();
     static constexpr size_t kMaxEntries = 1024;
+    static constexpr size_t kMaxTexts = 1024;
     unsigned long long m_uses = 0;
     unsigned long long m_serials = 0;
-    std::unordered_map<std::string, Entry> m_entries;
+    std::unordered_map<std::string, Entry> m_entries;  // by shape
+    std::unordered_map<std::string, TextEntry> m_texts;  // queries by their text
     std::string m_key;
+    std::string m_textKey;  // the statement in hand as a key of m_texts
     Translation m_current;
     size_t m_hits = 0;
 };

@@ -19,8 +19,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -675,6 +677,48 @@ TEST(DaoContract, FieldsFollowTheirNamesFromOneOpenToTheNext) {
         } catch (CDaoException& e) {
             EXPECT_EQ(e.GetErrorCode(), c.error) << e.GetDescription().GetString();
         }
+    }
+}
+
+// The trimming exchange leaves what TrimRight leaves after the plain one, for blanks
+// on either side of an eight-byte word, other white space, two-byte characters and
+// numbers read as text.
+TEST(DaoContract, TrimmingTextExchangeLeavesWhatTrimRightLeaves) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(N LONG,C MEMO)");
+    const char* texts[] = {"",          " ",          "a",           "abc   ",         "abcdefg ",        "abcdefgh",
+                           "abcdefgh ", "abcdefg         ", "abcdefghijklmn          ", "  lead", "a b    c",
+                           "x\t \r\n",  "x \t        ", "现金   ",     "现金现金现金现金        ", "        "};
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i)
+        db.Execute(("Insert Into T(N,C) Values(" + std::to_string(i) + ",'" + texts[i] + "')").c_str());
+    struct Both : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        CString plain, trimmed;
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            DFX_Text(fx, "C", plain);
+            DFX_TextTrimRight(fx, "D", trimmed);
+        }
+    };
+    for (const char* sql : {"Select C,C As D From T Order By N", "Select C,1.5 As D From T Order By N"}) {
+        SCOPED_TRACE(sql);
+        Both rs(&db);
+        rs.Open(dbOpenDynaset, sql);
+        int rows = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+            if (std::string(sql).find("1.5") != std::string::npos) {
+                EXPECT_STREQ(rs.trimmed, "1.5");
+                continue;
+            }
+            SCOPED_TRACE(rows);
+            CString expected = rs.plain;
+            expected.TrimRight();
+            EXPECT_STREQ(rs.trimmed, expected);
+            EXPECT_EQ(rs.plain.GetLength(), static_cast<int>(std::strlen(texts[rows])));
+        }
+        EXPECT_EQ(rows, static_cast<int>(std::size(texts)));
     }
 }
 

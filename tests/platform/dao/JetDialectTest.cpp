@@ -354,6 +354,37 @@ TEST_F(JetDialect, LikePatternsOfOneClassShareATranslation) {
     EXPECT_EQ(First("Select Count(*) From SUBT Where KNO Like '1002*'"), "1");
 }
 
+// Queries are also kept by their text: repeated in any order, each still gets its
+// own values, also once the shapes they name were evicted or cleared.
+TEST_F(JetDialect, RepeatedQueryTextsKeepTheirOwnValues) {
+    vx::dao::JetTranslationCache cache;
+    auto check = [&](int code, const std::string& top) {
+        SCOPED_TRACE(code);
+        const vx::dao::Translation& tr = cache.Translate("Select " + top + "KNO From SUBT Where KNO Like '" +
+                                                             std::to_string(code) + "-*' And CLAS=" + std::to_string(code % 7),
+                                                         db.RequireConnection());
+        std::vector<std::string> texts;
+        std::vector<long long> numbers;
+        for (const auto& p : tr.params)
+            if (p.kind == vx::dao::SqlParam::Text) texts.push_back(p.text);
+            else numbers.push_back(p.i);
+        EXPECT_EQ(texts, (std::vector<std::string>{std::to_string(code) + "-*", std::to_string(code) + "-",
+                                                   std::to_string(code) + "."}));
+        EXPECT_EQ(numbers, std::vector<long long>{code % 7});
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int code : {1001, 1002, 1001, 2001}) check(code, "");
+    EXPECT_EQ(cache.Hits(), 11u);
+    // Top counts shape the text: enough of them to evict the shapes used longest ago.
+    for (int top = 1; top <= 1100; ++top) check(1000 + top % 5, "Top " + std::to_string(top) + " ");
+    for (int code : {1001, 1002, 2001}) check(code, "");
+    check(1003, "Top 1100 ");
+    cache.Clear();
+    const size_t hits = cache.Hits();
+    check(1002, "");
+    EXPECT_EQ(cache.Hits(), hits);
+}
+
 TEST_F(JetDialect, RecordsetMoves) {
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, "Select KNO From SUBT Where CLAS=1 Order By KNO");
