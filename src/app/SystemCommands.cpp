@@ -16,6 +16,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Prompts.h"
 #include "res/ResourceIds.h"
@@ -34,6 +35,20 @@ long long FileBytes(const CString& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(vx::NativePath(path), ec);
     return ec ? 0 : static_cast<long long>(size);
+}
+
+// Removes the rows the table creation wrote (a new year file's version row,
+// modules' defaults): the work file is to hold the copied rows alone.
+void EmptyTables(CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    const short count = pDatabase->GetTableDefCount();
+    for (short i = 0; i < count; ++i) {
+        CDaoTableDefInfo info;
+        pDatabase->GetTableDefInfo(i, info);
+        if (!info.m_bUpdatable || (info.m_lAttributes & dbSystemObject) != 0) continue;
+        pDatabase->Execute("DELETE FROM [" + info.m_strName + "]", dbFailOnError);
+    }
+    transaction.Commit();
 }
 
 }  // namespace
@@ -221,6 +236,7 @@ BOOL CQxWinApp::CompactDatabaseFile(CDaoDatabase& database, BOOL bLog) {
                         COperationLog::CreateLogTables(&copy);
                     else
                         CreateYearTables(&copy);
+                    EmptyTables(&copy);
                 } catch (CDaoException& e) {
                     message = e.GetDescription();
                     ok = FALSE;
@@ -265,7 +281,7 @@ BOOL CQxWinApp::CompactDatabaseFile(CDaoDatabase& database, BOOL bLog) {
 // ---- Standard interface export ----
 
 void CQxWinApp::OnExportInterface() {
-    CQxFolderDlg chooser(CString());
+    CQxFolderDlg chooser("");
     if (chooser.DoModal() != IDOK) return;
     ExportInterface(chooser.GetFolder());
 }
@@ -277,7 +293,7 @@ BOOL CQxWinApp::ExportInterface(const CString& chosenFolder) {
     folder.TrimRight("/\\");
     ::SetCurrentDirectory(folder);
     CTextFile file;
-    if (!file.Open(folder + "/" + GetExportDescFileName(), CFile::modeCreate | CFile::modeWrite, FALSE)) {
+    if (!file.Open(folder + "/" + GetExportDescFileName(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
         ::SetCurrentDirectory(noted);
         wait.Hide();
         AfxMessageBox("创建格式文件失败！", MB_OK | MB_ICONERROR);

@@ -161,7 +161,7 @@ TEST_F(SetupCommandsTest, TheVariableTableIsSavedAndLoggedOnlyWhenChanged) {
     CFormulaVar var;
     EXPECT_TRUE(reread.Lookup("#b", var));
     EXPECT_EQ(LogEntries(107), 1);
-    EXPECT_EQ(QueryText(&app.m_logDatabase, "SELECT sNote FROM QxLog WHERE nTaskID=107"),
+    EXPECT_EQ(QueryText(&app.m_logDatabase, "SELECT Max(sNote) FROM QxLog WHERE nTaskID=107"),
               CString("修改分录模板变量表"));
 }
 

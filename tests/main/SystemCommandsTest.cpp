@@ -154,7 +154,7 @@ TEST_F(SystemCommandsTest, ALeftOverWorkFileStopsOneRunAndIsRemoved) {
     EXPECT_FALSE(vx::FileExists(Work()));
     EXPECT_EQ(LogEntries(8), 0);
     Command(43113);
-    EXPECT_EQ(LastMessage().Left(14), CString("当前年度文件：“"));
+    EXPECT_EQ(LastMessage().Find("当前年度文件：“"), 0);
     EXPECT_EQ(LogEntries(8), 1);
 }
 
@@ -176,7 +176,7 @@ TEST_F(SystemCommandsTest, AFileAnotherHolderHasStaysAsItWas) {
 TEST_F(SystemCommandsTest, LogCompactionNeedsTheSwitchAndReportsTheLogFile) {
     const CString log = app.m_logDatabase.GetName();
     Command(43114);
-    EXPECT_EQ(LastMessage().Left(14), CString("当前日志文件：“"));
+    EXPECT_EQ(LastMessage().Find("当前日志文件：“"), 0);
     EXPECT_GE(LastMessage().Find(log), 0);
     EXPECT_TRUE(app.m_logDatabase.IsOpen());
     EXPECT_EQ(LogEntries(9), 1);
