@@ -60,7 +60,8 @@ TEST_F(SetupCommandsTest, BothSettingsMenusOpenTheOneCurrencyDialog) {
         CMenu* popup = menu.GetSubMenu(0);
         ASSERT_NE(popup, nullptr);
         bool found = false;
-        for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) found = found || popup->GetMenuItemID(static_cast<int>(i)) == 43501u;
+        for (UINT i = 0; i < popup->GetMenuItemCount(); ++i)
+            found = found || popup->GetMenuItemID(static_cast<int>(i)) == 43501u;
         EXPECT_TRUE(found) << menuId;
     }
     Run(43501, [this](CDialog& d) {
@@ -78,9 +79,9 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
         BOOL ledger;
         BOOL opening;
     };
-    for (const AccountCase& c : {AccountCase{43502, TRUE, FALSE}, AccountCase{43503, TRUE, TRUE},
-                                 AccountCase{43507, FALSE, FALSE}, AccountCase{43508, FALSE, TRUE},
-                                 AccountCase{44203, TRUE, FALSE}}) {
+    for (const AccountCase& c :
+         {AccountCase{43502, TRUE, FALSE}, AccountCase{43503, TRUE, TRUE}, AccountCase{43507, FALSE, FALSE},
+          AccountCase{43508, FALSE, TRUE}, AccountCase{44203, TRUE, FALSE}}) {
         Run(c.id, [&](CDialog& d) {
             auto& dlg = dynamic_cast<CAccountDirDlg&>(d);
             EXPECT_EQ(dlg.IsLedger(), c.ledger) << c.id;

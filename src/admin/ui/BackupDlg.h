@@ -6,7 +6,6 @@
 
 #include "ui/QxDlg.h"
 
-
 class CBackupDlg : public CQxDlg {
 public:
     explicit CBackupDlg(int nMode, CWnd* pParent = nullptr);

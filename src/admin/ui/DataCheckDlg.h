@@ -6,7 +6,6 @@
 
 #include "ui/QxDlg.h"
 
-
 class CDataCheckDlg : public CQxDlg {
 public:
     explicit CDataCheckDlg(CWnd* pParent = nullptr);

@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 COperatorsDlg::COperatorsDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_OPERATORS), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_OPERATORS), pParent), m_pDatabase(pDatabase) {}

@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CSpecialPrintDlg::CSpecialPrintDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_SPECIAL_PRINT), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_SPECIAL_PRINT), pParent), m_pDatabase(pDatabase) {}

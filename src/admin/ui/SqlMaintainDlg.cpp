@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CSqlMaintainDlg::CSqlMaintainDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_SQL_MAINTAIN), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_SQL_MAINTAIN), pParent), m_pDatabase(pDatabase) {}

@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CGzCodeLengthDlg::CGzCodeLengthDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_CODE_LENGTH), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_CODE_LENGTH), pParent), m_pDatabase(pDatabase) {}

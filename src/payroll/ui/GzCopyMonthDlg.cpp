@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CGzCopyMonthDlg::CGzCopyMonthDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_COPY_MONTH), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_COPY_MONTH), pParent), m_pDatabase(pDatabase) {}

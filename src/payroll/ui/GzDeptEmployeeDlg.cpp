@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CGzDeptEmployeeDlg::CGzDeptEmployeeDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_DEPT_EMPLOYEE), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GZ_DEPT_EMPLOYEE), pParent), m_pDatabase(pDatabase) {}

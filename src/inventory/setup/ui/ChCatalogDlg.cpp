@@ -2,7 +2,8 @@
 
 #include "res/SetupDialogResources.h"
 
-CChCatalogDlg::CChCatalogDlg(CDaoDatabase* pDatabase, int nKind, const CString& startCode, const CString& text, BOOL bOpening, BOOL bSecond, CWnd* pParent)
+CChCatalogDlg::CChCatalogDlg(CDaoDatabase* pDatabase, int nKind, const CString& startCode, const CString& text,
+                             BOOL bOpening, BOOL bSecond, CWnd* pParent)
     : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CH_CATALOG), pParent),
       m_pDatabase(pDatabase),
       m_nKind(nKind),

@@ -10,7 +10,8 @@ class CDaoDatabase;
 
 class CChCatalogDlg : public CQxDlg {
 public:
-    CChCatalogDlg(CDaoDatabase* pDatabase, int nKind, const CString& startCode, const CString& text, BOOL bOpening, BOOL bSecond, CWnd* pParent = nullptr);
+    CChCatalogDlg(CDaoDatabase* pDatabase, int nKind, const CString& startCode, const CString& text, BOOL bOpening,
+                  BOOL bSecond, CWnd* pParent = nullptr);
 
     CDaoDatabase* GetDatabase() const { return m_pDatabase; }
     int GetKind() const { return m_nKind; }

@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CChFormatDlg::CChFormatDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CH_FORMAT), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CH_FORMAT), pParent), m_pDatabase(pDatabase) {}

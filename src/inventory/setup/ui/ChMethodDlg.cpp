@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CChMethodDlg::CChMethodDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CH_METHOD), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CH_METHOD), pParent), m_pDatabase(pDatabase) {}

@@ -1,8 +1,7 @@
 #pragma once
-// CChWarehouseListDlg: the warehouses; a code to select and a text receiving the chosen one may be given (template 916).
-// The window is its template with 确定 and 取消 so far; it runs modally through
-// the prompt hook, and the constructor keeps what its callers give it, readable
-// through the accessors.
+// CChWarehouseListDlg: the warehouses; a code to select and a text receiving the chosen one may be given (template
+// 916). The window is its template with 确定 and 取消 so far; it runs modally through the prompt hook, and the
+// constructor keeps what its callers give it, readable through the accessors.
 
 #include "ui/QxDlg.h"
 
@@ -10,7 +9,8 @@ class CDaoDatabase;
 
 class CChWarehouseListDlg : public CQxDlg {
 public:
-    CChWarehouseListDlg(CDaoDatabase* pDatabase, const CString& selectCode = CString(), CString* pResult = nullptr, CWnd* pParent = nullptr);
+    CChWarehouseListDlg(CDaoDatabase* pDatabase, const CString& selectCode = CString(), CString* pResult = nullptr,
+                        CWnd* pParent = nullptr);
 
     CDaoDatabase* GetDatabase() const { return m_pDatabase; }
     CString GetSelectCode() const { return m_strSelectCode; }

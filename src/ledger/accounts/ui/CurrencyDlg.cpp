@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CCurrencyDlg::CCurrencyDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CURRENCY), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CURRENCY), pParent), m_pDatabase(pDatabase) {}

@@ -1,8 +1,7 @@
 #pragma once
-// CEntryTemplateDlg: the entry templates and their lines (mode 0 maintains them, another mode picks one for a voucher) (template 872).
-// The window is its template with 确定 and 取消 so far; it runs modally through
-// the prompt hook, and the constructor keeps what its callers give it, readable
-// through the accessors.
+// CEntryTemplateDlg: the entry templates and their lines (mode 0 maintains them, another mode picks one for a voucher)
+// (template 872). The window is its template with 确定 and 取消 so far; it runs modally through the prompt hook, and
+// the constructor keeps what its callers give it, readable through the accessors.
 
 #include "ui/QxDlg.h"
 

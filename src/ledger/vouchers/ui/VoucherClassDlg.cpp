@@ -3,5 +3,4 @@
 #include "res/SetupDialogResources.h"
 
 CVoucherClassDlg::CVoucherClassDlg(CDaoDatabase* pDatabase, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_VOUCHER_CLASS), pParent),
-      m_pDatabase(pDatabase) {}
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_VOUCHER_CLASS), pParent), m_pDatabase(pDatabase) {}
