@@ -12,6 +12,7 @@
 #include "platform/base/Types.h"
 
 class CDaoDatabase;
+class CYearFileSession;
 
 class IAdminServices {
 public:
@@ -30,4 +31,26 @@ public:
     virtual void ProtectOperatorPasswords(CDaoDatabase* pDatabase) = 0;
     // A backup set of the database for the scheduled backup.
     virtual std::unique_ptr<IBackupSet> CreateBackupSet(CDaoDatabase* pDatabase) = 0;
+
+    // The dialogs of the system commands, each run modally without a parent.
+    // Operators and their rights of the year file.
+    virtual void RunOperatorsDialog(CDaoDatabase* pDatabase) = 0;
+    // The operator's own password.
+    virtual void RunPasswordDialog(CDaoDatabase* pDatabase, const CString& operatorNo) = 0;
+    // A new year data file.
+    virtual void RunYearFilesDialog() = 0;
+    // The describing texts of the open year file.
+    virtual void RunYearInfoDialog(CYearFileSession* pYearFile) = 0;
+    // The year-end carry-forward of the open year file.
+    virtual void RunYearEndDialog(CYearFileSession* pYearFile) = 0;
+    // The business months of the year file.
+    virtual void RunBusinessMonthDialog(CDaoDatabase* pDatabase, int nYear) = 0;
+    // Backup (mode 0) or restore (mode 1); TRUE when it ended with OK.
+    virtual BOOL RunBackupDialog(int nMode) = 0;
+    // The data relation check.
+    virtual void RunDataCheckDialog() = 0;
+    // The special print settings of the year file.
+    virtual void RunSpecialPrintDialog(CDaoDatabase* pDatabase) = 0;
+    // SQL maintenance of the year file.
+    virtual void RunSqlMaintainDialog(CDaoDatabase* pDatabase) = 0;
 };

@@ -55,6 +55,15 @@
 // 12. The window position store is installed for the dialogs while the
 //     parameter database it was loaded from is open: from OpenParamDatabase to
 //     ExitInstance (or the application's end).
+// 13. System commands (SystemCommands.cpp). The administrator "101" alone
+//     works the year file's administration; log-in, backup, restore and SQL
+//     maintenance need no document window active (a restore replaces the file
+//     the documents work on). The dialogs come through IAdminServices.
+//     A compaction builds a work file "<file>_qxCopy" beside the file, closes
+//     it, and replaces the file with it in one step (DaoReplaceDatabaseFile,
+//     refused while anything holds either file): the file is never missing, a
+//     failure leaves it as it was, and a work file that is the only copy left
+//     is kept. Every other run removes the work file.
 
 #include <memory>
 #include <vector>
@@ -77,6 +86,8 @@ class CFormulaHost;
 class CQxDataType;
 class IAdminServices;
 class IModuleTabs;
+
+class CCmdUI;
 
 class CQxWinApp : public CWinApp, public IFormulaVarDefaults, public IDefaultPrintFormatSource {
     DECLARE_DYNAMIC(CQxWinApp)
@@ -228,6 +239,17 @@ public:
 
     bool AppendModuleDefaults(CFormulaVarTable& table) override;
 
+    // ---- System commands (SystemCommands.cpp, invariant 13) ----
+    // TRUE when the logged-in operator is the administrator "101".
+    BOOL IsAdmin();
+    // Compacts the year database (or the log database) into a work file beside
+    // it and puts that in its place when it is smaller; reports the sizes.
+    // FALSE when it failed (reported) or the file could not be reopened (the
+    // program ends).
+    BOOL CompactDatabaseFile(CDaoDatabase& database, BOOL bLog);
+    // Writes the interface description and every module's export data into the folder.
+    BOOL ExportInterface(const CString& folder);
+
     // Members, in the order of the application's data model.
     CWindowPosStore m_windowPosStore;
     int m_nPrinterLeft = 0;   // the printer's unprintable margins, 0.1 mm
@@ -247,6 +269,38 @@ public:
     CString m_strBoundTypes;     // " %d " of every document type bound since the template box last emptied it
 
 protected:
+    // System commands and their enabling rules.
+    void OnAppAbout();
+    void OnHelpTopics();
+    void OnCalculator();
+    void OnLogIn();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnOperators();
+    void OnPassword();
+    void OnNewYearFile();
+    void OnYearFileInfo();
+    void OnYearEnd();
+    void OnBusinessMonths();
+    void OnCompactYearFile();
+    void OnCompactLogFile();
+    void OnViewLog();
+    void OnBackup();
+    void OnRestore();
+    void OnDataCheck();
+    void OnSpecialPrint();
+    void OnSqlMaintenance();
+    void OnExportInterface();
+    void OnPrintSetup();
+    void OnUpdateNoDocument(CCmdUI* pCmdUI);
+    void OnUpdateAdmin(CCmdUI* pCmdUI);
+    void OnUpdateBackup(CCmdUI* pCmdUI);
+    void OnUpdateRestore(CCmdUI* pCmdUI);
+    void OnUpdateDataCheck(CCmdUI* pCmdUI);
+    void OnUpdateSpecialPrint(CCmdUI* pCmdUI);
+    void OnUpdateSqlMaintenance(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
     // The stored password text of an operator of the open year file (empty
     // when none is open or the operator is unknown).
     CString StoredOperatorPassword(const CString& operatorNo);

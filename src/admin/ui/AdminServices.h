@@ -13,4 +13,14 @@ public:
                         const CString& previousName, const CString& previousPassword) override;
     void ProtectOperatorPasswords(CDaoDatabase* pDatabase) override;
     std::unique_ptr<IBackupSet> CreateBackupSet(CDaoDatabase* pDatabase) override;
+    void RunOperatorsDialog(CDaoDatabase* pDatabase) override;
+    void RunPasswordDialog(CDaoDatabase* pDatabase, const CString& operatorNo) override;
+    void RunYearFilesDialog() override;
+    void RunYearInfoDialog(CYearFileSession* pYearFile) override;
+    void RunYearEndDialog(CYearFileSession* pYearFile) override;
+    void RunBusinessMonthDialog(CDaoDatabase* pDatabase, int nYear) override;
+    BOOL RunBackupDialog(int nMode) override;
+    void RunDataCheckDialog() override;
+    void RunSpecialPrintDialog(CDaoDatabase* pDatabase) override;
+    void RunSqlMaintainDialog(CDaoDatabase* pDatabase) override;
 };

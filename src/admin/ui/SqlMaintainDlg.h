@@ -1,0 +1,19 @@
+#pragma once
+// CSqlMaintainDlg: statements of the SQL language run on a year file (template 795).
+// The window is its template with 确定 and 取消 so far; it runs modally through
+// the prompt hook, and the constructor keeps what its callers give it, readable
+// through the accessors.
+
+#include "ui/QxDlg.h"
+
+class CDaoDatabase;
+
+class CSqlMaintainDlg : public CQxDlg {
+public:
+    explicit CSqlMaintainDlg(CDaoDatabase* pDatabase, CWnd* pParent = nullptr);
+
+    CDaoDatabase* GetDatabase() const { return m_pDatabase; }
+
+private:
+    CDaoDatabase* m_pDatabase;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// CCurrencyDlg: the foreign currencies of a year file and their exchange rates (template 863).
+// The window is its template with 确定 and 取消 so far; it runs modally through
+// the prompt hook, and the constructor keeps what its callers give it, readable
+// through the accessors.
+
+#include "ui/QxDlg.h"
+
+class CDaoDatabase;
+
+class CCurrencyDlg : public CQxDlg {
+public:
+    explicit CCurrencyDlg(CDaoDatabase* pDatabase, CWnd* pParent = nullptr);
+
+    CDaoDatabase* GetDatabase() const { return m_pDatabase; }
+
+private:
+    CDaoDatabase* m_pDatabase;
+};

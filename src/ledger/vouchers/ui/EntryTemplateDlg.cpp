@@ -1,0 +1,8 @@
+#include "ledger/vouchers/ui/EntryTemplateDlg.h"
+
+#include "res/SetupDialogResources.h"
+
+CEntryTemplateDlg::CEntryTemplateDlg(CDaoDatabase* pDatabase, int nMode, CWnd* pParent)
+    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_ENTRY_TEMPLATE), pParent),
+      m_pDatabase(pDatabase),
+      m_nMode(nMode) {}

@@ -1,0 +1,64 @@
+// Templates of the set-up and administration dialogs.
+#include "res/SetupDialogResources.h"
+
+#include <iterator>
+
+#include "platform/win/Resources.h"
+#include "res/ModuleResources.h"
+
+namespace vxres {
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+namespace {
+
+constexpr DWORD kSetupPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+const DlgItemTemplate kSetupOkCancel[] = {
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {86, 40, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 1, 1, 1, {140, 40, 50, 14}},
+};
+
+constexpr DlgTemplate SetupPlain(unsigned id, const char* caption) {
+    return {id, caption, kSetupPopup, 197, 61, kSetupOkCancel, std::size(kSetupOkCancel)};
+}
+
+const DlgTemplate kSetupTemplates[] = {
+    SetupPlain(IDD_SQL_MAINTAIN, "SQL语言数据维护"),
+    SetupPlain(IDD_GEN_VOUCHER, "生成会计记账凭证"),
+    SetupPlain(IDD_DATA_CHECK, "数据关系检测..."),
+    SetupPlain(IDD_YEAR_END, "年末转账"),
+    SetupPlain(IDD_OPERATORS, "操作员及其操作权限表"),
+    SetupPlain(IDD_BUSINESS_MONTH, "设置业务月..."),
+    SetupPlain(IDD_YEAR_INFO, "年度文件信息"),
+    SetupPlain(IDD_BACKUP, "数据备份与恢复"),
+    SetupPlain(IDD_SPECIAL_PRINT, "特殊打印设置"),
+    SetupPlain(IDD_VARIABLE_TABLE, "变量的增加、修改及删除"),
+    SetupPlain(IDD_ACCOUNT_DIR, "会计科目"),
+    SetupPlain(IDD_CURRENCY, "外币币种设置..."),
+    SetupPlain(IDD_ENTRY_TEMPLATE, "模板及分录取数公式定义..."),
+    SetupPlain(IDD_VOUCHER_CLASS, "设置凭证类别..."),
+    SetupPlain(IDD_MONTH_END, "结账"),
+    SetupPlain(IDD_GZ_FORMAT_ITEM, "工资表格式和工资项目"),
+    SetupPlain(IDD_GZ_DEPT_EMPLOYEE, "工资部门员工表"),
+    SetupPlain(IDD_GZ_CODE_LENGTH, "设置员工代码长度"),
+    SetupPlain(IDD_GZ_COPY_MONTH, "复制工资信息"),
+    SetupPlain(IDD_CH_WAREHOUSE_LIST, "存货存放仓库目录"),
+    SetupPlain(IDD_CH_CATALOG, "存货目录..."),
+    SetupPlain(IDD_CH_FORMAT, "数据格式..."),
+    SetupPlain(IDD_CH_METHOD, "设置核算方法"),
+};
+
+}  // namespace
+
+void InstallSetupDialogResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("setup dialogs");
+    for (const DlgTemplate& t : kSetupTemplates) r.Dialog(&t);
+}
+
+}  // namespace vxres

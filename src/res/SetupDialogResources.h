@@ -1,0 +1,35 @@
+#pragma once
+// Templates of the set-up and administration dialogs that the system and
+// set-up commands open: each one its caption, 确定 and 取消 (the dialog's own
+// controls join its template as the dialog grows).
+
+namespace vxres {
+
+// Registers them (once); the dialogs that use them call it.
+void InstallSetupDialogResources();
+
+constexpr unsigned IDD_SQL_MAINTAIN = 795;
+constexpr unsigned IDD_GEN_VOUCHER = 796;
+constexpr unsigned IDD_DATA_CHECK = 797;
+constexpr unsigned IDD_YEAR_END = 809;
+constexpr unsigned IDD_OPERATORS = 810;
+constexpr unsigned IDD_BUSINESS_MONTH = 814;
+constexpr unsigned IDD_YEAR_INFO = 816;
+constexpr unsigned IDD_BACKUP = 817;
+constexpr unsigned IDD_SPECIAL_PRINT = 819;
+constexpr unsigned IDD_VARIABLE_TABLE = 820;
+constexpr unsigned IDD_ACCOUNT_DIR = 860;
+constexpr unsigned IDD_CURRENCY = 863;
+constexpr unsigned IDD_ENTRY_TEMPLATE = 872;
+constexpr unsigned IDD_VOUCHER_CLASS = 875;
+constexpr unsigned IDD_MONTH_END = 879;
+constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
+constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
+constexpr unsigned IDD_GZ_CODE_LENGTH = 911;
+constexpr unsigned IDD_GZ_COPY_MONTH = 912;
+constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
+constexpr unsigned IDD_CH_CATALOG = 917;
+constexpr unsigned IDD_CH_FORMAT = 921;
+constexpr unsigned IDD_CH_METHOD = 923;
+
+}  // namespace vxres
