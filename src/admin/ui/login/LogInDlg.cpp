@@ -1,5 +1,7 @@
 #include "admin/ui/login/LogInDlg.h"
 
+#include <exception>
+
 #include "admin/login/OperatorPassword.h"
 #include "admin/ui/AccountSetSearchDlg.h"
 #include "admin/ui/YearFileScan.h"
@@ -149,8 +151,12 @@ void CLogInDlg::OnTreeSelChanged(NMHDR*, LRESULT* pResult) {
     WipePassword();
     UpdateData(FALSE);
     COperatorRecordArray operators;
-    if (m_yearFile.Open(path, kAdministrator, FALSE, YearDataExtension()))
-        LoadOperatorList(operators, m_yearFile.GetDatabase(), TRUE);
+    try {
+        if (m_yearFile.Open(path, kAdministrator, FALSE, YearDataExtension()))
+            LoadOperatorList(operators, m_yearFile.GetDatabase(), TRUE);
+    } catch (const std::exception&) {
+        operators.RemoveAll();  // a damaged file offers no operator
+    }
     m_yearFile.CloseDatabase();
     for (INT_PTR i = 0; i < operators.GetSize(); ++i)
         m_operatorBox.AddString(
