@@ -73,6 +73,7 @@ TEST(LogInDlg, AnswersTheChosenFileOperatorAndRootAfterOk) {
 #include "AdminFixture.h"
 #include "admin/login/OperatorPassword.h"
 #include "platform/dao/DaoDatabase.h"
+#include "res/AdminResources.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -81,8 +82,8 @@ class LogInWindowTest : public ::testing::Test, public admintest::AdminFixture {
 protected:
     void SetUp() override { root = CString(dir.path().c_str()) + "/数据"; }
     static void Touch(const CString& path) {
-        std::filesystem::create_directories(vx::NativePath(path).parent_path());
-        std::ofstream(vx::NativePath(path)) << "x";
+        std::filesystem::create_directories(std::filesystem::path(vx::NativePath(path)).parent_path());
+        std::ofstream(std::filesystem::path(vx::NativePath(path))) << "x";
     }
     // The texts of the item's children.
     static std::vector<CString> Children(CTreeCtrl& tree, HTREEITEM item) {
@@ -152,7 +153,9 @@ TEST_F(LogInWindowTest, TreeShowsYearFilesAndOnlyTheFoldersThatHoldThem) {
         for (const auto& item : prompts.menus[0]) {
             const int tab = item.text.Find('(');
             texts.push_back(tab < 0 ? item.text : item.text.Left(tab));
-            if (item.id == vxres::ID_OPEN || item.id == vxres::ID_DELETE) EXPECT_FALSE(item.grayed);
+            if (item.id == vxres::ID_OPEN || item.id == vxres::ID_DELETE) {
+                EXPECT_FALSE(item.grayed);
+            }
         }
         EXPECT_EQ(texts, (std::vector<CString>{"新增", "打开", "删除", "", "刷新", "搜索 ...", "", "帮助", "计算器"}));
         tree.SelectItem(bing);
@@ -234,9 +237,8 @@ TEST_F(LogInWindowTest, SameOperatorNeedsNoPasswordAndAMissingOneIsRefused) {
     {
         CLogInDlg dlg("102", path, root, nullptr);
         dlg.SetPreviousOperator(COperatorRecord("102", "×××", stored));
-        prompts.messageAnswers.push_back(IDYES);  // the upgrade question of a file without version row
         EXPECT_EQ(RunDialog<CLogInDlg>(dlg, [&](CLogInDlg& d) { d.OpenSelected(); }), IDOK);
-        EXPECT_EQ(MessageTexts().size(), 1u);
+        EXPECT_TRUE(prompts.messages.empty());
     }
     // The chosen operator vanished from the file after the list was read: the
     // open falls back to another operator, and the log-in is refused.

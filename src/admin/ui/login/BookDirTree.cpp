@@ -117,11 +117,15 @@ void CBookDirTree::Refill() {
     CQxWaitDlg wait;
     CStringArray expanded;
     CollectExpanded(expanded);
+    // The selection changes while the items go, and its handlers may reuse the path array.
+    CStringArray path;
+    path.Copy(m_path);
     DeleteAllItems();
     SetImageList(m_pFirstImages, TVSIL_NORMAL);
     HTREEITEM root = InsertItem(m_strRootFolder, kRootImage, kRootImage, TVI_ROOT);
     FillFolder(m_strRootFolder, root);
     ReExpand(root, expanded);
+    m_path.Copy(path);
     SelectPath(root);
 }
 
