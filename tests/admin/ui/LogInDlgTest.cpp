@@ -255,6 +255,21 @@ TEST_F(LogInWindowTest, SameOperatorNeedsNoPasswordAndAMissingOneIsRefused) {
     });
 }
 
+TEST_F(LogInWindowTest, AnotherOperatorClearsThePasswordTheSameKeepsIt) {
+    const CString path = vxtest::MakeYearFile(app, root, 2006);
+    CLogInDlg dlg("102", path, root, nullptr);
+    RunDialog<CLogInDlg>(dlg, [&](CLogInDlg& d) {
+        TypePassword(d, "abc");
+        d.OnOperatorCloseUp();
+        EXPECT_EQ(d.m_passwordEdit.GetWindowText(), "abc");
+        EXPECT_EQ(FocusId(), vxres::IDC_LOGIN_PASSWORD);
+        ChooseOperator(d, "101");
+        d.OnOperatorCloseUp();
+        EXPECT_EQ(d.m_passwordEdit.GetWindowText(), "");
+        d.EndDialog(IDCANCEL);
+    });
+}
+
 TEST_F(LogInWindowTest, DeletesOnlyForTheLoggedInAdministrator) {
     const CString path = vxtest::MakeYearFile(app, root + "/甲", 2006);
     vxtest::MakeYearFile(app, root + "/甲", 2007);
