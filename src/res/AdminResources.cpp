@@ -69,6 +69,27 @@ const DlgItemTemplate kSearchItems[] = {
 const DlgTemplate kSearch = {IDD_ACCOUNT_SET_SEARCH, "建立新账套", kAdminPopup, 265, 152, kSearchItems,
                              std::size(kSearchItems)};
 
+const DlgItemTemplate kLogInItems[] = {
+    {IDC_LOGIN_BROWSE, DlgKind::Button, "&B.浏览账套的根文件夹", WS_TABSTOP, 0, 0, 1, 1, {7, 7, 100, 14}},
+    {IDC_LOGIN_TREE, DlgKind::Tree, "",
+     WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 25, 200, 150}},
+    {-1, DlgKind::Icon, "611", 0, 0, 0, 1, 1, {214, 25, 20, 20}},
+    {-1, DlgKind::Static, "&C.操作员:", 0, 0, 0, 1, 1, {238, 30, 60, 10}},
+    {IDC_LOGIN_OPERATOR, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1,
+     {214, 48, 100, 100}},
+    {-1, DlgKind::Icon, "610", 0, 0, 0, 1, 1, {214, 70, 20, 20}},
+    {-1, DlgKind::Static, "&K.口令:", 0, 0, 0, 1, 1, {238, 75, 60, 10}},
+    {IDC_LOGIN_PASSWORD, DlgKind::Edit, "", WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL, 0, 0, 1, 1,
+     {214, 93, 100, 13}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {214, 121, 48, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {266, 121, 48, 14}},
+    {IDC_LOGIN_SEARCH, DlgKind::Button, "&F.搜索", WS_TABSTOP, 0, 0, 1, 1, {214, 161, 48, 14}},
+    {IDC_LOGIN_NEW, DlgKind::Button, "&N.新建", WS_TABSTOP, 0, 0, 1, 1, {266, 161, 48, 14}},
+};
+const DlgTemplate kLogIn = {IDD_LOG_IN, "打开Vexlor数据文件", kAdminPopup, 321, 182, kLogInItems,
+                            std::size(kLogInItems)};
+
 // One step of the search animation: a magnifier over a folder, turned a
 // third of a circle further at each step.
 QImage SearchStep(int step) {
@@ -106,6 +127,62 @@ QImage PasswordIcon() {
     return img;
 }
 
+// A folder, closed or open, in the tree's 16 x 16 cell.
+QImage FolderIcon(bool open) {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(150, 110, 30));
+    p.setBrush(QColor(240, 200, 90));
+    p.drawRect(1, 4, 13, 10);
+    p.drawRect(1, 2, 5, 2);
+    if (open) {
+        p.setBrush(QColor(250, 225, 140));
+        p.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14)}));
+    }
+    return img;
+}
+QImage ClosedFolderIcon() { return FolderIcon(false); }
+QImage OpenFolderIcon() { return FolderIcon(true); }
+
+// The root of the data folders: a disk.
+QImage DataRootIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(70, 70, 80));
+    p.setBrush(QColor(190, 195, 205));
+    p.drawRect(1, 5, 14, 7);
+    p.setBrush(QColor(60, 200, 80));
+    p.drawRect(11, 9, 2, 1);
+    return img;
+}
+
+// A year data file: a ledger page.
+QImage YearFileIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(40, 70, 130));
+    p.setBrush(Qt::white);
+    p.drawRect(2, 1, 11, 14);
+    for (int y = 4; y < 14; y += 3) p.drawLine(4, y, 11, y);
+    return img;
+}
+
+// The operator: a head and shoulders.
+QImage OperatorIcon() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 60, 110), 1.5));
+    p.setBrush(QColor(120, 160, 220));
+    p.drawEllipse(QPointF(16, 10), 6, 6);
+    p.drawChord(QRectF(5, 18, 22, 20), 0, 180 * 16);
+    return img;
+}
+
 }  // namespace
 
 void InstallAdminResources() {
@@ -116,10 +193,16 @@ void InstallAdminResources() {
     r.Dialog(&kPassword);
     r.Dialog(&kYearFiles);
     r.Dialog(&kSearch);
+    r.Dialog(&kLogIn);
     r.Bitmap(IDB_SEARCH_STEP1, &SearchStep1);
     r.Bitmap(IDB_SEARCH_STEP2, &SearchStep2);
     r.Bitmap(IDB_SEARCH_STEP3, &SearchStep3);
     r.Icon(IDI_PASSWORD, &PasswordIcon);
+    r.Icon(IDI_OPERATOR, &OperatorIcon);
+    r.Icon(IDI_YEAR_FILE, &YearFileIcon);
+    r.Icon(IDI_FOLDER_CLOSED, &ClosedFolderIcon);
+    r.Icon(IDI_FOLDER_OPEN, &OpenFolderIcon);
+    r.Icon(IDI_DATA_ROOT, &DataRootIcon);
 }
 
 }  // namespace vxres

@@ -1,8 +1,9 @@
 #pragma once
 // Resources of system administration: the account-set search dialog (808),
-// the password dialog (812) and the year data files dialog (813), the search's
-// animation pictures (405 to 407) and the key picture of the password dialog
-// (610), with their control ids.
+// the password dialog (812), the year data files dialog (813) and the log-in
+// dialog (815), the search's animation pictures (405 to 407), the key picture
+// of the password dialog (610), the operator picture (611) and the pictures of
+// the data folder tree (129, 600, 601, 606), with their control ids.
 
 namespace vxres {
 
@@ -12,11 +13,25 @@ void InstallAdminResources();
 constexpr unsigned IDD_ACCOUNT_SET_SEARCH = 808;
 constexpr unsigned IDD_PASSWORD = 812;
 constexpr unsigned IDD_YEAR_FILES = 813;
+constexpr unsigned IDD_LOG_IN = 815;
 
 constexpr unsigned IDB_SEARCH_STEP1 = 405;  // the three steps of the search animation, 47 x 47
 constexpr unsigned IDB_SEARCH_STEP2 = 406;
 constexpr unsigned IDB_SEARCH_STEP3 = 407;
 constexpr unsigned IDI_PASSWORD = 610;
+constexpr unsigned IDI_OPERATOR = 611;
+constexpr unsigned IDI_YEAR_FILE = 129;
+constexpr unsigned IDI_FOLDER_CLOSED = 600;
+constexpr unsigned IDI_FOLDER_OPEN = 601;
+constexpr unsigned IDI_DATA_ROOT = 606;
+
+// Log-in dialog.
+constexpr int IDC_LOGIN_PASSWORD = 1049;
+constexpr int IDC_LOGIN_TREE = 1050;
+constexpr int IDC_LOGIN_OPERATOR = 1051;
+constexpr int IDC_LOGIN_NEW = 1075;
+constexpr int IDC_LOGIN_SEARCH = 1141;
+constexpr int IDC_LOGIN_BROWSE = 1303;
 
 // Password dialog.
 constexpr int IDC_PASSWORD_FIRST = 1005;

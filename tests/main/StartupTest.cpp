@@ -20,6 +20,9 @@
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
+#include "core/util/FileNames.h"
+#include "core/util/TextHelpers.h"
+#include "res/AdminResources.h"
 #include "main/QxvdApp.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/RecentFileList.h"
@@ -392,3 +395,54 @@ TEST_F(StartupTest, AParameterDatabaseThatCannotBeUsedEndsTheStart) {
 }
 
 }  // namespace
+
+// A new user's first start with the real log-in window, worked through its
+// controls: New makes this year's file in the default data folder, the user
+// logs in as 102; the next start offers the same file and operator.
+TEST_F(StartupTest, ANewUserCreatesAYearFileFromTheLogInAndIsOfferedItNextTime) {
+    const CString year = FormatString("%d", CTime::GetCurrentTime().GetYear());
+    const CString dataFolder = GetDefaultDataFolder();
+    const CString created = dataFolder + "/" + year + ".zpf";
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CLogInDlg&>(d);
+        EXPECT_EQ(dlg.GetRootFolder(), dataFolder);
+        EXPECT_EQ(dlg.m_operatorBox.GetCount(), 0);
+        // New: the year files dialog makes the file and is closed.
+        prompts.modalDrivers.push_back([&](CDialog& y) {
+            y.GetDlgItem(vxres::IDC_YEAR_FOLDER)->SetWindowText(dataFolder);
+            y.GetDlgItem(vxres::IDC_YEAR_YEAR)->SetWindowText(year);
+            y.SendMessage(WM_COMMAND, IDOK, 0);
+            y.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_LOGIN_NEW, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dlg.GetDlgItem(vxres::IDC_LOGIN_NEW)->GetSafeHwnd()));
+        CString selected;
+        ASSERT_TRUE(dlg.m_tree.GetSelectedFilePath(selected));
+        EXPECT_EQ(selected, created);
+        ASSERT_EQ(dlg.m_operatorBox.GetCount(), 2);
+        dlg.m_operatorBox.SetCurSel(1);
+        dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->GetYearFileSession().GetFilePath(), created);
+    EXPECT_EQ(app->GetYearFileSession().GetOperatorNo(), "102");
+    ASSERT_NE(app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(app->m_pMainWnd->IsWindowVisible());
+    ASSERT_NE(app->GetModuleTabs(), nullptr);
+    EXPECT_EQ(app->GetModuleTabs()->GetModuleTabCount(), 5);
+
+    // The next start: the same file and operator are offered.
+    NewApp();
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CLogInDlg&>(d);
+        CString selected;
+        EXPECT_TRUE(dlg.m_tree.GetSelectedFilePath(selected));
+        EXPECT_EQ(selected, created);
+        ASSERT_GE(dlg.m_operatorBox.GetCurSel(), 0);
+        CString item;
+        dlg.m_operatorBox.GetLBText(dlg.m_operatorBox.GetCurSel(), item);
+        EXPECT_EQ(item.Left(4), "102 ");
+        dlg.EndDialog(IDCANCEL);
+    });
+    app->InitInstance();
+}

@@ -1,6 +1,7 @@
 #include "admin/ui/YearFileScan.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "app/QxWinApp.h"
 #include "app/YearFileSession.h"
@@ -41,6 +42,22 @@ BOOL IsListedYearFile(const CFileFind& found, const CString& dataExtension, CStr
     }
     if (open) year = name.Left(4);
     return open;
+}
+
+BOOL IsAdministratorLoggedIn() {
+    CQxWinApp* app = GetTheApp();
+    if (!app) return FALSE;
+    CYearFileSession& file = app->GetYearFileSession();
+    return file.IsOpen() && file.GetDatabase()->IsOpen() && file.GetOperatorNo() == "101";
+}
+
+BOOL IsOpenYearFile(const CString& path) {
+    CQxWinApp* app = GetTheApp();
+    if (!app || !app->GetYearFileSession().IsOpen()) return FALSE;
+    std::error_code ec;
+    return std::filesystem::equivalent(vx::NativePath(path), vx::NativePath(app->GetYearFileSession().GetFilePath()),
+                                       ec) &&
+           !ec;
 }
 
 void FindYearFiles(const CString& folder, const CString& dataExtension, std::map<CString, CString>& files) {

@@ -24,5 +24,9 @@ CString TrimTrailingSlashes(const CString& folder);
 CString YearDataExtension();
 // TRUE when the search's current entry is a listed year file; year gets the name without extension.
 BOOL IsListedYearFile(const CFileFind& found, const CString& dataExtension, CString& year);
+// TRUE while the administrator "101" is logged in to the application's open year file.
+BOOL IsAdministratorLoggedIn();
+// TRUE when the path names the application's open year file.
+BOOL IsOpenYearFile(const CString& path);
 // The listed year files of the folder: year -> path, in year order.
 void FindYearFiles(const CString& folder, const CString& dataExtension, std::map<CString, CString>& files);

@@ -1,7 +1,6 @@
 #include "admin/ui/YearFilesDlg.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 
 #include "admin/ui/YearFileScan.h"
@@ -28,14 +27,6 @@ namespace {
 // The operation-log entry of a new year file (建新年度数据文件).
 constexpr int kNewYearFileOperation = 5;
 constexpr const char* kBadFolder = "账套文件夹名无效！";
-
-// The administrator is logged in to an open year file.
-bool AdministratorLoggedIn() {
-    CQxWinApp* app = GetTheApp();
-    if (!app) return false;
-    CYearFileSession& file = app->GetYearFileSession();
-    return file.IsOpen() && file.GetDatabase()->IsOpen() && file.GetOperatorNo() == "101";
-}
 
 }  // namespace
 
@@ -127,15 +118,6 @@ BOOL CYearFilesDlg::NormalizeFolder(const CString& typed, CString& folder) {
     return vx::CreateFolderTree(folder) ? TRUE : FALSE;
 }
 
-BOOL CYearFilesDlg::IsOpenYearFile(const CString& path) {
-    CQxWinApp* app = GetTheApp();
-    if (!app || !app->GetYearFileSession().IsOpen()) return FALSE;
-    std::error_code ec;
-    return std::filesystem::equivalent(vx::NativePath(path), vx::NativePath(app->GetYearFileSession().GetFilePath()),
-                                       ec) &&
-           !ec;
-}
-
 int CYearFilesDlg::OnVKeyToItem(UINT nKey, CListBox* pListBox, UINT nIndex) {
     if (nKey == VK_DELETE && pListBox == &m_yearList && m_yearList.GetCurSel() >= 0) DeleteSelectedYear();
     return CQxDlg::OnVKeyToItem(nKey, pListBox, nIndex);
@@ -147,7 +129,7 @@ void CYearFilesDlg::DeleteSelectedYear() {
     const auto found = m_files.find(year);
     if (found == m_files.end()) return;
     const CString path = found->second;
-    if (!AdministratorLoggedIn()) {
+    if (!IsAdministratorLoggedIn()) {
         AfxMessageBox("请选择系统管理操作员“101”，并输入其口令！", MB_OK | MB_ICONWARNING);
         return;
     }

@@ -76,7 +76,6 @@ private:
     BOOL CreateYearFile(const CString& folder);
     void CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget);
     void DeleteSelectedYear();
-    static BOOL IsOpenYearFile(const CString& path);
 
     std::map<CString, CString> m_files;  // year -> path
     bool m_bFilling = false;
