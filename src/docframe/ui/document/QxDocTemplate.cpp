@@ -128,7 +128,9 @@ CQxDoc* CQxDocTemplate::ShowTableDocument(int openMode, CQxDoc* pDoc, BOOL bMake
     // Invariant 3.
     CQxWinApp* app = GetTheApp();
     auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
-    if (main && !main->MDIGetActive()) {
+    // The new frame itself may already be the client's current child: only another one counts.
+    CFrameWnd* active = main ? main->MDIGetActive() : nullptr;
+    if (main && (!active || active == frame)) {
         for (UINT id : {kMainToolBar, kMainStatusBar})
             if (CControlBar* bar = main->GetControlBar(id)) main->ShowControlBar(bar, FALSE, FALSE);
     }
