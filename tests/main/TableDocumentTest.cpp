@@ -25,11 +25,17 @@
 
 namespace {
 
-// A table document whose QueryOpen answers what the test says.
+// A table document with one default column whose QueryOpen answers what the test says.
 class AskingDoc : public CQxDoc {
     DECLARE_DYNCREATE(AskingDoc)
 public:
     int QueryOpen(int) override { return s_answer; }
+    void DefaultColumns(CFormTemplate& form) override {
+        CFormFormula column;
+        column.Set(101, 1010, 0, 0, "摘要/STRING/LEFT");
+        form.formulas.Add(column);
+        CQxDoc::DefaultColumns(form);
+    }
     static inline int s_answer = 1;
 };
 IMPLEMENT_DYNCREATE(AskingDoc, CQxDoc)
@@ -198,9 +204,12 @@ TEST_F(TableDocumentTest, RefusalsLeaveNoDocumentFrameOrLogRow) {
     AskingDoc::s_answer = 0;
     EXPECT_FALSE(voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0));
     EXPECT_FALSE(Ledger()->OpenDocument(101, 0, CStringArrayEx()));
-    // A template request builds the document and shows nothing.
-    AskingDoc::s_answer = 1;
+    // A template request builds the document, stores the new type's template and shows nothing.
+    CDaoDatabase* year = app.GetCurrentDatabase();
+    EXPECT_EQ(QueryLong(year, "SELECT COUNT(*) FROM QxFormList WHERE nFlag=101"), 0);
     EXPECT_FALSE(voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 1));
+    EXPECT_EQ(QueryLong(year, "SELECT COUNT(*) FROM QxFormList WHERE nFlag=101"), 1);
+    AskingDoc::s_answer = 1;
     // A document type without a tool bar gets no frame.
     CQxDocTemplate* bare = AddTemplate(kNoToolBarResource, 103);
     bare->AddDocEntry(0, "无工具栏", "", 0, "0104", 0, 0);
