@@ -6,10 +6,34 @@
 namespace vxres {
 
 constexpr unsigned IDR_REPORT = 304;     // reports
+constexpr unsigned IDR_DOCUMENT = 307;   // table documents: the file, edit and window popups
+constexpr unsigned IDR_LOG = 308;        // the operation log's document type: menu, tool bar, accelerators
 constexpr unsigned IDR_LEDGER = 309;     // general ledger
 constexpr unsigned IDR_CASHBOOK = 310;   // cashier book
 constexpr unsigned IDR_PAYROLL = 313;    // payroll
 constexpr unsigned IDR_INVENTORY = 314;  // inventory
+
+// Commands of the table documents' menus.
+constexpr unsigned ID_FILE_SAVE_AS = 57604;
+constexpr unsigned ID_FILE_CLOSE = 57602;
+constexpr unsigned ID_FILE_SAVE = 57603;
+constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
+constexpr unsigned ID_EDIT_UNDO = 57643;
+constexpr unsigned ID_EDIT_REDO = 57644;
+constexpr unsigned ID_EDIT_REPLACE = 57641;
+constexpr unsigned ID_WINDOW_NEW = 57648;
+constexpr unsigned ID_WINDOW_ARRANGE = 57649;
+constexpr unsigned ID_WINDOW_CASCADE = 57650;
+constexpr unsigned ID_WINDOW_TILE_HORZ = 57651;
+constexpr unsigned ID_OVERPRINT = 43400;
+constexpr unsigned ID_PASTE_OVER_CELLS = 43401;
+constexpr unsigned ID_PASTE_DOWN_COLUMN = 43402;
+constexpr unsigned ID_INSERT_LINE_BEFORE = 43403;
+constexpr unsigned ID_INSERT_LINE_AFTER = 43404;
+constexpr unsigned ID_DOCUMENT_PROPERTIES = 43405;
+constexpr unsigned ID_GRID_PAGE_SETUP = 43407;
+constexpr unsigned ID_OVERPRINT_PREVIEW = 43408;
+constexpr unsigned ID_TEXT_IMPORT = 43414;
 
 // Settings menu commands.
 constexpr unsigned ID_LEDGER_VARIABLES = 43119;

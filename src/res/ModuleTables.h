@@ -5,6 +5,8 @@
 
 namespace vxres {
 
+// The table documents' shared popups (307) and the operation log's document type (308).
+void InstallDocFrameResources();
 void InstallLedgerResources();
 void InstallCashbookResources();
 void InstallPayrollResources();

@@ -3,12 +3,128 @@
 #include "app/QxWinApp.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
+#include "docframe/ui/document/FormChildFrm.h"
+#include "docframe/ui/document/QxDoc.h"
+#include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/ModuleView.h"
+#include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 
 CFormDataType::CFormDataType() = default;
 CFormDataType::~CFormDataType() = default;
+
+void CFormDataType::Initialize() {
+    Register();
+    RegisterLogTemplate();
+}
+
+int CFormDataType::IsTemplateCommandEnabled(UINT) { return 1; }
+
+template <class F>
+void CFormDataType::ForEachDocTemplate(int nModule, F f) const {
+    CQxWinApp* app = GetTheApp();
+    if (!app) return;
+    for (int i = 0; i < app->GetDocTemplateCount(); ++i) {
+        auto* t = dynamic_cast<CQxDocTemplate*>(app->GetDocTemplateAt(i));
+        if (t && t->m_nModule == nModule && !f(t)) return;
+    }
+}
+
+CQxDocTemplate* CFormDataType::FindDocTemplate(int nDocType) const {
+    CQxDocTemplate* found = nullptr;
+    ForEachDocTemplate(m_nModule, [&](CQxDocTemplate* t) {
+        if (t->m_nDocType == nDocType) found = t;
+        return !found;
+    });
+    return found;
+}
+
+CQxDocTemplate* CFormDataType::FindDocEntry(CDocEntry& entry, int nDocType, int nEntry) const {
+    CQxDocTemplate* found = nullptr;
+    ForEachDocTemplate(m_nModule, [&](CQxDocTemplate* t) {
+        if (t->m_nDocType != nDocType) return true;
+        for (const CDocEntry& e : t->m_entries)
+            if (e.nNumber == nEntry) {
+                entry = e;
+                found = t;
+                return false;
+            }
+        return true;
+    });
+    return found;
+}
+
+CQxDocTemplate* CFormDataType::GetDocEntryAt(int n, int& nDocType, CDocEntry& entry) const {
+    CQxDocTemplate* found = nullptr;
+    int index = 0;
+    ForEachDocTemplate(m_nModule, [&](CQxDocTemplate* t) {
+        const int count = static_cast<int>(t->m_entries.GetSize());
+        if (n >= index && n < index + count) {
+            nDocType = t->m_nDocType;
+            entry = t->m_entries[n - index];
+            found = t;
+            return false;
+        }
+        index += count;
+        return true;
+    });
+    return found;
+}
+
+int CFormDataType::IndexOfDocEntry(int nDocType, int nEntry) const {
+    int result = -1;
+    int index = 0;
+    ForEachDocTemplate(m_nModule, [&](CQxDocTemplate* t) {
+        for (const CDocEntry& e : t->m_entries) {
+            if (t->m_nDocType == nDocType && e.nNumber == nEntry) {
+                result = index;
+                return false;
+            }
+            ++index;
+        }
+        return true;
+    });
+    return result;
+}
+
+CQxDoc* CFormDataType::OpenDocument(int nDocType, int nEntry, const CStringArrayEx& params) {
+    CDocEntry entry;
+    CQxDocTemplate* t = FindDocEntry(entry, nDocType, nEntry);
+    if (!t || !entry.bEnabled) return nullptr;
+    return t->OpenTableDocumentWith(entry, params, TRUE);
+}
+
+void CFormDataType::RegisterLogTemplate() {
+    CQxWinApp* app = GetTheApp();
+    if (!app) return;
+    bool registered = false;
+    ForEachDocTemplate(0, [&](CQxDocTemplate*) {
+        registered = true;
+        return false;
+    });
+    if (registered) return;
+    vxres::InstallDocFrameResources();
+    auto log = std::make_unique<CQxDocTemplate>(vxres::IDR_LOG, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
+                                                RUNTIME_CLASS(CModuleView), kLogDocType, 1);
+    log->m_nModule = 0;
+    log->AddDocEntry(0, "操作日志", "操作日志查询", 1, "0001", 130, 0);
+    app->AddDocTemplate(std::move(log));
+}
+
+int CFormDataType::OpenLogView() {
+    CQxWinApp* app = GetTheApp();
+    ForEachDocTemplate(0, [&](CQxDocTemplate* t) {
+        if (t->m_entries.GetSize() == 0) return false;
+        if (t->m_nDocType != kLogDocType) return true;
+        if (!t->OpenTableDocument(t->m_entries[0], 1, TRUE, 0)) return false;
+        app->ShowTemplateBar(FALSE);
+        return true;
+    });
+    return 1;
+}
 
 BOOL CFormDataType::CreatePane(CWnd* pParent) {
     m_pPane = nullptr;

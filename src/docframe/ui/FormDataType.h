@@ -14,24 +14,60 @@
 //     report, small icon, list) as "%d" in the parameter database's SysCsTab
 //     row (1201, module number), replacing the earlier row in one transaction.
 //     Without a pane nothing is stored.
+//  4. The lookups see only the application's CQxDocTemplate objects of this
+//     module, in the application's order; entries are counted over those
+//     templates and their entries in order (the template box's row order).
+//  5. The operation log's document type (990, resource 308, module number 0)
+//     is registered once for the whole application, by the first grid
+//     module that initialises. Until the log viewer has its own document and
+//     view it opens as a plain table document (CQxDoc) in a plain view.
+//  6. OpenDocument opens only an enabled entry, with the caller's parameters.
 
 #include <memory>
 
 #include "app/QxDataType.h"
+#include "core/util/StringArrayEx.h"
+#include "docframe/document/DocEntry.h"
 #include "docframe/ui/QxTemplateList.h"
+
+class CQxDoc;
+class CQxDocTemplate;
 
 class CFormDataType : public CQxDataType {
     DECLARE_DYNCREATE(CFormDataType)
 public:
     CFormDataType();
     ~CFormDataType() override;
+    // Register, then RegisterLogTemplate.
+    void Initialize() override;
     BOOL CreatePane(CWnd* pParent) override;
     void SavePaneStyle() override;
     std::unique_ptr<CMenu> GetSettingsMenu() override;
+    // Opens the operation log (invariant 5); 1.
+    int OpenLogView() override;
+
+    // 1 here: the template box asks it before its own rules.
+    virtual int IsTemplateCommandEnabled(UINT nID);
+
+    // Lookups (invariant 4).
+    CQxDocTemplate* FindDocTemplate(int nDocType) const;
+    CQxDocTemplate* FindDocEntry(CDocEntry& entry, int nDocType, int nEntry) const;
+    CQxDocTemplate* GetDocEntryAt(int n, int& nDocType, CDocEntry& entry) const;
+    int IndexOfDocEntry(int nDocType, int nEntry) const;
+    // Opens the entry with the parameters (invariant 6); null when not opened.
+    CQxDoc* OpenDocument(int nDocType, int nEntry, const CStringArrayEx& params);
+    // Invariant 5.
+    void RegisterLogTemplate();
 
     // Parameter row group of the panes' styles.
     static constexpr LONG kPaneStyleGroup = 1201;
+    // The operation log's document type.
+    static constexpr int kLogDocType = 990;
 
 private:
+    // Visits this module's document templates in the application's order until f answers false.
+    template <class F>
+    void ForEachDocTemplate(int nModule, F f) const;
+
     std::unique_ptr<CQxTemplateList> m_pTemplateList;
 };

@@ -5,6 +5,8 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/Document.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Resources.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
@@ -15,6 +17,15 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 
 CDocTemplate::~CDocTemplate() {
     for (CDocument* d : m_docs) d->m_pDocTemplate = nullptr;
+}
+
+CMenu* CDocTemplate::GetSharedMenu() {
+    if (!m_menuLoaded && vx::win::FindMenuTemplate(m_nIDResource)) {
+        auto menu = std::make_unique<CMenu>();
+        if (menu->LoadMenu(m_nIDResource)) m_menuShared = std::move(menu);
+        m_menuLoaded = true;
+    }
+    return m_menuShared.get();
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {

@@ -2,13 +2,18 @@
 // Document templates: which document, frame and view classes make up a kind
 // of document window, and the documents open of that kind. A multi-document
 // template opens each document in a new child frame of the MDI main frame.
+// The menu of a template's resource is its shared menu: the MDI main frame
+// shows it as its menu bar while a child frame of the template is active, and
+// changes made to that bar stay with the template for its next documents.
 
+#include <memory>
 #include <vector>
 
 #include "platform/win/CmdTarget.h"
 
 class CDocument;
 class CFrameWnd;
+class CMenu;
 struct CRuntimeClass;
 
 class CDocTemplate : public CCmdTarget {
@@ -31,6 +36,9 @@ public:
     // Closes every document of the template.
     void CloseAllDocuments();
 
+    // The menu of the template's resource, loaded at the first request; null without one.
+    CMenu* GetSharedMenu();
+
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;
@@ -38,6 +46,8 @@ public:
 
 protected:
     std::vector<CDocument*> m_docs;
+    std::unique_ptr<CMenu> m_menuShared;
+    bool m_menuLoaded = false;
 };
 
 class CMultiDocTemplate : public CDocTemplate {
@@ -45,4 +55,7 @@ class CMultiDocTemplate : public CDocTemplate {
 public:
     using CDocTemplate::CDocTemplate;
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+
+    // Documents made untitled so far.
+    UINT m_nUntitledCount = 0;
 };

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QMetaObject>
 
@@ -26,6 +27,10 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
+    ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolBar)
+    ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -261,6 +266,20 @@ constexpr SideInfo kDockSides[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
 
 QWidget* CFrameWnd::GetDockHost() {
     if (m_dockHost) return m_dockHost;
+    // A document window holds the bars and its view in a host of its own, as a main window does.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget())) {
+        QWidget* old = sub->widget();
+        if (old) sub->setWidget(nullptr);
+        m_dockHost = new DockHostWidget(this, nullptr);
+        sub->setWidget(m_dockHost);
+        m_dockHost->show();
+        if (old) {
+            m_clientWidget = old;
+            old->setParent(m_dockHost);
+            old->show();
+        }
+        return m_dockHost;
+    }
     auto* mw = qobject_cast<QMainWindow*>(GetWidget());
     if (!mw) return GetWidget();
     QWidget* old = mw->takeCentralWidget();
@@ -371,6 +390,9 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
         RecalcLayout();
     }
 }
+
+void CFrameWnd::OnViewToolBar() { OnBarCheck(ID_VIEW_TOOLBAR); }
+void CFrameWnd::OnViewStatusBar() { OnBarCheck(ID_VIEW_STATUS_BAR); }
 
 BOOL CFrameWnd::OnBarCheck(UINT nID) {
     CControlBar* bar = GetControlBar(nID);

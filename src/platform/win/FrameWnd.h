@@ -24,6 +24,8 @@ struct CRuntimeClass;
 
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+// The View menu's commands of the frame's standard tool bar and status bar (their control ids).
+constexpr UINT ID_VIEW_TOOLBAR = 0xE800, ID_VIEW_STATUS_BAR = 0xE801;
 
 // What a frame needs to make its view: the view's class and the document.
 struct CCreateContext {
@@ -104,6 +106,9 @@ public:
     // The View menu's bar commands: shows or hides the bar whose control id is the
     // command (TRUE when there is one), and checks the item while the bar is visible.
     BOOL OnBarCheck(UINT nID);
+    // ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR: the frame's standard bars.
+    void OnViewToolBar();
+    void OnViewStatusBar();
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     // The status bar that shows the command prompts (the first of the frame's bars), or null.
     CStatusBar* GetMessageBar() const;

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include "platform/win/DocTemplate.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/WinApp.h"
 
@@ -35,6 +36,7 @@ CMDIChildWnd::~CMDIChildWnd() = default;
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
     m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd ? pParentWnd : AfxGetMainWnd());
     if (!m_pMDIFrame) return FALSE;
+    if (pContext && pContext->m_pNewDocTemplate) m_pMenuShared = pContext->m_pNewDocTemplate->GetSharedMenu();
     return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, m_pMDIFrame, pContext);
 }
 
@@ -73,6 +75,14 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
         break;
     }
     MDIActivate();
+    m_pMDIFrame->UpdateMenuBar();
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    const BOOL ok = CFrameWnd::DestroyWindow();
+    if (frame) frame->UpdateMenuBar(this);
+    return ok;
 }
 
 void CMDIChildWnd::MDIActivate() {

@@ -1,11 +1,13 @@
 #pragma once
 // A document window of an MDI frame: a sub-window of the frame's MDI client
 // that holds one view. Commands go to its view and document, then itself;
-// the main frame and the application come after it.
+// the main frame and the application come after it. While it is the active
+// child, the main frame's menu bar is its template's shared menu.
 
 #include "platform/win/FrameWnd.h"
 
 class CMDIFrameWnd;
+class CMenu;
 class QObject;
 
 class CMDIChildWnd : public CFrameWnd {
@@ -18,6 +20,8 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr,
                    CCreateContext* pContext = nullptr) override;
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+    // The main frame's menu bar goes back to what the remaining children or its own menu say.
+    BOOL DestroyWindow() override;
 
     // Shows the child and makes it the active one of the MDI client.
     void ActivateFrame(int nCmdShow = -1) override;
@@ -35,4 +39,8 @@ protected:
 
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     QObject* m_closeFilter = nullptr;
+
+public:
+    // The shared menu of the template that made the frame (owned by the template), or null.
+    CMenu* m_pMenuShared = nullptr;
 };

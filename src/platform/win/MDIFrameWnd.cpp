@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 
 #include "platform/win/MDIChildWnd.h"
+#include "platform/win/Menu.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
@@ -14,7 +15,18 @@ CMDIFrameWnd::~CMDIFrameWnd() = default;
 BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
     if (!m_wndMDIClient.CreateClient(this)) return FALSE;
     PlaceClient(&m_wndMDIClient);
+    QObject::connect(m_wndMDIClient.Area(), &QMdiArea::subWindowActivated, m_wndMDIClient.Area(),
+                     [this, alive = std::weak_ptr<bool>(m_alive)](QMdiSubWindow*) {
+                         if (auto a = alive.lock(); a && *a) UpdateMenuBar();
+                     });
     return TRUE;
+}
+
+void CMDIFrameWnd::UpdateMenuBar(CMDIChildWnd* pGoing) {
+    CMDIChildWnd* child = MDIGetActive();
+    if (child == pGoing) child = nullptr;
+    CMenu* menu = child && child->m_pMenuShared ? child->m_pMenuShared : m_menuDefault.get();
+    if (menu != GetMenu()) SetMenu(menu);
 }
 
 BOOL CMDIFrameWnd::DestroyWindow() {

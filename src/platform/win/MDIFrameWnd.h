@@ -23,6 +23,8 @@ public:
     void MDIRestore(CWnd* pWnd);
     CFrameWnd* GetActiveFrame() override;
     CMDIClientWnd* GetMDIClient() { return &m_wndMDIClient; }
+    // Shows the menu bar the active child asks for; a child that is going (pGoing) counts as none.
+    void UpdateMenuBar(CMDIChildWnd* pGoing = nullptr);
 
     // Commands: the active child frame (its view, document and itself), then this frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;

@@ -82,7 +82,9 @@ TEST_F(FormDataTypeTest, TheSettingsMenuIsANewCopyOfTheFirstPopup) {
 }
 
 TEST_F(FormDataTypeTest, TheMainTemplateIsThePlainDocumentUnderTheModulesNumber) {
-    ASSERT_EQ(app.GetDocTemplateCount(), 1);
+    // The module's main template, then the operation log's type that the first grid module registers.
+    ASSERT_EQ(app.GetDocTemplateCount(), 2);
+    EXPECT_EQ(app.GetDocTemplateAt(1)->m_nIDResource, 308u);
     CDocTemplate* t = app.GetDocTemplateAt(0);
     EXPECT_EQ(t->m_nIDResource, 7950u);
     EXPECT_TRUE(t->m_pViewClass == RUNTIME_CLASS(CModuleView));

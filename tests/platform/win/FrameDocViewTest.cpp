@@ -2,6 +2,8 @@
 // routing, closing and the document file round trip.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,7 +16,9 @@
 #include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StatusBar.h"
 #include "platform/win/View.h"
 #include "platform/win/WinApp.h"
 #include "support/TempDir.h"
@@ -237,6 +241,73 @@ TEST_F(FrameDocViewTest, SaveModifiedAsksOnlyForAModifiedDocument) {
     EXPECT_FALSE(doc->IsModified());
     CFileStatus status;
     EXPECT_TRUE(CFile::GetStatus(Path("n.note"), status));
+}
+
+}  // namespace
+
+namespace {
+
+const vx::win::MenuItemTemplate kMainItems[] = {{0, MF_POPUP, 0, "主"}, {1, 0, 300, "甲"}};
+const vx::win::MenuTemplate kMainMenu = {7970, kMainItems, std::size(kMainItems)};
+const vx::win::MenuItemTemplate kDocItems[] = {{0, MF_POPUP, 0, "文档"}, {1, 0, 301, "乙"}};
+const vx::win::MenuTemplate kDocMenu = {7971, kDocItems, std::size(kDocItems)};
+
+// A child frame with the framework's standard status bar.
+class BarChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(BarChild)
+public:
+    int OnCreate(LPCREATESTRUCT cs) override {
+        if (CMDIChildWnd::OnCreate(cs) == -1 || !m_status.Create(this)) return -1;
+        return 0;
+    }
+    CStatusBar m_status;
+};
+IMPLEMENT_DYNCREATE(BarChild, CMDIChildWnd)
+
+TEST(SharedMenuTest, TheActiveChildsTemplateMenuIsTheMenuBarAndTheStandardBarsToggle) {
+    vxtest::TestPrompts prompts;
+    vx::win::RegisterMenu(&kMainMenu);
+    vx::win::RegisterMenu(&kDocMenu);
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(7970));
+    AfxGetApp()->m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CMultiDocTemplate withMenu{7971, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(BarChild), RUNTIME_CLASS(NoteView)};
+    CMultiDocTemplate without{0, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(BarChild), RUNTIME_CLASS(NoteView)};
+    CMenu* mainMenu = main->GetMenu();
+    ASSERT_TRUE(mainMenu);
+    ASSERT_TRUE(withMenu.GetSharedMenu());
+    EXPECT_FALSE(without.GetSharedMenu());
+
+    CDocument* a = withMenu.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(a);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(main->GetMenu(), withMenu.GetSharedMenu());
+    // Changes to the bar stay with the template.
+    main->GetMenu()->AppendMenu(0, 302, "丙");
+    CDocument* b = without.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(b);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(main->GetMenu(), mainMenu);
+    auto* child = static_cast<BarChild*>(main->MDIGetActive());
+    ASSERT_TRUE(child && child->m_status.IsVisible());
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
+    EXPECT_FALSE(child->m_status.IsVisible());
+    main->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
+    EXPECT_TRUE(child->m_status.IsVisible());
+    // The view stays the frame's client beside its bar.
+    EXPECT_TRUE(b->GetViews()[0]->GetWidget()->isVisible());
+
+    b->OnCloseDocument();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(main->GetMenu(), withMenu.GetSharedMenu());
+    EXPECT_EQ(main->GetMenu()->GetMenuItemCount(), 2u);
+    a->OnCloseDocument();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(main->GetMenu(), mainMenu);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
 }
 
 }  // namespace

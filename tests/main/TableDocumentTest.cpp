@@ -1,0 +1,284 @@
+// Opening table documents in the product's main frame after a log-in: the
+// open protocol with its refusals and log rows, the document frame's bars and
+// the rebuilt menu bar, the grid modules' lookups and the operation log's
+// document type.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "admin/ui/login/LogInDlg.h"
+#include "app/QxMainFrm.h"
+#include "app/YearFileFixture.h"
+#include "core/db/DbQueries.h"
+#include "platform/dao/SqlText.h"
+#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/ModuleView.h"
+#include "docframe/ui/document/FormChildFrm.h"
+#include "docframe/ui/document/QxDoc.h"
+#include "docframe/ui/document/QxDocTemplate.h"
+#include "main/QxvdApp.h"
+#include "platform/base/RuntimeClass.h"
+#include "platform/win/Menu.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+namespace {
+
+// A table document with one default column whose QueryOpen answers what the test says.
+class AskingDoc : public CQxDoc {
+    DECLARE_DYNCREATE(AskingDoc)
+public:
+    int QueryOpen(int) override { return s_answer; }
+    void DefaultColumns(CFormTemplate& form) override {
+        CFormFormula column;
+        column.Set(101, 1010, 0, 0, "摘要/STRING/LEFT");
+        form.formulas.Add(column);
+        CQxDoc::DefaultColumns(form);
+    }
+    static inline int s_answer = 1;
+};
+IMPLEMENT_DYNCREATE(AskingDoc, CQxDoc)
+
+constexpr int kLedger = 1;
+constexpr UINT kNoToolBarResource = 7960;
+
+class ProductApp : public CQxvdApp {
+public:
+    ProductApp() {
+        CRegistryKey().DeleteTree(HKEY_CURRENT_USER, "Software\\DaVediv\\Qxvd");
+        SetProductNames();
+        ComposeVersionTexts();
+        RegisterModules();
+    }
+    void ExitProgram(int nCode) override { exitCodes.push_back(nCode); }
+    std::vector<int> exitCodes;
+};
+
+struct TableDocumentTest : ::testing::Test {
+    vxtest::TempDir dir;
+    ProductApp app;
+    vxtest::TestPrompts prompts;
+    CQxMainFrm* frame = new CQxMainFrm;
+    CQxDocTemplate* voucher = nullptr;
+    CQxDocTemplate* book = nullptr;
+
+    void SetUp() override {
+        AskingDoc::s_answer = 1;
+        ASSERT_TRUE(CreateDatabase(&app.m_paramDatabase, CString(dir.path().c_str()) + "/vexlor.PST"));
+        app.m_paramDatabase.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+        ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        app.m_pMainWnd = frame;
+        frame->GetWidget()->resize(1200, 900);
+        frame->ShowWindow(SW_SHOW);
+        vxtest::ProcessEvents();
+        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()) + "/甲公司", 2006);
+        prompts.modalDrivers.push_back([&](CDialog& d) {
+            auto& dlg = dynamic_cast<CLogInDlg&>(d);
+            dlg.GetYearFile().SetFile(path, "101");
+            dlg.EndDialog(IDOK);
+        });
+        ASSERT_TRUE(app.LogIn(""));
+        frame->GetTemplateBox().SelectModule(1);  // the general ledger
+        vxtest::ProcessEvents();
+        ASSERT_EQ(app.GetCurrentDataType()->m_nModule, kLedger);
+        // Two document types of the ledger, as a grid module registers them.
+        voucher = AddTemplate(308, 101);
+        voucher->AddDocEntry(0, "记账凭证", "", 0, "0101", 0, 0);
+        voucher->AddDocEntry(1, "凭证汇总", "汇总", 1, "0102", 0, 0);
+        book = AddTemplate(308, 102);
+        book->AddDocEntry(0, "三栏账", "", 0, "0103", 0, 0);
+    }
+    void TearDown() override {
+        for (int i = 0; i < app.GetDocTemplateCount(); ++i) app.GetDocTemplateAt(i)->CloseAllDocuments();
+        vxtest::ProcessEvents();
+        if (frame) frame->DestroyWindow();
+        vxtest::ProcessEvents();
+        app.m_pMainWnd = nullptr;
+        app.GetYearFileSession().CloseDatabase();
+        if (app.m_logDatabase.IsOpen()) app.m_logDatabase.Close();
+        if (app.m_paramDatabase.IsOpen()) app.m_paramDatabase.Close();
+    }
+    CQxDocTemplate* AddTemplate(UINT resource, int type) {
+        auto made = std::make_unique<CQxDocTemplate>(resource, RUNTIME_CLASS(AskingDoc), RUNTIME_CLASS(CFormChildFrm),
+                                                     RUNTIME_CLASS(CModuleView), type, 0);
+        made->m_nModule = kLedger;
+        CQxDocTemplate* t = made.get();
+        app.AddDocTemplate(std::move(made));
+        return t;
+    }
+    CFormDataType* Ledger() { return dynamic_cast<CFormDataType*>(app.FindDataType(kLedger)); }
+    int LogRows(int code, const CString& note) {
+        return QueryLong(&app.m_logDatabase, FormatString("SELECT COUNT(*) FROM QxLog WHERE nTaskID=%d AND "
+                                                          "RTrim(sNote)=",
+                                                          code) +
+                                                 SqlQuote(note));
+    }
+    int AllLogRows() { return QueryLong(&app.m_logDatabase, "SELECT COUNT(*) FROM QxLog"); }
+    bool MainBarsVisible() {
+        return frame->GetToolBar().IsVisible() && frame->GetStatusBar().IsVisible();
+    }
+    std::vector<CString> MenuTitles() {
+        std::vector<CString> titles;
+        CMenu* bar = frame->GetMenu();
+        for (UINT i = 0; bar && i < bar->GetMenuItemCount(); ++i) {
+            CString s;
+            bar->GetMenuString(i, s, MF_BYPOSITION);
+            titles.push_back(s);
+        }
+        return titles;
+    }
+    CFormChildFrm* ActiveFrame() { return dynamic_cast<CFormChildFrm*>(frame->MDIGetActive()); }
+};
+
+TEST_F(TableDocumentTest, OpeningShowsTheDocumentInItsFrameRebuildsTheMenuAndLogs) {
+    ASSERT_TRUE(app.m_logDatabase.IsOpen());
+    ASSERT_TRUE(MainBarsVisible());
+    const std::vector<CString> mainMenu = MenuTitles();
+
+    CQxDoc* doc = voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0);
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->nModule, kLedger);
+    EXPECT_EQ(doc->nFlag, 101);
+    EXPECT_EQ(doc->GetTitle(), CString("记账凭证"));
+    EXPECT_EQ(doc->GetRowCount(), 1);  // nothing stored: one empty row
+    EXPECT_EQ(LogRows(14, "打开文档：记账凭证"), 1);
+    EXPECT_FALSE(MainBarsVisible());
+
+    CFormChildFrm* child = ActiveFrame();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->m_nResourceID, 308u);
+    EXPECT_EQ(child->GetControlBar(59392), &child->GetToolBar());
+    EXPECT_EQ(child->GetControlBar(59393), &child->GetStatusBar());
+    EXPECT_EQ(child->GetToolBar().GetItemID(0), static_cast<UINT>(ID_FILE_PRINT));
+    EXPECT_EQ(child->GetStatusBar().GetPaneText(1),
+              "操作：101," + app.GetYearFileSession().GetOperatorName());
+    const std::vector<CString> rebuilt = {"文件(&F)", "编辑(&E)", "设置(&S)", "查看(&V)", "窗口(&W)", "帮助(&H)"};
+    EXPECT_EQ(MenuTitles(), rebuilt);
+    CMenu* bar = frame->GetMenu();
+    EXPECT_EQ(bar->GetSubMenu(0)->GetMenuItemID(0), 43100u);
+    EXPECT_EQ(bar->GetSubMenu(1)->GetMenuItemID(0), 57643u);
+    EXPECT_EQ(bar->GetSubMenu(2)->GetMenuItemID(0), Ledger()->GetSettingsMenu()->GetMenuItemID(0));
+    CMenu* view = bar->GetSubMenu(3);
+    CString text;
+    view->GetMenuString(59392, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString("工具栏(&G)"));
+    view->GetMenuString(59393, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString("状态栏(&S)"));
+    EXPECT_EQ(view->GetMenuState(43120, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    // A second document, new this time: the same bar, the main bars stay hidden.
+    CQxDoc* second = voucher->OpenTableDocument(voucher->m_entries[0], 0, TRUE, 0);
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(LogRows(13, "新建文档：记账凭证"), 1);
+    EXPECT_EQ(MenuTitles(), rebuilt);
+    EXPECT_FALSE(MainBarsVisible());
+
+    // The view menu's tool-bar item toggles the document frame's bar, not the main frame's.
+    CFormChildFrm* active = ActiveFrame();
+    ASSERT_TRUE(active);
+    ASSERT_TRUE(active->GetToolBar().IsVisible());
+    frame->SendMessage(WM_COMMAND, 59392, 0);
+    EXPECT_FALSE(active->GetToolBar().IsVisible());
+    EXPECT_FALSE(frame->GetToolBar().IsVisible());
+    frame->SendMessage(WM_COMMAND, 59392, 0);
+    EXPECT_TRUE(active->GetToolBar().IsVisible());
+    EXPECT_FALSE(frame->GetToolBar().IsVisible());
+
+    // Closing the last document gives the main frame its bars and menu back.
+    second->OnCloseDocument();
+    vxtest::ProcessEvents();
+    EXPECT_FALSE(MainBarsVisible());
+    EXPECT_EQ(MenuTitles(), rebuilt);
+    doc->OnCloseDocument();
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(MainBarsVisible());
+    EXPECT_EQ(MenuTitles(), mainMenu);
+    EXPECT_TRUE(voucher->GetDocuments().empty());
+}
+
+TEST_F(TableDocumentTest, RefusalsLeaveNoDocumentFrameOrLogRow) {
+    const int rows = AllLogRows();
+    AskingDoc::s_answer = 0;
+    EXPECT_FALSE(voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0));
+    EXPECT_FALSE(Ledger()->OpenDocument(101, 0, CStringArrayEx()));
+    // A template request builds the document, stores the new type's template and shows nothing.
+    CDaoDatabase* year = app.GetCurrentDatabase();
+    EXPECT_EQ(QueryLong(year, "SELECT COUNT(*) FROM QxFormList WHERE nFlag=101"), 0);
+    EXPECT_FALSE(voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 1));
+    EXPECT_EQ(QueryLong(year, "SELECT COUNT(*) FROM QxFormList WHERE nFlag=101"), 1);
+    AskingDoc::s_answer = 1;
+    // A document type without a tool bar gets no frame.
+    CQxDocTemplate* bare = AddTemplate(kNoToolBarResource, 103);
+    bare->AddDocEntry(0, "无工具栏", "", 0, "0104", 0, 0);
+    EXPECT_FALSE(bare->OpenTableDocument(bare->m_entries[0], 1, TRUE, 0));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("建立空文档失败。"));
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(voucher->GetDocuments().empty());
+    EXPECT_TRUE(bare->GetDocuments().empty());
+    EXPECT_FALSE(frame->MDIGetActive());
+    EXPECT_EQ(AllLogRows(), rows);
+    EXPECT_TRUE(MainBarsVisible());
+}
+
+TEST_F(TableDocumentTest, LookupsCountTheModulesEntriesInOrder) {
+    CFormDataType* ledger = Ledger();
+    EXPECT_EQ(ledger->FindDocTemplate(102), book);
+    EXPECT_FALSE(ledger->FindDocTemplate(990));  // the log belongs to no module
+    CDocEntry entry;
+    EXPECT_EQ(ledger->FindDocEntry(entry, 101, 1), voucher);
+    EXPECT_EQ(entry.sMenuText, CString("汇总"));
+    EXPECT_FALSE(ledger->FindDocEntry(entry, 102, 1));
+    int type = 0;
+    EXPECT_EQ(ledger->GetDocEntryAt(2, type, entry), book);
+    EXPECT_EQ(type, 102);
+    EXPECT_EQ(entry.sTitle, CString("三栏账"));
+    EXPECT_FALSE(ledger->GetDocEntryAt(3, type, entry));
+    EXPECT_EQ(ledger->IndexOfDocEntry(101, 1), 1);
+    EXPECT_EQ(ledger->IndexOfDocEntry(102, 0), 2);
+    EXPECT_EQ(ledger->IndexOfDocEntry(102, 5), -1);
+
+    // OpenDocument opens enabled entries only.
+    book->m_entries[0].bEnabled = 0;
+    EXPECT_FALSE(ledger->OpenDocument(102, 0, CStringArrayEx()));
+    CQxDoc* doc = ledger->OpenDocument(101, 1, CStringArrayEx());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->docEntry.nNumber, 1);
+    EXPECT_EQ(LogRows(14, "打开文档：凭证汇总"), 1);
+}
+
+TEST_F(TableDocumentTest, TheLogTypeIsRegisteredOnceAndOpensFromAnyModule) {
+    std::vector<CQxDocTemplate*> logs;
+    for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+        if (auto* t = dynamic_cast<CQxDocTemplate*>(app.GetDocTemplateAt(i)); t && t->m_nModule == 0) logs.push_back(t);
+    ASSERT_EQ(logs.size(), 1u);  // four grid modules initialised
+    CQxDocTemplate* log = logs[0];
+    EXPECT_EQ(log->m_nDocType, 990);
+    EXPECT_EQ(log->m_nIDResource, 308u);
+    EXPECT_EQ(log->m_bMultiTemplate, 1);
+    ASSERT_EQ(log->m_entries.GetSize(), 1);
+    const CDocEntry& entry = log->m_entries[0];
+    EXPECT_EQ(entry.sTitle, CString("操作日志"));
+    EXPECT_EQ(entry.sMenuText, CString("操作日志查询"));
+    EXPECT_EQ(entry.bNoNew, 1);
+    EXPECT_EQ(entry.sRight, CString("0001"));
+    EXPECT_EQ(entry.nIconId, 130);
+
+    Ledger()->RegisterLogTemplate();  // a second module's registration adds no second log type
+    int count = 0;
+    for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+        if (auto* t = dynamic_cast<CQxDocTemplate*>(app.GetDocTemplateAt(i)); t && t->m_nModule == 0) ++count;
+    EXPECT_EQ(count, 1);
+
+    ASSERT_TRUE(frame->GetTemplateBox().IsVisible());
+    EXPECT_EQ(Ledger()->OpenLogView(), 1);
+    vxtest::ProcessEvents();
+    ASSERT_EQ(log->GetDocuments().size(), 1u);
+    EXPECT_EQ(LogRows(14, "打开文档：操作日志"), 1);
+    EXPECT_FALSE(frame->GetTemplateBox().IsVisible());
+}
+
+}  // namespace
