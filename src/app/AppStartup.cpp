@@ -118,6 +118,7 @@ BOOL CQxWinApp::InitInstance() {
     LoadStdProfileSettings(kRecentFileCount);
     vx::win::InstallLogicLayerPorts();
     vxres::InstallResources();
+    TakeAppNameFromResource();
     CQxCalcDlg::InstallRunner();
 
     // 4-5. Splash window, parameter database.

@@ -10,6 +10,7 @@
 
 #include "platform/win/Resources.h"
 #include "platform/win/StatusBar.h"
+#include "platform/win/WinApp.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ResourceIds.h"
@@ -284,6 +285,7 @@ void InstallMainFrameResources() {
     r.Icon(IDR_PAYROLL, &PayrollIcon);
     r.Icon(IDR_INVENTORY, &InventoryIcon);
     // Prompts ("prompt\ntip") of the tool bar's commands, the indicators, the idle prompt.
+    r.String(AFX_IDS_APP_TITLE, "Vexlor财务软件(A4.6企业版)");
     r.String(AFX_IDS_IDLEMESSAGE, "就绪");
     r.String(ID_INDICATOR_CAPS, "大写");
     r.String(ID_INDICATOR_NUM, "数字");

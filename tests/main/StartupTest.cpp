@@ -322,8 +322,11 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
 }
 
 TEST_F(StartupTest, TheWholeStartShowsTheMainFrameUnderTheOperatorAndTheEndClosesIt) {
-    // Log in as the ordinary operator of a new year file.
-    prompts.modalDrivers.push_back([this](CDialog& d) {
+    // Log in as the ordinary operator of a new year file; until then the main
+    // window bears the program's title, which also names its message boxes.
+    CString titleAtLogIn;
+    prompts.modalDrivers.push_back([this, &titleAtLogIn](CDialog& d) {
+        titleAtLogIn = app->m_pMainWnd ? app->m_pMainWnd->GetWindowText() : CString("(none)");
         auto& dlg = dynamic_cast<CLogInDlg&>(d);
         dlg.GetYearFile().SetFile(yearPath, "102");
         dlg.EndDialog(IDOK);
@@ -333,6 +336,8 @@ TEST_F(StartupTest, TheWholeStartShowsTheMainFrameUnderTheOperatorAndTheEndClose
     ASSERT_NE(frame, nullptr);
     vxtest::ProcessEvents();
 
+    EXPECT_EQ(titleAtLogIn, CString("Vexlor财务软件(A4.6企业版)"));
+    EXPECT_EQ(app->m_pszAppName, CString("Vexlor财务软件(A4.6企业版)"));
     CYearFileSession& file = app->GetYearFileSession();
     EXPECT_EQ(file.GetEntityName(), CString("××单位"));
     EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业)：××单位(" + yearPath + ")");

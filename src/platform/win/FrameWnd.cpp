@@ -84,6 +84,17 @@ void CFrameWnd::PlaceClient(CWnd* pClient) {
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext) {
     m_nIDHelp = nIDResource;
     if (!CreateFrameWidget(dwDefaultStyle & ~WS_VISIBLE, pParentWnd, nIDResource)) return FALSE;
+    // A top-level frame's title: the first part of its string resource, else the application's name.
+    if (!pParentWnd) {
+        CString title;
+        if (vx::win::LoadStringResource(nIDResource, title)) {
+            const int end = title.Find('\n');
+            if (end >= 0) title = title.Left(end);
+        } else if (CWinApp* app = AfxGetApp()) {
+            title = app->m_pszAppName;
+        }
+        SetWindowText(title);
+    }
     LoadAccelTable(nIDResource);
     // The frame's icon and menu come from its resource, as the platform does; the
     // program's icon (128) stands in for a resource without one, never Qt's own.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/base/FileSystem.h"
+#include "platform/win/Resources.h"
 #include "platform/base/RegistryStore.h"
 #include "platform/win/CommandLineInfo.h"
 #include "platform/win/FrameWnd.h"
@@ -31,8 +32,16 @@ constexpr const char* kPreviewPagesEntry = "PreviewPages";
 constexpr UINT kFirstRecentFileCommand = 0xE110;
 }  // namespace
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_pszAppName(lpszAppName ? lpszAppName : "Vexlor") {
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+    : m_pszAppName(lpszAppName ? lpszAppName : "Vexlor"), m_bNameGiven(lpszAppName != nullptr) {
     if (!g_app) g_app = this;
+}
+
+BOOL CWinApp::TakeAppNameFromResource() {
+    CString title;
+    if (m_bNameGiven || !vx::win::LoadStringResource(AFX_IDS_APP_TITLE, title) || title.IsEmpty()) return FALSE;
+    m_pszAppName = title;
+    return TRUE;
 }
 
 CWinApp::~CWinApp() {

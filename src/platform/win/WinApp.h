@@ -16,13 +16,20 @@ class CCommandLineInfo;
 class CRecentFileList;
 class CWnd;
 
+// The string resource of the application's title.
+constexpr UINT AFX_IDS_APP_TITLE = 0xE000;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
-    CString m_pszAppName;        // caption of message boxes
+    CString m_pszAppName;        // caption of message boxes and of the main window
+    // An application made without a name takes the text of string resource
+    // AFX_IDS_APP_TITLE as its name, once the resources exist; FALSE when it
+    // was given a name or there is no such string (the name stays "Vexlor").
+    BOOL TakeAppNameFromResource();
     CWnd* m_pMainWnd = nullptr;  // the main window, or none
 
     virtual BOOL InitInstance() { return TRUE; }
@@ -75,6 +82,7 @@ public:
 
 private:
     int m_waitCount = 0;
+    bool m_bNameGiven = false;
     bool m_bStdProfileLoaded = false;
 };
 
