@@ -1,7 +1,8 @@
 #pragma once
 // Templates of the set-up and administration dialogs that the system and
 // set-up commands open: each one its caption, 确定 and 取消 (the dialog's own
-// controls join its template as the dialog grows).
+// controls join its template as the dialog grows). The year-end, business-month
+// and year information templates are whole in YearDialogResources.h.
 
 namespace vxres {
 

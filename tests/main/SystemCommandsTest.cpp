@@ -96,7 +96,8 @@ TEST_F(SystemCommandsTest, TheDialogsGetTheYearFileAndARestoreLogsInAgain) {
     Command(43118);
     EXPECT_TRUE(prompts.modalDrivers.empty());
     EXPECT_EQ(app.GetOperatorNumber(), CString("102"));
-    // The rest record what they opened.
+    // The rest record what they opened; the carry-forward opens only beside an earlier year file.
+    ASSERT_FALSE(vxtest::MakeYearFile(app, CString(dir.path().c_str()) + "/甲公司", 2005).IsEmpty());
     const size_t before = prompts.modalTemplates.size();
     for (UINT id : {43105u, 43107u, 43108u, 43109u, 43110u, 43123u, 43124u, 43130u}) Command(id);
     const std::vector<UINT> opened(prompts.modalTemplates.begin() + static_cast<long>(before),

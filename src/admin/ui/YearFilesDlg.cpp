@@ -3,9 +3,10 @@
 #include <exception>
 #include <optional>
 
+#include "admin/YearEndCarry.h"
+#include "admin/ui/AppAdminHost.h"
 #include "admin/ui/YearFileScan.h"
 #include "app/OperationLog.h"
-#include "app/QxDataType.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
@@ -243,7 +244,7 @@ BOOL CYearFilesDlg::CreateYearFile(const CString& folder) {
         {
             CQxWaitDlg carrying;
             try {
-                CarryForward(&source, &target);
+                done = CarryForward(&source, &target) != FALSE;
             } catch (const std::exception&) {
                 done = false;
             }
@@ -256,16 +257,10 @@ BOOL CYearFilesDlg::CreateYearFile(const CString& folder) {
     return TRUE;
 }
 
-void CYearFilesDlg::CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget) {
-    CQxWinApp* app = GetTheApp();
-    CLongArray numbers;
-    CStringArray titles, tables;
-    app->GetTableGroups(numbers, titles, tables);
-    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
-        const LONG code = numbers[i];
-        if (CQxDataType* module = app->FindDataType(code / 1000))
-            module->CopyTableGroup((code / 100) % 10, code % 100, pSource, pTarget, nullptr);
-    }
+BOOL CYearFilesDlg::CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget) {
+    CAppAdminHost host;
+    CString error;
+    return CYearEndCarry(&host).CarryAll(pSource, pTarget, nullptr, error);
 }
 
 BOOL CYearFilesDlg::CopyYearData(CDaoDatabase* pSource, CDaoDatabase* pTarget, int nSourceYear) {

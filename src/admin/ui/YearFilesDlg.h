@@ -74,7 +74,8 @@ private:
     BOOL CanCreateYear() const;
     // The steps of a creation after the question; FALSE after its message.
     BOOL CreateYearFile(const CString& folder);
-    void CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget);
+    // Every module's groups, in one transaction of the new file; FALSE after an engine error.
+    BOOL CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget);
     void DeleteSelectedYear();
 
     std::map<CString, CString> m_files;  // year -> path

@@ -3,8 +3,10 @@
 // administration services, year files in a temporary folder, answered prompts.
 
 #include <functional>
+#include <vector>
 
 #include "admin/ui/AdminServices.h"
+#include "app/OperationLog.h"
 #include "app/YearFileFixture.h"
 #include "platform/base/FileSystem.h"
 #include "platform/win/Dialog.h"
@@ -35,6 +37,21 @@ public:
     int FocusId() {
         CWnd* f = CWnd::GetFocus();
         return f ? f->GetDlgCtrlID() : 0;
+    }
+    // The texts of the message boxes shown so far.
+    std::vector<CString> MessageTexts() const {
+        std::vector<CString> texts;
+        for (const auto& m : prompts.messages) texts.push_back(m.text);
+        return texts;
+    }
+    // The notes of the current log task's entries of the system operation.
+    std::vector<CString> LogNotes(int nOperation) {
+        CLogEntryArray entries;
+        COperationLog::ReadEntries(app.m_logTask.nTask, entries, &app.m_logDatabase);
+        std::vector<CString> notes;
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            if (entries[i].nTaskID == nOperation) notes.push_back(entries[i].sNote);
+        return notes;
     }
 
     vxtest::TempDir dir;
