@@ -23,7 +23,8 @@
 //  4. Years are listed by the files' real names (any letter case of the
 //     extension) and those files are the ones opened and deleted.
 //  5. Every text reaches SQL through SqlQuote; the rows copied from the
-//     source year are written in one transaction.
+//     source year are written in one transaction, and so is the carry-forward
+//     of the groups (CYearEndCarry::CarryAll), which an engine error undoes whole.
 
 #include <map>
 
