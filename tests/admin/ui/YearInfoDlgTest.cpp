@@ -171,4 +171,19 @@ TEST_F(YearInfoDlgTest, TheLogSwitchOffLeavesItsRowAndOnRemovesIt) {
     EXPECT_EQ(InfoEntries(), 1);
 }
 
+TEST_F(YearInfoDlgTest, TheFolderChooserStartsAtTheBackupFolderAndSetsIt) {
+    const CString chosen = CString(dir.path().c_str()) + "/备份三";
+    vx::CreateFolderTree(chosen);
+    Show([this, chosen](CYearInfoDlg& d) {
+        prompts.modalDrivers.push_back([chosen](CDialog& f) {
+            EXPECT_EQ(f.GetTemplateID(), 804u);
+            EXPECT_EQ(f.GetDlgItem(1013)->GetWindowText(), CYearFileSession::DefaultBackupFolder());
+            f.SetDlgItemText(1013, chosen);
+            f.SendMessage(WM_COMMAND, IDOK);
+        });
+        d.SendMessage(WM_COMMAND, vxres::IDC_INFO_BACKUP_BROWSE);
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_INFO_BACKUP_FOLDER)->GetWindowText(), chosen);
+    });
+}
+
 }  // namespace
