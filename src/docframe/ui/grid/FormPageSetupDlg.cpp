@@ -219,27 +219,20 @@ void CFormPageSetupDlg::EditRegionFont() {
     m_list.SetFocus();
 }
 
-void CFormPageSetupDlg::OnFrameColor() {
+void CFormPageSetupDlg::ChooseColor(COLORREF& color) {
     m_colorDlg.m_cc.Flags |= CC_RGBINIT;
-    m_colorDlg.m_cc.rgbResult = m_pFormat->OutBox;
+    m_colorDlg.m_cc.rgbResult = color;
     EnableActions(FALSE);
     const INT_PTR answer = m_colorDlg.DoModal();
     EnableActions(TRUE);
     if (answer != IDOK) return;
-    m_pFormat->OutBox = m_colorDlg.GetColor();
+    color = m_colorDlg.GetColor();
     PaintSwatches();
 }
 
-void CFormPageSetupDlg::OnLineColor() {
-    m_colorDlg.m_cc.Flags |= CC_RGBINIT;
-    m_colorDlg.m_cc.rgbResult = m_pFormat->FormLine;
-    EnableActions(FALSE);
-    const INT_PTR answer = m_colorDlg.DoModal();
-    EnableActions(TRUE);
-    if (answer != IDOK) return;
-    m_pFormat->FormLine = m_colorDlg.GetColor();
-    PaintSwatches();
-}
+void CFormPageSetupDlg::OnFrameColor() { ChooseColor(m_pFormat->OutBox); }
+
+void CFormPageSetupDlg::OnLineColor() { ChooseColor(m_pFormat->FormLine); }
 
 void CFormPageSetupDlg::OnPapers() {
     PrinterPageRequest request = {-1, -1, 0, 0, -1, -1, -1, -1, 0, 0};

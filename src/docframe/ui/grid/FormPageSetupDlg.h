@@ -76,6 +76,8 @@ protected:
     double& ValueOf(int nEditID);
     CString& TextOf(int nEditID);
     void EnableActions(BOOL bEnable);
+    // The colour dialog on a line colour, which takes the colour chosen.
+    void ChooseColor(COLORREF& color);
     BOOL Refuse(const char* message, int nEditID);
 
     CQxPrintFormat* m_pFormat;

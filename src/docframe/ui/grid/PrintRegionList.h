@@ -13,6 +13,7 @@
 //     region's font through the dialog.
 //  3. Every row shows icon 686.
 
+#include "platform/base/Gdi.h"
 #include "ui/QxListCtrl.h"
 
 class CQxPrintFormat;
