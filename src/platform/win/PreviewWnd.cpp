@@ -247,7 +247,7 @@ void CPreviewWnd::Close(bool print) {
     m_pLockedMain = nullptr;
     ShowWindow(SW_HIDE);
     m_pView = nullptr;
-    // The window goes once the message that closed it is handled.
+    // The window goes, and the print command comes, once the message that closed it is handled.
     QTimer::singleShot(0, [this] { delete this; });
-    if (print && view) view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    if (print && view) view->PostMessage(WM_COMMAND, ID_FILE_PRINT);
 }

@@ -14,7 +14,7 @@
 //  4. Two pages side by side when the application's m_nNumPreviewPages (else
 //     the print info's) is 2; switching stores the choice in the application.
 //  5. While the preview is open the main window is disabled; closing (the
-//     button, the close box, or Print, which then sends ID_FILE_PRINT to the
+//     button, the close box, or Print, which then posts ID_FILE_PRINT to the
 //     view) runs OnEndPrinting, enables the main window and deletes the
 //     preview once its message is handled.
 

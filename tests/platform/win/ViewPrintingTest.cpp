@@ -199,9 +199,9 @@ TEST_F(ViewPrintingTest, PreviewOpensOnTwoPagesAndPrintsFromItsButton) {
     });
     preview->SendMessage(WM_COMMAND, CPreviewWnd::kPrintButton);
     EXPECT_EQ(view.GetPreview(), nullptr);
+    vxtest::ProcessEvents();  // the print command comes once the preview has closed
     ASSERT_EQ(prompts.printRequests.size(), 1u);
     EXPECT_EQ(PdfPages("from-preview.pdf"), 4u);
-    vxtest::ProcessEvents();
 }
 
 }  // namespace
