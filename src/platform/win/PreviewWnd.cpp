@@ -20,6 +20,24 @@ constexpr int kPreviewGap = 12;
 // Pages of a document whose length is unknown are counted up to this.
 constexpr UINT kPreviewMostPages = 0xFFFE;
 
+// A device that answers device questions as the printer does and draws on a picture.
+struct PrinterPicture {
+    explicit PrinterPicture(CDC* printer) : painter(&picture) {
+        dc.AttachPainter(&painter);
+        dc.SetAttribDC(printer);
+        dc.SetPrinting(TRUE);
+    }
+    // The picture is whole once the painter has ended.
+    const QPicture& End() {
+        dc.AttachPainter(nullptr);
+        painter.end();
+        return picture;
+    }
+    QPicture picture;
+    QPainter painter;
+    CDC dc;
+};
+
 const char* const kPreviewButtonTexts[5] = {"打印(&P)...", "下一页(&N)", "上一页(&V)", "双页(&T)", "关闭(&C)"};
 
 }  // namespace
@@ -73,18 +91,12 @@ void CPreviewWnd::CountPages() {
         return;
     }
     // Length unknown: ask page after page, on the device a page is drawn on.
-    CDC* printer = info.m_pPD->GetPrinterDC();
-    QPicture picture;
-    QPainter painter(&picture);
-    CDC dc;
-    dc.AttachPainter(&painter);
-    dc.SetAttribDC(printer);
-    dc.SetPrinting(TRUE);
+    PrinterPicture device(info.m_pPD->GetPrinterDC());
     m_nPages = 0;
     for (UINT page = first; m_nPages < kPreviewMostPages; ++page) {
         info.m_nCurPage = page;
         info.m_bContinuePrinting = TRUE;
-        if (m_pView) m_pView->OnPrepareDC(&dc, &info);
+        if (m_pView) m_pView->OnPrepareDC(&device.dc, &info);
         if (!info.m_bContinuePrinting) break;
         ++m_nPages;
     }
@@ -97,21 +109,14 @@ QImage CPreviewWnd::RenderPage(UINT nPage, int width) {
     const int paperW = std::max(1, printer->GetDeviceCaps(PHYSICALWIDTH));
     const int paperH = std::max(1, printer->GetDeviceCaps(PHYSICALHEIGHT));
     const int pageW = printer->GetDeviceCaps(HORZRES), pageH = printer->GetDeviceCaps(VERTRES);
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        CDC dc;
-        dc.AttachPainter(&painter);
-        dc.SetAttribDC(printer);
-        dc.SetPrinting(TRUE);
-        CPrintInfo& info = *m_pInfo;
-        info.m_nCurPage = info.GetMinPage() + nPage - 1;
-        info.m_bContinuePrinting = TRUE;
-        info.m_rectDraw.SetRect(0, 0, pageW, pageH);
-        m_pView->OnPrepareDC(&dc, &info);
-        m_pView->OnPrint(&dc, &info);
-        dc.AttachPainter(nullptr);
-    }
+    PrinterPicture device(printer);
+    CPrintInfo& info = *m_pInfo;
+    info.m_nCurPage = info.GetMinPage() + nPage - 1;
+    info.m_bContinuePrinting = TRUE;
+    info.m_rectDraw.SetRect(0, 0, pageW, pageH);
+    m_pView->OnPrepareDC(&device.dc, &info);
+    m_pView->OnPrint(&device.dc, &info);
+    const QPicture& picture = device.End();
     const int height = std::max(1, static_cast<int>(static_cast<long long>(width) * paperH / paperW));
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
