@@ -34,8 +34,9 @@
 //     module tab bar's place and showing it) are virtual operations that work
 //     on the main window when it is a CQxMainFrm and do nothing otherwise.
 //  8. The application object owns the printer of the whole run and installs
-//     it for the print jobs, and answers the print formats' question for the
-//     modules' defaults, from construction to destruction.
+//     it for the print jobs and the views' print runs, and answers the print
+//     formats' question for the modules' defaults, from construction to
+//     destruction.
 //  9. Start-up and shut-down (AppStartup.cpp). InitInstance runs its steps in
 //     a fixed order and ends the start at the first that fails: COM and OLE
 //     (stand-ins that succeed), the framework's settings, the splash window,
@@ -212,6 +213,8 @@ public:
         return m_printer.PreparePrinter(request, pDC);
     }
     CQxPrinterSettings& GetPrinterSettings() { return m_printer; }
+    // The print runs of views take the application's printer (invariant 8).
+    BOOL PreparePrintRun(CPrintInfo* pInfo) override { return m_printer.PreparePrintRun(pInfo); }
     // The default print formats (template key "0") of the given document
     // types, written into a new year file: WriteDefaultPrintFormats(db, 2, 100, 101).
     template <class... Types>

@@ -10,20 +10,17 @@
 //  1. Print (57608 prints directly, without the print dialog) never returns a
 //     result: cancel ends silently, a device context or document that cannot
 //     start shows "无法启动打印作业。".
-//  2. From the start of the document on, the main window is disabled and is
-//     enabled again on every way out; OnEndPrinting always runs once
-//     OnBeginPrinting ran.
-//  3. The page range runs from the from-page to the to-page, each clamped to
-//     the minimum and maximum page, backwards when to < from.
-//  4. A failed start or end of page, or an abort, aborts the document instead
-//     of ending it.
-//  5. The printer, its setting and margins are the application's
+//  2. The pages are printed by the framework's print loop (PrintLoop.h): the
+//     main window disabled meanwhile, the page range clamped, OnEndPrinting
+//     always run once OnBeginPrinting ran, a failed page aborting the document.
+//  3. The printer, its setting and margins are the application's
 //     (CQxPrinterSettings::Current()); the print dialog's choice of printer
 //     becomes the application's.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
 #include "platform/win/PrintInfo.h"
+#include "platform/win/PrintLoop.h"
 #include "ui/QxPrintField.h"
 
 class CDC;
@@ -32,10 +29,10 @@ class CQxPrinterSettings;
 
 using CQxPrintFieldArray = CArray<CQxPrintField, const CQxPrintField&>;
 
-class CQxPrintJob {
+class CQxPrintJob : public vx::win::PrintLoop {
 public:
     CQxPrintJob();
-    virtual ~CQxPrintJob();
+    ~CQxPrintJob() override;
     CQxPrintJob(const CQxPrintJob&) = delete;
     CQxPrintJob& operator=(const CQxPrintJob&) = delete;
 
@@ -43,10 +40,10 @@ public:
     virtual void Print(UINT nCommand);
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
     virtual BOOL DoPreparePrinting(CPrintInfo* pInfo);
-    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The paper row (group, 0): "width length"; without it the job keeps its size.
     void LoadPaperSize(int nGroup, CDaoDatabase* pDatabase);
@@ -64,8 +61,5 @@ public:
     CQxPrintFieldArray m_Fields;
 
 protected:
-    // The abort procedure, asked after every page: handles pending window
-    // messages and answers whether to go on.
-    virtual BOOL ContinuePrinting();
     CQxPrinterSettings& Printer() const;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/win/PrintDialog.h"
+#include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 
 namespace {
@@ -67,4 +68,48 @@ BOOL CQxPrinterSettings::SelectPrinter(const CString& name) {
     if (!m_lastRequest) return TRUE;
     PrinterPageRequest request = *m_lastRequest;
     return PreparePrinter(request);
+}
+
+BOOL CQxPrinterSettings::PreparePrintRun(CPrintInfo* pInfo) {
+    CPrintDialog* pd = pInfo->m_pPD.get();
+    if (pd->m_pd.nMaxPage < pd->m_pd.nMinPage) pd->m_pd.nMaxPage = pd->m_pd.nMinPage;
+    auto takeChoice = [&]() -> BOOL {
+        if (pd->GetDeviceName().IsEmpty()) SetPdfFile(pd->GetOutputFile());
+        return SelectPrinter(pd->GetDeviceName());
+    };
+    auto makeDC = [&](const CString& pdfFile) -> BOOL {
+        const vx::PrinterDevMode* mode = GetDevMode();
+        if (!mode) return FALSE;
+        pd->SetDeviceName(m_printer);
+        if (m_printer.IsEmpty()) {
+            if (pdfFile.IsEmpty()) return FALSE;
+            vx::win::ProgramPrintSpooler().SetPdfOutputFile(pdfFile);
+        }
+        return pd->CreatePrinterDC(*mode);
+    };
+    pd->m_pd.nFromPage = pd->m_pd.nMinPage;
+    pd->m_pd.nToPage = pd->m_pd.nMaxPage;
+    if (pInfo->m_bPreview) {
+        if (!m_hasPrinter && !TakeDefaultPrinter()) return FALSE;
+        if (!pd->HasPrinterDC() && !makeDC(m_pdfFile.IsEmpty() ? MeasureFile() : m_pdfFile)) return FALSE;
+    } else if (pInfo->m_bDirect) {
+        if (!pd->HasPrinterDC()) {
+            // The PDF printer without a file counts as no printer: the dialog asks for one.
+            const bool usable = m_hasPrinter && (!m_printer.IsEmpty() || !m_pdfFile.IsEmpty());
+            if (!usable) {
+                pd->SetDeviceName(m_printer);
+                if (pd->DoModal() != IDOK || !takeChoice()) return FALSE;
+            }
+            if (!pd->HasPrinterDC() && !makeDC(m_pdfFile)) return FALSE;
+        }
+    } else {
+        pd->SetDeviceName(m_printer);
+        pd->SetOutputFile(m_pdfFile);
+        if (pd->DoModal() != IDOK) return FALSE;
+        if (!takeChoice() || !makeDC(m_pdfFile)) return FALSE;
+    }
+    if (!pd->HasPrinterDC()) return FALSE;
+    pInfo->m_nNumPreviewPages = 1;
+    pInfo->m_strPageDesc = "第 %u 页 \n第 %u 页-第 %u 页 \n";
+    return TRUE;
 }

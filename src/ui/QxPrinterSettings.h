@@ -21,6 +21,12 @@
 //     given to the print spooler before a device context is made). Before a
 //     file is chosen, the page is measured on a file in the temporary folder
 //     that nothing is written to.
+//  5. PreparePrintRun makes the device context of a print run with the held
+//     setting: a direct run takes the held printer (the print dialog asks when
+//     there is none, or only the PDF printer without a file); a preview takes
+//     it without asking (the PDF printer measures on the temporary file); any
+//     other run shows the print dialog, whose choice becomes the held printer.
+//     All pages are printed unless the dialog chose others.
 
 #include <memory>
 #include <optional>
@@ -28,6 +34,8 @@
 #include "core/util/PaperForm.h"
 #include "platform/base/PrintSpooler.h"
 #include "platform/base/String.h"
+
+class CPrintInfo;
 
 class CQxPrinterSettings {
 public:
@@ -40,6 +48,10 @@ public:
     // for the measurement is handed to it. TRUE when a setting was built; the
     // request then holds the measured page.
     BOOL PreparePrinter(PrinterPageRequest& request, std::unique_ptr<vx::PrinterDeviceContext>* pDC = nullptr);
+
+    // The device context of a print run in the run's print dialog (invariant 5);
+    // FALSE when cancelled or when none can be made.
+    BOOL PreparePrintRun(CPrintInfo* pInfo);
 
     // Whether a printer is held, and which (empty: the PDF printer).
     BOOL HasPrinter() const { return m_hasPrinter; }

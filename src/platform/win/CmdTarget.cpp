@@ -21,6 +21,20 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) 
 
 namespace {
 
+UINT g_currentCommand = 0;
+
+// Marks the command being handled for the time of its handler.
+class CurrentCommand {
+public:
+    explicit CurrentCommand(UINT nID) : m_previous(g_currentCommand) { g_currentCommand = nID; }
+    ~CurrentCommand() { g_currentCommand = m_previous; }
+    CurrentCommand(const CurrentCommand&) = delete;
+    CurrentCommand& operator=(const CurrentCommand&) = delete;
+
+private:
+    UINT m_previous;
+};
+
 BOOL CallEntry(CCmdTarget* target, const AFX_MSGMAP_ENTRY* e, UINT nID, void* pExtra) {
     switch (e->nSig) {
     case AfxSig_vv:
@@ -57,8 +71,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     }
     const AFX_MSGMAP_ENTRY* e = FindEntry(message, code, nID);
     if (!e) return FALSE;
+    if (message == WM_COMMAND && nCode == CN_COMMAND) {
+        CurrentCommand current(nID);
+        return CallEntry(this, e, nID, pExtra);
+    }
     return CallEntry(this, e, nID, pExtra);
 }
+
+UINT AfxGetCurrentCommand() { return g_currentCommand; }
 
 BOOL CCmdTarget::DispatchUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     const AFX_MSGMAP_ENTRY* e = FindEntry(message, 0, 0);

@@ -86,6 +86,11 @@ protected:
     const AFX_MSGMAP_ENTRY* FindEntry(UINT message, UINT code, UINT id) const;
 };
 
+// The command whose handler is running (the innermost when one handler sends
+// another), 0 outside every command handler; so that one handler serving
+// several commands can tell them apart.
+UINT AfxGetCurrentCommand();
+
 #define DECLARE_MESSAGE_MAP()                          \
 protected:                                             \
     static const AFX_MSGMAP* GetThisMessageMap();      \

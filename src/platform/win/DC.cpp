@@ -120,6 +120,7 @@ struct CDC::Impl {
     std::unique_ptr<QPrinter> printer;
     bool firstPage = true;
     bool printing = false;
+    CDC* attrib = nullptr;
     bool recording = false;
     std::vector<CString> log;
     DcState st;
@@ -401,7 +402,12 @@ int CDC::IntersectClipRect(LPCRECT rect) {
     return 2;
 }
 
+void CDC::SetAttribDC(CDC* pAttribDC) { d->attrib = pAttribDC; }
+
+CDC* CDC::GetAttribDC() const { return d->attrib; }
+
 int CDC::GetDeviceCaps(int nIndex) const {
+    if (d->attrib) return d->attrib->GetDeviceCaps(nIndex);
     if (QPrinter* pr = d->printer.get()) {
         QRectF paper = pr->paperRect(QPrinter::DevicePixel);
         QRectF page = pr->pageRect(QPrinter::DevicePixel);

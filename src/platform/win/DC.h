@@ -64,6 +64,10 @@ public:
     int EndPage();
     int EndDoc();
     int AbortDoc();
+    // Device questions (GetDeviceCaps) answered by another device, which must outlive
+    // this one (null: this device's own): a print preview draws a printer's page on a picture.
+    void SetAttribDC(CDC* pAttribDC);
+    CDC* GetAttribDC() const;
     // Window layer: the printer of a printer device, or null.
     QPrinter* GetPrinter() const;
     // Qt font of a LOGFONT (face from GBK).

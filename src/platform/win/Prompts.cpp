@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
@@ -26,6 +27,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/FontDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/Shell.h"
@@ -188,17 +190,44 @@ public:
         return TRUE;
     }
 
-    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF&) override {
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, CDC::MakeQFont(font), OwnerWidget(owner));
-        if (!ok) return FALSE;
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color, DWORD flags) override {
+        // Qt's font chooser inside a dialog of ours, with a colour button when effects are offered.
+        QDialog dlg(OwnerWidget(owner));
+        dlg.setWindowTitle(QString::fromUtf16(u"字体"));
+        auto* chooser = new QFontDialog(CDC::MakeQFont(font), &dlg);
+        chooser->setWindowFlags(Qt::Widget);
+        chooser->setOption(QFontDialog::NoButtons);
+        auto* layout = new QVBoxLayout(&dlg);
+        layout->addWidget(chooser);
+        QColor chosen(GetRValue(color), GetGValue(color), GetBValue(color));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+        if (flags & CF_EFFECTS) {
+            auto* colorButton = buttons->addButton(QString::fromUtf16(u"颜色(&C)..."), QDialogButtonBox::ActionRole);
+            auto showColor = [colorButton, &chosen] {
+                colorButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(chosen.name()));
+            };
+            showColor();
+            QObject::connect(colorButton, &QPushButton::clicked, &dlg, [&dlg, &chosen, showColor] {
+                const QColor c = QColorDialog::getColor(chosen, &dlg);
+                if (c.isValid()) chosen = c;
+                showColor();
+            });
+        }
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+        layout->addWidget(buttons);
+        if (dlg.exec() != QDialog::Accepted) return FALSE;
+        const QFont f = chooser->currentFont();
         CString face = FromQString(f.family());
         std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", face.GetString());
         font.lfHeight = -(f.pixelSize() > 0 ? f.pixelSize() : f.pointSize() * 96 / 72);
         font.lfWeight = f.weight();
         font.lfItalic = f.italic();
-        font.lfUnderline = f.underline();
-        font.lfStrikeOut = f.strikeOut();
+        if (flags & CF_EFFECTS) {
+            font.lfUnderline = f.underline();
+            font.lfStrikeOut = f.strikeOut();
+            color = RGB(chosen.red(), chosen.green(), chosen.blue());
+        }
         return TRUE;
     }
 

@@ -80,8 +80,11 @@ public:
     virtual BOOL FileDialog(CWnd* owner, FileDialogRequest& request) = 0;
     // TRUE when a folder was chosen (folder in and out).
     virtual BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) = 0;
+    // TRUE when a colour was chosen (colour in and out).
     virtual BOOL ChooseColor(CWnd* owner, COLORREF& color) = 0;
-    virtual BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color) = 0;
+    // TRUE when a font was chosen (font and colour in and out); flags are the
+    // font dialog's CF_ flags (CF_EFFECTS offers underline, strikeout and colour).
+    virtual BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color, DWORD flags) = 0;
     virtual BOOL PrintDialog(CWnd* owner, PrintDialogRequest& request) = 0;
     // Runs a dialog that is built and initialised; `run` runs its own modal loop.
     virtual INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) = 0;

@@ -11,7 +11,6 @@ QScrollBar* Spin(QWidget* w) { return qobject_cast<QScrollBar*>(w); }
 QWidget* CSpinButtonCtrl::MakeWidget(DWORD, QWidget* parent) {
     auto* s = new QScrollBar(Qt::Vertical, parent);
     s->setRange(0, 100);
-    s->setInvertedAppearance(true);  // up raises the position
     s->setFixedWidth(16);
     return s;
 }
@@ -23,28 +22,36 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 
 void CSpinButtonCtrl::OnWidgetAttached() {
     if (QScrollBar* s = Spin(m_widget))
-        QObject::connect(s, &QScrollBar::actionTriggered, SignalContext(), [this, alive = QPointer<QObject>(SignalContext())](int) {
-            QScrollBar* bar = Spin(m_widget);
-            if (!bar) return;
-            int wanted = bar->sliderPosition();
-            NMUPDOWN nm;
-            nm.hdr.code = UDN_DELTAPOS;
-            nm.iPos = m_pos;
-            nm.iDelta = wanted - m_pos;
-            LRESULT refused = NotifyParent(&nm.hdr);
-            if (!alive) return;
-            if (refused) {
-                bar->setSliderPosition(m_pos);
-                return;
-            }
-            SetPos(wanted);
+        QObject::connect(s, &QScrollBar::actionTriggered, SignalContext(), [this](int action) {
+            // The bar shows the position itself; the arrow decides the step.
+            if (QScrollBar* bar = Spin(m_widget)) bar->setSliderPosition(bar->value());
+            // The top arrow (and the trough above the handle) subtracts, the bottom one adds.
+            if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub)
+                ClickArrow(TRUE);
+            else if (action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderPageStepAdd)
+                ClickArrow(FALSE);
         });
+}
+
+void CSpinButtonCtrl::ClickArrow(BOOL bUp) {
+    const int towardUpper = m_upper >= m_lower ? 1 : -1;
+    NMUPDOWN nm;
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iPos = m_pos;
+    nm.iDelta = bUp ? towardUpper : -towardUpper;
+    QPointer<QObject> alive(SignalContext());
+    const LRESULT refused = NotifyParent(&nm.hdr);
+    if (!alive || refused) return;
+    SetPos(m_pos + nm.iDelta);
 }
 
 void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) {
     m_lower = nLower;
     m_upper = nUpper;
-    if (QScrollBar* s = Spin(m_widget)) s->setRange(std::min(nLower, nUpper), std::max(nLower, nUpper));
+    if (QScrollBar* s = Spin(m_widget)) {
+        s->setRange(std::min(nLower, nUpper), std::max(nLower, nUpper));
+        s->setInvertedAppearance(nUpper > nLower);  // the handle rises toward the upper end
+    }
     SetPos(m_pos);
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // An up-down control; with a buddy window it writes its position into the buddy's text.
-// UDN_DELTAPOS before each change by the user (a non-zero result refuses it).
+//
+// 1. The range runs from a lower to an upper end, 100 to 0 until SetRange; the
+//    up arrow steps toward the upper end, the down arrow toward the lower end,
+//    so with the first range the up arrow gives a negative step.
+// 2. Every click on an arrow notifies UDN_DELTAPOS with the position and the
+//    step (+1 or -1), also at an end of the range; a non-zero result refuses
+//    the step, else the position moves, kept within the range.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"
@@ -23,6 +29,8 @@ public:
     int SetPos(int nPos);
     int GetPos() const;
     CWnd* SetBuddy(CWnd* pWndBuddy);
+    // The user's click on the up (TRUE) or down arrow.
+    void ClickArrow(BOOL bUp);
     CWnd* GetBuddy() const { return m_buddy; }
 
     CString GetClassName() const override { return "msctls_updown32"; }
@@ -32,7 +40,7 @@ protected:
 
 private:
     CWnd* m_buddy = nullptr;
-    int m_lower = 0;
-    int m_upper = 100;
+    int m_lower = 100;
+    int m_upper = 0;
     int m_pos = 0;
 };

@@ -46,3 +46,15 @@ BOOL GetCursorPos(LPPOINT lpPoint) {
     lpPoint->y = p.y();
     return TRUE;
 }
+
+namespace {
+int g_beeps = 0;
+}
+
+BOOL MessageBeep(UINT) {
+    ++g_beeps;
+    QApplication::beep();
+    return TRUE;
+}
+
+int vx::win::MessageBeepCount() { return g_beeps; }

@@ -15,3 +15,11 @@ int GetSystemMetrics(int nIndex);
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 // The mouse position in screen coordinates (that of the mouse message being handled, if any).
 BOOL GetCursorPos(LPPOINT lpPoint);
+
+// The sound of a refused input (any type: the desktop's own beep).
+BOOL MessageBeep(UINT uType);
+
+namespace vx::win {
+// How often MessageBeep sounded since the program started (tests read it).
+int MessageBeepCount();
+}  // namespace vx::win

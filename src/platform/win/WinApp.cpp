@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QAbstractEventDispatcher>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -16,7 +17,10 @@
 #include "platform/win/CommandLineInfo.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/RecentFileList.h"
+#include "platform/win/PrintInfo.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/QtPrintSpooler.h"
+#include "platform/win/QtText.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
@@ -50,6 +54,38 @@ CWinApp::~CWinApp() {
 }
 
 int CWinApp::Run() { return QApplication::exec(); }
+
+void CWinApp::SelectPrinter(const CString& deviceName, const CString& pdfFile) {
+    m_bPrinterChosen = true;
+    m_strPrinter = deviceName;
+    m_strPdfFile = pdfFile;
+}
+
+BOOL CWinApp::PreparePrintRun(CPrintInfo* pInfo) {
+    CPrintDialog* pd = pInfo->m_pPD.get();
+    if (pd->m_pd.nMaxPage < pd->m_pd.nMinPage) pd->m_pd.nMaxPage = pd->m_pd.nMinPage;
+    pd->m_pd.nFromPage = pd->m_pd.nMinPage;
+    pd->m_pd.nToPage = pd->m_pd.nMaxPage;
+    if (!m_bPrinterChosen && pd->GetDefaults()) SelectPrinter(pd->GetDeviceName());
+    const bool usable = m_bPrinterChosen && (!m_strPrinter.IsEmpty() || !m_strPdfFile.IsEmpty());
+    if (!pInfo->m_bPreview && (!pInfo->m_bDirect || !usable)) {
+        pd->SetDeviceName(m_strPrinter);
+        pd->SetOutputFile(m_strPdfFile);
+        if (pd->DoModal() != IDOK) return FALSE;
+        SelectPrinter(pd->GetDeviceName(), pd->GetOutputFile());
+    }
+    if (pd->HasPrinterDC()) return TRUE;
+    vx::win::QtPrintSpooler& spooler = vx::win::ProgramPrintSpooler();
+    CString pdfFile = m_strPdfFile;
+    if (m_strPrinter.IsEmpty() && pdfFile.IsEmpty()) {
+        if (!pInfo->m_bPreview) return FALSE;
+        pdfFile = vx::win::FromQString(QDir::tempPath()) + "/vexlor-preview.pdf";
+    }
+    if (m_strPrinter.IsEmpty()) spooler.SetPdfOutputFile(pdfFile);
+    std::unique_ptr<vx::PrinterDevMode> mode = spooler.GetPrinterSetting(m_strPrinter);
+    pd->SetDeviceName(m_strPrinter);
+    return mode && pd->CreatePrinterDC(*mode);
+}
 
 int CWinApp::ExitInstance() {
     if (m_bStdProfileLoaded) SaveStdProfileSettings();

@@ -13,6 +13,7 @@
 #include "platform/win/WinDefs.h"
 
 class CCommandLineInfo;
+class CPrintInfo;
 class CRecentFileList;
 class CWnd;
 
@@ -71,6 +72,20 @@ public:
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     UINT m_nNumPreviewPages = 0;
 
+    // ---- the printer of print runs ----
+    // Makes the device context of a print run (CView::DoPreparePrinting) in the
+    // run's print dialog. A direct run takes the application's printer without
+    // asking (the print dialog asks when there is none, or only the PDF printer
+    // without a file); a preview takes it without asking (the PDF printer then
+    // measures on a file nothing is written to); any other run shows the print
+    // dialog and keeps its choice. All pages unless the dialog chose others.
+    // FALSE when cancelled or when no device context can be made. The
+    // program's application puts its own printer here.
+    virtual BOOL PreparePrintRun(CPrintInfo* pInfo);
+    // Takes a printer for the next runs: a print queue, or the PDF printer (empty
+    // name) writing the file.
+    void SelectPrinter(const CString& deviceName, const CString& pdfFile = CString());
+
     // Gives every argument of the command line after the program's name to the
     // command-line object, flags marked (CCommandLineInfo::IsFlag).
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
@@ -81,6 +96,9 @@ public:
     UINT m_lastHelpCommand = 0;
 
 private:
+    bool m_bPrinterChosen = false;
+    CString m_strPrinter;
+    CString m_strPdfFile;
     int m_waitCount = 0;
     bool m_bNameGiven = false;
     bool m_bStdProfileLoaded = false;

@@ -67,8 +67,21 @@ BOOL TestPrompts::ChooseFolder(CWnd*, const CString& title, CString& folder) {
     return TRUE;
 }
 
-BOOL TestPrompts::ChooseColor(CWnd*, COLORREF&) { return FALSE; }
-BOOL TestPrompts::ChooseFont(CWnd*, LOGFONT&, COLORREF&) { return FALSE; }
+BOOL TestPrompts::ChooseColor(CWnd*, COLORREF& color) {
+    colorRequests.push_back(color);
+    if (colorAnswers.empty()) return FALSE;
+    auto answer = std::move(colorAnswers.front());
+    colorAnswers.pop_front();
+    return answer(color);
+}
+
+BOOL TestPrompts::ChooseFont(CWnd*, LOGFONT& font, COLORREF& color, DWORD flags) {
+    fontRequests.push_back({font, color, flags});
+    if (fontAnswers.empty()) return FALSE;
+    auto answer = std::move(fontAnswers.front());
+    fontAnswers.pop_front();
+    return answer(font, color);
+}
 BOOL TestPrompts::PrintDialog(CWnd*, vx::win::PrintDialogRequest& request) {
     printRequests.push_back(request);
     if (printAnswers.empty()) return FALSE;

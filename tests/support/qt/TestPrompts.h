@@ -86,6 +86,10 @@ public:
     // Print dialogs: each answer fills the request (printer, PDF file, pages) and returns
     // TRUE for OK, FALSE for cancel; default cancel.
     std::deque<std::function<BOOL(vx::win::PrintDialogRequest&)>> printAnswers;
+    // Colour dialogs: each answer changes the colour and returns TRUE for OK, FALSE for cancel; default cancel.
+    std::deque<std::function<BOOL(COLORREF&)>> colorAnswers;
+    // Font dialogs: each answer changes the font and colour and returns TRUE for OK; default cancel.
+    std::deque<std::function<BOOL(LOGFONT&, COLORREF&)>> fontAnswers;
     // Shell opens: the result (above 32 succeeds); default success. Nothing is started.
     std::deque<INT_PTR> shellAnswers;
 
@@ -98,12 +102,19 @@ public:
     std::vector<CPoint> menuPoints;  // screen points the menus were shown at
     std::vector<ShellRequest> shellRequests;
     std::vector<vx::win::PrintDialogRequest> printRequests;  // as asked, before the answer
+    std::vector<COLORREF> colorRequests;                     // the colour each colour dialog opened on
+    struct FontRequest {
+        LOGFONT font;
+        COLORREF color = 0;
+        DWORD flags = 0;
+    };
+    std::vector<FontRequest> fontRequests;  // as asked, before the answer
 
     int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override;
     BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override;
     BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override;
     BOOL ChooseColor(CWnd* owner, COLORREF& color) override;
-    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color) override;
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color, DWORD flags) override;
     BOOL PrintDialog(CWnd* owner, vx::win::PrintDialogRequest& request) override;
     INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override;
     UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) override;
