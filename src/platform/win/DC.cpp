@@ -107,6 +107,8 @@ struct CDC::Impl {
         int bkMode = OPAQUE;
         UINT align = TA_LEFT | TA_TOP;
         CPoint pos;
+        CPoint viewportOrg;
+        int mapMode = 1;
     };
     QPainter* painter = nullptr;
     std::unique_ptr<QPainter> owned;
@@ -144,7 +146,14 @@ struct CDC::Impl {
         if (b->IsHalftone()) return QBrush(ToQColor(b->Color()), Qt::Dense4Pattern);
         return QBrush(ToQColor(b->Color()));
     }
+    // A painter that starts drawing for this device context takes its viewport origin.
+    void applyOrg() {
+        if (painter && (st.viewportOrg.x || st.viewportOrg.y)) painter->translate(st.viewportOrg.x, st.viewportOrg.y);
+    }
     void end() {
+        // A painter lent by somebody else is handed back without the origin.
+        if (painter && !owned && (st.viewportOrg.x || st.viewportOrg.y))
+            painter->translate(-st.viewportOrg.x, -st.viewportOrg.y);
         if (owned && printer && owned->isActive()) printer->abort();
         if (owned) {
             owned->end();
@@ -216,6 +225,7 @@ QFont CDC::MakeQFont(const LOGFONT& lf) {
 void CDC::AttachPainter(QPainter* painter) {
     d->end();
     d->painter = painter;
+    d->applyOrg();
 }
 
 BOOL CDC::BeginImage(QImage* image) {
@@ -224,6 +234,7 @@ BOOL CDC::BeginImage(QImage* image) {
     d->owned = std::make_unique<QPainter>(image);
     d->painter = d->owned.get();
     d->image = image;
+    d->applyOrg();
     return TRUE;
 }
 
@@ -280,6 +291,7 @@ int CDC::StartDoc(const char* docName) {
         return -1;
     }
     d->painter = d->owned.get();
+    d->applyOrg();
     d->firstPage = true;
     return 1;
 }
@@ -357,6 +369,7 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
         d->owned = std::make_unique<QPainter>(d->bitmapImage.get());
         d->painter = d->owned.get();
         d->image = d->bitmapImage.get();
+        d->applyOrg();
     }
     return old;
 }
@@ -399,6 +412,44 @@ int CDC::IntersectClipRect(LPCRECT rect) {
     Record("IntersectClipRect %d %d %d %d", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom);
     if (d->painter) d->painter->setClipRect(ToQRect(*rect), d->painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     return 2;
+}
+
+int CDC::SetMapMode(int nMapMode) {
+    const int old = d->st.mapMode;
+    d->st.mapMode = nMapMode;
+    return old;
+}
+
+int CDC::GetMapMode() const { return d->st.mapMode; }
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    const CPoint old = d->st.viewportOrg;
+    Record("SetViewportOrg %d %d", x, y);
+    if (d->painter) d->painter->translate(x - old.x, y - old.y);
+    d->st.viewportOrg = CPoint(x, y);
+    return old;
+}
+
+CPoint CDC::OffsetViewportOrg(int dx, int dy) {
+    const CPoint old = d->st.viewportOrg;
+    SetViewportOrg(old.x + dx, old.y + dy);
+    return old;
+}
+
+CPoint CDC::GetViewportOrg() const { return d->st.viewportOrg; }
+
+void CDC::DPtoLP(LPPOINT p, int count) const {
+    for (int i = 0; p && i < count; ++i) {
+        p[i].x -= d->st.viewportOrg.x;
+        p[i].y -= d->st.viewportOrg.y;
+    }
+}
+
+void CDC::LPtoDP(LPPOINT p, int count) const {
+    for (int i = 0; p && i < count; ++i) {
+        p[i].x += d->st.viewportOrg.x;
+        p[i].y += d->st.viewportOrg.y;
+    }
 }
 
 int CDC::GetDeviceCaps(int nIndex) const {
