@@ -127,9 +127,20 @@ struct CDC::Impl {
     DcState st;
     std::vector<DcState> saved;
 
+    // The Qt font of the selected font, made again only when the font differs
+    // from the last one asked for (texts are drawn and measured many at a time).
+    mutable LOGFONT lastLogFont{};
+    mutable QFont lastFont;
+    mutable bool haveLastFont = false;
     QFont font() const {
-        if (const CFont* f = st.font.get(); f && f->IsCreated()) return MakeQFont(f->LogFont());
-        return MakeQFont(CFont::GetDefaultGuiFont()->LogFont());
+        const CFont* f = st.font.get();
+        const LOGFONT& lf = f && f->IsCreated() ? f->LogFont() : CFont::GetDefaultGuiFont()->LogFont();
+        if (!haveLastFont || std::memcmp(&lf, &lastLogFont, sizeof lf) != 0) {
+            lastLogFont = lf;
+            lastFont = MakeQFont(lf);
+            haveLastFont = true;
+        }
+        return lastFont;
     }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
