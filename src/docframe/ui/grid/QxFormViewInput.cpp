@@ -322,7 +322,7 @@ void CQxFormView::OnKeyDown(UINT nChar, UINT, UINT) {
     EnsureCurrentVisible();
 }
 
-void CQxFormView::OnKeyUp(UINT, UINT, UINT) {}
+void CQxFormView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) { CScrollView::OnKeyUp(nChar, nRepCnt, nFlags); }
 
 void CQxFormView::MoveHomeEnd(UINT nChar, bool ctrl) {
     if (ctrl && nChar != VK_RETURN) {
