@@ -3,6 +3,8 @@
 // as an opened document runs them after loading.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
 #include <cstdio>
 
 #include "docframe/ui/document/QxDoc.h"
@@ -62,4 +64,13 @@ BENCHMARK(BM_RecomputeAndFormat100k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The grid view's figures need the window layer: an application on the offscreen platform.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/win/Cursor.h"
 #include "platform/win/Resources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
@@ -70,6 +71,20 @@ const MenuItemTemplate kDocumentItems[] = {
 };
 const vx::win::MenuTemplate kDocumentMenu = {IDR_DOCUMENT, kDocumentItems, std::size(kDocumentItems)};
 
+// The grid's context menu "QxFormMenu": the states are set by position (0 new,
+// 2 save, 4 cut, 5 copy, 6 paste); the upper layers add their items.
+const MenuItemTemplate kGridContextItems[] = {
+    {0, MF_POPUP, 0, "QxFormMenu"},
+    {1, 0, ID_FILE_NEW, "新建(&N)\tCtrl+N"},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, ID_FILE_SAVE, "存盘(&S)\tCtrl+S"},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
+    {1, 0, ID_EDIT_COPY, "复制(&C)\tCtrl+C"},
+    {1, 0, ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V"},
+};
+const vx::win::MenuTemplate kGridContextMenu = {IDR_GRID_CONTEXT, kGridContextItems, std::size(kGridContextItems)};
+
 const MenuItemTemplate kLogItems[] = {
     {0, MF_POPUP, 0, "设置(&S)"},
     {1, 0, ID_VIEW_LOG, "操作日志查询..."},
@@ -124,6 +139,13 @@ QImage LogToolStrip() {
 void InstallDocFrameResources() {
     ModuleResources r("docframe");
     r.Menu(&kDocumentMenu);
+    r.Menu(&kGridContextMenu);
+    using vx::win::CursorShape;
+    vx::win::RegisterCursor(IDC_GRID_LINE_SPACING, CursorShape::SizeNS);
+    vx::win::RegisterCursor(IDC_GRID_COLUMN_WIDTH, CursorShape::SizeWE);
+    vx::win::RegisterCursor(IDC_GRID_ROW, CursorShape::RowArrow);
+    vx::win::RegisterCursor(IDC_GRID_COLUMN, CursorShape::ColumnArrow);
+    vx::win::RegisterCursor(IDC_GRID_ALL, CursorShape::SizeAll);
     r.Menu(&kLogMenu);
     r.ToolBar(&kLogToolBar);
     r.Bitmap(IDR_LOG, &LogToolStrip);

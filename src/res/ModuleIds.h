@@ -6,6 +6,10 @@
 namespace vxres {
 
 constexpr unsigned IDR_REPORT = 304;     // reports
+constexpr unsigned IDR_GRID_CONTEXT = 306;  // context menu of the grid views
+// Cursors of the grid views: line spacing, column width, row, column, whole grid.
+constexpr unsigned IDC_GRID_LINE_SPACING = 350, IDC_GRID_COLUMN_WIDTH = 351, IDC_GRID_ROW = 352,
+                   IDC_GRID_COLUMN = 353, IDC_GRID_ALL = 354;
 constexpr unsigned IDR_DOCUMENT = 307;   // table documents: the file, edit and window popups
 constexpr unsigned IDR_LOG = 308;        // the operation log's document type: menu, tool bar, accelerators
 constexpr unsigned IDR_LEDGER = 309;     // general ledger

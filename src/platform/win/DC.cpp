@@ -107,6 +107,8 @@ struct CDC::Impl {
         int bkMode = OPAQUE;
         UINT align = TA_LEFT | TA_TOP;
         CPoint pos;
+        CPoint viewportOrg;
+        int mapMode = 1;
     };
     QPainter* painter = nullptr;
     std::unique_ptr<QPainter> owned;
@@ -126,9 +128,20 @@ struct CDC::Impl {
     DcState st;
     std::vector<DcState> saved;
 
+    // The Qt font of the selected font, made again only when the font differs
+    // from the last one asked for (texts are drawn and measured many at a time).
+    mutable LOGFONT lastLogFont{};
+    mutable QFont lastFont;
+    mutable bool haveLastFont = false;
     QFont font() const {
-        if (const CFont* f = st.font.get(); f && f->IsCreated()) return MakeQFont(f->LogFont());
-        return MakeQFont(CFont::GetDefaultGuiFont()->LogFont());
+        const CFont* f = st.font.get();
+        const LOGFONT& lf = f && f->IsCreated() ? f->LogFont() : CFont::GetDefaultGuiFont()->LogFont();
+        if (!haveLastFont || std::memcmp(&lf, &lastLogFont, sizeof lf) != 0) {
+            lastLogFont = lf;
+            lastFont = MakeQFont(lf);
+            haveLastFont = true;
+        }
+        return lastFont;
     }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
@@ -145,7 +158,14 @@ struct CDC::Impl {
         if (b->IsHalftone()) return QBrush(ToQColor(b->Color()), Qt::Dense4Pattern);
         return QBrush(ToQColor(b->Color()));
     }
+    // A painter that starts drawing for this device context takes its viewport origin.
+    void applyOrg() {
+        if (painter && (st.viewportOrg.x || st.viewportOrg.y)) painter->translate(st.viewportOrg.x, st.viewportOrg.y);
+    }
     void end() {
+        // A painter lent by somebody else is handed back without the origin.
+        if (painter && !owned && (st.viewportOrg.x || st.viewportOrg.y))
+            painter->translate(-st.viewportOrg.x, -st.viewportOrg.y);
         if (owned && printer && owned->isActive()) printer->abort();
         if (owned) {
             owned->end();
@@ -217,6 +237,7 @@ QFont CDC::MakeQFont(const LOGFONT& lf) {
 void CDC::AttachPainter(QPainter* painter) {
     d->end();
     d->painter = painter;
+    d->applyOrg();
 }
 
 BOOL CDC::BeginImage(QImage* image) {
@@ -225,6 +246,7 @@ BOOL CDC::BeginImage(QImage* image) {
     d->owned = std::make_unique<QPainter>(image);
     d->painter = d->owned.get();
     d->image = image;
+    d->applyOrg();
     return TRUE;
 }
 
@@ -281,6 +303,7 @@ int CDC::StartDoc(const char* docName) {
         return -1;
     }
     d->painter = d->owned.get();
+    d->applyOrg();
     d->firstPage = true;
     return 1;
 }
@@ -358,6 +381,7 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
         d->owned = std::make_unique<QPainter>(d->bitmapImage.get());
         d->painter = d->owned.get();
         d->image = d->bitmapImage.get();
+        d->applyOrg();
     }
     return old;
 }
@@ -405,6 +429,44 @@ int CDC::IntersectClipRect(LPCRECT rect) {
 void CDC::SetAttribDC(CDC* pAttribDC) { d->attrib = pAttribDC; }
 
 CDC* CDC::GetAttribDC() const { return d->attrib; }
+
+int CDC::SetMapMode(int nMapMode) {
+    const int old = d->st.mapMode;
+    d->st.mapMode = nMapMode;
+    return old;
+}
+
+int CDC::GetMapMode() const { return d->st.mapMode; }
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    const CPoint old = d->st.viewportOrg;
+    Record("SetViewportOrg %d %d", x, y);
+    if (d->painter) d->painter->translate(x - old.x, y - old.y);
+    d->st.viewportOrg = CPoint(x, y);
+    return old;
+}
+
+CPoint CDC::OffsetViewportOrg(int dx, int dy) {
+    const CPoint old = d->st.viewportOrg;
+    SetViewportOrg(old.x + dx, old.y + dy);
+    return old;
+}
+
+CPoint CDC::GetViewportOrg() const { return d->st.viewportOrg; }
+
+void CDC::DPtoLP(LPPOINT p, int count) const {
+    for (int i = 0; p && i < count; ++i) {
+        p[i].x -= d->st.viewportOrg.x;
+        p[i].y -= d->st.viewportOrg.y;
+    }
+}
+
+void CDC::LPtoDP(LPPOINT p, int count) const {
+    for (int i = 0; p && i < count; ++i) {
+        p[i].x += d->st.viewportOrg.x;
+        p[i].y += d->st.viewportOrg.y;
+    }
+}
 
 int CDC::GetDeviceCaps(int nIndex) const {
     if (d->attrib) return d->attrib->GetDeviceCaps(nIndex);

@@ -103,6 +103,20 @@ public:
     }
     int GetDeviceCaps(int nIndex) const;
 
+    // ---- coordinates ----
+    // Only MM_TEXT (1): one logical unit is one device pixel. The viewport origin
+    // is where logical (0, 0) lands on the device; drawing calls and the
+    // recording keep logical coordinates. SaveDC/RestoreDC keep the origin.
+    int SetMapMode(int nMapMode);
+    int GetMapMode() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CPoint GetViewportOrg() const;
+    // Device points to logical points and back.
+    void DPtoLP(LPPOINT p, int count = 1) const;
+    void LPtoDP(LPPOINT p, int count = 1) const;
+
     // ---- text ----
     BOOL TextOut(int x, int y, const CString& text);
     BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& text);

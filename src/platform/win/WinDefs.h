@@ -45,6 +45,16 @@ constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_SIZ
                WM_LBUTTONDBLCLK = 0x0203, WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205,
                WM_CTLCOLOR = 0x0019, WM_QUERYNEWPALETTE = 0x030F, WM_PALETTECHANGED = 0x0311, WM_USER = 0x0400,
                WM_QUERYDRAGICON = 0x0037, WM_VKEYTOITEM = 0x002E, WM_APP = 0x8000;
+constexpr UINT WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115, WM_MOUSEWHEEL = 0x020A, WM_SETCURSOR = 0x0020;
+// One notch of a mouse wheel.
+constexpr short WHEEL_DELTA = 120;
+// Scroll bars: which bar, and the scroll codes of WM_VSCROLL / WM_HSCROLL.
+constexpr int SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3;
+constexpr UINT SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+               SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6,
+               SB_LEFT = 6, SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8;
+// Mapping modes (only MM_TEXT: one logical unit per device pixel).
+constexpr int MM_TEXT = 1;
 constexpr UINT DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1;
 constexpr UINT CB_SETEXTENDEDUI = 0x0155;
 

@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/base/CodePage.h"
@@ -61,6 +62,14 @@ struct EventPosScope {
         g_eventScreenPos = oldPos;
         g_haveEventScreenPos = oldHave;
     }
+};
+// The widget of the mouse event being handled: SetCursor gives it the cursor.
+QPointer<QWidget> g_mouseWidget;
+
+struct MouseWidgetScope {
+    QPointer<QWidget> old = g_mouseWidget;
+    explicit MouseWidgetScope(QWidget* w) { g_mouseWidget = w; }
+    ~MouseWidgetScope() { g_mouseWidget = old; }
 };
 // While a message is being handled, a window destroyed by the handler may still be
 // in the middle of its own event: its widget is then deleted from the event loop.
@@ -220,6 +229,8 @@ void WaitUntilHidden(QWidget* widget, int msLimit) {
 }
 
 WndBridge* BridgeOf(CWnd* wnd) { return wnd ? wnd->m_bridge.get() : nullptr; }
+
+QWidget* MouseEventWidget() { return g_mouseWidget.data(); }
 
 bool EventScreenPos(QPoint& p) {
     if (g_haveEventScreenPos) p = g_eventScreenPos;
@@ -472,6 +483,7 @@ bool WndBridge::Dispatch(QObject* watched, QEvent* event) {
         CPoint pt(local.x(), local.y());
         UINT flags = MouseFlags(ev);
         EventPosScope posScope(ev->globalPosition().toPoint());
+        MouseWidgetScope mouseScope(widget);
         QPointer<QWidget> guard(widget);
         bool isLeft = ev->button() == Qt::LeftButton, isRight = ev->button() == Qt::RightButton;
         auto run = [&](auto fn) { fn(); };
@@ -488,6 +500,27 @@ bool WndBridge::Dispatch(QObject* watched, QEvent* event) {
             currentTarget = nullptr;
         }
         return true;
+    }
+    case QEvent::Wheel: {
+        if (onViewport != (qobject_cast<QAbstractScrollArea*>(widget.data()) != nullptr)) return false;
+        auto* ev = static_cast<QWheelEvent*>(event);
+        const int delta = ev->angleDelta().y();
+        if (delta == 0) return false;
+        g_eventModifiers = ev->modifiers();
+        g_haveEventModifiers = true;
+        const QPoint screen = ev->globalPosition().toPoint();
+        EventPosScope posScope(screen);
+        MouseWidgetScope mouseScope(widget);
+        UINT flags = 0;
+        if (ev->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+        if (ev->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+        if (ev->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+        if (ev->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+        const short z = static_cast<short>(delta > 32767 ? 32767 : delta < -32768 ? -32768 : delta);
+        const BOOL taken = wnd->OnMouseWheel(flags, z, CPoint(screen.x(), screen.y()));
+        g_haveEventModifiers = false;
+        // Not taken: the widget's own handling, which passes it to the parent.
+        return taken != FALSE;
     }
     case QEvent::ContextMenu: {
         auto* ev = static_cast<QContextMenuEvent*>(event);
@@ -909,8 +942,12 @@ void CWnd::SetTabOrderAfter(CWnd* pAfter) {
 // ---- geometry ----
 
 void CWnd::GetClientRect(LPRECT rect) const {
-    *rect = CRect(0, 0, m_widget ? m_widget->width() : 0, m_widget ? m_widget->height() : 0);
+    const int w = m_widget ? m_widget->width() - m_clientInset.cx : 0;
+    const int h = m_widget ? m_widget->height() - m_clientInset.cy : 0;
+    *rect = CRect(0, 0, w > 0 ? w : 0, h > 0 ? h : 0);
 }
+
+void CWnd::SetClientInset(int right, int bottom) { m_clientInset = CSize(right, bottom); }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
     if (!m_widget) {
@@ -1262,6 +1299,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), pt()); return 0;
     case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), pt()); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), pt()); return 0;
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), pt());
     case WM_HELP: return OnHelpInfo(reinterpret_cast<HELPINFO*>(lParam));
     case WM_DESTROY: OnDestroy(); return 0;
     default: return 0;
@@ -1348,6 +1387,7 @@ void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return FALSE; }
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnSetFocus(CWnd*) {}
 void CWnd::OnKillFocus(CWnd*) {}

@@ -237,6 +237,10 @@ public:
     virtual void OnRButtonDown(UINT nFlags, CPoint point);
     virtual void OnRButtonUp(UINT nFlags, CPoint point);
     virtual void OnMouseMove(UINT nFlags, CPoint point);
+    // A turn of the mouse wheel over the window: zDelta is a multiple of WHEEL_DELTA
+    // (positive away from the user), point in screen coordinates. TRUE when handled;
+    // the default (FALSE) leaves the turn to the widget and the windows around it.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point);
     virtual void OnSize(UINT nType, int cx, int cy);
     virtual void OnSetFocus(CWnd* pOldWnd);
     virtual void OnKillFocus(CWnd* pNewWnd);
@@ -271,6 +275,9 @@ protected:
     // Tells the window and then every window inside it that it is being destroyed (OnDestroy).
     void SendDestroyMessages();
     bool m_destroyNotified = false;
+    // Strips of the widget that are not client area (scroll bars at the right
+    // and bottom edges); GetClientRect leaves them out.
+    void SetClientInset(int right, int bottom);
     // Called once the widget is attached: connect signals to notifications, with
     // SignalContext() as the context so that they end with this window object.
     virtual void OnWidgetAttached() {}
@@ -299,6 +306,7 @@ private:
     HICON m_smallIcon = nullptr;
     CPoint m_caretPos;
     CSize m_caretSize;
+    CSize m_clientInset;
     bool m_caretVisible = false;
     std::map<UINT_PTR, void*> m_timers;
     const vx::win::AccelTableTemplate* m_accel = nullptr;

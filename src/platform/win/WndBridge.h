@@ -74,5 +74,7 @@ void PostToProgram(QObject* context, std::function<void()> fn);
 CWnd* WndOfWidget(const QWidget* w);
 // The screen point of the mouse or context-menu event being handled; false outside one.
 bool EventScreenPos(QPoint& p);
+// The widget of the mouse event being handled (its window takes SetCursor); null outside one.
+QWidget* MouseEventWidget();
 
 }  // namespace vx::win

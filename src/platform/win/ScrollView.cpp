@@ -1,0 +1,227 @@
+#include "platform/win/ScrollView.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QWidget>
+
+#include "platform/win/DC.h"
+#include "platform/win/PrintInfo.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/WndBridge.h"
+
+IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+const SIZE CScrollView::sizeDefault = {0, 0};
+
+CScrollView::CScrollView() = default;
+CScrollView::~CScrollView() = default;
+
+int CScrollView::GetScrollBarExtent() {
+    QStyle* style = QApplication::style();
+    const int e = style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    return e > 0 ? e : 16;
+}
+
+void CScrollView::OnWidgetAttached() {
+    CView::OnWidgetAttached();
+    QWidget* w = GetWidget();
+    if (!w) return;
+    w->setFocusPolicy(Qt::StrongFocus);
+    m_vBar = new QScrollBar(Qt::Vertical, w);
+    m_hBar = new QScrollBar(Qt::Horizontal, w);
+    m_vBar->hide();
+    m_hBar->hide();
+    m_vBar->setFocusPolicy(Qt::NoFocus);
+    m_hBar->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(m_vBar, &QAbstractSlider::actionTriggered, SignalContext(),
+                     [this](int action) { BarAction(SB_VERT, action); });
+    QObject::connect(m_hBar, &QAbstractSlider::actionTriggered, SignalContext(),
+                     [this](int action) { BarAction(SB_HORZ, action); });
+}
+
+void CScrollView::BarAction(int nBar, int action) {
+    QScrollBar* bar = nBar == SB_VERT ? m_vBar : m_hBar;
+    if (!bar) return;
+    UINT code = SB_ENDSCROLL;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+    default: return;
+    }
+    const UINT pos = static_cast<UINT>(std::max(0, bar->sliderPosition()));
+    vx::win::RunHandlerGuarded([&] {
+        if (nBar == SB_VERT) OnVScroll(code, pos, nullptr);
+        else OnHScroll(code, pos, nullptr);
+    });
+    // The bar shows the view's position, whatever the handler did.
+    vx::win::PostToProgram(SignalContext(), [this] { SyncBars(); });
+    SyncBars();
+}
+
+void CScrollView::SetScrollSizes(int, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
+    m_totalDev = CSize(std::max<LONG>(0, sizeTotal.cx), std::max<LONG>(0, sizeTotal.cy));
+    m_pageDev = CSize(sizePage.cx, sizePage.cy);
+    m_lineDev = CSize(sizeLine.cx, sizeLine.cy);
+    if (m_pageDev.cx == 0) m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0) m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0) m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0) m_lineDev.cy = m_pageDev.cy / 10;
+    UpdateBars();
+}
+
+void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const {
+    nMapMode = MM_TEXT;
+    sizeTotal = m_totalDev;
+    sizePage = m_pageDev;
+    sizeLine = m_lineDev;
+}
+
+BOOL CScrollView::GetTrueClientSize(CSize& size, CSize& sizeSb) const {
+    const int e = GetScrollBarExtent();
+    sizeSb = CSize(e, e);
+    QWidget* w = GetWidget();
+    size = w ? CSize(w->width(), w->height()) : CSize(0, 0);
+    return size.cx > sizeSb.cx && size.cy > sizeSb.cy;
+}
+
+int CScrollView::GetScrollLimit(int nBar) const {
+    CRect rc;
+    GetClientRect(&rc);
+    const int limit = nBar == SB_VERT ? m_totalDev.cy - rc.Height() : m_totalDev.cx - rc.Width();
+    return std::max(0, limit);
+}
+
+void CScrollView::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const {
+    if (lpMinPos) *lpMinPos = 0;
+    if (lpMaxPos) *lpMaxPos = GetScrollLimit(nBar);
+}
+
+int CScrollView::SetScrollPos(int nBar, int nPos, BOOL) {
+    const int old = GetScrollPos(nBar);
+    const int pos = std::clamp(nPos, 0, GetScrollLimit(nBar));
+    if (nBar == SB_VERT) m_scrollPos.y = pos;
+    else m_scrollPos.x = pos;
+    SyncBars();
+    return old;
+}
+
+void CScrollView::ScrollToPosition(POINT pt) {
+    const CPoint old = m_scrollPos;
+    SetScrollPos(SB_HORZ, pt.x);
+    SetScrollPos(SB_VERT, pt.y);
+    if (old != m_scrollPos) Invalidate(TRUE);
+}
+
+void CScrollView::UpdateBars() {
+    if (m_inUpdate) return;
+    m_inUpdate = true;
+    CSize size, sb;
+    GetTrueClientSize(size, sb);
+    bool needH = m_totalDev.cx > size.cx;
+    bool needV = m_totalDev.cy > size.cy;
+    if (needV && !needH) needH = m_totalDev.cx > size.cx - sb.cx;
+    if (needH && !needV) needV = m_totalDev.cy > size.cy - sb.cy;
+    m_vShown = needV;
+    m_hShown = needH;
+    SetClientInset(needV ? sb.cx : 0, needH ? sb.cy : 0);
+    m_scrollPos.x = std::clamp<LONG>(m_scrollPos.x, 0, GetScrollLimit(SB_HORZ));
+    m_scrollPos.y = std::clamp<LONG>(m_scrollPos.y, 0, GetScrollLimit(SB_VERT));
+    if (m_vBar && m_hBar) {
+        const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+        m_vBar->setGeometry(w - sb.cx, 0, sb.cx, h - (needH ? sb.cy : 0));
+        m_hBar->setGeometry(0, h - sb.cy, w - (needV ? sb.cx : 0), sb.cy);
+        m_vBar->setVisible(needV);
+        m_hBar->setVisible(needH);
+    }
+    SyncBars();
+    m_inUpdate = false;
+}
+
+void CScrollView::SyncBars() {
+    if (!m_vBar || !m_hBar) return;
+    QSignalBlocker bv(m_vBar), bh(m_hBar);
+    m_vBar->setRange(0, GetScrollLimit(SB_VERT));
+    m_vBar->setPageStep(std::max<LONG>(1, m_pageDev.cy));
+    m_vBar->setSingleStep(std::max<LONG>(1, m_lineDev.cy));
+    m_vBar->setValue(m_scrollPos.y);
+    m_hBar->setRange(0, GetScrollLimit(SB_HORZ));
+    m_hBar->setPageStep(std::max<LONG>(1, m_pageDev.cx));
+    m_hBar->setSingleStep(std::max<LONG>(1, m_lineDev.cx));
+    m_hBar->setValue(m_scrollPos.x);
+}
+
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
+    if (pDC && !pDC->IsPrinting()) {
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetViewportOrg(-m_scrollPos.x, -m_scrollPos.y);
+    }
+    CView::OnPrepareDC(pDC, pInfo);
+}
+
+void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { OnScroll((nSBCode & 0xFF) | 0xFF00u, nPos); }
+
+void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { OnScroll(0xFFu | ((nSBCode & 0xFF) << 8), nPos); }
+
+BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
+    auto step = [&](UINT code, int cur, LONG page, LONG line, int limit) {
+        switch (code) {
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return limit;
+        case SB_LINEUP: return cur - static_cast<int>(line);
+        case SB_LINEDOWN: return cur + static_cast<int>(line);
+        case SB_PAGEUP: return cur - static_cast<int>(page);
+        case SB_PAGEDOWN: return cur + static_cast<int>(page);
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: return static_cast<int>(nPos);
+        default: return cur;
+        }
+    };
+    const UINT hCode = nScrollCode & 0xFF, vCode = (nScrollCode >> 8) & 0xFF;
+    int x = m_scrollPos.x, y = m_scrollPos.y;
+    if (hCode != 0xFF) x = step(hCode, x, m_pageDev.cx, m_lineDev.cx, GetScrollLimit(SB_HORZ));
+    if (vCode != 0xFF) y = step(vCode, y, m_pageDev.cy, m_lineDev.cy, GetScrollLimit(SB_VERT));
+    return OnScrollBy(CSize(x - m_scrollPos.x, y - m_scrollPos.y), bDoScroll);
+}
+
+BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
+    const int x = std::clamp<int>(m_scrollPos.x + sizeScroll.cx, 0, GetScrollLimit(SB_HORZ));
+    const int y = std::clamp<int>(m_scrollPos.y + sizeScroll.cy, 0, GetScrollLimit(SB_VERT));
+    if (x == m_scrollPos.x && y == m_scrollPos.y) return FALSE;
+    if (bDoScroll) {
+        m_scrollPos = CPoint(x, y);
+        SyncBars();
+        Invalidate(TRUE);
+    }
+    return TRUE;
+}
+
+BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint) {
+    if (!m_vShown) return FALSE;
+    const int lines = zDelta / WHEEL_DELTA;
+    if (lines == 0) return TRUE;
+    OnScrollBy(CSize(0, -lines * 3 * std::max<LONG>(1, m_lineDev.cy)));
+    return TRUE;
+}
+
+void CScrollView::OnSize(UINT nType, int cx, int cy) {
+    CView::OnSize(nType, cx, cy);
+    UpdateBars();
+}
+
+LRESULT CScrollView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_VSCROLL || message == WM_HSCROLL) {
+        if (message == WM_VSCROLL) OnVScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+        else OnHScroll(LOWORD(wParam), HIWORD(wParam), nullptr);
+        return 0;
+    }
+    return CView::DefWindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,405 @@
+// The grid view's current cell, caret editing, keys, mouse, clipboard,
+// delete, undo and the calculator.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "GridViewFixture.h"
+#include "core/util/ClipboardText.h"
+#include "platform/win/Cursor.h"
+#include "platform/win/Dialog.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+#include "ui/QxCalcDlg.h"
+
+using gridtest::GridFixture;
+
+namespace {
+
+void Type(CQxFormView& v, const char* gbk) {
+    for (const char* p = gbk; *p; ++p) v.OnChar(static_cast<unsigned char>(*p), 1, 0);
+}
+
+}  // namespace
+
+TEST_F(GridFixture, TypingFollowsTheCellTypeAndNeverSplitsACharacter) {
+    Make(3, 10);
+    view.types = {"NUMBER", "STRING", "STRING"};
+    Edit();
+    Type(view, "12。5");
+    EXPECT_EQ(view.cells[0][0], CString("12.5"));
+    view.MoveCurrentCell(0, 1, 0, "TEXT", 0, 0, 1);
+    Type(view, "。");
+    EXPECT_EQ(view.cells[0][1], CString("。"));
+    // The two bytes of a character go in at once; Left and Right step over it.
+    view.MoveCurrentCell(0, 2, 0, "TEXT", 0, 0, 1);
+    view.OnChar(0xD6, 1, 0);
+    EXPECT_EQ(view.cells[0][2], CString());
+    view.OnChar(0xD0, 1, 0);
+    EXPECT_EQ(view.cells[0][2], CString("中"));
+    EXPECT_EQ(view.m_nCaretPos, 2);
+    view.OnKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(view.m_nCaretPos, 0);
+    view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(view.m_nCaretPos, 2);
+    view.OnKeyDown(VK_BACK, 1, 0);
+    EXPECT_EQ(view.cells[0][2], CString());
+    // A number cell refuses a letter; a protected cell takes nothing.
+    view.MoveCurrentCell(0, 0, 4, "TEXT", 0, 0, 1);
+    Type(view, "x");
+    EXPECT_EQ(view.cells[0][0], CString("12.5"));
+    view.cells[1][1] = "#lock";
+    view.MoveCurrentCell(1, 1, 0, "TEXT", 0, 0, 1);
+    Type(view, "z");
+    view.OnKeyDown(VK_DELETE, 1, 0);
+    EXPECT_EQ(view.cells[1][1], CString("#lock"));
+    EXPECT_EQ(view.m_bModified, 1);
+    // Through the window's own key events too.
+    view.MoveCurrentCell(2, 1, 0, "TEXT", 0, 0, 1);
+    vxtest::TypeText(&view, "文a");
+    EXPECT_EQ(view.cells[2][1], CString("文a"));
+}
+
+TEST_F(GridFixture, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
+    Make(3, 10);
+    Edit();
+    view.cells[1][0] = "中文";
+    const int w1 = view.GetTextWidth("中", "TEXT", 0);
+    const int w2 = view.GetTextWidth("中文", "TEXT", 0);
+    view.OnLButtonDown(0, CellPoint(1, 0, w1 + (w2 - w1) * 3 / 4));
+    view.OnLButtonUp(0, CellPoint(1, 0, w1 + (w2 - w1) * 3 / 4));
+    EXPECT_EQ(view.m_nCurRow, 1);
+    EXPECT_EQ(view.m_nCaretPos, 2);
+    // A second click in the same cell, on the first character's right half.
+    view.OnLButtonDown(0, CellPoint(1, 0, w1 - 1));
+    view.OnLButtonUp(0, CellPoint(1, 0, w1 - 1));
+    EXPECT_EQ(view.m_nCaretPos, 0);
+    // A plain click resets the anchor.
+    view.OnLButtonDown(0, CellPoint(0, 2));
+    view.OnLButtonUp(0, CellPoint(0, 2));
+    EXPECT_EQ(view.m_nAnchorRow, 0);
+    EXPECT_EQ(view.m_nAnchorCol, 2);
+}
+
+TEST_F(GridFixture, DownAddsARowOnlyAfterAUsedLastRow) {
+    Make(1, 10);
+    view.types = {"NUMBER", "STRING", "STRING"};
+    Edit();
+    view.cells[0][0] = "0.00";
+    view.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(view.m_nRows, 1);
+    EXPECT_EQ(view.m_nCurRow, 0);
+    view.cells[0][1] = "x";
+    view.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(view.m_nRows, 2);
+    EXPECT_EQ(view.cells.size(), 2u);
+    EXPECT_EQ(view.m_nCurRow, 1);
+    // Enter on the last column goes to column 0 of the next row; Right there does nothing.
+    view.MoveCurrentCell(0, 2, 0, "TEXT", 0, 0, 1);
+    view.calls.clear();
+    view.OnKeyDown(VK_RETURN, 1, 0);
+    EXPECT_EQ(view.m_nCurRow, 1);
+    EXPECT_EQ(view.m_nCurCol, 0);
+    view.MoveCurrentCell(1, 2, 0, "TEXT", 0, 0, 1);
+    view.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(view.m_nCurCol, 2);
+    // The entered notification sees the old cell in the members.
+    view.calls.clear();
+    view.MoveCurrentCell(0, 1, 0, "TEXT", 0, 0, 1);
+    ASSERT_EQ(view.Count("entered"), 1);
+    const gridtest::Call& c = view.calls.back();
+    EXPECT_EQ(c.row, 0);
+    EXPECT_EQ(c.column, 1);
+    EXPECT_EQ(c.curRow, 1);
+    EXPECT_EQ(c.curCol, 2);
+    // Up from row 0 goes to the head line's items; Down comes back.
+    view.OnKeyDown(VK_UP, 1, 0);
+    EXPECT_EQ(CString(view.m_szCurRegion), CString("HEAD"));
+    view.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(CString(view.m_szCurRegion), CString("TEXT"));
+    EXPECT_EQ(view.m_nCurRow, 0);
+}
+
+TEST_F(GridFixture, LeavingAChangedCellReportsItOnce) {
+    Make(3, 10);
+    Edit();
+    Type(view, "ab");
+    EXPECT_EQ(view.Count("changed"), 0);
+    view.OnKeyDown(VK_DOWN, 1, 0);
+    ASSERT_EQ(view.Count("changed"), 1);
+    EXPECT_EQ(view.calls[0].text, CString("ab"));
+    view.OnKeyDown(VK_UP, 1, 0);
+    view.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(view.Count("changed"), 1);
+}
+
+TEST_F(GridFixture, DraggingGridLinesChangesWidthAndSpacing) {
+    Make(5, 10);
+    const int tw = view.GetCharWidth("TEXT", 0);
+    const CPoint scroll = view.GetScrollPosition();
+    const int lineX = view.GetColumnLineX(3, 0, "TEXT", 0) - scroll.x;
+    const int y = view.GetLineY(1, nullptr, "TEXT") + 2;
+    int row, col;
+    CString hit;
+    view.HitTest(lineX, y, row, col, hit);
+    EXPECT_EQ(hit, CString("TEXTH"));
+    EXPECT_EQ(col, 3);
+    view.OnLButtonDown(0, CPoint(lineX, y));
+    EXPECT_EQ(view.m_nMouseState, 2);
+    view.OnMouseMove(MK_LBUTTON, CPoint(lineX + 3 * tw, y));
+    view.OnLButtonUp(0, CPoint(lineX + 3 * tw, y));
+    EXPECT_EQ(view.m_colWidths[2], 11);
+    EXPECT_EQ(view.m_nMouseState, 0);
+    // A row line dragged far up leaves a gap of 3 pixels.
+    const int rowLine = view.GetLineTop(2, nullptr, "TEXT");
+    const int x = view.GetColumnX(0, 0, "TEXT", 0, 1) + 4;
+    view.HitTest(x, rowLine, row, col, hit);
+    EXPECT_EQ(hit, CString("TEXTV"));
+    view.OnLButtonDown(0, CPoint(x, rowLine));
+    view.OnMouseMove(MK_LBUTTON, CPoint(x, 0));
+    view.OnLButtonUp(0, CPoint(x, 0));
+    EXPECT_EQ(view.m_printFormat.PageRow, 15);
+    EXPECT_EQ(view.GetLineHeight(0), 3);
+    // Header hits and their cursors.
+    view.HitTest(view.GetColumnLineX(0, 0, "TEXT", 0) - 3, view.GetLineY(0, nullptr, "TEXT") + 2, row, col, hit);
+    EXPECT_EQ(hit, CString("TEXTL"));
+    {
+        const QPointF at(view.GetColumnLineX(0, 0, "TEXT", 0) - 3, view.GetLineY(0, nullptr, "TEXT") + 2);
+        QMouseEvent move(QEvent::MouseMove, at, view.GetWidget()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view.GetWidget(), &move);
+    }
+    ASSERT_NE(AfxLoadCursor(352), nullptr);
+    EXPECT_EQ(GetCursor(), AfxLoadCursor(352));
+    EXPECT_EQ(view.GetWidget()->cursor().shape(), Qt::BitmapCursor);
+    // A row header click selects the whole row.
+    view.OnLButtonDown(0, CPoint(view.GetColumnLineX(0, 0, "TEXT", 0) - 3, view.GetLineY(3, nullptr, "TEXT") + 2));
+    view.OnLButtonUp(0, CPoint(0, 0));
+    EXPECT_EQ(view.m_nAnchorRow, 3);
+    EXPECT_EQ(view.m_nAnchorCol, 2);
+    EXPECT_EQ(view.m_nCurRow, 3);
+    EXPECT_EQ(view.m_nCurCol, 0);
+}
+
+TEST_F(GridFixture, CopyAndPasteAsPlainText) {
+    Make(5, 10);
+    Edit();
+    view.cells[2][1] = "a";
+    view.cells[2][2] = "b";
+    view.cells[3][1] = "c";
+    view.cells[3][2] = "d";
+    Select(2, 1, 3, 2);
+    ASSERT_EQ(view.CopySelection(), 1);
+    CString clip;
+    ASSERT_TRUE(GetClipboardText(clip, 1, &view));
+    EXPECT_EQ(clip, CString("a\tb\nc\td\n"));
+    // Part of one cell: just those bytes.
+    view.cells[0][0] = "甲乙丙";
+    view.MoveCurrentCell(0, 0, 2, "TEXT", 0, 0, 1);
+    view.m_bExtending = 1;
+    view.MoveCurrentCell(0, 0, 6, "TEXT", 0, 0, 1);
+    view.m_bExtending = 0;
+    ASSERT_EQ(view.CopySelection(), 1);
+    GetClipboardText(clip, 1, &view);
+    EXPECT_EQ(clip, CString("乙丙"));
+    // A single text goes in at the caret.
+    view.MoveCurrentCell(4, 0, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("x", 1, &view);
+    view.PasteClipboard();
+    EXPECT_EQ(view.cells[4][0], CString("x"));
+    // Two columns at column 0 of three overwrite and add no row.
+    SetClipboardText("1\t2\n3\t4\n5\t6\n7\t8\n", 1, &view);
+    view.MoveCurrentCell(3, 0, 0, "TEXT", 0, 0, 1);
+    view.PasteClipboard();
+    EXPECT_EQ(view.m_nRows, 5);
+    EXPECT_EQ(view.cells[3][0], CString("1"));
+    EXPECT_EQ(view.cells[4][1], CString("4"));
+    EXPECT_EQ(view.cells[3][2], CString("d"));
+}
+
+TEST_F(GridFixture, WholeRowsPastedAtColumnZeroAreInserted) {
+    Make(2, 10, {10});
+    Edit();
+    view.cells[0][0] = "top";
+    view.cells[1][0] = "next";
+    view.MoveCurrentCell(1, 0, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("x\ny\n", 1, &view);
+    view.PasteClipboard();
+    ASSERT_EQ(view.m_nRows, 4);
+    EXPECT_EQ(view.cells[1][0], CString("x"));
+    EXPECT_EQ(view.cells[2][0], CString("y"));
+    EXPECT_EQ(view.cells[3][0], CString("next"));
+    EXPECT_EQ(view.m_nCurRow, 3);
+    // Texts of any shape never break the grid.
+    const char* shapes[] = {"", "\r\n\r\n\t\t\n", "\t", "a\rb\n\rc", "\xD6", "z\t\t\t\t\t\t\n", "\n\n\n\n"};
+    for (const char* s : shapes) {
+        SetClipboardText(s, 1, &view);
+        view.PasteClipboard();
+        EXPECT_EQ(static_cast<int>(view.cells.size()), view.m_nRows) << s;
+    }
+    view.canEdit = 0;
+    const int rows = view.m_nRows;
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("p\nq\n", 1, &view);
+    view.PasteClipboard();
+    EXPECT_EQ(view.m_nRows, rows);
+}
+
+TEST_F(GridFixture, DeletingRowsKeepsProtectedOnesAndAtLeastOne) {
+    Make(10, 20);
+    Edit();
+    for (int r = 0; r < 10; ++r) view.cells[static_cast<std::size_t>(r)][0] = CString(std::to_string(r).c_str());
+    view.cells[4][1] = "#keep";
+    Select(3, 0, 4, 2);
+    view.OnDelete();
+    ASSERT_EQ(view.m_nRows, 9);
+    ASSERT_EQ(view.cells.size(), 9u);
+    EXPECT_EQ(view.cells[3][0], CString());
+    EXPECT_EQ(view.cells[3][1], CString("#keep"));
+    EXPECT_EQ(view.cells[4][0], CString("5"));
+    EXPECT_EQ(view.cells[8][0], CString("9"));
+    EXPECT_EQ(view.m_nCurRow, 4);
+    // A block short of all columns only empties its editable cells.
+    Select(0, 1, 1, 2);
+    view.cells[0][1] = "q";
+    view.OnDelete();
+    EXPECT_EQ(view.cells[0][1], CString());
+    EXPECT_EQ(view.cells[0][0], CString("0"));
+    EXPECT_EQ(view.m_nRows, 9);
+    // All rows: one remains.
+    view.cells[3][1] = "";
+    Select(0, 0, 8, 2);
+    view.OnDelete();
+    EXPECT_EQ(view.m_nRows, 1);
+    EXPECT_EQ(view.cells.size(), 1u);
+    EXPECT_EQ(view.m_nCurRow, 0);
+}
+
+TEST_F(GridFixture, UndoRedoJournalsOfTyping) {
+    Make(3, 10);
+    Edit();
+    Type(view, "abc");
+    EXPECT_EQ(view.m_undoList.GetSize(), 3);
+    view.OnUndo();
+    EXPECT_EQ(view.cells[0][0], CString("ab"));
+    view.OnUndo();
+    view.OnUndo();
+    EXPECT_EQ(view.cells[0][0], CString());
+    EXPECT_EQ(view.m_redoList.GetSize(), 3);
+    view.OnRedo();
+    EXPECT_EQ(view.cells[0][0], CString("a"));
+    Type(view, "d");
+    EXPECT_EQ(view.m_redoList.GetSize(), 0);
+    // An in-cell selection deleted is one step; a step whose cell is gone is dropped.
+    view.m_undoList.Add(CGridUndoStep(0, 7, 0, "TEXT", "gone"));
+    view.m_undoList.Add(CGridUndoStep(0, 0, 9, "HEAD", "gone"));
+    view.OnUndo();
+    view.OnUndo();
+    EXPECT_EQ(view.cells[0][0], CString("ad"));
+    view.OnUndo();
+    EXPECT_EQ(view.cells[0][0], CString("a"));
+    // Undo into another cell makes its restored text the entry text: no change reported on leaving.
+    view.cells[1][0] = "old";
+    view.MoveCurrentCell(1, 0, 3, "TEXT", 0, 0, 1);
+    Type(view, "!");
+    view.MoveCurrentCell(2, 0, 0, "TEXT", 0, 0, 1);
+    view.calls.clear();
+    view.OnUndo();
+    EXPECT_EQ(view.cells[1][0], CString("old"));
+    EXPECT_EQ(view.m_nCurRow, 1);
+    view.MoveCurrentCell(2, 0, 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(view.Count("changed"), 0);
+}
+
+TEST_F(GridFixture, CalculatorSumsTheNumbersOfABlock) {
+    Make(4, 10);
+    view.types = {"NUMBER", "STRING", "STRING"};
+    Edit();
+    view.cells[0][0] = "1,000";
+    view.cells[1][0] = "abc";
+    view.cells[2][0] = " 2 ";
+    Select(0, 0, 2, 0);
+    vxtest::TestPrompts prompts;
+    CString seen;
+    BOOL send = TRUE;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& calc = dynamic_cast<CQxCalcDlg&>(d);
+        seen = calc.m_strExpression;
+        send = calc.m_bSendResult;
+        d.EndDialog(IDCANCEL);
+    });
+    view.OnCalculator();
+    EXPECT_EQ(seen, CString("1000+2"));
+    EXPECT_TRUE(send);  // the current cell is an editable number
+    EXPECT_EQ(view.cells[2][0], CString(" 2 "));  // cancelled: nothing written
+    // On one NUMBER cell the result comes back into it, as one undo step.
+    view.cells[3][0] = "2";
+    view.MoveCurrentCell(3, 0, 0, "TEXT", 0, 0, 1);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& calc = dynamic_cast<CQxCalcDlg&>(d);
+        seen = calc.m_strExpression;
+        send = calc.m_bSendResult;
+        calc.m_strResult = "42";
+        d.EndDialog(IDOK);
+    });
+    view.OnCalculator();
+    EXPECT_EQ(seen, CString("2"));
+    EXPECT_TRUE(send);
+    EXPECT_EQ(view.cells[3][0], CString("42"));
+    view.OnUndo();
+    EXPECT_EQ(view.cells[3][0], CString("2"));
+}
+
+TEST_F(GridFixture, ContextMenuAndCommandStates) {
+    Make(3, 10);
+    CMenu* menu = view.m_pContextMenu.GetSubMenu(0);
+    ASSERT_NE(menu, nullptr);
+    view.OnContextMenu(&view, CPoint(0, 0));
+    EXPECT_TRUE(menu->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(menu->GetMenuState(5, MF_BYPOSITION) & MF_GRAYED);
+    Edit();
+    Select(0, 0, 1, 1);
+    Type(view, "q");  // refused: a block is selected
+    EXPECT_EQ(view.cells[0][0], CString());
+    view.OnContextMenu(&view, CPoint(0, 0));
+    EXPECT_FALSE(menu->GetMenuState(4, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(menu->GetMenuState(5, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(menu->GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_TRUE(view.IsEdited() == FALSE);
+    view.MoveCurrentCell(2, 2, 0, "TEXT", 0, 0, 1);
+    Type(view, "k");
+    EXPECT_TRUE(view.IsEdited());
+    view.ClearEdited();
+    EXPECT_FALSE(view.IsEdited());
+}
+
+namespace {
+class SetupView : public gridtest::GridView {
+public:
+    int asked = 0;
+    INT_PTR RunPageSetup(CQxPrintFormat& format) override {
+        ++asked;
+        EXPECT_EQ(format.m_Widths.GetSize(), 3);
+        format.PageRow = 40;
+        format.m_Widths[1] = 0;
+        return IDOK;
+    }
+};
+}  // namespace
+
+TEST(QxFormViewPageSetup, TheDialogsFormatIsTakenAndWidthsSynced) {
+    SetupView v;
+    v.InitViewState();
+    v.m_colWidths[1] = 9;
+    EXPECT_EQ(v.OnPageSetup(), IDOK);
+    EXPECT_EQ(v.asked, 1);
+    EXPECT_EQ(v.m_printFormat.PageRow, 40);
+    EXPECT_EQ(v.m_colWidths[1], 14);
+    CQxFormView bare;
+    bare.InitViewState();
+    const int row = bare.m_printFormat.PageRow;
+    EXPECT_EQ(bare.OnPageSetup(), IDCANCEL);
+    EXPECT_EQ(bare.m_printFormat.PageRow, row);
+}
