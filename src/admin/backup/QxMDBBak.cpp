@@ -382,6 +382,8 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
     ar >> head >> fields >> nLong >> nDouble >> nText >> nRows;
     const ULONGLONG remaining = ar.GetRemaining();
     if (nLong < 0 || nDouble < 0 || nText < 0 || nRows < 0) ThrowMalformed();
+    // No table has more columns than an int counts.
+    if (static_cast<long long>(nLong) + nDouble + nText > 0x7FFFFFFF) ThrowMalformed();
     // Each row takes at least 4 bytes a long, 8 a double and 1 a text.
     const ULONGLONG rowBytes = 4ULL * nLong + 8ULL * nDouble + static_cast<ULONGLONG>(nText);
     if (rowBytes == 0 ? nRows > 0 : static_cast<ULONGLONG>(nRows) > remaining / rowBytes) ThrowMalformed();

@@ -101,7 +101,9 @@ protected:
         const CString code = QueryText(&db, "Select iif(Count(*)>0,max(AN),'') From SysTab");
         ar << CString(kSignature.c_str()) + "/" + code << path << 25 << 2006 << CString("甲公司") << CString("x")
            << CString("t") << 1;
-        ar << head << nLong + nDouble + nText << nLong << nDouble << nText << nRows;
+        const int fields = static_cast<int>(static_cast<unsigned>(nLong) + static_cast<unsigned>(nDouble) +
+                                            static_cast<unsigned>(nText));
+        ar << head << fields << nLong << nDouble << nText << nRows;
         rows(ar);
         ar.Close();
         file.Close();
@@ -401,7 +403,8 @@ TEST_F(QxMDBBakTest, AFailingRowAsksAndGoesOnOnYes) {
 TEST_F(QxMDBBakTest, CountsBeyondTheFileAreRejectedBeforeAnyAllocation) {
     const struct {
         int nLong, nDouble, nText, nRows;
-    } cases[] = {{1, 0, 0, 1000000}, {-1, 0, 0, 1}, {0, 0, 0, 5}, {0x40000000, 0x40000000, 0x7FFFFFFF, 2}, {1, 0, 0, -1}};
+    } cases[] = {{1, 0, 0, 1000000}, {-1, 0, 0, 1}, {0, 0, 0, 5}, {0x40000000, 0x40000000, 0x7FFFFFFF, 2}, {1, 0, 0, -1},
+                   {2131099648, 16777216, 0, 0}};  // more columns than an int counts (found by fuzzing)
     for (const auto& c : cases) {
         const CString set = HandSet("T(A)", c.nLong, c.nDouble, c.nText, c.nRows, [](CArchive& ar) { ar << 1; });
         g_asked.clear();
