@@ -30,7 +30,6 @@ const DlgTemplate kSetupTemplates[] = {
     SetupPlain(IDD_GEN_VOUCHER, "生成会计记账凭证"),
     SetupPlain(IDD_DATA_CHECK, "数据关系检测..."),
     SetupPlain(IDD_OPERATORS, "操作员及其操作权限表"),
-    SetupPlain(IDD_BACKUP, "数据备份与恢复"),
     SetupPlain(IDD_SPECIAL_PRINT, "特殊打印设置"),
     SetupPlain(IDD_VARIABLE_TABLE, "变量的增加、修改及删除"),
     SetupPlain(IDD_ACCOUNT_DIR, "会计科目"),

@@ -16,7 +16,6 @@ constexpr unsigned IDD_YEAR_END = 809;
 constexpr unsigned IDD_OPERATORS = 810;
 constexpr unsigned IDD_BUSINESS_MONTH = 814;
 constexpr unsigned IDD_YEAR_INFO = 816;
-constexpr unsigned IDD_BACKUP = 817;
 constexpr unsigned IDD_SPECIAL_PRINT = 819;
 constexpr unsigned IDD_VARIABLE_TABLE = 820;
 constexpr unsigned IDD_ACCOUNT_DIR = 860;

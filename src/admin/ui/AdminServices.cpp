@@ -1,6 +1,7 @@
 #include "admin/ui/AdminServices.h"
 
 #include "admin/BusinessMonths.h"
+#include "admin/ui/AppBackupSet.h"
 #include "admin/login/OperatorPassword.h"
 #include "admin/ui/BackupDlg.h"
 #include "admin/ui/BusinessMonthDlg.h"
@@ -11,7 +12,6 @@
 #include "admin/ui/YearEndDlg.h"
 #include "admin/ui/YearFilesDlg.h"
 #include "admin/ui/YearInfoDlg.h"
-#include "admin/ui/backup/QxMDBBak.h"
 #include "admin/ui/login/LogInDlg.h"
 #include "admin/ui/login/PasswordDlg.h"
 
@@ -35,7 +35,7 @@ BOOL CAdminServices::RunLogInDialog(CString& filePath, CString& operatorNo, CStr
 void CAdminServices::ProtectOperatorPasswords(CDaoDatabase* pDatabase) { ::ProtectOperatorPasswords(pDatabase); }
 
 std::unique_ptr<IBackupSet> CAdminServices::CreateBackupSet(CDaoDatabase* pDatabase) {
-    return std::make_unique<CQxMDBBak>(pDatabase);
+    return std::make_unique<CAppBackupSet>(pDatabase);
 }
 
 void CAdminServices::RunOperatorsDialog(CDaoDatabase* pDatabase) { COperatorsDlg(pDatabase).DoModal(); }

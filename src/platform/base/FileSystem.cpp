@@ -184,8 +184,9 @@ BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) 
         if (!(s2.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);  // a read-only target stays
         if (InUse(dst)) return FailWith(ERROR_SHARING_VIOLATION);
     }
-    if (vx::DatabaseFileCopier copier = g_databaseFileCopier.load(); copier && vx::IsDatabaseFile(src.c_str())) {
-        if (!copier(src.c_str(), dst.c_str())) return FailWith(ERROR_SHARING_VIOLATION);
+    // The copier and the header test take the program's own (code page 936) names.
+    if (vx::DatabaseFileCopier copier = g_databaseFileCopier.load(); copier && vx::IsDatabaseFile(existingFile)) {
+        if (!copier(existingFile, newFile)) return FailWith(ERROR_SHARING_VIOLATION);
         return Succeed();
     }
     int err = 0;

@@ -113,6 +113,20 @@ TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
     ASSERT_TRUE(CopyFile(open.c_str(), dir.file("plain.QXD").c_str(), TRUE));
     EXPECT_EQ(RowsIn(dir.file("plain.QXD")), 500);
     EXPECT_FALSE(CopyFile(open.c_str(), dir.file("plain.QXD").c_str(), TRUE));  // still refuses an existing target
+    // Names in code page 936 reach the engine as they are, not as file-system names.
+    ASSERT_TRUE(CreateDirectory(dir.file("账套").c_str()));
+    const std::string named = dir.file("账套/2025.QXD");
+    MakeTable(named);
+    CDaoDatabase second;
+    second.Open(named.c_str());
+    {
+        CDaoTransaction t(&second);
+        for (int i = 0; i < 50; ++i) second.Execute(("Insert Into T(K,V) Values(" + std::to_string(i) + ",'x')").c_str());
+        t.Commit();
+    }
+    ASSERT_TRUE(CopyFile(named.c_str(), dir.file("账套/副本.QXD").c_str(), TRUE));
+    EXPECT_EQ(RowsIn(dir.file("账套/副本.QXD")), 50);
+    second.Close();
     EXPECT_EQ(Count(db, "Select Count(*) From T"), 500);
 
     // A file left by a killed process: its last rows are only in its log.

@@ -1,0 +1,270 @@
+// The backup and restore dialog, worked through its own operations.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "admin/ui/AdminFixture.h"
+#include "admin/ui/AppBackupSet.h"
+#include "admin/ui/BackupDlg.h"
+#include "app/OperationLog.h"
+#include "app/QxDataType.h"
+#include "core/db/DbQueries.h"
+#include "core/db/SysCsTabRecord.h"
+#include "platform/dao/DaoDatabase.h"
+#include "res/BackupResources.h"
+
+namespace {
+
+// A module whose tables a year file gets too, so that a restore rebuilds them.
+class StockModule : public CQxDataType {
+public:
+    void Register() override {
+        m_nModule = 7;
+        RegisterDocTemplate(nullptr);
+    }
+    void UpgradeDatabase(CDaoDatabase* pDatabase) override {
+        if (!TableExists(pDatabase, "STOCK")) pDatabase->Execute("CREATE TABLE STOCK(NO LONG,NA CHAR(20))");
+    }
+    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override {
+        numbers.Add(1);
+        titles.Add("库存");
+        tables.Add("STOCK");
+    }
+};
+
+// Test prompts that run a hook when a message shows the text.
+class HookedPrompts : public vxtest::TestPrompts {
+public:
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
+        if (onMessage) onMessage(text);
+        return TestPrompts::MessageBox(owner, text, caption, type);
+    }
+    std::function<void(const CString&)> onMessage;
+};
+
+class BackupDlgTest : public ::testing::Test, public admintest::AdminFixture {
+protected:
+    void SetUp() override {
+        app.InitializeDataType(std::make_unique<StockModule>());
+        path = vxtest::MakeYearFile(app, folder, 2006);
+        vxtest::ExecuteOn(path, {"UPDATE SYSTAB SET AN='A01',NA='甲公司'", "INSERT INTO STOCK(NO,NA) VALUES(1,'钢材')"});
+        ASSERT_TRUE(LogIn(path, "101"));
+        db = app.GetCurrentDatabase();
+        media = CString(dir.path().c_str()) + "/介质";
+        vx::CreateFolderTree(media);
+        ASSERT_TRUE(CreateDatabase(app.GetParamDatabase(), CString(dir.path().c_str()) + "/vexlor.PST"));
+        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+    }
+    void TearDown() override {
+        if (app.GetParamDatabase()->IsOpen()) app.GetParamDatabase()->Close();
+    }
+    // Runs the dialog in the mode; the driver works it and ends it when it stays open.
+    INT_PTR Show(int mode, std::function<void(CBackupDlg&)> work) {
+        CBackupDlg dlg(mode);
+        return RunDialog<CBackupDlg>(dlg, [work](CBackupDlg& d) {
+            work(d);
+            if (!d.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    }
+    // Browses to the folder (the folder chooser answered with it).
+    void Browse(CBackupDlg& d, const CString& to) {
+        prompts.modalDrivers.push_back([to](CDialog& f) {
+            f.SetDlgItemText(1013, to);
+            f.SendMessage(WM_COMMAND, IDOK);
+        });
+        d.SendMessage(WM_COMMAND, vxres::IDC_BACKUP_BROWSE);
+    }
+    static CString OkCaption(CBackupDlg& d) { return d.GetDlgItem(IDOK)->GetWindowText(); }
+    static bool Enabled(CBackupDlg& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+    static std::vector<CString> Sets(CBackupDlg& d) {
+        std::vector<CString> sets;
+        CComboBox* list = static_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_BACKUP_SETS));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetLBText(i, text);
+            sets.push_back(text);
+        }
+        return sets;
+    }
+    std::vector<CString> Texts() {
+        std::vector<CString> texts;
+        for (const auto& m : prompts.messages) texts.push_back(m.text);
+        return texts;
+    }
+    // A set of the open year file written with other facts.
+    CString SetOfYear(int year, const CString& at) {
+        CBackupSetFacts facts = CAppBackupSet::Facts();
+        facts.nYear = year;
+        CQxMDBBak set(db, facts);
+        EXPECT_TRUE(set.Backup(at));
+        return at;
+    }
+
+    vxtest::FixedClock clock{CTime(2006, 3, 5, 10, 0, 0)};
+    CString path, media;
+    CDaoDatabase* db = nullptr;
+};
+
+TEST_F(BackupDlgTest, ProposesADatedNameOfTheEntityAndYear) {
+    CBackupDlg dlg(0);
+    EXPECT_EQ(dlg.GetProposedName(), "甲公司20060305_2006_zpf.bak");
+    EXPECT_EQ(dlg.GetState(), 0);
+    EXPECT_EQ(CBackupDlg(1).GetState(), 10);
+}
+
+TEST_F(BackupDlgTest, UnloadsThenCopiesAndAsksBeforeOverwritingTheSecondCopy) {
+    const CString target = media + "/甲公司20060305_2006_zpf.bak";
+    Show(0, [&](CBackupDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("数据备份"));
+        EXPECT_EQ(OkCaption(d), CString("&S.卸出数据"));
+        EXPECT_FALSE(Enabled(d, vxres::IDC_BACKUP_BROWSE));
+        EXPECT_FALSE(d.GetDlgItem(vxres::IDC_BACKUP_SETS)->IsWindowVisible());
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_TARGET)->GetWindowText(), path + ".bak");
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_FOLDER)->GetWindowText(), folder + "/");
+
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(d.GetState(), 1);
+        EXPECT_TRUE(vx::FileExists(path + ".bak"));
+        EXPECT_EQ(OkCaption(d), CString("&S.拷贝"));
+        EXPECT_TRUE(Enabled(d, vxres::IDC_BACKUP_BROWSE));
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_PROMPT)->GetWindowText().Left(22), CString("    已成功地卸出数据！"));
+        // The remembered folder's default: the scheduled backup's folder.
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_FOLDER)->GetWindowText(), CYearFileSession::DefaultBackupFolder() + "/");
+
+        Browse(d, media);
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_TARGET)->GetWindowText(), target);
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(d.GetState(), 2);
+        EXPECT_TRUE(vx::FileExists(target));
+        EXPECT_TRUE(prompts.messages.empty());
+
+        prompts.messageAnswers = {IDNO};
+        d.SendMessage(WM_COMMAND, IDOK);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, FormatString("“%s”已存在，覆盖它吗？", target.GetString()));
+        EXPECT_FALSE(d.IsEnded());
+    });
+    // The folder is remembered for the next time.
+    CSysCsTabRecord record(app.GetParamDatabase());
+    EXPECT_EQ(record.GetValue(9006, 1), media + "/");
+    EXPECT_EQ(CBackupDlg::RememberedFolder(), media + "/");
+}
+
+TEST_F(BackupDlgTest, ACopyToAMissingFolderWarns) {
+    Show(0, [&](CBackupDlg& d) {
+        d.SendMessage(WM_COMMAND, IDOK);
+        prompts.messageAnswers = {IDNO};  // the chooser may not create it
+        Browse(d, media + "/没有");
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(d.GetState(), 1);
+    });
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, FormatString("“%s/没有/”不存在！", media.GetString()));
+}
+
+TEST_F(BackupDlgTest, TheSearchListsSetsOfThisYearOnlyAndNeverTheSafetyCopy) {
+    vx::CreateFolderTree(media + "/旧");
+    SetOfYear(2005, media + "/旧/甲公司20050305_2005_zpf.bak");
+    SetOfYear(2007, media + "/甲公司20070305_2007_zpf.bak");
+    Show(1, [&](CBackupDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("数据恢复"));
+        EXPECT_FALSE(Enabled(d, IDOK));
+        EXPECT_EQ(OkCaption(d), CString("&S.拷贝"));
+        Browse(d, media);
+        EXPECT_TRUE(Sets(d).empty());
+        EXPECT_FALSE(Enabled(d, IDOK));
+        EXPECT_TRUE(Enabled(d, vxres::IDC_BACKUP_BROWSE));
+    });
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // The unload set is found; an empty file and the safety copy are not.
+    SetOfYear(2006, path + ".bak");
+    std::ofstream(vx::NativePath(folder + "/空的.zpf.bak")).flush();
+    SetOfYear(2006, CBackupDlg::SafetyCopyOf(path));
+    Show(1, [&](CBackupDlg& d) {
+        Browse(d, folder);
+        EXPECT_EQ(Sets(d), (std::vector<CString>{path + ".bak"}));
+        EXPECT_TRUE(Enabled(d, IDOK));
+        EXPECT_FALSE(Enabled(d, vxres::IDC_BACKUP_BROWSE));
+        EXPECT_EQ(OkCaption(d), CString("&S.恢复数据"));
+        const CString prompt = d.GetDlgItem(vxres::IDC_BACKUP_PROMPT)->GetWindowText();
+        EXPECT_EQ(prompt.Left(24), CString("    这是一个可用备份件："));
+        EXPECT_GE(prompt.Find(FormatString("    原始数据文件名：%s\r\n", path.GetString())), 0);
+        EXPECT_GE(prompt.Find("    数据文件的主体：甲公司\r\n"), 0);
+    });
+}
+
+TEST_F(BackupDlgTest, RestoresFromTheUnloadSetAndAsksToLogInAgain) {
+    Show(0, [](CBackupDlg& d) { d.SendMessage(WM_COMMAND, IDOK); });
+    db->Execute("DELETE FROM STOCK");
+    const INT_PTR result = Show(1, [&](CBackupDlg& d) {
+        Browse(d, folder);
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(d.GetState(), 11);
+        EXPECT_EQ(OkCaption(d), CString("&S.重新注册"));
+        EXPECT_FALSE(Enabled(d, IDCANCEL));
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Texts(), (std::vector<CString>{"数据恢复成功！\n  请退出重新注册。"}));
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(QueryText(db, "Select Max(NA) From STOCK"), "钢材");
+    // The unload set survives its restore; the safety copy stands beside it.
+    EXPECT_TRUE(vx::FileExists(path + ".bak"));
+    EXPECT_TRUE(vx::FileExists(CBackupDlg::SafetyCopyOf(path)));
+}
+
+TEST_F(BackupDlgTest, AFailedRestorePutsTheSafetyCopyBackAndReopensTheYearFile) {
+    Show(0, [](CBackupDlg& d) { d.SendMessage(WM_COMMAND, IDOK); });
+    db->Execute("UPDATE STOCK SET NA='铝材'");
+    // Another holder of the year file makes the replacement fail; it lets go
+    // once the failure is reported, so that the safety copy can go back.
+    auto holder = std::make_unique<CDaoDatabase>();
+    HookedPrompts hooked;
+    hooked.onMessage = [&](const CString& text) {
+        if (text == "删除当前数据文件失败！") holder.reset();
+    };
+    CBackupDlg dlg(1);
+    hooked.modalDrivers.push_back([&](CDialog& d) {
+        auto& b = dynamic_cast<CBackupDlg&>(d);
+        hooked.modalDrivers.push_back([&](CDialog& f) {
+            f.SetDlgItemText(1013, folder);
+            f.SendMessage(WM_COMMAND, IDOK);
+        });
+        b.SendMessage(WM_COMMAND, vxres::IDC_BACKUP_BROWSE);
+        ASSERT_TRUE(OpenDatabase(holder.get(), path));
+        b.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(b.GetState(), 10);
+        b.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    std::vector<CString> texts;
+    for (const auto& m : hooked.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<CString>{"删除当前数据文件失败！", "数据恢复失败！\n  系统将试图复原原数据！"}));
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(QueryText(db, "Select Max(NA) From STOCK"), "铝材");
+}
+
+TEST_F(BackupDlgTest, AnEmptySetIsNoUsableSet) {
+    const CString empty = media + "/甲公司20060305_2006_zpf.bak";
+    std::ofstream(vx::NativePath(empty)).flush();
+    Show(1, [&](CBackupDlg& d) {
+        Browse(d, media);
+        EXPECT_TRUE(Sets(d).empty());
+        // Chosen all the same (the list filled by hand), it is refused.
+        static_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_BACKUP_SETS))->AddString(empty);
+        static_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_BACKUP_SETS))->SetCurSel(0);
+        EXPECT_TRUE(prompts.messages.empty());
+        d.RestoreSelected();
+        EXPECT_EQ(d.GetState(), 10);
+    });
+    ASSERT_FALSE(prompts.messages.empty());
+    for (const CString& text : Texts()) EXPECT_EQ(text, "所选择源文件，不是可用备份件！");
+    EXPECT_EQ(QueryLong(db, "Select Count(*) From STOCK"), 1);
+}
+
+}  // namespace
