@@ -29,6 +29,8 @@ class CDaoDatabase;
 
 // The administrator's number.
 inline constexpr const char* kAdministratorNo = "101";
+// The operation-log entry of every change of operators and rights (操作员管理, system module).
+inline constexpr int kOperatorsLogOperation = 10;
 // The longest operator name OPR.NA keeps, in bytes.
 inline constexpr int kOperatorNameBytes = 8;
 

@@ -129,12 +129,10 @@ bool CListCtrl::ChangeStateImage(int nItem, int image, bool ask) {
     if (ask && Notifier()->NotifyParent(&nm.hdr) != 0) return false;
     // The parent may have changed the rows meanwhile: only the same row changes.
     if (!t || t->indexOfTopLevelItem(item) != nItem) return false;
+    m_quiet = true;
     item->setData(0, kLvStateImage, image);
-    if (m_lvExStyle & LVS_EX_CHECKBOXES) {
-        m_quiet = true;
-        item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
-        m_quiet = false;
-    }
+    if (m_lvExStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
+    m_quiet = false;
     nm.hdr.code = LVN_ITEMCHANGED;
     Notifier()->NotifyParent(&nm.hdr);
     return true;
