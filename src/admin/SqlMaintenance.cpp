@@ -50,7 +50,9 @@ bool WriteSqlFile(const CString& path, const CString& text) {
     CTextFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, FALSE)) return false;
     try {
-        file.WriteText(text, FALSE);
+        CString lines = text;
+        lines.Replace("\r\n", "\n");  // an edit's line ends; text mode writes "\r\n" for each
+        file.WriteText(lines, FALSE);
         file.Close();
         return true;
     } catch (const CFileException&) {

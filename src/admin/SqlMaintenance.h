@@ -12,7 +12,8 @@
 //     its engine message handed back. Nothing stays pending after a run.
 //  3. SQL files are code page 936 text in text mode: reading takes every byte
 //     of the file, each "\r\n" read as "\n"; writing puts "\r\n" for each
-//     line end and replaces the file only when it was written whole. A
+//     line end ("\n" or "\r\n" in the text) and replaces the file only when
+//     it was written whole. A
 //     folder, or a file that cannot be opened, is neither read nor written.
 
 #include <functional>

@@ -87,7 +87,7 @@ TEST_F(SqlMaintenanceTest, SqlFilesAreCodePage936TextReadWhole) {
     EXPECT_EQ(text, CString("UPDATE SUBT\nSET NA='现金'\n"));
 
     const CString saved = folder + "/另存.sql";
-    ASSERT_TRUE(WriteSqlFile(saved, "DELETE FROM SUBT\nWHERE NA='现金'"));
+    ASSERT_TRUE(WriteSqlFile(saved, "DELETE FROM SUBT\r\nWHERE NA='现金'"));  // as an edit gives it
     EXPECT_EQ(FileBytes(saved), std::string("DELETE FROM SUBT\r\nWHERE NA='\xCF\xD6\xBD\xF0'"));
     ASSERT_TRUE(ReadSqlFile(saved, text));
     EXPECT_EQ(text, CString("DELETE FROM SUBT\nWHERE NA='现金'"));
