@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTabBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +114,10 @@ TEST_F(OperatorsDlgTest, TheAdministratorHoldsSystemAdministrationOnEveryTabAndN
                       EXPECT_EQ(Rows(d.m_rightsList), std::vector<CString>{"系统管理"}) << tab;
                       EXPECT_EQ(Ticks(d.m_rightsList), std::vector<bool>{true}) << tab;
                       EXPECT_FALSE(d.m_rightsList.SetCheck(0, FALSE));
+                      // A click on the box is refused the same way.
+                      auto* tree = qobject_cast<QTreeWidget*>(d.m_rightsList.GetWidget());
+                      tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+                      EXPECT_TRUE(d.m_rightsList.GetCheck(0));
                       SelectRows(d.m_rightsList, {0});
                       d.m_rightsList.SendMessage(WM_COMMAND, 43116);
                       EXPECT_TRUE(d.m_rightsList.GetCheck(0));
