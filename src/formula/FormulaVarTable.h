@@ -44,6 +44,11 @@ public:
     int Add(const CString& name, const CString& expression, int type, const CString& note) {
         return Add(CFormulaVar(name, expression, type, note));
     }
+    // Replaces the variable at the index; removes it; removes every variable
+    // (the three numbers stay).
+    void SetAt(int index, const CFormulaVar& var) { m_vars.SetAt(index, var); }
+    void RemoveAt(int index) { m_vars.RemoveAt(index); }
+    void RemoveVariables() { m_vars.RemoveAll(); }
     // TRUE with a copy of the first variable of exactly that name.
     BOOL Lookup(const CString& name, CFormulaVar& var) const;
 

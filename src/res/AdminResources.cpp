@@ -90,6 +90,71 @@ const DlgItemTemplate kLogInItems[] = {
 const DlgTemplate kLogIn = {IDD_LOG_IN, "打开Vexlor数据文件", kAdminPopup, 321, 182, kLogInItems,
                             std::size(kLogInItems)};
 
+const DlgItemTemplate kOperatorsItems[] = {
+    {IDC_OPERATOR_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 7, 110, 165}},
+    {IDC_RIGHTS_HEADING, DlgKind::Static, "", 0, 0, 0, 1, 1, {124, 7, 200, 10}},
+    {IDC_RIGHTS_TABS, DlgKind::Tab, "", WS_TABSTOP, 0, 0, 1, 1, {124, 20, 200, 14}},
+    {IDC_RIGHTS_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {124, 34, 200, 138}},
+    {IDC_OPERATORS_CLOSE, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {274, 178, 50, 14}},
+};
+const DlgTemplate kOperators = {IDD_OPERATORS, "操作员及其操作权限表", kAdminPopup, 331, 199, kOperatorsItems,
+                                std::size(kOperatorsItems)};
+
+const DlgItemTemplate kOperatorEditItems[] = {
+    {-1, DlgKind::Static, "&N.代码：", 0, 0, 0, 1, 1, {7, 9, 40, 10}},
+    {IDC_OPERATOR_NUMBER, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 7, 40, 13}},
+    {-1, DlgKind::Static, "&M.姓名：", 0, 0, 0, 1, 1, {7, 27, 40, 10}},
+    {IDC_OPERATOR_NAME, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 25, 90, 13}},
+    {IDOK, DlgKind::DefButton, "&S.保存", WS_TABSTOP, 0, 0, 1, 1, {36, 47, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {90, 47, 50, 14}},
+};
+const DlgTemplate kOperatorEdit = {IDD_OPERATOR_EDIT, "操作员", kAdminPopup, 147, 68, kOperatorEditItems,
+                                   std::size(kOperatorEditItems)};
+
+const DlgItemTemplate kVariableTableItems[] = {
+    {IDC_VARIABLE_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1,
+     1, {7, 7, 400, 150}},
+    {IDC_VARIABLE_NEW, DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {7, 163, 50, 14}},
+    {IDC_VARIABLE_MODIFY, DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {61, 163, 50, 14}},
+    {IDC_VARIABLE_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {115, 163, 50, 14}},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {303, 163, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X. 取消", WS_TABSTOP, 0, 0, 1, 1, {357, 163, 50, 14}},
+};
+const DlgTemplate kVariableTable = {IDD_VARIABLE_TABLE, "变量的增加、修改及删除", kAdminPopup, 414, 184,
+                                    kVariableTableItems, std::size(kVariableTableItems)};
+
+const DlgItemTemplate kVariableEditItems[] = {
+    {-1, DlgKind::Static, "变量名:", 0, 0, 0, 1, 1, {7, 9, 32, 10}},
+    {IDC_VARIABLE_NAME, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {42, 7, 80, 13}},
+    {-1, DlgKind::Static, "变量值:", 0, 0, 0, 1, 1, {7, 27, 32, 10}},
+    {IDC_VARIABLE_FORMULA, DlgKind::Edit, "", WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0, 1, 1,
+     {42, 25, 200, 40}},
+    {-1, DlgKind::Static, "类  型:", 0, 0, 0, 1, 1, {7, 72, 32, 10}},
+    {IDC_VARIABLE_TEXT, DlgKind::Radio, "字符", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {42, 71, 40, 12}},
+    {IDC_VARIABLE_NUMBER, DlgKind::Radio, "数值", 0, 0, 0, 1, 1, {86, 71, 40, 12}},
+    {IDC_VARIABLE_AUTOMATIC, DlgKind::Radio, "自动", 0, 0, 0, 1, 1, {130, 71, 40, 12}},
+    {-1, DlgKind::Static, "说  明:", 0, 0, 0, 1, 1, {7, 90, 32, 10}},
+    {IDC_VARIABLE_NOTE, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {42, 88, 200, 13}},
+    {IDC_VARIABLE_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {138, 108, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {192, 108, 50, 14}},
+};
+const DlgTemplate kVariableEdit = {IDD_VARIABLE_EDIT, "变量", kAdminPopup, 249, 129, kVariableEditItems,
+                                   std::size(kVariableEditItems)};
+
+const DlgItemTemplate kSqlMaintainItems[] = {
+    {IDC_SQL_TEXT, DlgKind::Edit, "",
+     WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN, 0, 0, 1,
+     1, {7, 7, 300, 150}},
+    {IDC_SQL_READ, DlgKind::Button, "&R.读取SQL", WS_TABSTOP, 0, 0, 1, 1, {7, 163, 56, 14}},
+    {IDC_SQL_SAVE, DlgKind::Button, "&W.保存SQL", WS_TABSTOP, 0, 0, 1, 1, {67, 163, 56, 14}},
+    {IDOK, DlgKind::DefButton, "&E.执行SQL", WS_TABSTOP, 0, 0, 1, 1, {191, 163, 56, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {251, 163, 56, 14}},
+};
+const DlgTemplate kSqlMaintain = {IDD_SQL_MAINTAIN, "SQL语言数据维护", kAdminPopup, 314, 184, kSqlMaintainItems,
+                                  std::size(kSqlMaintainItems)};
+
 // One step of the search animation: a magnifier over a folder, turned a
 // third of a circle further at each step.
 QImage SearchStep(int step) {
@@ -183,6 +248,31 @@ QImage OperatorIcon() {
     return img;
 }
 
+// A row of the operator list: a small head and shoulders.
+QImage OperatorRowIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(40, 60, 110));
+    p.setBrush(QColor(120, 160, 220));
+    p.drawEllipse(QPointF(8, 5), 3, 3);
+    p.drawChord(QRectF(2, 9, 12, 12), 0, 180 * 16);
+    return img;
+}
+
+// A row of the rights list: a shield.
+QImage RightRowIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(30, 90, 40));
+    p.setBrush(QColor(110, 190, 120));
+    p.drawPolygon(QPolygonF({QPointF(3, 2), QPointF(13, 2), QPointF(13, 8), QPointF(8, 14), QPointF(3, 8)}));
+    return img;
+}
+
 }  // namespace
 
 void InstallAdminResources() {
@@ -194,11 +284,18 @@ void InstallAdminResources() {
     r.Dialog(&kYearFiles);
     r.Dialog(&kSearch);
     r.Dialog(&kLogIn);
+    r.Dialog(&kOperators);
+    r.Dialog(&kOperatorEdit);
+    r.Dialog(&kVariableTable);
+    r.Dialog(&kVariableEdit);
+    r.Dialog(&kSqlMaintain);
     r.Bitmap(IDB_SEARCH_STEP1, &SearchStep1);
     r.Bitmap(IDB_SEARCH_STEP2, &SearchStep2);
     r.Bitmap(IDB_SEARCH_STEP3, &SearchStep3);
     r.Icon(IDI_PASSWORD, &PasswordIcon);
     r.Icon(IDI_OPERATOR, &OperatorIcon);
+    r.Icon(IDI_OPERATOR_ROW, &OperatorRowIcon);
+    r.Icon(IDI_RIGHT_ROW, &RightRowIcon);
     r.Icon(IDI_YEAR_FILE, &YearFileIcon);
     r.Icon(IDI_FOLDER_CLOSED, &ClosedFolderIcon);
     r.Icon(IDI_FOLDER_OPEN, &OpenFolderIcon);

@@ -26,12 +26,9 @@ constexpr DlgTemplate SetupPlain(unsigned id, const char* caption) {
 }
 
 const DlgTemplate kSetupTemplates[] = {
-    SetupPlain(IDD_SQL_MAINTAIN, "SQL语言数据维护"),
     SetupPlain(IDD_GEN_VOUCHER, "生成会计记账凭证"),
     SetupPlain(IDD_DATA_CHECK, "数据关系检测..."),
-    SetupPlain(IDD_OPERATORS, "操作员及其操作权限表"),
     SetupPlain(IDD_SPECIAL_PRINT, "特殊打印设置"),
-    SetupPlain(IDD_VARIABLE_TABLE, "变量的增加、修改及删除"),
     SetupPlain(IDD_ACCOUNT_DIR, "会计科目"),
     SetupPlain(IDD_CURRENCY, "外币币种设置..."),
     SetupPlain(IDD_ENTRY_TEMPLATE, "模板及分录取数公式定义..."),

@@ -9,15 +9,12 @@ namespace vxres {
 // Registers them (once); the dialogs that use them call it.
 void InstallSetupDialogResources();
 
-constexpr unsigned IDD_SQL_MAINTAIN = 795;
 constexpr unsigned IDD_GEN_VOUCHER = 796;
 constexpr unsigned IDD_DATA_CHECK = 797;
 constexpr unsigned IDD_YEAR_END = 809;
-constexpr unsigned IDD_OPERATORS = 810;
 constexpr unsigned IDD_BUSINESS_MONTH = 814;
 constexpr unsigned IDD_YEAR_INFO = 816;
 constexpr unsigned IDD_SPECIAL_PRINT = 819;
-constexpr unsigned IDD_VARIABLE_TABLE = 820;
 constexpr unsigned IDD_ACCOUNT_DIR = 860;
 constexpr unsigned IDD_CURRENCY = 863;
 constexpr unsigned IDD_ENTRY_TEMPLATE = 872;

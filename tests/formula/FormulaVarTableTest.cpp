@@ -79,6 +79,22 @@ TEST_F(FormulaVarTableTest, LookupIsExactAndEqualityComparesVariablesInOrder) {
     EXPECT_FALSE(a == noteDiffers);
 }
 
+TEST_F(FormulaVarTableTest, VariablesAreReplacedAndRemovedWhileTheNumbersStay) {
+    CFormulaVarTable t = Table(6, 2);
+    t.Add("#a", "1", 4, "");
+    t.Add("#b", "2", 4, "");
+    t.Add("#c", "3", 4, "");
+    t.SetAt(1, CFormulaVar("#b", "\"乙\"", 5, "改"));
+    t.RemoveAt(0);
+    ASSERT_EQ(t.GetSize(), 2);
+    EXPECT_EQ(t.GetAt(0), CFormulaVar("#b", "\"乙\"", 5, "改"));
+    EXPECT_EQ(t.GetAt(1).m_strName, CString("#c"));
+    t.RemoveVariables();
+    EXPECT_EQ(t.GetSize(), 0);
+    EXPECT_EQ(t.nSoft, 6);
+    EXPECT_EQ(t.nNo, 2);
+}
+
 TEST_F(FormulaVarTableTest, SystemDefaultsFollowTheVariablesHeld) {
     CFormulaVarTable t = Table(0, 4);
     t.nParam = 9;

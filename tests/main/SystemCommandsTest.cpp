@@ -74,9 +74,9 @@ TEST_F(SystemCommandsTest, TheDialogsGetTheYearFileAndARestoreLogsInAgain) {
     prompts.modalDrivers.push_back([](CDialog& d) {
         EXPECT_EQ(d.GetTemplateID(), 810u);
         EXPECT_EQ(d.GetWindowText(), CString("操作员及其操作权限表"));
-        EXPECT_NE(d.GetDlgItem(IDOK), nullptr);
-        EXPECT_EQ(d.GetDlgItem(IDCANCEL)->GetWindowText(), CString("取消"));
-        d.EndDialog(IDOK);
+        ASSERT_NE(d.GetDlgItem(1063), nullptr);
+        EXPECT_EQ(d.GetDlgItem(1063)->GetWindowText(), CString("&X.关闭"));
+        d.SendMessage(WM_COMMAND, 1063);
     });
     EXPECT_TRUE(Command(43104));
     EXPECT_TRUE(prompts.modalDrivers.empty());

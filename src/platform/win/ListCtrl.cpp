@@ -85,14 +85,11 @@ void CListCtrl::OnWidgetAttached() {
         int image = item->checkState(0) == Qt::Checked ? 2 : 1;
         int old = item->data(0, kLvStateImage).toInt();
         if (old == image) return;
-        item->setData(0, kLvStateImage, image);
-        NMLISTVIEW nm;
-        nm.hdr.code = LVN_ITEMCHANGED;
-        nm.iItem = tree->indexOfTopLevelItem(item);
-        nm.uChanged = LVIF_STATE;
-        nm.uNewState = INDEXTOSTATEIMAGEMASK(image);
-        nm.uOldState = INDEXTOSTATEIMAGEMASK(old);
-        Notifier()->NotifyParent(&nm.hdr);
+        // The box shows its old state until the parent has allowed the change (note 1).
+        m_quiet = true;
+        item->setCheckState(0, old == 2 ? Qt::Checked : Qt::Unchecked);
+        m_quiet = false;
+        ChangeStateImage(tree->indexOfTopLevelItem(item), image, true);
     });
     QObject::connect(t->header(), &QHeaderView::sectionClicked, SignalContext(), [this](int section) {
         NMLISTVIEW nm;
@@ -114,6 +111,31 @@ void CListCtrl::ApplyStyle() {
     CImageList* icons = view == LVS_ICON ? m_normal : m_small;
     if (icons) t->setIconSize(QSize(icons->GetImageSize().cx, icons->GetImageSize().cy));
     for (int i = 0; i < t->topLevelItemCount(); ++i) RefreshIcon(i);
+}
+
+bool CListCtrl::ChangeStateImage(int nItem, int image, bool ask) {
+    QPointer<QTreeWidget> t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return false;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    const int old = item->data(0, kLvStateImage).toInt();
+    if (old == image) return true;
+    NMLISTVIEW nm;
+    nm.hdr.code = LVN_ITEMCHANGING;
+    nm.iItem = nItem;
+    nm.uChanged = LVIF_STATE;
+    nm.uNewState = INDEXTOSTATEIMAGEMASK(image);
+    nm.uOldState = INDEXTOSTATEIMAGEMASK(old);
+    nm.lParam = static_cast<LPARAM>(GetItemData(nItem));
+    if (ask && Notifier()->NotifyParent(&nm.hdr) != 0) return false;
+    // The parent may have changed the rows meanwhile: only the same row changes.
+    if (!t || t->indexOfTopLevelItem(item) != nItem) return false;
+    m_quiet = true;
+    item->setData(0, kLvStateImage, image);
+    if (m_lvExStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
+    m_quiet = false;
+    nm.hdr.code = LVN_ITEMCHANGED;
+    Notifier()->NotifyParent(&nm.hdr);
+    return true;
 }
 
 void CListCtrl::RefreshIcon(int nItem) {
@@ -190,12 +212,16 @@ int CListCtrl::InsertItem(const LVITEM* pItem) {
     if (pItem->mask & LVIF_TEXT) item->setText(0, ToQString(pItem->pszText ? pItem->pszText : ""));
     item->setData(0, kLvImage, (pItem->mask & LVIF_IMAGE) ? pItem->iImage : -1);
     item->setData(0, kLvData, QVariant::fromValue<qulonglong>((pItem->mask & LVIF_PARAM) ? static_cast<qulonglong>(pItem->lParam) : 0));
-    item->setData(0, kLvStateImage, 1);
+    // The state image of a new row is set without asking anybody (note 1).
+    int image = 1;
+    if ((pItem->mask & LVIF_STATE) && (pItem->stateMask & LVIS_STATEIMAGEMASK))
+        image = static_cast<int>((pItem->state & LVIS_STATEIMAGEMASK) >> 12);
+    item->setData(0, kLvStateImage, image);
     m_quiet = true;
-    if (m_lvExStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, Qt::Unchecked);
+    if (m_lvExStyle & LVS_EX_CHECKBOXES) item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
     t->insertTopLevelItem(at, item);
     m_quiet = false;
-    if (pItem->mask & LVIF_STATE) SetItemState(at, pItem->state, pItem->stateMask);
+    if (pItem->mask & LVIF_STATE) SetItemState(at, pItem->state, pItem->stateMask & ~LVIS_STATEIMAGEMASK);
     RefreshIcon(at);
     return at;
 }
@@ -312,13 +338,8 @@ BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
         else if (sm->currentIndex().row() == nItem) sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
     if (nMask & LVIS_STATEIMAGEMASK) {
-        int image = static_cast<int>((nState & LVIS_STATEIMAGEMASK) >> 12);
-        item->setData(0, kLvStateImage, image);
-        if (m_lvExStyle & LVS_EX_CHECKBOXES) {
-            m_quiet = true;
-            item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
-            m_quiet = false;
-        }
+        const int image = static_cast<int>((nState & LVIS_STATEIMAGEMASK) >> 12);
+        if (!ChangeStateImage(nItem, image, true)) return FALSE;
     }
     return TRUE;
 }

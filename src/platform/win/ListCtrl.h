@@ -3,7 +3,14 @@
 // only with bigger or smaller icons (icon, small-icon and list views show the
 // rows one under the other here). Rows carry item data, images, selection,
 // focus and check boxes (LVS_EX_CHECKBOXES). Notifies its parent with NM_CLICK,
-// NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_ITEMCHANGED and LVN_COLUMNCLICK.
+// NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_ITEMCHANGING, LVN_ITEMCHANGED and
+// LVN_COLUMNCLICK.
+//
+//  1. A row's state image (its check box) changes only after LVN_ITEMCHANGING,
+//     whether the user clicks the box or the program sets the state
+//     (SetItemState, SetCheck): a nonzero answer keeps the old state, and
+//     SetItemState then answers FALSE. An allowed change is followed by
+//     LVN_ITEMCHANGED. A row inserted with a state image asks nothing.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"
@@ -146,6 +153,9 @@ protected:
 private:
     CWnd* Notifier() { return m_notifyWindow ? m_notifyWindow : this; }
     void RefreshIcon(int nItem);
+    // LVN_ITEMCHANGING (when asked) and LVN_ITEMCHANGED around a change of the
+    // row's state image; FALSE when the parent refused the change.
+    bool ChangeStateImage(int nItem, int image, bool ask);
     CWnd* m_notifyWindow = nullptr;
     bool m_rightClickHandled = false;
     CImageList* m_normal = nullptr;

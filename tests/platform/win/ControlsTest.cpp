@@ -1,6 +1,8 @@
 // List, tree, tab, progress and spin controls of a dialog and their notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -43,6 +45,13 @@ public:
         auto* nm = reinterpret_cast<NMLISTVIEW*>(h);
         Note("changed %d %x", nm->iItem, static_cast<int>(nm->uNewState));
     }
+    // Refuses every change of a state image of the rows in m_refused.
+    void OnListChanging(NMHDR* h, LRESULT* r) {
+        auto* nm = reinterpret_cast<NMLISTVIEW*>(h);
+        Note("changing %d %x", nm->iItem, static_cast<int>(nm->uNewState));
+        *r = std::find(m_refused.begin(), m_refused.end(), nm->iItem) != m_refused.end();
+    }
+    std::vector<int> m_refused;
     void OnTreeSel(NMHDR* h, LRESULT*) {
         auto* nm = reinterpret_cast<NMTREEVIEW*>(h);
         Note("sel %d", static_cast<int>(nm->itemNew.lParam));
@@ -72,6 +81,7 @@ BEGIN_MESSAGE_MAP(ControlsDlg, CDialog)
     ON_NOTIFY(NM_CLICK, 1100, OnListClick)
     ON_NOTIFY(NM_RCLICK, 1100, OnListRightClick)
     ON_NOTIFY(LVN_ITEMCHANGED, 1100, OnListChanged)
+    ON_NOTIFY(LVN_ITEMCHANGING, 1100, OnListChanging)
     ON_NOTIFY(TVN_SELCHANGED, 1101, OnTreeSel)
     ON_NOTIFY(TVN_ITEMEXPANDING, 1101, OnTreeExpanding)
     ON_NOTIFY(TVN_DELETEITEM, 1101, OnTreeDelete)
@@ -155,6 +165,49 @@ TEST(Controls, ListColumnsRowsSelectionAndChecks) {
     list.DeleteItem(0);
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), CString("101"));
+    dlg.DestroyWindow();
+}
+
+TEST(Controls, ACheckBoxChangesOnlyWhenTheParentAllowsIt) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl& list = dlg.m_list;
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    list.InsertColumn(0, "操作权限", LVCFMT_LEFT, 200);
+    LVITEM ticked;
+    ticked.mask = LVIF_TEXT | LVIF_STATE;
+    ticked.iItem = 0;
+    ticked.pszText = "系统管理";
+    ticked.state = INDEXTOSTATEIMAGEMASK(2);
+    ticked.stateMask = LVIS_STATEIMAGEMASK;
+    EXPECT_EQ(list.InsertItem(&ticked), 0);  // inserted ticked, nobody asked
+    list.InsertItem(1, "数据备份");
+    list.InsertItem(2, "导出文档");
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_TRUE(dlg.log.empty());
+
+    // The program's change asks first; a refusal keeps the box and answers FALSE.
+    dlg.m_refused = {1};
+    EXPECT_FALSE(list.SetCheck(1, TRUE));
+    EXPECT_FALSE(list.GetCheck(1));
+    EXPECT_TRUE(list.SetCheck(2, TRUE));
+    EXPECT_TRUE(list.GetCheck(2));
+    EXPECT_TRUE(list.SetCheck(2, TRUE));  // no change, nothing asked
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"changing 1 2000", "changing 2 2000", "changed 2 2000"}));
+
+    // The user's click on a box is asked the same way; a refused box shows its old state.
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(tree, nullptr);
+    dlg.log.clear();
+    dlg.m_refused = {0};
+    tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Checked);
+    tree->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(list.GetCheck(1));
+    EXPECT_EQ(dlg.log, (std::vector<CString>{"changing 0 1000", "changing 1 2000", "changed 1 2000"}));
     dlg.DestroyWindow();
 }
 

@@ -1,0 +1,170 @@
+// What the operators dialog writes of OPR and PWR: proposed numbers, the
+// checks of an entry, renumbering all or nothing, deleting, rights, and the
+// rows the rights list shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "admin/OperatorChanges.h"
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/SqlText.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class OperatorChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateDatabase(&db, CString(dir.path().c_str()) + "/2006.zpf"));
+        db.Execute("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(128))");
+        db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
+        db.Execute("CREATE TABLE CERDIR(NO LONG,OPNO CHAR(3))");  // a module table holding operator codes
+        db.Execute("INSERT INTO OPR VALUES('101','管理员','')");
+        db.Execute("INSERT INTO OPR VALUES('102','张三','')");
+        db.Execute("INSERT INTO OPR VALUES('105','李四','')");
+        db.Execute("INSERT INTO PWR VALUES('101','0001')");
+        db.Execute("INSERT INTO PWR VALUES('102','0006')");
+        db.Execute("INSERT INTO PWR VALUES('102','0114')");
+        db.Execute("INSERT INTO CERDIR VALUES(1,'102')");
+    }
+    long Count(const char* sql) { return QueryLong(&db, sql); }
+    // The module references as the application renumbers them.
+    std::function<void(const CString&, const CString&)> References() {
+        return [this](const CString& oldNumber, const CString& newNumber) {
+            db.Execute("UPDATE CERDIR SET OPNO=" + SqlQuote(newNumber) + " WHERE OPNO=" + SqlQuote(oldNumber));
+        };
+    }
+
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+};
+
+TEST_F(OperatorChangesTest, TheProposedNumberFollowsTheHighest) {
+    COperatorRecordArray operators;
+    EXPECT_EQ(NextOperatorNumber(operators), CString("001"));
+    LoadOperatorList(operators, &db, TRUE);
+    EXPECT_EQ(NextOperatorNumber(operators), CString("106"));
+    operators.Add(COperatorRecord("999", "满", ""));
+    EXPECT_EQ(NextOperatorNumber(operators), CString("000"));  // the last three digits only
+}
+
+TEST_F(OperatorChangesTest, EntriesAreCheckedInOrder) {
+    struct Case {
+        const char* number;
+        const char* name;
+        BOOL isNew;
+        const char* oldNumber;
+        OperatorEntryCheck want;
+    };
+    const Case cases[] = {
+        {"099", "王五", TRUE, "106", OperatorEntryCheck::kNumberTooSmall},
+        {"99", "王五", TRUE, "106", OperatorEntryCheck::kNumberTooSmall},
+        {"1a6", "王五", TRUE, "106", OperatorEntryCheck::kNumberTooSmall},
+        {"", "", TRUE, "106", OperatorEntryCheck::kNumberTooSmall},
+        {"106", "", TRUE, "106", OperatorEntryCheck::kNameEmpty},
+        {"106", "欧阳王小五", TRUE, "106", OperatorEntryCheck::kNameTooLong},  // 10 bytes
+        {"106", "欧阳小五", TRUE, "106", OperatorEntryCheck::kOk},             // 8 bytes
+        {"105", "王五", TRUE, "105", OperatorEntryCheck::kNumberInUse},
+        {"102", "张三丰", FALSE, "102", OperatorEntryCheck::kOk},  // its own number
+        {"105", "张三", FALSE, "102", OperatorEntryCheck::kNumberInUse},
+        {"107", "张三", FALSE, "102", OperatorEntryCheck::kOk},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckOperatorEntry(&db, c.number, c.name, c.isNew, c.oldNumber), c.want) << c.number << " " << c.name;
+    EXPECT_EQ(OperatorEntryMessage(OperatorEntryCheck::kNumberTooSmall), CString("代码应不小于101，请重输！"));
+    EXPECT_EQ(OperatorEntryMessage(OperatorEntryCheck::kNameEmpty), CString("姓名不能为空，请重输！"));
+    EXPECT_EQ(OperatorEntryMessage(OperatorEntryCheck::kNumberInUse), CString("该代码已存在，请重输！"));
+    EXPECT_FALSE(OperatorEntryMessage(OperatorEntryCheck::kNameTooLong).IsEmpty());
+    EXPECT_TRUE(OperatorEntryMessage(OperatorEntryCheck::kOk).IsEmpty());
+}
+
+TEST_F(OperatorChangesTest, AddedOperatorsHaveNoPasswordAndNoRights) {
+    AddOperator(&db, "106", "O'Neil");  // a quote is stored as typed
+    COperatorRecord record;
+    ASSERT_TRUE(LoadOperator("106", record, &db));
+    EXPECT_EQ(record.m_strName, CString("O'Neil"));
+    EXPECT_EQ(record.m_strPassword, CString());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='106'"), 0);
+}
+
+TEST_F(OperatorChangesTest, RenumberingMovesRightsReferencesAndTheRow) {
+    ChangeOperator(&db, "102", "108", "张三丰", References());
+    COperatorRecord record;
+    EXPECT_FALSE(LoadOperator("102", record, &db));
+    ASSERT_TRUE(LoadOperator("108", record, &db));
+    EXPECT_EQ(record.m_strName, CString("张三丰"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='108'"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CERDIR WHERE OPNO='108'"), 1);
+
+    // A rename alone asks the modules nothing.
+    bool asked = false;
+    ChangeOperator(&db, "108", "108", "张三", [&](const CString&, const CString&) { asked = true; });
+    EXPECT_FALSE(asked);
+    ASSERT_TRUE(LoadOperator("108", record, &db));
+    EXPECT_EQ(record.m_strName, CString("张三"));
+}
+
+TEST_F(OperatorChangesTest, ARenumberingThatFailsAnyStepLeavesEverythingAsItWas) {
+    // The last step fails: a name too long for OPR.NA.
+    EXPECT_THROW(ChangeOperator(&db, "102", "108", "欧阳王小五", References()), CDaoException);
+    // A module's step fails.
+    EXPECT_THROW(ChangeOperator(&db, "102", "108", "张三",
+                                [this](const CString&, const CString&) {
+                                    db.Execute("UPDATE CERDIR SET OPNO='108'");
+                                    db.Execute("UPDATE NOSUCHTABLE SET OPNO='108'");
+                                }),
+                 CDaoException);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='108'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CERDIR WHERE OPNO='102'"), 1);
+    COperatorRecord record;
+    EXPECT_TRUE(LoadOperator("102", record, &db));
+    EXPECT_EQ(record.m_strName, CString("张三"));
+}
+
+TEST_F(OperatorChangesTest, DeletingTakesTheRightsAlong) {
+    DeleteOperator(&db, "102");
+    COperatorRecord record;
+    EXPECT_FALSE(LoadOperator("102", record, &db));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR"), 1);
+}
+
+TEST_F(OperatorChangesTest, RightsAreGrantedAndRevokedRowByRow) {
+    GrantOperatorRight(&db, "105", "0003");
+    GrantOperatorRight(&db, "105", "0005");
+    EXPECT_EQ(OperatorHasRight("105", "0003", &db), 1);
+    CStringArray held = HeldRightCodes(&db, "105");
+    ASSERT_EQ(held.GetSize(), 2);
+    RevokeOperatorRight(&db, "105", "0003");
+    EXPECT_EQ(OperatorHasRight("105", "0003", &db), 0);
+    EXPECT_EQ(OperatorHasRight("105", "0005", &db), 1);
+    db.Execute("INSERT INTO PWR VALUES('105',' 07 ')");
+    held = HeldRightCodes(&db, "105");
+    ASSERT_EQ(held.GetSize(), 2);
+    EXPECT_EQ(held[1], CString("07"));  // trimmed
+}
+
+TEST_F(OperatorChangesTest, TheAdministratorIsShownSystemAdministrationAloneOthersNever) {
+    CStringArray codes;
+    for (const char* code : {"0001", "0006", "0003", "0114", "0115", "0731"}) codes.Add(code);
+    using Rows = std::vector<int>;
+    for (const char* prefix : {"00", "01", "07", ""}) EXPECT_EQ(ShownRightItems("101", prefix, codes), Rows{0});
+    EXPECT_EQ(ShownRightItems("102", "00", codes), (Rows{1, 2}));
+    EXPECT_EQ(ShownRightItems("102", "01", codes), (Rows{3, 4}));
+    EXPECT_EQ(ShownRightItems("102", "07", codes), Rows{5});
+    EXPECT_EQ(ShownRightItems("102", "02", codes), Rows{});
+    EXPECT_EQ(ShownRightItems("101", "00", CStringArray()), Rows{});
+
+    CStringArray held;
+    held.Add("0114");
+    EXPECT_TRUE(IsRightShownTicked("101", "0001", CStringArray()));
+    EXPECT_TRUE(IsRightShownTicked("102", "0114", held));
+    EXPECT_FALSE(IsRightShownTicked("102", "0115", held));
+    EXPECT_FALSE(IsRightShownTicked("102", "0001", CStringArray()));
+}
+
+}  // namespace
