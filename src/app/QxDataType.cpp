@@ -61,7 +61,7 @@ void CQxDataType::CopyTableGroup(int, int, CDaoDatabase*, CDaoDatabase*, CCopySt
 BOOL CQxDataType::CheckPeriodChange(int, const CString&, const CString&) { return TRUE; }
 void CQxDataType::ApplyPeriodChange(int, const CString&, const CString&) {}
 int CQxDataType::CallFunction(CCaculate*, const CString&, const CString&, CString&, int&) { return 0; }
-void CQxDataType::GetSpecialPrintItems(int, int, CLongArray&, CStringArray&, int) {}
+void CQxDataType::GetSpecialPrintItems(int, int, CLongArray&, CStringArray&, CDaoDatabase*) {}
 CString CQxDataType::GetExportFormat() { return CString(); }
 void CQxDataType::ExportData() {}
 void CQxDataType::GetDefaultVariables(CFormulaVarTable&) {}

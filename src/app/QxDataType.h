@@ -85,7 +85,11 @@ public:
     // 0: not this module's function; 1: evaluated; any other value: recognised and failed.
     virtual int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                              int& type);
-    virtual void GetSpecialPrintItems(int nArg1, int nArg2, CLongArray& numbers, CStringArray& names, int nArg3);
+    // Special print items: with nItem -1 the module appends its items (number
+    // and name); with an item number it may write that item's default fields
+    // into the year file's database.
+    virtual void GetSpecialPrintItems(int nMode, int nItem, CLongArray& numbers, CStringArray& names,
+                                      CDaoDatabase* pDatabase);
     virtual CString GetExportFormat();
     // Writes the module's standard interface files into the current directory.
     virtual void ExportData();

@@ -359,10 +359,11 @@ int CQxWinApp::CallFunction(CCaculate* pCalc, const CString& name, const CString
     return 0;
 }
 
-void CQxWinApp::GetSpecialPrintItems(int nArg1, int nArg2, CLongArray& numbers, CStringArray& names, int nArg3) {
+void CQxWinApp::GetSpecialPrintItems(int nMode, int nItem, CLongArray& numbers, CStringArray& names,
+                                     CDaoDatabase* pDatabase) {
     numbers.RemoveAll();
     names.RemoveAll();
-    ForEachDataType([&](CQxDataType* p) { p->GetSpecialPrintItems(nArg1, nArg2, numbers, names, nArg3); });
+    ForEachDataType([&](CQxDataType* p) { p->GetSpecialPrintItems(nMode, nItem, numbers, names, pDatabase); });
 }
 
 void CQxWinApp::NotifyModules(int number, const CString& text) {

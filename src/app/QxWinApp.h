@@ -127,7 +127,9 @@ public:
     // The first non-zero answer of the modules; 0 when none knows the name.
     virtual int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                              int& type);
-    virtual void GetSpecialPrintItems(int nArg1, int nArg2, CLongArray& numbers, CStringArray& names, int nArg3);
+    // Empties both lists, then asks every module in registration order.
+    virtual void GetSpecialPrintItems(int nMode, int nItem, CLongArray& numbers, CStringArray& names,
+                                      CDaoDatabase* pDatabase);
     // Every module's Notify, under the wait dialog.
     virtual void NotifyModules(int number, const CString& text);
     virtual void SetProductNames();

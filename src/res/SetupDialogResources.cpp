@@ -27,8 +27,6 @@ constexpr DlgTemplate SetupPlain(unsigned id, const char* caption) {
 
 const DlgTemplate kSetupTemplates[] = {
     SetupPlain(IDD_GEN_VOUCHER, "生成会计记账凭证"),
-    SetupPlain(IDD_DATA_CHECK, "数据关系检测..."),
-    SetupPlain(IDD_SPECIAL_PRINT, "特殊打印设置"),
     SetupPlain(IDD_ACCOUNT_DIR, "会计科目"),
     SetupPlain(IDD_CURRENCY, "外币币种设置..."),
     SetupPlain(IDD_ENTRY_TEMPLATE, "模板及分录取数公式定义..."),

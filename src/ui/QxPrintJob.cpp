@@ -100,13 +100,14 @@ int CQxPrintJob::LoadFields(int nGroup, CQxPrintFieldArray& fields, CDaoDatabase
     return static_cast<int>(fields.GetSize());
 }
 
+double CQxPrintJob::DeviceUnitsPerTenthMm(CDC* pDC, BOOL bVertical) {
+    const int mm = pDC->GetDeviceCaps(bVertical ? VERTSIZE : HORZSIZE);
+    return mm > 0 ? pDC->GetDeviceCaps(bVertical ? VERTRES : HORZRES) * 0.1 / mm : 0.0;
+}
+
 void CQxPrintJob::PrintField(CDC* pDC, const CQxPrintField& field) {
-    auto scale = [pDC](int res, int size) {
-        const int mm = pDC->GetDeviceCaps(size);
-        return mm > 0 ? pDC->GetDeviceCaps(res) * 0.1 / mm : 0.0;
-    };
-    const double kx = scale(HORZRES, HORZSIZE);  // device pixels per 0.1 mm
-    const double ky = scale(VERTRES, VERTSIZE);
+    const double kx = DeviceUnitsPerTenthMm(pDC, FALSE);
+    const double ky = DeviceUnitsPerTenthMm(pDC, TRUE);
     LOGFONT lf = GetDefaultLogFont();
     lf.lfHeight = static_cast<LONG>(field.m_nFontSize * ky * kFontSizeFactor);
     lf.lfItalic = static_cast<BYTE>(field.m_nItalic);

@@ -52,6 +52,9 @@ public:
     static int LoadFields(int nGroup, CQxPrintFieldArray& fields, CDaoDatabase* pDatabase);
     // Prints one field on the device context.
     static void PrintField(CDC* pDC, const CQxPrintField& field);
+    // Device units of one 0.1 mm across (or, with bVertical, down) the printable
+    // area, from its resolution; 0 for a device without a size.
+    static double DeviceUnitsPerTenthMm(CDC* pDC, BOOL bVertical);
 
     // The name the document gets: the main window's caption, at most 31 bytes.
     static CString DocumentName();

@@ -297,7 +297,7 @@ TEST_F(ModuleRegistryTest, ExportTextsAndSpecialPrintItems) {
     CStringArray names;
     numbers.Add(1);
     names.Add("旧");
-    app.GetSpecialPrintItems(0, 0, numbers, names, 0);
+    app.GetSpecialPrintItems(0, 0, numbers, names, nullptr);
     EXPECT_EQ(numbers.GetSize(), 0);
     EXPECT_EQ(names.GetSize(), 0);
 }
