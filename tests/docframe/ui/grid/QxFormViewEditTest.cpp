@@ -11,6 +11,7 @@
 #include "platform/win/Cursor.h"
 #include "platform/win/Dialog.h"
 #include "support/qt/QtTestUtil.h"
+#include "docframe/ui/grid/FormPageSetupDlg.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxCalcDlg.h"
 
@@ -397,9 +398,20 @@ TEST(QxFormViewPageSetup, TheDialogsFormatIsTakenAndWidthsSynced) {
     EXPECT_EQ(v.asked, 1);
     EXPECT_EQ(v.m_printFormat.PageRow, 40);
     EXPECT_EQ(v.m_colWidths[1], 14);
+}
+
+TEST(QxFormViewPageSetup, TheRealDialogRunsOnACopyAndCancelKeepsTheFormat) {
+    vxtest::TestPrompts prompts;
+    UINT shown = 0;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        shown = dynamic_cast<CFormPageSetupDlg*>(&d) ? 1 : 0;
+        d.SetDlgItemText(1038, "9.9");
+        d.EndDialog(IDCANCEL);
+    });
     CQxFormView bare;
     bare.InitViewState();
     const int row = bare.m_printFormat.PageRow;
     EXPECT_EQ(bare.OnPageSetup(), IDCANCEL);
+    EXPECT_EQ(shown, 1U);
     EXPECT_EQ(bare.m_printFormat.PageRow, row);
 }
