@@ -48,8 +48,10 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template; the operation log's type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 6);
+    // Each module's main template, the ledger's eight document types; the operation log's
+    // type comes with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 13);
+    const int firstTemplate[] = {0, 2, 10, 11, 12};
     EXPECT_EQ(app->GetDocTemplateAt(1)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -57,7 +59,7 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
         EXPECT_EQ(p->m_strTabLabel, CString(expected[i].label));
         EXPECT_EQ(p->m_nModule, expected[i].number);
         EXPECT_EQ(p->m_nMenuId, expected[i].menu);
-        EXPECT_EQ(app->GetDocTemplateAt(i == 0 ? 0 : i + 1)->m_nIDResource, expected[i].menu);
+        EXPECT_EQ(app->GetDocTemplateAt(firstTemplate[i])->m_nIDResource, expected[i].menu);
         EXPECT_EQ(app->FindDataType(expected[i].number), p);
     }
     EXPECT_EQ(app->FindDataType(0), nullptr);

@@ -1,20 +1,16 @@
 #include "core/db/CodeReferencePort.h"
 
+#include <utility>
+
 namespace {
 ICodeReferenceSource* g_source = nullptr;
 }
 
-namespace vx::db {
-
-ICodeReferenceSource* SetCodeReferenceSource(ICodeReferenceSource* source) {
-    ICodeReferenceSource* previous = g_source;
-    g_source = source;
-    return previous;
+ICodeReferenceSource* vx::db::SetCodeReferenceSource(ICodeReferenceSource* source) {
+    return std::exchange(g_source, source);
 }
 
-void GetAllCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                          CStringArray& conditions) {
+void vx::db::GetAllCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                                  CStringArray& conditions) {
     if (g_source) g_source->GetCodeReferences(kind, tables, columns, conditions);
 }
-
-}  // namespace vx::db

@@ -1,5 +1,7 @@
 #include "ledger/accounts/Currencies.h"
 
+#include <initializer_list>
+
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
@@ -9,6 +11,22 @@
 #include "platform/dao/SqlText.h"
 
 namespace {
+
+// Reads every row of the statement into f: the texts are its first computed
+// columns (Expr1000 on), the doubles the named columns; the number of rows.
+template <class F>
+int ForEachRow(CDaoDatabase* pDatabase, const CString& sql, int nText, std::initializer_list<const char*> doubles,
+               F f) {
+    QX_Dbset rs(0, static_cast<int>(doubles.size()), nText, pDatabase);
+    for (int i = 0; i < nText; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
+    int d = 0;
+    for (const char* name : doubles) rs.m_DoubleName[d++] = name;
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    int n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) f(rs);
+    rs.Close();
+    return n;
+}
 
 // Invariant 2: the row is kept only when it is the one row with its key.
 bool GuardedInsert(CDaoDatabase* pDatabase, const CString& insert, const CString& count) {
@@ -37,33 +55,26 @@ bool AccountsUse(CDaoDatabase* pDatabase, const char* table, const CString& code
 bool GetCurrencyInfo(const CString& code, CString& name, CString& account, CDaoDatabase* pDatabase) {
     name.Empty();
     account.Empty();
-    QX_Dbset rs(0, 0, 2, pDatabase);
-    rs.m_TextName[0] = "Expr1000";
-    rs.m_TextName[1] = "Expr1001";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Trim(NA),Trim(HO) From Wbt Where WNO=" + SqlQuote(code));
-    const bool found = !rs.IsEOF();
-    if (found) {
-        name = rs.m_Text[0];
-        account = rs.m_Text[1];
-    }
-    rs.Close();
+    bool found = false;
+    ForEachRow(pDatabase, "Select Trim(NA),Trim(HO) From Wbt Where WNO=" + SqlQuote(code), 2, {},
+               [&](const QX_Dbset& rs) {
+                   if (found) return;
+                   found = true;
+                   name = rs.m_Text[0];
+                   account = rs.m_Text[1];
+               });
     return found;
 }
 
 int LoadCurrencies(CCurrencyRecordArray& out, CDaoDatabase* pDatabase) {
-    QX_Dbset rs(0, 0, 3, pDatabase);
-    for (int i = 0; i < 3; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Trim(WNO),Trim(NA),Trim(HO) From Wbt Order By WNO");
-    int n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
-        CCurrencyRecord r;
-        r.WNO = rs.m_Text[0];
-        r.NA = rs.m_Text[1];
-        r.HO = rs.m_Text[2];
-        out.Add(r);
-    }
-    rs.Close();
-    return n;
+    return ForEachRow(pDatabase, "Select Trim(WNO),Trim(NA),Trim(HO) From Wbt Order By WNO", 3, {},
+                      [&](const QX_Dbset& rs) {
+                          CCurrencyRecord r;
+                          r.WNO = rs.m_Text[0];
+                          r.NA = rs.m_Text[1];
+                          r.HO = rs.m_Text[2];
+                          out.Add(r);
+                      });
 }
 
 int GetNextCurrencyCode(CDaoDatabase* pDatabase) {
@@ -115,21 +126,14 @@ int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list) {
 
 int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase) {
     if (code.IsEmpty()) return 0;
-    QX_Dbset rs(0, 2, 1, pDatabase);
-    rs.m_TextName[0] = "Expr1000";
-    rs.m_DoubleName[0] = "MY1";
-    rs.m_DoubleName[1] = "MY2";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T");
-    int n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
-        CRateRecord r;
-        r.T = rs.m_Text[0];
-        r.MY1 = rs.m_Double[0];
-        r.MY2 = rs.m_Double[1];
-        out.Add(r);
-    }
-    rs.Close();
-    return n;
+    return ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T", 1,
+                      {"MY1", "MY2"}, [&](const QX_Dbset& rs) {
+                          CRateRecord r;
+                          r.T = rs.m_Text[0];
+                          r.MY1 = rs.m_Double[0];
+                          r.MY2 = rs.m_Double[1];
+                          out.Add(r);
+                      });
 }
 
 bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase) {

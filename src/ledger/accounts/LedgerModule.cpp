@@ -38,9 +38,8 @@ const Group kGroups[] = {
     {3, "会计账余额", "P0"},        {4, "固定资产", "Ast"},
 };
 
-const Item kLogOperations[] = {
-    {"0", "会计科目设置"}, {"1", "会计科目年初余额"}, {"2", "凭证分类设置"},  {"3", "分录模板"},
-    {"4", "结账"},         {"5", "记账凭证操作"},     {"6", "结转汇兑损益"}, {"7", "分录模板变量表"},
+const char* const kLogOperations[] = {
+    "会计科目设置", "会计科目年初余额", "凭证分类设置", "分录模板", "结账", "记账凭证操作", "结转汇兑损益", "分录模板变量表",
 };
 
 void AddReference(const char* table, const char* column, CStringArray& tables, CStringArray& columns,
@@ -156,7 +155,7 @@ void CLedgerModule::GetSystemLogOperations(CLongArray& numbers, CStringArray& na
 void CLedgerModule::GetLogOperations(CLongArray& numbers, CStringArray& names) {
     for (std::size_t i = 0; i < std::size(kLogOperations); ++i) {
         numbers.Add(static_cast<LONG>(i));
-        names.Add(kLogOperations[i].name);
+        names.Add(kLogOperations[i]);
     }
 }
 

@@ -179,6 +179,6 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         });
     }
     // The account table: a current one runs nothing.
-    if (FieldExists(pDatabase, "SUBT", "DW"))
+    if (!TableExists(pDatabase, "SUBT") || FieldExists(pDatabase, "SUBT", "DW"))
         Step(pDatabase, false, [&] { return CZwSubt::CreateOrUpgradeTable("SUBT", pDatabase); });
 }

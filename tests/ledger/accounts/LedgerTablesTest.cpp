@@ -2,6 +2,9 @@
 // messages, the refused move of item group 9 and an upgrade killed at random.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "core/db/DbFiles.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/LedgerStatements.h"
@@ -221,6 +224,30 @@ TEST_F(LedgerTables, AFailingStepLeavesItsMarkAndNothingHalfDone) {
     CLedgerTables::UpgradeDatabase(&db);
     EXPECT_TRUE(FieldExists(&db, "SUBT", "K4"));
     EXPECT_TRUE(FieldExists(&db, "AUTDIR", "bz"));
+}
+
+TEST_F(LedgerTables, ADamagedYearFileGivesTheEnginesErrorAndNoCrash) {
+    MakeLedger();
+    db.Close();
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size / 2);
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 100, SEEK_SET);
+        const char junk[4096] = {'x'};
+        std::fwrite(junk, 1, sizeof junk, f);
+        std::fclose(f);
+    }
+    bool refused = false;
+    try {
+        db.Open(path.c_str());
+        CLedgerTables::UpgradeDatabase(&db);
+        db.Execute("Insert Into Subt(KNO) Values('1')");
+    } catch (CDaoException&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
 }
 
 // Whether a file has a layout that some step boundary of the upgrade leaves.
