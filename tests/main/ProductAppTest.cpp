@@ -98,7 +98,7 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 7);
+    EXPECT_EQ(codes.GetSize(), 29);  // the system's items, the ledger's 21 and its shared one
 
     CString result;
     int type = 0;
@@ -199,12 +199,18 @@ TEST_F(NewYearFile, HoldsTheSystemTablesAndDefaultRows) {
     EXPECT_NE(std::find(granted.begin(), granted.end(), CString("0012")), granted.end());
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM OPR WHERE PSD=''"), 2);
 
-    // Every table the application copies and stores into exists, empty where nothing was written.
-    for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote", "QXVAR", "QXPAGESET",
-                              "FIELDWIDTH", "QXFONT"}) {
+    // Every table the application copies and stores into exists, empty where nothing was written;
+    // the ledger writes its variables and the default print formats of its ten document types.
+    for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(QueryLong(&db, CString("SELECT COUNT(*) FROM ") + table), 0);
     }
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXVAR WHERE nSoft=1"), 3);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 10);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 40);
+    db.Execute("DELETE FROM QXFONT");
+    db.Execute("DELETE FROM QXPAGESET");
+    db.Execute("DELETE FROM FIELDWIDTH");
     db.Execute("INSERT INTO QXFONT(nFlag,sFieldMode,nOrd,lfHeight,lfFaceName) VALUES(100,'0',0,-29,'黑体')");
     db.Execute("INSERT INTO QXPAGESET(nFlag,sFieldMode,PageWidth,FormLine) VALUES(100,'0',2100,0)");
     db.Execute("INSERT INTO FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) VALUES(100,'0',0,300)");

@@ -1,32 +1,15 @@
 #include "ledger/accounts/Currencies.h"
 
-#include <initializer_list>
-
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
 namespace {
-
-// Reads every row of the statement into f: the texts are its first computed
-// columns (Expr1000 on), the doubles the named columns; the number of rows.
-template <class F>
-int ForEachRow(CDaoDatabase* pDatabase, const CString& sql, int nText, std::initializer_list<const char*> doubles,
-               F f) {
-    QX_Dbset rs(0, static_cast<int>(doubles.size()), nText, pDatabase);
-    for (int i = 0; i < nText; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
-    int d = 0;
-    for (const char* name : doubles) rs.m_DoubleName[d++] = name;
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    int n = 0;
-    for (; !rs.IsEOF(); rs.MoveNext(), ++n) f(rs);
-    rs.Close();
-    return n;
-}
 
 // Invariant 2: the row is kept only when it is the one row with its key.
 bool GuardedInsert(CDaoDatabase* pDatabase, const CString& insert, const CString& count) {
@@ -56,7 +39,7 @@ bool GetCurrencyInfo(const CString& code, CString& name, CString& account, CDaoD
     name.Empty();
     account.Empty();
     bool found = false;
-    ForEachRow(pDatabase, "Select Trim(NA),Trim(HO) From Wbt Where WNO=" + SqlQuote(code), 2, {},
+    vx::ledger::ForEachRow(pDatabase, "Select Trim(NA),Trim(HO) From Wbt Where WNO=" + SqlQuote(code), 2, {},
                [&](const QX_Dbset& rs) {
                    if (found) return;
                    found = true;
@@ -67,7 +50,7 @@ bool GetCurrencyInfo(const CString& code, CString& name, CString& account, CDaoD
 }
 
 int LoadCurrencies(CCurrencyRecordArray& out, CDaoDatabase* pDatabase) {
-    return ForEachRow(pDatabase, "Select Trim(WNO),Trim(NA),Trim(HO) From Wbt Order By WNO", 3, {},
+    return vx::ledger::ForEachRow(pDatabase, "Select Trim(WNO),Trim(NA),Trim(HO) From Wbt Order By WNO", 3, {},
                       [&](const QX_Dbset& rs) {
                           CCurrencyRecord r;
                           r.WNO = rs.m_Text[0];
@@ -126,7 +109,7 @@ int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list) {
 
 int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase) {
     if (code.IsEmpty()) return 0;
-    return ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T", 1,
+    return vx::ledger::ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T", 1,
                       {"MY1", "MY2"}, [&](const QX_Dbset& rs) {
                           CRateRecord r;
                           r.T = rs.m_Text[0];

@@ -1,5 +1,6 @@
 #include "ledger/accounts/LedgerStatements.h"
 
+#include "core/db/DbFiles.h"
 #include "platform/dao/DaoDatabase.h"
 
 namespace {
@@ -14,5 +15,10 @@ void Run(CDaoDatabase* pDatabase, const CString& sql) {
 }
 
 long StatementCount() { return g_count; }
+
+bool ReopenOutsideTransaction(CDaoDatabase* pDatabase) {
+    if (pDatabase->m_pWorkspace->IsInTransaction()) return false;
+    return ReopenDatabase(pDatabase);
+}
 
 }  // namespace vx::ledger

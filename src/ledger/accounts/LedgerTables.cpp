@@ -1,5 +1,7 @@
 #include "ledger/accounts/LedgerTables.h"
 
+#include <initializer_list>
+
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerStatements.h"
@@ -24,7 +26,16 @@ void Step(CDaoDatabase* pDatabase, bool reopen, F f) {
         if (f()) again = true;
         transaction.Commit();
     }
-    if (again) ReopenDatabase(pDatabase);
+    if (again) vx::ledger::ReopenOutsideTransaction(pDatabase);
+}
+
+// A step of plain statements, after its message when it has one.
+void Upgrade(CDaoDatabase* pDatabase, const char* message, std::initializer_list<const char*> statements) {
+    if (message) Inform(message);
+    Step(pDatabase, true, [&] {
+        for (const char* sql : statements) Run(pDatabase, sql);
+        return true;
+    });
 }
 
 void CreateLineTable(CDaoDatabase* pDatabase) {
@@ -136,48 +147,23 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
             return true;
         });
     } else {
-        if (!FieldExists(pDatabase, "PM", "NU")) {
-            Inform("该年度数据需要升级：支持分项目的数量核算！");
-            Step(pDatabase, true, [&] {
-                Run(pDatabase, "Alter Table PM Add NU Double");
-                Run(pDatabase, "Update PM Set NU=0");
-                Run(pDatabase, "Alter Table PRG Add UN Char(10)");
-                Run(pDatabase, "Update Prg Set UN=''");
-                return true;
-            });
-        }
-        if (TableExists(pDatabase, "CKDW") && !FieldExists(pDatabase, "CKDW", "Path")) {
-            Inform("该年度数据需要升级：支持单位的账套位置！");
-            Step(pDatabase, true, [&] {
-                Run(pDatabase, "Alter Table CkDw Add Path Char(255)");
-                Run(pDatabase, "Update CkDw Set Path=''");
-                return true;
-            });
-        }
-        if (!FieldExists(pDatabase, "P0", "DZ")) {
-            Step(pDatabase, true, [&] {
-                Run(pDatabase, "Alter Table P0 Add DZ Char(4)");
-                Run(pDatabase, "Update P0 Set DZ=''");
-                return true;
-            });
-        }
+        if (!FieldExists(pDatabase, "PM", "NU"))
+            Upgrade(pDatabase, "该年度数据需要升级：支持分项目的数量核算！",
+                    {"Alter Table PM Add NU Double", "Update PM Set NU=0", "Alter Table PRG Add UN Char(10)",
+                     "Update Prg Set UN=''"});
+        if (TableExists(pDatabase, "CKDW") && !FieldExists(pDatabase, "CKDW", "Path"))
+            Upgrade(pDatabase, "该年度数据需要升级：支持单位的账套位置！",
+                    {"Alter Table CkDw Add Path Char(255)", "Update CkDw Set Path=''"});
+        if (!FieldExists(pDatabase, "P0", "DZ"))
+            Upgrade(pDatabase, nullptr, {"Alter Table P0 Add DZ Char(4)", "Update P0 Set DZ=''"});
     }
-    if (TableExists(pDatabase, "Flxz")) {
-        Inform("该年度数据需要升级：完善现金流量表！");
-        Step(pDatabase, true, [&] {
-            Run(pDatabase, "DROP TABLE Flxz");
-            Run(pDatabase, "Delete From QxFormList WHERE nFlag=102 Or nFlag=260");
-            return true;
-        });
-    }
-    if (!FieldExists(pDatabase, "AUTCER", "USINGSUB")) {
-        Step(pDatabase, true, [&] {
-            Run(pDatabase, "Alter Table AUTCER Add USINGSUB CHAR(5)");
-            Run(pDatabase, "Update AUTCER Set USINGSUB='00000'");
-            Run(pDatabase, "Update AUTCER Set F=F/2,USINGSUB='11111' Where abs(F)=2");
-            return true;
-        });
-    }
+    if (TableExists(pDatabase, "Flxz"))
+        Upgrade(pDatabase, "该年度数据需要升级：完善现金流量表！",
+                {"DROP TABLE Flxz", "Delete From QxFormList WHERE nFlag=102 Or nFlag=260"});
+    if (!FieldExists(pDatabase, "AUTCER", "USINGSUB"))
+        Upgrade(pDatabase, nullptr,
+                {"Alter Table AUTCER Add USINGSUB CHAR(5)", "Update AUTCER Set USINGSUB='00000'",
+                 "Update AUTCER Set F=F/2,USINGSUB='11111' Where abs(F)=2"});
     // The account table: a current one runs nothing.
     if (!TableExists(pDatabase, "SUBT") || FieldExists(pDatabase, "SUBT", "DW"))
         Step(pDatabase, false, [&] { return CZwSubt::CreateOrUpgradeTable("SUBT", pDatabase); });

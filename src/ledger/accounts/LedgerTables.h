@@ -18,7 +18,9 @@
 //  3. A step's message (an information box with OK, which the user cannot
 //     decline) is shown before its transaction begins.
 //  4. The database is reopened after a step that created or changed table
-//     definitions, once its transaction has committed (never inside one).
+//     definitions, once its transaction has committed, and never while a
+//     caller's transaction is open (a new file is made inside one): closing
+//     would end it. The layer sees changed definitions at once either way.
 //  5. New files get SUBT before P0, PRG before PM, then CERCLS, AUTDIR,
 //     AUTCER, CERDIR, and WBT and WBR when no other module made them.
 //

@@ -2,6 +2,7 @@
 
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "ledger/accounts/LedgerStatements.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -20,17 +21,12 @@ void FillLedgerOperators(CDaoDatabase* pDatabase) {
     CDaoTransaction transaction(pDatabase);
     pDatabase->Execute("Update P0 Set Opno=" + SqlQuote(op) + " Where CER='' And (Opno='' Or Opno=NULL)",
                        dbFailOnError);
-    QX_Dbset rs(0, 0, 3, pDatabase);
-    rs.m_TextName[0] = "Expr1000";
-    rs.m_TextName[1] = "Expr1001";
-    rs.m_TextName[2] = "Expr1002";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rtrim(TT),Rtrim(CER),Rtrim(OPP) From CerDir");
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        pDatabase->Execute("Update P0 Set Opno=" + SqlQuote(rs.m_Text[2]) + " Where TT=" + SqlQuote(rs.m_Text[0]) +
-                               " And CER=" + SqlQuote(rs.m_Text[1]),
-                           dbFailOnError);
-    }
-    rs.Close();
+    vx::ledger::ForEachRow(pDatabase, "Select Rtrim(TT),Rtrim(CER),Rtrim(OPP) From CerDir", 3, {},
+                           [&](const QX_Dbset& rs) {
+                               pDatabase->Execute("Update P0 Set Opno=" + SqlQuote(rs.m_Text[2]) + " Where TT=" +
+                                                      SqlQuote(rs.m_Text[0]) + " And CER=" + SqlQuote(rs.m_Text[1]),
+                                                  dbFailOnError);
+                           });
     transaction.Commit();
 }
 

@@ -99,7 +99,7 @@ void CZwSubt::CreateTable(const CString& name, CDaoDatabase* pDatabase) {
         reopen = CreateOrUpgradeTable(name, pDatabase);
         transaction.Commit();
     }
-    if (reopen) ReopenDatabase(pDatabase);
+    if (reopen) vx::ledger::ReopenOutsideTransaction(pDatabase);
 }
 
 namespace {

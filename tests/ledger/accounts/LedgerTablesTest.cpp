@@ -129,6 +129,17 @@ TEST_F(LedgerTables, NewFileGetsEveryTableInOrderAndASecondRunRunsNothing) {
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(LedgerTables, ANewFileMadeInsideACallersTransactionKeepsTheCallersWork) {
+    {
+        CDaoTransaction transaction(&db);
+        Exec("CREATE TABLE SYSTAB(NA CHAR(40))");
+        MakeLedger();
+        transaction.Commit();
+    }
+    EXPECT_TRUE(TableExists(&db, "SYSTAB"));
+    EXPECT_TRUE(TableExists(&db, "CERDIR"));
+}
+
 TEST_F(LedgerTables, OldestLayoutIsBroughtUpWithItsMessagesInOrder) {
     MakeOldestLedger(db);
     CLedgerTables::UpgradeDatabase(&db);
