@@ -76,12 +76,15 @@ CQxWinApp::CQxWinApp() : CWinApp(nullptr) {
     m_pFormulaHost = std::make_unique<CFormulaHost>(this);
     CQxPrinterSettings::SetCurrent(&m_printer);
     vx::ui::SetDefaultPrintFormatSource(this);
+    vx::db::SetCodeReferenceSource(this);
 }
 
 CQxWinApp::~CQxWinApp() {
     if (vx::ui::GetWindowPosStore() == &m_windowPosStore) vx::ui::SetWindowPosStore(nullptr);
     m_pFormulaHost.reset();
     if (vx::ui::GetDefaultPrintFormatSource() == this) vx::ui::SetDefaultPrintFormatSource(nullptr);
+    if (ICodeReferenceSource* source = vx::db::SetCodeReferenceSource(nullptr); source != this)
+        vx::db::SetCodeReferenceSource(source);
     if (&CQxPrinterSettings::Current() == &m_printer) CQxPrinterSettings::SetCurrent(nullptr);
     if (vx::formula::GetFormulaVarDefaults() == this) vx::formula::SetFormulaVarDefaults(nullptr);
     if (g_theApp == this) g_theApp = nullptr;
@@ -274,6 +277,11 @@ BOOL CQxWinApp::CountCodeReferences(CDaoDatabase* pDatabase, const CString& kind
 
 void CQxWinApp::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) {
     for (CQxDataType* p : m_dataTypes) p->GetDefaultPrintFormat(nTemplate, fieldMode, format);
+}
+
+void CQxWinApp::GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                                  CStringArray& conditions) {
+    for (CQxDataType* p : m_dataTypes) p->GetCodeReferences(kind, tables, columns, conditions);
 }
 
 void CQxWinApp::ReplaceCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& oldCode,

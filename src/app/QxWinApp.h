@@ -72,6 +72,7 @@
 #include "app/OperationLog.h"
 #include "app/WindowPosStore.h"
 #include "app/YearFileSession.h"
+#include "core/db/CodeReferencePort.h"
 #include "core/util/LongArray.h"
 #include "formula/FormulaVarDefaults.h"
 #include "platform/base/StringArray.h"
@@ -90,7 +91,10 @@ class IModuleTabs;
 
 class CCmdUI;
 
-class CQxWinApp : public CWinApp, public IFormulaVarDefaults, public IDefaultPrintFormatSource {
+class CQxWinApp : public CWinApp,
+                  public IFormulaVarDefaults,
+                  public IDefaultPrintFormatSource,
+                  public ICodeReferenceSource {
     DECLARE_DYNAMIC(CQxWinApp)
 public:
     CQxWinApp();
@@ -111,6 +115,10 @@ public:
     // module is asked in turn and may fill it (print formats ask through the
     // port this application installs).
     void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
+    // Every module's tables holding codes of the kind, in registration order
+    // (the records of the data layer ask through the port this application installs).
+    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                           CStringArray& conditions) override;
     // Replaces the code in every table of every module, all or nothing.
     virtual void ReplaceCodeReferences(CDaoDatabase* pDatabase, const CString& kind, const CString& oldCode,
                                        const CString& newCode, const LONG* pOldNumber, LONG nNewNumber);

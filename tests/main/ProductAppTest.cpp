@@ -48,8 +48,10 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template; the operation log's type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 6);
+    // Each module's main template, the ledger's eight document types; the operation log's
+    // type comes with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 13);
+    const int firstTemplate[] = {0, 2, 10, 11, 12};
     EXPECT_EQ(app->GetDocTemplateAt(1)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -57,7 +59,7 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
         EXPECT_EQ(p->m_strTabLabel, CString(expected[i].label));
         EXPECT_EQ(p->m_nModule, expected[i].number);
         EXPECT_EQ(p->m_nMenuId, expected[i].menu);
-        EXPECT_EQ(app->GetDocTemplateAt(i == 0 ? 0 : i + 1)->m_nIDResource, expected[i].menu);
+        EXPECT_EQ(app->GetDocTemplateAt(firstTemplate[i])->m_nIDResource, expected[i].menu);
         EXPECT_EQ(app->FindDataType(expected[i].number), p);
     }
     EXPECT_EQ(app->FindDataType(0), nullptr);
@@ -96,7 +98,7 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 7);
+    EXPECT_EQ(codes.GetSize(), 29);  // the system's items, the ledger's 21 and its shared one
 
     CString result;
     int type = 0;
@@ -197,12 +199,18 @@ TEST_F(NewYearFile, HoldsTheSystemTablesAndDefaultRows) {
     EXPECT_NE(std::find(granted.begin(), granted.end(), CString("0012")), granted.end());
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM OPR WHERE PSD=''"), 2);
 
-    // Every table the application copies and stores into exists, empty where nothing was written.
-    for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote", "QXVAR", "QXPAGESET",
-                              "FIELDWIDTH", "QXFONT"}) {
+    // Every table the application copies and stores into exists, empty where nothing was written;
+    // the ledger writes its variables and the default print formats of its ten document types.
+    for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(QueryLong(&db, CString("SELECT COUNT(*) FROM ") + table), 0);
     }
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXVAR WHERE nSoft=1"), 3);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 10);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 40);
+    db.Execute("DELETE FROM QXFONT");
+    db.Execute("DELETE FROM QXPAGESET");
+    db.Execute("DELETE FROM FIELDWIDTH");
     db.Execute("INSERT INTO QXFONT(nFlag,sFieldMode,nOrd,lfHeight,lfFaceName) VALUES(100,'0',0,-29,'黑体')");
     db.Execute("INSERT INTO QXPAGESET(nFlag,sFieldMode,PageWidth,FormLine) VALUES(100,'0',2100,0)");
     db.Execute("INSERT INTO FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) VALUES(100,'0',0,300)");

@@ -82,7 +82,11 @@ struct TableDocumentTest : ::testing::Test {
         frame->GetTemplateBox().SelectModule(1);  // the general ledger
         vxtest::ProcessEvents();
         ASSERT_EQ(app.GetCurrentDataType()->m_nModule, kLedger);
-        // Two document types of the ledger, as a grid module registers them.
+        // Two document types of the ledger, as a grid module registers them; the ledger's
+        // own types step aside for them.
+        for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+            if (auto* t = dynamic_cast<CQxDocTemplate*>(app.GetDocTemplateAt(i)); t && t->m_nModule == kLedger)
+                t->m_nModule = -1;
         voucher = AddTemplate(308, 101);
         voucher->AddDocEntry(0, "记账凭证", "", 0, "0101", 0, 0);
         voucher->AddDocEntry(1, "凭证汇总", "汇总", 1, "0102", 0, 0);

@@ -37,6 +37,8 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // Whether a transaction of this workspace is open (at any depth).
+    bool IsInTransaction() const { return m_depth > 0; }
 
     // Writes a compacted copy of the source file (which nobody may have open) to
     // the destination (which must not exist); the copy keeps the source's password.

@@ -28,6 +28,20 @@ protected:
     CDaoDatabase db;
 };
 
+TEST_F(DaoTransactionTest, TheWorkspaceKnowsWhetherATransactionIsOpen) {
+    EXPECT_FALSE(db.m_pWorkspace->IsInTransaction());
+    {
+        CDaoTransaction outer(&db);
+        {
+            CDaoTransaction inner(&db);
+            inner.Commit();
+            EXPECT_TRUE(db.m_pWorkspace->IsInTransaction());
+        }
+        EXPECT_TRUE(db.m_pWorkspace->IsInTransaction());
+    }
+    EXPECT_FALSE(db.m_pWorkspace->IsInTransaction());
+}
+
 TEST_F(DaoTransactionTest, RollsBackUnlessCommittedAndNestsAsASavepoint) {
     {
         CDaoTransaction outer(&db);

@@ -1,14 +1,54 @@
 #pragma once
-// CZwDataType: the general ledger's module descriptor.
+// CZwDataType: the general ledger's module descriptor: module number 1, menu
+// and templates under resource 309, tab label "复式账". It registers the eight
+// ledger document types, creates and upgrades the ledger's tables in every
+// year file, writes a new file's default rows, and answers the application's
+// questions; what needs no window is CLedgerModule's and CLedgerTables'.
+//
+//  1. Document types, in registration order: 100 记账凭证, 101 记账凭证汇总表,
+//     102 会计账簿, 107 分类账记录搜索, 106 账簿余额及发生额表, 108 利息计算表,
+//     109 账户表, 111 固定资产卡片, each with one entry and its right. Until
+//     their own documents exist they open as the plain table document in the
+//     plain view.
+//  2. While it is registered the descriptor is the ledger's session
+//     (LedgerSessionPort.h) over the application's open year file.
+//  3. A new year file's default rows (variables, print formats) are written in
+//     one transaction.
+//  4. The book types print in a narrow or a wide form by their template
+//     number (CLedgerModule::IsNarrowBookForm); formats are given in printing
+//     orientation, so a landscape page has its width and length exchanged.
 
 #include "docframe/ui/FormDataType.h"
+#include "ledger/accounts/LedgerSessionPort.h"
 
-class CZwDataType : public CFormDataType {
+class CZwDataType : public CFormDataType, public ILedgerSession {
     DECLARE_DYNCREATE(CZwDataType)
 public:
-    // Module number 1, menu 309, tab label "复式账"; the main document template; the stored label.
+    CZwDataType();
+    ~CZwDataType() override;
+
     void Register() override;
-    // "#z", "#n", "#y".
+    void UpgradeDatabase(CDaoDatabase* pDatabase) override;
+    void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
+    void GetRightItems(CStringArray& codes, CStringArray& names) override;
+    void GetSharedRightItems(CStringArray& codes, CStringArray& names) override;
+    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                           CStringArray& conditions) override;
+    void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
+    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
+    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                        CCopyStatusSink* pStatus) override;
+    BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2) override;
+    void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) override;
     void GetDefaultVariables(CFormulaVarTable& table) override;
+    void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
+    // After a voucher pasted from the voucher list; the ledger keeps nothing of it.
+    virtual void OnVoucherImported(const CString& t1, const CString& t2, const CString& t3, const CString& t4,
+                                   const CString& t5, int n, CDaoDatabase* pDatabase);
+
+    // The session (invariant 2).
+    CString GetOperatorNo() override;
+    int GetYear() override;
+    bool HasPreviousYearFile() override;
 };

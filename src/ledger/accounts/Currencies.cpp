@@ -1,0 +1,157 @@
+#include "ledger/accounts/Currencies.h"
+
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "core/db/QxDbset.h"
+#include "ledger/accounts/LedgerStatements.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+namespace {
+
+// Invariant 2: the row is kept only when it is the one row with its key.
+bool GuardedInsert(CDaoDatabase* pDatabase, const CString& insert, const CString& count) {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(insert, 0);
+    if (pDatabase->GetRecordsAffected() != 1 || QueryLong(pDatabase, count) != 1) return false;
+    transaction.Commit();
+    return true;
+}
+
+CString CurrencyInsert(const CString& code, const CString& name, const CString& account) {
+    return "Insert Into Wbt(WNO,NA,HO) Values(" + SqlQuote(code) + "," + SqlQuote(name) + "," + SqlQuote(account) +
+           ")";
+}
+
+CString CurrencyCount(const CString& code) { return "Select Count(*) From Wbt Where WNO=" + SqlQuote(code); }
+
+// Whether an account table of that name names the currency.
+bool AccountsUse(CDaoDatabase* pDatabase, const char* table, const CString& code) {
+    if (!TableExists(pDatabase, table)) return false;
+    return QueryLong(pDatabase, CString("Select Count(*) From ") + table + " Where FZN=" + SqlQuote(code)) > 0;
+}
+
+}  // namespace
+
+bool GetCurrencyInfo(const CString& code, CString& name, CString& account, CDaoDatabase* pDatabase) {
+    name.Empty();
+    account.Empty();
+    bool found = false;
+    vx::ledger::ForEachRow(pDatabase, "Select Trim(NA),Trim(HO) From Wbt Where WNO=" + SqlQuote(code), 2, {},
+               [&](const QX_Dbset& rs) {
+                   if (found) return;
+                   found = true;
+                   name = rs.m_Text[0];
+                   account = rs.m_Text[1];
+               });
+    return found;
+}
+
+int LoadCurrencies(CCurrencyRecordArray& out, CDaoDatabase* pDatabase) {
+    return vx::ledger::ForEachRow(pDatabase, "Select Trim(WNO),Trim(NA),Trim(HO) From Wbt Order By WNO", 3, {},
+                      [&](const QX_Dbset& rs) {
+                          CCurrencyRecord r;
+                          r.WNO = rs.m_Text[0];
+                          r.NA = rs.m_Text[1];
+                          r.HO = rs.m_Text[2];
+                          out.Add(r);
+                      });
+}
+
+int GetNextCurrencyCode(CDaoDatabase* pDatabase) {
+    if (QueryLong(pDatabase, "Select Count(*) From Wbt") == 0) return 1;
+    return QueryLong(pDatabase, "Select Max(Val(WNO)) From Wbt") + 1;
+}
+
+bool InsertCurrency(const CCurrencyRecord& record, CDaoDatabase* pDatabase) {
+    return GuardedInsert(pDatabase, CurrencyInsert(record.WNO, record.NA, record.HO), CurrencyCount(record.WNO));
+}
+
+bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Update Wbt Set WNO=" + SqlQuote(record.WNO) + ",NA=" + SqlQuote(record.NA) +
+                           ",HO=" + SqlQuote(record.HO) + " Where WNO=" + SqlQuote(oldCode),
+                       0);
+    if (pDatabase->GetRecordsAffected() < 1 || QueryLong(pDatabase, CurrencyCount(record.WNO)) > 1) return false;
+    if (record.WNO != oldCode) {
+        const CString set = " Set WNO=" + SqlQuote(record.WNO) + " Where WNO=" + SqlQuote(oldCode);
+        pDatabase->Execute("Update Wbr" + set, dbFailOnError);
+        const CString fzn = " Set FZN=" + SqlQuote(record.WNO) + " Where FZN=" + SqlQuote(oldCode);
+        if (TableExists(pDatabase, "SUBT")) pDatabase->Execute("Update Subt" + fzn, dbFailOnError);
+        if (TableExists(pDatabase, "XM")) pDatabase->Execute("Update XM" + fzn, dbFailOnError);
+    }
+    transaction.Commit();
+    return true;
+}
+
+bool DeleteCurrency(const CString& code, CDaoDatabase* pDatabase) {
+    if (AccountsUse(pDatabase, "SUBT", code) || AccountsUse(pDatabase, "XM", code)) return false;
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Delete From Wbt Where WNO=" + SqlQuote(code), dbFailOnError);
+    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code), dbFailOnError);
+    transaction.Commit();
+    return true;
+}
+
+void CopyCurrency(const CString& code, CDaoDatabase* pTarget, CDaoDatabase* pSource) {
+    CString name, account;
+    if (!GetCurrencyInfo(code, name, account, pSource)) return;
+    GuardedInsert(pTarget, CurrencyInsert(code, name, account), CurrencyCount(code));
+}
+
+int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].WNO == code) return static_cast<int>(i);
+    return 0;
+}
+
+int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase) {
+    if (code.IsEmpty()) return 0;
+    return vx::ledger::ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T", 1,
+                      {"MY1", "MY2"}, [&](const QX_Dbset& rs) {
+                          CRateRecord r;
+                          r.T = rs.m_Text[0];
+                          r.MY1 = rs.m_Double[0];
+                          r.MY2 = rs.m_Double[1];
+                          out.Add(r);
+                      });
+}
+
+bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase) {
+    CString amounts;
+    amounts.Format(",%.2lf,%.2lf)", rate.MY1, rate.MY2);
+    return GuardedInsert(pDatabase,
+                         "Insert Into Wbr(WNO,T,MY1,MY2) Values(" + SqlQuote(code) + "," + SqlQuote(rate.T) + amounts,
+                         "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T));
+}
+
+void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabase) {
+    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(date), dbFailOnError);
+}
+
+int FindRateIndex(const CString& date, const CRateRecordArray& list) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        if (list[i].T == date) return static_cast<int>(i);
+    return 0;
+}
+
+double GetRateAtDate(const CString& date, const CString& account, CDaoDatabase* pDatabase, int nMode) {
+    if (account.IsEmpty()) return 0;
+    CZwSubt subt(nMode);
+    subt.KNO() = account;
+    if (subt.Load(pDatabase, kQxWhereSubtree, true) != 1 || subt.FZ() != "2") return 0;
+    const CString code = subt.FZN();
+    QX_Dbset rs(1, 0, 1, pDatabase);
+    rs.m_TextName[0] = "Expr1000";
+    rs.m_LongName[0] = "Expr1001";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rtrim(Max(T)),Count(*) From Wbr Where WNO=" + SqlQuote(code) +
+                                          " And T<=" + SqlQuote(date));
+    const bool found = !rs.IsEOF() && rs.m_Long[0] > 0;
+    const CString latest = found ? rs.m_Text[0] : CString();
+    rs.Close();
+    if (!found) return 0;
+    return QueryDouble(pDatabase, "Select iif(My1=0,0,My2/My1) From Wbr Where WNO=" + SqlQuote(code) +
+                                      " And T=" + SqlQuote(latest));
+}

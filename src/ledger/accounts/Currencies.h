@@ -1,0 +1,38 @@
+#pragma once
+// Currencies (WBT) and their dated exchange rates (WBR) of a year file, and
+// the rate of a foreign-currency account at a date. Every operation takes the
+// open year database last and keeps no state.
+//
+//  1. Codes, names, accounts and dates reach the statements through SqlQuote.
+//  2. Guarded insert: the row is added inside a transaction and the rows with
+//     the new key are counted; two or more roll it back (failure, table as it
+//     was). At most one rate per currency and date, one currency per code.
+//  3. A changed currency code and its cascade into WBR and the FZN of SUBT
+//     and XM are one transaction: a duplicate code or a failing statement
+//     leaves all four tables as they were.
+//  4. A currency that an account of SUBT or XM names is not deleted; a
+//     deletion takes the currency and its rates in one transaction.
+//  5. Amounts are written with two decimals ("%.2lf").
+//  6. GetRateAtDate never fails: no lowest-level foreign-currency account, no
+//     rate on or before the date, or a foreign amount of 0 give 0.
+//  7. The find helpers answer 0, not -1, for a missing key.
+
+#include "ledger/accounts/CurrencyRecord.h"
+#include "ledger/accounts/RateRecord.h"
+
+class CDaoDatabase;
+
+bool GetCurrencyInfo(const CString& code, CString& name, CString& account, CDaoDatabase* pDatabase);
+int LoadCurrencies(CCurrencyRecordArray& out, CDaoDatabase* pDatabase);
+int GetNextCurrencyCode(CDaoDatabase* pDatabase);
+bool InsertCurrency(const CCurrencyRecord& record, CDaoDatabase* pDatabase);
+bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoDatabase* pDatabase);
+bool DeleteCurrency(const CString& code, CDaoDatabase* pDatabase);
+void CopyCurrency(const CString& code, CDaoDatabase* pTarget, CDaoDatabase* pSource);
+int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list);
+int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase);
+bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase);
+void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabase);
+int FindRateIndex(const CString& date, const CRateRecordArray& list);
+// The rate of the account's currency at the date (invariant 6); nMode 1 SUBT, 0 XM.
+double GetRateAtDate(const CString& date, const CString& account, CDaoDatabase* pDatabase, int nMode);

@@ -1,0 +1,16 @@
+#include "ledger/accounts/LedgerSessionPort.h"
+
+#include <utility>
+
+namespace vx::ledger {
+
+namespace {
+ILedgerSession* g_session = nullptr;
+}
+
+ILedgerSession* SetLedgerSession(ILedgerSession* session) { return std::exchange(g_session, session); }
+CString SessionOperatorNo() { return g_session ? g_session->GetOperatorNo() : CString(); }
+int SessionYear() { return g_session ? g_session->GetYear() : 0; }
+bool SessionHasPreviousYearFile() { return g_session && g_session->HasPreviousYearFile(); }
+
+}  // namespace vx::ledger
