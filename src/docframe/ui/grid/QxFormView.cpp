@@ -96,7 +96,7 @@ void CQxFormView::OnCellChanged(const CString&, int, int, LPCTSTR) {}
 void CQxFormView::InsertRows(int, int, int) {}
 void CQxFormView::OnCellEntered(int, int, LPCTSTR) {}
 void CQxFormView::OnCellLeaving(int, int, LPCTSTR) {}
-void CQxFormView::DrawItemText(int, int, CDC*, const CString&, int, LPCTSTR, int) {}
+void CQxFormView::DrawItemText(int, int, CDC*, const CString&, LPCTSTR, LPCTSTR, int) {}
 int CQxFormView::CanEdit() { return 1; }
 void CQxFormView::OnPrinterScaled() {}
 

@@ -93,8 +93,9 @@ public:
     virtual void DrawBody(CDC* pDC);
     virtual void DrawGridLines(CDC* pDC);
     virtual void DrawCellText(int line, CDC* pDC, const CString& text, LPCTSTR alignment, LPCTSTR region);
-    virtual void DrawItemText(int line, int position, CDC* pDC, const CString& text, int unit, LPCTSTR region,
-                              int flag);
+    // placement: "LEFT", "MID", "RIGHT" or "PERCENT" (item is then a position in thousandths).
+    virtual void DrawItemText(int line, int item, CDC* pDC, const CString& text, LPCTSTR placement, LPCTSTR region,
+                              int yOffset);
     virtual void InitViewState();
     virtual void FreeViewData();
     virtual void AppendRowIfUsed();
@@ -269,11 +270,12 @@ protected:
     // nested calls share it), and its release.
     virtual CDC* OpenWindowDC();
     virtual void CloseWindowDC(CDC* pDC);
+    // The window device context of one operation (QxFormViewWindowDC.h).
+    class WindowDC;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    class WindowDC;
     friend class WindowDC;
 
     // Reads a cell; type, edit width and maximum decimals go to the members.

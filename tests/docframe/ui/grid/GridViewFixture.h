@@ -21,8 +21,13 @@ struct Call {
     int curRow, curCol;  // the view's current cell during the call
 };
 
-class GridView : public CQxFormView {
+// Base: the grid layer under test (CQxFormView or a layer above it).
+template <class Base>
+class BasicGridView : public Base {
 public:
+    using Base::m_nRows;
+    using Base::m_nCurRow;
+    using Base::m_nCurCol;
     std::vector<std::vector<CString>> cells;
     std::vector<CString> types;
     std::vector<CString> head;  // one line of items
@@ -33,11 +38,11 @@ public:
     std::vector<std::pair<int, int>> drawn;  // body cells DrawItem drew
 
     void InitLayout() override {
-        CQxFormView::InitLayout();
+        Base::InitLayout();
         const int cols = static_cast<int>(widths.size());
-        SetLineCounts(rowsWanted, 1, 1, 1, 1);
-        SetColumnWidthArray(cols, widths.data(), cols);
-        SetLineItems("HEAD", 0, 2, 100, 6, 500, 6);
+        this->SetLineCounts(rowsWanted, 1, 1, 1, 1);
+        this->SetColumnWidthArray(cols, widths.data(), cols);
+        this->SetLineItems("HEAD", 0, 2, 100, 6, 500, 6);
         head.assign(2, CString());
         cells.assign(static_cast<std::size_t>(m_nRows), std::vector<CString>(static_cast<std::size_t>(cols)));
         if (types.size() != widths.size()) types.assign(widths.size(), "STRING");
@@ -89,7 +94,7 @@ public:
         CString text, type;
         int w, d;
         GetCell(row, column, region, text, type, w, d, 0);
-        pDC->TextOut(GetColumnX(column, pDC->IsPrinting(), region, row, 1), GetLineY(row, pDC, region), text);
+        pDC->TextOut(this->GetColumnX(column, pDC->IsPrinting(), region, row, 1), this->GetLineY(row, pDC, region), text);
     }
     int CanEdit() override { return canEdit; }
     int Count(const std::string& what) const {
@@ -99,11 +104,14 @@ public:
     }
 };
 
+using GridView = BasicGridView<CQxFormView>;
+
 // A view in a shown top-level window, sized so that `lines` body lines fit.
-class GridFixture : public ::testing::Test {
+template <class View>
+class BasicGridFixture : public ::testing::Test {
 protected:
     CWnd host;
-    GridView view;
+    View view;
 
     void Make(int rows, int lines, std::vector<int> widths = {8, 8, 8}, int width = 900) {
         view.rowsWanted = rows;
@@ -143,5 +151,7 @@ protected:
         view.m_bExtending = 0;
     }
 };
+
+using GridFixture = BasicGridFixture<GridView>;
 
 }  // namespace gridtest
