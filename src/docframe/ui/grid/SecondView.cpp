@@ -17,7 +17,7 @@
 using vx::grid::Eq;
 
 namespace {
-constexpr UINT kClipboardText = 1;  // CF_TEXT
+constexpr UINT kPasteManyFormat = 1;  // CF_TEXT
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CSecondView, CQxFormView)
@@ -147,7 +147,7 @@ void CSecondView::OnSelectAll() { SelectByHeader(0, 0, "FORMHEADL"); }
 void CSecondView::OnPasteMany() {
     if (!m_bEditMode || !Eq(m_szAnchorRegion, m_szCurRegion)) return;
     CString value;
-    if (!GetClipboardText(value, kClipboardText, this)) return;
+    if (!GetClipboardText(value, kPasteManyFormat, this)) return;
     int rows = 0, fields = 0;
     GetTabbedTextSize(value, rows, fields);
     if (rows != 1 || fields != 1) return;
@@ -222,7 +222,7 @@ void CSecondView::OnInsertLineAfter() { InsertBlankRow(1); }
 void CSecondView::OnUpdatePasteMany(CCmdUI* pCmdUI) {
     CString clip;
     pCmdUI->Enable(m_bEditMode && Eq(m_szAnchorRegion, m_szCurRegion) &&
-                   GetClipboardText(clip, kClipboardText, this));
+                   GetClipboardText(clip, kPasteManyFormat, this));
 }
 
 void CSecondView::OnUpdatePasteColumn(CCmdUI* pCmdUI) {

@@ -16,20 +16,20 @@ using vx::grid::Eq;
 
 namespace {
 
-constexpr const char* kUnitRegions[4] = {"TOPIC", "HEAD", "TEXT", "TAIL"};
+constexpr const char* kUnitWidthRegions[4] = {"TOPIC", "HEAD", "TEXT", "TAIL"};
 
-bool IsItemRegion(LPCTSTR region) { return Eq(region, "HEAD") || Eq(region, "FOOT") || Eq(region, "TAIL"); }
+bool IsPlacedItemRegion(LPCTSTR region) { return Eq(region, "HEAD") || Eq(region, "FOOT") || Eq(region, "TAIL"); }
 
 // Selects a region's font on a device context for the life of the object.
-class RegionFont {
+class SelectedRegionFont {
 public:
-    RegionFont(CDC* pDC, const LOGFONT& lf) : m_pDC(pDC) {
+    SelectedRegionFont(CDC* pDC, const LOGFONT& lf) : m_pDC(pDC) {
         m_font.CreateFontIndirect(&lf);
         m_pOld = pDC->SelectObject(&m_font);
     }
-    ~RegionFont() { m_pDC->SelectObject(m_pOld); }
-    RegionFont(const RegionFont&) = delete;
-    RegionFont& operator=(const RegionFont&) = delete;
+    ~SelectedRegionFont() { m_pDC->SelectObject(m_pOld); }
+    SelectedRegionFont(const SelectedRegionFont&) = delete;
+    SelectedRegionFont& operator=(const SelectedRegionFont&) = delete;
 
 private:
     CDC* m_pDC;
@@ -45,7 +45,7 @@ void CSecondView::PrepareLayout(CDC* pDC) {
     const int printing = pDC->IsPrinting() ? 1 : 0;
     m_nLinesPerPage = CQxFormView::GetLinesPerPage(printing);
     for (int i = 0; i < 4; ++i) {
-        RegionFont font(pDC, GetRegionFont(kUnitRegions[i], printing));
+        SelectedRegionFont font(pDC, GetRegionFont(kUnitWidthRegions[i], printing));
         m_unitWidths[i] = pDC->GetTextExtent("T").cx;
     }
     ComputeColumnPositions(printing);
@@ -138,7 +138,7 @@ int CSecondView::GetLinesPerPage(int printing) {
 }
 
 int CSecondView::GetColumnX(int column, int printing, LPCTSTR region, int row, int useItems) {
-    if (IsItemRegion(region)) return CQxFormView::GetColumnX(column, printing, region, row, useItems);
+    if (IsPlacedItemRegion(region)) return CQxFormView::GetColumnX(column, printing, region, row, useItems);
     if (m_columnEdges.GetSize() != m_nCols + 1 || m_nCachePrinting != printing) ComputeColumnPositions(printing);
     return m_columnEdges[std::clamp(column, 0, m_nCols)];
 }
@@ -236,7 +236,7 @@ void CSecondView::DrawItemText(int line, int item, CDC* pDC, const CString& text
                                LPCTSTR region, int yOffset) {
     const int printing = pDC->IsPrinting() ? 1 : 0;
     const int y = GetLineY(line, pDC, region) + yOffset;
-    RegionFont font(pDC, GetRegionFont(region, printing));
+    SelectedRegionFont font(pDC, GetRegionFont(region, printing));
     if (!Eq(placement, "PERCENT")) {
         const CRect rc = GetCellRect(line, item, region, pDC);
         const int width = pDC->GetTextExtent(text).cx;
@@ -278,7 +278,7 @@ void CSecondView::DrawHeaderBlocks(CDC* pDC, const CFormTemplate& form, LPCTSTR 
     CPen* oldPen = pDC->SelectObject(&pen);
     const LOGFONT lf = GetRegionFont(region, printing);
     {
-        RegionFont font(pDC, lf);
+        SelectedRegionFont font(pDC, lf);
         pDC->SetTextColor(GetRegionColor(region));
         for (int i = 0; i < form.topWords.GetSize(); ++i) {
             const CFormTopWord& block = form.topWords[i];
@@ -331,7 +331,7 @@ void CSecondView::DrawSpanText(CDC* pDC, const CString& text, int firstColumn, i
                                int lastLine, LPCTSTR region, LPCTSTR alignment) {
     const int printing = pDC->IsPrinting() ? 1 : 0;
     const LOGFONT lf = GetRegionFont(region, printing);
-    RegionFont font(pDC, lf);
+    SelectedRegionFont font(pDC, lf);
     pDC->SetTextColor(GetRegionColor(region));
     const int q = GetPixelsPerQuarterMm(pDC);
     CRect rc(GetColumnLineX(firstColumn, printing, region, 0), GetLineTop(firstLine, pDC, region),

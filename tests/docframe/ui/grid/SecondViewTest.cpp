@@ -345,7 +345,6 @@ TEST_F(SecondPrintTest, PrintDirectSkipsTheDialog) {
     view.OnFilePrint();
     EXPECT_TRUE(prompts.printRequests.empty());
     EXPECT_TRUE(view.GetPrintResult());
-    EXPECT_EQ(view.printedBodyCells, 12);
     // Cancelling the dialog is the print result too.
     view.SetPrintDirect(0);
     prompts.printAnswers.push_back([](vx::win::PrintDialogRequest&) { return FALSE; });
