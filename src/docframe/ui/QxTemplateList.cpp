@@ -633,8 +633,8 @@ void CQxTemplateList::OnExportStructure() {
     {
         CQxWaitDlg wait;
         CDaoDatabase temp;
-        if (CreateTempDatabase(temp)) {
-            if (ExportTemplates(source, &temp)) {
+        try {
+            if (CreateTempDatabase(temp) && ExportTemplates(source, &temp)) {
                 IAdminServices* services = app->GetAdminServices();
                 std::unique_ptr<IBackupSet> set = services ? services->CreateBackupSet(&temp) : nullptr;
                 if (set && set->Backup(path)) {
@@ -643,8 +643,11 @@ void CQxTemplateList::OnExportStructure() {
                                   MB_ICONINFORMATION);
                 }
             }
-            temp.Close();
+        } catch (const CDaoException& e) {
+            wait.Hide();
+            AfxMessageBox(e.GetDescription(), MB_ICONERROR);
         }
+        if (temp.IsOpen()) temp.Close();
         DeleteTempDatabase();
     }
     RememberPath(kExportPath, path);
@@ -665,15 +668,21 @@ void CQxTemplateList::OnImportStructure() {
     {
         CQxWaitDlg wait;
         CDaoDatabase temp;
-        if (CreateTempDatabase(temp)) {
-            IAdminServices* services = app->GetAdminServices();
-            std::unique_ptr<IBackupSet> set = services ? services->CreateBackupSet(&temp) : nullptr;
-            if (set && set->Restore(path, 2) && ImportTemplates(&temp, target)) {
-                wait.Hide();
-                AfxMessageBox(FormatString("已成功地从文件：%s中载入文档结构！", path.GetString()), MB_ICONINFORMATION);
+        try {
+            if (CreateTempDatabase(temp)) {
+                IAdminServices* services = app->GetAdminServices();
+                std::unique_ptr<IBackupSet> set = services ? services->CreateBackupSet(&temp) : nullptr;
+                if (set && set->Restore(path, 2) && ImportTemplates(&temp, target)) {
+                    wait.Hide();
+                    AfxMessageBox(FormatString("已成功地从文件：%s中载入文档结构！", path.GetString()),
+                                  MB_ICONINFORMATION);
+                }
             }
-            if (temp.IsOpen()) temp.Close();
+        } catch (const CDaoException& e) {
+            wait.Hide();
+            AfxMessageBox(e.GetDescription(), MB_ICONERROR);
         }
+        if (temp.IsOpen()) temp.Close();
         DeleteTempDatabase();
     }
     RememberPath(kImportPath, path);
