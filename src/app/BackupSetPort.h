@@ -15,4 +15,8 @@ public:
     // Writes the set into a new file at the path; FALSE (after the framework's
     // message) when the file cannot be made or writing fails.
     virtual BOOL Backup(const CString& path) = 0;
+    // Reads the set at the path into the database in the read mode of the
+    // backup set (2: a complete restore, refused silently for another product
+    // or year); FALSE when nothing was restored. The database stays open.
+    virtual BOOL Restore(const CString& path, int nMode) = 0;
 };

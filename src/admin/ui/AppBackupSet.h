@@ -19,6 +19,7 @@ public:
 
     CString GetEntityName() const override { return m_set.GetEntityName(); }
     BOOL Backup(const CString& path) override { return m_set.Backup(path); }
+    BOOL Restore(const CString& path, int nMode) override { return m_set.Restore(path, nMode); }
     CQxMDBBak& GetSet() { return m_set; }
 
 private:

@@ -1,5 +1,7 @@
 #include "docframe/ui/FormDataType.h"
 
+#include <cstdio>
+
 #include "app/QxWinApp.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
@@ -129,12 +131,49 @@ int CFormDataType::OpenLogView() {
 BOOL CFormDataType::CreatePane(CWnd* pParent) {
     m_pPane = nullptr;
     m_pTemplateList = std::make_unique<CQxTemplateList>();
-    if (!m_pTemplateList->Create(pParent, m_nModule)) {
+    if (!m_pTemplateList->InitList(pParent, m_nModule)) {
         m_pTemplateList.reset();
         return FALSE;
     }
     m_pPane = m_pTemplateList.get();
+    LoadPaneStyle();
+    m_pTemplateList->Refill();
     return TRUE;
+}
+
+void CFormDataType::RefreshPane() {
+    if (m_pTemplateList && m_pTemplateList->GetSafeHwnd()) m_pTemplateList->Refill();
+}
+
+void CFormDataType::LoadPaneStyle() {
+    CQxWinApp* app = GetTheApp();
+    if (!m_pPane || !app || !app->GetParamDatabase()->IsOpen()) return;
+    CSysCsTabRecord record(app->GetParamDatabase());
+    CSysCsTabRecord row;
+    if (!record.Select(kPaneStyleGroup, m_nModule, row)) return;
+    int style = 0;
+    if (std::sscanf(row.CsVal.GetString(), "%d", &style) != 1) return;
+    m_pPane->ModifyStyle(LVS_TYPEMASK, static_cast<DWORD>(style) & 3);
+}
+
+void CFormDataType::OnFileNew() { OpenSelectedTemplate(0, 0); }
+void CFormDataType::OnFileOpen() { OpenSelectedTemplate(1, 0); }
+void CFormDataType::EditTemplateProperties() { OpenSelectedTemplate(1, 1); }
+
+int CFormDataType::OpenSelectedTemplate(int openMode, int bTemplateRequest) {
+    if (!m_pTemplateList || !m_pPane) return 0;
+    const int selected = static_cast<int>(m_pTemplateList->GetSelectedCount());
+    if (selected != 1) return selected;
+    CDocEntry entry;
+    int nDocType = 0;
+    CQxDocTemplate* t = GetDocEntryAt(m_pTemplateList->GetNextItem(-1, LVNI_SELECTED), nDocType, entry);
+    if (!t || !entry.bEnabled || (openMode == 0 && entry.bNoNew)) return 0;
+    if (!t->OpenTableDocument(entry, openMode, TRUE, bTemplateRequest)) return 0;
+    if (CQxWinApp* app = GetTheApp()) {
+        app->ShowTemplateBar(FALSE);
+        app->m_strBoundTypes.Empty();
+    }
+    return 1;
 }
 
 void CFormDataType::SavePaneStyle() {

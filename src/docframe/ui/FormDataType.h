@@ -22,6 +22,15 @@
 //     module that initialises. Until the log viewer has its own document and
 //     view it opens as a plain table document (CQxDoc) in a plain view.
 //  6. OpenDocument opens only an enabled entry, with the caller's parameters.
+//  7. The pane is the template box: CreatePane makes it for the module, sets
+//     the stored view style and fills it; RefreshPane refills it. LoadPaneStyle
+//     reads the style from the same row SavePaneStyle writes (its low two
+//     bits); a missing row leaves the style as it is.
+//  8. OpenSelectedTemplate opens only with exactly one row selected (the count
+//     is answered otherwise), only an enabled entry, and never a no-new entry
+//     as new. EditTemplateProperties asks the document template for the
+//     selected entry's template (its template request, where the
+//     document-properties sheet plugs in).
 
 #include <memory>
 
@@ -41,13 +50,23 @@ public:
     // Register, then RegisterLogTemplate.
     void Initialize() override;
     BOOL CreatePane(CWnd* pParent) override;
+    void RefreshPane() override;
+    void LoadPaneStyle() override;
     void SavePaneStyle() override;
     std::unique_ptr<CMenu> GetSettingsMenu() override;
     // Opens the operation log (invariant 5); 1.
     int OpenLogView() override;
+    // OpenSelectedTemplate(0, 0) and (1, 0).
+    void OnFileNew() override;
+    void OnFileOpen() override;
 
     // 1 here: the template box asks it before its own rules.
     virtual int IsTemplateCommandEnabled(UINT nID);
+    // OpenSelectedTemplate(1, 1) (invariant 8).
+    virtual void EditTemplateProperties();
+    // Invariant 8: 0 without a pane, the number of selected rows when not one.
+    int OpenSelectedTemplate(int openMode, int bTemplateRequest);
+    CQxTemplateList* GetTemplateList() const { return m_pTemplateList.get(); }
 
     // Lookups (invariant 4).
     CQxDocTemplate* FindDocTemplate(int nDocType) const;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -270,6 +271,16 @@ bool FileExists(const char* path) {
 bool FolderExists(const char* path) {
     DWORD a = GetFileAttributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+CString MakePrivateTempFolder(const char* prefix) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/" + NativePath(prefix) + "-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        Fail(errno);
+        return CString();
+    }
+    return FromNativePath(folder);
 }
 
 bool CreateFolderTree(const char* path) {

@@ -60,6 +60,10 @@ bool FileExists(const char* path);    // a file that is not a folder
 bool FolderExists(const char* path);  // a folder
 // Creates the folder and every missing folder above it; true when it exists as a folder afterwards.
 bool CreateFolderTree(const char* path);
+// A new folder that only this user may enter (mode 0700), named from the
+// prefix under the system's temporary folder (TMPDIR, else /tmp); empty when
+// it cannot be made. The caller removes it.
+CString MakePrivateTempFolder(const char* prefix);
 // The current folder (GBK), empty when unknown.
 CString GetCurrentFolder();
 // Makes a relative path absolute against the current folder.

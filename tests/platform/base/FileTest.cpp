@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -329,6 +330,20 @@ TEST(FileSystem, CopyMoveDeleteAndFolders) {
     EXPECT_FALSE(vx::CreateFolderTree(root + "/新.txt/sub"));  // a file is in the way
     EXPECT_FALSE(RemoveDirectory(root + "/x"));           // not empty
     EXPECT_TRUE(RemoveDirectory(root + "/x/数据/z"));
+}
+
+TEST(FileSystem, PrivateTempFoldersAreNewAndClosedToOthers) {
+    const CString a = vx::MakePrivateTempFolder("vx模板");
+    const CString b = vx::MakePrivateTempFolder("vx模板");
+    ASSERT_FALSE(a.IsEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(vx::FolderExists(a));
+    EXPECT_NE(a.Find("vx模板-"), -1);
+    struct stat st {};
+    ASSERT_EQ(::stat(vx::NativePath(a).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(RemoveDirectory(a));
+    EXPECT_TRUE(RemoveDirectory(b));
 }
 
 TEST(ProgramFolders, DataFolderAndProgramPath) {

@@ -7,6 +7,7 @@
 
 #include "admin/ui/YearFileScan.h"
 #include "admin/ui/login/LogInDlg.h"
+#include "app/YearFileName.h"
 #include "platform/base/FileFind.h"
 #include "platform/base/FileSystem.h"
 #include "platform/win/ImageList.h"
@@ -43,10 +44,7 @@ CBookDirTree::CBookDirTree() { vxres::InstallAdminResources(); }
 CBookDirTree::~CBookDirTree() = default;
 
 BOOL CBookDirTree::IsYearFileName(const CString& name, const CString& dataExtension) {
-    if (name.GetLength() < 6 || name[4] != '.') return FALSE;
-    for (int i = 0; i < 4; ++i)
-        if (name[i] < '0' || name[i] > '9') return FALSE;
-    return name.Mid(5).CompareNoCase(dataExtension) == 0;
+    return ::IsYearFileName(name, dataExtension);
 }
 
 CString CBookDirTree::YearLabel(const CString& year) { return year + kYearSuffix; }
