@@ -69,7 +69,7 @@ TEST_F(SetupCommandsTest, BothSettingsMenusOpenTheOneCurrencyDialog) {
         EXPECT_EQ(dlg.GetDatabase(), Db());
         EXPECT_EQ(d.GetTemplateID(), 863u);
         EXPECT_EQ(d.GetWindowText(), CString("外币币种设置..."));
-        EXPECT_EQ(d.GetDlgItem(IDOK)->GetWindowText(), CString("确定"));
+        EXPECT_EQ(d.GetDlgItem(IDCANCEL)->GetWindowText(), CString("&X.关闭"));
     });
 }
 

@@ -131,6 +131,17 @@ void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabas
     pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(date), dbFailOnError);
 }
 
+bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    if (rate.T != oldDate &&
+        QueryLong(pDatabase, "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T)) > 0)
+        return false;
+    DeleteRate(code, oldDate, pDatabase);
+    if (!InsertRate(code, rate, pDatabase)) return false;
+    transaction.Commit();
+    return true;
+}
+
 int FindRateIndex(const CString& date, const CRateRecordArray& list) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         if (list[i].T == date) return static_cast<int>(i);

@@ -16,6 +16,8 @@
 //  6. GetRateAtDate never fails: no lowest-level foreign-currency account, no
 //     rate on or before the date, or a foreign amount of 0 give 0.
 //  7. The find helpers answer 0, not -1, for a missing key.
+//  8. ReplaceRate puts a rate in place of the one of the old date in one
+//     transaction: a new date that already has a rate changes nothing.
 
 #include "ledger/accounts/CurrencyRecord.h"
 #include "ledger/accounts/RateRecord.h"
@@ -33,6 +35,7 @@ int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list);
 int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase);
 bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase);
 void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabase);
+bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase);
 int FindRateIndex(const CString& date, const CRateRecordArray& list);
 // The rate of the account's currency at the date (invariant 6); nMode 1 SUBT, 0 XM.
 double GetRateAtDate(const CString& date, const CString& account, CDaoDatabase* pDatabase, int nMode);

@@ -137,3 +137,26 @@ TEST_F(CurrenciesTest, AmountsAreStoredWithTwoDecimalsAndCopiesSkipRates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurrenciesTest, ReplacingARateNeverDoublesADateAndKeepsTheOldOneOnRefusal) {
+    CRateRecord r;
+    r.T = "20240301";
+    r.MY1 = 100;
+    r.MY2 = 730;
+    EXPECT_FALSE(ReplaceRate("0001", "20240101", r, &db));  // the new date has a rate
+    EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0001' And T='20240101' And MY2=710"), 1);
+    EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0001' And T='20240301' And MY2=720"), 1);
+    EXPECT_TRUE(ReplaceRate("0001", "20240301", r, &db));  // the same date: new amounts
+    r.T = "20240201";
+    EXPECT_TRUE(ReplaceRate("0001", "20240101", r, &db));  // a free date: moved
+    CRateRecordArray rates;
+    LoadRates("0001", rates, &db);
+    ASSERT_EQ(rates.GetSize(), 2);
+    EXPECT_EQ(rates[0].T, CString("20240201"));
+    EXPECT_EQ(rates[1].T, CString("20240301"));
+    EXPECT_DOUBLE_EQ(rates[1].MY2, 730);
+}
+
+}  // namespace
