@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "admin/BusinessMonths.h"
 #include "core/db/CodeReferencePort.h"
 #include "core/db/DbQueries.h"
+#include "core/db/QxData.h"
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerStatements.h"
+#include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "platform/base/StringArray.h"
 #include "platform/base/Time.h"
@@ -50,6 +53,23 @@ void ForEachReference(const char* event, F f) {
         f(tables[i], columns[i], i < conditions.GetSize() ? conditions[i] : CString());
 }
 
+// The modules' references of a review event: "value column,month column,number column".
+void PassReviewEvent(const char* event, const CString& value, const CString& month, const CString& number,
+                     CDaoDatabase* pDatabase) {
+    ForEachReference(event, [&](const CString& table, const CString& columns, const CString& condition) {
+        const int first = columns.Find(',');
+        const int second = first < 0 ? -1 : columns.Find(',', first + 1);
+        if (second < 0) return;
+        const CString valueColumn = columns.Left(first);
+        const CString monthColumn = columns.Mid(first + 1, second - first - 1);
+        const CString numberColumn = columns.Mid(second + 1);
+        pDatabase->Execute("Update " + table + " Set " + valueColumn + "=" + SqlQuote(value) + " where " +
+                               monthColumn + "=" + SqlQuote(month) + " And " + numberColumn + "=" + SqlQuote(number) +
+                               Extra(condition),
+                           dbFailOnError);
+    });
+}
+
 CString HeaderColumns() {
     return "Select trim(T),trim(TT),trim(CER),trim(OPP),trim(OPN),trim(LY),Rtrim(MK),Rtrim(bz),PN From CerDir";
 }
@@ -81,6 +101,14 @@ CString NumberAfter(const CString& classCode, long value) {
     CString digits;
     digits.Format("%ld", value + 10001);
     return classCode + digits.Right(4 - classCode.GetLength());
+}
+
+CString Prefix(const CString& month, const CString& number) { return "凭证：" + month + "_" + number + "\n\t"; }
+
+// Sets the refusal and gives the refused result.
+int Refuse(CString& message, const CString& text) {
+    message = text;
+    return 0;
 }
 
 }  // namespace
@@ -262,4 +290,119 @@ int CVoucherHeader::LoadLinesFrom(int itemCodes, const CString& month, const CSt
         line.quantity = rs.m_Double[2];
         out.Add(line);
     });
+}
+
+int CVoucherHeader::Review(CString& message, const CString& month, const CString& number,
+                           CDaoDatabase* pDatabase) const {
+    const CString p = Prefix(month, number);
+    const CString op = vx::ledger::SessionOperatorNo();
+    CVoucherHeader stored;
+    if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
+    if (stored.OPP == op) return Refuse(message, p + "操作员与复核员相同，不能复核！");
+    if (!stored.OPN.IsEmpty()) return Refuse(message, p + "已经被复核！");
+    CVoucherLineArray lines;
+    if (LoadLines(month, number, lines, pDatabase) < 1) return Refuse(message, p + "为空凭证，不能复核！");
+
+    struct ItemRow {
+        int direction;
+        double amount, quantity;
+        CString account, items[5];
+        bool belongs = false;
+    };
+    std::vector<ItemRow> items;
+    ForEachRow(pDatabase,
+               "Select rtrim(KNO),rtrim(KNO0),rtrim(KNO1),rtrim(KNO2),rtrim(KNO3),rtrim(KNO4),F,MY,NU From PM Where " +
+                   KeyCondition(month, number),
+               6, {"F", "MY", "NU"}, [&](const QX_Dbset& rs) {
+                   ItemRow row;
+                   row.account = rs.m_Text[0];
+                   for (int g = 0; g < 5; ++g) row.items[g] = rs.m_Text[1 + g];
+                   row.direction = static_cast<int>(std::lround(rs.m_Double[0]));
+                   row.amount = rs.m_Double[1];
+                   row.quantity = rs.m_Double[2];
+                   items.push_back(row);
+               });
+
+    bool debit = false, credit = false;
+    double total = 0;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CVoucherLine& line = lines[i];
+        (line.direction > 0 ? debit : credit) = true;
+        if (line.summary.IsEmpty()) return Refuse(message, p + "有空摘要的分录行，不能复核！");
+        CZwSubt account(1);
+        account.KNO() = line.account;
+        const int found = line.account.IsEmpty() ? 0 : account.Load(pDatabase, kQxWhereSubtree, false);
+        if (found < 1) return Refuse(message, p + "科目：" + line.account + "不存在，不能复核！");
+        if (found > 1) return Refuse(message, p + "科目：" + line.account + "非最低级，不能复核！");
+        total += line.direction * line.amount;
+        if (account.OP().CompareNoCase("a") != 0) continue;
+        double sum = 0;
+        for (ItemRow& row : items) {
+            if (row.account != line.account || row.direction != line.direction) continue;
+            row.belongs = true;
+            if (std::fabs(row.amount) + std::fabs(row.quantity) < 1e-7)
+                return Refuse(message, p + "的附表有金额为零的行，不能复核！");
+            for (int g = 0; g < 5; ++g) {
+                const CString group = account.K(g).Trim();
+                if (group.IsEmpty() != row.items[g].IsEmpty())
+                    return Refuse(message, p + "的附表的科目该空的不空，或不空的却空，不能复核！");
+                if (group.IsEmpty()) continue;
+                if (QueryLong(pDatabase, "Select Count(*) From PRG Where KNO=" + SqlQuote(row.items[g])) != 1)
+                    return Refuse(message, p + "的附表中有非法科目，不能复核！");
+                if (QueryLong(pDatabase, "Select Count(*) From PRG Where KNO Like " +
+                                             SqlQuote(SqlLikeLiteral(row.items[g]) + "*")) != 1)
+                    return Refuse(message, p + "的附表中有非最低级的科目，不能复核！");
+            }
+            sum += row.amount;
+        }
+        if (std::fabs(sum - line.amount) > 0.0001)
+            return Refuse(message, p + "科目：" + line.account + "的分类账数和多维明细账数不一致，不能复核！");
+    }
+    for (const ItemRow& row : items) {
+        if (row.belongs) continue;
+        bool onLine = false;
+        for (INT_PTR i = 0; i < lines.GetSize() && !onLine; ++i)
+            onLine = lines[i].account == row.account && lines[i].direction == row.direction;
+        if (!onLine) return Refuse(message, p + "附表中有隐藏的非法记录行，不能复核！");
+    }
+    if (std::fabs(total) > 0.001) return Refuse(message, p + "借贷不平，不能复核！");
+    if (!debit) return Refuse(message, p + "此凭证没有借方分录，不能复核！");
+    if (!credit) return Refuse(message, p + "此凭证没有贷方分录，不能复核！");
+
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Update CerDir Set MK='4',OPN=" + SqlQuote(op) + " Where " + KeyCondition(month, number) +
+                           " And OPN=''",
+                       dbFailOnError);
+    // Reviewed on another workstation since the checks.
+    if (pDatabase->GetRecordsAffected() < 1) return Refuse(message, p + "已经被复核！");
+    pDatabase->Execute("Update P0 Set MK='4' Where " + KeyCondition(month, number), dbFailOnError);
+    PassReviewEvent("CERDIR_UPDATE_OPNO", op, month, number, pDatabase);
+    PassReviewEvent("CERDIR_UPDATE_MK", "4", month, number, pDatabase);
+    transaction.Commit();
+    return 1;
+}
+
+int CVoucherHeader::CancelReview(CString& message, const CString& month, const CString& number,
+                                 CDaoDatabase* pDatabase) const {
+    const CString p = Prefix(month, number);
+    const CString op = vx::ledger::SessionOperatorNo();
+    CVoucherHeader stored;
+    if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
+    if (stored.OPN.IsEmpty()) return Refuse(message, p + "没有被复核！不必取消它的复核！");
+    if (stored.OPN != op) return Refuse(message, p + "非您复核的凭证，不能取消它的复核！");
+    CString closed;
+    closed.Format("%02d", QueryLong(pDatabase, "Select iif(Count(*)>0,Max(MM),0) From SysTab"));
+    if (closed.Compare(month) >= 0) return Refuse(message, p + "已被月结，不能取消它的复核！");
+
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Update CerDir Set MK='0',OPN='' Where " + KeyCondition(month, number) +
+                           " And OPN=" + SqlQuote(op),
+                       dbFailOnError);
+    // Cancelled on another workstation since the checks.
+    if (pDatabase->GetRecordsAffected() < 1) return Refuse(message, p + "没有被复核！不必取消它的复核！");
+    pDatabase->Execute("Update P0 Set MK='0' Where " + KeyCondition(month, number), dbFailOnError);
+    PassReviewEvent("CERDIR_UPDATE_OPNO", CString(), month, number, pDatabase);
+    PassReviewEvent("CERDIR_UPDATE_MK", "0", month, number, pDatabase);
+    transaction.Commit();
+    return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CVoucherHeader: one row of the voucher directory CERDIR, and the voucher
-// store: the one place where vouchers are numbered, written, read and deleted. A voucher is (TT month, CER
+// store: the one place where vouchers are numbered, written, read, deleted,
+// reviewed and have their review cancelled. A voucher is (TT month, CER
 // number); its lines are the P0 rows of that key in RN order.
 //
 //  1. Numbers are the class code followed by the running number, zero-padded
@@ -20,7 +21,14 @@
 //     descriptor through the code-reference port (events "CERDIR_UPDATE_CER",
 //     "CERDIR_DELETE", "CERDIR_UPDATE_OPNO", "CERDIR_UPDATE_MK") and updated
 //     here, in the same transaction as the change of the voucher.
-//  6. Every text reaches SQL through SqlQuote; engine errors (a damaged file)
+//  6. Review and CancelReview check in a fixed order, return the first refusal
+//     as a message (beginning "凭证：month_number", a line break and a tab)
+//     and write nothing then. Their writes (CERDIR, P0, the modules'
+//     references) are one transaction, conditional on the reviewer found at
+//     the check, so a review or cancel made meanwhile on another workstation
+//     is refused, never overwritten. Review ignores closed months; a cancel
+//     refuses a month not after SysTab.MM, the last closed month.
+//  7. Every text reaches SQL through SqlQuote; engine errors (a damaged file)
 //     reach the caller after the transaction rolled back.
 
 #include "ledger/vouchers/VoucherLine.h"
@@ -63,6 +71,12 @@ public:
     // The lines of P0 (flag 0) or the item lines of PM with their item codes (flag nonzero).
     int LoadLinesFrom(int itemCodes, const CString& month, const CString& number, CVoucherLineArray& out,
                       CDaoDatabase* pDatabase) const;
+
+    // 1 reviewed by the logged-in operator, 0 refused with the message set (invariant 6).
+    int Review(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase) const;
+    // 1 review taken back, 0 refused with the message set (invariant 6).
+    int CancelReview(CString& message, const CString& month, const CString& number,
+                     CDaoDatabase* pDatabase) const;
 
     CString T;    // date, eight digits
     CString TT;   // business month "01".."12"
