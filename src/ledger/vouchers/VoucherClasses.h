@@ -1,0 +1,41 @@
+#pragma once
+// Voucher classes (CERCLS: CNO class code, NA name) and the voucher numbers
+// they make. A voucher number is four characters: the class code followed by
+// the running number zero-padded to the remaining positions; without classes
+// it is four digits.
+//
+//  1. All class codes share one length (the class dialog refuses another), so
+//     the code length is the first class's and a renumbered voucher stays
+//     four characters.
+//  2. A class is added only while no voucher exists and never twice: the row
+//     is inserted inside a transaction, which rolls back when a second row of
+//     the code, or any voucher, is found afterwards.
+//  3. Renaming a class and renumbering its vouchers in CERDIR and P0 is one
+//     transaction: a refused or failed rename leaves class and vouchers as
+//     they were. The item lines PM and other modules' references are not
+//     renumbered.
+//  4. Every text reaches SQL through SqlQuote; engine errors reach the caller.
+
+#include "ledger/vouchers/CodeName.h"
+
+class CDaoDatabase;
+
+// Sets out.code to the code; true with out.name set when the class exists.
+bool GetVoucherClassName(const CString& code, CCodeName& out, CDaoDatabase* pDatabase);
+// Appends the classes in code order; the number of rows.
+int LoadVoucherClasses(CCodeNameArray& out, CDaoDatabase* pDatabase);
+// The code when it names a class; else the first class's code; empty without classes.
+CString ResolveVoucherClass(const CString& code, CDaoDatabase* pDatabase);
+// The class whose code begins the number (the first by code); empty when none.
+CString GetClassOfNumber(const CString& number, CDaoDatabase* pDatabase);
+// Normalises a typed number to class + zero-padded digits; the refusal
+// "未录入有效分类号！" (the number emptied) or the empty text.
+CString CheckVoucherClass(CString& number, CDaoDatabase* pDatabase);
+// 1 added, 0 refused (invariant 2).
+int InsertVoucherClass(const CCodeName& pair, CDaoDatabase* pDatabase);
+// 1 renamed with its vouchers renumbered, 0 refused: the new code is another class's (invariant 3).
+int RenameVoucherClass(const CString& oldCode, const CCodeName& pair, CDaoDatabase* pDatabase);
+// The name of the class with the trimmed code; empty when none.
+CString GetVoucherClassNameTrim(const CString& code, CDaoDatabase* pDatabase);
+// Index of the first pair with the code; 0 when none matches.
+int FindCodeIndex(const CString& code, const CCodeNameArray& list);

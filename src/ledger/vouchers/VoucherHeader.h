@@ -1,0 +1,92 @@
+#pragma once
+// CVoucherHeader: one row of the voucher directory CERDIR, and the voucher
+// store: the one place where vouchers are numbered, written, read, deleted,
+// reviewed and have their review cancelled. A voucher is (TT month, CER
+// number); its lines are the P0 rows of that key in RN order.
+//
+//  1. Numbers are the class code followed by the running number, zero-padded
+//     to four characters; numbers run per business month.
+//  2. Insert keeps the CERDIR row only when, inside its transaction, it is the
+//     one row of its key, begins with a class (when classes exist), has four
+//     characters and a canonical digit part; else nothing is written. Several
+//     workstations may insert at once: the second row of a key rolls back.
+//  3. InsertLines writes all lines or none. A caller saving a voucher holds
+//     one CDaoTransaction around Insert and InsertLines, so that a voucher is
+//     stored whole or not at all (Insert's own guard nests as a savepoint).
+//  4. Delete is one transaction: the maker's unreviewed CERDIR row, its P0
+//     lines and the other modules' references go together. When the row
+//     changed meanwhile (reviewed on another workstation), nothing is deleted
+//     and false is returned.
+//  5. Other modules' voucher references are asked of every registered module
+//     descriptor through the code-reference port (events "CERDIR_UPDATE_CER",
+//     "CERDIR_DELETE", "CERDIR_UPDATE_OPNO", "CERDIR_UPDATE_MK") and updated
+//     here, in the same transaction as the change of the voucher.
+//  6. Review and CancelReview check in a fixed order, return the first refusal
+//     as a message (beginning "凭证：month_number", a line break and a tab)
+//     and write nothing then. Their writes (CERDIR, P0, the modules'
+//     references) are one transaction, conditional on the reviewer found at
+//     the check, so a review or cancel made meanwhile on another workstation
+//     is refused, never overwritten. Review ignores closed months; a cancel
+//     refuses a month not after SysTab.MM, the last closed month.
+//  7. Every text reaches SQL through SqlQuote; engine errors (a damaged file)
+//     reach the caller after the transaction rolled back.
+
+#include "ledger/vouchers/VoucherLine.h"
+#include "platform/base/Array.h"
+#include "platform/base/String.h"
+
+class CDaoDatabase;
+class CVoucherHeaderArray;
+
+class CVoucherHeader {
+public:
+    CVoucherHeader() = default;
+    bool operator==(const CVoucherHeader& other) const;
+    bool operator!=(const CVoucherHeader& other) const { return !(*this == other); }
+
+    void Clear();
+    // A new voucher of the logged-in operator dated date (today unless eight
+    // characters), kept inside the business year, with the first free number.
+    void InitNew(CDaoDatabase* pDatabase, const CString& date);
+
+    // The class's largest number of the month plus one.
+    CString GetNextNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) const;
+    // The first gap in the class's numbers of the month.
+    CString GetFirstFreeNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) const;
+
+    // 1 stored, 0 refused (invariant 2).
+    int Insert(CVoucherHeader header, CDaoDatabase* pDatabase) const;
+    // Writes the lines of the voucher into P0, skipping empty ones (invariant 3).
+    void InsertLines(const CVoucherHeader& header, const CVoucherLineArray& lines, CDaoDatabase* pDatabase) const;
+    // Moves the references of the voucher oldMonth/oldNumber to this header's key, date and maker.
+    void UpdateReferences(const CString& oldMonth, const CString& oldNumber, CDaoDatabase* pDatabase) const;
+    // Deletes the voucher (invariant 4); clearReferences empties the references to it.
+    bool Delete(const CString& month, const CString& number, int clearReferences, CDaoDatabase* pDatabase) const;
+
+    bool Load(const CString& month, const CString& number, CVoucherHeader& out, CDaoDatabase* pDatabase) const;
+    // Appends the vouchers matching the condition (all when empty) by month and number.
+    int LoadList(const CString& condition, CVoucherHeaderArray& out, CDaoDatabase* pDatabase) const;
+    int LoadLines(const CString& month, const CString& number, CVoucherLineArray& out,
+                  CDaoDatabase* pDatabase) const;
+    // The lines of P0 (flag 0) or the item lines of PM with their item codes (flag nonzero).
+    int LoadLinesFrom(int itemCodes, const CString& month, const CString& number, CVoucherLineArray& out,
+                      CDaoDatabase* pDatabase) const;
+
+    // 1 reviewed by the logged-in operator, 0 refused with the message set (invariant 6).
+    int Review(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase) const;
+    // 1 review taken back, 0 refused with the message set (invariant 6).
+    int CancelReview(CString& message, const CString& month, const CString& number,
+                     CDaoDatabase* pDatabase) const;
+
+    CString T;    // date, eight digits
+    CString TT;   // business month "01".."12"
+    CString CER;  // number
+    CString OPP;  // maker
+    CString OPN;  // reviewer, empty while unreviewed
+    int PN = 0;   // attachments
+    CString LY = "0";
+    CString MK = "0";  // "4" reviewed
+    CString bz = "0";
+};
+
+class CVoucherHeaderArray : public CArray<CVoucherHeader, const CVoucherHeader&> {};
