@@ -334,7 +334,8 @@ BOOL CQxFormView::OnPreparePrinting(CPrintInfo* pInfo) {
         }
         pInfo->SetMaxPage(static_cast<UINT>(pages));
     }
-    return DoPreparePrinting(pInfo);
+    // The run's printer is the one just prepared for the page (the application's).
+    return CQxPrinterSettings::Current().PreparePrintRun(pInfo);
 }
 
 // ---------------- page setup ----------------
