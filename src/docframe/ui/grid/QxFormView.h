@@ -77,6 +77,9 @@ public:
     virtual void InitLayout();
     virtual void AppendRows(int n);
     virtual void DrawExtras(CDC* pDC);
+    // What every drawing pass draws after the grid lines (the caret hidden while
+    // it runs): the extras, the head items, the body and the foot items.
+    void DrawContent(CDC* pDC);
     virtual void DrawItem(CDC* pDC, int row, int column, LPCTSTR region);
     virtual void GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth,
                          int& maxDecimals, int entering);

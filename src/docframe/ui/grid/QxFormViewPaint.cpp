@@ -43,6 +43,10 @@ void CQxFormView::OnDraw(CDC* pDC) {
     if (!printing) lend = std::make_unique<WindowDC>(this, pDC);
     SyncCaretVisibility(FALSE);
     DrawGridLines(pDC);
+    DrawContent(pDC);
+}
+
+void CQxFormView::DrawContent(CDC* pDC) {
     DrawExtras(pDC);
     for (int line = 0; line < m_nHeadLines; ++line)
         for (int item = 0; item < GetItemCount(line, "HEAD"); ++item) DrawItem(pDC, line, item, "HEAD");

@@ -168,15 +168,7 @@ void CSecondView::OnDraw(CDC* pDC) {
         DrawGridLines(pDC);
         DrawFixedParts(pDC);
     }
-    DrawExtras(pDC);
-    for (int line = 0; line < m_nHeadLines; ++line)
-        for (int item = 0; item < GetItemCount(line, "HEAD"); ++item) DrawItem(pDC, line, item, "HEAD");
-    SyncCaretVisibility(TRUE);
-    DrawBody(pDC);
-    SyncCaretVisibility(FALSE);
-    for (int line = 0; line < m_nFootLines; ++line)
-        for (int item = 0; item < GetItemCount(line, "FOOT"); ++item) DrawItem(pDC, line, item, "FOOT");
-    SyncCaretVisibility(TRUE);
+    DrawContent(pDC);
 }
 
 void CSecondView::DrawBody(CDC* pDC) {
