@@ -2,6 +2,7 @@
 
 #include "core/db/QxDbset.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
 #include <cstdio>
@@ -145,6 +146,18 @@ int CSysCsTabRecord::GetTextList(LONG cs, LONG csN, int list, CStringArray& out,
         rs.MoveNext();
     }
     return static_cast<int>(out.GetSize());
+}
+
+void CSysCsTabRecord::PushHistory(LONG cs, const CString& text, LONG lastN, CDaoDatabase* pDatabase) {
+    CDaoDatabase* db = Use(pDatabase);
+    if (!db) return;
+    CDaoTransaction transaction(db);
+    db->Execute(FormatString("Update SysCsTab Set CsN=CsN+1 Where Cs=%d", cs), dbFailOnError);
+    db->Execute(FormatString("Delete From SysCsTab Where Cs=%d And CsN>%d", cs, lastN), dbFailOnError);
+    CSysCsTabRecord row;
+    row.Set(cs, 0, CString(), text);
+    Insert(row, db);
+    transaction.Commit();
 }
 
 void CSysCsTabRecord::PutTextList(LONG cs, LONG csN, int list, const CStringArray& texts, CDaoDatabase* pDatabase) {

@@ -42,6 +42,10 @@ public:
     void UpdateValue(LONG cs, LONG csN, const CString& value, CDaoDatabase* pDatabase = nullptr);
     void Delete(LONG cs, LONG csN, CDaoDatabase* pDatabase = nullptr);
     void DeleteAll(LONG cs, CDaoDatabase* pDatabase = nullptr);
+    // A history list, newest first: every row of the group moves one place back
+    // (CsN + 1), the rows beyond lastN are dropped and the text becomes row 0
+    // (CsNa empty). One transaction: on an error nothing of it stays.
+    void PushHistory(LONG cs, const CString& text, LONG lastN, CDaoDatabase* pDatabase = nullptr);
 
     // Ordered text lists: the rows (cs, csN) whose CsNa is the list number, each value
     // the element's index in three places followed by the text (at most 1000 elements).

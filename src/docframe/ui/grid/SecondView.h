@@ -4,8 +4,10 @@
 // foot fields), caches the geometry of every drawing pass, and adds the
 // commands that act on many cells: paste one value into a block (43401),
 // copy the current value down its column (43402), a blank row at or after
-// the current row (43403, 43404), select all (57642), overprint (43400) and
-// print without the dialog (SetPrintDirect).
+// the current row (43403, 43404), select all (57642), overprint (43400),
+// print without the dialog (SetPrintDirect), and find (57636), find next
+// (57640) and replace (57641) over the body cells with the find/replace
+// dialog (SecondViewFind.cpp).
 //
 // Design notes:
 //  1. The layout caches (column edges, body top, body pitch, first row shown,
@@ -29,6 +31,16 @@
 //     was; every index they touch lies inside the body or the line's items.
 //  6. Block texts: a backslash separates lines, a doubled backslash stands for
 //     one backslash.
+//  7. Find and replace read and write body cells only ("TEXT"). A search walks
+//     its block row by row, left to right, wrapping from the bottom-right to
+//     the top-left cell, and stops on reaching its start cell. The block is
+//     first cut to the body as it is now (a stored find block may outlive
+//     rows), a start cell outside the block is never examined, and no cell is
+//     examined twice: a search ends after at most one pass over the block and
+//     never reads a cell outside the body.
+//  8. Matching is case-sensitive: with the whole-match flag the cell's text
+//     equals the text sought byte for byte, else it contains it at a
+//     character boundary (never from the second byte of a GBK character).
 
 #include "docframe/template/FormHeadNote.h"
 #include "docframe/template/FormTemplate.h"
@@ -95,6 +107,24 @@ public:
     void OnUpdatePasteMany(CCmdUI* pCmdUI);
     void OnUpdatePasteColumn(CCmdUI* pCmdUI);
     void OnUpdateInsertLine(CCmdUI* pCmdUI);
+
+    // ---- find and replace (notes 7 and 8) ----
+    // 1 and the normalised block (left column, top row, right column, bottom
+    // row) when the anchor and the current cell are different body cells;
+    // otherwise 0 and the whole body.
+    int GetSelectedBlock(CRect& block);
+    // The cell after (column, row) in the search order of the block; a cell
+    // outside the block steps to the first block cell after it in that order.
+    static void NextSearchCell(int& column, int& row, const CRect& block);
+    // Whether a cell's text matches the text sought (note 8).
+    static int MatchesSearch(const CString& text, const CString& sought, int wholeMatch);
+    // Find (withDialog nonzero, 57636) or Find next (57640).
+    void FindInGrid(int withDialog);
+    void OnFind();
+    void OnFindNext();
+    void OnReplace();
+    void OnUpdateFindNext(CCmdUI* pCmdUI);
+    void OnUpdateReplace(CCmdUI* pCmdUI);
 
     // ---- state (members in their order) ----
     int m_bPrintDirect = 0;
