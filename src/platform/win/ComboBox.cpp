@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QValidator>
 
+#include "platform/win/GbkLengthValidator.h"
 #include "platform/win/QtText.h"
 
 using vx::win::FromQString;
@@ -221,7 +223,10 @@ BOOL CComboBox::GetDroppedState() const {
 BOOL CComboBox::LimitText(int nMaxChars) {
     QComboBox* c = Box(m_widget);
     if (!c || !c->lineEdit()) return FALSE;
-    c->lineEdit()->setMaxLength(nMaxChars > 0 ? nMaxChars : 32767);
+    // Bytes of GBK, as the edits count; a text the program sets is not cut.
+    const QValidator* old = c->lineEdit()->validator();
+    if (old && old->parent() == c->lineEdit()) delete old;
+    c->lineEdit()->setValidator(new vx::win::GbkLengthValidator(c->lineEdit(), nMaxChars > 0 ? nMaxChars : -1));
     return TRUE;
 }
 

@@ -33,6 +33,8 @@ public:
     BOOL GetExtendedUI() const { return m_extendedUI; }
     void ShowDropDown(BOOL bShowIt = TRUE);
     BOOL GetDroppedState() const;
+    // The most GBK bytes the user can type or paste into the entry field (0: no
+    // limit); a text the program sets is not cut.
     BOOL LimitText(int nMaxChars);
     BOOL SetEditSel(int nStartChar, int nEndChar);
 

@@ -9,38 +9,13 @@
 #include <QTextBlock>
 #include <QValidator>
 
+#include "platform/win/GbkLengthValidator.h"
 #include "platform/win/QtText.h"
 
+using vx::win::GbkLengthValidator;
+using vx::win::KeepGbkCharacters;
+
 namespace {
-
-// The text without the characters that GBK does not hold (pasted or typed: they
-// are refused, never stored as "?"); pos follows the characters kept before it.
-QString KeepGbkCharacters(const QString& text, int* pos = nullptr) {
-    if (vx::win::IsGbkText(text)) return text;
-    QString kept;
-    int seen = 0, newPos = pos ? *pos : 0;
-    for (const vx::win::GbkChar& c : vx::win::GbkCharsOf(text)) {
-        if (!c.bytes.empty()) kept += c.text;
-        else if (pos && seen < *pos) newPos -= static_cast<int>(c.text.size());
-        seen += static_cast<int>(c.text.size());
-    }
-    if (pos) *pos = std::max(0, newPos);
-    return kept;
-}
-
-// Drops the characters that GBK does not hold and refuses texts longer than the
-// limit in GBK bytes (-1: no limit).
-class GbkLengthValidator : public QValidator {
-public:
-    GbkLengthValidator(QObject* parent, int limit) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int& pos) const override {
-        input = KeepGbkCharacters(input, &pos);
-        return m_limit < 0 || vx::win::GbkLength(input) <= m_limit ? Acceptable : Invalid;
-    }
-
-private:
-    int m_limit;
-};
 
 // A multi-line edit whose pasted and dropped text loses the characters GBK does not hold.
 class GbkPlainTextEdit : public QPlainTextEdit {

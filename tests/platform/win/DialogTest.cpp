@@ -150,6 +150,22 @@ TEST_F(DialogTest, ComboFindsByPrefixIgnoringAsciiCase) {
     EXPECT_EQ(combo->GetCurSel(), CB_ERR);
 }
 
+TEST_F(DialogTest, ComboLimitCountsGbkBytes) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1005));
+    ASSERT_NE(combo, nullptr);
+    combo->LimitText(5);
+    vxtest::TypeText(combo, "银行存款");
+    EXPECT_EQ(combo->GetWindowText(), CString("银行"));
+    combo->SetWindowText("");
+    vxtest::TypeText(combo, "ab银行c");
+    EXPECT_EQ(combo->GetWindowText(), CString("ab银c"));
+    // The program's own text is not cut.
+    combo->SetWindowText("银行存款");
+    EXPECT_EQ(combo->GetWindowText(), CString("银行存款"));
+}
+
 TEST_F(DialogTest, ChineseDialogRendersReadably) {
     vxtest::TempDir tmp;
     CDialog dlg;
