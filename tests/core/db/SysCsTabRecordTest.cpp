@@ -1,6 +1,8 @@
 // The settings table SysCsTab and its record.
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
+#include "core/util/TextHelpers.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 
@@ -94,6 +96,26 @@ TEST_F(SysCsTabTest, TextListKeepsItsOrder) {
     rec.DeleteTextList(9000, 5, 3);
     EXPECT_EQ(rec.GetTextList(9000, 5, 3, back), 0);
     EXPECT_EQ(rec.GetTextList(9000, 5, 4, back), 12);
+}
+
+TEST_F(SysCsTabTest, HistoryPushesNewestFirstAndFailsWhole) {
+    Put(8, 0, "", "other group");
+    for (int i = 0; i < 5; ++i) rec.PushHistory(7, FormatString("t%d", i), 2);
+    rec.PushHistory(7, "it's", 2);
+    CSysCsTabRecordArray rows;
+    ASSERT_EQ(rec.SelectList(7, rows), 3);
+    const char* expected[] = {"it's", "t4", "t3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].CsN, i);
+        EXPECT_EQ(rows[i].CsVal, CString(expected[i]));
+        EXPECT_TRUE(rows[i].CsNa.IsEmpty());
+    }
+    // A text the column refuses: the shift and the trim are undone with it.
+    EXPECT_THROW(rec.PushHistory(7, CString('x', 201), 1), CDaoException);
+    rows.RemoveAll();
+    ASSERT_EQ(rec.SelectList(7, rows), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].CsN, i);
+    EXPECT_EQ(rec.GetValue(8, 0), CString("other group"));
 }
 
 TEST_F(SysCsTabTest, EngineErrorsReachTheCaller) {
