@@ -2,6 +2,7 @@
 // find/replace dialog with its histories in the settings table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +195,21 @@ TEST_F(SecondFindTest, FindNextKeepsTheBlockAndEndsInsideABodyThatShrank) {
     view.reads.clear();
     FindNext();
     EXPECT_TRUE(view.reads.empty());
+}
+
+TEST_F(SecondFindTest, AStartBeyondTheBodyReadsEveryBodyCellOnce) {
+    // The current cell on a head item numbered past the last body column.
+    Make(3, 10);
+    view.SetLineItems("HEAD", 0, 8, 0, 1, 100, 1, 200, 1, 300, 1, 400, 1, 500, 1, 600, 1, 700, 1);
+    view.MoveCurrentCell(0, 7, 0, "HEAD", 0, 0, 1);
+    ASSERT_EQ(view.m_nCurCol, 7);
+    Find("nowhere");
+    std::vector<std::pair<int, int>> seen = view.reads;
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    EXPECT_EQ(view.reads.front(), std::make_pair(1, 0));
+    EXPECT_EQ(view.otherReads, 0);
 }
 
 TEST_F(SecondFindTest, FindNextDoesNothingBeforeAFind) {
