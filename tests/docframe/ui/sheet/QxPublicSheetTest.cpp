@@ -216,6 +216,27 @@ TEST_F(SheetTest, TextsLongerThanTheirColumnsAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(Messages(), std::vector<CString>{"标题名称不能为空，返回修改。"});
 }
 
+TEST_F(SheetTest, AFailedStoreRollsEverythingBackAndKeepsTheSheetOpen) {
+    StoreTemplate(3, "三号", 1, 5, {{1, 1, 5, 1, "表头"}});
+    auto doc = OpenDoc(3);
+    EXPECT_EQ(RunSheet(doc.get(),
+                       [&](CQxPublicSheet& s) {
+                           // The fields' table loses a column: their inserts fail after everything else.
+                           db->Execute("ALTER TABLE QxFormHeadNote DROP COLUMN sWords", dbFailOnError);
+                           SetText(s.m_page1, vxres::IDC_GEN_TITLE, "新三号");
+                           SetText(s.m_page1, vxres::IDC_GEN_NUMBER, "8");
+                           s.SendMessage(WM_COMMAND, IDOK);
+                           EXPECT_FALSE(s.IsEnded());
+                       }),
+              IDCANCEL);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].type & MB_ICONERROR);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM QxFormList WHERE nFlag=60 AND nForm=3 AND sFna='三号'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM QxFormList WHERE nFlag=60 AND nForm=8"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM QxFormFormula WHERE nFlag=60 AND nForm=3"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM QxFormHeadNote WHERE nFlag=60 AND nForm=3"), 2);
+}
+
 TEST_F(SheetTest, GeneralPageHeaderRowsFollowTheBlocksAndBuiltInNumbersStay) {
     StoreTemplate(0, "凭证", 3, 2, {{1, 1, 1, 3, "甲"}, {2, 1, 2, 3, "乙"}});
     auto doc = OpenDoc(0);
