@@ -25,9 +25,8 @@
 
 namespace {
 
-// Dialog units of the program's dialog font, in pixels.
-int DluX(int x) { return x * 3 / 2; }
-int DluY(int y) { return y * 13 / 8; }
+int DluX(int x) { return vx::win::DluToPixelsX(x); }
+int DluY(int y) { return vx::win::DluToPixelsY(y); }
 
 // A control at its rectangle in dialog units. A drop-down combo box's rectangle
 // includes its list: the box itself keeps its own height.
@@ -78,9 +77,8 @@ CDialog::~CDialog() {
     if (m_widget) DestroyWindow();
 }
 
-BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
-    const vx::win::DlgTemplate* t = vx::win::FindDialogTemplate(m_nIDTemplate);
-    if (!t) return FALSE;
+void CDialog::BuildShell(CWnd* pParentWnd, bool modal, bool child, const char* caption, DWORD style,
+                         bool dialogUnitFont) {
     if (m_widget) DestroyWindow();
     m_controls.clear();
     m_ended = false;
@@ -91,28 +89,52 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
     // A modal dialog without a parent is owned by the modal window in front (a
     // dialog opened from a dialog), else by the main window.
     QWidget* parentWidget = nullptr;
-    if (pParentWnd && pParentWnd->GetWidget()) parentWidget = pParentWnd->GetWidget()->window();
+    if (child && pParentWnd) parentWidget = pParentWnd->GetWidget();
+    else if (pParentWnd && pParentWnd->GetWidget()) parentWidget = pParentWnd->GetWidget()->window();
     else if (modal) parentWidget = vx::win::ModalOwnerWidget();
     auto* dlg = new VxQDialog(parentWidget);
     dlg->owner = this;
-    const bool frameless = (t->style & WS_CAPTION) != WS_CAPTION;
-    const bool sizing = (t->style & WS_THICKFRAME) != 0;
-    const bool byUnits = vx::win::UsesDialogUnits(*t);
+    const bool frameless = (style & WS_CAPTION) != WS_CAPTION;
     // Only the boxes the template asks for; a modal dialog has no minimise or maximise box.
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if (frameless) {
+    if (child) {
+        flags = Qt::Widget;
+    } else if (frameless) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::WindowTitleHint;
-        if (t->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (!modal && (t->style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
-        if (!modal && (t->style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
+        if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (!modal && (style & WS_MINIMIZEBOX)) flags |= Qt::WindowMinimizeButtonHint;
+        if (!modal && (style & WS_MAXIMIZEBOX)) flags |= Qt::WindowMaximizeButtonHint;
     }
     dlg->setWindowFlags(flags);
-    dlg->setWindowTitle(vx::win::ToQString(t->caption ? t->caption : ""));
+    dlg->setWindowTitle(vx::win::ToQString(caption ? caption : ""));
     dlg->setSizeGripEnabled(false);
     // Dialog units are counted in the program's dialog font.
-    if (byUnits) dlg->setFont(CDC::MakeQFont(CFont::GetDefaultGuiFont()->LogFont()));
+    if (dialogUnitFont) dlg->setFont(CDC::MakeQFont(CFont::GetDefaultGuiFont()->LogFont()));
+
+    m_nID = 0;
+    m_style = child ? (style & ~(WS_POPUP | WS_CAPTION)) | WS_CHILD : style;
+    m_customErase = true;
+    AttachWidget(dlg, true);
+}
+
+CWnd* CDialog::AdoptControl(std::unique_ptr<CWnd> ctrl) {
+    CWnd* c = ctrl.get();
+    if (c) m_controls.push_back(std::move(ctrl));
+    return c;
+}
+
+BOOL CDialog::BuildWindow(CWnd* pParentWnd, bool modal) { return BuildFromTemplate(pParentWnd, modal); }
+
+BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal, bool child) {
+    const vx::win::DlgTemplate* t = vx::win::FindDialogTemplate(m_nIDTemplate);
+    if (!t) return FALSE;
+    const bool frameless = child || (t->style & WS_CAPTION) != WS_CAPTION;
+    const bool sizing = (t->style & WS_THICKFRAME) != 0;
+    const bool byUnits = vx::win::UsesDialogUnits(*t);
+    BuildShell(pParentWnd, modal, child, t->caption, t->style, byUnits);
+    QWidget* dlg = m_widget;
 
     QGridLayout* grid = nullptr;
     if (!byUnits) {
@@ -120,11 +142,6 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal) {
         grid->setContentsMargins(frameless ? 6 : 11, frameless ? 4 : 11, frameless ? 6 : 11, frameless ? 4 : 11);
         grid->setSpacing(6);
     }
-
-    m_nID = 0;
-    m_style = t->style;
-    m_customErase = true;
-    AttachWidget(dlg, true);
 
     QButtonGroup* radios = nullptr;
     bool previousRadio = false;
@@ -187,7 +204,7 @@ void CDialog::FocusFirstControl() {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (!BuildFromTemplate(m_pParentWnd, true)) return -1;
+    if (!BuildWindow(m_pParentWnd, true)) return -1;
     m_widget->setWindowModality(Qt::ApplicationModal);
     QPointer<QWidget> guard(m_widget);
     BOOL focusDefault = OnInitDialog();
@@ -207,14 +224,14 @@ INT_PTR CDialog::DoModal() {
             return m_ended ? m_result : static_cast<INT_PTR>(IDCANCEL);
         });
     }
-    if (m_widget) CDialog::DestroyWindow();
+    if (m_widget) DestroyWindow();
     return result;
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     m_nIDTemplate = nIDTemplate;
     if (pParentWnd) m_pParentWnd = pParentWnd;
-    if (!BuildFromTemplate(pParentWnd, false)) return FALSE;
+    if (!BuildWindow(pParentWnd, false)) return FALSE;
     QPointer<QWidget> guard(m_widget);
     BOOL focusDefault = OnInitDialog();
     if (!guard) return FALSE;

@@ -56,8 +56,16 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
-    // Builds the window and its controls from the template.
-    BOOL BuildFromTemplate(CWnd* pParentWnd, bool modal);
+    // Builds the dialog's window (DoModal, Create): from its template unless a
+    // subclass assembles its own (a property sheet).
+    virtual BOOL BuildWindow(CWnd* pParentWnd, bool modal);
+    // Builds the window and its controls from the template. A child dialog (a
+    // property page) is a window inside its parent, without caption or frame.
+    BOOL BuildFromTemplate(CWnd* pParentWnd, bool modal, bool child = false);
+    // The empty dialog window with its caption and style (no controls yet).
+    void BuildShell(CWnd* pParentWnd, bool modal, bool child, const char* caption, DWORD style, bool dialogUnitFont);
+    // Makes the control one of the dialog's own: it lives and dies with the window.
+    CWnd* AdoptControl(std::unique_ptr<CWnd> ctrl);
 
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;

@@ -81,6 +81,10 @@ struct DlgTemplate {
 // Whether every control of the template is placed by its rectangle.
 bool UsesDialogUnits(const DlgTemplate& t);
 
+// Dialog units of the program's dialog font, in pixels.
+inline int DluToPixelsX(int x) { return x * 3 / 2; }
+inline int DluToPixelsY(int y) { return y * 13 / 8; }
+
 // One item of a menu: level 0 items form the bar (or the list of popups),
 // the items that follow a MF_POPUP item at the next level are its contents.
 struct MenuItemTemplate {

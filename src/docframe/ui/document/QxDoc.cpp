@@ -7,6 +7,8 @@
 #include "core/util/TextHelpers.h"
 #include "docframe/document/ColumnFormulas.h"
 #include "docframe/ui/document/GridEditState.h"
+#include "docframe/ui/grid/QxFormView.h"
+#include "docframe/ui/sheet/QxPublicSheet.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/CmdUI.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr UINT kCmdFileClose = 57602;
 constexpr UINT kCmdFileSave = 57603;
+constexpr UINT kCmdDocumentProperties = 43405;
 constexpr UINT kCmdMainToolBar = 43120;
 constexpr UINT kCmdMainStatusBar = 43121;
 constexpr UINT kSaveHelpContext = 61699;
@@ -37,6 +40,8 @@ BEGIN_MESSAGE_MAP(CQxDoc, CDocument)
     ON_UPDATE_COMMAND_UI(kCmdFileSave, OnUpdateFileSave)
     ON_COMMAND(kCmdFileClose, OnFileClose)
     ON_UPDATE_COMMAND_UI(kCmdFileClose, OnUpdateFileClose)
+    ON_COMMAND(kCmdDocumentProperties, OnDocumentProperties)
+    ON_UPDATE_COMMAND_UI(kCmdDocumentProperties, OnUpdateDocumentProperties)
 END_MESSAGE_MAP()
 
 CQxDoc::CQxDoc() = default;
@@ -564,6 +569,16 @@ void CQxDoc::OnFileSave() { DoFileSave(); }
 void CQxDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(bReadOnly == 0); }
 
 void CQxDoc::OnUpdateFileClose(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CQxDoc::OnDocumentProperties() {
+    CQxPublicSheet::EditTemplate(this);
+    // The first view enters its current cell again, drawn with the template as it now is.
+    POSITION pos = GetFirstViewPosition();
+    if (auto* view = dynamic_cast<CQxFormView*>(pos ? GetNextView(pos) : nullptr); view && view->GetSafeHwnd())
+        view->MoveCurrentCell(view->m_nCurRow, view->m_nCurCol, view->m_nCaretPos, view->m_szCurRegion, 0, 0, 1);
+}
+
+void CQxDoc::OnUpdateDocumentProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(formTemplate.nTopNum != 0); }
 
 void CQxDoc::OnFileClose() {
     if (SaveModified()) OnCloseDocument();

@@ -27,8 +27,9 @@
 //     type: the document template hands its list over with SetSettingsList
 //     before binding; without one the document keeps a list of its own. It is
 //     written back in one transaction when a document closes.
-//  7. The document's property sheet (command 43405) and text import (43414)
-//     belong to the property sheet and the grid views, which add them.
+//  7. Command 43405 shows the document-properties sheet on the document's
+//     template (enabled while the template has header rows); text import
+//     (43414) belongs to the grid views.
 
 #include <initializer_list>
 
@@ -164,6 +165,8 @@ protected:
     void OnUpdateFileSave(CCmdUI* pCmdUI);
     void OnUpdateFileClose(CCmdUI* pCmdUI);
     void OnFileSave();
+    void OnDocumentProperties();
+    void OnUpdateDocumentProperties(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,9 +1,12 @@
 #include "docframe/ui/document/QxDocTemplate.h"
 
+#include <memory>
+
 #include "app/OperationLog.h"
 #include "app/QxWinApp.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
+#include "docframe/ui/sheet/QxPublicSheet.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/ControlBar.h"
 #include "platform/win/MDIFrameWnd.h"
@@ -82,8 +85,9 @@ CQxDoc* CQxDocTemplate::OpenTableDocument(const CDocEntry& entry, int openMode, 
     }
     doc->BuildFromTemplate();
     if (!bTemplateRequest) return ShowTableDocument(openMode, doc, bMakeVisible);
-    // Invariant 6: the template is built (and stored for a new type); there is no sheet to show it in.
-    delete doc;
+    // Invariant 6.
+    std::unique_ptr<CQxDoc> owned(doc);
+    if (owned->WantsTemplateSheet()) CQxPublicSheet::EditTemplate(owned.get());
     return nullptr;
 }
 

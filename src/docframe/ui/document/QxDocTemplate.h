@@ -24,9 +24,9 @@
 //  5. The documents of the type share the template's settings list: it is
 //     handed to each document before the document binds.
 //  6. A template request builds the document (and stores the template of a
-//     new type) and deletes it again: the document-properties sheet that
-//     edits the template is not part of this program yet, so nothing is
-//     shown whatever WantsTemplateSheet answers.
+//     new type) without a window, shows the document-properties sheet on it
+//     when its WantsTemplateSheet agrees, and deletes it again: there is no
+//     result.
 
 #include "core/util/StringArrayEx.h"
 #include "docframe/document/DocEntry.h"
