@@ -224,8 +224,13 @@ CDaoDatabase* CLedgerFunctions::OpenFile(const CString& raw) {
     CString file;
     if (!m_calc.EvaluateNested(IsBlank(raw) ? CString("#z") : raw, file, nullptr, false, false)) return nullptr;
     if (!m_calc.SelectLedgerDatabase(file)) return nullptr;
+    // The selection must be the file asked for: without a "#z" variable the
+    // evaluator keeps its earlier selection, whose figures would be another file's.
     CDaoDatabase* db = m_calc.GetSelectedDatabase();
-    if (!db || !db->IsOpen()) {
+    IFormulaHost* host = vx::formula::GetFormulaHost();
+    const bool yearFile = host && db == host->GetYearDatabase();
+    if (!db || !db->IsOpen() ||
+        (yearFile ? file.CompareNoCase(host->GetYearFilePath()) != 0 : db->GetName().CompareNoCase(file) != 0)) {
         Fail(CCaculateChild::kErrorOpenDatabase);
         return nullptr;
     }

@@ -117,7 +117,8 @@ protected:
         LedgerFixture::TearDown();
     }
     // The value, or "error <code>".
-    CString Eval(const CString& formula, int* type = nullptr) {
+    CString Eval(const CString& formula, int* type = nullptr) { return Eval(calc, formula, type); }
+    CString Eval(CCaculateChild& calc, const CString& formula, int* type = nullptr) {
         CString result;
         int t = 0;
         calc.SetErrorCode(0);
@@ -270,6 +271,12 @@ TEST_F(LedgerFunctionsTest, OtherYearFiles) {
     EXPECT_EQ(Eval("tl(1001,6001,3,\"" + other + "\")"), CString("12.25"));
     // kjkm always reads the open year file.
     EXPECT_EQ(Eval("kjkm(1001)"), CString("现金"));
+    // Without a "#z" variable the evaluator keeps its earlier selection: the
+    // other file is not what it holds, so no figure of the wrong file comes back.
+    CCaculateChild bare;
+    EXPECT_EQ(Eval(bare, "fj(1001,3,zw())"), CString("257"));
+    EXPECT_EQ(Eval(bare, "fj(1001,3,\"" + other + "\")"), CString("error -206"));
+    EXPECT_EQ(Eval(bare, "fj(1001,3)"), CString("error -6"));
 }
 
 TEST_F(LedgerFunctionsTest, NamesDateAndContext) {
