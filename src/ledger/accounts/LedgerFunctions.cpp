@@ -47,26 +47,35 @@ bool HoldsQuotedQuote(const CString& condition) {
     return false;
 }
 
-// The condition of a key read back from the database: each field taken as
-// written, the account with its sub-accounts, an item code with the codes
-// below it.
-CString KeyCondition(const std::vector<CString>& fields) {
-    CString condition;
-    for (size_t i = 0; i < fields.size() && i < static_cast<size_t>(kMaxFields); ++i) {
-        const CString& code = fields[i];
-        if (IsBlank(code)) continue;
-        const CString column = kFieldColumns[i];
-        if (i == 0)
-            condition += "(" + column + "=" + SqlQuote(code) + " Or " + column + " Like " +
-                         SqlQuote(SqlLikeLiteral(code) + "-*") + ")";
-        else
-            condition += "(" + column + " Like " + SqlQuote(SqlLikeLiteral(code) + "*") + ")";
-        condition += " And ";
+// Whether a text begins with a prefix, ASCII letters of either case alike (as Like compares).
+bool BeginsWith(const CString& text, const CString& prefix) {
+    if (text.GetLength() < prefix.GetLength()) return false;
+    for (int i = 0; i < prefix.GetLength(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+        if (a != b) return false;
     }
-    return condition;
+    return true;
 }
 
 }  // namespace
+
+// Whether the lines of one group fall under a key's condition: the key's
+// account with its sub-accounts, each non-blank item code with the codes
+// below it. Both are groups read back, so nothing is evaluated or matched as
+// a pattern.
+bool CLedgerFunctions::Covers(const std::vector<CString>& key, const std::vector<CString>& lines) {
+    for (size_t i = 0; i < key.size() && i < lines.size(); ++i) {
+        if (IsBlank(key[i])) continue;
+        if (i == 0) {
+            if (lines[0].CompareNoCase(key[0]) != 0 && !BeginsWith(lines[0], key[0] + "-")) return false;
+        } else if (!BeginsWith(lines[i], key[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int CLedgerFunctions::Call(CCaculateChild& calc, const CString& name, const CString& args, CString& result,
                            int& type) {
@@ -85,10 +94,13 @@ int CLedgerFunctions::Dispatch(const CString& name, const CString& args, CString
     CString letters = name, digits;
     if (!CCaculateChild::SplitTrailingDigits(letters, digits)) return 0;
     for (int i = 0; i < digits.GetLength(); ++i) {
-        m_strFlags += i == 0 ? " And (" : " Or ";
-        m_strFlags += "bz=" + SqlQuote(CString(digits[i]));
+        m_strFlagTest += i == 0 ? "(" : " Or ";
+        m_strFlagTest += "bz=" + SqlQuote(CString(digits[i]));
     }
-    if (!m_strFlags.IsEmpty()) m_strFlags += ")";
+    if (!m_strFlagTest.IsEmpty()) {
+        m_strFlagTest += ")";
+        m_strFlags = " And " + m_strFlagTest;
+    }
 
     if (letters == "k" || letters == "kj" || letters == "jk" || letters == "kd" || letters == "dk")
         return answer(CounterBalance(letters.Find('d') >= 0, digits, args, result, type));
@@ -288,32 +300,39 @@ bool CLedgerFunctions::SidedBalance(const CString& kind, bool amounts, const CSt
     CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 2));
     if (!db) return false;
 
+    // One pass (design note 7): the accounts concerned, each with the sum of
+    // its own lines of the fetch flags.
     const int columns = itemLines ? 6 : 1;
-    const CString list = itemLines ? "SELECT DISTINCT Rtrim(KNO),Rtrim(KNO0),Rtrim(KNO1),Rtrim(KNO2),Rtrim(KNO3),"
-                                     "Rtrim(KNO4) FROM PM WHERE MK = '4' AND "
-                                   : "SELECT DISTINCT RTRIM(KNO) FROM P0 WHERE MK = '4' AND ";
-    const CString sum = CString("Select iif(Count(*)>0,SUM(F*") + (amounts ? "My" : "Nu") + "),0) FROM " +
-                        (itemLines ? "PM" : "P0") + " WHERE MK = '4' AND ";
-    const bool debit = kind[1] == 'j';
-    double total = 0;
+    const CString fields = itemLines ? "KNO,KNO0,KNO1,KNO2,KNO3,KNO4" : "KNO";
+    const CString value = CString("F*") + (amounts ? "My" : "Nu");
+    const CString sum = m_strFlagTest.IsEmpty() ? "Sum(" + value + ")"
+                                                : "Sum(iif(" + m_strFlagTest + "," + value + ",0))";
+    const CString sql = "SELECT " + fields + "," + sum + " As Balance FROM " + (itemLines ? "PM" : "P0") +
+                        " WHERE MK = '4' AND " + account + " " + months + " GROUP BY " + fields;
+    std::vector<LineGroup> groups;
     try {
-        std::vector<std::vector<CString>> keys;
-        QX_Dbset rs(0, 0, columns, db);
-        for (int i = 0; i < columns; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, list + account + " " + months);
+        QX_Dbset rs(0, 1, columns, db);
+        for (int i = 0; i < columns; ++i) rs.m_TextName[i] = GetField(fields, i, ',');
+        rs.m_DoubleName[0] = "Balance";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
         for (; !rs.IsEOF(); rs.MoveNext()) {
-            std::vector<CString> key;
-            for (int i = 0; i < columns; ++i) key.push_back(rs.m_Text[i]);
-            keys.push_back(std::move(key));
+            LineGroup group;
+            for (int i = 0; i < columns; ++i) group.fields.push_back(rs.m_Text[i]);
+            group.sum = rs.m_Double[0];
+            groups.push_back(std::move(group));
         }
         rs.Close();
-        for (const std::vector<CString>& key : keys) {
-            const double balance = QueryDouble(db, sum + KeyCondition(key) + " " + months + m_strFlags);
-            if (debit && balance > 1e-6) total += balance;
-            if (!debit && balance < -1e-6) total -= balance;
-        }
     } catch (CDaoException&) {
         return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    const bool debit = kind[1] == 'j';
+    double total = 0;
+    for (const LineGroup& key : groups) {
+        double balance = 0;
+        for (const LineGroup& lines : groups)
+            if (Covers(key.fields, lines.fields)) balance += lines.sum;
+        if (debit && balance > 1e-6) total += balance;
+        if (!debit && balance < -1e-6) total -= balance;
     }
     result = FormatPlainNumber(total);
     type = kValueNumber;

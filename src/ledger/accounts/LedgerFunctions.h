@@ -19,9 +19,7 @@
 //     amounts two), no separators, and a zero is the empty text.
 //  2. Every code, account list and item code reaches SQL through the
 //     evaluator's code condition or SqlQuote; patterns keep * and ?. A code
-//     that holds a quote fails with -8 before any statement runs. Codes read
-//     back from the database (the keys of a sided balance) are taken as
-//     written, never evaluated, and match themselves only (SqlLikeLiteral).
+//     that holds a quote fails with -8 before any statement runs.
 //  3. Months are validated before they become a condition: each item must
 //     give a month or a range within 1..12, else -207; balances take one
 //     single month (-208 for a range, -209 for a list).
@@ -32,6 +30,15 @@
 //     not open with -206. Nothing here throws.
 //  6. The transfer amounts round their running total to two decimals after
 //     each voucher.
+//  7. A sided balance reads its lines once: the accounts concerned (and, on
+//     PM, their item codes) grouped, each with the sum of its lines of the
+//     fetch flags. The balance of each account concerned is the sum over
+//     the groups it covers (itself, its sub-accounts, the item codes below
+//     its own), the same figure as one sum per account with its account
+//     condition would give, since the groups under a selected account are
+//     selected too. Codes read back are never evaluated or taken as patterns.
+
+#include <vector>
 
 #include "platform/base/String.h"
 
@@ -75,6 +82,14 @@ private:
     bool QueryValue(CDaoDatabase* pDatabase, const CString& sql, double& value);
     bool Fail(int code);
 
+    // The lines of one account (and item codes) and the sum of their values.
+    struct LineGroup {
+        std::vector<CString> fields;
+        double sum = 0;
+    };
+    static bool Covers(const std::vector<CString>& key, const std::vector<CString>& lines);
+
     CCaculateChild& m_calc;
-    CString m_strFlags;  // " And (bz='1' Or ...)" of the name's digits, or empty
+    CString m_strFlagTest;  // "(bz='1' Or ...)" of the name's digits, or empty
+    CString m_strFlags;     // " And " and the test, or empty
 };

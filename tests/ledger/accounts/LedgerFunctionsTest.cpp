@@ -211,6 +211,13 @@ TEST_F(LedgerFunctionsTest, SidedBalancesCountEachAccountOnItsOwnSide) {
     EXPECT_EQ(Eval("tjm(*,3)"), CString("1477"));
     EXPECT_EQ(Eval("tdm(*,3)"), CString("477"));
     EXPECT_EQ(Eval("tdm1(*,3)"), CString("280"));
+    // An account with lines of its own counts its sub-accounts' too, each
+    // account with its lines of the fetch flags.
+    InsertLines(db, {{"05", "0001", "3001", 1, 50}, {"05", "0002", "3001-01", -1, 80, 0, "1"}});
+    EXPECT_EQ(Eval("tjm(3001,5)"), CString(""));
+    EXPECT_EQ(Eval("tdm(3001,5)"), CString("110"));
+    EXPECT_EQ(Eval("tdm1(3001,5)"), CString("160"));
+    EXPECT_EQ(Eval("tjm0(3001,5)"), CString("50"));
 }
 
 TEST_F(LedgerFunctionsTest, CounterBalancesAndTransferAmounts) {
