@@ -2,7 +2,10 @@
 // and 2,000 accounts (LedgerBenchFile.h): the closing balance (yjm) and the
 // total of the sub-accounts' debit balances (tjm) of a parent with 50
 // sub-accounts, each a whole formula evaluated by the accounting evaluator as
-// a report cell would be, through the month variable and the file variable.
+// a report cell would be, through the month variable and the file variable;
+// beside them the year's debit turnover, and the transfer amounts and the
+// counter balance between that parent and the bank, which sum voucher by
+// voucher.
 // The functions only read, so the benches share the cached file.
 #include <benchmark/benchmark.h>
 
@@ -80,5 +83,7 @@ BENCHMARK_CAPTURE(Evaluate, yjm_fifty_subaccounts, OnFifty("yjm(@)"))->Unit(benc
 BENCHMARK_CAPTURE(Evaluate, tjm_fifty_subaccounts, OnFifty("tjm(@)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Evaluate, fj_fifty_subaccounts_year, OnFifty("fj(@,1:12)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Evaluate, tl_bank_to_fifty_march, OnFifty("tl(1002,@,3)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Evaluate, tl_fifty_to_bank_march, OnFifty("tl(@,1002,3)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Evaluate, kj_fifty_bank_march, OnFifty("kj(@,1002,3)"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

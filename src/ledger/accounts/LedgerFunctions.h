@@ -27,7 +27,9 @@
 //     file)" (kd, dk: "nd..(A,..)+tlld..(A,B,..)") in a nested evaluator, and
 //     the fetch-flag digits of their name go on to both functions.
 //  5. A database error of a sum fails the call with -204; a file that does
-//     not open with -206. Nothing here throws.
+//     not open with -206, and so does a selection of the evaluator that is
+//     not the file named (it keeps an earlier one without a "#z" variable),
+//     so no figure of another file comes back. Nothing here throws.
 //  6. The transfer amounts round their running total to two decimals after
 //     each voucher.
 //  7. A sided balance reads its lines once: the accounts concerned (and, on

@@ -319,7 +319,11 @@ TEST_F(LedgerFunctionsTest, NamesDateAndContext) {
 
 TEST_F(LedgerFunctionsTest, NamesThatAreNotTheLedgers) {
     // Names are compared with their case; KJKM falls to the next module.
-    for (const char* name : {"KJKM", "PZT", "Pk", "tlx", "tllz", "TL", "K", "y1a", "sum", "xmyjm", "get", "x", "pzt1"}) {
+    // The report module's and the cashier book's names come after the ledger
+    // in the module list and must pass it.
+    for (const char* name : {"KJKM", "PZT", "Pk", "tlx", "tllz", "TL", "K", "y1a", "x", "pzt1", "bbxh", "dir", "bbna",
+                             "dirn", "dirt", "vert", "horz", "row", "col", "char", "sum", "count", "get", "page",
+                             "totalpage", "xmfj", "xmnd", "xmyjc", "xmydm", "xmtjm", "xmtdc", "XMYJM"}) {
         CString result;
         int type = 0;
         EXPECT_EQ(CLedgerFunctions::Call(calc, name, "1001,3", result, type), 0) << name;
