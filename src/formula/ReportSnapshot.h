@@ -61,6 +61,9 @@ public:
     CString m_strContext;
     CString m_strContexts[6];
     int m_nContexts[4] = {};
+    // The two context amounts (a voucher being made from a template sets its
+    // debit and credit totals here); the ledger's functions p and dp read them.
+    double m_dContextAmounts[2] = {};
     CString m_strName;
     int m_nPosCol = 0;  // read by the report module's col and row of the default snapshot
     int m_nPosRow = 0;

@@ -7,7 +7,9 @@
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "formula/CaculateChild.h"
 #include "formula/FormulaVarTable.h"
+#include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
@@ -172,6 +174,12 @@ BOOL CZwDataType::CheckPeriodChange(int nArg, const CString& text1, const CStrin
 void CZwDataType::ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) {
     CDaoDatabase* db = YearDatabase();
     if (db && db->IsOpen()) CLedgerModule::ApplyPeriodChange(nArg, text1, text2, db);
+}
+
+int CZwDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                              int& type) {
+    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+    return calc ? CLedgerFunctions::Call(*calc, name, args, result, type) : 0;
 }
 
 void CZwDataType::GetDefaultVariables(CFormulaVarTable& table) { vx::ledger::AppendDefaultVariables(table); }

@@ -17,6 +17,7 @@
 //  4. The book types print in a narrow or a wide form by their template
 //     number (CLedgerModule::IsNarrowBookForm); formats are given in printing
 //     orientation, so a landscape page has its width and length exchanged.
+//  5. Formula functions are CLedgerFunctions' (LedgerFunctions.h).
 
 #include "docframe/ui/FormDataType.h"
 #include "ledger/accounts/LedgerSessionPort.h"
@@ -40,6 +41,10 @@ public:
                         CCopyStatusSink* pStatus) override;
     BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2) override;
     void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) override;
+    // The ledger's formula functions (CLedgerFunctions); 0 for any name
+    // offered by an evaluator that is not the accounting one.
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override;
     void GetDefaultVariables(CFormulaVarTable& table) override;
     void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;

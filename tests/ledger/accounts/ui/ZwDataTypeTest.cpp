@@ -8,6 +8,7 @@
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "formula/CaculateChild.h"
 #include "formula/FormulaVarTable.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -153,6 +154,26 @@ TEST_F(ZwDataTypeTest, TheDescriptorIsTheLedgersSessionOverTheOpenYearFile) {
     CStringArray items, names;
     ledger->GetRightItems(items, names);
     EXPECT_EQ(items.GetSize(), 21);
+}
+
+TEST_F(ZwDataTypeTest, TheApplicationOffersFormulaFunctionsToTheLedger) {
+    // The accounting evaluator reaches the ledger through the application's module list.
+    CCaculateChild calc;
+    calc.m_currentSnapshot.m_nYear = 2006;
+    calc.m_currentSnapshot.m_nMonth = 3;
+    calc.m_currentSnapshot.m_nDay = 5;
+    CString result;
+    int type = 0;
+    ASSERT_TRUE(calc.Evaluate("pzt()", result, type));
+    EXPECT_EQ(result, CString("20060305"));
+    // Names are the ledger's with their case only; the stand-ins know none.
+    EXPECT_FALSE(calc.Evaluate("KJKM(1001)", result, type));
+    EXPECT_EQ(calc.GetErrorCode(), -7);
+    // An evaluator other than the accounting one is not answered.
+    CCaculate plain;
+    EXPECT_EQ(ledger->CallFunction(&plain, "pzt", "", result, type), 0);
+    EXPECT_EQ(ledger->CallFunction(&calc, "pzt", "1", result, type), 1);
+    EXPECT_EQ(result, CString("3"));
 }
 
 }  // namespace

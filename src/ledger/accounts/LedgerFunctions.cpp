@@ -1,0 +1,398 @@
+#include "ledger/accounts/LedgerFunctions.h"
+
+#include <vector>
+
+#include "core/db/DbQueries.h"
+#include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHostPort.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/SqlText.h"
+
+namespace {
+
+// The bytes an account text is written with; any other text is an expression.
+const char kAccountBytes[] = "0123456789-\\;*?\"";
+
+// The columns of the fields of an account text.
+const char* const kFieldColumns[] = {"KNO", "KNO0", "KNO1", "KNO2", "KNO3", "KNO4", "JC"};
+constexpr int kMaxFields = 7;
+
+bool IsBlank(const CString& text) { return CCaculate::IsBlankText(text.str()); }
+
+CString TwoDigits(int month) {
+    CString text;
+    text.Format("%02d", month);
+    return text;
+}
+
+// Whether a condition holds a text literal with a quote inside (SqlQuote
+// doubles it): the code it came from held one.
+bool HoldsQuotedQuote(const CString& condition) {
+    const std::string& s = condition.str();
+    bool inside = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\'') continue;
+        if (!inside) {
+            inside = true;
+        } else if (i + 1 < s.size() && s[i + 1] == '\'') {
+            return true;
+        } else {
+            inside = false;
+        }
+    }
+    return false;
+}
+
+// Whether a text begins with a prefix, ASCII letters of either case alike (as Like compares).
+bool BeginsWith(const CString& text, const CString& prefix) {
+    if (text.GetLength() < prefix.GetLength()) return false;
+    for (int i = 0; i < prefix.GetLength(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
+        if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+        if (a != b) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Whether the lines of one group fall under a key's condition: the key's
+// account with its sub-accounts, each non-blank item code with the codes
+// below it. Both are groups read back, so nothing is evaluated or matched as
+// a pattern.
+bool CLedgerFunctions::Covers(const std::vector<CString>& key, const std::vector<CString>& lines) {
+    for (size_t i = 0; i < key.size() && i < lines.size(); ++i) {
+        if (IsBlank(key[i])) continue;
+        if (i == 0) {
+            if (lines[0].CompareNoCase(key[0]) != 0 && !BeginsWith(lines[0], key[0] + "-")) return false;
+        } else if (!BeginsWith(lines[i], key[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CLedgerFunctions::Call(CCaculateChild& calc, const CString& name, const CString& args, CString& result,
+                           int& type) {
+    CLedgerFunctions functions(calc);
+    return functions.Dispatch(name, args, result, type);
+}
+
+int CLedgerFunctions::Dispatch(const CString& name, const CString& args, CString& result, int& type) {
+    auto answer = [](bool ok) { return ok ? 1 : -1; };
+    if (name == "kjkm") return answer(AccountName(args, result, type));
+    if (name == "pzt") return answer(ReportDate(args, result, type));
+    if (name == "p" || name == "jp" || name == "pj") return answer(ContextAmount(0, args, result, type));
+    if (name == "dp" || name == "pd") return answer(ContextAmount(1, args, result, type));
+    if (name == "pk") return answer(ContextText(args, result, type));
+
+    CString letters = name, digits;
+    if (!CCaculateChild::SplitTrailingDigits(letters, digits)) return 0;
+    for (int i = 0; i < digits.GetLength(); ++i) {
+        m_strFlagTest += i == 0 ? "(" : " Or ";
+        m_strFlagTest += "bz=" + SqlQuote(CString(digits[i]));
+    }
+    if (!m_strFlagTest.IsEmpty()) {
+        m_strFlagTest += ")";
+        m_strFlags = " And " + m_strFlagTest;
+    }
+
+    if (letters == "k" || letters == "kj" || letters == "jk" || letters == "kd" || letters == "dk")
+        return answer(CounterBalance(letters.Find('d') >= 0, digits, args, result, type));
+    if (letters.Left(2) == "tl") {
+        if (letters != "tl" && letters != "tlj" && letters != "tld" && letters != "tll" && letters != "tllj" &&
+            letters != "tlld")
+            return 0;
+        return answer(Transfer(letters, args, result, type));
+    }
+    CString kind = letters;
+    const int lowerCase = CCaculateChild::ParseAmountKind(kind);
+    if (lowerCase < 0) return 0;
+    if (kind[0] == 't') return answer(SidedBalance(kind, lowerCase == 1, args, result, type));
+    return answer(Amount(kind, lowerCase == 1, args, result, type));
+}
+
+bool CLedgerFunctions::Fail(int code) {
+    m_calc.SetErrorCode(code);
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Names and the report context.
+
+bool CLedgerFunctions::AccountName(const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentCount(args, 1)) return false;
+    CString code;
+    if (!m_calc.EvaluateArgument(args, 0, code)) return false;
+    if (code.Find('\'') >= 0) return Fail(kCalcErrSymbol);
+    IFormulaHost* host = vx::formula::GetFormulaHost();
+    CDaoDatabase* db = host ? host->GetYearDatabase() : nullptr;
+    if (!db || !db->IsOpen()) return Fail(CCaculateChild::kErrorOpenDatabase);
+    try {
+        result = QueryText(db, "Select RTrim(NA) From SUBT Where KNO=" + SqlQuote(code));
+    } catch (CDaoException&) {
+        return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    type = kValueText;
+    return true;
+}
+
+bool CLedgerFunctions::ReportDate(const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentRange(args, 0, 1)) return false;
+    const CReportSnapshot& context = m_calc.m_currentSnapshot;
+    if (CCaculate::CountArguments(args) == 0) {
+        result.Format("%d", context.m_nYear * 10000 + context.m_nMonth * 100 + context.m_nDay);
+        type = kValueText;
+        return true;
+    }
+    double n = 0;
+    if (!m_calc.EvaluateNestedNumber(args, n)) return false;
+    const int part = CCaculate::TruncToInt32(n);
+    result.Format("%d", part == 0 ? context.m_nYear : part == 1 ? context.m_nMonth : context.m_nDay);
+    type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::ContextAmount(int index, const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentCount(args, 0)) return false;
+    result = FormatNumber(m_calc.m_currentSnapshot.m_dContextAmounts[index], 0, 2, 2, false);
+    result.Remove(',');
+    type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::ContextText(const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentRange(args, 0, 1)) return false;
+    const CReportSnapshot& context = m_calc.m_currentSnapshot;
+    type = kValueText;
+    if (CCaculate::CountArguments(args) == 0) {
+        result = context.m_strContext;
+        return true;
+    }
+    CString value;
+    if (!m_calc.EvaluateArgument(args, 0, value)) return false;
+    const int n = CCaculate::ReadInt(value.str());
+    if (n < 0 || n > 5) return Fail(kCalcErrNumber);
+    result = context.m_strContexts[n];
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Conditions and the file.
+
+bool CLedgerFunctions::BuildAccountItemCondition(CString& text, bool& itemLines) {
+    CString account = text;
+    if (!ContainsOnly(text, kAccountBytes) && !m_calc.EvaluateNested(text, account, nullptr, false, false))
+        return false;
+    const int count = CountFields(account, '\\', '"');
+    if (count > kMaxFields) return Fail(kCalcErrTooManyArguments);
+    CString condition;
+    for (int i = 0; i < count; ++i) {
+        CString field = GetField(account, i, '\\', '"');
+        if (IsBlank(field)) continue;
+        if (!m_calc.BuildCodeCondition(field, kFieldColumns[i], i == 0 ? "-" : "")) return false;
+        condition += field + " And ";
+    }
+    if (HoldsQuotedQuote(condition)) return Fail(kCalcErrSymbol);
+    text = condition;
+    itemLines = count > 1;
+    return true;
+}
+
+bool CLedgerFunctions::BuildAccountCondition(CString& text) {
+    if (!m_calc.BuildCodeCondition(text, "KNO", "-")) return false;
+    if (HoldsQuotedQuote(text)) return Fail(kCalcErrSymbol);
+    return true;
+}
+
+bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString& condition) {
+    const CString list = IsBlank(raw) ? CString("#y") : raw;
+    const int count = CountFields(list, ';', '"');
+    if (mode != 0 && count > 1) return Fail(CCaculateChild::kErrorMonthList);
+    // Each item is checked here; the evaluator writes the condition of the
+    // checked months.
+    CString months;
+    for (int i = 0; i < count; ++i) {
+        CString value;
+        if (!m_calc.EvaluateNested(GetField(list, i, ';', '"'), value, nullptr, false, false)) return false;
+        int first = 0, last = 0;
+        if (!m_calc.ParseMonthRange(value, first, last)) return false;
+        if (first < 1 || last > 12) return Fail(CCaculateChild::kErrorMonth);
+        if (i > 0) months += ";";
+        months += TwoDigits(first);
+        if (last != first) months += ":" + TwoDigits(last);
+    }
+    if (!m_calc.BuildRangeCondition(months, mode, "TT", "CER")) return false;
+    condition = months;
+    return true;
+}
+
+CDaoDatabase* CLedgerFunctions::OpenFile(const CString& raw) {
+    CString file;
+    if (!m_calc.EvaluateNested(IsBlank(raw) ? CString("#z") : raw, file, nullptr, false, false)) return nullptr;
+    if (!m_calc.SelectLedgerDatabase(file)) return nullptr;
+    // The selection must be the file asked for: without a "#z" variable the
+    // evaluator keeps its earlier selection, whose figures would be another file's.
+    CDaoDatabase* db = m_calc.GetSelectedDatabase();
+    IFormulaHost* host = vx::formula::GetFormulaHost();
+    const bool yearFile = host && db == host->GetYearDatabase();
+    if (!db || !db->IsOpen() ||
+        (yearFile ? file.CompareNoCase(host->GetYearFilePath()) != 0 : db->GetName().CompareNoCase(file) != 0)) {
+        Fail(CCaculateChild::kErrorOpenDatabase);
+        return nullptr;
+    }
+    return db;
+}
+
+bool CLedgerFunctions::QueryValue(CDaoDatabase* pDatabase, const CString& sql, double& value) {
+    try {
+        value = QueryDouble(pDatabase, sql);
+    } catch (CDaoException&) {
+        return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sums.
+
+bool CLedgerFunctions::Amount(const CString& kind, bool amounts, const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentRange(args, 1, 3)) return false;
+    CString account = CCaculate::GetArgument(args, 0);
+    bool itemLines = false;
+    if (!BuildAccountItemCondition(account, itemLines)) return false;
+    const int mode = kind[0] != 'y' ? 0 : kind[2] == 'c' ? 1 : 2;
+    CString months;
+    if (!BuildMonthCondition(CCaculate::GetArgument(args, 1), mode, months)) return false;
+    CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 2));
+    if (!db) return false;
+
+    const CString value = amounts ? "My" : "Nu";
+    const CString table = itemLines ? "PM" : "P0";
+    CString sql;
+    if (kind == "fj" || kind == "fd")
+        sql = "Select iif(Count(*)>0,Sum(" + value + "),0) From " + table + " Where Mk = '4' And " + account + " " +
+              months + (kind == "fj" ? " And f=1" : " And f=-1") + m_strFlags;
+    else
+        sql = "Select iif(Count(*)>0,Sum(f*" + value + "),0) From " + table + " Where Mk = '4' And " + account + " " +
+              months + m_strFlags;
+    double sum = 0;
+    if (!QueryValue(db, sql, sum)) return false;
+    if (kind[0] != 'f' && kind[1] == 'd') sum = -sum;
+    result = FormatPlainNumber(sum);
+    type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::SidedBalance(const CString& kind, bool amounts, const CString& args, CString& result,
+                                    int& type) {
+    if (!m_calc.CheckArgumentRange(args, 1, 3)) return false;
+    CString account = CCaculate::GetArgument(args, 0);
+    bool itemLines = false;
+    if (!BuildAccountItemCondition(account, itemLines)) return false;
+    CString months;
+    if (!BuildMonthCondition(CCaculate::GetArgument(args, 1), kind[2] == 'c' ? 1 : 2, months)) return false;
+    CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 2));
+    if (!db) return false;
+
+    // One pass (design note 7): the accounts concerned, each with the sum of
+    // its own lines of the fetch flags.
+    const int columns = itemLines ? 6 : 1;
+    const CString fields = itemLines ? "KNO,KNO0,KNO1,KNO2,KNO3,KNO4" : "KNO";
+    const CString value = CString("F*") + (amounts ? "My" : "Nu");
+    const CString sum = m_strFlagTest.IsEmpty() ? "Sum(" + value + ")"
+                                                : "Sum(iif(" + m_strFlagTest + "," + value + ",0))";
+    const CString sql = "SELECT " + fields + "," + sum + " As Balance FROM " + (itemLines ? "PM" : "P0") +
+                        " WHERE MK = '4' AND " + account + " " + months + " GROUP BY " + fields;
+    std::vector<LineGroup> groups;
+    try {
+        QX_Dbset rs(0, 1, columns, db);
+        for (int i = 0; i < columns; ++i) rs.m_TextName[i] = GetField(fields, i, ',');
+        rs.m_DoubleName[0] = "Balance";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            LineGroup group;
+            for (int i = 0; i < columns; ++i) group.fields.push_back(rs.m_Text[i]);
+            group.sum = rs.m_Double[0];
+            groups.push_back(std::move(group));
+        }
+        rs.Close();
+    } catch (CDaoException&) {
+        return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    const bool debit = kind[1] == 'j';
+    double total = 0;
+    for (const LineGroup& key : groups) {
+        double balance = 0;
+        for (const LineGroup& lines : groups)
+            if (Covers(key.fields, lines.fields)) balance += lines.sum;
+        if (debit && balance > 1e-6) total += balance;
+        if (!debit && balance < -1e-6) total -= balance;
+    }
+    result = FormatPlainNumber(total);
+    type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::CounterBalance(bool credit, const CString& digits, const CString& args, CString& result,
+                                      int& type) {
+    if (!m_calc.CheckArgumentRange(args, 2, 4)) return false;
+    const CString a = CCaculate::GetArgument(args, 0);
+    const CString b = CCaculate::GetArgument(args, 1);
+    CString months = CCaculate::GetArgument(args, 2);
+    CString file = CCaculate::GetArgument(args, 3);
+    if (IsBlank(months)) months = "#y";
+    if (IsBlank(file)) file = "#z";
+    const CString side = credit ? "d" : "";
+    const CString net = "n" + side + digits + "(" + (credit ? a : b) + "," + months + "," + file + ")";
+    const CString transfer = "tll" + side + digits + "(" + a + "," + b + "," + months + "," + file + ")";
+    if (!m_calc.EvaluateNested(net + "+" + transfer, result, nullptr, true, false)) return false;
+    type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::Transfer(const CString& name, const CString& args, CString& result, int& type) {
+    if (!m_calc.CheckArgumentRange(args, 2, 4)) return false;
+    const int r = (name == "tld" || name == "tlld") ? -1 : 1;
+    CString own = CCaculate::GetArgument(args, r > 0 ? 0 : 1);
+    CString other = CCaculate::GetArgument(args, r > 0 ? 1 : 0);
+    if (!BuildAccountCondition(own) || !BuildAccountCondition(other)) return false;
+    CString months;
+    if (!BuildMonthCondition(CCaculate::GetArgument(args, 2), 0, months)) return false;
+    CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 3));
+    if (!db) return false;
+
+    CString sum;
+    if (name.Left(3) == "tll")
+        sum.Format("Select iif(Count(*)>0,Sum(%d*F*MY),0) From P0 Where ", -r);
+    else
+        sum.Format("Select iif(Count(*)>0,Sum((abs(F)-(%d*F))*MY)/2,0) From P0 Where ", r);
+    sum += other;
+    if (name.Left(3) != "tll") sum.AppendFormat(" And F=%d", -r);
+    sum += " And ";
+    double total = 0;
+    try {
+        std::vector<std::pair<CString, CString>> vouchers;
+        QX_Dbset rs(0, 0, 2, db);
+        rs.m_TextName[0] = "TT";
+        rs.m_TextName[1] = "Cer";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Distinct TT,Cer From P0 Where MK='4' And " + months + " And " + own +
+                                              m_strFlags);
+        for (; !rs.IsEOF(); rs.MoveNext()) vouchers.emplace_back(rs.m_Text[0], rs.m_Text[1]);
+        rs.Close();
+        for (const auto& [month, number] : vouchers) {
+            const double amount = QueryDouble(db, sum + "TT=" + SqlQuote(month) + " And Cer=" + SqlQuote(number));
+            total = RoundDouble(total + amount, 2);
+        }
+    } catch (CDaoException&) {
+        return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    result = FormatPlainNumber(total);
+    type = kValueNumber;
+    return true;
+}
