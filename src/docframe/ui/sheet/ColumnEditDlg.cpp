@@ -7,6 +7,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/sheet/ColumnList.h"
 #include "docframe/ui/sheet/SheetControls.h"
+#include "platform/win/Button.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApp.h"
 #include "res/DocPropertiesResources.h"
