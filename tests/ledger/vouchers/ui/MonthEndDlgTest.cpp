@@ -3,6 +3,7 @@
 // refusals and questions, the closing it leaves to the data layer, the log.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/OperationLog.h"
@@ -95,6 +96,8 @@ TEST_F(MonthEndDlgTest, ShowsTheMonthToCloseAndCancelChangesNothing) {
                   EXPECT_EQ(month, CString("2006 年 01 月"));
                   EXPECT_EQ(d.GetMonth(), CString("01"));
                   EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled());
+                  if (const char* folder = std::getenv("VEXLOR_SCREENSHOT_DIR"))
+                      vxtest::SavePng(&d, std::string(folder) + "/month-end.png");
               }),
               IDCANCEL);
     EXPECT_EQ(Closed(), 0);
