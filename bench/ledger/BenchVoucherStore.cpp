@@ -10,6 +10,7 @@
 
 #include "LedgerBenchFile.h"
 #include "ledger/accounts/LedgerSessionPort.h"
+#include "ledger/vouchers/MonthEndClosing.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -115,6 +116,19 @@ void BM_ReviewTenLineVoucher(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReviewTenLineVoucher)->Unit(benchmark::kMillisecond);
+
+// Closing month 01 (about 83,000 lines, 7,000 vouchers): the checks and the raise of MM in one transaction.
+void BM_CloseMonth(benchmark::State& state) {
+    OpenCopy copy("close.zpf");
+    CString message;
+    for (auto _ : state) {
+        if (CMonthEndClosing::Close("01", message, &copy.db) != 1) state.SkipWithError(message.GetString());
+        state.PauseTiming();
+        copy.db.Execute("Update SysTab Set MM=0");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,14 @@
-// Resources of the general ledger: its settings menu.
+// Resources of the general ledger: its settings menu and its dialogs.
+#include <QApplication>
+#include <QStyle>
+
 #include <iterator>
 
 #include "platform/win/Resources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
+#include "res/SetupDialogResources.h"
 
 namespace vxres {
 
@@ -31,11 +35,30 @@ const vx::win::MenuItemTemplate kLedgerSettingsItems[] = {
 };
 const vx::win::MenuTemplate kLedgerSettings = {IDR_LEDGER, kLedgerSettingsItems, std::size(kLedgerSettingsItems)};
 
+// The month-end closing: a warning, the month that can be closed, 确认 and (the default) 取消.
+using vx::win::DlgKind;
+const vx::win::DlgItemTemplate kMonthEndItems[] = {
+    {-1, DlgKind::Icon, "880", 0, 0, 0, 1, 1, {10, 10, 20, 20}},
+    {-1, DlgKind::Static, "警告：\r    结账后，将永远不能操纵本月的\r    数据，请慎重地作出你的选择。", 0, 0, 0, 1, 1,
+     {40, 10, 150, 34}},
+    {-1, DlgKind::Static, "当前可以结账的月份是：", 0, 0, 0, 1, 1, {10, 54, 90, 10}},
+    {IDC_MONTH_END_MONTH, DlgKind::Edit, "", ES_AUTOHSCROLL | ES_READONLY, 0, 0, 1, 1, {100, 52, 90, 13}},
+    {IDOK, DlgKind::Button, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {44, 76, 50, 14}},
+    {IDCANCEL, DlgKind::DefButton, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {104, 76, 50, 14}},
+};
+const vx::win::DlgTemplate kMonthEnd = {IDD_MONTH_END, "Vexlor软件", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 98,
+                                        kMonthEndItems, std::size(kMonthEndItems)};
+QImage WarningIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).toImage();
+}
+
 }  // namespace
 
 void InstallLedgerResources() {
     ModuleResources r("ledger");
     r.Menu(&kLedgerSettings);
+    r.Dialog(&kMonthEnd);
+    r.Icon(IDI_MONTH_END_WARNING, &WarningIcon);
 }
 
 }  // namespace vxres

@@ -23,7 +23,11 @@ constexpr unsigned IDD_RATE_EDIT = 864;
 constexpr unsigned IDD_CURRENCY_EDIT = 865;
 constexpr unsigned IDD_ENTRY_TEMPLATE = 872;
 constexpr unsigned IDD_VOUCHER_CLASS = 875;
+// The month-end closing (879): whole with the ledger's resources (ModuleTables.h),
+// with its month (1109) and its warning icon.
 constexpr unsigned IDD_MONTH_END = 879;
+constexpr unsigned IDC_MONTH_END_MONTH = 1109;
+constexpr unsigned IDI_MONTH_END_WARNING = 880;
 constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
 constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
 constexpr unsigned IDD_GZ_CODE_LENGTH = 911;

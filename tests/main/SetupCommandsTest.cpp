@@ -117,7 +117,7 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
         const char* caption;
     };
     for (const TemplateCase& c :
-         {TemplateCase{43504, 875, "设置凭证类别..."}, TemplateCase{43506, 879, "结账"},
+         {TemplateCase{43504, 875, "设置凭证类别..."}, TemplateCase{43506, 879, "Vexlor软件"},
           TemplateCase{44102, 904, "工资表格式和工资项目"}, TemplateCase{44103, 905, "工资部门员工表"},
           TemplateCase{44101, 911, "设置员工代码长度"}, TemplateCase{44106, 912, "复制工资信息"},
           TemplateCase{44208, 921, "数据格式..."}, TemplateCase{44210, 923, "设置核算方法"}}) {

@@ -6,6 +6,7 @@
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerStatements.h"
+#include "ledger/vouchers/VoucherHeader.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -82,11 +83,20 @@ int RenameVoucherClass(const CString& oldCode, const CCodeName& pair, CDaoDataba
                        dbFailOnError);
     if (QueryLong(pDatabase, "Select Count(*) From CerCls Where Trim(CNO)=" + SqlQuote(pair.code)) > 1) return 0;
     if (pair.code != oldCode) {
+        CString condition;
+        condition.Format("Left(Trim(CER),%d)=%s", n, SqlQuote(oldCode).GetString());
+        CVoucherHeaderArray renumbered;
+        CVoucherHeader().LoadList(condition, renumbered, pDatabase);
         CString renumber;
-        renumber.Format(" Set CER=%s+Right(CER,Len(CER)-%d) Where Left(Trim(CER),%d)=%s", SqlQuote(pair.code).GetString(),
-                        n, n, SqlQuote(oldCode).GetString());
-        pDatabase->Execute("Update CerDir" + renumber, dbFailOnError);
-        pDatabase->Execute("Update P0" + renumber, dbFailOnError);
+        renumber.Format(" Set CER=%s+Right(CER,Len(CER)-%d) Where ", SqlQuote(pair.code).GetString(), n);
+        for (const char* table : {"CerDir", "P0", "PM"})
+            pDatabase->Execute(CString("Update ") + table + renumber + condition, dbFailOnError);
+        // Other modules' references follow each voucher to its new number.
+        for (INT_PTR i = 0; i < renumbered.GetSize(); ++i) {
+            CVoucherHeader moved = renumbered[i];
+            moved.CER = pair.code + moved.CER.Mid(n);
+            moved.UpdateReferences(renumbered[i].TT, renumbered[i].CER, pDatabase);
+        }
     }
     transaction.Commit();
     return 1;

@@ -10,10 +10,10 @@
 //  2. A class is added only while no voucher exists and never twice: the row
 //     is inserted inside a transaction, which rolls back when a second row of
 //     the code, or any voucher, is found afterwards.
-//  3. Renaming a class and renumbering its vouchers in CERDIR and P0 is one
-//     transaction: a refused or failed rename leaves class and vouchers as
-//     they were. The item lines PM and other modules' references are not
-//     renumbered.
+//  3. Renaming a class and renumbering its vouchers is one transaction: CERDIR,
+//     P0, the item lines PM and, voucher by voucher, the other modules'
+//     references ("CERDIR_UPDATE_CER") move together; a refused or failed
+//     rename leaves class, vouchers and references as they were.
 //  4. Every text reaches SQL through SqlQuote; engine errors reach the caller.
 
 #include "ledger/vouchers/CodeName.h"

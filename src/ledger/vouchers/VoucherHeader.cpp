@@ -96,11 +96,16 @@ CString ClassNumbers(const CString& classCode, const CString& month) {
     return " From Cerdir Where TT=" + SqlQuote(month) + " And Cer Like " + SqlQuote(SqlLikeLiteral(classCode) + "*");
 }
 
-// The class followed by the last digits of value + 10001.
+// The class followed by value + 1 zero-padded to the rest of the four characters; empty
+// when value + 1 does not fit there (the class's numbers of the month are used up).
 CString NumberAfter(const CString& classCode, long value) {
+    const int width = 4 - classCode.GetLength();
+    long limit = 1;
+    for (int i = 0; i < width; ++i) limit *= 10;
+    if (width < 1 || value + 1 >= limit) return CString();
     CString digits;
     digits.Format("%ld", value + 10001);
-    return classCode + digits.Right(4 - classCode.GetLength());
+    return classCode + digits.Right(width);
 }
 
 CString Prefix(const CString& month, const CString& number) { return "凭证：" + month + "_" + number + "\n\t"; }
@@ -185,7 +190,7 @@ int CVoucherHeader::Insert(CVoucherHeader h, CDaoDatabase* pDatabase) const {
     std::sscanf(digits.GetString(), "%d", &value);
     CString canonical;
     canonical.Format("%ld", static_cast<long>(value) + 10000);
-    if (canonical.Right(4 - c) != digits) return 0;
+    if (value < 1 || canonical.Right(4 - c) != digits) return 0;
     transaction.Commit();
     return 1;
 }

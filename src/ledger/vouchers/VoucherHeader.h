@@ -8,7 +8,9 @@
 //     to four characters; numbers run per business month.
 //  2. Insert keeps the CERDIR row only when, inside its transaction, it is the
 //     one row of its key, begins with a class (when classes exist), has four
-//     characters and a canonical digit part; else nothing is written. Several
+//     characters and a canonical digit part other than 0 (numbers never wrap
+//     round: a class whose numbers are used up gives no next number); else
+//     nothing is written. Several
 //     workstations may insert at once: the second row of a key rolls back.
 //  3. InsertLines writes all lines or none. A caller saving a voucher holds
 //     one CDaoTransaction around Insert and InsertLines, so that a voucher is
@@ -49,9 +51,9 @@ public:
     // characters), kept inside the business year, with the first free number.
     void InitNew(CDaoDatabase* pDatabase, const CString& date);
 
-    // The class's largest number of the month plus one.
+    // The class's largest number of the month plus one; empty when that does not fit (A999, 9999).
     CString GetNextNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) const;
-    // The first gap in the class's numbers of the month.
+    // The first gap in the class's numbers of the month; empty when there is none and the next does not fit.
     CString GetFirstFreeNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) const;
 
     // 1 stored, 0 refused (invariant 2).

@@ -74,4 +74,11 @@ QString StripMnemonic(const QString& text) {
     return out;
 }
 
+QString StaticDisplayText(const QString& text) {
+    QString out = StripMnemonic(text);
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
 }  // namespace vx::win

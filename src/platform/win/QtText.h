@@ -28,5 +28,8 @@ int GbkIndexFromQt(const QString& text, int qtIndex);
 int GbkLength(const QString& text);
 // A label text without its mnemonic marks ("&S.确认" -> "S.确认", "&&" -> "&").
 QString StripMnemonic(const QString& text);
+// What a static control shows of its text: without mnemonic marks, every line
+// break ("\r\n", a lone "\r" or "\n") one "\n", as the system draws it.
+QString StaticDisplayText(const QString& text);
 
 }  // namespace vx::win

@@ -755,7 +755,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
     else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) b->setText(s);
     else if (auto* l = qobject_cast<QLabel*>(m_widget)) {
         l->setProperty("vxtext", s);
-        l->setText(vx::win::StripMnemonic(s));
+        l->setText(vx::win::StaticDisplayText(s));
     } else if (auto* g = qobject_cast<QGroupBox*>(m_widget)) g->setTitle(s);
     else if (auto* c = qobject_cast<QComboBox*>(m_widget)) {
         if (c->isEditable()) c->setEditText(s);

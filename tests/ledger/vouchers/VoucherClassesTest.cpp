@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "core/db/CodeReferencePort.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/vouchers/VoucherLine.h"
 
 using namespace ledgertest;
 
 namespace {
+
+// A module whose documents hold the month, number, date and maker of their voucher.
+class DocReferences : public ICodeReferenceSource {
+public:
+    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                           CStringArray& conditions) override {
+        if (kind != "CERDIR_UPDATE_CER") return;
+        tables.Add("DOC");
+        columns.Add("TT,CER,T,OPP");
+        conditions.Add("");
+    }
+};
 
 class VoucherClassesTest : public LedgerFixture {
 protected:
@@ -115,6 +128,8 @@ TEST_F(VoucherClassesTest, InsertRefusesDuplicatesAndClassesAfterTheFirstVoucher
 }
 
 TEST_F(VoucherClassesTest, RenameRenumbersVouchersOrRefusesATakenCode) {
+    DocReferences references;
+    ICodeReferenceSource* previous = vx::db::SetCodeReferenceSource(&references);
     InsertVoucherClass(CCodeName("A", "现金"), &db);
     InsertVoucherClass(CCodeName("B", "银行"), &db);
     AddVoucher("03", "A001");
@@ -126,11 +141,19 @@ TEST_F(VoucherClassesTest, RenameRenumbersVouchersOrRefusesATakenCode) {
     EXPECT_EQ(RenameVoucherClass("A", CCodeName("A", "库存现金"), &db), 1);
     EXPECT_EQ(GetVoucherClassNameTrim("A", &db), CString("库存现金"));
 
+    Exec("Insert Into PM(T,TT,CER,RN,MRY,KNO,KNO0,KNO1,KNO2,KNO3,KNO4,F,MY,NU) "
+         "Values('20240301','03','A001',1,'x','1122','01','','','','',1,10,0)");
+    Exec("CREATE TABLE DOC(TT CHAR(2),CER CHAR(4),T CHAR(8),OPP CHAR(3))");
+    Exec("Insert Into DOC(TT,CER,T,OPP) Values('03','A001','','')");
+    Exec("Insert Into DOC(TT,CER,T,OPP) Values('03','B001','','')");
     EXPECT_EQ(RenameVoucherClass("A", CCodeName("C", "现金"), &db), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From CerDir Where CER='C001'"), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From P0 Where CER='C001'"), 1);
+    EXPECT_EQ(Count(db, "Select Count(*) From PM Where CER='C001'"), 1);
+    EXPECT_EQ(Text(db, "Select TT+CER+T+OPP From DOC Where CER<>'B001'"), CString("03C00120240301001"));
     EXPECT_EQ(Count(db, "Select Count(*) From CerDir Where CER='B001'"), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From CerCls Where CNO='A'"), 0);
+    vx::db::SetCodeReferenceSource(previous);
 }
 
 TEST_F(VoucherClassesTest, DamagedFileRaisesTheEngineErrorAndKeepsTheClass) {

@@ -106,13 +106,34 @@ TEST_F(VoucherHeaderTest, NumberingWithoutAndWithClasses) {
     EXPECT_EQ(store.GetNextNumber("A", "x'y", &db), CString("A001"));
 }
 
-TEST_F(VoucherHeaderTest, FirstFreeNumberStartsAtOneAndFullClassWraps) {
+TEST_F(VoucherHeaderTest, FirstFreeNumberStartsAtOneAndUsedUpClassGivesNone) {
     InsertVoucherClass(CCodeName("A", "现金"), &db);
     for (const char* n : {"A002", "A003"}) ASSERT_EQ(store.Insert(Header("03", n), &db), 1);
     EXPECT_EQ(store.GetFirstFreeNumber("A", "03", &db), CString("A001"));
     ASSERT_EQ(store.Insert(Header("05", "A999"), &db), 1);
-    EXPECT_EQ(store.GetNextNumber("A", "05", &db), CString("A000"));
-    EXPECT_EQ(store.Insert(Header("05", "A000"), &db), 1);
+    EXPECT_EQ(store.GetNextNumber("A", "05", &db), CString());
+    EXPECT_EQ(store.Insert(Header("05", "A000"), &db), 0);
+    EXPECT_EQ(store.Insert(Header("05", "A998"), &db), 1);
+    EXPECT_EQ(store.GetNextNumber("A", "05", &db), CString());
+    EXPECT_EQ(store.GetFirstFreeNumber("A", "05", &db), CString("A001"));
+}
+
+TEST_F(VoucherHeaderTest, AllNumbersOfTheMonthTakenGiveNoFirstFreeNumber) {
+    InsertVoucherClass(CCodeName("A", "现金"), &db);
+    {
+        CDaoTransaction fill(&db);
+        for (int i = 1; i <= 999; ++i) {
+            CString n;
+            n.Format("A%03d", i);
+            ASSERT_EQ(store.Insert(Header("07", n.GetString()), &db), 1);
+        }
+        fill.Commit();
+    }
+    EXPECT_EQ(store.GetFirstFreeNumber("A", "07", &db), CString());
+    CVoucherHeader h;
+    h.InitNew(&db, "20240705");
+    EXPECT_EQ(h.CER, CString());
+    EXPECT_EQ(store.Insert(h, &db), 0);
 }
 
 TEST_F(VoucherHeaderTest, InsertRefusesBadNumbersAndWritesNothing) {
@@ -128,6 +149,7 @@ TEST_F(VoucherHeaderTest, InsertWithoutClassesNeedsFourDigits) {
     EXPECT_EQ(store.Insert(Header("03", "0012"), &db), 1);
     EXPECT_EQ(store.Insert(Header("03", "12"), &db), 0);
     EXPECT_EQ(store.Insert(Header("03", "0x12"), &db), 0);
+    EXPECT_EQ(store.Insert(Header("03", "0000"), &db), 0);
 }
 
 TEST_F(VoucherHeaderTest, LinesAreWrittenWithTheHeaderAndReadBack) {

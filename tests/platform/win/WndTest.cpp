@@ -182,6 +182,7 @@ TEST(Text, QtConverterRoundTripsAndMapsPositions) {
     EXPECT_EQ(vx::win::QtIndexFromGbk(q, 4), 2);
     EXPECT_EQ(vx::win::GbkIndexFromQt(q, 3), 5);
     EXPECT_EQ(vx::win::StripMnemonic(QString::fromUtf16(u"&S.确认 && 继续")), QString::fromUtf16(u"S.确认 & 继续"));
+    EXPECT_EQ(vx::win::StaticDisplayText(QString::fromUtf16(u"&A\r\nB\rC\nD")), QString::fromUtf16(u"A\nB\nC\nD"));
 }
 
 TEST(Keys, AcceleratorsOfTheTopWindowTurnKeysIntoCommands) {
