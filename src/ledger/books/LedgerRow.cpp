@@ -281,8 +281,10 @@ int CLedgerRow::QueryAccountList(int bLedger, int bSummaryOnly, int bInclude, in
         account.Assign(accounts[i]);
         const CString& code = account.KNO();
         bool kept = false;
+        // A pattern keeps the accounts it matches itself, as the statement
+        // selected them, and their sub-accounts (for a plain code: the code and its subtree).
         for (INT_PTR p = 0; p < patterns.GetSize() && !kept; ++p)
-            kept = code == patterns[p] || MatchPattern(code, patterns[p] + "-*", '?', '*');
+            kept = MatchPattern(code, patterns[p], '?', '*') || MatchPattern(code, patterns[p] + "-*", '?', '*');
         if (!kept) continue;
         const std::string below = code.str() + "-";
         auto next = std::lower_bound(used.begin(), used.end(), below);
