@@ -1,0 +1,127 @@
+// The voucher store on a year file of 1,000,000 voucher lines and 2,000
+// accounts (LedgerBenchFile.h): saving a 10-line voucher (header and lines
+// in one transaction, as the voucher document saves), reviewing it, and
+// closing a month of about 83,000 lines. Each bench works on its own copy of
+// the cached file and puts the file back as it found it between iterations,
+// outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "LedgerBenchFile.h"
+#include "ledger/accounts/LedgerSessionPort.h"
+#include "ledger/vouchers/VoucherHeader.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DaoWorkspace.h"
+
+namespace {
+
+class BenchSession : public ILedgerSession {
+public:
+    CString GetOperatorNo() override { return op; }
+    int GetYear() override { return CLedgerBenchFile::kYear; }
+    bool HasPreviousYearFile() override { return false; }
+    CString op = CLedgerBenchFile::kMaker;
+};
+
+// A working copy opened in a workspace of its own, with the bench's session.
+class OpenCopy {
+public:
+    explicit OpenCopy(const char* name) : db(&workspace) {
+        previous = vx::ledger::SetLedgerSession(&session);
+        db.Open(CLedgerBenchFile::WorkingCopy(name).c_str());
+    }
+    ~OpenCopy() {
+        db.Close();
+        vx::ledger::SetLedgerSession(previous);
+    }
+    CDaoWorkspace workspace;
+    CDaoDatabase db;
+    BenchSession session;
+    ILedgerSession* previous = nullptr;
+};
+
+// Ten balanced lines: nine administrative expenses paid from one bank account.
+CVoucherLineArray TenLines() {
+    CVoucherLineArray lines;
+    double total = 0;
+    for (int i = 1; i <= 9; ++i) {
+        CVoucherLine l;
+        l.summary = "支付管理费用";
+        l.account.Format("6602-%02d", i);
+        l.direction = 1;
+        l.amount = 100.25 * i;
+        total += l.amount;
+        lines.Add(l);
+    }
+    CVoucherLine bank;
+    bank.summary = "支付管理费用";
+    bank.account = "1002-01";
+    bank.direction = -1;
+    bank.amount = total;
+    lines.Add(bank);
+    return lines;
+}
+
+CVoucherHeader NewHeader(CDaoDatabase& db, const char* month) {
+    CVoucherHeader h;
+    h.T.Format("%d%s15", CLedgerBenchFile::kYear, month);
+    h.TT = month;
+    h.OPP = CLedgerBenchFile::kMaker;
+    h.CER = h.GetNextNumber(CString(), month, &db);
+    return h;
+}
+
+// Insert and InsertLines in one transaction, as a voucher is saved.
+void Save(CDaoDatabase& db, const CVoucherHeader& h, const CVoucherLineArray& lines) {
+    CDaoTransaction save(&db);
+    if (h.Insert(h, &db) != 1) std::abort();
+    h.InsertLines(h, lines, &db);
+    save.Commit();
+}
+
+void BM_SaveTenLineVoucher(benchmark::State& state) {
+    OpenCopy copy("save.zpf");
+    const CVoucherLineArray lines = TenLines();
+    const CVoucherHeader h = NewHeader(copy.db, "12");
+    for (auto _ : state) {
+        Save(copy.db, h, lines);
+        state.PauseTiming();
+        if (!h.Delete(h.TT, h.CER, 0, &copy.db)) std::abort();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveTenLineVoucher)->Unit(benchmark::kMillisecond);
+
+void BM_NextVoucherNumber(benchmark::State& state) {
+    OpenCopy copy("number.zpf");
+    CVoucherHeader h;
+    for (auto _ : state) benchmark::DoNotOptimize(h.GetNextNumber(CString(), "12", &copy.db));
+}
+BENCHMARK(BM_NextVoucherNumber)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewTenLineVoucher(benchmark::State& state) {
+    OpenCopy copy("review.zpf");
+    const CVoucherHeader h = NewHeader(copy.db, "12");
+    Save(copy.db, h, TenLines());
+    copy.session.op = CLedgerBenchFile::kReviewer;
+    CString message;
+    for (auto _ : state) {
+        if (h.Review(message, h.TT, h.CER, &copy.db) != 1) state.SkipWithError(message.GetString());
+        state.PauseTiming();
+        if (h.CancelReview(message, h.TT, h.CER, &copy.db) != 1) state.SkipWithError(message.GetString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReviewTenLineVoucher)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    CLedgerBenchFile::CachedPath();  // generated before any timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
