@@ -31,10 +31,10 @@
 //     Left, Instr... count GBK bytes) is a jet_* function; SQLite's lazy iif
 //     is kept, never replaced.
 //
-//  5. Indexes stay usable. A Like on a text column with a literal prefix is
-//     also written as a range of the column (>= prefix, < its successor), an
-//     exact pattern as an equality, so the column's index serves; the Like
-//     itself still decides every row.
+//  5. Indexes stay usable. A Like on a text column (or on RTrim of one) with
+//     a literal prefix is also written as a range of the column (>= prefix,
+//     < its successor), an exact pattern as an equality, so the column's
+//     index serves; the Like itself still decides every row.
 //
 //  6. Values fit their columns. A literal stored into a column is fitted when
 //     it is bound (CHAR padded to its width, a text wider than its column
@@ -1073,16 +1073,21 @@ public:
         const Expr& pattern = *e.args[1];
         std::string call = "jet_like(" + Print(pattern) + "," + Print(value) + ")";
         if (e.negated) return "(NOT " + call + ")";
-        // A literal prefix also narrows by a range of the column, so that its index serves.
-        if (pattern.kind == Expr::Str && value.kind == Expr::Col) {
+        // A literal prefix also narrows by a range of the column, so that its index serves;
+        // RTrim(column) has the same prefix as the column (and equals it in the JET order).
+        const Expr* column = value.kind == Expr::Col ? &value : nullptr;
+        if (value.kind == Expr::Func && EqNoCase(value.text, "RTRIM") && value.args.size() == 1 &&
+            value.args[0]->kind == Expr::Col)
+            column = value.args[0].get();
+        if (pattern.kind == Expr::Str && column) {
             // Only the class of a pattern right after Like is part of the statement's shape;
             // the value of any other decides the text below.
             const int lit = pattern.likeClass ? pattern.lit : -1;
             if (!pattern.likeClass) m_shapeOnly = false;
-            const ColumnInfo* c = FindColumn(value);
+            const ColumnInfo* c = FindColumn(*column);
             if (c && c->IsText()) {
                 const char cls = LikeClassOf(pattern.text);
-                std::string col = Print(value);
+                std::string col = Print(*column);
                 if (cls == 'E')
                     return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
                            " COLLATE JET)";

@@ -329,6 +329,18 @@ TEST_F(JetDialect, LikePrefixUsesTheIndex) {
     EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
     p = plan("Select Count(*) From SUBT Where KNO Like 'ab*'");
     EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
+    // A wildcard account list trims the code first: the range still serves.
+    p = plan("Select Sum(F*MY) From P0 Where RTrim(KNO) Like '1001*' Or KNO Like '1001*-*'");
+    EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
+    p = plan("Select Sum(F*MY) From P0 Where Rtrim(KNO) Like '1001-01'");
+    EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
+    // The same rows as without the range: trailing blanks, case and longer codes.
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',1,'1001-01  ',1,1,0,'x','4')");
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',2,'1001-011',1,2,0,'x','4')");
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',3,'A-1',1,4,0,'x','4')");
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like '1001-01'"), 1);
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like '1001-01*'"), 2);
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like 'a-?'"), 1);
 }
 
 // A balance over 2,000 accounts: Like patterns of one class share one translation
