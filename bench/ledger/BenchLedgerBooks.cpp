@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LedgerBenchFile.h"
@@ -52,9 +53,11 @@ void BM_ThreeColumnLedger_HandWritten(benchmark::State& state) {
     if (sqlite3_open_v2(CLedgerBenchFile::CachedPath().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         std::abort();
     vx::dao::RegisterJetDialect(h);  // the columns' own collation
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);  // as the engine reads a local file
     sqlite3_stmt* opening = nullptr;
     sqlite3_stmt* details = nullptr;
-    const char* accounts = "(KNO=?1 OR (KNO>=?2 AND KNO<?3))";
+    // The code's range declared selective, or the planner reads the year through the month index.
+    const char* accounts = "(KNO=?1 OR (likelihood(KNO>=?2,0.001) AND likelihood(KNO<?3,0.001)))";
     const std::string openingSql =
         std::string("SELECT max(rtrim(MRY)),max(OPNO),sum(CASE WHEN F>0 AND CER<>'' THEN MY ELSE 0 END),"
                     "sum(CASE WHEN F<0 AND CER<>'' THEN MY ELSE 0 END),sum(F*MY),count(*) FROM P0 WHERE ") +
@@ -174,6 +177,39 @@ void BM_PeriodSums_AllAccounts(benchmark::State& state) {
     state.counters["accounts"] = static_cast<double>(left);
 }
 BENCHMARK(BM_PeriodSums_AllAccounts)->Unit(benchmark::kMillisecond);
+
+// The aggregate of the period sums for SQLite, prepared once, its rows read out.
+void BM_PeriodSums_HandWritten(benchmark::State& state) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(CLedgerBenchFile::CachedPath().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::abort();
+    vx::dao::RegisterJetDialect(h);
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "SELECT sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                           "sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),"
+                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),sum(F*MY),sum(F*NU),KNO "
+                           "FROM P0 WHERE T<=?2 AND MK='4' GROUP BY KNO",
+                           -1, &st, nullptr) != SQLITE_OK)
+        std::abort();
+    long groups = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "20240101", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "20241231", -1, SQLITE_STATIC);
+        std::vector<std::pair<std::string, double>> out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 6)), sqlite3_column_double(st, 4));
+        sqlite3_reset(st);
+        groups = static_cast<long>(out.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_PeriodSums_HandWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,7 +34,10 @@
 //  5. Indexes stay usable. A Like on a text column (or on RTrim of one) with
 //     a literal prefix is also written as a range of the column (>= prefix,
 //     < its successor), an exact pattern as an equality, so the column's
-//     index serves; the Like itself still decides every row.
+//     index serves; the Like itself still decides every row. The range's
+//     bounds are declared selective (likelihood 0.001): the engine keeps no
+//     samples of values, so it would otherwise rate a code prefix like any
+//     range, such as the twelve months of a year, and pick the wrong index.
 //
 //  6. Values fit their columns. A literal stored into a column is fitted when
 //     it is bound (CHAR padded to its width, a text wider than its column
@@ -144,6 +147,9 @@ char LikeClassOf(const std::string& pattern) {
     if (exact) return 'E';
     return LikeUpperBound(prefix).empty() ? 'N' : 'P';
 }
+
+// The share of a table's rows that the planner expects a Like prefix to keep (note 5).
+constexpr const char* kPrefixLikelihood = "0.001";
 
 // How a parameter's value comes from its literal (see JetTranslationCache).
 enum Derive : signed char { kAsWritten = 0, kLikePrefix = 1, kLikeUpper = 2 };
@@ -1092,9 +1098,13 @@ public:
                     return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
                            " COLLATE JET)";
                 if (cls == 'P') {
+                    // Each bound is declared selective: without samples of the values the planner
+                    // rates any two-sided range alike, and would read a year of lines through
+                    // the month index (TT>='01' And TT<='12') rather than one account's.
                     std::string lo = TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix);
-                    return "(" + call + " AND " + col + " >= " + lo + " COLLATE JET AND " + col + " < " +
-                           TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) + " COLLATE JET)";
+                    return "(" + call + " AND likelihood(" + col + " >= " + lo + " COLLATE JET," + kPrefixLikelihood +
+                           ") AND likelihood(" + col + " < " + TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) +
+                           " COLLATE JET," + kPrefixLikelihood + "))";
                 }
             }
         }
