@@ -2,6 +2,8 @@
 
 #include "admin/BusinessMonths.h"
 
+#include <cstdio>
+
 namespace vx::books {
 
 const CString& MonthDates::Get(int month, bool bEnd) {
@@ -12,6 +14,12 @@ const CString& MonthDates::Get(int month, bool bEnd) {
         m_read[e][m - 1] = true;
     }
     return m_dates[e][m - 1];
+}
+
+int ParseMonth(const CString& month) {
+    int n = 0;
+    if (std::sscanf(month.GetString(), "%d", &n) != 1) return 0;
+    return n;
 }
 
 bool IsLedgerTable(const CString& table) { return table.CompareNoCase("P0") == 0; }

@@ -8,7 +8,6 @@
 #include "platform/dao/SqlText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,7 @@ const char kLabelMonthRow[] = "本 月 合 计";
 const char kLabelYearRow[] = "本 年 累 计";
 const char kLabelLevelOpening[] = "期初余额汇总";
 
-int ParseMonthNumber(const CString& month) {
-    int n = 0;
-    if (std::sscanf(month.GetString(), "%d", &n) != 1) return 0;
-    return n;
-}
+int ParseMonthNumber(const CString& month) { return vx::books::ParseMonth(month); }
 
 void CLedgerRow::Clear() {
     ClearTexts();
@@ -145,29 +140,9 @@ int CLedgerRow::QueryThreeColumnLedger(int bInclude, int bOwnBook, CString list,
     rs.m_DoubleName[0] = "Expr1003";
     rs.m_DoubleName[1] = "Expr1004";
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql, dbForwardOnly);
-    CString current = m1;
-    int lines = 0;
-    int closed = 0;
-    auto closeMonth = [&] {
-        const CString& last = dates.Get(ParseMonthNumber(current), true);
-        year.ClearTexts();
-        year.SetDate(last);
-        year.m_strSummary = kLabelYearTotal;
-        if (lines > 1) {
-            month.ClearTexts();
-            month.SetDate(last);
-            month.m_strSummary = kLabelMonthTotal;
-            out.Add(month);
-        }
-        year.Accumulate(month);
-        if (closed > 0) out.Add(year);
-        month.Clear();
-        ++closed;
-        lines = 0;
-    };
+    vx::books::MonthWalk<CLedgerRow, CLedgerRowArray> walk(out, dates, m1, year, month, kLabelMonthTotal,
+                                                          kLabelYearTotal);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.m_Text[3] != current && lines > 0) closeMonth();
-        current = rs.m_Text[3];
         CLedgerRow line;
         line.SetDate(rs.m_Text[0]);
         line.m_strCer = rs.m_Text[1];
@@ -177,12 +152,10 @@ int CLedgerRow::QueryThreeColumnLedger(int bInclude, int bOwnBook, CString list,
         line.m_dCredit = rs.m_Double[1];
         balance += line.m_dDebit - line.m_dCredit;
         line.m_dBalance = balance;
-        month.Accumulate(line);
-        out.Add(line);
-        ++lines;
+        walk.Add(rs.m_Text[3], line);
     }
     rs.Close();
-    if (lines > 0) closeMonth();
+    walk.Finish();
     return static_cast<int>(out.GetSize());
 }
 

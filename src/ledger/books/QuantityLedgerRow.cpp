@@ -91,31 +91,10 @@ int CLedgerRow::QueryQuantityLedger(int bInclude, int bOwnBook, CString code, CS
     for (int i = 0; i < 5; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
     for (int i = 0; i < 4; ++i) rs.m_DoubleName[i].Format("Expr%d", 1005 + i);
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql, dbForwardOnly);
-    CString current = m1;
-    int lines = 0;
-    int closed = 0;
     double balance = month.m_dBalance, quantity = month.m_dBalanceQuantity;
-    auto closeMonth = [&] {
-        const CString& last = dates.Get(ParseMonthNumber(current), true);
-        year.ClearTexts();
-        year.m_strOperator.Empty();
-        year.SetDate(last);
-        year.m_strSummary = kLabelYearTotal;
-        if (lines > 1) {
-            month.ClearTexts();
-            month.SetDate(last);
-            month.m_strSummary = kLabelMonthTotal;
-            out.Add(month);
-        }
-        year.Accumulate(month);
-        if (closed > 0) out.Add(year);
-        month.Clear();
-        ++closed;
-        lines = 0;
-    };
+    vx::books::MonthWalk<CQuantityLedgerRow, CQuantityLedgerRowArray> walk(out, dates, m1, year, month,
+                                                                          kLabelMonthTotal, kLabelYearTotal);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (rs.m_Text[3] != current && lines > 0) closeMonth();
-        current = rs.m_Text[3];
         CQuantityLedgerRow line;
         line.SetDate(rs.m_Text[0]);
         line.m_strCer = rs.m_Text[1];
@@ -129,11 +108,9 @@ int CLedgerRow::QueryQuantityLedger(int bInclude, int bOwnBook, CString code, CS
         balance += line.m_dDebit - line.m_dCredit;
         line.m_dBalanceQuantity = quantity;
         line.m_dBalance = balance;
-        month.Accumulate(line);
-        out.Add(line);
-        ++lines;
+        walk.Add(rs.m_Text[3], line);
     }
     rs.Close();
-    if (lines > 0) closeMonth();
+    walk.Finish();
     return static_cast<int>(out.GetSize());
 }
