@@ -82,6 +82,13 @@
 //     not), everything schema-bound is forgotten and the query translated,
 //     prepared and opened afresh after a check. Anything that must prepare
 //     reads the version first; a write, a transaction and CDaoTableDef too.
+//
+// 12. A local file is read through a memory map (up to 2 GiB), so that a
+//     query whose rows lie all over the file (an account's lines of a whole
+//     year) reads the pages where the system keeps them instead of copying
+//     each into the connection's cache again at every query. Files on a
+//     network file system are read as before: a map cannot follow another
+//     machine's writes.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/dao/DaoException.h"
@@ -99,6 +106,9 @@
 
 namespace vx::dao {
 namespace {
+
+// Note 12: how much of a local file a connection reads through a memory map.
+constexpr const char* kMemoryMapPragma = "PRAGMA mmap_size=2147483648";
 
 std::string UpperAscii(std::string_view s) {
     std::string r(s);
@@ -282,6 +292,7 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
         if (IsNetworkFileSystem(m_path)) ExecRaw("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
         else ExecRaw("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
+    if (!IsNetworkFileSystem(m_path)) ExecRaw(kMemoryMapPragma);  // note 12
     sqlite3_stmt* mode = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
         sqlite3_step(mode) == SQLITE_ROW) {

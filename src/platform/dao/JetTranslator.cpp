@@ -31,10 +31,13 @@
 //     Left, Instr... count GBK bytes) is a jet_* function; SQLite's lazy iif
 //     is kept, never replaced.
 //
-//  5. Indexes stay usable. A Like on a text column with a literal prefix is
-//     also written as a range of the column (>= prefix, < its successor), an
-//     exact pattern as an equality, so the column's index serves; the Like
-//     itself still decides every row.
+//  5. Indexes stay usable. A Like on a text column (or on RTrim of one) with
+//     a literal prefix is also written as a range of the column (>= prefix,
+//     < its successor), an exact pattern as an equality, so the column's
+//     index serves; the Like itself still decides every row. The range's
+//     bounds are declared selective (likelihood 0.001): the engine keeps no
+//     samples of values, so it would otherwise rate a code prefix like any
+//     range, such as the twelve months of a year, and pick the wrong index.
 //
 //  6. Values fit their columns. A literal stored into a column is fitted when
 //     it is bound (CHAR padded to its width, a text wider than its column
@@ -144,6 +147,9 @@ char LikeClassOf(const std::string& pattern) {
     if (exact) return 'E';
     return LikeUpperBound(prefix).empty() ? 'N' : 'P';
 }
+
+// The share of a table's rows that the planner expects a Like prefix to keep (note 5).
+constexpr const char* kPrefixLikelihood = "0.001";
 
 // How a parameter's value comes from its literal (see JetTranslationCache).
 enum Derive : signed char { kAsWritten = 0, kLikePrefix = 1, kLikeUpper = 2 };
@@ -1073,23 +1079,32 @@ public:
         const Expr& pattern = *e.args[1];
         std::string call = "jet_like(" + Print(pattern) + "," + Print(value) + ")";
         if (e.negated) return "(NOT " + call + ")";
-        // A literal prefix also narrows by a range of the column, so that its index serves.
-        if (pattern.kind == Expr::Str && value.kind == Expr::Col) {
+        // A literal prefix also narrows by a range of the column, so that its index serves;
+        // RTrim(column) has the same prefix as the column (and equals it in the JET order).
+        const Expr* column = value.kind == Expr::Col ? &value : nullptr;
+        if (value.kind == Expr::Func && EqNoCase(value.text, "RTRIM") && value.args.size() == 1 &&
+            value.args[0]->kind == Expr::Col)
+            column = value.args[0].get();
+        if (pattern.kind == Expr::Str && column) {
             // Only the class of a pattern right after Like is part of the statement's shape;
             // the value of any other decides the text below.
             const int lit = pattern.likeClass ? pattern.lit : -1;
             if (!pattern.likeClass) m_shapeOnly = false;
-            const ColumnInfo* c = FindColumn(value);
+            const ColumnInfo* c = FindColumn(*column);
             if (c && c->IsText()) {
                 const char cls = LikeClassOf(pattern.text);
-                std::string col = Print(value);
+                std::string col = Print(*column);
                 if (cls == 'E')
                     return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
                            " COLLATE JET)";
                 if (cls == 'P') {
+                    // Each bound is declared selective: without samples of the values the planner
+                    // rates any two-sided range alike, and would read a year of lines through
+                    // the month index (TT>='01' And TT<='12') rather than one account's.
                     std::string lo = TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix);
-                    return "(" + call + " AND " + col + " >= " + lo + " COLLATE JET AND " + col + " < " +
-                           TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) + " COLLATE JET)";
+                    return "(" + call + " AND likelihood(" + col + " >= " + lo + " COLLATE JET," + kPrefixLikelihood +
+                           ") AND likelihood(" + col + " < " + TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) +
+                           " COLLATE JET," + kPrefixLikelihood + "))";
                 }
             }
         }

@@ -2,6 +2,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTableDef.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetTranslator.h"
 #include "support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -329,6 +331,55 @@ TEST_F(JetDialect, LikePrefixUsesTheIndex) {
     EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
     p = plan("Select Count(*) From SUBT Where KNO Like 'ab*'");
     EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
+    // A wildcard account list trims the code first: the range still serves.
+    p = plan("Select Sum(F*MY) From P0 Where RTrim(KNO) Like '1001*' Or KNO Like '1001*-*'");
+    EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
+    p = plan("Select Sum(F*MY) From P0 Where Rtrim(KNO) Like '1001-01'");
+    EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
+    // The same rows as without the range: trailing blanks, case and longer codes.
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',1,'1001-01  ',1,1,0,'x','4')");
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',2,'1001-011',1,2,0,'x','4')");
+    Exec("Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('02','20240201','0002',3,'A-1',1,4,0,'x','4')");
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like '1001-01'"), 1);
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like '1001-01*'"), 2);
+    EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like 'a-?'"), 1);
+}
+
+// An account book over a range of months: the code's prefix, not the month
+// range, leads the plan, with or without the engine's statistics.
+TEST_F(JetDialect, AnAccountBookReadsThroughTheCodeIndex) {
+    Exec("CREATE INDEX P0 ON P0(TT,CER)");
+    Exec("CREATE INDEX P02 ON P0(KNO,TT)");
+    CDaoTransaction lines(&db);
+    for (int i = 0; i < 600; ++i) {
+        char sql[200];
+        std::snprintf(sql, sizeof sql,
+                      "Insert Into P0(TT,T,CER,RN,KNO,F,MY,NU,MRY,MK) Values('%02d','2024%02d01','%04d',1,'%d-%02d',1,1,0,'x','4')",
+                      1 + i % 12, 1 + i % 12, i % 1000, 3001 + i % 30, i % 7);
+        Exec(sql);
+    }
+    lines.Commit();
+    const std::string book = "Select T,KNO,MY From P0 Where (KNO='3002' Or KNO Like '3002-*') And TT>='01' And TT<='12' "
+                             "And CER<>'' Order By T,CER,RN";
+    for (int analysed = 0; analysed < 2; ++analysed) {
+        if (analysed) sqlite3_exec(db.RequireConnection().Handle(), "ANALYZE", nullptr, nullptr, nullptr);
+        vx::dao::Translation tr = vx::dao::TranslateJetSql(book, db.RequireConnection());
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "EXPLAIN QUERY PLAN " + tr.sql;
+        ASSERT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::string plan;
+        while (sqlite3_step(st) == SQLITE_ROW) plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
+        sqlite3_finalize(st);
+        EXPECT_NE(plan.find("(KNO>? AND KNO<?)"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("(TT>? AND TT<?)"), std::string::npos) << plan;
+        EXPECT_EQ(Rows(book), 20);
+    }
+    // Such rows lie all over a year's file: a local file is read through a memory map.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), "PRAGMA mmap_size", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_GE(sqlite3_column_int64(st, 0), 1LL << 30);
+    sqlite3_finalize(st);
 }
 
 // A balance over 2,000 accounts: Like patterns of one class share one translation
