@@ -13,7 +13,7 @@
 #include "ledger/accounts/ui/CurrencyDlg.h"
 #include "ledger/accounts/ui/CurrencyEditDlg.h"
 #include "ledger/accounts/ui/RateEditDlg.h"
-#include "res/SetupDialogResources.h"
+#include "res/AccountDialogResources.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
