@@ -85,7 +85,7 @@ bool InventoryParametersEqual(CDaoDatabase* pDatabase) {
         CString sql;
         sql.Format("Select Count(*) From SysCsTab Where Cs=1 And CsN=%d", n);
         if (QueryLong(pDatabase, sql) < 1) return 1;
-        sql.Format("Select CsVal From SysCsTab Where Cs=1 And CsN=%d", n);
+        sql.Format("Select Trim(CsVal) From SysCsTab Where Cs=1 And CsN=%d", n);
         return TextToInt(QueryText(pDatabase, sql).Trim(), 1);
     };
     return parameter(2) == parameter(6);

@@ -34,7 +34,7 @@ public:
                           CWnd* pParent = nullptr);
 
     // The change mask built so far: FZ, FZN, DL "1" change, "0" keep; DLF, DLW 1 change, 0 keep.
-    const CZwSubt& GetMask() const { return m_mask; }
+    CZwSubt GetMask() const { return m_mask; }
 
     int m_nLedger;
     CDaoDatabase* m_pDatabase;

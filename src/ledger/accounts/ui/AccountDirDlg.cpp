@@ -124,19 +124,21 @@ int CAccountDirDlg::GetBandHeight(int nBand) const {
 
 void CAccountDirDlg::SetBand(int nBand) {
     m_nBand = nBand;
-    CRect rect;
-    GetWindowRect(&rect);
-    SetWindowPos(nullptr, 0, 0, rect.Width(), GetBandHeight(nBand), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect client;
+    GetClientRect(&client);
+    // The window layer sizes a top-level window by its client area.
+    SetWindowPos(nullptr, 0, 0, client.Width(), GetBandHeight(nBand), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CAccountDirDlg::InitControls() {
     using namespace vxres;
-    CRect window;
-    GetWindowRect(&window);
-    const auto topOf = [this, &window](unsigned id) {
+    CRect client;
+    GetClientRect(&client);
+    const auto topOf = [this](unsigned id) {
         CRect r;
         GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
-        return r.top - window.top;
+        ScreenToClient(&r);
+        return r.top;
     };
 
     // 1. The open-sub-account-pages box only in the multi-selection query.
@@ -154,7 +156,7 @@ void CAccountDirDlg::InitControls() {
     }
 
     // 2. The three heights.
-    m_nFullHeight = window.Height();
+    m_nFullHeight = client.Height();
     m_nListHeight = topOf(IDC_DIR_START_MONTH);
     m_nBottomHeight = topOf(IDC_DIR_HIDE_EMPTY);
 
@@ -265,9 +267,10 @@ void CAccountDirDlg::OnMultiColumnClicked() { UpdateMultiColumn(); }
 void CAccountDirDlg::OnListChanged(NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     if (m_bFilling) return;
-    const int focused = m_list.GetNextItem(-1, LVNI_FOCUSED);
-    if (focused >= 0 && m_list.GetSelectedCount() == 1) {
-        m_strCodeText = m_list.GetItemText(focused, 0);
+    // One selected row: the list reports selection changes, and a focus change comes with them.
+    const int row = GetFirstSelectedItem(&m_list);
+    if (row >= 0 && m_list.GetSelectedCount() == 1) {
+        m_strCodeText = m_list.GetItemText(row, 0);
         m_bFilling = true;
         SetDlgItemText(vxres::IDC_DIR_CODE_TEXT, m_strCodeText);
         m_bFilling = false;
@@ -340,7 +343,7 @@ void CAccountDirDlg::GetRowTexts() {
             } else {
                 texts.Add("平");
             }
-            texts.Add(FormatNumber(std::fabs(amount), 0, 2, 2, false));
+            texts.Add(FormatNumber(std::fabs(amount), 0, 2, 2, true));
         } else {
             const CString fz = account.FZ();
             if (fz == "0" || fz.IsEmpty()) texts.Add(CString());
@@ -534,7 +537,7 @@ void CAccountDirDlg::OnAttributes() {
     CStringArray codes;
     m_list.GetSelectedTexts(codes);
     const int focused = m_list.GetNextItem(-1, LVNI_FOCUSED);
-    CAccountAttributesDlg dlg(m_nLedger, m_pDatabase, m_strCode, codes);
+    CAccountAttributesDlg dlg(m_nLedger, m_pDatabase, codes.GetSize() > 0 ? codes[0] : m_strCode, codes);
     if (dlg.DoModal() != IDOK) return;
     GetRowTexts();
     m_list.SelectByTexts(codes);

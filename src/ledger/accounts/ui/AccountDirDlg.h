@@ -73,7 +73,7 @@ public:
     void OnAttributes();
     // Shows the multi-column controls and sets the height (rules of a change of the code text).
     void UpdateMultiColumn();
-    // The heights of the three bands (invariant 5): 0 list, 1 with the bottom row, 2 whole.
+    // The client heights of the three bands (invariant 5): 0 list, 1 with the bottom row, 2 whole.
     int GetBandHeight(int nBand) const;
     // The band the dialog now shows.
     int GetCurrentBand() const { return m_nBand; }

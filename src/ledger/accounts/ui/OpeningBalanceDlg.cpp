@@ -104,7 +104,7 @@ BOOL COpeningBalanceDlg::OnInitDialog() {
             m_strPrice = std::fabs(q) > 0.00001 && q * balance.m_dAmount > 0.00001
                              ? PlainEntryNumber(balance.m_dAmount / q, 2, 4)
                              : CString();
-            m_strQuantity = PlainEntryNumber(q, 2, 2);
+            m_strQuantity = PlainEntryNumber(q, 2, 4);
             if (direction != 0) m_nDirection = direction;
         }
     } catch (const CDaoException& e) {
