@@ -13,6 +13,7 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/ui/AccountAttributesDlg.h"
 #include "ledger/accounts/ui/OpeningBalanceDlg.h"
+#include "platform/dao/DaoException.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -314,7 +315,15 @@ void CAccountDirDlg::GetRowTexts() {
     reader.KNO() = m_strCode;
     reader.LoadList(m_pDatabase, accounts, kQxWhereChildren);
     COpeningBalanceArray balances;
-    if (m_bOpening) COpeningBalance(m_nLedger).SumSubAccounts(m_strCode, accounts, balances, m_pDatabase);
+    if (m_bOpening) {
+        try {
+            COpeningBalance(m_nLedger).SumSubAccounts(m_strCode, accounts, balances, m_pDatabase);
+        } catch (const CDaoException& e) {
+            AfxMessageBox("期初余额未能读出：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
+        }
+        // Accounts without a readable balance show none.
+        while (balances.GetSize() < accounts.GetSize()) balances.Add(COpeningBalance(m_nLedger));
+    }
 
     m_bFilling = true;
     m_list.DeleteAllItems();
