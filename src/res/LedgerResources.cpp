@@ -59,17 +59,17 @@ constexpr DWORD kMonthEdit = WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT;
 
 const DlgItemTemplate kAccountDirItems[] = {
     // The list band.
-    {IDC_DIR_PARENT, DlgKind::Static, "", 0, 0, 0, 1, 1, {7, 6, 300, 10}},
-    {IDC_DIR_SUB_PAGES, DlgKind::Check, "连同子目账页一同打开", WS_TABSTOP | WS_DISABLED, 0, 0, 1, 1, {160, 5, 150, 10}},
+    {IDC_DIR_PARENT, DlgKind::Static, "", 0, 0, 0, 1, 1, {7, 6, 372, 10}},
+    {IDC_DIR_SUB_PAGES, DlgKind::Check, "连同子目账页一同打开", WS_TABSTOP | WS_DISABLED, 0, 0, 1, 1, {200, 5, 150, 10}},
     {IDC_DIR_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
-     {7, 18, 318, 156}},
-    {IDC_DIR_OPEN, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {331, 18, 56, 14}},
-    {IDC_DIR_DESCEND, DlgKind::Button, "&I.进子目", WS_TABSTOP, 0, 0, 1, 1, {331, 36, 56, 14}},
-    {IDC_DIR_NEW, DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {331, 60, 56, 14}},
-    {IDC_DIR_MODIFY, DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {331, 78, 56, 14}},
-    {IDC_DIR_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {331, 96, 56, 14}},
-    {IDC_DIR_ATTRIBUTES, DlgKind::Button, "&P.属性", WS_TABSTOP, 0, 0, 1, 1, {331, 120, 56, 14}},
-    {IDC_DIR_BACK, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {331, 160, 56, 14}},
+     {7, 18, 372, 156}},
+    {IDC_DIR_OPEN, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {385, 18, 56, 14}},
+    {IDC_DIR_DESCEND, DlgKind::Button, "&I.进子目", WS_TABSTOP, 0, 0, 1, 1, {385, 36, 56, 14}},
+    {IDC_DIR_NEW, DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {385, 60, 56, 14}},
+    {IDC_DIR_MODIFY, DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {385, 78, 56, 14}},
+    {IDC_DIR_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {385, 96, 56, 14}},
+    {IDC_DIR_ATTRIBUTES, DlgKind::Button, "&P.属性", WS_TABSTOP, 0, 0, 1, 1, {385, 120, 56, 14}},
+    {IDC_DIR_BACK, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {385, 160, 56, 14}},
     // The code, month and option band (its top is the top of 1001).
     {IDC_DIR_CODE_LABEL, DlgKind::Static, "当前科目：", 0, 0, 0, 1, 1, {7, 184, 42, 10}},
     {IDC_DIR_CODE_TEXT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 182, 110, 13}},
@@ -176,7 +176,7 @@ const DlgItemTemplate kRateEditItems[] = {
 };
 
 const DlgTemplate kAccountTemplates[] = {
-    {IDD_ACCOUNT_DIR, "设置或修改账户", kSetupPopup, 394, 236, kAccountDirItems, std::size(kAccountDirItems)},
+    {IDD_ACCOUNT_DIR, "设置或修改账户", kSetupPopup, 448, 236, kAccountDirItems, std::size(kAccountDirItems)},
     {IDD_OPENING_BALANCE, "增加新账户...", kSetupPopup, 209, 140, kOpeningBalanceItems,
      std::size(kOpeningBalanceItems)},
     {IDD_ACCOUNT_ATTRIBUTES, "账户属性设置、修改", kSetupPopup, 210, 137, kAccountAttributesItems,
