@@ -5,6 +5,7 @@
 // and the edit right.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -358,7 +359,7 @@ TEST_F(AccountDirDlgTest, PasteFromAnotherYearFileCopiesFromTheFileOnTheClipboar
     CAccountDirDlg source(1, &other, 0, "");
     Run(source, [](CAccountDirDlg& d) {
         Select(d.m_list, {0});
-        d.m_list.OnCut();  // a cut from another file is a copy
+        d.m_list.OnCopy();
     });
     CAccountDirDlg target(1, &db, 0, "");
     Run(target, [](CAccountDirDlg& d) {
@@ -369,6 +370,15 @@ TEST_F(AccountDirDlgTest, PasteFromAnotherYearFileCopiesFromTheFileOnTheClipboar
     EXPECT_EQ(Row("5001-1", "OP"), CString("0"));
     EXPECT_EQ(Count(other, "Select Count(*) From Subt Where KNO Like '5001*'"), 2);
     other.Close();
+
+    // The source file gone: the paste says so and writes nothing.
+    const CString sourcePath = otherDir.file("2023.zpf").c_str();
+    std::remove(otherDir.file("2023.zpf").c_str());
+    prompts.messages.clear();
+    CAccountDirDlg again(1, &db, 0, "1002-1");
+    Run(again, [](CAccountDirDlg& d) { d.m_list.OnPaste(); });
+    EXPECT_EQ(Asked(), Texts{"打开源数据库：" + sourcePath + " 失败！"});
+    EXPECT_EQ(Count(db, "Select Count(*) From Subt Where KNO Like '1002-5001*'"), 0);
 }
 
 TEST_F(AccountDirDlgTest, WithoutTheEditRightOnlyChoosingIsOffered) {

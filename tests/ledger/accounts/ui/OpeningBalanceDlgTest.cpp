@@ -62,6 +62,13 @@ TEST_F(OpeningBalanceDlgTest, ANewAccountDropsLeadingZerosAndIsLoggedWithItsBala
     COpeningBalanceDlg zero(1, &db, "1003", "1003", TRUE);
     EXPECT_EQ(Run(zero,
                   [](COpeningBalanceDlg& e) {
+                      // Letters, a code beyond the limit and an amount that is no number do not get in.
+                      e.SetDlgItemText(IDC_OB_CODE, "12a");
+                      EXPECT_EQ(Field(e, IDC_OB_CODE), CString("1"));
+                      e.SetDlgItemText(IDC_OB_CODE, "123456789012345678901");  // 21 digits below 1003-
+                      EXPECT_EQ(Field(e, IDC_OB_CODE), CString("1"));
+                      e.SetDlgItemText(IDC_OB_AMOUNT, "1x");
+                      EXPECT_NE(Field(e, IDC_OB_AMOUNT), CString("1x"));
                       e.SetDlgItemText(IDC_OB_CODE, "0");
                       e.SendMessage(WM_COMMAND, IDOK);
                       EXPECT_FALSE(e.IsEnded());
