@@ -128,7 +128,7 @@ void CQxvdApp::OnUpdateGoodsMethod(CCmdUI* pCmdUI) { pCmdUI->Enable(!HasActiveCh
 // ---- Commands ----
 
 void CQxvdApp::RunAccountDirectory(BOOL bLedger, BOOL bOpening) {
-    CAccountDirDlg(bLedger, GetCurrentDatabase(), 0, CString(), bOpening).DoModal();
+    CAccountDirDlg(bLedger ? 1 : 0, GetCurrentDatabase(), 0, CString(), FALSE, bOpening).DoModal();
 }
 
 void CQxvdApp::RunGoodsCatalog(BOOL bOpening) {

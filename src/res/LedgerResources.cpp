@@ -1,10 +1,14 @@
-// Resources of the general ledger: its settings menu and its dialogs.
+// Resources of the general ledger: its settings menu, its account dialogs and
+// its other dialogs.
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
 
 #include <iterator>
 
 #include "platform/win/Resources.h"
+#include "res/AccountDialogResources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
@@ -59,6 +63,179 @@ void InstallLedgerResources() {
     r.Menu(&kLedgerSettings);
     r.Dialog(&kMonthEnd);
     r.Icon(IDI_MONTH_END_WARNING, &WarningIcon);
+}
+
+}  // namespace vxres
+
+// ---- The account and currency dialogs (860 to 865, markers 413 and 414) ----
+
+namespace vxres {
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+namespace {
+
+constexpr DWORD kSetupPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kMonthEdit = WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT;
+
+const DlgItemTemplate kAccountDirItems[] = {
+    // The list band.
+    {IDC_DIR_PARENT, DlgKind::Static, "", 0, 0, 0, 1, 1, {7, 6, 372, 10}},
+    {IDC_DIR_SUB_PAGES, DlgKind::Check, "连同子目账页一同打开", WS_TABSTOP | WS_DISABLED, 0, 0, 1, 1, {200, 5, 150, 10}},
+    {IDC_DIR_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 18, 372, 156}},
+    {IDC_DIR_OPEN, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {385, 18, 56, 14}},
+    {IDC_DIR_DESCEND, DlgKind::Button, "&I.进子目", WS_TABSTOP, 0, 0, 1, 1, {385, 36, 56, 14}},
+    {IDC_DIR_NEW, DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {385, 60, 56, 14}},
+    {IDC_DIR_MODIFY, DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {385, 78, 56, 14}},
+    {IDC_DIR_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {385, 96, 56, 14}},
+    {IDC_DIR_ATTRIBUTES, DlgKind::Button, "&P.属性", WS_TABSTOP, 0, 0, 1, 1, {385, 120, 56, 14}},
+    {IDC_DIR_BACK, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {385, 160, 56, 14}},
+    // The code, month and option band (its top is the top of 1001).
+    {IDC_DIR_CODE_LABEL, DlgKind::Static, "当前科目：", 0, 0, 0, 1, 1, {7, 184, 42, 10}},
+    {IDC_DIR_CODE_TEXT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 182, 110, 13}},
+    {IDC_DIR_YEAR, DlgKind::Static, "查询时间：", 0, 0, 0, 1, 1, {168, 184, 80, 10}},
+    {IDC_DIR_START_MONTH, DlgKind::Edit, "", kMonthEdit, 0, 0, 1, 1, {250, 182, 18, 13}},
+    {IDC_DIR_MONTH_TO, DlgKind::Static, "月至", 0, 0, 0, 1, 1, {271, 184, 18, 10}},
+    {IDC_DIR_END_MONTH, DlgKind::Edit, "", kMonthEdit, 0, 0, 1, 1, {290, 182, 18, 13}},
+    {IDC_DIR_MONTH_END_LABEL, DlgKind::Static, "月", 0, 0, 0, 1, 1, {311, 184, 10, 10}},
+    {IDC_DIR_DEBIT_LABEL, DlgKind::Static, "借方：", 0, 0, 0, 1, 1, {7, 184, 26, 10}},
+    {IDC_DIR_DEBIT_TOTAL, DlgKind::Static, "", SS_RIGHT | SS_SUNKEN, 0, 0, 1, 1, {34, 183, 84, 11}},
+    {IDC_DIR_CREDIT_LABEL, DlgKind::Static, "贷方：", 0, 0, 0, 1, 1, {126, 184, 26, 10}},
+    {IDC_DIR_CREDIT_TOTAL, DlgKind::Static, "", SS_RIGHT | SS_SUNKEN, 0, 0, 1, 1, {153, 183, 84, 11}},
+    {IDC_DIR_DIFFERENCE_LABEL, DlgKind::Static, "借－贷：", 0, 0, 0, 1, 1, {245, 184, 34, 10}},
+    {IDC_DIR_DIFFERENCE, DlgKind::Static, "", SS_RIGHT | SS_SUNKEN, 0, 0, 1, 1, {280, 183, 84, 11}},
+    {IDC_DIR_UNREVIEWED, DlgKind::Check, "&P.包含未复核凭证", WS_TABSTOP, 0, 0, 1, 1, {7, 201, 90, 10}},
+    {IDC_DIR_THIS_BOOK, DlgKind::Check, "本账", WS_TABSTOP, 0, 0, 1, 1, {105, 201, 40, 10}},
+    {IDC_DIR_COUNTER, DlgKind::Check, "对方账户", WS_TABSTOP, 0, 0, 1, 1, {150, 201, 50, 10}},
+    {IDC_DIR_MULTI_COLUMN, DlgKind::Check, "多栏账", WS_TABSTOP, 0, 0, 1, 1, {250, 201, 50, 10}},
+    // The multi-column band (its top is the top of 1013).
+    {IDC_DIR_HIDE_EMPTY, DlgKind::Check, "隐藏空栏", WS_TABSTOP, 0, 0, 1, 1, {7, 218, 50, 10}},
+    {IDC_DIR_REPEAT_DATE, DlgKind::Check, "栏多需分页时续页需要日期摘要栏", WS_TABSTOP, 0, 0, 1, 1, {62, 218, 150, 10}},
+    {IDC_DIR_COLUMNS_LABEL, DlgKind::Static, "首页金额栏数", 0, 0, 0, 1, 1, {250, 219, 52, 10}},
+    {IDC_DIR_COLUMNS, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1, {304, 217, 40, 120}},
+};
+
+const DlgItemTemplate kOpeningBalanceItems[] = {
+    {-1, DlgKind::Static, "账户代码：", 0, 0, 0, 1, 1, {7, 9, 42, 10}},
+    {IDC_OB_PARENT, DlgKind::Static, "", SS_RIGHT, 0, 0, 1, 1, {50, 9, 70, 10}},
+    {IDC_OB_CODE, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {122, 7, 80, 13}},
+    {-1, DlgKind::Static, "账户名称：", 0, 0, 0, 1, 1, {7, 27, 42, 10}},
+    {IDC_OB_NAME, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 25, 152, 13}},
+    {IDC_OB_DIRECTION_LABEL, DlgKind::Static, "余额方向：", 0, 0, 0, 1, 1, {7, 47, 42, 10}},
+    {IDC_OB_DEBIT, DlgKind::Radio, "借方", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {50, 46, 36, 11}},
+    {IDC_OB_CREDIT, DlgKind::Radio, "贷方", 0, 0, 0, 1, 1, {90, 46, 36, 11}},
+    {IDC_OB_LABEL1, DlgKind::Static, "数    量：", WS_GROUP, 0, 0, 1, 1, {7, 65, 42, 10}},
+    {IDC_OB_QUANTITY, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {50, 63, 100, 13}},
+    {IDC_OB_UNIT, DlgKind::Static, "", 0, 0, 0, 1, 1, {154, 65, 48, 10}},
+    {IDC_OB_LABEL2, DlgKind::Static, "单    价：", 0, 0, 0, 1, 1, {7, 83, 42, 10}},
+    {IDC_OB_PRICE, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {50, 81, 100, 13}},
+    {IDC_OB_LABEL3, DlgKind::Static, "金    额：", 0, 0, 0, 1, 1, {7, 101, 42, 10}},
+    {IDC_OB_AMOUNT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {50, 99, 100, 13}},
+    {IDOK, DlgKind::DefButton, "&S.确定", WS_TABSTOP, 0, 0, 1, 1, {98, 120, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {152, 120, 50, 14}},
+};
+
+const DlgItemTemplate kAccountAttributesItems[] = {
+    {-1, DlgKind::Group, "核算方式", 0, 0, 0, 1, 1, {7, 5, 196, 50}},
+    {IDC_ATTR_QUANTITY, DlgKind::Check, "数量金额", WS_TABSTOP, 0, 0, 1, 1, {14, 18, 50, 10}},
+    {-1, DlgKind::Static, "数量单位：", 0, 0, 0, 1, 1, {80, 18, 42, 10}},
+    {IDC_ATTR_UNIT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {124, 16, 70, 13}},
+    {IDC_ATTR_FOREIGN, DlgKind::Check, "外币核算", WS_TABSTOP, 0, 0, 1, 1, {14, 36, 50, 10}},
+    {-1, DlgKind::Static, "币种：", 0, 0, 0, 1, 1, {80, 36, 42, 10}},
+    {IDC_ATTR_CURRENCY, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1, {124, 34, 70, 100}},
+    {-1, DlgKind::Group, "多栏式账页", 0, 0, 0, 1, 1, {7, 60, 196, 50}},
+    {IDC_ATTR_MULTI_COLUMN, DlgKind::Check, "需要", WS_TABSTOP, 0, 0, 1, 1, {14, 73, 40, 10}},
+    {IDC_ATTR_DEBIT_COLUMN, DlgKind::Check, "借方栏", WS_TABSTOP, 0, 0, 1, 1, {80, 73, 50, 10}},
+    {-1, DlgKind::Static, "栏宽：", 0, 0, 0, 1, 1, {14, 91, 30, 10}},
+    {IDC_ATTR_WIDTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {46, 89, 30, 13}},
+    {IDC_ATTR_WIDTH_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {76, 89, 11, 13}},
+    {-1, DlgKind::Static, "个汉字", 0, 0, 0, 1, 1, {90, 91, 30, 10}},
+    {IDOK, DlgKind::DefButton, "&S.确定", WS_TABSTOP, 0, 0, 1, 1, {99, 117, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {153, 117, 50, 14}},
+};
+
+const DlgItemTemplate kCurrencyItems[] = {
+    {-1, DlgKind::Static, "币 种 目 录 资 料", 0, 0, 0, 1, 1, {40, 7, 120, 10}},
+    {-1, DlgKind::Static, "汇  率", 0, 0, 0, 1, 1, {240, 7, 80, 10}},
+    {IDC_CURRENCY_MARKER, DlgKind::Picture, "", 0, 0, 0, 1, 1, {7, 5, 20, 10}},
+    {IDC_CURRENCY_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 19, 222, 150}},
+    {IDC_RATE_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {235, 19, 172, 150}},
+    {IDC_CURRENCY_NEW, DlgKind::Button, "&A.增加", WS_TABSTOP, 0, 0, 1, 1, {191, 175, 50, 14}},
+    {IDC_CURRENCY_MODIFY, DlgKind::Button, "&R.修改", WS_TABSTOP, 0, 0, 1, 1, {245, 175, 50, 14}},
+    {IDC_CURRENCY_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {299, 175, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {353, 175, 50, 14}},
+};
+
+const DlgItemTemplate kCurrencyEditItems[] = {
+    {-1, DlgKind::Static, "币种代码", 0, 0, 0, 1, 1, {7, 9, 60, 10}},
+    {IDC_CURRENCY_CODE, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {70, 7, 40, 13}},
+    {-1, DlgKind::Static, "币种名称", 0, 0, 0, 1, 1, {7, 27, 60, 10}},
+    {IDC_CURRENCY_NAME, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {70, 25, 80, 13}},
+    {-1, DlgKind::Static, "汇兑损益科目", 0, 0, 0, 1, 1, {7, 45, 60, 10}},
+    {IDC_CURRENCY_ACCOUNT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {70, 43, 110, 13}},
+    {IDC_CURRENCY_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {76, 64, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {130, 64, 50, 14}},
+};
+
+const DlgItemTemplate kRateEditItems[] = {
+    {-1, DlgKind::Static, "设置时间", 0, 0, 0, 1, 1, {7, 9, 40, 10}},
+    {IDC_RATE_YEAR, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {50, 7, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {80, 9, 10, 10}},
+    {IDC_RATE_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {92, 7, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {112, 9, 10, 10}},
+    {IDC_RATE_DAY, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {124, 7, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {144, 9, 10, 10}},
+    {-1, DlgKind::Static, "外币数", 0, 0, 0, 1, 1, {7, 27, 40, 10}},
+    {IDC_RATE_FOREIGN, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {50, 25, 92, 13}},
+    {-1, DlgKind::Static, "本位币数", 0, 0, 0, 1, 1, {7, 45, 40, 10}},
+    {IDC_RATE_HOME, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT, 0, 0, 1, 1, {50, 43, 92, 13}},
+    {IDC_RATE_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {38, 64, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {92, 64, 50, 14}},
+};
+
+const DlgTemplate kAccountTemplates[] = {
+    {IDD_ACCOUNT_DIR, "设置或修改账户", kSetupPopup, 448, 236, kAccountDirItems, std::size(kAccountDirItems)},
+    {IDD_OPENING_BALANCE, "增加新账户...", kSetupPopup, 209, 140, kOpeningBalanceItems,
+     std::size(kOpeningBalanceItems)},
+    {IDD_ACCOUNT_ATTRIBUTES, "账户属性设置、修改", kSetupPopup, 210, 137, kAccountAttributesItems,
+     std::size(kAccountAttributesItems)},
+    {IDD_CURRENCY, "外币币种设置...", kSetupPopup, 414, 196, kCurrencyItems, std::size(kCurrencyItems)},
+    {IDD_CURRENCY_EDIT, "增加外币币种...", kSetupPopup, 187, 85, kCurrencyEditItems, std::size(kCurrencyEditItems)},
+    {IDD_RATE_EDIT, "增加汇率...", kSetupPopup, 160, 85, kRateEditItems, std::size(kRateEditItems)},
+};
+
+// The marker of the active list: an arrow pointing left (currencies) or right (rates).
+QImage ActiveListMarker(bool right) {
+    QImage img(29, 16, QImage::Format_RGB32);
+    img.fill(QColor(212, 208, 200));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(right ? QColor(40, 120, 60) : QColor(30, 70, 150));
+    const QPointF left[] = {{2, 8}, {12, 1}, {12, 5}, {27, 5}, {27, 11}, {12, 11}, {12, 15}};
+    const QPointF rightArrow[] = {{27, 8}, {17, 1}, {17, 5}, {2, 5}, {2, 11}, {17, 11}, {17, 15}};
+    p.drawPolygon(right ? rightArrow : left, 7);
+    return img;
+}
+QImage CurrencyMarker() { return ActiveListMarker(false); }
+QImage RateMarker() { return ActiveListMarker(true); }
+
+
+}  // namespace
+
+void InstallAccountDialogResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger accounts");
+    for (const DlgTemplate& t : kAccountTemplates) r.Dialog(&t);
+    r.Bitmap(IDB_CURRENCY_ACTIVE, &CurrencyMarker);
+    r.Bitmap(IDB_RATE_ACTIVE, &RateMarker);
 }
 
 }  // namespace vxres

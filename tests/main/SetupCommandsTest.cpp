@@ -84,12 +84,16 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
           AccountCase{43508, FALSE, TRUE}, AccountCase{44203, TRUE, FALSE}}) {
         Run(c.id, [&](CDialog& d) {
             auto& dlg = dynamic_cast<CAccountDirDlg&>(d);
-            EXPECT_EQ(dlg.IsLedger(), c.ledger) << c.id;
-            EXPECT_EQ(dlg.IsOpening(), c.opening) << c.id;
-            EXPECT_EQ(dlg.GetDatabase(), Db());
-            EXPECT_EQ(dlg.GetMode(), 0);
-            EXPECT_TRUE(dlg.GetInitialCode().IsEmpty());
-            EXPECT_EQ(dlg.GetOptions(), (CAccountDirDlg::Options{0, 1, 0, 0, 0, 5, 0}));
+            EXPECT_EQ(dlg.m_nLedger, c.ledger ? 1 : 0) << c.id;
+            EXPECT_EQ(dlg.m_bOpening, c.opening) << c.id;
+            EXPECT_EQ(dlg.m_pDatabase, Db());
+            EXPECT_EQ(dlg.m_nMode, 0);
+            EXPECT_FALSE(dlg.m_bQuery);
+            EXPECT_TRUE(dlg.m_strCode.IsEmpty());
+            EXPECT_EQ(d.GetTemplateID(), 860u);
+            EXPECT_EQ(d.GetWindowText(), CString(c.opening ? "设置修改账户、调整年初账户余额" : "设置或修改账户"));
+            EXPECT_EQ(dlg.m_nThisBook, 1);
+            EXPECT_EQ(dlg.m_nFirstPageColumns, 2);  // the index of "%2d栏" of 5 while it runs
         });
     }
     for (UINT id : {44202u, 44207u}) {

@@ -14,6 +14,12 @@ QWidget* CButton::MakeWidget(DWORD dwStyle, QWidget* parent) {
     switch (dwStyle & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX: return new QCheckBox(parent);
+    case BS_3STATE:
+    case BS_AUTO3STATE: {
+        auto* c = new QCheckBox(parent);
+        c->setTristate(true);
+        return c;
+    }
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return new QRadioButton(parent);
     case BS_GROUPBOX: return new QGroupBox(parent);
@@ -88,6 +94,12 @@ void CButton::SetState(BOOL bHighlight) {
 void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) {
     m_style = (m_style & ~0xFFFFu) | nStyle;
     if (auto* b = qobject_cast<QPushButton*>(m_widget)) b->setDefault((nStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    // A check box takes its third (undecided) state only with a three-state style.
+    const UINT type = nStyle & BS_TYPEMASK;
+    if (auto* c = qobject_cast<QCheckBox*>(m_widget)) {
+        const bool three = type == BS_3STATE || type == BS_AUTO3STATE;
+        if (three || type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) c->setTristate(three);
+    }
     if (bRedraw && m_widget) m_widget->update();
 }
 

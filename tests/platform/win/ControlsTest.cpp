@@ -307,6 +307,27 @@ protected:
 };
 }  // namespace
 
+TEST(Controls, ThreeStateCheckBoxesBecomeTwoStateByTheirStyle) {
+    RegisterTestResources();
+    ChoicesDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgChoices));
+    CButton box;
+    ASSERT_TRUE(box.Create("需要", WS_CHILD | WS_VISIBLE | BS_AUTO3STATE, CRect(0, 0, 60, 16), &dlg, 1299));
+    box.SetCheck(BST_CHECKED);
+    box.Click();
+    box.Click();
+    EXPECT_EQ(box.GetCheck(), BST_INDETERMINATE);  // a click on the way reaches the third state
+    box.SetButtonStyle(BS_AUTOCHECKBOX);
+    box.SetCheck(BST_CHECKED);
+    for (int expected : {BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED}) {
+        box.Click();
+        EXPECT_EQ(box.GetCheck(), expected);
+    }
+    box.SetButtonStyle(BS_AUTO3STATE);
+    box.SetCheck(BST_INDETERMINATE);
+    EXPECT_EQ(box.GetCheck(), BST_INDETERMINATE);
+}
+
 TEST(Controls, RadioGroupsListBoxAndPasswordEdit) {
     RegisterTestResources();
     ChoicesDlg dlg;

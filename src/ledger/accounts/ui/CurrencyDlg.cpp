@@ -5,9 +5,9 @@
 #include "platform/win/DC.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
+#include "res/AccountDialogResources.h"
 #include "res/AdminResources.h"
 #include "res/ResourceIds.h"
-#include "res/SetupDialogResources.h"
 #include "res/YearDialogResources.h"
 #include "ui/ListOperations.h"
 
@@ -19,7 +19,7 @@ constexpr int kMarkerHeight = 16;
 unsigned InstallCurrencyResources() {
     vxres::InstallAdminResources();
     vxres::InstallYearDialogResources();
-    vxres::InstallSetupDialogResources();
+    vxres::InstallAccountDialogResources();
     return vxres::IDD_CURRENCY;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/dao/SqlText.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
-#include "res/SetupDialogResources.h"
+#include "res/AccountDialogResources.h"
 
 namespace {
 constexpr int kCurrencyNameChars = 10;
@@ -34,7 +34,7 @@ BEGIN_MESSAGE_MAP(CCurrencyEditDlg, CQxEditDlg)
 END_MESSAGE_MAP()
 
 CCurrencyEditDlg::CCurrencyEditDlg(CDaoDatabase* pDatabase, BOOL bAdd, const CCurrencyRecord& record, CWnd* pParent)
-    : CQxEditDlg((vxres::InstallSetupDialogResources(), vxres::IDD_CURRENCY_EDIT), pParent),
+    : CQxEditDlg((vxres::InstallAccountDialogResources(), vxres::IDD_CURRENCY_EDIT), pParent),
       m_pDatabase(pDatabase),
       m_bAdd(bAdd),
       m_record(record) {

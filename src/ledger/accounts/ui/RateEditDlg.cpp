@@ -11,7 +11,7 @@
 #include "platform/dao/DaoException.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
-#include "res/SetupDialogResources.h"
+#include "res/AccountDialogResources.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ END_MESSAGE_MAP()
 
 CRateEditDlg::CRateEditDlg(CDaoDatabase* pDatabase, const CString& code, BOOL bAdd, const CRateRecord& record,
                            CWnd* pParent)
-    : CQxEditDlg((vxres::InstallSetupDialogResources(), vxres::IDD_RATE_EDIT), pParent),
+    : CQxEditDlg((vxres::InstallAccountDialogResources(), vxres::IDD_RATE_EDIT), pParent),
       m_pDatabase(pDatabase),
       m_strCode(code),
       m_bAdd(bAdd),

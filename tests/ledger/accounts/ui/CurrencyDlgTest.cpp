@@ -10,10 +10,11 @@
 #include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/AccountDialogFixture.h"
 #include "ledger/accounts/ui/CurrencyDlg.h"
 #include "ledger/accounts/ui/CurrencyEditDlg.h"
 #include "ledger/accounts/ui/RateEditDlg.h"
-#include "res/SetupDialogResources.h"
+#include "res/AccountDialogResources.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
@@ -21,16 +22,10 @@ using namespace ledgertest;
 
 namespace {
 
-class CurrencyDlgTest : public LedgerFixture {
+class CurrencyDlgTest : public AccountDialogFixture {
 protected:
     void SetUp() override {
-        LedgerFixture::SetUp();
-        MakeLedger();
-        CZwSubt().CreateTable("XM", &db);
-        app.m_bLogSwitch = TRUE;
-        app.m_logDatabase.Create(dir.file("log.slg").c_str());
-        COperationLog::CreateLogTables(&app.m_logDatabase);
-        app.m_logTask.nTask = 1;
+        AccountDialogFixture::SetUp();
         Currency(db, "0001", "美元");
         Currency(db, "0003", "日元");
         Rate("0001", "20240101", 100, 710);
@@ -38,10 +33,6 @@ protected:
         Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('5603','财务费用',1,'0','0','')");
         Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('5603-1','汇兑损益',2,'0','0','')");
         Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('1002','美元户',1,'0','2','0001')");
-    }
-    void TearDown() override {
-        app.m_logDatabase.Close();
-        LedgerFixture::TearDown();
     }
     static void Currency(CDaoDatabase& target, const char* code, const char* name) {
         CCurrencyRecord c;
@@ -58,20 +49,8 @@ protected:
     }
     // Runs the currency dialog on the database; the work ends it unless it did.
     void Show(CDaoDatabase* pDatabase, std::function<void(CCurrencyDlg&)> work) {
-        prompts.modalDrivers.push_back([work](CDialog& d) {
-            auto& dlg = dynamic_cast<CCurrencyDlg&>(d);
-            work(dlg);
-            if (!dlg.IsEnded()) dlg.SendMessage(WM_COMMAND, IDCANCEL);
-        });
+        Next<CCurrencyDlg>(work);
         CCurrencyDlg(pDatabase).DoModal();
-    }
-    template <typename Dlg>
-    void Next(std::function<void(Dlg&)> work) {
-        prompts.modalDrivers.push_back([work](CDialog& d) {
-            auto& dlg = dynamic_cast<Dlg&>(d);
-            work(dlg);
-            if (!dlg.IsEnded()) dlg.SendMessage(WM_COMMAND, IDCANCEL);
-        });
     }
     static void Currency(CCurrencyEditDlg& e, const char* code, const char* name, const char* account) {
         e.SetDlgItemText(vxres::IDC_CURRENCY_CODE, code);
@@ -87,44 +66,10 @@ protected:
         e.SetDlgItemText(vxres::IDC_RATE_HOME, h);
         e.SendMessage(WM_COMMAND, vxres::IDC_RATE_CONFIRM);
     }
-    static std::vector<CString> Column(CListCtrl& list, int column) {
-        std::vector<CString> texts;
-        for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, column));
-        return texts;
-    }
-    static void Select(CListCtrl& list, std::initializer_list<int> rows) {
-        for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
-        for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-    }
-    static CString Field(CWnd& w, unsigned id) {
-        CString text;
-        w.GetDlgItemText(static_cast<int>(id), text);
-        return text;
-    }
-    static bool Enabled(CDialog& d, unsigned id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-    std::vector<CString> Asked() const {
-        std::vector<CString> texts;
-        for (const auto& m : prompts.messages) texts.push_back(m.text);
-        return texts;
-    }
-    std::vector<CString> LogNotes() {
-        CLogEntryArray entries;
-        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
-        std::vector<CString> notes;
-        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-            if (entries[i].nTaskID == CCurrencyDlg::kLogOperation) notes.push_back(entries[i].sNote);
-        return notes;
-    }
-    static int FocusId() {
-        CWnd* f = CWnd::GetFocus();
-        return f ? f->GetDlgCtrlID() : 0;
-    }
-
-    CQxWinApp app;
-    vxtest::TestPrompts prompts;
+    Texts LogNotes() { return AccountDialogFixture::LogNotes(CCurrencyDlg::kLogOperation); }
 };
 
-using Texts = std::vector<CString>;
+
 
 TEST_F(CurrencyDlgTest, OpeningShowsTheFirstCurrencyWithItsRatesAndTheButtonsFollowTheActiveList) {
     Show(&db, [](CCurrencyDlg& d) {

@@ -1,0 +1,97 @@
+// The directory functions of the account tables: subtree counts, entering,
+// proposed codes, move and copy with the item groups of a copy, the
+// inventory parameters and the batch change.
+#include <gtest/gtest.h>
+
+#include "core/db/QxDataArray.h"
+#include "ledger/accounts/AccountDirectory.h"
+#include "ledger/accounts/LedgerFixture.h"
+
+using namespace ledgertest;
+using namespace vx::ledger;
+
+namespace {
+
+class AccountDirectoryTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        MakeLedger();
+        CZwSubt().CreateTable("XM", &db);
+        Add("1001", "0", "0");
+        Add("1001-10", "0", "a", "2");
+        Add("1403", "1", "0");
+        Add("6601", "0", "0");
+        Add("6601-1", "0", "a", "1");
+        Add("6601-1-1", "0", "1", "1");
+    }
+    void Add(const char* code, const char* fz, const char* op, const char* k0 = "") {
+        CString sql;
+        sql.Format("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,K2,K3,K4) "
+                   "Values('%s','科目%s',%d,'%s','%s','','0',0,0,'%s','','','','')",
+                   code, code, CQxData::CodeLevel(code), op, fz, k0);
+        db.Execute(sql);
+    }
+    CString Groups(const char* code) {
+        return Text(db, std::string("Select Trim(OP) & Trim(K0) From Subt Where KNO='") + code + "'");
+    }
+};
+
+TEST_F(AccountDirectoryTest, SubtreesAndEnteringCountTheDashDescendantsOnly) {
+    EXPECT_EQ(CountAccountSubtree(1, "1001", &db), 2);
+    EXPECT_EQ(CountAccountSubtree(1, "1001-1", &db), 0);
+    EXPECT_EQ(CountAccountSubtree(1, "1403", &db), 1);
+    EXPECT_TRUE(AccountExists(1, "1403", &db));
+    EXPECT_FALSE(AccountExists(0, "1403", &db));
+    EXPECT_TRUE(CanEnterAccount(1, "1001", &db));
+    EXPECT_FALSE(CanEnterAccount(1, "1403", &db));     // quantity accounting
+    EXPECT_FALSE(CanEnterAccount(1, "1001-10", &db));  // item groups
+    EXPECT_FALSE(CanEnterAccount(1, "9999", &db));
+}
+
+TEST_F(AccountDirectoryTest, ProposedCodesFollowTheHighestSubAccount) {
+    EXPECT_EQ(ProposeAccountCode(1, "1001", 20, &db), CString("11"));
+    EXPECT_EQ(ProposeAccountCode(1, "1403", 20, &db), CString("1"));
+    EXPECT_EQ(ProposeAccountCode(1, "", 25, &db), CString("6602"));
+    EXPECT_EQ(ProposeAccountCode(1, "1001", 1, &db), CString("9"));
+}
+
+TEST_F(AccountDirectoryTest, ACopyAsASiblingPrefixLeavesTheLongerSiblingAlone) {
+    CString target = "1001-1";
+    ASSERT_TRUE(MoveOrCopyAccount(1, &db, &db, "6601-1", target, false));
+    EXPECT_EQ(target, CString("1001-1"));
+    EXPECT_EQ(Groups("1001-1"), CString("0"));
+    EXPECT_EQ(Groups("1001-1-1"), CString("0"));
+    EXPECT_EQ(Groups("1001-10"), CString("a2"));
+    EXPECT_EQ(Groups("6601-1-1"), CString("11"));
+
+    CString moved = "1403-1";
+    ASSERT_TRUE(MoveOrCopyAccount(1, &db, &db, "6601-1", moved, true));
+    EXPECT_EQ(Groups("1403-1-1"), CString("11"));
+    EXPECT_EQ(Count(db, "Select Count(*) From Subt Where KNO Like '6601-*'"), 0);
+}
+
+TEST_F(AccountDirectoryTest, InventoryParametersCountOneWhenMissing) {
+    EXPECT_TRUE(InventoryParametersEqual(&db));
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(1,6,'','2')");
+    EXPECT_FALSE(InventoryParametersEqual(&db));
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(1,2,'','2')");
+    EXPECT_TRUE(InventoryParametersEqual(&db));
+}
+
+TEST_F(AccountDirectoryTest, BatchChangesAndExpandedCodes) {
+    CStringArray codes;
+    codes.Add("1001");
+    codes.Add("1403");
+    CZwSubt mask(1), values(1);
+    mask.Clear();
+    values.Clear();
+    mask.DL() = "1";
+    values.DL() = "1";
+    ModifyAccounts(1, codes, mask, values, &db);
+    EXPECT_EQ(Count(db, "Select Count(*) From Subt Where DL='1'"), 2);
+    EXPECT_EQ(ExpandAccountCodes(1, codes, &db), 3);
+    EXPECT_EQ(codes[1], CString("1001-10"));
+}
+
+}  // namespace
