@@ -14,10 +14,12 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
@@ -132,7 +134,7 @@ public:
     }
 };
 
-// The texts a recording drew (TextOut and ExtTextOut, empty ones left out).
+// The texts a recording drew (TextOut and ExtTextOut, empty ones left out), in code page 936.
 std::vector<std::string> TextsOf(const std::vector<CString>& recording) {
     std::vector<std::string> texts;
     for (const CString& line : recording) {
@@ -141,7 +143,7 @@ std::vector<std::string> TextsOf(const std::vector<CString>& recording) {
         const std::size_t q = s.find('"');
         if (q == std::string::npos || s.size() < q + 2) continue;
         const std::string text = s.substr(q + 1, s.size() - q - 2);
-        if (!text.empty()) texts.push_back(text);
+        if (!text.empty()) texts.push_back(vx::Utf8ToGbk(text));
     }
     return texts;
 }
