@@ -31,7 +31,10 @@
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/DC.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/WinApp.h"
 #include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
 
 namespace {
 
@@ -167,10 +170,14 @@ struct Book {
             db.Close();
         }
         app.GetYearFileSession().Open(path, "101", FALSE, "zpf");
+        vxres::InstallResources();
+        vxres::InstallDocFrameResources();
         main = new CMDIFrameWnd;
         main->LoadFrame(vxres::IDR_LOG, WS_OVERLAPPEDWINDOW);
         main->GetWidget()->resize(kWidth + 40, kHeight + 160);
         app.m_pMainWnd = main;
+        // Another figure of this run may have made the framework's stand-in application first.
+        AfxGetApp()->m_pMainWnd = main;
         auto made = std::make_unique<CQxDocTemplate>(vxres::IDR_LOG, RUNTIME_CLASS(BookDoc),
                                                      RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(BookView), kDocType, 0);
         type = made.get();

@@ -113,6 +113,9 @@ private:
     const CTotalsCache::Lines& TotalLinesOf(const CTotalsCache::Key& key);
     // The template column of a shown column, or -1.
     int TemplateColumn(int column) const;
+    // The classes of a shown column (note 1), as bits.
+    enum : int { kNumeric = 1, kSummed = 2, kTotalled = 4, kLined = 8 };
+    static int ClassOf(const CQxDoc* doc, int column);
 
     CTotalsCache m_totals;
 };

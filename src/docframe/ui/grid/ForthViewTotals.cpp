@@ -1,6 +1,7 @@
 // The fourth grid layer: the total rows below the body, their values, labels
 // and lines.
 #include <algorithm>
+#include <cstring>
 
 #include "core/util/NumberFormat.h"
 #include "core/util/ValueArrays.h"
@@ -14,29 +15,26 @@
 
 // ---------------- column classes ----------------
 
-BOOL CForthView::IsNumericColumn(int column) const {
-    const int t = TemplateColumn(column);
-    if (t < 0) return FALSE;
-    const CQxDoc* doc = GetQxDoc();
-    return CFormFormula::IsNumericType(doc->colTypes[t]) || doc->colKinds[t] != CFormFormula::kFixed;
+int CForthView::ClassOf(const CQxDoc* doc, int column) {
+    if (!doc || column < 0 || column >= doc->nColCount || column >= doc->colIndex.GetSize()) return 0;
+    const int t = doc->colIndex[column];
+    if (t < 0 || t >= doc->colTypes.GetSize() || t >= doc->colKinds.GetSize() || t >= doc->colTotals.GetSize()) return 0;
+    const bool number = std::strncmp(doc->colTypes[t], "NUMBER", 6) == 0;
+    int bits = number ? kLined : 0;
+    if (!number && doc->colKinds[t] == CFormFormula::kFixed) return bits;
+    bits |= kNumeric;
+    if (doc->colTotals[t] == CFormFormula::kVerticalSum) bits |= kSummed | kTotalled;
+    if (doc->colTotals[t] == CFormFormula::kAcrossRow) bits |= kTotalled;
+    return bits;
 }
 
-BOOL CForthView::IsSummedColumn(int column) const {
-    const int t = TemplateColumn(column);
-    return t >= 0 && IsNumericColumn(column) && GetQxDoc()->colTotals[t] == CFormFormula::kVerticalSum;
-}
+BOOL CForthView::IsNumericColumn(int column) const { return (ClassOf(GetQxDoc(), column) & kNumeric) != 0; }
 
-BOOL CForthView::IsTotalledColumn(int column) const {
-    const int t = TemplateColumn(column);
-    if (t < 0 || !IsNumericColumn(column)) return FALSE;
-    const int total = GetQxDoc()->colTotals[t];
-    return total == CFormFormula::kVerticalSum || total == CFormFormula::kAcrossRow;
-}
+BOOL CForthView::IsSummedColumn(int column) const { return (ClassOf(GetQxDoc(), column) & kSummed) != 0; }
 
-BOOL CForthView::IsLinedColumn(int column) const {
-    const int t = TemplateColumn(column);
-    return t >= 0 && CFormFormula::IsNumericType(GetQxDoc()->colTypes[t]);
-}
+BOOL CForthView::IsTotalledColumn(int column) const { return (ClassOf(GetQxDoc(), column) & kTotalled) != 0; }
+
+BOOL CForthView::IsLinedColumn(int column) const { return (ClassOf(GetQxDoc(), column) & kLined) != 0; }
 
 // ---------------- computing ----------------
 
@@ -52,7 +50,7 @@ void CForthView::AccumulateRow(int row, CDoubleArray& sums) {
     const CStringArrayEx& cells = doc->rows[row];
     const int columns = static_cast<int>(std::min<INT_PTR>({sums.GetSize(), cells.GetSize(), doc->nColCount}));
     for (int i = 0; i < columns; ++i)
-        if (IsSummedColumn(i)) sums[i] += TextToDouble(cells[i]);
+        if (ClassOf(doc, i) & kSummed) sums[i] += TextToDouble(cells[i]);
 }
 
 const CTotalsCache::Lines& CForthView::TotalLinesOf(const CTotalsCache::Key& key) {

@@ -23,6 +23,7 @@
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -493,6 +494,7 @@ class DocumentCommandsTest : public ForthViewTest {
 protected:
     void SetUp() override {
         ForthViewTest::SetUp();
+        vxres::InstallDocFrameResources();
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(vxres::IDR_LOG, WS_OVERLAPPEDWINDOW));
         app.m_pMainWnd = main;
