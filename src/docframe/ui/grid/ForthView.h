@@ -32,7 +32,10 @@
 //     the document's change record, so a paint or page down that changed
 //     nothing adds up nothing, an edit redoes the rows from its checkpoint on,
 //     and a printout's running totals resume from the previous checkpoint.
-//     RedrawTotals, InitLayout and OnReloadDocument start the totals afresh.
+//     RedrawTotals, InitLayout and OnReloadDocument start the totals afresh;
+//     a module view whose AccumulateRow depends on its own settings calls
+//     RedrawTotals when they change, and code that writes into the rows
+//     directly records the change (CQxDoc::NoteRowsChanged).
 //  5. While overprinting (43400 printing, 43408 preview) a printed page gets
 //     no total labels and no total-row lines, and a head or foot item only
 //     when its field is marked bIsUse; body cells and total values print.

@@ -24,6 +24,7 @@
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -494,6 +495,7 @@ class DocumentCommandsTest : public ForthViewTest {
 protected:
     void SetUp() override {
         ForthViewTest::SetUp();
+        vxres::InstallResources();  // the frames' bars
         vxres::InstallDocFrameResources();
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(vxres::IDR_LOG, WS_OVERLAPPEDWINDOW));
