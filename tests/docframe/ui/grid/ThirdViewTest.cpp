@@ -1,0 +1,492 @@
+// The third grid layer: items and labels from the template, prompts and page
+// numbers on paper, odd or even pages, keys, the context menu, the
+// double-click hook and the nearest-value fill.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "GridViewFixture.h"
+#include "app/YearFileSession.h"
+#include "docframe/ui/grid/ThirdView.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Time.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/DC.h"
+#include "platform/win/Menu.h"
+#include "platform/win/PrintInfo.h"
+#include "platform/win/QtPrintSpooler.h"
+#include "res/ModuleIds.h"
+#include "res/ResourceIds.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+#include "ui/QxPrinterSettings.h"
+
+namespace {
+
+// The third layer over the test's table, with a template of the test's own.
+class ThirdGrid : public gridtest::BasicGridView<CThirdView> {
+public:
+    CFormTemplate form;
+    bool hasTemplate = true;
+    int enterAnswer = 0;
+    int enterCalls = 0;
+    int activations = 0;
+    UINT vetoed = 0;
+    std::vector<UINT> commands;
+
+    CFormTemplate* GetTemplate() override { return hasTemplate ? &form : nullptr; }
+    BOOL OnEnterKey() override {
+        ++enterCalls;
+        return enterAnswer;
+    }
+    void OnActivateCell() override { ++activations; }
+    BOOL IsContextCommandEnabled(UINT nID) override { return nID != vetoed; }
+    void AddContextMenuItems(CMenu* popup) override { popup->AppendMenu(MF_STRING, 43112, "刷新"); }
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
+        if (nCode == CN_COMMAND) commands.push_back(nID);
+        return CThirdView::OnCmdMsg(nID, nCode, pExtra);
+    }
+};
+
+using ThirdFixture = gridtest::BasicGridFixture<ThirdGrid>;
+
+CFormHeadNote Field(int foot, int row, int colPercent, int use, int system, const char* note, const char* words) {
+    CFormHeadNote f;
+    f.Set(foot, row, colPercent, use, system, note, words);
+    return f;
+}
+
+std::string Utf8(const CString& gbk) { return vx::GbkToUtf8(std::string_view(gbk.GetString(), gbk.GetLength())); }
+
+// The texts of a recording of ExtTextOut and TextOut calls (empty ones left out); recordings hold UTF-8.
+std::vector<std::string> RecordedTexts(const std::vector<CString>& rec) {
+    std::vector<std::string> out;
+    for (const CString& line : rec) {
+        const std::string s(line.GetString(), static_cast<std::size_t>(line.GetLength()));
+        if (s.rfind("ExtTextOut ", 0) != 0 && s.rfind("TextOut ", 0) != 0) continue;
+        const std::size_t q = s.find('"');
+        if (q == std::string::npos || s.size() < q + 2) continue;
+        const std::string text = s.substr(q + 1, s.size() - q - 2);
+        if (!text.empty()) out.push_back(text);
+    }
+    return out;
+}
+
+// The text of every page of a PDF file (pdftotext), in UTF-8.
+std::vector<std::string> PdfPageTexts(const std::string& path) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const std::string all = p.readAllStandardOutput().toStdString();
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t ff = all.find('\f'); ff != std::string::npos; ff = all.find('\f', from)) {
+        pages.push_back(all.substr(from, ff - from));
+        from = ff + 1;
+    }
+    return pages;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A key press with modifiers, as the keyboard sends it.
+void Press(CWnd* wnd, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent ev(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(wnd->GetWidget(), &ev);
+}
+
+}  // namespace
+
+TEST_F(ThirdFixture, SystemFieldsBecomeItemsOfTheirLines) {
+    view.form.nTopNum = 2;
+    view.form.nFlag = 7;
+    view.form.nForm = 3;
+    view.form.headNotes.Add(Field(0, 0, 830, 0, 1, "凭证号", ""));
+    view.form.headNotes.Add(Field(0, 1, 10, 0, 0, "主体名", ""));
+    view.form.headNotes.Add(Field(1, 0, 1250, 1, 1, "制单", ""));
+    view.form.headNotes.Add(Field(1, 0, 1270, 1, 1, "审核", ""));
+    Make(3, 10);
+    view.CThirdView::InitLayout();
+    EXPECT_EQ(view.m_bTemplateLoaded, 1);
+    EXPECT_EQ(view.m_template.headNotes.GetSize(), 4);
+    EXPECT_EQ(view.m_nFlag, 7);
+    EXPECT_EQ(view.m_printFormat.m_strFieldMode, CString("3"));
+    EXPECT_EQ(view.m_nColHeadRows, 2);
+    EXPECT_EQ(view.m_nRows, 3);
+    ASSERT_EQ(view.m_nHeadLines, 2);  // every field counts, the label's line too
+    ASSERT_EQ(view.m_nFootLines, 1);
+    ASSERT_EQ(view.GetItemCount(0, "HEAD"), 1);
+    EXPECT_EQ(view.m_headItems[0][0].nPosition, 300);
+    EXPECT_EQ(view.m_headItems[0][0].nWidth, 8);
+    EXPECT_EQ(view.GetItemCount(1, "HEAD"), 0);
+    ASSERT_EQ(view.GetItemCount(0, "FOOT"), 2);
+    EXPECT_EQ(view.m_footItems[0][0].nPosition, 500);
+    EXPECT_EQ(view.m_footItems[0][1].nPosition, 700);
+    EXPECT_EQ(view.m_footItems[0][1].nWidth, 12);
+
+    // A template without header rows is copied, its layout not applied.
+    view.form.nTopNum = 0;
+    view.form.sFna = "T0";
+    view.CThirdView::InitLayout();
+    EXPECT_EQ(view.m_template.sFna, CString("T0"));
+    EXPECT_EQ(view.m_nHeadLines, 2);
+    // Without a template nothing is loaded.
+    ThirdGrid bare;
+    bare.hasTemplate = false;
+    bare.CThirdView::InitLayout();
+    EXPECT_EQ(bare.m_bTemplateLoaded, 0);
+}
+
+TEST_F(ThirdFixture, ListSetters) {
+    Make(3, 10);
+    CArray<int, int> widths;
+    view.SetColumnWidths(widths);
+    EXPECT_EQ(view.m_nCols, 3);
+    widths.Add(4);
+    widths.Add(9);
+    view.SetColumnWidths(widths);
+    ASSERT_EQ(view.m_nCols, 2);
+    EXPECT_EQ(view.m_colWidths[1], 9);
+    CFormLineItemArray items;
+    CFormLineItem item;
+    item.nPosition = 250;
+    item.nWidth = 5;
+    items.Add(item);
+    view.SetLineItems("TAIL", 0, items);
+    ASSERT_EQ(view.GetItemCount(0, "FOOT"), 1);
+    EXPECT_EQ(view.m_footItems[0][0].nPosition, 250);
+    view.SetLineItems("HEAD", 1, items);  // no such line
+    view.SetLineItems("TEXT", 0, items);
+    view.SetLineItems("HEAD", 0, CFormLineItemArray());
+    EXPECT_EQ(view.GetItemCount(0, "HEAD"), 2);
+}
+
+TEST_F(ThirdFixture, LabelsOnTheScreen) {
+    CYearFileSession session;
+    session.SetFile("", "101");
+    session.SetOperatorName("张三");
+    view.form.nTopNum = 1;
+    view.form.headNotes.Add(Field(0, 0, 10, 0, 0, "页码", ""));
+    view.form.headNotes.Add(Field(0, 0, 30, 0, 0, "操作员", ""));
+    view.form.headNotes.Add(Field(1, 0, 50, 0, 0, "当前时间", "#yy年#mm月#dd日"));
+    view.form.headNotes.Add(Field(1, 0, 70, 0, 1, "制单", "sys"));
+    view.form.headNotes.Add(Field(1, 0, 90, 0, 0, "第页码", "x#pp"));
+    vx::SetClockSource([] { return static_cast<std::time_t>(1709640000); });  // 2024-03-05 12:00 UTC
+    Make(3, 10);
+    view.m_pSession = &session;
+    CDC* dc = view.GetDC();
+    ASSERT_NE(dc, nullptr);
+    view.OnPrepareDC(dc);
+    dc->StartRecording();
+    view.DrawHeadFootFields(dc);
+    const std::vector<std::string> texts = RecordedTexts(dc->GetRecording());
+    view.ReleaseDC(dc);
+    vx::SetClockSource(nullptr);
+    // No page number on the screen; a system field is no label; 第页码 is no page field.
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], Utf8("张三(101)"));
+    EXPECT_EQ(texts[1], Utf8("2024年03月05日"));
+    EXPECT_EQ(texts[2], "x#pp");
+}
+
+namespace {
+
+class ThirdPrintTest : public ThirdFixture {
+protected:
+    void SetUp() override {
+        previous = CQxPrinterSettings::SetCurrent(&printer);
+        printer.SelectPrinter("");
+    }
+    void TearDown() override {
+        CQxPrinterSettings::SetCurrent(previous);
+        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    }
+    // Prints pages from..to (0: all) into the file; the texts of its pages.
+    std::vector<std::string> Print(const std::string& name, UINT command, int from = 0, int to = 0) {
+        const std::string file = dir.file(name);
+        printer.SetPdfFile(file.c_str());
+        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+        prompts.printAnswers.push_back([file, from, to](vx::win::PrintDialogRequest& r) {
+            r.printerName = "";
+            r.outputFile = file.c_str();
+            if (from > 0) {
+                r.fromPage = from;
+                r.toPage = to;
+            } else {
+                r.fromPage = r.minPage;
+                r.toPage = r.maxPage;
+            }
+            return TRUE;
+        });
+        view.SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        return PdfPageTexts(file);
+    }
+    // A body of exactly `pages` printed pages.
+    void MakePages(int pages) {
+        Print("measure.pdf", ID_FILE_PRINT);
+        const int lines = view.GetLinesPerPage(1);
+        ASSERT_GT(lines, 0);
+        const int rows = (pages - 1) * lines + 1;
+        view.Resize(rows);
+        view.m_nRows = rows;
+    }
+    vxtest::TempDir dir;
+    vxtest::TestPrompts prompts;
+    CQxPrinterSettings printer;
+    CQxPrinterSettings* previous = nullptr;
+    CYearFileSession session;
+};
+
+}  // namespace
+
+TEST_F(ThirdPrintTest, PageNumbersAndPromptsOnPaper) {
+    session.SetFile("", "101");
+    session.SetOperatorName("张三");
+    view.form.nTopNum = 1;
+    view.form.sFna = "TITLE";
+    view.form.headNotes.Add(Field(0, 0, 5, 0, 0, "页码", ""));
+    view.form.headNotes.Add(Field(0, 0, 40, 0, 0, "页码", "#pp/#pt"));
+    view.form.headNotes.Add(Field(0, 0, 80, 1, 0, "套打页码", ""));
+    view.form.headNotes.Add(Field(1, 0, 10, 0, 0, "操作员", ""));
+    view.form.headNotes.Add(Field(1, 0, 60, 0, 0, "第页码", "k#pp"));
+    Make(3, 10);
+    view.m_pSession = &session;
+    MakePages(7);
+    const std::vector<std::string> pages = Print("plain.pdf", ID_FILE_PRINT);
+    ASSERT_EQ(pages.size(), 7u);
+    EXPECT_TRUE(Has(pages[2], Utf8("第 3 页"))) << pages[2];
+    EXPECT_TRUE(Has(pages[2], "3/7")) << pages[2];
+    EXPECT_TRUE(Has(pages[2], Utf8("张三(101)"))) << pages[2];
+    EXPECT_TRUE(Has(pages[2], "k#pp")) << pages[2];
+    EXPECT_TRUE(Has(pages[6], Utf8("第 7 页"))) << pages[6];
+
+    // Overprinting: the 套打页码 field alone, as the bare number; no 页码, no title.
+    const std::vector<std::string> over = Print("over.pdf", vxres::ID_OVERPRINT);
+    ASSERT_EQ(over.size(), 7u);
+    std::string text = over[2];
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+               text.end());
+    EXPECT_EQ(text, "3");
+    EXPECT_EQ(view.m_bOverprint, 0);
+}
+
+TEST(ThirdViewOddEven, PagesOfARange) {
+    const struct {
+        int mode;
+        UINT from, to;
+        std::vector<UINT> pages;
+    } cases[] = {
+        {1, 2, 6, {3, 5}},
+        {2, 2, 6, {2, 4, 6}},
+        {1, 1, 5, {1, 3, 5}},
+        {2, 1, 5, {2, 4}},
+        {2, 3, 3, {}},
+        {1, 6, 2, {5, 3}},  // a range given backwards runs backwards
+    };
+    for (const auto& c : cases) {
+        std::vector<UINT> got;
+        const int step = c.to < c.from ? -1 : 1;
+        for (UINT cur = c.from; cur != c.to + step; cur += step) {
+            const UINT p = CThirdView::MapOddEvenPage(c.mode, 1, 9, c.from, c.to, cur);
+            if (p == 0) break;
+            got.push_back(p);
+        }
+        EXPECT_EQ(got, c.pages) << c.mode << " " << c.from << ".." << c.to;
+    }
+}
+
+TEST_F(ThirdPrintTest, OddAndEvenPagesPrintTheRealPages) {
+    view.form.nTopNum = 1;
+    view.form.headNotes.Add(Field(0, 0, 40, 0, 0, "页码", "#pp/#pt"));
+    Make(3, 10);
+    MakePages(7);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CThirdView::ID_PRINT_ODD_PAGES, 0), 0);
+    EXPECT_EQ(view.m_nOddEven, 1);
+    std::vector<std::string> pages = Print("odd.pdf", ID_FILE_PRINT, 2, 6);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(Has(pages[0], "3/7")) << pages[0];
+    EXPECT_TRUE(Has(pages[1], "5/7")) << pages[1];
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CThirdView::ID_PRINT_EVEN_PAGES, 0), 0);
+    EXPECT_EQ(view.m_nOddEven, 2);
+    pages = Print("even.pdf", ID_FILE_PRINT, 2, 6);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(Has(pages[0], "2/7"));
+    EXPECT_TRUE(Has(pages[1], "4/7"));
+    EXPECT_TRUE(Has(pages[2], "6/7"));
+    // Toggled back, every page of the range again; a new initial update clears the mode.
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CThirdView::ID_PRINT_EVEN_PAGES, 0), 0);
+    EXPECT_EQ(view.m_nOddEven, 0);
+    EXPECT_EQ(Print("all.pdf", ID_FILE_PRINT, 2, 6).size(), 5u);
+    view.m_nOddEven = 1;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.m_nOddEven, 0);
+}
+
+TEST_F(ThirdFixture, KeysSendTheirCommandsInEditMode) {
+    Make(3, 10);
+    Edit();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        UINT command;  // 0: none of this layer's commands
+    } cases[] = {
+        {Qt::Key_F3, Qt::NoModifier, ID_EDIT_REPEAT},
+        {Qt::Key_F, Qt::ControlModifier, ID_EDIT_FIND},
+        {Qt::Key_H, Qt::ControlModifier, vxres::ID_EDIT_REPLACE},
+        {Qt::Key_A, Qt::ControlModifier, ID_EDIT_SELECT_ALL},
+        {Qt::Key_Z, Qt::ControlModifier, vxres::ID_EDIT_UNDO},
+        {Qt::Key_Y, Qt::ControlModifier, vxres::ID_EDIT_REDO},
+        {Qt::Key_Delete, Qt::NoModifier, vxres::ID_DELETE},
+        {Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_F3, Qt::ShiftModifier, 0},
+    };
+    for (const auto& c : cases) {
+        view.commands.clear();
+        Press(&view, c.key, c.mods);
+        if (c.command) {
+            ASSERT_EQ(view.commands.size(), 1u) << c.key;
+            EXPECT_EQ(view.commands[0], c.command) << c.key;
+        } else {
+            EXPECT_TRUE(view.commands.empty()) << c.key;
+        }
+    }
+    // Outside edit mode the keys go to the layers below.
+    view.m_bEditMode = 0;
+    view.commands.clear();
+    Press(&view, Qt::Key_F, Qt::ControlModifier);
+    Press(&view, Qt::Key_F3);
+    EXPECT_TRUE(view.commands.empty());
+}
+
+TEST_F(ThirdFixture, EnterAsksTheModuleFirst) {
+    Make(3, 10);
+    Edit();
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    view.enterAnswer = 1;
+    Press(&view, Qt::Key_Return);
+    EXPECT_EQ(view.enterCalls, 1);
+    EXPECT_EQ(view.m_nCurCol, 0);
+    view.enterAnswer = 0;
+    Press(&view, Qt::Key_Return);
+    EXPECT_EQ(view.enterCalls, 2);
+    EXPECT_EQ(view.m_nCurCol, 1);
+}
+
+TEST_F(ThirdFixture, DoubleClickAndF2CommandActivateTheCell) {
+    Make(3, 10);
+    vxtest::DoubleClick(&view, CellPoint(1, 1));
+    EXPECT_EQ(view.activations, 1);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CThirdView::ID_ACTIVATE_CELL, 0), 0);
+    EXPECT_EQ(view.activations, 2);
+}
+
+TEST_F(ThirdFixture, ContextMenuItemsAndTheirStates) {
+    vxtest::TestPrompts prompts;
+    Make(3, 10);
+    std::vector<vxtest::MenuItemSeen> seen;
+    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
+        seen = items;
+        return CThirdView::ID_PRINT_ODD_PAGES;
+    });
+    view.vetoed = ID_EDIT_SELECT_ALL;
+    view.OnContextMenu(&view, CPoint(10, 10));
+    const std::vector<UINT> order = {CThirdView::ID_PRINT_ODD_PAGES, CThirdView::ID_PRINT_EVEN_PAGES, 0,
+                                     ID_FILE_NEW, 0, vxres::ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                                     vxres::ID_PASTE_OVER_CELLS, vxres::ID_PASTE_DOWN_COLUMN,
+                                     vxres::ID_INSERT_LINE_BEFORE, vxres::ID_INSERT_LINE_AFTER, vxres::ID_DELETE,
+                                     ID_EDIT_SELECT_ALL, 0, ID_EDIT_FIND, ID_EDIT_REPEAT, vxres::ID_EDIT_REPLACE,
+                                     43112};
+    ASSERT_EQ(seen.size(), order.size());
+    std::map<UINT, vxtest::MenuItemSeen> byId;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(seen[i].id, order[i]) << i;
+        byId[seen[i].id] = seen[i];
+    }
+    EXPECT_EQ(Utf8(byId[CThirdView::ID_PRINT_ODD_PAGES].text), Utf8("打印奇数页"));
+    EXPECT_EQ(Utf8(byId[vxres::ID_EDIT_REPLACE].text), Utf8("替换(&E)\tCtrl+H"));
+    // Not editing, nothing found yet: the edit commands are grey, find is not.
+    EXPECT_FALSE(byId[ID_EDIT_FIND].grayed);
+    EXPECT_TRUE(byId[ID_EDIT_REPEAT].grayed);
+    EXPECT_TRUE(byId[vxres::ID_EDIT_REPLACE].grayed);
+    EXPECT_TRUE(byId[vxres::ID_INSERT_LINE_BEFORE].grayed);
+    EXPECT_TRUE(byId[vxres::ID_DELETE].grayed);
+    EXPECT_TRUE(byId[ID_EDIT_SELECT_ALL].grayed);  // the module said no
+    EXPECT_FALSE(byId[43112].grayed);
+    EXPECT_FALSE(byId[CThirdView::ID_PRINT_ODD_PAGES].checked);
+    // The choice went to the view.
+    EXPECT_EQ(view.m_nOddEven, 1);
+
+    Edit();
+    view.m_strFind = "x";
+    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
+        seen = items;
+        return 0u;
+    });
+    view.OnContextMenu(&view, CPoint(10, 10));
+    byId.clear();
+    for (const auto& item : seen) byId[item.id] = item;
+    EXPECT_TRUE(byId[CThirdView::ID_PRINT_ODD_PAGES].checked);
+    EXPECT_FALSE(byId[CThirdView::ID_PRINT_EVEN_PAGES].checked);
+    EXPECT_FALSE(byId[ID_EDIT_REPEAT].grayed);
+    EXPECT_FALSE(byId[vxres::ID_EDIT_REPLACE].grayed);
+    EXPECT_FALSE(byId[vxres::ID_PASTE_DOWN_COLUMN].grayed);
+    EXPECT_TRUE(byId[ID_EDIT_COPY].grayed);  // no selection
+    EXPECT_FALSE(byId[vxres::ID_DELETE].grayed);
+}
+
+TEST_F(ThirdFixture, TextImportAndSaveAsStayDisabled) {
+    Make(3, 10);
+    class Enabled : public CCmdUI {
+    public:
+        BOOL on = TRUE;
+        void Enable(BOOL bOn) override { on = bOn; }
+    } ui;
+    view.OnUpdateTextImport(&ui);
+    EXPECT_FALSE(ui.on);
+    ui.on = TRUE;
+    view.OnUpdateFileSaveAs(&ui);
+    EXPECT_FALSE(ui.on);
+}
+
+TEST_F(ThirdFixture, CopyNearestValueTakesTheNearestTextAboveFirst) {
+    Make(8, 10);
+    view.cells[1][1] = "up";
+    view.cells[6][1] = "down";
+    Edit();
+    view.MoveCurrentCell(4, 1, 0, "TEXT", 0, 0, 1);
+    view.calls.clear();
+    EXPECT_EQ(view.CopyNearestValue(), 0);
+    EXPECT_EQ(view.cells[4][1], CString("up"));
+    EXPECT_EQ(view.Count("changed"), 1);
+    EXPECT_EQ(view.Count("entered"), 1);
+    EXPECT_TRUE(view.IsEdited());
+    // Row 0 looks downward; a cell with a text is left alone.
+    view.MoveCurrentCell(0, 1, 0, "TEXT", 0, 0, 1);
+    view.CopyNearestValue();
+    EXPECT_EQ(view.cells[0][1], CString("up"));
+    view.CopyNearestValue();
+    EXPECT_EQ(view.cells[0][1], CString("up"));
+    // An empty column below row 0 copies nothing.
+    view.MoveCurrentCell(0, 2, 0, "TEXT", 0, 0, 1);
+    view.calls.clear();
+    view.CopyNearestValue();
+    EXPECT_EQ(view.cells[0][2], CString());
+    EXPECT_EQ(view.Count("changed"), 0);
+    // Neither outside edit mode nor in a protected cell.
+    view.cells[3][0] = "#p";
+    view.cells[2][0] = "t";
+    view.MoveCurrentCell(5, 0, 0, "TEXT", 0, 0, 1);
+    view.m_bEditMode = 0;
+    view.CopyNearestValue();
+    EXPECT_EQ(view.cells[5][0], CString());
+}
