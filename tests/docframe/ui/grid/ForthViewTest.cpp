@@ -22,6 +22,7 @@
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
+#include "platform/win/WinApp.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -500,6 +501,8 @@ protected:
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(vxres::IDR_LOG, WS_OVERLAPPEDWINDOW));
         app.m_pMainWnd = main;
+        // The framework's application may be another test's (its stand-in): it hosts the frames too.
+        AfxGetApp()->m_pMainWnd = main;
         auto made = std::make_unique<CQxDocTemplate>(vxres::IDR_LOG, RUNTIME_CLASS(SheetDoc),
                                                      RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(CForthView), 62, 0);
         type = made.get();
@@ -511,6 +514,7 @@ protected:
         main->DestroyWindow();
         vxtest::ProcessEvents();
         app.m_pMainWnd = nullptr;
+        AfxGetApp()->m_pMainWnd = nullptr;
         ForthViewTest::TearDown();
     }
     CForthView* ViewOf(CQxDoc* d) {
