@@ -245,7 +245,7 @@ void CPreviewWnd::Close(bool print) {
     CView* view = m_pView;
     if (view) {
         view->m_pPreview = nullptr;
-        view->OnEndPrinting(m_pInfo->m_pPD->GetPrinterDC(), m_pInfo.get());
+        view->OnEndPrintPreview(m_pInfo->m_pPD->GetPrinterDC(), m_pInfo.get(), POINT{0, 0}, this);
     }
     m_pInfo->m_pPD->DeletePrinterDC();
     if (m_pLockedMain) m_pLockedMain->EnableWindow(TRUE);

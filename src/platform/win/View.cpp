@@ -95,6 +95,8 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
+void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewWnd*) { OnEndPrinting(pDC, pInfo); }
+
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra)) return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);

@@ -13,7 +13,9 @@
 //  3. Per page: OnPrepareDC then OnPrint (default: OnDraw), by the print loop
 //     (PrintLoop.h) or the preview (PreviewWnd.h). The default OnPrepareDC
 //     stops after page 1 when the maximum page is still 0xFFFF (length unknown).
-//  4. OnEndPrinting, also after a failed start or when the preview closes.
+//  4. OnEndPrinting, also after a failed start; when a preview closes (its
+//     close or its print button) OnEndPrintPreview, whose default runs
+//     OnEndPrinting.
 
 #include <memory>
 
@@ -65,6 +67,9 @@ public:
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The preview on this view is closing; point is the spot of the page that
+    // was shown at the window's top left.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewWnd* pPreview);
 
     void OnPaint() override;
     // Commands: the view's map, then the document.

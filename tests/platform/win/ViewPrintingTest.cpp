@@ -59,6 +59,10 @@ public:
         CView::OnPrint(pDC, pInfo);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { m_log.emplace_back("end"); }
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewWnd* pPreview) override {
+        m_log.emplace_back(pPreview && pPreview == GetPreview() ? "end preview (still open)" : "end preview");
+        CView::OnEndPrintPreview(pDC, pInfo, point, pPreview);
+    }
 
 private:
     UINT m_current = 0;
@@ -173,7 +177,7 @@ TEST_F(ViewPrintingTest, PreviewShowsThePagesAndPagesThroughThem) {
 
     view.m_log.clear();
     preview->OnPreviewClose();
-    EXPECT_EQ(view.m_log, std::vector<CString>{"end"});
+    EXPECT_EQ(view.m_log, (std::vector<CString>{"end preview", "end"}));
     EXPECT_EQ(view.GetPreview(), nullptr);
     vxtest::ProcessEvents();
     EXPECT_EQ(PdfPages("direct.pdf"), 0u);  // a preview prints nothing

@@ -1,5 +1,7 @@
 #include "docframe/ui/document/QxDoc.h"
 
+#include <algorithm>
+
 #include "app/ModuleTabsPort.h"
 #include "app/QxDataType.h"
 #include "app/QxWinApp.h"
@@ -117,6 +119,7 @@ int CQxDoc::BindTemplate() {
 void CQxDoc::InitDocument() {}
 
 void CQxDoc::ClearStructure() {
+    NoteRowsChanged(0);
     headLineFields.RemoveAll();
     footLineFields.RemoveAll();
     headLineTexts.RemoveAll();
@@ -308,7 +311,9 @@ int CQxDoc::CompileFormulas(CColumnCaculate& calc, CLongArray& indexes, CStringA
 }
 
 void CQxDoc::EvaluateRow(CColumnCaculate& calc, CLongArray& indexes, CStringArray& formulas, int row) {
-    if (InRange(row, rows.GetSize())) calc.EvaluateRow(indexes, formulas, rows[row]);
+    if (!InRange(row, rows.GetSize())) return;
+    calc.EvaluateRow(indexes, formulas, rows[row]);
+    NoteRowsChanged(row);
 }
 
 void CQxDoc::RecomputeAll() {
@@ -317,9 +322,11 @@ void CQxDoc::RecomputeAll() {
     CStringArray formulas;
     if (!CompileFormulas(calc, indexes, formulas)) return;
     for (int r = 0; r < GetRowCount(); ++r) EvaluateRow(calc, indexes, formulas, r);
+    NoteRowsChanged(0);
 }
 
 int CQxDoc::FormatNumbers() {
+    NoteRowsChanged(0);
     int count = 0;
     for (int c = 0; c < nColCount; ++c) {
         const int t = colIndex[c];
@@ -361,6 +368,7 @@ void CQxDoc::AppendEmptyRow() {
     CStringArrayEx row;
     CString flags;
     MakeEmptyRow(row, flags);
+    NoteRowsChanged(GetRowCount());
     rows.Add(row);
     rowFlags.Add(flags);
 }
@@ -373,11 +381,16 @@ void CQxDoc::AppendRows(int n) {
     const INT_PTR remove = -static_cast<INT_PTR>(n) < rows.GetSize() ? -static_cast<INT_PTR>(n) : rows.GetSize();
     rows.RemoveAt(rows.GetSize() - remove, remove);
     rowFlags.RemoveAt(rowFlags.GetSize() - remove, remove);
+    NoteRowsChanged(GetRowCount());
     if (rows.GetSize() == 0) AppendEmptyRow();
 }
 
 void CQxDoc::InsertRows(int position, int row, int n) {
     if (n == 0) return;
+    // Rows move from the nearer of the two places on (a negative n takes -n rows before position).
+    const long long from = std::min(static_cast<long long>(position) - (n < 0 ? -static_cast<long long>(n) : 0),
+                                    static_cast<long long>(row) + 1);
+    NoteRowsChanged(static_cast<int>(std::clamp<long long>(from, 0, INT_MAX)));
     CStringArrayEx empty;
     CString flags;
     MakeEmptyRow(empty, flags);
@@ -487,7 +500,10 @@ void CQxDoc::GetCell(int row, int column, LPCTSTR region, CString& text, CString
 void CQxDoc::SetCell(int row, int column, LPCTSTR region, const CString& text) {
     const CString name = region ? region : "";
     if (name == "TEXT") {
-        if (InRange(row, rows.GetSize()) && InRange(column, rows[row].GetSize())) rows[row][column] = text;
+        if (InRange(row, rows.GetSize()) && InRange(column, rows[row].GetSize())) {
+            rows[row][column] = text;
+            NoteRowsChanged(row);
+        }
         return;
     }
     if (CString* cell = LineText(name == "HEAD" ? 0 : 1, row, column)) *cell = text;
@@ -565,6 +581,22 @@ int CQxDoc::HasUnsavedEdits() {
 // ---- commands and closing ----
 
 void CQxDoc::OnFileSave() { DoFileSave(); }
+
+// ---- the body's change record ----
+
+void CQxDoc::NoteRowsChanged(int row) {
+    m_changedRows[m_nBodyRevision % kChangeRecordSize] = std::max(0, row);
+    // Wraps to 0 rather than overflowing; a reader that far behind redoes everything.
+    m_nBodyRevision = m_nBodyRevision == INT_MAX ? 0 : m_nBodyRevision + 1;
+}
+
+int CQxDoc::FirstRowChangedSince(int revision) const {
+    if (revision == m_nBodyRevision) return kNoRowChanged;
+    if (revision < 0 || revision > m_nBodyRevision || m_nBodyRevision - revision > kChangeRecordSize) return 0;
+    int lowest = kNoRowChanged;
+    for (int r = revision; r < m_nBodyRevision; ++r) lowest = std::min(lowest, m_changedRows[r % kChangeRecordSize]);
+    return lowest;
+}
 
 void CQxDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(bReadOnly == 0); }
 

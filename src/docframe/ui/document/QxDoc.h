@@ -30,7 +30,14 @@
 //  7. Command 43405 shows the document-properties sheet on the document's
 //     template (enabled while the template has header rows); text import
 //     (43414) belongs to the grid views.
+//  8. Every change of the body is recorded with the lowest row it reaches
+//     (NoteRowsChanged): SetCell of a body cell, AppendEmptyRow, AppendRows,
+//     InsertRows, EvaluateRow, RecomputeAll, FormatNumbers and the rebuilding
+//     of the structure record theirs; code that writes into rows directly
+//     records its change itself. Views keep what they derive from the whole
+//     body (the totals) and ask FirstRowChangedSince what to redo.
 
+#include <climits>
 #include <initializer_list>
 
 #include "core/util/LongArray.h"
@@ -131,6 +138,16 @@ public:
     CStringArray& GetSettings() { return *m_pSettings; }
     int GetRowCount() const { return static_cast<int>(rows.GetSize()); }
 
+    // ---- the body's change record (design note 8) ----
+    static constexpr int kNoRowChanged = INT_MAX;
+    // A number that moves on with every recorded change of the body.
+    int GetBodyRevision() const { return m_nBodyRevision; }
+    // The lowest row changed since the body had that revision: kNoRowChanged
+    // when nothing was, 0 when the record does not reach back that far.
+    int FirstRowChangedSince(int revision) const;
+    // Records a change of the rows from `row` on.
+    void NoteRowsChanged(int row = 0);
+
     // Fields, in the order of the document's data model.
     CDaoDatabase* pDatabase = nullptr;
     int nModule = 0;
@@ -185,4 +202,7 @@ private:
 
     CStringArray m_ownSettings;
     CStringArray* m_pSettings = &m_ownSettings;
+    static constexpr int kChangeRecordSize = 64;
+    int m_nBodyRevision = 0;
+    int m_changedRows[kChangeRecordSize] = {};
 };

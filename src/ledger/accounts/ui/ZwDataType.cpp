@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/QxWinApp.h"
-#include "docframe/ui/ModuleView.h"
+#include "docframe/ui/grid/ForthView.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
@@ -72,7 +72,7 @@ void CZwDataType::Register() {
     bool first = true;
     for (const DocType& d : kDocTypes) {
         auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                  RUNTIME_CLASS(CModuleView), d.type, d.flag);
+                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
         t->m_nModule = 1;
         t->AddDocEntry(0, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);
         if (first) {

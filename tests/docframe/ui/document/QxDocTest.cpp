@@ -425,3 +425,38 @@ TEST_F(QxDocTest, DeletingATemplateKeepsEachLaterTemplatesPrintSettings) {
 }
 
 }  // namespace
+
+TEST_F(QxDocTest, TheBodyRecordsTheLowestRowEachChangeReaches) {
+    SheetDoc doc;
+    SheetColumns(doc);
+    Open(doc);
+    Fill(doc, {{"a"}, {"b"}, {"c"}, {"d"}});
+    int seen = doc.GetBodyRevision();
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), CQxDoc::kNoRowChanged);
+    doc.SetCell(3, 0, "TEXT", "x");
+    doc.SetCell(2, 0, "TEXT", "y");
+    doc.SetCell(99, 0, "TEXT", "z");  // outside the body: nothing changes
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 2);
+
+    seen = doc.GetBodyRevision();
+    doc.AppendRows(2);
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 4);
+    doc.AppendRows(-3);
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 3);
+    doc.InsertRows(1, 2, 1);
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 1);
+
+    // The head is no part of the body.
+    seen = doc.GetBodyRevision();
+    doc.SetCell(0, 0, "FOOT", "v");
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), CQxDoc::kNoRowChanged);
+    doc.FormatNumbers();
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 0);
+
+    // A reader further behind than the record reaches redoes everything.
+    seen = doc.GetBodyRevision();
+    for (int i = 0; i < 100; ++i) doc.SetCell(2, 0, "TEXT", "w");
+    EXPECT_EQ(doc.FirstRowChangedSince(seen), 0);
+    EXPECT_EQ(doc.FirstRowChangedSince(doc.GetBodyRevision() - 1), 2);
+    EXPECT_EQ(doc.FirstRowChangedSince(doc.GetBodyRevision() + 5), 0);
+}
