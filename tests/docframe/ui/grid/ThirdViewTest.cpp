@@ -43,6 +43,7 @@ public:
     int activations = 0;
     UINT vetoed = 0;
     std::vector<UINT> commands;
+    bool swallowCommands = false;  // record only: find and replace would open their dialog
 
     CFormTemplate* GetTemplate() override { return hasTemplate ? &form : nullptr; }
     BOOL OnEnterKey() override {
@@ -53,7 +54,10 @@ public:
     BOOL IsContextCommandEnabled(UINT nID) override { return nID != vetoed; }
     void AddContextMenuItems(CMenu* popup) override { popup->AppendMenu(MF_STRING, 43112, "刷新"); }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
-        if (nCode == CN_COMMAND) commands.push_back(nID);
+        if (nCode == CN_COMMAND) {
+            commands.push_back(nID);
+            if (swallowCommands) return TRUE;
+        }
         return CThirdView::OnCmdMsg(nID, nCode, pExtra);
     }
 };
@@ -335,6 +339,7 @@ TEST_F(ThirdPrintTest, OddAndEvenPagesPrintTheRealPages) {
 TEST_F(ThirdFixture, KeysSendTheirCommandsInEditMode) {
     Make(3, 10);
     Edit();
+    view.swallowCommands = true;
     const struct {
         int key;
         Qt::KeyboardModifiers mods;
