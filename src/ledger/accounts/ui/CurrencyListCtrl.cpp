@@ -117,11 +117,14 @@ void CCurrencyListCtrl::OnDelete() {
     for (int row = 0; row < GetItemCount() && row < m_records.GetSize(); ++row)
         if (GetItemState(row, LVIS_SELECTED)) codes.push_back(m_records[row].WNO);
     if (codes.empty()) return;
+    // Only the currencies really deleted are logged: one an account still uses stays.
     CString note = "删除外币科目：";
+    bool deleted = false;
     try {
         for (const CString& code : codes) {
-            DeleteCurrency(code, m_pDatabase);
+            if (!DeleteCurrency(code, m_pDatabase)) continue;
             note += code + " ";
+            deleted = true;
         }
     } catch (const CDaoException& e) {
         ReportError(e.GetDescription());
@@ -134,7 +137,7 @@ void CCurrencyListCtrl::OnDelete() {
     if (GetItemCount() > 0) {
         const int count = static_cast<int>(codes.size());
         ShowAndSelectRow(this, count < GetItemCount() ? count : GetItemCount() - 1);
-        COperationLog(0, CCurrencyDlg::kLogOperation, note);
+        if (deleted) COperationLog(0, CCurrencyDlg::kLogOperation, note);
     }
     if (m_pDlg) m_pDlg->UpdateButtons();
 }

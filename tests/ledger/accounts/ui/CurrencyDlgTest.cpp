@@ -189,8 +189,15 @@ TEST_F(CurrencyDlgTest, CurrenciesInUseStayAndTheLastDeletionIsNotLogged) {
         d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_DELETE);
         EXPECT_EQ(Column(d.m_currencyList, 0), Texts{"0001"});
     });
-    // The log keeps the note without its closing blank.
-    EXPECT_EQ(LogNotes(), Texts{"删除外币科目：0001 0003 0004"});
+    // The log names only the deleted currencies, without the closing blank.
+    EXPECT_EQ(LogNotes(), Texts{"删除外币科目：0003 0004"});
+    // Deleting only a currency in use logs nothing.
+    Show(&db, [](CCurrencyDlg& d) {
+        Select(d.m_currencyList, {0});
+        d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_DELETE);
+        EXPECT_EQ(Column(d.m_currencyList, 0), Texts{"0001"});
+    });
+    EXPECT_EQ(LogNotes().size(), 1u);
     Exec("Update Subt Set FZN='' Where KNO='1002'");
     Show(&db, [](CCurrencyDlg& d) {
         Select(d.m_currencyList, {0});
