@@ -7,7 +7,7 @@
 //
 // Conventions of every ledger query (here and in QuantityLedgerRow.h,
 // MultiColumnLedger.h):
-//  1. Debit part 0.5*(1+F)*MY, credit part 0.5*(1-F)*MY, signed amount F*MY;
+//  1. The debit amount is 0.5*(1+F)*MY, the credit amount 0.5*(1-F)*MY, the signed amount F*MY;
 //     balances are signed, debit positive.
 //  2. A line whose CER is empty (or NULL) is an opening-balance row: it counts
 //     in balances, never in turnovers.
