@@ -127,7 +127,8 @@ void CVoucherListCtrl::GetIcons(CUIntArray& icons) {
 }
 
 void CVoucherListCtrl::OnOpen() {
-    if (m_pDlg) m_pDlg->SendMessage(WM_COMMAND, IDOK);
+    // A double click or Enter reaches here without the menu's enabling: the right is asked too.
+    if (m_pDlg && IsCommandAllowed(vxres::ID_OPEN)) m_pDlg->SendMessage(WM_COMMAND, IDOK);
 }
 
 void CVoucherListCtrl::OnDelete() { DeleteSelected(); }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -77,8 +78,6 @@ protected:
         CBusinessMonths::Reset(db, 2024);
         for (const char* account : {"'1001','现金','0'", "'1122','应收','0'"})
             db->Execute((std::string("Insert Into Subt(KNO,NA,OP,FZ) Values(") + account + ",'0')").c_str());
-        for (const char* c : {"'A','收款'", "'B','付款'"})
-            db->Execute((std::string("Insert Into CerCls(CNO,NA) Values(") + c + ")").c_str());
         doc.pDatabase = db;
         doc.nModule = 1;
         doc.nFlag = 100;
@@ -98,6 +97,10 @@ protected:
         app.GetYearFileSession().ReadRights();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
+    // Voucher classes A and B.
+    void Classes() {
+        for (const char* c : {"'A','收款'", "'B','付款'"}) Exec(std::string("Insert Into CerCls(CNO,NA) Values(") + c + ")");
+    }
     long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
     // A balanced voucher of two lines.
     void Voucher(const char* key, const char* maker, const char* reviewer = "", const char* date = nullptr) {
@@ -186,6 +189,7 @@ protected:
 };
 
 TEST_F(VoucherListDlgTest, RowsFollowTheFiltersAndTheBoxesExcludeEachOther) {
+    Classes();
     Voucher("03_A002", "103");
     Voucher("01_A001", "102");
     Voucher("03_A001", "103", "102", "20240305");
@@ -201,6 +205,8 @@ TEST_F(VoucherListDlgTest, RowsFollowTheFiltersAndTheBoxesExcludeEachOther) {
         EXPECT_EQ(list.GetItemText(2, 3), CString("102"));
         EXPECT_EQ(list.GetItemText(2, 4), CString("0"));
         EXPECT_EQ(list.GetItemText(2, 5), CString("0"));
+        if (const char* folder = std::getenv("VEXLOR_SCREENSHOT_DIR"))
+            vxtest::SavePng(&d, std::string(folder) + "/voucher-list.png");
 
         // 未复核 with 可复核: other makers' unreviewed vouchers.
         Click(d, vxres::IDC_VLIST_UNREVIEWED);
@@ -252,13 +258,14 @@ TEST_F(VoucherListDlgTest, RowsFollowTheFiltersAndTheBoxesExcludeEachOther) {
 }
 
 TEST_F(VoucherListDlgTest, OpenNeedsARowAndHandsTheChosenKeysInRowOrder) {
+    Classes();
     Voucher("03_A001", "103");
     Voucher("01_A001", "102");
     INT_PTR result = Run(CVoucherListDlg::kModeOpen, [](CVoucherListDlg& d) {
         d.SendMessage(WM_COMMAND, IDOK);  // nothing chosen: stays open, silently
         EXPECT_FALSE(d.IsEnded());
         Select(d, {"03_A001", "01_A001"});
-        d.SendMessage(WM_COMMAND, IDOK);
+        d.GetList().SendMessage(WM_COMMAND, vxres::ID_OPEN);  // open in the list: as 打开
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_TRUE(prompts.messages.empty());
@@ -266,6 +273,16 @@ TEST_F(VoucherListDlgTest, OpenNeedsARowAndHandsTheChosenKeysInRowOrder) {
     EXPECT_EQ(CVoucherListDlg::ReadChosenKeys(&doc, keys), 2);
     EXPECT_EQ(keys[0], "01_A001");
     EXPECT_EQ(keys[1], "03_A001");
+
+    // A double click chooses its row and opens it.
+    result = Run(CVoucherListDlg::kModeSummary, [](CVoucherListDlg& d) {
+        CRect row;
+        d.GetList().GetItemRect(1, &row, LVIR_BOUNDS);
+        vxtest::DoubleClick(&d.GetList(), row.CenterPoint());
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(CVoucherListDlg::ReadChosenKeys(&doc, keys), 1);
+    EXPECT_EQ(keys[0], "03_A001");
 }
 
 TEST_F(VoucherListDlgTest, DeletionRefusesReviewedAndClosedVouchersAndLogsTheRest) {
@@ -279,7 +296,8 @@ TEST_F(VoucherListDlgTest, DeletionRefusesReviewedAndClosedVouchersAndLogsTheRes
         EXPECT_EQ(Asked(), (Texts{"真的要删除这 3 张凭证吗？",
                                   "03月份 0002号凭证已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。"}));
     });
-    EXPECT_EQ(LogNotes(), (Texts{"删除凭证：03_0001 03_0003 "}));
+    // Each key is followed by a blank; the log's text column gives the note back right-trimmed.
+    EXPECT_EQ(LogNotes(), (Texts{"删除凭证：03_0001 03_0003"}));
     EXPECT_EQ(Count("Select Count(*) From P0"), 2);
 
     // A closed month comes before the review and maker checks; No deletes nothing; a voucher
@@ -359,7 +377,7 @@ TEST_F(VoucherListDlgTest, ReviewGoesOnPastRefusalsAndShowsProgressAboveThreeRow
     });
     EXPECT_EQ(Asked(), (Texts{"凭证：03_0002\n\t操作员与复核员相同，不能复核！"}));
     EXPECT_EQ(prompts.progressShown, std::vector<bool>{false});
-    EXPECT_EQ(LogNotes(), (Texts{"复核：03_0001 03_0003 "}));
+    EXPECT_EQ(LogNotes(), (Texts{"复核：03_0001 03_0003"}));
     EXPECT_EQ(Count("Select Count(*) From P0 Where MK='4'"), 4);
 
     prompts.messages.clear();
@@ -372,11 +390,12 @@ TEST_F(VoucherListDlgTest, ReviewGoesOnPastRefusalsAndShowsProgressAboveThreeRow
                               "凭证：03_0004\n\t没有被复核！不必取消它的复核！"}));
     EXPECT_EQ(prompts.progressShown, (std::vector<bool>{false, true, true}));
     EXPECT_FALSE(ProgressWatch::ProgressVisible());
-    EXPECT_EQ(LogNotes().back(), CString("取消复核：03_0001 03_0003 "));
+    EXPECT_EQ(LogNotes().back(), CString("取消复核：03_0001 03_0003"));
     EXPECT_EQ(Count("Select Count(*) From CerDir Where OPN<>''"), 0);
 }
 
 TEST_F(VoucherListDlgTest, CopyAndPasteIntoTheSameFileRenumbers) {
+    Classes();
     Voucher("01_A001", "103");
     Voucher("03_A001", "103");
     Voucher("03_A002", "103", "", "20240302");
@@ -386,8 +405,8 @@ TEST_F(VoucherListDlgTest, CopyAndPasteIntoTheSameFileRenumbers) {
         d.GetList().SendMessage(WM_COMMAND, ID_EDIT_PASTE);
         EXPECT_EQ(Rows(d), (Texts{"01_A001", "03_A001", "03_A002", "03_A003", "03_A004"}));
         EXPECT_EQ(Selected(d), (Texts{"03_A003", "03_A004"}));
-        EXPECT_EQ(d.GetList().GetItemText(3, 1), CString("2024.03.31"));
-        EXPECT_EQ(d.GetList().GetItemText(3, 2), CString("102"));
+        EXPECT_EQ(d.GetList().GetItemText(4, 1), CString("2024.03.31"));
+        EXPECT_EQ(d.GetList().GetItemText(4, 2), CString("102"));
     });
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Count("Select Count(*) From P0"), 10);
@@ -397,6 +416,7 @@ TEST_F(VoucherListDlgTest, CopyAndPasteIntoTheSameFileRenumbers) {
 }
 
 TEST_F(VoucherListDlgTest, PasteRefusesAClosedYearAClosedMonthAndAMissingFile) {
+    Classes();
     Voucher("01_A001", "103");
     Voucher("03_A001", "103");
     const CString copied = "复制" + CString(db->GetName()) + "\n01_A001\n03_A001\n";
@@ -443,6 +463,7 @@ TEST_F(VoucherListDlgTest, PasteRefusesAClosedYearAClosedMonthAndAMissingFile) {
 }
 
 TEST_F(VoucherListDlgTest, PasteFromAnotherYearFileKeepsTheMonth) {
+    Classes();
     const CString otherPath = vxtest::MakeYearFile(app, CString(dir.path().c_str()), "2023.zpf", 2023);
     {
         CDaoDatabase other;
