@@ -41,8 +41,11 @@ CVoucherPaste::Result CVoucherPaste::Paste(CString& key, CString& message) {
     }
     int month = 0;
     std::sscanf(voucher.TT.GetString(), "%d", &month);
+    const CString start = CBusinessMonths::GetMonthDateText(m_pTarget, month, 0);
     const CString end = CBusinessMonths::GetMonthDateText(m_pTarget, month, 1);
-    if (!end.IsEmpty() && (voucher.T.Compare(end) > 0 || voucher.TT != sourceMonth)) voucher.T = end;
+    // A date before the month (another year's file) is moved as a later one is.
+    if (!end.IsEmpty() && (voucher.T.Compare(end) > 0 || voucher.T.Compare(start) < 0 || voucher.TT != sourceMonth))
+        voucher.T = end;
 
     CVoucherHeader taken;
     if (store.Load(voucher.TT, voucher.CER, taken, m_pTarget)) {

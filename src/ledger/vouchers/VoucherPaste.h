@@ -6,7 +6,9 @@
 //     month filter, else the latest month with vouchers ("01" when there are
 //     none). From another file it keeps its month.
 //  2. The copy is dated the last day of its business month when its month
-//     changed or its date lies after that day; else it keeps its date.
+//     changed or its date lies outside that month (after its last day, or
+//     before its first, as a voucher of another year's file does); else it
+//     keeps its date. A copy is never dated outside its own month.
 //  3. A number already taken in the target month becomes the class's
 //     highest number there plus one (the class whose code begins the
 //     number, else the first class).

@@ -111,11 +111,16 @@ TEST_F(VoucherPasteTest, MonthFilterChoosesTheMonthAndAFreeNumberStays) {
     CLedgerTables::UpgradeDatabase(&other);
     other.Execute("Insert Into CerCls(CNO,NA) Values('A','收款')");
     Voucher(other, "07", "A004", "20230720");
+    Voucher(other, "07", "A005", "20240712");
     CVoucherPaste fromOther(&other, &db, false, "05");
     key = "07_A004";
     ASSERT_EQ(fromOther.Paste(key, message), CVoucherPaste::kPasted);
     EXPECT_EQ(key, "07_A004");  // another file: the month is kept, the filter does not apply
-    EXPECT_EQ(Stored("07", "A004").T, "20230720");
+    // Last year's date lies before this year's July: the copy is dated July's last day.
+    EXPECT_EQ(Stored("07", "A004").T, "20240731");
+    key = "07_A005";
+    ASSERT_EQ(fromOther.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(Stored("07", "A005").T, "20240712");  // inside its month: kept
     other.Close();
 }
 

@@ -462,7 +462,7 @@ TEST_F(VoucherListDlgTest, PasteRefusesAClosedYearAClosedMonthAndAMissingFile) {
     EXPECT_EQ(Count("Select Count(*) From CerDir"), 4);
 }
 
-TEST_F(VoucherListDlgTest, PasteFromAnotherYearFileKeepsTheMonth) {
+TEST_F(VoucherListDlgTest, PasteFromAnotherYearFileKeepsTheMonthInsideThisYear) {
     Classes();
     const CString otherPath = vxtest::MakeYearFile(app, CString(dir.path().c_str()), "2023.zpf", 2023);
     {
@@ -486,7 +486,7 @@ TEST_F(VoucherListDlgTest, PasteFromAnotherYearFileKeepsTheMonth) {
         EXPECT_EQ(Selected(d), Texts{"07_A003"});
     });
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='07' And CER='A003' And T='20230720'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='07' And CER='A003' And T='20240731'"), 1);
 }
 
 }  // namespace
