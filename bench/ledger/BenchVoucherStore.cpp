@@ -132,30 +132,22 @@ void BM_CloseMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond);
 
-// The voucher list's rows: every voucher of the year (about 100,000 headers), as a list without filters reads them.
-void BM_VoucherListWholeYear(benchmark::State& state) {
+// The voucher list's rows: every voucher of the year (about 80,000 headers) as a list without filters
+// reads them (argument 0), and the unreviewed vouchers of other makers, 未复核 with 可复核 (argument 1).
+void BM_VoucherList(benchmark::State& state) {
     OpenCopy copy("list.zpf");
-    const CString condition = CVoucherListFilter().BuildCondition(CLedgerBenchFile::kReviewer, "00");
-    for (auto _ : state) {
-        CVoucherHeaderArray headers;
-        benchmark::DoNotOptimize(CVoucherHeader().LoadList(condition, headers, &copy.db));
-    }
-}
-BENCHMARK(BM_VoucherListWholeYear)->Unit(benchmark::kMillisecond);
-
-// The list with 未复核 and 可复核 for the reviewer: the unreviewed vouchers of other makers.
-void BM_VoucherListReviewable(benchmark::State& state) {
-    OpenCopy copy("reviewable.zpf");
     CVoucherListFilter filter;
-    filter.SetFlag(CVoucherListFilter::kUnreviewed, true);
-    filter.SetFlag(CVoucherListFilter::kReviewable, true);
+    if (state.range(0)) {
+        filter.SetFlag(CVoucherListFilter::kUnreviewed, true);
+        filter.SetFlag(CVoucherListFilter::kReviewable, true);
+    }
     const CString condition = filter.BuildCondition(CLedgerBenchFile::kReviewer, "00");
     for (auto _ : state) {
         CVoucherHeaderArray headers;
         benchmark::DoNotOptimize(CVoucherHeader().LoadList(condition, headers, &copy.db));
     }
 }
-BENCHMARK(BM_VoucherListReviewable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoucherList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Pasting a ten-line voucher into the same file: it goes into month 12 under the next number.
 void BM_PasteVoucherSameFile(benchmark::State& state) {
