@@ -248,6 +248,19 @@ TEST_F(QxListCtrlTest, CtrlClickOnASelectedRowUnselectsIt) {
     EXPECT_TRUE(list.m_strCtrlClickSelection.IsEmpty());
 }
 
+TEST_F(QxListCtrlTest, SelectedIndexesComeInRowOrder) {
+    CUIntArray indexes;
+    indexes.Add(7);
+    EXPECT_EQ(list.GetSelectedIndexes(indexes), 0);
+    EXPECT_EQ(indexes.GetSize(), 0);
+    Rows(list, {{"1", "甲"}, {"2", "乙"}, {"3", "丙"}, {"4", "丁"}});
+    Select(list, {3, 0, 2});
+    ASSERT_EQ(list.GetSelectedIndexes(indexes), 3);
+    EXPECT_EQ(indexes[0], 0u);
+    EXPECT_EQ(indexes[1], 2u);
+    EXPECT_EQ(indexes[2], 3u);
+}
+
 TEST_F(QxListCtrlTest, PrintsUnderItsDialogsTemplateIdAndTitle) {
     list.path = dir.file("list.zpf").c_str();
     list.InitList();

@@ -3,10 +3,7 @@
 #include "app/QxWinApp.h"
 #include "app/YearFileSession.h"
 #include "ledger/vouchers/VoucherSummary.h"
-#if __has_include("ledger/vouchers/ui/VoucherListDlg.h")
 #include "ledger/vouchers/ui/VoucherListDlg.h"
-#define VX_HAVE_VOUCHER_LIST 1
-#endif
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
@@ -90,13 +87,9 @@ void CQxzwpzAllDoc::DefaultHeadFootFields(CFormTemplate& form) {
 int CQxzwpzAllDoc::IsReadOnly() { return 1; }
 
 int CQxzwpzAllDoc::QueryOpen(int) {
-#ifdef VX_HAVE_VOUCHER_LIST
     CQxWinApp* app = GetTheApp();
-    CVoucherListDlg list(this, 1, app ? app->m_pMainWnd : nullptr);
+    CVoucherListDlg list(this, CVoucherListDlg::kModeSummary, app ? app->m_pMainWnd : nullptr);
     if (list.DoModal() != IDOK) return 0;
-#else
-    return 0;
-#endif
     const CString chosen = GetSettings().GetSize() > kChosenText ? GetSettings()[kChosenText] : CString();
     if (chosen.GetLength() < kVoucherKeyLength) return 0;
     m_strChosen = chosen;

@@ -11,6 +11,7 @@
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
+#include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/base/CodePage.h"
 #include "core/db/DbQueries.h"
 #include "platform/win/DC.h"
@@ -21,6 +22,7 @@
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "ui/ListOperations.h"
 
 namespace {
 
@@ -128,6 +130,33 @@ protected:
     CWnd host;
     CQxzwpzAllView view;
 };
+
+TEST_F(QxzwpzAllTest, OpeningTakesTheVouchersChosenInTheList) {
+    for (const char* number : {"0001", "0002"}) {
+        Exec(std::string("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240301','03','") + number +
+             "','101','',0,'0','0','0')");
+        Line(number, 1, "2001", -1, "1");
+    }
+    doc.nModule = 1;
+    doc.nFlag = 101;
+    doc.docEntry = CDocEntry(0, "记账凭证汇总表", "", 1, "0115", 637, 0);
+    doc.BindTemplate();
+    // Closed without choosing: no document.
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& list = dynamic_cast<CVoucherListDlg&>(d);
+        EXPECT_EQ(list.GetMode(), CVoucherListDlg::kModeSummary);
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(doc.QueryOpen(1), 0);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& list = dynamic_cast<CVoucherListDlg&>(d);
+        SelectAllListRows(&list.GetList());
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(doc.QueryOpen(1), 1);
+    EXPECT_EQ(doc.m_strChosen, CString("03_000103_0002"));
+    EXPECT_EQ(doc.GetSettings()[CQxzwpzAllDoc::kChosenText], doc.m_strChosen);
+}
 
 TEST_F(QxzwpzAllTest, DefaultsOfTheTypeAndItsTemplate) {
     Open("");
