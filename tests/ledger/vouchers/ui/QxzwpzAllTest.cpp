@@ -141,6 +141,7 @@ TEST_F(QxzwpzAllTest, OpeningTakesTheVouchersChosenInTheList) {
     doc.nFlag = 101;
     doc.docEntry = CDocEntry(0, "记账凭证汇总表", "", 1, "0115", 637, 0);
     doc.BindTemplate();
+    doc.GetSettings()[0] = "";  // all months
     // Closed without choosing: no document.
     prompts.modalDrivers.push_back([](CDialog& d) {
         auto& list = dynamic_cast<CVoucherListDlg&>(d);
@@ -150,8 +151,10 @@ TEST_F(QxzwpzAllTest, OpeningTakesTheVouchersChosenInTheList) {
     EXPECT_EQ(doc.QueryOpen(1), 0);
     prompts.modalDrivers.push_back([](CDialog& d) {
         auto& list = dynamic_cast<CVoucherListDlg&>(d);
+        EXPECT_EQ(list.GetList().GetItemCount(), 2);
         SelectAllListRows(&list.GetList());
         d.SendMessage(WM_COMMAND, IDOK);
+        if (!list.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL);
     });
     EXPECT_EQ(doc.QueryOpen(1), 1);
     EXPECT_EQ(doc.m_strChosen, CString("03_000103_0002"));
