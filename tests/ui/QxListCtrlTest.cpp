@@ -261,6 +261,22 @@ TEST_F(QxListCtrlTest, SelectedIndexesComeInRowOrder) {
     EXPECT_EQ(indexes[2], 3u);
 }
 
+TEST_F(QxListCtrlTest, RecordListsOpenOneRowCopyManyAndNeverCut) {
+    Rows(list, {{"1", "甲"}, {"2", "乙"}});
+    const UINT format = 777;
+    const struct {
+        std::initializer_list<int> rows;
+        UINT id;
+        BOOL allowed;
+    } cases[] = {{{0}, vxres::ID_OPEN, TRUE},      {{0, 1}, vxres::ID_MODIFY, FALSE}, {{}, vxres::ID_DELETE, FALSE},
+                 {{0, 1}, ID_EDIT_COPY, TRUE},     {{0}, ID_EDIT_CUT, FALSE},        {{0}, ID_EDIT_PASTE, FALSE},
+                 {{}, vxres::ID_NEW, TRUE}};
+    for (const auto& c : cases) {
+        Select(list, c.rows);
+        EXPECT_EQ(RecordListCommandAllowed(&list, c.id, format), c.allowed) << c.id;
+    }
+}
+
 TEST_F(QxListCtrlTest, PrintsUnderItsDialogsTemplateIdAndTitle) {
     list.path = dir.file("list.zpf").c_str();
     list.InitList();

@@ -10,7 +10,6 @@
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
-#include "platform/win/Clipboard.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "res/ResourceIds.h"
@@ -66,15 +65,7 @@ void CVoucherClassListCtrl::AddMenuItems(CMenu* pPopup) {
 }
 
 BOOL CVoucherClassListCtrl::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
+    return RecordListCommandAllowed(this, nID, kClipboardFormat);
 }
 
 UINT CVoucherClassListCtrl::GetClipboardFormat() { return kClipboardFormat; }
