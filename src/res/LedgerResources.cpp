@@ -282,3 +282,51 @@ void InstallVoucherListResources() {
 }
 
 }  // namespace vxres
+
+// ---- The voucher class dialogs (875, 876) ----
+
+#include "res/VoucherClassResources.h"
+
+namespace vxres {
+
+namespace {
+
+constexpr DWORD kVoucherClassPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+const vx::win::DlgItemTemplate kVoucherClassItems[] = {
+    {-1, vx::win::DlgKind::Static, "凭 证 类 别 表", SS_CENTER, 0, 0, 1, 1, {7, 6, 210, 10}},
+    {IDC_VOUCHER_CLASS_LIST, vx::win::DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS,
+     0, 0, 1, 1, {7, 19, 210, 140}},
+    {IDC_VOUCHER_CLASS_NEW, vx::win::DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {223, 19, 50, 14}},
+    {IDC_VOUCHER_CLASS_MODIFY, vx::win::DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {223, 37, 50, 14}},
+    {IDC_VOUCHER_CLASS_DELETE, vx::win::DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {223, 55, 50, 14}},
+    {IDCANCEL, vx::win::DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {223, 145, 50, 14}},
+};
+
+const vx::win::DlgItemTemplate kVoucherClassEditItems[] = {
+    {-1, vx::win::DlgKind::Static, "类 别 字：", 0, 0, 0, 1, 1, {7, 9, 44, 10}},
+    {IDC_VOUCHER_CLASS_CODE, vx::win::DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {54, 7, 40, 13}},
+    {-1, vx::win::DlgKind::Static, "类别名称：", 0, 0, 0, 1, 1, {7, 27, 44, 10}},
+    {IDC_VOUCHER_CLASS_NAME, vx::win::DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {54, 25, 110, 13}},
+    {IDC_VOUCHER_CLASS_CONFIRM, vx::win::DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {60, 46, 50, 14}},
+    {IDCANCEL, vx::win::DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {114, 46, 50, 14}},
+};
+
+const vx::win::DlgTemplate kVoucherClassTemplates[] = {
+    {IDD_VOUCHER_CLASS, "设置凭证类别...", kVoucherClassPopup, 280, 166, kVoucherClassItems,
+     std::size(kVoucherClassItems)},
+    {IDD_VOUCHER_CLASS_EDIT, "增加凭证类别...", kVoucherClassPopup, 171, 67, kVoucherClassEditItems,
+     std::size(kVoucherClassEditItems)},
+};
+
+}  // namespace
+
+void InstallVoucherClassResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger voucher classes");
+    for (const vx::win::DlgTemplate& t : kVoucherClassTemplates) r.Dialog(&t);
+}
+
+}  // namespace vxres

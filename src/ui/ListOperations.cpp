@@ -225,6 +225,18 @@ void UnselectCtrlClickedRow(CListCtrl* pList, int nRow, const CString& selection
     if (selectionBefore.Find(FormatString(",%d,", nRow)) >= 0) pList->SetItemState(nRow, 0, LVIS_SELECTED);
 }
 
+BOOL RecordListCommandAllowed(CListCtrl* pList, UINT nID, UINT nClipboardFormat) {
+    switch (nID) {
+    case vxres::ID_OPEN:
+    case vxres::ID_MODIFY: return pList->GetSelectedCount() == 1;
+    case vxres::ID_DELETE:
+    case ID_EDIT_COPY: return pList->GetSelectedCount() >= 1;
+    case ID_EDIT_CUT: return FALSE;
+    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(nClipboardFormat);
+    default: return TRUE;
+    }
+}
+
 BOOL ListCommandCondition(CListCtrl* pList, UINT nID, UINT nClipboardFormat, const CString& findText,
                           const std::function<BOOL()>& canPrint) {
     const int rows = pList->GetItemCount();

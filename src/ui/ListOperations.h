@@ -78,6 +78,10 @@ void UnselectCtrlClickedRow(CListCtrl* pList, int nRow, const CString& selection
 // The built-in condition of a list command (the table of the list bases).
 BOOL ListCommandCondition(CListCtrl* pList, UINT nID, UINT nClipboardFormat, const CString& findText,
                           const std::function<BOOL()>& canPrint);
+// The rule of the lists of coded records that never cut: open and modify with one
+// selected row, delete and copy with at least one, paste with the format on the
+// clipboard, cut never, any other command always.
+BOOL RecordListCommandAllowed(CListCtrl* pList, UINT nID, UINT nClipboardFormat);
 // Sets the view type bits for 43008 (large icons) to 43011 (details).
 void SetListViewStyle(CListCtrl* pList, UINT nID);
 

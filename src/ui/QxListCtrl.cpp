@@ -133,6 +133,14 @@ void CQxListCtrl::AddExtendedStyle(DWORD bits) { SetExtendedStyle(GetExtendedSty
 
 int CQxListCtrl::FindRow(const CString& text, BOOL bSorted) { return FindListRow(this, text, bSorted); }
 
+int CQxListCtrl::GetSelectedIndexes(CUIntArray& indexes) {
+    indexes.RemoveAll();
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i)
+        if (GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) indexes.Add(static_cast<UINT>(i));
+    return static_cast<int>(indexes.GetSize());
+}
+
 int CQxListCtrl::SelectByTexts(const CStringArray& texts) { return SelectListRowsByTexts(this, texts); }
 
 // ---- find ----

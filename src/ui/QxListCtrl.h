@@ -75,6 +75,8 @@ public:
     // SetCheck and GetCheck of the list: state image 2 is the ticked box.
     int FindRow(const CString& text, BOOL bSorted);
     int SelectByTexts(const CStringArray& texts);
+    // Fills the array with the indexes of the selected rows in row order; their count.
+    int GetSelectedIndexes(CUIntArray& indexes);
 
     // ---- find ----
     void OnFind();

@@ -248,6 +248,35 @@ TEST_F(QxListCtrlTest, CtrlClickOnASelectedRowUnselectsIt) {
     EXPECT_TRUE(list.m_strCtrlClickSelection.IsEmpty());
 }
 
+TEST_F(QxListCtrlTest, SelectedIndexesComeInRowOrder) {
+    CUIntArray indexes;
+    indexes.Add(7);
+    EXPECT_EQ(list.GetSelectedIndexes(indexes), 0);
+    EXPECT_EQ(indexes.GetSize(), 0);
+    Rows(list, {{"1", "甲"}, {"2", "乙"}, {"3", "丙"}, {"4", "丁"}});
+    Select(list, {3, 0, 2});
+    ASSERT_EQ(list.GetSelectedIndexes(indexes), 3);
+    EXPECT_EQ(indexes[0], 0u);
+    EXPECT_EQ(indexes[1], 2u);
+    EXPECT_EQ(indexes[2], 3u);
+}
+
+TEST_F(QxListCtrlTest, RecordListsOpenOneRowCopyManyAndNeverCut) {
+    Rows(list, {{"1", "甲"}, {"2", "乙"}});
+    const UINT format = 777;
+    const struct {
+        std::initializer_list<int> rows;
+        UINT id;
+        BOOL allowed;
+    } cases[] = {{{0}, vxres::ID_OPEN, TRUE},      {{0, 1}, vxres::ID_MODIFY, FALSE}, {{}, vxres::ID_DELETE, FALSE},
+                 {{0, 1}, ID_EDIT_COPY, TRUE},     {{0}, ID_EDIT_CUT, FALSE},        {{0}, ID_EDIT_PASTE, FALSE},
+                 {{}, vxres::ID_NEW, TRUE}};
+    for (const auto& c : cases) {
+        Select(list, c.rows);
+        EXPECT_EQ(RecordListCommandAllowed(&list, c.id, format), c.allowed) << c.id;
+    }
+}
+
 TEST_F(QxListCtrlTest, PrintsUnderItsDialogsTemplateIdAndTitle) {
     list.path = dir.file("list.zpf").c_str();
     list.InitList();

@@ -58,15 +58,7 @@ void CVariableList::AddMenuItems(CMenu* pPopup) {
 }
 
 BOOL CVariableList::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kVariableClipboardFormat);
-    default: return TRUE;
-    }
+    return RecordListCommandAllowed(this, nID, kVariableClipboardFormat);
 }
 
 UINT CVariableList::GetClipboardFormat() { return kVariableClipboardFormat; }

@@ -51,15 +51,7 @@ void CCurrencyListCtrl::AddMenuItems(CMenu* pPopup) {
 }
 
 BOOL CCurrencyListCtrl::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
+    return RecordListCommandAllowed(this, nID, kClipboardFormat);
 }
 
 UINT CCurrencyListCtrl::GetClipboardFormat() { return kClipboardFormat; }

@@ -13,6 +13,8 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/vouchers/ui/QxzwpzAllDoc.h"
+#include "ledger/vouchers/ui/QxzwpzAllView.h"
 #include "platform/dao/DaoTransaction.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -71,8 +73,14 @@ void CZwDataType::Register() {
     vx::ledger::SetLedgerSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
+        CRuntimeClass* docClass = RUNTIME_CLASS(CQxDoc);
+        CRuntimeClass* viewClass = RUNTIME_CLASS(CForthView);
+        if (d.type == 101) {
+            docClass = RUNTIME_CLASS(CQxzwpzAllDoc);
+            viewClass = RUNTIME_CLASS(CQxzwpzAllView);
+        }
+        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, docClass, RUNTIME_CLASS(CFormChildFrm), viewClass, d.type,
+                                                  d.flag);
         t->m_nModule = 1;
         t->AddDocEntry(0, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);
         if (first) {

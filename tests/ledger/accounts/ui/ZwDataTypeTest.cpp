@@ -13,6 +13,8 @@
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/ui/ZwDataType.h"
+#include "ledger/vouchers/ui/QxzwpzAllDoc.h"
+#include "ledger/vouchers/ui/QxzwpzAllView.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 #include "ui/QxPrintFormat.h"
@@ -91,6 +93,9 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
         EXPECT_EQ(t->m_entries[0].nIconId, expected[i].icon);
     }
     EXPECT_EQ(ledger->FindDocTemplate(111), ledgerTypes[7]);
+    // The voucher summary has its own document and view.
+    EXPECT_EQ(ledgerTypes[1]->m_pDocClass, RUNTIME_CLASS(CQxzwpzAllDoc));
+    EXPECT_EQ(ledgerTypes[1]->m_pViewClass, RUNTIME_CLASS(CQxzwpzAllView));
     EXPECT_EQ(app.FindDataType(1), ledger);
     EXPECT_EQ(ledger->m_strTabLabel, CString("复式账"));
 }
