@@ -81,7 +81,9 @@ TEST_F(VoucherGeneratorTest, DateChecksComeInTheirOrderAndRewriteTheFields) {
         EXPECT_EQ(F::CheckDate(year, month, day, date, tt, field, &db), CString(c.message)) << c.year << c.month << c.day;
         EXPECT_EQ(field, c.field) << c.year << c.month << c.day;
         EXPECT_EQ(date, CString(c.date)) << c.year << c.month << c.day;
-        if (*c.date) EXPECT_EQ(tt, CString(c.date).Mid(4, 2));
+        if (*c.date) {
+            EXPECT_EQ(tt, CString(c.date).Mid(4, 2));
+        }
     }
     CString year = "24", month = "3", day = "7", date, tt;
     F::Field field;

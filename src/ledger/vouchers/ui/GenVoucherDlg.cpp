@@ -8,6 +8,7 @@
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Prompts.h"
 #include "res/GenVoucherResources.h"
 #include "ui/QxWaitDlg.h"
 

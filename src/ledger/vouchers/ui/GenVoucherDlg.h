@@ -11,7 +11,8 @@
 //     BuildLines (at OK, into the emptied line array; the base has none) and
 //     WriteBackReferences (once the header and at least one line are written,
 //     inside the same transaction, so the subclass's references are stored
-//     with the voucher or not at all).
+//     with the voucher or not at all; it asks the user nothing and lets the
+//     engine's errors out, which undoes the whole voucher).
 //  2. OK refuses, each with its message and the focus on its field: the date
 //     (day, month, year, then outside the business year), no attachments,
 //     the lines (BuildLines silent, ValidateLines with its message), a closed

@@ -200,7 +200,7 @@ TEST_F(GenVoucherDlgTest, RefusalsKeepTheDialogOpenOnTheirFieldAndWriteNothing) 
     EXPECT_EQ(Rows("CerDir"), 1);
     EXPECT_EQ(Rows("P0"), 0);
     EXPECT_EQ(dlg.writeBacks, 0);
-    EXPECT_TRUE(Text(db, "Select TT From DOC").IsEmpty());
+    EXPECT_TRUE(Text(db, "Select Trim(TT) From DOC").IsEmpty());
 }
 
 TEST_F(GenVoucherDlgTest, StoredVoucherMergesItsLinesDebitsFirstAndWritesBack) {
