@@ -330,3 +330,44 @@ void InstallVoucherClassResources() {
 }
 
 }  // namespace vxres
+
+// ---- The generate-voucher dialog (796) ----
+
+#include "res/GenVoucherResources.h"
+
+namespace vxres {
+
+namespace {
+
+const DlgItemTemplate kGenVoucherItems[] = {
+    {IDC_GEN_VOUCHER_EXPLAIN, DlgKind::Edit, "", WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0, 1, 1,
+     {7, 7, 246, 66}},
+    {-1, DlgKind::Static, "&1.制作时间：", 0, 0, 0, 1, 1, {14, 84, 56, 10}},
+    {IDC_GEN_VOUCHER_YEAR, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {72, 82, 32, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {106, 84, 10, 10}},
+    {IDC_GEN_VOUCHER_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {118, 82, 20, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {140, 84, 10, 10}},
+    {IDC_GEN_VOUCHER_DAY, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {152, 82, 20, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {174, 84, 10, 10}},
+    {-1, DlgKind::Static, "&2.凭 证 号：", 0, 0, 0, 1, 1, {14, 104, 56, 10}},
+    {IDC_GEN_VOUCHER_NUMBER, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {72, 102, 44, 13}},
+    {IDC_GEN_VOUCHER_LARGEST, DlgKind::Button, "&B.最大号", WS_TABSTOP, 0, 0, 1, 1, {122, 101, 50, 14}},
+    {-1, DlgKind::Static, "&3.附 件 数：", 0, 0, 0, 1, 1, {14, 124, 56, 10}},
+    {IDC_GEN_VOUCHER_ATTACHMENTS, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {72, 122, 44, 13}},
+    {IDOK, DlgKind::DefButton, "确认(&S)", WS_TABSTOP, 0, 0, 1, 1, {196, 100, 57, 14}},
+    {IDCANCEL, DlgKind::Button, "取消(&X)", WS_TABSTOP, 0, 0, 1, 1, {196, 120, 57, 14}},
+};
+const DlgTemplate kGenVoucher = {IDD_GEN_VOUCHER, "生成会计记账凭证", WS_POPUP | WS_CAPTION | WS_SYSMENU, 260, 144,
+                                 kGenVoucherItems, std::size(kGenVoucherItems)};
+
+}  // namespace
+
+void InstallGenVoucherResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("generate voucher");
+    r.Dialog(&kGenVoucher);
+}
+
+}  // namespace vxres

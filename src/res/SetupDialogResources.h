@@ -10,7 +10,6 @@ namespace vxres {
 // Registers them (once); the dialogs that use them call it.
 void InstallSetupDialogResources();
 
-constexpr unsigned IDD_GEN_VOUCHER = 796;
 constexpr unsigned IDD_DATA_CHECK = 797;
 constexpr unsigned IDD_YEAR_END = 809;
 constexpr unsigned IDD_BUSINESS_MONTH = 814;

@@ -118,15 +118,33 @@ BOOL TableExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable) {
     return FALSE;
 }
 
+namespace {
+
+// Whether one of the count items that get reads is called name (ASCII case ignored).
+template <class Info, class Get>
+BOOL HasItemNamed(short count, LPCTSTR name, Get get) {
+    for (short i = 0; i < count; ++i) {
+        Info info;
+        get(i, info);
+        if (info.m_strName.CompareNoCase(name) == 0) return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
 BOOL FieldExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable, LPCTSTR lpszField) {
     CDaoTableDef td(pDatabase);
     td.Open(lpszTable);
-    for (short i = 0; i < td.GetFieldCount(); ++i) {
-        CDaoFieldInfo f;
-        td.GetFieldInfo(i, f);
-        if (f.m_strName.CompareNoCase(lpszField) == 0) return TRUE;
-    }
-    return FALSE;
+    return HasItemNamed<CDaoFieldInfo>(td.GetFieldCount(), lpszField,
+                                       [&](short i, CDaoFieldInfo& f) { td.GetFieldInfo(i, f); });
+}
+
+BOOL IndexExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable, LPCTSTR lpszIndex) {
+    CDaoTableDef td(pDatabase);
+    td.Open(lpszTable);
+    return HasItemNamed<CDaoIndexInfo>(td.GetIndexCount(), lpszIndex,
+                                       [&](short i, CDaoIndexInfo& x) { td.GetIndexInfo(i, x); });
 }
 
 BOOL CopyTableRows(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR lpszTable, CCopyStatusSink* pStatus,

@@ -55,3 +55,5 @@ BOOL CopyTableRowsWithKeys(CDaoDatabase* pSource, CDaoDatabase* pTarget, LPCTSTR
 
 BOOL TableExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable);
 BOOL FieldExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable, LPCTSTR lpszField);
+// Whether the table has an index of that name (as given at Create Index).
+BOOL IndexExists(CDaoDatabase* pDatabase, LPCTSTR lpszTable, LPCTSTR lpszIndex);

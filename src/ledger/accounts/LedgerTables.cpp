@@ -38,6 +38,10 @@ void Upgrade(CDaoDatabase* pDatabase, const char* message, std::initializer_list
     });
 }
 
+// Every column the period sums read, in account order: their aggregate over a
+// year of lines reads this index alone, never the rows themselves.
+void CreateSumsIndex(CDaoDatabase* pDatabase) { Run(pDatabase, "CREATE INDEX P03 ON P0(KNO,T,MK,CER,F,MY,NU)"); }
+
 void CreateLineTable(CDaoDatabase* pDatabase) {
     Run(pDatabase,
         "CREATE TABLE P0(T CHAR(8),CER CHAR(4),RN LONG,DZ CHAR(4),MRY CHAR(40),KNO CHAR(25),F LONG,MY DOUBLE,"
@@ -45,6 +49,7 @@ void CreateLineTable(CDaoDatabase* pDatabase) {
     Run(pDatabase, "CREATE INDEX P0 ON P0(TT,CER)");
     Run(pDatabase, "CREATE INDEX P01 ON P0(KNO,T)");
     Run(pDatabase, "CREATE INDEX P02 ON P0(KNO,TT)");
+    CreateSumsIndex(pDatabase);
 }
 
 void CreateVoucherTables(CDaoDatabase* pDatabase) {
@@ -164,6 +169,13 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         Upgrade(pDatabase, nullptr,
                 {"Alter Table AUTCER Add USINGSUB CHAR(5)", "Update AUTCER Set USINGSUB='00000'",
                  "Update AUTCER Set F=F/2,USINGSUB='11111' Where abs(F)=2"});
+    // Files made before the period sums' index gain it (once; a few seconds on a large year).
+    if (!IndexExists(pDatabase, "P0", "P03")) {
+        Step(pDatabase, false, [&] {
+            CreateSumsIndex(pDatabase);
+            return false;
+        });
+    }
     // The account table: a current one runs nothing.
     if (!TableExists(pDatabase, "SUBT") || FieldExists(pDatabase, "SUBT", "DW"))
         Step(pDatabase, false, [&] { return CZwSubt::CreateOrUpgradeTable("SUBT", pDatabase); });

@@ -1,5 +1,7 @@
 #include "platform/dao/DaoTableDef.h"
 
+#include <sqlite3.h>
+
 #include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DbConnection.h"
@@ -35,7 +37,40 @@ void CDaoTableDef::Open(LPCTSTR lpszName) {
         f.m_lAttributes = (c.fixed ? dbFixedField : dbVariableField) | dbUpdatableField | (c.counter ? dbAutoIncrField : 0);
         m_fields.push_back(f);
     }
+    ReadIndexes(conn.Handle(), info->name, upper);
     m_bOpen = TRUE;
+}
+
+void CDaoTableDef::ReadIndexes(sqlite3* db, const std::string& table, const std::string& upperTable) {
+    m_indexes.clear();
+    // A Jet index is stored as "TABLE/name"; the engine's own (constraint) indexes are not listed.
+    const std::string prefix = upperTable + "/";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT l.name,l.\"unique\",(SELECT count(*) FROM pragma_index_info(l.name)) "
+                           "FROM pragma_index_list(?1) l ORDER BY l.seq DESC",
+                           -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const char* stored = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string name = stored ? stored : "";
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        CDaoIndexInfo index;
+        index.m_strName = vx::Utf8ToGbk(name.substr(prefix.size())).c_str();
+        index.m_bUnique = sqlite3_column_int(st, 1) != 0;
+        index.m_nFields = static_cast<short>(sqlite3_column_int(st, 2));
+        m_indexes.push_back(index);
+    }
+    sqlite3_finalize(st);
+}
+
+void CDaoTableDef::GetIndexInfo(int nIndex, CDaoIndexInfo& info, DWORD) const {
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_indexes.size()))
+        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+    info = m_indexes[nIndex];
 }
 
 void CDaoTableDef::GetFieldInfo(int nIndex, CDaoFieldInfo& info, DWORD) const {

@@ -60,6 +60,13 @@ struct CDaoTableDefInfo {
     long m_lRecordCount = -1;
 };
 
+// One index of a table as its table definition lists it.
+struct CDaoIndexInfo {
+    CString m_strName;  // the name given at Create Index
+    short m_nFields = 0;
+    BOOL m_bUnique = FALSE;
+};
+
 struct CDaoFieldInfo {
     CString m_strName;
     short m_nType = 0;

@@ -34,18 +34,6 @@ int Position(const std::vector<std::string>& names, const char* name) {
     return -1;
 }
 
-// Whether the table has an index of that name: making one of the name fails.
-bool IndexExists(CDaoDatabase& db, const char* table, const char* index) {
-    const std::string column = std::string(table) == "WBR" ? "WNO" : std::string(table) == "CERDIR" ? "T" : "KNO";
-    try {
-        db.Execute((std::string("CREATE INDEX ") + index + " ON " + table + "(" + column + ")").c_str());
-    } catch (CDaoException&) {
-        return true;
-    }
-    db.Execute((std::string("Drop Index ") + index + " On " + table).c_str());
-    return false;
-}
-
 // A file of the release before the item catalogue: P0 without its operator,
 // no PRG, Flxz present, AUTCER without USINGSUB, SUBT without K0..K4.
 void MakeOldestLedger(CDaoDatabase& db) {
@@ -117,10 +105,11 @@ TEST_F(LedgerTables, NewFileGetsEveryTableInOrderAndASecondRunRunsNothing) {
     EXPECT_LT(Position(order, "PRG"), Position(order, "PM"));
     EXPECT_LT(Position(order, "CERDIR"), Position(order, "WBT"));
     const std::pair<const char*, const char*> indexes[] = {
-        {"SUBT", "SUBT"}, {"SUBT", "SUBT1"}, {"P0", "P0"},   {"P0", "P01"},      {"P0", "P02"},
+        {"SUBT", "SUBT"}, {"SUBT", "SUBT1"}, {"P0", "P0"},   {"P0", "P01"},      {"P0", "P02"}, {"P0", "P03"},
         {"PM", "PM"},     {"PM", "PM0"},     {"PM", "PM5"},  {"CERDIR", "CERDIR"}, {"CERDIR", "CERDIR1"},
         {"WBR", "WBR"},   {"AST", "AST"},    {"PRG", "PRG"}};
-    for (const auto& [table, index] : indexes) EXPECT_TRUE(IndexExists(db, table, index)) << index;
+    for (const auto& [table, index] : indexes) EXPECT_TRUE(IndexExists(&db, table, index)) << index;
+    EXPECT_FALSE(IndexExists(&db, "P0", "PM0"));
     EXPECT_TRUE(FieldExists(&db, "PM", "KNO4"));
     EXPECT_FALSE(FieldExists(&db, "PM", "DZ"));
     const long before = vx::ledger::StatementCount();
@@ -152,6 +141,7 @@ TEST_F(LedgerTables, OldestLayoutIsBroughtUpWithItsMessagesInOrder) {
     EXPECT_TRUE(TableExists(&db, "AST"));
     EXPECT_TRUE(TableExists(&db, "PM"));
     EXPECT_FALSE(TableExists(&db, "WBT"));  // an upgraded file gets its currencies from elsewhere
+    EXPECT_TRUE(IndexExists(&db, "P0", "P03"));  // the period sums' index, silently
     // Operators: the opening row the lowest one other than the administrator, lines their maker.
     EXPECT_EQ(Text(db, "Select Trim(OPNO) From P0 Where CER=''"), CString("002"));
     EXPECT_EQ(Text(db, "Select Trim(OPNO) From P0 Where CER='0001'"), CString("003"));
@@ -188,8 +178,8 @@ TEST_F(LedgerTables, UnitsBecomeItemGroupNineAfterGroupNineMovesToEight) {
     EXPECT_EQ(Text(db, "Select Trim(CsNa) From SysCsTab Where Cs=9011 And CsN=8"), CString("九"));
     EXPECT_EQ(Text(db, "Select Trim(CsVal) From SysCsTab Where Cs=9150 And CsN=48"), CString("a"));
     EXPECT_EQ(Text(db, "Select Trim(CsVal) From SysCsTab Where Cs=9150 And CsN=54"), CString("u"));
-    EXPECT_TRUE(IndexExists(db, "PM", "PM3"));
-    EXPECT_TRUE(IndexExists(db, "PM", "PM5"));
+    EXPECT_TRUE(IndexExists(&db, "PM", "PM3"));
+    EXPECT_TRUE(IndexExists(&db, "PM", "PM5"));
     const long before = vx::ledger::StatementCount();
     CLedgerTables::UpgradeDatabase(&db);
     EXPECT_EQ(vx::ledger::StatementCount(), before);

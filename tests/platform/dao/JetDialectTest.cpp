@@ -263,6 +263,30 @@ TEST_F(JetDialect, FieldTypesOfTheTableDefinition) {
     EXPECT_THROW(missing.Open("NOPE"), CDaoException);
 }
 
+TEST_F(JetDialect, IndexesOfTheTableDefinition) {
+    Exec("Create Table IX(K LONG,V CHAR(5),W CHAR(5))");
+    Exec("Create Table IX2(K LONG)");
+    Exec("Create Index IX On IX(K)");
+    Exec("Create Unique Index IX1 On IX(V,W)");
+    Exec("Create Index IX On IX2(K)");  // another table's index of the same name
+    CDaoTableDef td(&db);
+    td.Open("ix");
+    ASSERT_EQ(td.GetIndexCount(), 2);
+    CDaoIndexInfo first, second;
+    td.GetIndexInfo(0, first);
+    td.GetIndexInfo(1, second);
+    EXPECT_STREQ(first.m_strName, "IX");
+    EXPECT_EQ(first.m_nFields, 1);
+    EXPECT_FALSE(first.m_bUnique);
+    EXPECT_STREQ(second.m_strName, "IX1");
+    EXPECT_EQ(second.m_nFields, 2);
+    EXPECT_TRUE(second.m_bUnique);
+    EXPECT_THROW(td.GetIndexInfo(2, first), CDaoException);
+    Exec("Drop Index IX1 On IX");
+    td.Open("IX");
+    EXPECT_EQ(td.GetIndexCount(), 1);
+}
+
 TEST_F(JetDialect, ExecuteOptions) {
     Exec("Create Table U(K LONG,V CHAR(5))");
     Exec("Create Unique Index U On U(K)");

@@ -1,8 +1,8 @@
 #include "ledger/accounts/ui/DepreciationDlg.h"
 
-#include "res/SetupDialogResources.h"
+#include "res/GenVoucherResources.h"
 
 CDepreciationDlg::CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_GEN_VOUCHER), pParent),
+    : CQxDlg((vxres::InstallGenVoucherResources(), vxres::IDD_GEN_VOUCHER), pParent),
       m_pDatabase(pDatabase),
       m_strMonth(month) {}

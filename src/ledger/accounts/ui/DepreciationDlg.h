@@ -1,6 +1,6 @@
 #pragma once
 // CDepreciationDlg: the fixed-asset depreciation of a month turned into a ledger voucher (template 796
-// "生成会计记账凭证"). The window is its template with 确定 and 取消 so far; it runs modally through the prompt hook,
+// "生成会计记账凭证"). The window is the bare template of the generate-voucher dialog so far; it runs modally through the prompt hook,
 // and the constructor keeps what its callers give it, readable through the accessors.
 
 #include "ui/QxDlg.h"
