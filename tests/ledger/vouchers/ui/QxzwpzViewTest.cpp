@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "ledger/accounts/Currencies.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "platform/win/System.h"
 
@@ -177,4 +178,39 @@ TEST_F(QxzwpzViewTest, TheTotalRowAndTheNumberOnPaper) {
     v.OnFilePrint();
     ASSERT_EQ(v.pages.size(), 1u);
     EXPECT_TRUE(Has(v.pages[0], "第0012号"));
+}
+
+TEST_F(QxzwpzViewTest, EnteringTheRateOfAForeignCurrencyRowFillsItAtTheVoucherDate) {
+    CCurrencyRecord dollar;
+    dollar.WNO = "01";
+    dollar.NA = "美元";
+    dollar.HO = "5101";
+    ASSERT_TRUE(InsertCurrency(dollar, db));
+    CRateRecord rate;
+    rate.T = "20240101";
+    rate.MY1 = 1;
+    rate.MY2 = 7.1;
+    ASSERT_TRUE(InsertRate("01", rate, db));
+    ASSERT_TRUE(Open(0));
+    SetHead("制证月", "3");
+    SetHead("制证日", "15");
+    Type(0, 1, "购汇");
+    ASSERT_TRUE(Type(0, 2, "1003"));
+    ASSERT_EQ(Doc().GetTemplateNumber(), 1);
+    ASSERT_TRUE(Type(0, 10, "10"));
+    View().MoveCurrentCell(0, Col(14), 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(Cell(0, 14), CString("7.1"));
+    EXPECT_EQ(Cell(0, 20), CString("71"));
+    // Leaving the cell unchanged is no edit of it: the amount stays.
+    View().MoveCurrentCell(0, Col(1), 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(Cell(0, 20), CString("71"));
+    // A rate already there is kept; an invalid date gives none.
+    ASSERT_TRUE(Type(0, 14, "7"));
+    View().MoveCurrentCell(0, Col(14), 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(Cell(0, 14), CString("7"));
+    Type(1, 1, "购汇");
+    Type(1, 2, "1003");
+    SetHead("制证月", "14");
+    View().MoveCurrentCell(1, Col(14), 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(Cell(1, 14), CString(""));
 }
