@@ -310,37 +310,39 @@ void CQxzwpzDoc::FillRowsFromVoucher() {
     rowFlags.RemoveAll();
     CVoucherLineArray lines;
     CVoucherHeader().LoadLines(header.TT, header.CER, lines, pDatabase);
-    const EntryGrid grid = Grid();
-    const int summary = FindColumnOfField(EntryGrid::kSummary), account = FindColumnOfField(EntryGrid::kAccount),
-              name = FindColumnOfField(EntryGrid::kAccountName), quantity = FindColumnOfField(EntryGrid::kQuantity),
-              price = FindColumnOfField(EntryGrid::kPrice), debit = FindColumnOfField(EntryGrid::kDebit),
-              credit = FindColumnOfField(EntryGrid::kCredit);
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        const CVoucherLine& line = lines[i];
-        CStringArrayEx cells;
-        CString flags;
-        MakeEmptyRow(cells, flags);
-        const auto put = [&cells](int column, const CString& text) {
-            if (column >= 0 && column < cells.GetSize()) cells[column] = text;
-        };
-        cells[grid.HiddenIndex(EntryGrid::kHiddenFz)] = "0";
-        put(summary, line.summary);
-        put(account, line.account);
         CString fullName, fz;
-        if (EntryGrid::LookupAccount(line.account, pDatabase, fullName, fz) > 0) cells[grid.HiddenIndex(EntryGrid::kHiddenFz)] = fz;
-        if (name >= 0)
-            put(name, fullName);
-        else
-            cells[grid.HiddenIndex(EntryGrid::kHiddenName)] = fullName;
-        const CString nu = EntryGrid::NumberText(line.quantity, 4);
-        cells[grid.HiddenIndex(EntryGrid::kHiddenQuantity)] = nu;
-        put(quantity, nu);
-        put(line.direction >= 1 ? debit : credit, EntryGrid::NumberText(line.amount, 2));
-        if (std::fabs(line.quantity) > 1e-6) put(price, EntryGrid::NumberText(line.amount / line.quantity, 4));
-        rows.Add(cells);
-        rowFlags.Add(flags);
+        if (EntryGrid::LookupAccount(lines[i].account, pDatabase, fullName, fz) < 1) fz = "0";
+        AppendRowOfLine(lines[i], fullName, fz, '0', 4, 4);
     }
     NoteRowsChanged(0);
+}
+
+void CQxzwpzDoc::AppendRowOfLine(const CVoucherLine& line, const CString& name, const CString& fz, char flag,
+                                 int quantityDecimals, int priceDecimals) {
+    const EntryGrid grid = Grid();
+    CStringArrayEx cells;
+    CString rowFlag;
+    MakeEmptyRow(cells, rowFlag);
+    const auto put = [&cells, &grid](int field, const CString& text) {
+        const int column = grid.ColumnOf(field);
+        if (column >= 0 && column < cells.GetSize()) cells[column] = text;
+    };
+    cells[grid.HiddenIndex(EntryGrid::kHiddenName)] = name;
+    put(EntryGrid::kAccountName, name);
+    cells[grid.HiddenIndex(EntryGrid::kHiddenFz)] = fz;
+    put(EntryGrid::kSummary, line.summary);
+    put(EntryGrid::kAccount, line.account);
+    const int account = grid.ColumnOf(EntryGrid::kAccount);
+    if (account >= 0 && account < rowFlag.GetLength()) rowFlag.SetAt(account, flag);
+    const CString nu = EntryGrid::NumberText(line.quantity, quantityDecimals);
+    cells[grid.HiddenIndex(EntryGrid::kHiddenQuantity)] = nu;
+    put(EntryGrid::kQuantity, nu);
+    put(line.direction >= 1 ? EntryGrid::kDebit : EntryGrid::kCredit, EntryGrid::NumberText(line.amount, 2));
+    if (std::fabs(line.quantity) > 1e-6)
+        put(EntryGrid::kPrice, EntryGrid::NumberText(line.amount / line.quantity, priceDecimals));
+    rows.Add(cells);
+    rowFlags.Add(rowFlag);
 }
 
 int CQxzwpzDoc::CollectLines(CVoucherLineArray& lines, CLongArray* rejectedRows, CLongArray* reasons) {
@@ -374,35 +376,11 @@ void CQxzwpzDoc::SetRowsFromLines(const CVoucherLineArray& lines, const CStringA
     NoteRowsChanged(0);
     rows.RemoveAll();
     rowFlags.RemoveAll();
-    const EntryGrid grid = Grid();
-    const int summary = FindColumnOfField(EntryGrid::kSummary), account = FindColumnOfField(EntryGrid::kAccount),
-              name = FindColumnOfField(EntryGrid::kAccountName), quantity = FindColumnOfField(EntryGrid::kQuantity),
-              price = FindColumnOfField(EntryGrid::kPrice), debit = FindColumnOfField(EntryGrid::kDebit),
-              credit = FindColumnOfField(EntryGrid::kCredit);
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        const CVoucherLine& line = lines[i];
-        CStringArrayEx cells;
-        CString rowFlag;
-        MakeEmptyRow(cells, rowFlag);
-        const auto put = [&cells](int column, const CString& text) {
-            if (column >= 0 && column < cells.GetSize()) cells[column] = text;
-        };
-        const CString kept = i < names.GetSize() ? names[i] : CString();
-        cells[grid.HiddenIndex(EntryGrid::kHiddenName)] = kept;
-        put(name, kept);
-        cells[grid.HiddenIndex(EntryGrid::kHiddenFz)] = CString(i < fz.GetLength() ? fz[static_cast<int>(i)] : '0', 1);
-        put(summary, line.summary);
-        put(account, line.account);
-        if (account >= 0 && account < rowFlag.GetLength() && i < flags.GetLength())
-            rowFlag.SetAt(account, flags[static_cast<int>(i)]);
-        const CString nu = EntryGrid::NumberText(line.quantity, 6);
-        cells[grid.HiddenIndex(EntryGrid::kHiddenQuantity)] = nu;
-        put(quantity, nu);
-        put(line.direction >= 1 ? debit : credit, EntryGrid::NumberText(line.amount, 2));
+        const int n = static_cast<int>(i);
         // The rate or price keeps six decimals, so that it gives back the amount.
-        if (std::fabs(line.quantity) > 1e-6) put(price, EntryGrid::NumberText(line.amount / line.quantity, 6));
-        rows.Add(cells);
-        rowFlags.Add(rowFlag);
+        AppendRowOfLine(lines[i], i < names.GetSize() ? names[i] : CString(),
+                        CString(n < fz.GetLength() ? fz[n] : '0', 1), n < flags.GetLength() ? flags[n] : '0', 6, 6);
     }
     if (rows.GetSize() == 0) AppendEmptyRow();
     NoteRowsChanged(0);

@@ -113,6 +113,9 @@ private:
     BOOL LoadKey(const CString& key, CVoucherHeader& out);
     // The maker and reviewer texts of the current header.
     void LoadOperatorTexts();
+    // Appends the row of a line with its hidden texts and account-cell flag.
+    void AppendRowOfLine(const CVoucherLine& line, const CString& name, const CString& fz, char flag,
+                         int quantityDecimals, int priceDecimals);
     // The settings text of index i, empty when the list is shorter.
     CString Setting(int i);
     void SetSetting(int i, const CString& text);

@@ -138,13 +138,7 @@ TEST_F(QxzwpzViewTest, TheTotalRowAndTheNumberOnPaper) {
     dc->StartRecording();
     v.ComputeTotals(dc);
     v.DrawTotalRows(dc);
-    std::vector<std::string> texts;
-    for (const CString& line : dc->GetRecording()) {
-        const std::string s(static_cast<const char*>(line));
-        const std::size_t q = s.find('"');
-        if ((s.rfind("TextOut", 0) == 0 || s.rfind("ExtTextOut", 0) == 0) && q != std::string::npos && s.size() > q + 2)
-            texts.push_back(vx::Utf8ToGbk(s.substr(q + 1, s.size() - q - 2)));
-    }
+    const std::vector<std::string> texts = TextsOf(dc->GetRecording());
     v.ReleaseDC(dc);
     EXPECT_TRUE(Has(texts, "合      计"));
     EXPECT_TRUE(Has(texts, "借-贷=9.50"));
