@@ -15,6 +15,9 @@
 #include "ledger/accounts/LedgerVariables.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
+#include "ledger/vouchers/ui/QxzwpzChild.h"
+#include "ledger/vouchers/ui/QxzwpzDoc.h"
+#include "ledger/vouchers/ui/QxzwpzView.h"
 #include "platform/dao/DaoTransaction.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -43,6 +46,31 @@ const DocType kDocTypes[] = {
     {109, 1, "账户表", "浏览或打印账户表", 1, "0109", 608},
     {111, 1, "固定资产卡片", "", 1, "0129", 674},
 };
+
+// The document, frame and view classes of a document type; the plain table
+// document in the plain frame and view for the types without their own.
+struct DocClasses {
+    CRuntimeClass* doc = RUNTIME_CLASS(CQxDoc);
+    CRuntimeClass* frame = RUNTIME_CLASS(CFormChildFrm);
+    CRuntimeClass* view = RUNTIME_CLASS(CForthView);
+};
+
+DocClasses ClassesOf(int type) {
+    DocClasses c;
+    switch (type) {
+    case 100:
+        c.doc = RUNTIME_CLASS(CQxzwpzDoc);
+        c.frame = RUNTIME_CLASS(CQxzwpzChild);
+        c.view = RUNTIME_CLASS(CQxzwpzView);
+        break;
+    case 101:
+        c.doc = RUNTIME_CLASS(CQxzwpzAllDoc);
+        c.view = RUNTIME_CLASS(CQxzwpzAllView);
+        break;
+    default: break;
+    }
+    return c;
+}
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -73,14 +101,8 @@ void CZwDataType::Register() {
     vx::ledger::SetLedgerSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
-        CRuntimeClass* docClass = RUNTIME_CLASS(CQxDoc);
-        CRuntimeClass* viewClass = RUNTIME_CLASS(CForthView);
-        if (d.type == 101) {
-            docClass = RUNTIME_CLASS(CQxzwpzAllDoc);
-            viewClass = RUNTIME_CLASS(CQxzwpzAllView);
-        }
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, docClass, RUNTIME_CLASS(CFormChildFrm), viewClass, d.type,
-                                                  d.flag);
+        const DocClasses classes = ClassesOf(d.type);
+        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, classes.doc, classes.frame, classes.view, d.type, d.flag);
         t->m_nModule = 1;
         t->AddDocEntry(0, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);
         if (first) {

@@ -96,6 +96,10 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
     // The voucher summary has its own document and view.
     EXPECT_EQ(ledgerTypes[1]->m_pDocClass, RUNTIME_CLASS(CQxzwpzAllDoc));
     EXPECT_EQ(ledgerTypes[1]->m_pViewClass, RUNTIME_CLASS(CQxzwpzAllView));
+    // The voucher has its own document, frame and view.
+    EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
+    EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
+    EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
     EXPECT_EQ(app.FindDataType(1), ledger);
     EXPECT_EQ(ledger->m_strTabLabel, CString("复式账"));
 }
