@@ -12,9 +12,12 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
+#include "res/ResourceIds.h"
 #include "res/SetupDialogResources.h"
 
 namespace vxres {
+
+void InstallVoucherEntryResources(ModuleResources& r);
 
 namespace {
 
@@ -63,6 +66,7 @@ void InstallLedgerResources() {
     r.Menu(&kLedgerSettings);
     r.Dialog(&kMonthEnd);
     r.Icon(IDI_MONTH_END_WARNING, &WarningIcon);
+    InstallVoucherEntryResources(r);
 }
 
 }  // namespace vxres
@@ -236,6 +240,94 @@ void InstallAccountDialogResources() {
     for (const DlgTemplate& t : kAccountTemplates) r.Dialog(&t);
     r.Bitmap(IDB_CURRENCY_ACTIVE, &CurrencyMarker);
     r.Bitmap(IDB_RATE_ACTIVE, &RateMarker);
+}
+
+}  // namespace vxres
+
+// ---- The ledger's document windows: tool bar and accelerators of 309 ----
+
+namespace vxres {
+
+namespace {
+
+// The two places after the context-help button hold the voucher window's
+// fetch-flag list (a gap and the list).
+const UINT kLedgerButtons[] = {ID_FILE_NEW,   ID_FILE_OPEN,   ID_FILE_SAVE,          0, ID_EDIT_CUT,
+                               ID_EDIT_COPY,  ID_EDIT_PASTE,  0,                     ID_FILE_PRINT,
+                               ID_FILE_PRINT_PREVIEW, 0,      ID_CALCULATOR,         ID_CONTEXT_HELP,
+                               0,             0};
+const vx::win::ToolBarTemplate kLedgerToolBar = {IDR_LEDGER, 16, 15, kLedgerButtons, std::size(kLedgerButtons)};
+
+const vx::win::AccelTemplate kLedgerAccelEntries[] = {
+    {0, VK_F2, 43201},
+    {vx::win::FCONTROL, VK_F2, ID_VOUCHER_MAX_NUMBER},
+    {0, VK_F11, 43705},
+    {vx::win::FCONTROL, VK_PRIOR, 43012},
+    {vx::win::FCONTROL, VK_NEXT, 43013},
+    {vx::win::FCONTROL, 'P', ID_FILE_PRINT},
+    {vx::win::FCONTROL, 'T', ID_OVERPRINT},
+    {0, VK_F5, 43112},
+    {0, VK_F12, ID_CALCULATOR},
+};
+const vx::win::AccelTableTemplate kLedgerAccel = {IDR_LEDGER, kLedgerAccelEntries, std::size(kLedgerAccelEntries)};
+
+// New, open, save, cut, copy, paste, print, preview, calculator and help on the tool bars' face colour.
+QImage LedgerToolStrip() {
+    QImage img(16 * 10, 15, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    // 0 new: a sheet with a folded corner.
+    p.setBrush(Qt::white);
+    p.drawRect(3, 1, 9, 12);
+    // 1 open: a folder.
+    p.setBrush(QColor(240, 210, 100));
+    p.drawRect(16 + 1, 4, 13, 9);
+    // 2 save: a disk.
+    p.setBrush(QColor(60, 60, 160));
+    p.drawRect(32 + 1, 1, 13, 13);
+    p.fillRect(32 + 4, 2, 7, 4, Qt::white);
+    // 3 cut: scissors.
+    p.drawLine(48 + 4, 1, 48 + 11, 9);
+    p.drawLine(48 + 11, 1, 48 + 4, 9);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(48 + 2, 9, 4, 4);
+    p.drawEllipse(48 + 9, 9, 4, 4);
+    // 4 copy: two sheets.
+    p.setBrush(Qt::white);
+    p.drawRect(64 + 1, 1, 8, 9);
+    p.drawRect(64 + 6, 5, 8, 9);
+    // 5 paste: a board and a sheet.
+    p.setBrush(QColor(160, 120, 60));
+    p.drawRect(80 + 1, 2, 10, 12);
+    p.setBrush(Qt::white);
+    p.drawRect(80 + 6, 6, 8, 8);
+    // 6 print: a printer with a sheet.
+    p.drawRect(96 + 4, 1, 7, 5);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(96 + 1, 6, 13, 6);
+    // 7 preview: a sheet and a lens.
+    p.setBrush(Qt::white);
+    p.drawRect(112 + 2, 1, 9, 12);
+    p.setBrush(QColor(200, 230, 255));
+    p.drawEllipse(112 + 6, 6, 6, 6);
+    // 8 calculator: a keypad.
+    p.setBrush(QColor(60, 60, 60));
+    p.drawRect(128 + 3, 1, 10, 13);
+    p.fillRect(128 + 5, 3, 7, 3, QColor(170, 220, 170));
+    // 9 help: an arrow and a question mark.
+    p.drawLine(144 + 1, 1, 144 + 1, 10);
+    p.drawLine(144 + 1, 1, 144 + 7, 7);
+    p.drawText(QRectF(144 + 8, 2, 8, 12), Qt::AlignCenter, QStringLiteral("?"));
+    return img;
+}
+
+}  // namespace
+
+void InstallVoucherEntryResources(ModuleResources& r) {
+    r.ToolBar(&kLedgerToolBar);
+    r.Bitmap(IDR_LEDGER, &LedgerToolStrip);
+    r.Accelerators(&kLedgerAccel);
 }
 
 }  // namespace vxres

@@ -330,3 +330,9 @@ BOOL CControlBar::OnEraseBkgnd(CDC* pDC) {
     pDC->FillSolidRect(&rc, GetSysColor(COLOR_BTNFACE));
     return TRUE;
 }
+
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+    if (!m_pDockSite || !lParam) return FALSE;
+    return m_pDockSite->OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
+}

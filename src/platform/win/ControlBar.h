@@ -115,6 +115,10 @@ public:
     void OnCaptureChanged(CWnd* pWnd) override;
     // The client's background is the button face (the bar windows' class brush).
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    // A notification of a control placed on the bar that the bar does not
+    // handle goes on to the frame the bar belongs to, which routes it to its
+    // active view as any command.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;

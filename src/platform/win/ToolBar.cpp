@@ -144,6 +144,30 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     if (QWidget* w = GetWidget()) w->update();
 }
 
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
+    if (nIndex < 0 || nIndex >= GetCount()) return;
+    Button& b = m_buttons[static_cast<size_t>(nIndex)];
+    b.id = nID;
+    b.style = nStyle;
+    if (nStyle & TBBS_SEPARATOR) {
+        b.width = std::max(0, iImage);
+        b.image = -1;
+    } else {
+        b.image = iImage;
+    }
+    if (QWidget* w = GetWidget()) w->update();
+}
+
+void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const {
+    nID = nStyle = 0;
+    iImage = 0;
+    if (nIndex < 0 || nIndex >= GetCount()) return;
+    const Button& b = m_buttons[static_cast<size_t>(nIndex)];
+    nID = b.id;
+    nStyle = b.style;
+    iImage = (b.style & TBBS_SEPARATOR) ? b.width : b.image;
+}
+
 CString CToolBar::GetPrompt(UINT nID) {
     CString text;
     if (!vx::win::LoadStringResource(nID, text)) return CString();
@@ -168,12 +192,13 @@ std::vector<CRect> CToolBar::LayoutButtons(bool vertical, int width, CSize* pExt
     int right = x, bottom = y;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const bool sep = (m_buttons[i].style & TBBS_SEPARATOR) != 0;
+        const int sepSize = sep ? m_buttons[i].width : kSeparator;
         if (vertical) {
-            int h = sep ? kSeparator : m_sizeButton.cy;
+            int h = sep ? sepSize : m_sizeButton.cy;
             rects.emplace_back(x, y, x + m_sizeButton.cx, y + h);
             y += h;
         } else {
-            int w = sep ? kSeparator : m_sizeButton.cx;
+            int w = sep ? sepSize : m_sizeButton.cx;
             if (x > rowStart && x + w + kMargin > width) {
                 // A new row; a separator there is dropped.
                 x = rowStart;

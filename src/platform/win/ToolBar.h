@@ -63,6 +63,12 @@ public:
     void GetItemRect(int nIndex, LPRECT lpRect) const;
     UINT GetButtonStyle(int nIndex) const;
     void SetButtonStyle(int nIndex, UINT nStyle);
+    // Makes the button at nIndex the command nID with the style; for a
+    // separator (TBBS_SEPARATOR) iImage is its width in pixels, otherwise the
+    // picture shown. A separator may carry an id: the place of a control that
+    // a frame puts on the bar.
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
+    void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;
     DWORD GetControlStyle() const { return m_dwCtrlStyle; }
     CSize GetButtonSize() const { return m_sizeButton; }
     CSize GetImageSize() const { return m_sizeImage; }
@@ -98,6 +104,7 @@ private:
         UINT id = 0;
         UINT style = TBBS_BUTTON;  // style and state bits
         int image = -1;
+        int width = 8;  // of a separator
     };
     // Button rectangles (client coordinates) for a layout: vertical, or rows no wider than width.
     std::vector<CRect> LayoutButtons(bool vertical, int width, CSize* pExtent) const;

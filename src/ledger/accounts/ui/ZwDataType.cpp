@@ -13,6 +13,9 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/vouchers/ui/QxzwpzChild.h"
+#include "ledger/vouchers/ui/QxzwpzDoc.h"
+#include "ledger/vouchers/ui/QxzwpzView.h"
 #include "platform/dao/DaoTransaction.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -41,6 +44,27 @@ const DocType kDocTypes[] = {
     {109, 1, "账户表", "浏览或打印账户表", 1, "0109", 608},
     {111, 1, "固定资产卡片", "", 1, "0129", 674},
 };
+
+// The document, frame and view classes of a document type; the plain table
+// document in the plain frame and view for the types without their own.
+struct DocClasses {
+    CRuntimeClass* doc = RUNTIME_CLASS(CQxDoc);
+    CRuntimeClass* frame = RUNTIME_CLASS(CFormChildFrm);
+    CRuntimeClass* view = RUNTIME_CLASS(CForthView);
+};
+
+DocClasses ClassesOf(int type) {
+    DocClasses c;
+    switch (type) {
+    case 100:
+        c.doc = RUNTIME_CLASS(CQxzwpzDoc);
+        c.frame = RUNTIME_CLASS(CQxzwpzChild);
+        c.view = RUNTIME_CLASS(CQxzwpzView);
+        break;
+    default: break;
+    }
+    return c;
+}
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -71,8 +95,8 @@ void CZwDataType::Register() {
     vx::ledger::SetLedgerSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
+        const DocClasses classes = ClassesOf(d.type);
+        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, classes.doc, classes.frame, classes.view, d.type, d.flag);
         t->m_nModule = 1;
         t->AddDocEntry(0, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);
         if (first) {

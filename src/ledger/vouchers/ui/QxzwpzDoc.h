@@ -1,0 +1,119 @@
+#pragma once
+// CQxzwpzDoc: the table document of document type 100 "记账凭证". It holds one
+// voucher at a time: the header (date, month, number, attachments, maker,
+// reviewer, fetch flag) in its head and foot fields, the lines in its body
+// rows, and a selection of chosen vouchers ("MM_NNNN" keys, seven characters
+// each) through which the view steps and prints. It converts between the
+// grid and the voucher store, checks what was typed and saves it.
+//
+// Design notes:
+//  1. Two stored layouts: template 0 (summary, account, debit, credit; five
+//     columns with the hidden account name) while no row holds a quantity or
+//     foreign-currency account, template 1 (with quantity or foreign amount
+//     and rate or unit price) as soon as one does (HasQuantityOrCurrencyRows).
+//     The template number is docEntry.nNumber and the key of formTemplate; it
+//     is 0 after binding and when the settings are stored on closing.
+//  2. Every body row carries three hidden texts (CVoucherEntryGrid note 1)
+//     and a flag string: '1' marks an account cell whose code is not one
+//     lowest-level account (drawn blue).
+//  3. header is what the fields show and what is saved; loadedHeader names
+//     the stored voucher (the one last loaded or saved) while month or number
+//     change, and tells whether the header changed.
+//  4. A save is one unit (one CDaoTransaction): the stored voucher removed,
+//     its references moved, the new header and its lines written; any refusal
+//     (the number taken meanwhile on another workstation, the voucher reviewed
+//     or deleted elsewhere) rolls all of it back and leaves the stored voucher
+//     and the document as they were. The rows are kept after a save, so a
+//     second save works.
+//  5. Rows that a save leaves out (an account that does not exist or has
+//     sub-accounts, amount and quantity of opposite signs on a quantity or
+//     foreign-currency account) are named in a message after the save.
+//  6. The settings texts of the type (15 of them) are made with their
+//     defaults when their count is not 15; the document reads text 8 (the
+//     chosen vouchers) and 11 (the date of the last saved voucher) and writes
+//     texts 0, 4 to 8 and 11 after a save.
+
+#include "docframe/ui/document/QxDoc.h"
+#include "ledger/vouchers/VoucherEntryGrid.h"
+#include "ledger/vouchers/VoucherHeader.h"
+
+class CQxzwpzDoc : public CQxDoc {
+    DECLARE_DYNCREATE(CQxzwpzDoc)
+public:
+    // The placeholder selection of a new voucher: one key, never loaded.
+    static constexpr const char* kNewSelection = "1234567";
+    static constexpr int kSettingsCount = 15;
+
+    CQxzwpzDoc();
+    ~CQxzwpzDoc() override;
+
+    // ---- CDocument and CQxDoc ----
+    void SetTitle(LPCTSTR lpszTitle) override;
+    void OnCloseDocument() override;
+    void InitDocument() override;
+    void DefaultTemplateRow(CFormTemplate& form) override;
+    void DefaultColumns(CFormTemplate& form) override;
+    int IsColumnShown(CFormTemplate& form, int column) override;
+    void DefaultHeadFootFields(CFormTemplate& form) override;
+    int IsReadOnly() override;
+    int OpenWithParams(CStringArrayEx params) override;
+    int QueryOpen(int openMode) override;
+    void NewData() override;
+    void LoadData() override;
+    void OnHeadFootField(int field, CString& text, int mode) override;
+    int SaveData(int mode) override;
+    int HasChanges(CString& prompt) override;
+
+    // ---- new virtual operations, in this order ----
+    // Empties the rows and fills one per stored line of the current voucher.
+    virtual void FillRowsFromVoucher();
+    // Asked by SaveData between the header and the lines; FALSE cancels the save.
+    virtual BOOL CanWriteLines(CVoucherHeader header);
+
+    // ---- operations of the view ----
+    // The head read into the header and the date checked; the message, empty when valid.
+    CString ReadHead();
+    // The header's date checked, TT set from it; the message, empty when valid.
+    CString CheckVoucherDate();
+    // The valid lines of the rows; the count of rejected rows (note 5 names them).
+    int CollectLines(CVoucherLineArray& lines, CLongArray* rejectedRows = nullptr, CLongArray* reasons = nullptr);
+    // Every row into a line and back, without account checks, for a change of layout.
+    void GetLinesFromRows(CVoucherLineArray& lines, CStringArray& names, CString& fz, CString& flags);
+    void SetRowsFromLines(const CVoucherLineArray& lines, const CStringArray& names, const CString& fz,
+                          const CString& flags);
+    BOOL FindAdjacentVoucher(CVoucherHeader& out, BOOL forward);
+    BOOL MoveToAdjacentVoucher(BOOL forward);
+    BOOL IsAccountFree(const CString& code);
+
+    // ---- helpers ----
+    // The rows seen by the grid rules, with the columns of the current template.
+    CVoucherEntryGrid Grid() const;
+    // The number of chosen vouchers (the selection's length / 7).
+    int GetVoucherCount() const { return selection.GetLength() / 7; }
+    int GetTemplateNumber() const { return docEntry.nNumber; }
+    // Changes the template number (note 1) without rebuilding.
+    void SetTemplateNumber(int number);
+    // The template the rows need, rebuilt and refilled from the store when it differs.
+    void ApplyTemplateOfRows();
+    // "name(number)" of an operator, empty when there is none.
+    CString OperatorText(const CString& number);
+
+    // ---- state (note 3) ----
+    CVoucherHeader header;
+    CVoucherHeader loadedHeader;
+    CString makerText;
+    CString reviewerText;
+    int currentIndex = 0;
+    CString selection;
+
+private:
+    // The voucher list, in which the vouchers to open are chosen; whether it ended with OK.
+    BOOL RunVoucherList();
+    // Loads the voucher of a key ("MM_NNNN") into the header; whether it exists.
+    BOOL LoadKey(const CString& key, CVoucherHeader& out);
+    // The maker and reviewer texts of the current header.
+    void LoadOperatorTexts();
+    // The settings text of index i, empty when the list is shorter.
+    CString Setting(int i);
+    void SetSetting(int i, const CString& text);
+};
