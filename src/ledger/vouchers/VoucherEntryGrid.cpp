@@ -58,7 +58,8 @@ int CVoucherEntryGrid::ReadLine(int row, CVoucherLine& line, bool quantityFromHi
         if (std::fabs(amount) > kAmountPresent) {
             line.direction = -1;
         } else if (std::fabs(line.quantity) > kQuantityPresent) {
-            line.direction = 1;
+            line.direction = 1;  // a quantity-only line: a debit of amount 0
+            amount = 0;
         } else {
             return 0;
         }

@@ -1,0 +1,204 @@
+// The voucher document on a real year file: new vouchers and their rights,
+// saving with its checks, one unit around renumbering and replacing a stored
+// voucher (a refusal keeps it whole), the rows a save leaves out, the
+// template it needs, and stepping through the chosen vouchers.
+#include "ledger/vouchers/ui/VoucherEntryFixture.h"
+
+using namespace vouchertest;
+
+namespace {
+
+class QxzwpzDocTest : public VoucherEntryFixture {};
+
+}  // namespace
+
+TEST_F(QxzwpzDocTest, ANewVoucherIsSavedWithItsLinesAndLogged) {
+    ASSERT_TRUE(Open(0));
+    EXPECT_EQ(Doc().selection, CString("1234567"));
+    EXPECT_EQ(Doc().header.OPP, CString("002"));
+    EXPECT_EQ(Doc().makerText, CString("李四(002)"));
+    EXPECT_EQ(Doc().GetTemplateNumber(), 0);
+    EXPECT_EQ(Doc().nColCount, 4);  // summary, account, debit, credit; the name hidden
+    EXPECT_EQ(settings.GetSize(), 15);
+    SetHead("制证月", "3");
+    SetHead("制证日", "15");
+    SetHead("凭证号", "7");
+    Line(0, "提现", "1001", "100", "");
+    Line(1, "提现", "1002-01", "", "100");
+    CString prompt;
+    EXPECT_TRUE(Doc().HasChanges(prompt));
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='03' And CER='0007' And OPP='002' And T='20240315'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='03' And CER='0007'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='03' And CER='0007' And KNO='1002-01' And F=-1 And MY=100"), 1);
+    EXPECT_EQ(LogNotes(), std::vector<CString>{"新增凭证：03_0007"});
+    EXPECT_EQ(Doc().bOpened, 1);
+    EXPECT_EQ(settings[8], CString("03_0007"));
+    EXPECT_EQ(settings[11], CString("20240315"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Doc().HasChanges(prompt));
+
+    // The rows stay: a second save replaces the stored voucher.
+    Type(1, 22, "60");
+    Line(2, "提现", "1002-01", "", "40");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='03' And CER='0007'"), 3);
+    EXPECT_EQ(LogNotes().back(), CString("修改凭证：03_0007"));
+}
+
+TEST_F(QxzwpzDocTest, EmptyRowsWriteOnlyTheLogAndAClearedVoucherIsDeleted) {
+    ASSERT_TRUE(Open(0));
+    SetHead("制证月", "2");
+    SetHead("凭证号", "3");
+    SetHead("制证日", "3");
+    Exec("Insert Into REF(ID,TT,CER) Values(1,'02','0003')");
+    ASSERT_TRUE(Save()) << (Messages().empty() ? CString() : Messages().back());
+    EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P0"), 0);
+    EXPECT_EQ(LogNotes(), std::vector<CString>{"新增凭证：02_0003"});
+    // No reference points at a voucher that was never written.
+    EXPECT_EQ(Count("Select Count(*) From REF Where TT='02'"), 0);
+
+    Stored("04", "0001");
+    ASSERT_TRUE(Open(1, "04_0001"));
+    ASSERT_EQ(Doc().GetRowCount(), 2);
+    Type(0, 20, "");
+    Type(1, 22, "");
+    ASSERT_TRUE(Save()) << (Messages().empty() ? CString() : Messages().back());
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='04'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='04'"), 0);
+}
+
+TEST_F(QxzwpzDocTest, WithoutTheRightToMakeVouchersNoNewOneOpens) {
+    app.GetYearFileSession().CloseDatabase();
+    ASSERT_EQ(app.GetYearFileSession().Open(app.GetYearFileSession().GetFilePath(), "003", FALSE, "zpf"), 1);
+    app.GetYearFileSession().ReadRights();
+    db = app.GetCurrentDatabase();
+    EXPECT_EQ(Open(0), nullptr);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("您无记账凭证制作权！"));
+    EXPECT_EQ(prompts.messages[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+    // An existing voucher opens read-only.
+    Stored("01", "0001");
+    ASSERT_TRUE(Open(1, "01_0001"));
+    EXPECT_EQ(Doc().bReadOnly, 1);
+    EXPECT_FALSE(View().IsCellEditable(0, 0, "TEXT"));
+    EXPECT_TRUE(Save());
+    EXPECT_EQ(Messages().back(), CString("该文档是只读的，不能存盘！"));
+}
+
+TEST_F(QxzwpzDocTest, RenumberingIsRefusedOnAUsedNumberAndMovesReferencesOnAFreeOne) {
+    Stored("01", "0001");
+    Stored("01", "0002");
+    Exec("Insert Into REF(ID,TT,CER,T,OPP) Values(1,'01','0001','20240110','002')");
+    ASSERT_TRUE(Open(1, "01_0001"));
+    SetHead("凭证号", "2");
+    View().m_bModified = 1;
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("该凭证号已存在，不能存盘！"));
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='01' And CER='0001'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From REF Where CER='0001'"), 1);
+
+    SetHead("凭证号", "5");
+    SetHead("制证日", "20");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='01' And CER='0001'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='01' And CER='0005'"), 2);
+    EXPECT_EQ(Text("Select Trim(CER)+Trim(T) From REF Where ID=1"), CString("000520240120"));
+    EXPECT_EQ(LogNotes().back(), CString("修改凭证：01_0005"));
+}
+
+TEST_F(QxzwpzDocTest, ARefusalAfterTheOldVoucherWasTakenAwayLeavesItWhole) {
+    Stored("01", "0001");
+    Exec("Insert Into REF(ID,TT,CER,T,OPP) Values(1,'01','0001','20240110','002')");
+    ASSERT_TRUE(Open(1, "01_0001"));
+    SetHead("凭证号", "9");
+    // Another workstation takes 0009 while the stored voucher is being replaced.
+    references.onRenumber = [this] {
+        Exec("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240111','01','0009','003','',0,'0','0','0')");
+    };
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("该凭证号已存在，不能存盘！"));
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='01' And CER='0001' And OPN=''"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='01' And CER='0001'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From REF Where CER='0001' And TT='01'"), 1);
+    EXPECT_TRUE(LogNotes().empty());
+    EXPECT_EQ(Doc().loadedHeader.CER, CString("0001"));
+    EXPECT_EQ(Doc().GetRowCount(), 2);
+
+    // Reviewed meanwhile on another workstation: the same.
+    Exec("Update CerDir Set OPN='003',MK='4' Where TT='01' And CER='0001'");
+    SetHead("凭证号", "8");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("原凭证已被复核，不能存盘！"));
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='01' And CER='0001'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From REF Where CER='0001'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0008'"), 0);
+}
+
+TEST_F(QxzwpzDocTest, SavingChecksTheDateAndNamesTheRowsItLeavesOut) {
+    ASSERT_TRUE(Open(0));
+    SetHead("制证月", "1");
+    SetHead("制证日", "31");
+    Line(0, "收款", "1001", "10", "");
+    Exec("Update SysTab Set MM=1");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("本月已作月结，不能再作凭证！\n\n不能存盘！"));
+    SetHead("制证月", "13");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("月份超界\n\n不能存盘！"));
+    SetHead("制证年", "2025");
+    SetHead("制证月", "2");
+    SetHead("制证日", "1");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("时间不在本年度内\n\n不能存盘！"));
+    SetHead("制证年", "2024");
+    Exec("Insert Into CerCls(CNO,NA) Values('A','现金')");
+    SetHead("凭证号", "");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("未录入有效凭证号\n\n不能存盘！"));
+    Exec("Delete From CerCls");
+    EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
+
+    // A parent account and a quantity account with opposite signs are left out, and said so.
+    SetHead("凭证号", "1");
+    Line(1, "收款", "1002", "", "10");
+    Type(2, 1, "进货");
+    Type(2, 2, "1243");
+    ASSERT_EQ(Doc().GetTemplateNumber(), 1) << "a quantity account widens the grid";
+    Type(2, 10, "-2");
+    Type(2, 20, "100");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='02'"), 1);
+    EXPECT_EQ(Messages().back(), CString("以下分录行未存盘：\n第2行：科目不是最低级科目\n第3行：金额与数量（外币）的符号相反"));
+    EXPECT_EQ(Doc().GetRowCount(), 3);
+}
+
+TEST_F(QxzwpzDocTest, StoredVouchersOpenInTheLayoutTheyNeedAndStepInACircle) {
+    Stored("01", "0001");
+    Stored("01", "0002", "003", "002");
+    Exec("Insert Into P0(T,TT,CER,RN,MRY,KNO,F,MY,NU,MK,OPNO) Values('20240110','01','0002',3,'美元','1003',1,"
+         "68.5,10,'4','003')");
+    ASSERT_TRUE(Open(1, "01_0002"));
+    EXPECT_EQ(Doc().GetTemplateNumber(), 1);
+    EXPECT_EQ(Doc().nColCount, 6);
+    EXPECT_EQ(Doc().bReadOnly, 1);
+    EXPECT_EQ(Doc().makerText, CString("王五(003)"));
+    EXPECT_EQ(Doc().reviewerText, CString("李四(002)"));
+    EXPECT_EQ(Cell(2, 10), CString("10"));
+    EXPECT_EQ(Cell(2, 14), CString("6.85"));
+    EXPECT_EQ(Cell(2, 20), CString("68.5"));
+    EXPECT_EQ(HeadText("附件数"), CString("1"));
+
+    // Two chosen vouchers: forward twice comes back to the first; a missing one is skipped.
+    Doc().selection = "01_000201_000101_0003";
+    EXPECT_TRUE(Doc().MoveToAdjacentVoucher(TRUE));
+    EXPECT_EQ(Doc().header.CER, CString("0001"));
+    EXPECT_EQ(Doc().GetTemplateNumber(), 0);
+    EXPECT_EQ(Doc().RefreshReadOnly(), 0);
+    EXPECT_TRUE(Doc().MoveToAdjacentVoucher(TRUE));
+    EXPECT_EQ(Doc().header.CER, CString("0002"));
+    EXPECT_EQ(Doc().currentIndex, 0);
+    Doc().selection = "01_0002";
+    EXPECT_FALSE(Doc().MoveToAdjacentVoucher(TRUE));
+}
