@@ -6,11 +6,44 @@
 #include <string>
 #include <vector>
 
+#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/document/FormChildFrm.h"
+#include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/grid/ForthView.h"
+#include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
+#include "platform/base/RuntimeClass.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinDefs.h"
 
 using namespace vouchertest;
+
+// The account books as the ledger's module opens them: the parameters are kept, the open refused.
+class BooksDoc : public CQxDoc {
+    DECLARE_DYNCREATE(BooksDoc)
+public:
+    int OpenWithParams(CStringArrayEx params) override {
+        std::string joined;
+        for (INT_PTR i = 0; i < params.GetSize(); ++i) joined += std::string(params[i]) + "|";
+        s_opened.push_back(joined);
+        return 0;
+    }
+    int QueryOpen(int) override { return 0; }
+    static inline std::vector<std::string> s_opened;
+};
+IMPLEMENT_DYNCREATE(BooksDoc, CQxDoc)
+
+class BooksModule : public CFormDataType {
+public:
+    void Register() override {
+        m_nModule = 1;
+        auto books = std::make_unique<CQxDocTemplate>(309, RUNTIME_CLASS(BooksDoc), RUNTIME_CLASS(CFormChildFrm),
+                                                      RUNTIME_CLASS(CForthView), 102, 0);
+        books->m_nModule = 1;
+        books->AddDocEntry(0, "会计账簿", "会计账簿", 0, "0101", 633, 0);
+        RegisterDocTemplate(std::move(books));
+    }
+};
 
 namespace {
 
@@ -183,6 +216,56 @@ TEST_F(QxzwpzViewCommandsTest, ChosenVouchersPrintInOrderWithOneDialogAndTheFirs
     EXPECT_EQ(prompts.printRequests.size(), 2u);
     EXPECT_TRUE(View().pages.empty());
     EXPECT_EQ(Doc().header.CER, CString("0001"));
+}
+
+TEST_F(QxzwpzViewCommandsTest, AccountPickerFillsTheAccountCellOrOnlyBrowses) {
+    NewVoucherOf("15");
+    Line(0, "付款", "1001", "8", "");
+    std::vector<int> modes;
+    std::vector<CString> initial;
+    auto choose = [&](const char* code) {
+        prompts.modalDrivers.push_back([&, code](CDialog& d) {
+            auto& dlg = dynamic_cast<CAccountDirDlg&>(d);
+            modes.push_back(dlg.m_nMode);
+            initial.push_back(dlg.m_strCode);
+            dlg.m_strCode = code;
+            dlg.EndDialog(IDOK);
+        });
+    };
+    View().MoveCurrentCell(0, Col(2), 0, "TEXT", 0, 0, 1);
+    choose("1002");  // an account with sub-accounts: kept, and marked
+    Send(43502);
+    EXPECT_EQ(Cell(0, 2), CString("1002"));
+    EXPECT_EQ(Doc().rowFlags[0][Col(2)], '1');
+    choose("1002-01");
+    Send(43502);
+    EXPECT_EQ(Cell(0, 2), CString("1002-01"));
+    EXPECT_EQ(Doc().rowFlags[0][Col(2)], '0');
+    View().MoveCurrentCell(0, Col(1), 0, "TEXT", 0, 0, 1);
+    choose("1001");  // elsewhere the directory only browses
+    Send(43502);
+    EXPECT_EQ(Cell(0, 2), CString("1002-01"));
+    EXPECT_EQ(Cell(0, 1), CString("付款"));
+    EXPECT_EQ(modes, (std::vector<int>{1, 1, 0}));
+    // The directory opens on the level of the code it is given: the top for 1001, inside 1002.
+    EXPECT_EQ(initial, (std::vector<CString>{"", "1002", ""}));
+}
+
+TEST_F(QxzwpzViewCommandsTest, LedgerOfTheRowsAccountOpensTheBooksForTheYear) {
+    app.InitializeDataType(std::make_unique<BooksModule>());
+    BooksDoc::s_opened.clear();
+    NewVoucherOf("15");
+    Line(0, "付款", "1001", "8", "");
+    View().AppendRows(1);
+    View().m_nRows = Doc().GetRowCount();
+    View().MoveCurrentCell(1, Col(1), 0, "TEXT", 0, 0, 1);
+    EXPECT_TRUE(Enabled(43111));
+    Send(43111);  // an empty account: nothing
+    View().MoveCurrentCell(0, Col(20), 0, "TEXT", 0, 0, 1);
+    Send(43111);
+    EXPECT_EQ(BooksDoc::s_opened, std::vector<std::string>{"01|12|1001|"});
+    CaretOnNumber();
+    EXPECT_FALSE(Enabled(43111));
 }
 
 TEST_F(QxzwpzViewCommandsTest, ContextMenuItemsStandBeforeCut) {
