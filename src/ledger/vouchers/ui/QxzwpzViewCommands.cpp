@@ -60,13 +60,9 @@ CString LineText(const CVoucherLine& line, int field) {
     }
 }
 
-}  // namespace
-
-// ---------------- enabling and the context menu ----------------
-
 // The state the enabling rules and the review key look at; the last closed
-// month is read again from the file for the menus only.
-static Rules::State CommandState(CQxzwpzView& view, BOOL rereadClosedMonth) {
+// month is read again from the file when asked (the cancel item only).
+Rules::State CommandState(CQxzwpzView& view, BOOL rereadClosedMonth) {
     Rules::State s;
     s.hasRight = [](const char* right) { return HasRight(right) != FALSE; };
     s.inBody = Eq(view.m_szCurRegion, "TEXT");
@@ -85,6 +81,10 @@ static Rules::State CommandState(CQxzwpzView& view, BOOL rereadClosedMonth) {
                           Eq(view.m_szCurRegion, foot ? "FOOT" : "HEAD");
     return s;
 }
+
+}  // namespace
+
+// ---------------- enabling and the context menu ----------------
 
 void CQxzwpzView::AddContextMenuItems(CMenu* pPopup) {
     CForthView::AddContextMenuItems(pPopup);
@@ -117,7 +117,7 @@ void CQxzwpzView::AddContextMenuItems(CMenu* pPopup) {
 }
 
 BOOL CQxzwpzView::IsContextCommandEnabled(UINT nID) {
-    return Rules::IsEnabled(nID, CommandState(*this, TRUE)) ? TRUE : FALSE;
+    return Rules::IsEnabled(nID, CommandState(*this, nID == Rules::kCancelReview)) ? TRUE : FALSE;
 }
 
 void CQxzwpzView::OnUpdateVoucherCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
