@@ -1,7 +1,7 @@
 // The voucher store on a year file of 1,000,000 voucher lines and 2,000
 // accounts (LedgerBenchFile.h): saving a 10-line voucher (header and lines
-// in one transaction, as the voucher document saves), reviewing it, and
-// closing a month of about 83,000 lines. Each bench works on its own copy of
+// in one transaction, as the voucher document saves), reviewing it, closing
+// a month of about 83,000 lines, and the voucher list's reads and paste. Each bench works on its own copy of
 // the cached file and puts the file back as it found it between iterations,
 // outside the timing.
 #include <benchmark/benchmark.h>
@@ -12,6 +12,8 @@
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/MonthEndClosing.h"
 #include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/VoucherListFilter.h"
+#include "ledger/vouchers/VoucherPaste.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -129,6 +131,40 @@ void BM_CloseMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond);
+
+// The voucher list's rows: every voucher of the year (about 80,000 headers) as a list without filters
+// reads them (argument 0), and the unreviewed vouchers of other makers, 未复核 with 可复核 (argument 1).
+void BM_VoucherList(benchmark::State& state) {
+    OpenCopy copy("list.zpf");
+    CVoucherListFilter filter;
+    if (state.range(0)) {
+        filter.SetFlag(CVoucherListFilter::kUnreviewed, true);
+        filter.SetFlag(CVoucherListFilter::kReviewable, true);
+    }
+    const CString condition = filter.BuildCondition(CLedgerBenchFile::kReviewer, "00");
+    for (auto _ : state) {
+        CVoucherHeaderArray headers;
+        benchmark::DoNotOptimize(CVoucherHeader().LoadList(condition, headers, &copy.db));
+    }
+}
+BENCHMARK(BM_VoucherList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Pasting a ten-line voucher into the same file: it goes into month 12 under the next number.
+void BM_PasteVoucherSameFile(benchmark::State& state) {
+    OpenCopy copy("paste.zpf");
+    const CVoucherHeader h = NewHeader(copy.db, "12");
+    Save(copy.db, h, TenLines());
+    CVoucherPaste paste(&copy.db, &copy.db, true, CString());
+    for (auto _ : state) {
+        CString key = CVoucherListFilter::MakeKey(h.TT, h.CER), message;
+        if (paste.Paste(key, message) != CVoucherPaste::kPasted) state.SkipWithError("not pasted");
+        state.PauseTiming();
+        if (!h.Delete(CVoucherListFilter::KeyMonth(key), CVoucherListFilter::KeyNumber(key), 0, &copy.db))
+            std::abort();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteVoucherSameFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

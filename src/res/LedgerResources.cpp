@@ -331,3 +331,46 @@ void InstallVoucherEntryResources(ModuleResources& r) {
 }
 
 }  // namespace vxres
+
+// ---- The voucher list (878) ----
+
+#include "res/VoucherListResources.h"
+
+namespace vxres {
+
+namespace {
+
+constexpr DWORD kListCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+const vx::win::DlgItemTemplate kVoucherListItems[] = {
+    {IDC_VLIST_LIST, vx::win::DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
+     1, 1, {7, 7, 302, 200}},
+    {-1, vx::win::DlgKind::Static, "&M.月份:", 0, 0, 0, 1, 1, {316, 9, 34, 10}},
+    {IDC_VLIST_MONTH, vx::win::DlgKind::Combo, "", kListCombo, 0, 0, 1, 1, {352, 7, 44, 120}},
+    {-1, vx::win::DlgKind::Static, "&L.类别:", 0, 0, 0, 1, 1, {316, 27, 34, 10}},
+    {IDC_VLIST_CLASS, vx::win::DlgKind::Combo, "", kListCombo, 0, 0, 1, 1, {352, 25, 44, 120}},
+    {-1, vx::win::DlgKind::Static, "&C.制作员:", 0, 0, 0, 1, 1, {316, 45, 80, 10}},
+    {IDC_VLIST_MAKER, vx::win::DlgKind::Combo, "", kListCombo, 0, 0, 1, 1, {316, 56, 80, 120}},
+    {-1, vx::win::DlgKind::Static, "&F.复核员:", 0, 0, 0, 1, 1, {316, 75, 80, 10}},
+    {IDC_VLIST_REVIEWER, vx::win::DlgKind::Combo, "", kListCombo, 0, 0, 1, 1, {316, 86, 80, 120}},
+    {IDC_VLIST_REVIEWABLE, vx::win::DlgKind::Check, "&H.可复核", WS_TABSTOP, 0, 0, 1, 1, {316, 108, 80, 10}},
+    {IDC_VLIST_CANCELLABLE, vx::win::DlgKind::Check, "&Q.可取消复核", WS_TABSTOP, 0, 0, 1, 1, {316, 122, 80, 10}},
+    {IDC_VLIST_UNREVIEWED, vx::win::DlgKind::Check, "&W.未复核凭证", WS_TABSTOP, 0, 0, 1, 1, {316, 136, 80, 10}},
+    {IDC_VLIST_REVIEWED, vx::win::DlgKind::Check, "&Y.已复核凭证", WS_TABSTOP, 0, 0, 1, 1, {316, 150, 80, 10}},
+    {IDOK, vx::win::DlgKind::DefButton, "打开(&S)", WS_TABSTOP, 0, 0, 1, 1, {316, 174, 80, 14}},
+    {IDCANCEL, vx::win::DlgKind::Button, "关闭(&X)", WS_TABSTOP, 0, 0, 1, 1, {316, 193, 80, 14}},
+};
+const vx::win::DlgTemplate kVoucherList = {IDD_VOUCHER_LIST, "记账凭证", WS_POPUP | WS_CAPTION | WS_SYSMENU, 403, 214,
+                                           kVoucherListItems, std::size(kVoucherListItems)};
+
+}  // namespace
+
+void InstallVoucherListResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger voucher list");
+    r.Dialog(&kVoucherList);
+}
+
+}  // namespace vxres

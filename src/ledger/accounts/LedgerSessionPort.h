@@ -8,6 +8,8 @@
 
 #include "platform/base/String.h"
 
+class CDaoDatabase;
+
 class ILedgerSession {
 public:
     virtual ~ILedgerSession() = default;
@@ -17,6 +19,15 @@ public:
     virtual int GetYear() = 0;
     // Whether the data file of the previous year exists beside the open one.
     virtual bool HasPreviousYearFile() = 0;
+    // A voucher pasted from a voucher list, inside its transaction: the source
+    // month and number, the new date, month and number, whether it came from
+    // this file, and this file's database. The default keeps nothing.
+    virtual void OnVoucherImported(const CString& sourceMonth, const CString& sourceNumber, const CString& date,
+                                   const CString& month, const CString& number, int sameFile,
+                                   CDaoDatabase* pDatabase) {
+        (void)sourceMonth, (void)sourceNumber, (void)date, (void)month, (void)number, (void)sameFile,
+            (void)pDatabase;
+    }
 };
 
 namespace vx::ledger {
@@ -26,5 +37,7 @@ ILedgerSession* SetLedgerSession(ILedgerSession* session);
 CString SessionOperatorNo();
 int SessionYear();
 bool SessionHasPreviousYearFile();
+void SessionVoucherImported(const CString& sourceMonth, const CString& sourceNumber, const CString& date,
+                            const CString& month, const CString& number, int sameFile, CDaoDatabase* pDatabase);
 
 }  // namespace vx::ledger

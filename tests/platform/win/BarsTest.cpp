@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win/CmdUI.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MiniFrame.h"
@@ -227,6 +228,34 @@ TEST_F(BarsTest, ToolBarButtonsComeFromTheResourceAndFollowTheDockSide) {
     EXPECT_EQ(tools.CalcDynamicLayout(-1, LM_MRUWIDTH | LM_HORZ), narrow);
     CSize fits = tools.CalcDynamicLayout(horz.cy, LM_LENGTHY | LM_HORZ);
     EXPECT_LE(fits.cy, horz.cy);
+}
+
+TEST_F(BarsTest, AButtonBecomesAWiderPlaceForAControlWhoseNotificationsReachTheFrame) {
+    constexpr UINT kComboId = 9541;
+    tools.SetButtonInfo(2, kComboId, TBBS_SEPARATOR, 50);
+    UINT id = 0, style = 0;
+    int width = 0;
+    tools.GetButtonInfo(2, id, style, width);
+    EXPECT_EQ(id, kComboId);
+    EXPECT_TRUE(style & TBBS_SEPARATOR);
+    EXPECT_EQ(width, 50);
+    EXPECT_EQ(tools.CommandToIndex(kComboId), -1) << "a place is no button";
+    CRect r2, r3;
+    tools.GetItemRect(2, &r2);
+    tools.GetItemRect(3, &r3);
+    EXPECT_EQ(r2.Width(), 50);
+    EXPECT_EQ(r3.left, r2.right);
+    tools.GetButtonInfo(3, id, style, width);
+    EXPECT_EQ(width, 2) << "the last button keeps its picture";
+
+    // A control on the bar: what the bar does not handle goes to the frame's commands.
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, r2, &tools, kCmdA));
+    combo.NotifyParent(CBN_CLOSEUP);
+    EXPECT_TRUE(frame->commands.empty()) << "a notification is not the command of the same id";
+    combo.NotifyParent(BN_CLICKED);
+    ASSERT_EQ(frame->commands.size(), 1u);
+    EXPECT_EQ(frame->commands[0], kCmdA);
 }
 
 TEST_F(BarsTest, PointingAtAButtonShowsItsPromptAndTip) {

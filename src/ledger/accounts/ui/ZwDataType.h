@@ -7,9 +7,10 @@
 //
 //  1. Document types, in registration order: 100 记账凭证, 101 记账凭证汇总表,
 //     102 会计账簿, 107 分类账记录搜索, 106 账簿余额及发生额表, 108 利息计算表,
-//     109 账户表, 111 固定资产卡片, each with one entry and its right. Until
-//     their own documents exist they open as the plain table document in the
-//     plain view.
+//     109 账户表, 111 固定资产卡片, each with one entry and its right. The
+//     voucher (100) opens in its own document, frame and view (vouchers/ui);
+//     the types without their own documents yet open as the plain table
+//     document in the plain view.
 //  2. While it is registered the descriptor is the ledger's session
 //     (LedgerSessionPort.h) over the application's open year file.
 //  3. A new year file's default rows (variables, print formats) are written in
@@ -48,9 +49,9 @@ public:
     void GetDefaultVariables(CFormulaVarTable& table) override;
     void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
-    // After a voucher pasted from the voucher list; the ledger keeps nothing of it.
-    virtual void OnVoucherImported(const CString& t1, const CString& t2, const CString& t3, const CString& t4,
-                                   const CString& t5, int n, CDaoDatabase* pDatabase);
+    // After a voucher pasted from the voucher list (heard as the session); the ledger keeps nothing of it.
+    void OnVoucherImported(const CString& t1, const CString& t2, const CString& t3, const CString& t4,
+                           const CString& t5, int n, CDaoDatabase* pDatabase) override;
 
     // The session (invariant 2).
     CString GetOperatorNo() override;

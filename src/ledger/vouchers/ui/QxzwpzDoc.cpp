@@ -13,6 +13,7 @@
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/vouchers/VoucherClasses.h"
+#include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
@@ -189,7 +190,10 @@ BOOL CQxzwpzDoc::LoadKey(const CString& key, CVoucherHeader& out) {
 
 // ---------------- the open protocols ----------------
 
-BOOL CQxzwpzDoc::RunVoucherList() { return FALSE; }
+BOOL CQxzwpzDoc::RunVoucherList() {
+    CVoucherListDlg dlg(this, CVoucherListDlg::kModeOpen);
+    return dlg.DoModal() == IDOK ? TRUE : FALSE;
+}
 
 int CQxzwpzDoc::QueryOpen(int openMode) {
     selection.Empty();

@@ -91,6 +91,10 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
         EXPECT_EQ(t->m_entries[0].nIconId, expected[i].icon);
     }
     EXPECT_EQ(ledger->FindDocTemplate(111), ledgerTypes[7]);
+    // The voucher has its own document, frame and view.
+    EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
+    EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
+    EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
     EXPECT_EQ(app.FindDataType(1), ledger);
     EXPECT_EQ(ledger->m_strTabLabel, CString("复式账"));
 }

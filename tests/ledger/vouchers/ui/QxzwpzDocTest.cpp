@@ -3,6 +3,7 @@
 // voucher (a refusal keeps it whole), the rows a save leaves out, the
 // template it needs, and stepping through the chosen vouchers.
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
+#include "ledger/vouchers/ui/VoucherListDlg.h"
 
 using namespace vouchertest;
 
@@ -201,4 +202,33 @@ TEST_F(QxzwpzDocTest, StoredVouchersOpenInTheLayoutTheyNeedAndStepInACircle) {
     EXPECT_EQ(Doc().currentIndex, 0);
     Doc().selection = "01_0002";
     EXPECT_FALSE(Doc().MoveToAdjacentVoucher(TRUE));
+}
+
+TEST_F(QxzwpzDocTest, OpeningChoosesVouchersInTheListAndStepsThroughThem) {
+    vxtest::FixedClock clock(CTime(2024, 1, 20, 9, 0, 0));
+    Stored("01", "0001");
+    Stored("01", "0002");
+    const auto choose = [](bool ok) {
+        return [ok](CDialog& d) {
+            auto& dlg = dynamic_cast<CVoucherListDlg&>(d);
+            CVoucherListCtrl& list = dlg.GetList();
+            for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+            dlg.SendMessage(WM_COMMAND, ok ? IDOK : IDCANCEL);
+        };
+    };
+    prompts.modalDrivers.push_back(choose(true));
+    ASSERT_TRUE(Open(1));
+    EXPECT_EQ(Doc().selection, CString("01_000101_0002"));
+    EXPECT_EQ(Doc().header.CER, CString("0001"));
+    EXPECT_EQ(Doc().GetRowCount(), 2);
+    EXPECT_TRUE(Doc().MoveToAdjacentVoucher(TRUE));
+    EXPECT_EQ(Doc().header.CER, CString("0002"));
+    EXPECT_TRUE(Doc().MoveToAdjacentVoucher(TRUE));
+    EXPECT_EQ(Doc().header.CER, CString("0001"));
+    EXPECT_TRUE(Doc().MoveToAdjacentVoucher(FALSE));
+    EXPECT_EQ(Doc().header.CER, CString("0002"));
+
+    // Closing the list opens nothing.
+    prompts.modalDrivers.push_back(choose(false));
+    EXPECT_EQ(Open(1), nullptr);
 }

@@ -1,0 +1,195 @@
+// Pasting one voucher copied from a voucher list, into the same year file or
+// from another: the month, date and number it gets, the closed months, and a
+// copy stored whole or not at all. Also the checks in front of a deletion.
+#include <gtest/gtest.h>
+
+#include "ledger/accounts/LedgerFixture.h"
+#include "ledger/vouchers/VoucherDeletion.h"
+#include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/VoucherPaste.h"
+#include "platform/dao/DaoException.h"
+
+using namespace ledgertest;
+
+namespace {
+
+class RecordingSession : public TestSession {
+public:
+    void OnVoucherImported(const CString& sourceMonth, const CString& sourceNumber, const CString& date,
+                           const CString& month, const CString& number, int sameFile, CDaoDatabase*) override {
+        heard.push_back(sourceMonth + "_" + sourceNumber + ">" + month + "_" + number + "@" + date +
+                        (sameFile ? " same" : " other"));
+    }
+    std::vector<CString> heard;
+};
+
+class VoucherPasteTest : public LedgerFixture {
+protected:
+    void SetUp() override {
+        LedgerFixture::SetUp();
+        vx::ledger::SetLedgerSession(&recording);
+        MakeLedger();
+        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
+        Exec("Insert Into SysTab(PY,MM) Values(2024,0)");
+        for (const char* c : {"'A','收款'", "'B','付款'"}) Exec(std::string("Insert Into CerCls(CNO,NA) Values(") + c + ")");
+    }
+    // A balanced voucher of two lines.
+    static void Voucher(CDaoDatabase& target, const char* month, const char* number, const char* date,
+                        const char* maker = "003", const char* reviewer = "") {
+        CVoucherHeader h;
+        h.T = date;
+        h.TT = month;
+        h.CER = number;
+        h.OPP = maker;
+        h.OPN = reviewer;
+        h.MK = *reviewer ? "4" : "0";
+        h.PN = 2;
+        h.bz = "3";
+        ASSERT_EQ(CVoucherHeader().Insert(h, &target), 1);
+        CVoucherLineArray lines;
+        for (int side : {1, -1}) {
+            CVoucherLine line;
+            line.summary = side > 0 ? "收货款" : "冲应收";
+            line.account = side > 0 ? "1001" : "1122";
+            line.direction = side;
+            line.amount = 100;
+            lines.Add(line);
+        }
+        CVoucherHeader().InsertLines(h, lines, &target);
+    }
+    CVoucherHeader Stored(const char* month, const char* number) {
+        CVoucherHeader h;
+        EXPECT_TRUE(CVoucherHeader().Load(month, number, h, &db)) << month << "_" << number;
+        return h;
+    }
+
+    RecordingSession recording;
+};
+
+TEST_F(VoucherPasteTest, SameFileGoesToTheLatestMonthWithANewNumberWhereTaken) {
+    Voucher(db, "01", "A001", "20240115");
+    Voucher(db, "03", "A001", "20240305");
+    Voucher(db, "03", "A002", "20240306");
+    Voucher(db, "03", "B001", "20240307");
+    CVoucherPaste paste(&db, &db, true, "");
+    CString key = "01_A001", message;
+    ASSERT_EQ(paste.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(key, "03_A003");
+    CVoucherHeader copy = Stored("03", "A003");
+    EXPECT_EQ(copy.T, "20240331");  // moved: the last day of its business month
+    EXPECT_EQ(copy.OPP, "001");     // the logged-in operator
+    EXPECT_EQ(copy.OPN, "");
+    EXPECT_EQ(copy.MK, "0");
+    EXPECT_EQ(copy.PN, 2);
+    EXPECT_EQ(copy.bz, "3");
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where TT='03' And CER='A003' And OPNO='001' And MK='0'"), 2);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where TT='01' And CER='A001'"), 2);  // the source stays
+
+    // Within its own month a copy keeps its date; a reviewed source gives an unreviewed copy.
+    Voucher(db, "03", "B002", "20240310", "003", "002");
+    key = "03_B002";
+    ASSERT_EQ(paste.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(key, "03_B003");
+    EXPECT_EQ(Stored("03", "B003").T, "20240310");
+    EXPECT_EQ(Stored("03", "B003").OPN, "");
+    EXPECT_EQ(recording.heard, (std::vector<CString>{"01_A001>03_A003@20240331 same", "03_B002>03_B003@20240310 same"}));
+}
+
+TEST_F(VoucherPasteTest, MonthFilterChoosesTheMonthAndAFreeNumberStays) {
+    Voucher(db, "03", "A002", "20240306");
+    CVoucherPaste paste(&db, &db, true, "02");
+    CString key = "03_A002", message;
+    ASSERT_EQ(paste.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(key, "02_A002");
+    EXPECT_EQ(Stored("02", "A002").T, "20240229");
+
+    // Without vouchers the latest month is "01".
+    Exec("Delete From CerDir");
+    Exec("Delete From P0");
+    CDaoDatabase other;
+    other.Create(dir.file("2023.zpf").c_str());
+    CLedgerTables::UpgradeDatabase(&other);
+    other.Execute("Insert Into CerCls(CNO,NA) Values('A','收款')");
+    Voucher(other, "07", "A004", "20230720");
+    Voucher(other, "07", "A005", "20240712");
+    CVoucherPaste fromOther(&other, &db, false, "05");
+    key = "07_A004";
+    ASSERT_EQ(fromOther.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(key, "07_A004");  // another file: the month is kept, the filter does not apply
+    // Last year's date lies before this year's July: the copy is dated July's last day.
+    EXPECT_EQ(Stored("07", "A004").T, "20240731");
+    key = "07_A005";
+    ASSERT_EQ(fromOther.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(Stored("07", "A005").T, "20240712");  // inside its month: kept
+    other.Close();
+}
+
+TEST_F(VoucherPasteTest, ClosedMonthRefusesTheVoucherAndWritesNothing) {
+    Voucher(db, "01", "A001", "20240115");
+    Voucher(db, "03", "A001", "20240305");
+    Exec("Update SysTab Set MM=3");
+    CVoucherPaste paste(&db, &db, true, "");
+    CString key = "01_A001", message;
+    EXPECT_EQ(paste.Paste(key, message), CVoucherPaste::kRefused);
+    EXPECT_EQ(message, "01月份 A001号凭证不能粘贴：03月份已被月结！");
+    EXPECT_EQ(key, "01_A001");
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 2);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0"), 4);
+
+    // An open month chosen by the filter is pasted into.
+    CVoucherPaste intoApril(&db, &db, true, "04");
+    EXPECT_EQ(intoApril.Paste(key, message), CVoucherPaste::kPasted);
+    EXPECT_EQ(key, "04_A001");
+    EXPECT_FALSE(CVoucherPaste::IsYearClosed(&db));
+    Exec("Update SysTab Set MM=12");
+    EXPECT_TRUE(CVoucherPaste::IsYearClosed(&db));
+}
+
+TEST_F(VoucherPasteTest, MissingSourceIsLeftOutAndAFailedLineUndoesTheHeader) {
+    CVoucherPaste paste(&db, &db, true, "");
+    CString key = "03_A009", message;
+    EXPECT_EQ(paste.Paste(key, message), CVoucherPaste::kLeftOut);
+    key = "x'";
+    EXPECT_EQ(paste.Paste(key, message), CVoucherPaste::kLeftOut);
+
+    // A source file whose summaries are wider than this file's column: the line cannot be written.
+    CDaoDatabase other;
+    other.Create(dir.file("wide.zpf").c_str());
+    other.Execute("CREATE TABLE CerDir(T CHAR(8),TT CHAR(2),CER CHAR(4),OPP CHAR(3),OPN CHAR(3),PN LONG,"
+                  "LY CHAR(1),MK CHAR(1),bz CHAR(1))");
+    other.Execute("CREATE TABLE P0(T CHAR(8),TT CHAR(2),CER CHAR(4),RN LONG,MRY CHAR(200),KNO CHAR(25),"
+                  "OPNO CHAR(3),F LONG,MY DOUBLE,NU DOUBLE)");
+    other.Execute("Insert Into CerDir Values('20240301','03','A001','003','',0,'0','0','0')");
+    other.Execute("Insert Into P0 Values('20240301','03','A001',1,'短','1001','003',1,5,0)");
+    other.Execute(("Insert Into P0 Values('20240301','03','A001',2,'" + std::string(60, 'x') +
+                   "','1122','003',-1,5,0)").c_str());
+    CVoucherPaste fromWide(&other, &db, false, "");
+    key = "03_A001";
+    EXPECT_THROW(fromWide.Paste(key, message), CDaoException);
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 0);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0"), 0);
+    EXPECT_TRUE(recording.heard.empty());
+    other.Close();
+}
+
+TEST_F(VoucherPasteTest, DeletionChecksInOrder) {
+    Voucher(db, "02", "A001", "20240205", "002", "003");  // closed month, reviewed, another maker
+    Voucher(db, "03", "A001", "20240305", "001", "003");  // reviewed
+    Voucher(db, "03", "A002", "20240306", "002");         // another maker
+    Voucher(db, "03", "A003", "20240307", "001");         // deletable
+    const CVoucherDeletion deletion("02", "001", "王五", &db);
+    CString message;
+    EXPECT_FALSE(deletion.Delete("02_A001", message));
+    EXPECT_EQ(message, "02月份 A001号凭证已被月结，不能删除！");
+    EXPECT_FALSE(deletion.Delete("03_A001", message));
+    EXPECT_EQ(message, "03月份 A001号凭证已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
+    EXPECT_FALSE(deletion.Delete("03_A002", message));
+    EXPECT_EQ(message, "03月份 A002号凭证不能被001(王五)操作员删除！");
+    EXPECT_FALSE(deletion.Delete("03_A009", message));
+    EXPECT_EQ(message, "03月份 A009号凭证不存在！");
+    EXPECT_TRUE(deletion.Delete("03_A003", message));
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 3);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where CER='A003'"), 0);
+}
+
+}  // namespace
