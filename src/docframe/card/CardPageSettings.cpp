@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"

@@ -24,6 +24,8 @@
 //     (SqlQuote): an engine error leaves the rows as they were.
 //  4. Load reads numbers strictly (TextToInt: anything else is 0), ignores
 //     unknown items and cuts a face name to 31 bytes at a character boundary.
+//  5. Without an open database Load keeps every value; without a database
+//     Save writes nothing.
 
 #include "platform/base/Gdi.h"
 #include "platform/base/String.h"

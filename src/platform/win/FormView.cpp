@@ -1,5 +1,6 @@
 #include "platform/win/FormView.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
