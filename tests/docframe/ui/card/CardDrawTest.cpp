@@ -14,6 +14,7 @@
 #include "docframe/ui/card/ListPrintSetupDlg.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/DC.h"
+#include "platform/win/Dialog.h"
 #include "res/CardResources.h"
 
 namespace {
@@ -22,17 +23,17 @@ std::vector<std::string> Lines(const CDC& dc, const char* kind) {
     std::vector<std::string> out;
     for (const CString& line : dc.GetRecording()) {
         const std::string s(static_cast<const char*>(line));
-        if (s.rfind(kind, 0) == 0) out.push_back(vx::GbkToUtf8(s));
+        if (s.rfind(kind, 0) == 0) out.push_back(s);
     }
     return out;
 }
 
-// The texts an ExtTextOut recording drew, in UTF-8.
+// The texts an ExtTextOut recording drew (the recording holds UTF-8), in code page 936.
 std::vector<std::string> Texts(const CDC& dc) {
     std::vector<std::string> out;
     for (const std::string& s : Lines(dc, "ExtTextOut")) {
         const std::size_t q = s.find('"');
-        out.push_back(s.substr(q + 1, s.size() - q - 2));
+        out.push_back(vx::Utf8ToGbk(s.substr(q + 1, s.size() - q - 2)));
     }
     return out;
 }
@@ -99,17 +100,18 @@ TEST_F(CardDrawTest, WrappingIndentsOnceAndNeverSplitsACharacter) {
     EXPECT_EQ(lines[0], CString("    一二"));
     EXPECT_EQ(lines[1], CString("三四五六"));
     // An odd limit stops before a character that would cross it.
-    Cell("    a一二三四五", 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0).SplitLines(120, 10, lines);  // limit 8
+    Cell("    a一二三四五六", 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0).SplitLines(120, 10, lines);  // limit 8
     ASSERT_EQ(lines.GetSize(), 3);
     EXPECT_EQ(lines[0], CString("    a一"));  // already indented: no second indent
-    EXPECT_EQ(lines[1], CString("二三四"));
-    EXPECT_EQ(lines[2], CString("五"));
+    EXPECT_EQ(lines[1], CString("二三四五"));
+    EXPECT_EQ(lines[2], CString("六"));
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) EXPECT_EQ(DropBrokenTrailByte(lines[i]), lines[i]);
     // A whole-line cell is never wrapped; a tiny area still holds 2 bytes.
     Cell("一二三四五六", 0, 0, 0, 0).SplitLines(10, 10, lines);
     EXPECT_EQ(lines.GetSize(), 1);
     Cell("ab", 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 0).SplitLines(0, 0, lines);
-    EXPECT_EQ(lines.GetSize(), 3);  // "    ab" in pieces of at most 2
+    ASSERT_EQ(lines.GetSize(), 5);  // "    ab": one byte at a time until the rest fits in 2
+    EXPECT_EQ(lines[4], CString("ab"));
 }
 
 TEST_F(CardDrawTest, StoredSettingsLoadWithTheirFallbacks) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the card tests share: an application with a parameter database, the
-// program's printer set to the PDF printer, prompts answered by the test.
+// What the card tests share: an application with a parameter database, its
+// printer set to the PDF printer, prompts answered by the test.
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,10 @@ protected:
         param = app.GetParamDatabase();
         param->Create(dir.file("vexlor.PST").c_str());
         param->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        previous = CQxPrinterSettings::SetCurrent(&printer);
+        // The application's printer serves the layout and the print runs alike.
         printer.SelectPrinter("");  // the PDF printer, never a real one
     }
-    void TearDown() override {
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    }
+    void TearDown() override { vx::win::ProgramPrintSpooler().SetPdfOutputFile(""); }
     // The next print dialog chooses the PDF printer writing `file`.
     void AnswerPrintDialog(const std::string& file) {
         prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
@@ -46,8 +43,7 @@ protected:
     vxtest::NamedApp<> app;
     CDaoDatabase* param = nullptr;
     vxtest::TestPrompts prompts;
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    CQxPrinterSettings& printer = app.GetPrinterSettings();
 };
 
 }  // namespace cardtest

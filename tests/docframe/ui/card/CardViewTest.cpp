@@ -11,6 +11,7 @@
 #include "docframe/ui/card/QxCardDoc.h"
 #include "docframe/ui/card/QxCardFrmView.h"
 #include "docframe/ui/card/QxCardView.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/Resources.h"
 #include "res/CardResources.h"
@@ -118,6 +119,8 @@ TEST_F(CardViewTest, ALandscapeCardPrintsOnePageOnTurnedPaper) {
     AnswerPrintDialog(pdf);
     grid.SendMessage(WM_COMMAND, ID_FILE_PRINT);
     const auto pages = vxtest::PdfPageSizes(pdf);
+    for (const auto& m : prompts.messages) ADD_FAILURE() << static_cast<const char*>(m.text);
+    EXPECT_EQ(prompts.printRequests.size(), 1u);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_GT(pages[0].first, pages[0].second);  // wider than long
 }
