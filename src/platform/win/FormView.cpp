@@ -12,6 +12,7 @@
 #include "platform/win/ControlFactory.h"
 #include "platform/win/DC.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Font.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -61,6 +62,8 @@ CSize CFormView::BuildControls() {
     QWidget* view = GetWidget();
     if (!t || !view) return CSize(0, 0);
     const bool byUnits = vx::win::UsesDialogUnits(*t);
+    // Dialog units are counted in the program's dialog font, as in a dialog.
+    if (byUnits) view->setFont(CDC::MakeQFont(CFont::GetDefaultGuiFont()->LogFont()));
     // A template laid out by its grid is laid out once, on a holder, and then kept as placed.
     QWidget holder;
     auto* grid = byUnits ? nullptr : new QGridLayout(&holder);

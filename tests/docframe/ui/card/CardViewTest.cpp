@@ -6,13 +6,17 @@
 #include <QWidget>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "CardFixture.h"
 #include "docframe/ui/card/QxCardDoc.h"
 #include "docframe/ui/card/QxCardFrmView.h"
 #include "docframe/ui/card/QxCardView.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/PreviewWnd.h"
 #include "platform/win/Resources.h"
 #include "res/CardResources.h"
 #include "res/ModuleIds.h"
@@ -46,6 +50,13 @@ public:
 class PlacingView : public CQxCardFrmView {
 public:
     PlacingView() : CQxCardFrmView(kCardForm) {}
+    std::vector<std::string> printed;  // what the last printed or previewed page drew
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        pDC->StartRecording();
+        CQxCardFrmView::OnPrint(pDC, pInfo);
+        printed.clear();
+        for (const CString& line : pDC->GetRecording()) printed.emplace_back(static_cast<const char*>(line));
+    }
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override {
         CQxCardFrmView::OnUpdate(pSender, lHint, pHint);
         PlaceControl(GetDlgItem(1001), 0, 10, TRUE);
@@ -153,6 +164,25 @@ TEST_F(CardViewTest, TheFormViewPlacesControlsOnCellsAndPrintsOverprints) {
     // A cancelled print dialog prints nothing and leaves the flag off.
     form.SendMessage(WM_COMMAND, vxres::ID_OVERPRINT);
     EXPECT_EQ(form.m_bOverprint, 0);
+}
+
+TEST_F(CardViewTest, AnOverprintPreviewShowsOnlyMarkedTextsUntilItCloses) {
+    Show(form);
+    form.SendMessage(WM_COMMAND, vxres::ID_OVERPRINT_PREVIEW);
+    CPreviewWnd* preview = form.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(form.m_bOverprint, 1);
+    preview->RenderPage(1, 300);
+    int lines = 0, texts = 0;
+    for (const std::string& s : form.printed) {
+        lines += s.rfind("LineTo", 0) == 0;
+        texts += s.rfind("ExtTextOut", 0) == 0;
+    }
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(texts, 1);  // the left cell; neither the title nor the unmarked right cell
+    preview->OnPreviewClose();
+    EXPECT_EQ(form.m_bOverprint, 0);
+    vxtest::ProcessEvents();
 }
 
 }  // namespace
