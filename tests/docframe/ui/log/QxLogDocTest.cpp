@@ -72,6 +72,13 @@ TEST_F(QxLogDocTest, TheLogTypeIsTheLogDocumentInTheLogView) {
     EXPECT_EQ(type->m_nDocType, 990);
     EXPECT_EQ(type->m_entries[0].nIconId, int(vxres::IDI_OPERATION_LOG));
     EXPECT_TRUE(AfxGetApp()->LoadIcon(vxres::IDI_OPERATION_LOG));
+    // The dialog and the icon take no id of the program's other modules.
+    EXPECT_NO_THROW({
+        vxres::InstallLedgerResources();
+        vxres::InstallCashbookResources();
+        vxres::InstallPayrollResources();
+        vxres::InstallInventoryResources();
+    });
 }
 
 TEST_F(QxLogDocTest, ARunningTaskShowsItsFactsAndEveryEntryIsOneRow) {
