@@ -180,8 +180,6 @@ void CQxLogDoc::LoadData() {
         const int column = FindColumnOfField(c.nType % 100);
         if (column >= 0) targets[count++] = {c.nType % 100, column};
     }
-    rows.SetSize(0, entries.GetSize());
-    rowFlags.SetSize(0, entries.GetSize());
     for (const CLogEntry& entry : entries) {
         CStringArrayEx row;
         CString flags;
