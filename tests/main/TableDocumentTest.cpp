@@ -16,6 +16,7 @@
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/log/LogQueryDlg.h"
 #include "main/QxvdApp.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/Menu.h"
@@ -278,6 +279,12 @@ TEST_F(TableDocumentTest, TheLogTypeIsRegisteredOnceAndOpensFromAnyModule) {
     EXPECT_EQ(count, 1);
 
     ASSERT_TRUE(frame->GetTemplateBox().IsVisible());
+    // The log asks for its task first: the log-in's own.
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& query = dynamic_cast<CLogQueryDlg&>(d);
+        ASSERT_GE(query.m_list.FindRow(FormatString("%d", static_cast<int>(app.m_logTask.nTask)), FALSE), 0);
+        query.SendMessage(WM_COMMAND, IDOK, 0);
+    });
     EXPECT_EQ(Ledger()->OpenLogView(), 1);
     vxtest::ProcessEvents();
     ASSERT_EQ(log->GetDocuments().size(), 1u);

@@ -8,7 +8,9 @@
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
-#include "docframe/ui/grid/ForthView.h"
+#include "docframe/ui/log/QxLogDoc.h"
+#include "docframe/ui/log/QxLogView.h"
+#include "res/LogViewResources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "platform/dao/DaoTransaction.h"
@@ -109,10 +111,11 @@ void CFormDataType::RegisterLogTemplate() {
     });
     if (registered) return;
     vxres::InstallDocFrameResources();
-    auto log = std::make_unique<CQxDocTemplate>(vxres::IDR_LOG, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                RUNTIME_CLASS(CForthView), kLogDocType, 1);
+    vxres::InstallLogViewResources();
+    auto log = std::make_unique<CQxDocTemplate>(vxres::IDR_LOG, RUNTIME_CLASS(CQxLogDoc),
+                                                RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(CQxLogView), kLogDocType, 1);
     log->m_nModule = 0;
-    log->AddDocEntry(0, "操作日志", "操作日志查询", 1, "0001", 130, 0);
+    log->AddDocEntry(0, "操作日志", "操作日志查询", 1, "0001", vxres::IDI_OPERATION_LOG, 0);
     app->AddDocTemplate(std::move(log));
 }
 

@@ -19,8 +19,8 @@
 //     templates and their entries in order (the template box's row order).
 //  5. The operation log's document type (990, resource 308, module number 0)
 //     is registered once for the whole application, by the first grid
-//     module that initialises. Until the log viewer has its own document and
-//     view it opens as a plain table document (CQxDoc) in a plain view.
+//     module that initialises: the log document CQxLogDoc in the log view
+//     CQxLogView (docframe/ui/log).
 //  6. OpenDocument opens only an enabled entry, with the caller's parameters.
 //  7. The pane is the template box: CreatePane makes it for the module, sets
 //     the stored view style and fills it; RefreshPane refills it. LoadPaneStyle
