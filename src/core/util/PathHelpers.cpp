@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -248,4 +249,20 @@ void GetTabbedTextSize(const CString& text, int& rows, int& columns) {
 CString GetTabbedCell(const CString& text, int row, int column) {
     const CString t = UnifyLineEnds(text);
     return GetField(GetField(t, row, '\n'), column, '\t');
+}
+
+void GetTabbedRows(const CString& text, CStringArray& rows) {
+    rows.RemoveAll();
+    const CString t = UnifyLineEnds(text);
+    // A line feed is never the trail byte of a double-byte character, so the
+    // bytes can be searched directly.
+    const std::string_view all(t.GetString(), static_cast<std::size_t>(t.GetLength()));
+    std::size_t from = 0;
+    while (from < all.size()) {
+        std::size_t end = all.find('\n', from);
+        if (end == std::string_view::npos) end = all.size();
+        rows.Add(CString(all.substr(from, end - from)));
+        from = end + 1;
+    }
+    if (rows.GetSize() == 0) rows.Add(CString());
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "platform/base/String.h"
+#include "platform/base/StringArray.h"
 
 // The std::filesystem path of a GBK path, and back.
 std::filesystem::path ToFsPath(const CString& path);
@@ -65,3 +66,8 @@ void GetTabbedTextSize(const CString& text, int& rows, int& columns);
 
 // The cell at row and column (from 0); empty when there is no such cell.
 CString GetTabbedCell(const CString& text, int row, int column);
+
+// The rows of a tab-separated text, each without its line end, as
+// GetTabbedTextSize counts them (at least one); cell j of a row is its
+// tab-separated field j. One pass over the text, for texts of many rows.
+void GetTabbedRows(const CString& text, CStringArray& rows);

@@ -231,15 +231,21 @@ std::string GbkToUtf8(std::string_view gbk, bool* ok) {
 }
 
 std::string Utf8ToGbk(std::string_view utf8, bool* ok) {
+    std::string out;
+    Utf8ToGbkInto(utf8, out, ok);
+    return out;
+}
+
+void Utf8ToGbkInto(std::string_view utf8, std::string& out, bool* ok) {
     if (IsAscii(utf8)) {
         if (ok) *ok = true;
-        return std::string(utf8);
+        out.assign(utf8);
+        return;
     }
-    std::string out;
+    out.clear();
     out.reserve(utf8.size());
     Convert(utf8, [](const char* p, size_t n, size_t& len) { return DecodeUtf8(Bytes(p), n, len); },
             [&out](char32_t cp) { return cp == kBad ? (out += '?', false) : AppendGbk(out, cp); }, ok);
-    return out;
 }
 
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok) {

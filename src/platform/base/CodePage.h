@@ -37,6 +37,10 @@ namespace vx {
 
 std::string GbkToUtf8(std::string_view gbk, bool* ok = nullptr);
 std::string Utf8ToGbk(std::string_view utf8, bool* ok = nullptr);
+// Utf8ToGbk into `out`, which it replaces (its storage is reused: a loop over
+// many values allocates nothing once the buffer is large enough). `utf8` must
+// not lie inside `out`.
+void Utf8ToGbkInto(std::string_view utf8, std::string& out, bool* ok = nullptr);
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok = nullptr);
 std::string Utf16ToGbk(std::u16string_view utf16, bool* ok = nullptr);
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok = nullptr);

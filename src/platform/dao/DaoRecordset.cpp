@@ -21,11 +21,15 @@ std::string Utf8(const char* gbk) {
 
 CString Gbk(std::string_view utf8) {
     for (unsigned char c : utf8)
-        if (c >= 0x80) {
-            std::string g = vx::Utf8ToGbk(utf8);
-            return CString(g.c_str(), static_cast<int>(g.size()));
-        }
+        if (c >= 0x80) return CString(vx::Utf8ToGbk(utf8));
     return CString(utf8.data(), static_cast<int>(utf8.size()));
+}
+
+// A text value whole: its text and the blanks that end it (DbCursor.h note 1).
+CString WholeText(const vx::dao::DbValue& v) {
+    CString text = Gbk(v.text);
+    if (v.blanks) text.str().append(v.blanks, ' ');
+    return text;
 }
 
 // Copies an ASCII text into `out` (keeping its storage), eight bytes at a time while
@@ -79,7 +83,8 @@ size_t TrimmedLength(std::string_view text) {
     return n;
 }
 
-// The exchange of one text field's value (null: none) into `value`.
+// The exchange of one text field's value (null: none) into `value`, whose
+// storage is reused: a text is copied or converted straight into it.
 void TextInto(const vx::dao::DbValue* v, CString& value, bool trimRight) {
     value.Empty();
     if (!v) return;
@@ -87,8 +92,11 @@ void TextInto(const vx::dao::DbValue* v, CString& value, bool trimRight) {
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
     case vx::dao::DbValue::Real: value = vx::dao::NumberToText(v->d).c_str(); break;
     case vx::dao::DbValue::Text: {
+        // The blanks that end the value are white space: trimmed, they go with the rest.
         const std::string_view text = trimRight ? v->text.substr(0, TrimmedLength(v->text)) : v->text;
-        if (!CopyAscii(text, value.str())) value = Gbk(text);
+        std::string& out = value.str();
+        if (!CopyAscii(text, out)) vx::Utf8ToGbkInto(text, out);
+        if (!trimRight && v->blanks) out.append(v->blanks, ' ');
         break;
     }
     default: break;
@@ -276,7 +284,7 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
         break;
     case vx::dao::DbValue::Text:
         out.kind = CDaoFieldValue::Text;
-        out.strValue = Gbk(v.text);
+        out.strValue = WholeText(v);
         break;
     }
     return out;
@@ -330,6 +338,7 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
     case vx::dao::DbValue::Real:
     case vx::dao::DbValue::Text: {
         // A value beyond a Long is the expression service's overflow, never a cut number.
+        // A number text may end in blanks: the text without them reads the same.
         double d = v->kind == vx::dao::DbValue::Integer ? static_cast<double>(v->i) : v->d;
         if (v->kind == vx::dao::DbValue::Text && !vx::dao::ParseNumberText(v->text, d)) break;
         long long n = 0;

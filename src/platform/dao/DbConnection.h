@@ -142,6 +142,7 @@ private:
     // Lent to each cursor and given back when it goes (DbCursor.h, note 5).
     std::unique_ptr<char[]> m_spareBlock;
     std::vector<const char*> m_spareRows;
+    std::vector<std::unique_ptr<char[]>> m_spareBlocks;  // full-size row blocks
     std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)

@@ -5,15 +5,34 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace vx::dao {
 namespace {
 
-enum Tag : char { kNull = 0, kInteger = 1, kReal = 2, kText = 3 };
+enum Tag : char { kNull = 0, kInteger = 1, kReal = 2, kText = 3, kShortText = 4 };
 constexpr size_t kFirstBlockBytes = 4 * 1024;
 constexpr size_t kBlockBytes = 64 * 1024;
-constexpr size_t kLentRows = 256;  // the longest list of row starts a connection keeps to lend
+constexpr size_t kLentRows = 128 * 1024;             // the longest list of row starts a connection keeps to lend
+constexpr size_t kSpareBlockBytes = 16 * 1024 * 1024;  // full-size blocks a connection keeps to lend (note 5)
+// A text whose length and blanks are both below this takes one byte for each.
+constexpr unsigned int kShortCount = 256;
+
+// The number of blanks that end the text, eight at a time (a blank is never
+// part of a longer UTF-8 character).
+unsigned int TrailingBlanks(const unsigned char* text, unsigned int len) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    unsigned int n = len;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return len - n;
+}
 
 }  // namespace
 
@@ -44,12 +63,29 @@ void DbCursor::ReadNames() {
 DbCursor::~DbCursor() {
     Release();
     if (!m_conn) return;
-    // Note 5: what the connection lent goes back, emptied; a list grown long by a big set does not.
-    if (m_rows.capacity() <= kLentRows && m_conn->m_spareRows.capacity() == 0) {
+    // Note 5: what the connection lent goes back, emptied; a list grown longer than it keeps does not.
+    if (m_rows.capacity() <= kLentRows && m_conn->m_spareRows.capacity() < m_rows.capacity()) {
         m_rows.clear();
         m_conn->m_spareRows.swap(m_rows);
     }
     if (m_smallFirst && !m_conn->m_spareBlock) m_conn->m_spareBlock = std::move(m_blocks.front());
+    ReturnBlocks();
+}
+
+std::unique_ptr<char[]> DbCursor::TakeBlock() {
+    if (m_conn && !m_conn->m_spareBlocks.empty()) {
+        std::unique_ptr<char[]> block = std::move(m_conn->m_spareBlocks.back());
+        m_conn->m_spareBlocks.pop_back();
+        return block;
+    }
+    return std::unique_ptr<char[]>(new char[kBlockBytes]);
+}
+
+void DbCursor::ReturnBlocks() {
+    if (!m_conn) return;
+    auto& spare = m_conn->m_spareBlocks;
+    for (size_t i = m_smallFirst ? 1 : 0; i < m_blocks.size() && spare.size() * kBlockBytes < kSpareBlockBytes; ++i)
+        if (m_blocks[i]) spare.push_back(std::move(m_blocks[i]));
 }
 
 void DbCursor::Release() {
@@ -67,6 +103,11 @@ void DbCursor::Detach() {
 }
 
 char* DbCursor::NewBlock(size_t bytes) {
+    if (bytes > kBlockBytes) {
+        // A row of its own size, beside the blocks: the block being filled stays the same.
+        m_bigBlocks.emplace_back(new char[bytes]);
+        return m_bigBlocks.back().get();
+    }
     if (m_blocks.empty() && bytes <= kFirstBlockBytes) {
         // A small first block: most sets are a few rows. The connection lends one it has (note 5).
         if (m_conn && m_conn->m_spareBlock) m_blocks.push_back(std::move(m_conn->m_spareBlock));
@@ -74,8 +115,8 @@ char* DbCursor::NewBlock(size_t bytes) {
         m_blockSize = kFirstBlockBytes;
         m_smallFirst = true;
     } else {
-        m_blockSize = bytes > kBlockBytes ? bytes : kBlockBytes;
-        m_blocks.emplace_back(new char[m_blockSize]);
+        m_blockSize = kBlockBytes;
+        m_blocks.push_back(TakeBlock());
     }
     m_blockUsed = bytes;
     return m_blocks.back().get();
@@ -90,7 +131,8 @@ void DbCursor::Pack() {
         sqlite3_value* value;
         int type;
         const unsigned char* text;
-        unsigned int len;
+        unsigned int len;     // without the blanks that end it
+        unsigned int blanks;  // note 1
     };
     constexpr int kOnStack = 32;
     Column onStack[kOnStack];
@@ -115,7 +157,9 @@ void DbCursor::Pack() {
             c.text = c.type == SQLITE_TEXT && m_utf8 ? static_cast<const unsigned char*>(sqlite3_value_blob(c.value))
                                                      : sqlite3_value_text(c.value);
             c.len = static_cast<unsigned int>(sqlite3_value_bytes(c.value));
-            bytes += 5 + c.len;
+            c.blanks = c.len ? TrailingBlanks(c.text, c.len) : 0;
+            c.len -= c.blanks;
+            bytes += (c.len < kShortCount && c.blanks < kShortCount ? 3 : 9) + c.len;
         }
     }
     char* p = Reserve(bytes == 0 ? 1 : bytes);
@@ -139,9 +183,16 @@ void DbCursor::Pack() {
             break;
         }
         default:
-            *p++ = kText;
-            std::memcpy(p, &c.len, 4);
-            p += 4;
+            if (c.len < kShortCount && c.blanks < kShortCount) {
+                *p++ = kShortText;
+                *p++ = static_cast<char>(c.len);
+                *p++ = static_cast<char>(c.blanks);
+            } else {
+                *p++ = kText;
+                std::memcpy(p, &c.len, 4);
+                std::memcpy(p + 4, &c.blanks, 4);
+                p += 8;
+            }
             if (c.len) std::memcpy(p, c.text, c.len);
             p += c.len;
         }
@@ -177,8 +228,14 @@ bool DbCursor::Fetch(long index) {
         // Nothing before the row asked for is kept: start the blocks afresh.
         m_base = KnownRows();
         m_rows.clear();
+        m_bigBlocks.clear();
         if (m_blocks.size() > 1) {
-            m_blocks.erase(m_blocks.begin(), m_blocks.end() - 1);
+            // The blocks left behind are written again: the connection keeps them for that (note 5).
+            std::unique_ptr<char[]> last = std::move(m_blocks.back());
+            m_blocks.pop_back();
+            ReturnBlocks();
+            m_blocks.clear();
+            m_blocks.push_back(std::move(last));
             m_smallFirst = false;
         }
         m_blockUsed = 0;
@@ -199,6 +256,7 @@ void DbCursor::Row(long row, std::vector<DbValue>& out) const {
     const char* p = m_rows[static_cast<size_t>(row - m_base)];
     for (size_t i = 0; i < n; ++i) {
         DbValue& v = out[i];
+        v.blanks = 0;
         switch (*p++) {
         case kNull: v.kind = DbValue::Null; break;
         case kInteger:
@@ -211,10 +269,17 @@ void DbCursor::Row(long row, std::vector<DbValue>& out) const {
             std::memcpy(&v.d, p, 8);
             p += 8;
             break;
+        case kShortText:
+            v.kind = DbValue::Text;
+            v.blanks = static_cast<unsigned char>(p[1]);
+            v.text = std::string_view(p + 2, static_cast<unsigned char>(p[0]));
+            p += 2 + v.text.size();
+            break;
         default: {
             unsigned int len;
             std::memcpy(&len, p, 4);
-            p += 4;
+            std::memcpy(&v.blanks, p + 4, 4);
+            p += 8;
             v.kind = DbValue::Text;
             v.text = std::string_view(p, len);
             p += len;

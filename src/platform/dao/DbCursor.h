@@ -4,8 +4,12 @@
 //
 //  1. The rows come from the statement lazily, one step per row the recordset
 //     asks for, and are packed once into blocks that never move (a value:
-//     one tag byte, then 8 bytes of number or a length and UTF-8 bytes). A
-//     value seen through Value() stays valid as long as its row is held.
+//     one tag byte, then 8 bytes of number, or for a text its length, the
+//     number of blanks that end it and its UTF-8 bytes without them; the two
+//     counts take one byte each when both are below 256, else four). A value
+//     seen through Value() stays valid as long as its row is held. The blanks
+//     that end a text (the padding of a CHAR column) are thus never copied: a
+//     DbValue gives the text without them and their number (DbValue::blanks).
 //  2. While the statement still runs it holds the connection's read snapshot,
 //     so the rows are those of the moment of the open. Before the connection
 //     writes, begins a transaction or changes its schema it drains every
@@ -25,7 +29,9 @@
 //     the engine prepares again for its first step has them read afresh. The first, small
 //     block of rows and the list of row starts are lent by the connection and
 //     given back, emptied, when the cursor goes (a cursor that outlives its
-//     connection frees its own).
+//     connection frees its own). So are the full-size blocks of a big set, up
+//     to kSpareBlockBytes in all, and list of row starts up to kLentRows: the
+//     next big set is written into memory that is already the program's.
 
 #include <memory>
 #include <string>
@@ -46,7 +52,9 @@ struct DbValue {
     enum Kind { Null, Integer, Real, Text } kind = Null;
     long long i = 0;
     double d = 0;
+    // A text value is `text` followed by `blanks` blanks (note 1).
     std::string_view text;  // UTF-8, held by the cursor
+    unsigned int blanks = 0;
 };
 
 class DbCursor {
@@ -89,6 +97,10 @@ private:
         return p;
     }
     char* NewBlock(size_t bytes);
+    // A full-size block to write into: one the connection kept, or a new one.
+    std::unique_ptr<char[]> TakeBlock();
+    // Gives the full-size blocks back to the connection, as far as it keeps them.
+    void ReturnBlocks();
     void Release();  // gives the statement back to the connection
     void Detach();   // the connection is closing
 
@@ -105,6 +117,7 @@ private:
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;  // of the last block (0: none yet)
     bool m_smallFirst = false;  // m_blocks.front() is a first block of the small size, to lend again
+    std::vector<std::unique_ptr<char[]>> m_bigBlocks;  // one row each that a full-size block cannot hold
     std::vector<const char*> m_rows;  // start of each held row
     long m_base = 0;                  // the number of the first held row
 };

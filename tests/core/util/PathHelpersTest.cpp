@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/util/TextHelpers.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -158,12 +159,20 @@ TEST(PathHelpers, TabbedText) {
         {"a\tb\tc\rd\n\re", 3, 3},
         {"a\nb", 2, 1},  // the last row has no line end and is still a row
         {"\n", 1, 1},
+        {"a\n\n\tb\r\n\r\n", 4, 1},  // empty rows count, the last one too
     };
     for (const Case& c : cases) {
         int rows = -1, columns = -1;
         GetTabbedTextSize(c.text, rows, columns);
         EXPECT_EQ(rows, c.rows) << CString(c.text);
         EXPECT_EQ(columns, c.columns) << CString(c.text);
+        // The rows in one pass: as many, and each cell as GetTabbedCell reads it.
+        CStringArray lines;
+        GetTabbedRows(c.text, lines);
+        ASSERT_EQ(lines.GetSize(), rows) << CString(c.text);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(GetField(lines[r], col, '\t'), GetTabbedCell(c.text, r, col)) << CString(c.text);
     }
     const CString grid = "代码\t名称\r\n1001\t现金\r\n1002\t\r\n";
     EXPECT_EQ(GetTabbedCell(grid, 0, 1), "名称");

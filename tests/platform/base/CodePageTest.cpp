@@ -151,4 +151,22 @@ TEST(CodePage, ACharacterTheCodePageLacksIsOneQuestionMarkOnEveryPath) {
     EXPECT_EQ(vx::Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
 }
 
+TEST(CodePage, ConversionIntoABufferReplacesItAndReusesItsStorage) {
+    std::string out(64, 'x');
+    const char* storage = out.data();
+    bool ok = false;
+    vx::Utf8ToGbkInto(vx::GbkToUtf8("甲乙 abc"), out, &ok);
+    EXPECT_EQ(out, "甲乙 abc");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out.data(), storage);
+    vx::Utf8ToGbkInto("plain", out, &ok);
+    EXPECT_EQ(out, "plain");
+    EXPECT_EQ(out.data(), storage);
+    vx::Utf8ToGbkInto("a\xF0\x9F\x98\x80" "b", out, &ok);
+    EXPECT_EQ(out, "a?b");
+    EXPECT_FALSE(ok);
+    vx::Utf8ToGbkInto("", out);
+    EXPECT_TRUE(out.empty());
+}
+
 }  // namespace

@@ -736,4 +736,114 @@ TEST(DaoContract, TrimmingTextExchangeLeavesWhatTrimRightLeaves) {
     }
 }
 
+// A CHAR column's padding comes back whole wherever a row is read again (forward,
+// backward, after a write drained the set): the plain exchange and GetFieldValue give
+// every blank, the trimming one none, a padded number text reads as its number.
+TEST(DaoContract, PaddedTextsComeBackWholeFromEveryRowRead) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(N LONG,C CHAR(12),M MEMO)");
+    struct Row {
+        std::string c;  // put into C, which pads it to 12 bytes
+        const char* m;  // put into the memo as it is
+    } rows[] = {
+        {"ab", "ab"}, {"现金", "  a  b  "}, {"", "            "}, {"12", "x\t  "},
+        {"  x", "现金现金现金现金现金现金                  "}, {"abcdefghijkl", ""},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
+        db.Execute(("Insert Into T(N,C,M) Values(" + std::to_string(i) + ",'" + rows[i].c + "','" + rows[i].m + "')")
+                       .c_str());
+    for (Row& row : rows) row.c.resize(12, ' ');
+    struct Read : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        CString c, m, trimmed;
+        LONG n = 0;
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            DFX_Text(fx, "C", c);
+            DFX_Text(fx, "M", m);
+            DFX_TextTrimRight(fx, "C", trimmed);
+            DFX_Long(fx, "NC", n);
+        }
+    } rs(&db);
+    const auto check = [&](int i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(rs.c, rows[i].c.c_str());
+        EXPECT_STREQ(rs.m, rows[i].m);
+        EXPECT_STREQ(rs.GetFieldValue(0).strValue, rows[i].c.c_str());
+        EXPECT_STREQ(rs.GetFieldValue("M").strValue, rows[i].m);
+        CString trimmed = rows[i].c.c_str();
+        trimmed.TrimRight();
+        EXPECT_STREQ(rs.trimmed, trimmed);
+        EXPECT_EQ(rs.n, i == 3 ? 12 : 0);
+    };
+    rs.Open(dbOpenDynaset, "Select C,M,Iif(N=3,C,'') As NC From T Order By N");
+    for (int i = 0; !rs.IsEOF(); rs.MoveNext(), ++i) check(i);
+    rs.MovePrev();
+    for (int i = static_cast<int>(std::size(rows)) - 1; !rs.IsBOF(); rs.MovePrev(), --i) check(i);
+    // A write drains the rest of an open set into the cursor; its rows read the same.
+    rs.Open(dbOpenDynaset, "Select C,M,Iif(N=3,C,'') As NC From T Order By N");
+    db.Execute("Update T Set N=N+100 Where N=0");
+    for (int i = 0; !rs.IsEOF(); rs.MoveNext(), ++i) check(i);
+    rs.MoveFirst();
+    check(0);
+}
+
+// Rows of every size read back the same forward, backward, through a forward-only
+// recordset and through a recordset that writes into the memory an earlier one left:
+// texts longer than 255 bytes or with more blanks, rows larger than a block, and
+// enough rows to fill many blocks.
+TEST(DaoContract, RowsOfEverySizeReadTheSameFromEveryCursor) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(N LONG,C MEMO)");
+    constexpr int kRows = 3000;
+    const auto text = [](int i) {
+        std::string t = i % 7 == 0 ? "现金" + std::to_string(i) : "row " + std::to_string(i);
+        if (i == 10 || i == 2000) t += std::string(100000, 'x');  // a row larger than a block
+        if (i % 50 == 0) t += std::string(300, 'y');
+        return t + std::string(static_cast<size_t>(i % 400), ' ');
+    };
+    {
+        CDaoTransaction t(&db);
+        for (int i = 0; i < kRows; ++i)
+            db.Execute(("Insert Into T(N,C) Values(" + std::to_string(i) + ",'" + text(i) + "')").c_str());
+        t.Commit();
+    }
+    struct Read : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        CString c;
+        LONG n = 0;
+        void DoFieldExchange(CDaoFieldExchange* fx) override {
+            fx->SetFieldType(CDaoFieldExchange::outputColumn);
+            DFX_Long(fx, "N", n);
+            DFX_Text(fx, "C", c);
+        }
+    };
+    const char* sql = "Select N,C From T Order By N";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Read rs(&db);
+        rs.Open(dbOpenDynaset, sql);
+        int i = 0;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++i) {
+            ASSERT_EQ(rs.n, i);
+            ASSERT_EQ(std::string(rs.c.GetString()), text(i));
+        }
+        EXPECT_EQ(i, kRows);
+        for (rs.MovePrev(), --i; !rs.IsBOF(); rs.MovePrev(), --i) ASSERT_EQ(std::string(rs.c.GetString()), text(i));
+        EXPECT_EQ(i, -1);
+    }
+    Read forward(&db);
+    forward.Open(dbOpenDynaset, sql, dbForwardOnly);
+    int i = 0;
+    for (; !forward.IsEOF(); forward.MoveNext(), ++i) {
+        ASSERT_EQ(forward.n, i);
+        ASSERT_EQ(std::string(forward.GetFieldValue(1).strValue.GetString()), text(i));
+    }
+    EXPECT_EQ(i, kRows);
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ public:
     void InsertRows(int position, int row, int n) override;
     void DrawFixedParts(CDC* pDC) override;
     CFormTemplate* GetTemplate() override;
+    // The total line over all rows, as the screen's total rows show it (note 2).
+    void GetTotalLineTexts(CStringArray& texts) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewWnd* pPreview) override;
 
     // ---- new virtual operations, in this order ----

@@ -124,6 +124,16 @@ void CForthView::ComputeTotals(CDC* pDC) {
     }
 }
 
+void CForthView::GetTotalLineTexts(CStringArray& texts) {
+    texts.RemoveAll();
+    CQxDoc* doc = GetQxDoc();
+    if (!doc) return;
+    m_totals.Sync(*doc, doc->nColCount);
+    const CTotalsCache::Key key{0, doc->GetRowCount(), 0, 0, 1};
+    const CStringArrayEx& line = TotalLinesOf(key).texts[0];
+    for (INT_PTR i = 0; i < line.GetSize(); ++i) texts.Add(line[i]);
+}
+
 void CForthView::RedrawTotals() {
     if (m_nTotalRows < 1 || !GetSafeHwnd()) return;
     m_totals.Reset();

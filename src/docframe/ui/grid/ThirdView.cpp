@@ -7,7 +7,6 @@
 
 #include "core/util/ClipboardText.h"
 #include "docframe/ui/grid/GridText.h"
-#include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PrintInfo.h"
@@ -152,6 +151,8 @@ BOOL CThirdView::OnEnterKey() { return FALSE; }
 
 void CThirdView::OnActivateCell() {}
 
+void CThirdView::GetTotalLineTexts(CStringArray& texts) { texts.RemoveAll(); }
+
 // ---------------- odd or even pages ----------------
 
 UINT CThirdView::MapOddEvenPage(int mode, UINT minPage, UINT maxPage, UINT fromPage, UINT toPage, UINT curPage) {
@@ -193,16 +194,6 @@ void CThirdView::OnPrintAndRepaint() {
     Invalidate(TRUE);
     UpdateWindow();
 }
-
-// ---------------- text files (not available yet, note 6) ----------------
-
-void CThirdView::ImportTextFile() {}
-
-void CThirdView::OnFileSaveAs() {}
-
-void CThirdView::OnUpdateTextImport(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
-void CThirdView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 // ---------------- messages ----------------
 

@@ -8,7 +8,8 @@
 // asked (43412, 43413), binds the editing keys (Ctrl+F, Ctrl+H, F3, ...),
 // runs OnActivateCell on a double click and on 43201, and shows the context
 // menu that module views extend through AddContextMenuItems and
-// IsContextCommandEnabled.
+// IsContextCommandEnabled. It loads rows from a text file (43414) and saves
+// the table as a text file or a spreadsheet workbook (57604).
 //
 // Design notes:
 //  1. The view state is built in OnInitialUpdate, not when the window is made:
@@ -32,9 +33,20 @@
 //  5. Every context-menu item is enabled by one rule per command and then by
 //     the module's IsContextCommandEnabled; the keys and the menu send the
 //     same commands through the view's message map as the menu bar.
-//  6. Text import (43414) and Save as (57604) are routed to ImportTextFile and
-//     OnFileSaveAs; until those are available both stay disabled in the
-//     command UI and do nothing when sent.
+//  6. Text files (43414 in, 57604 out) hold one body row per line and its
+//     shown columns' texts separated by tabs, GBK, no header. The export
+//     writes "\r\n" between rows and none after the last; the import reads
+//     a last line with or without a line end, so what was exported comes back
+//     whole. Fields beyond the columns are dropped; a value a cell's type
+//     refuses leaves the new cell empty. The import's folder is remembered in
+//     the year file's SysCsTab (9139, 1) and offered as the dialog's folder;
+//     the process's current folder is never changed.
+//  7. An export either writes its whole file or leaves none: the text goes to
+//     a temporary file that replaces the target when complete, the workbook
+//     is saved the same way by the workbook writer. A failure is reported
+//     ("保存文件“…”失败！" and the reason) and the export is logged only
+//     when its file was written. The workbook is built by
+//     CGridWorkbookExport (GridWorkbookExport.h).
 
 #include "docframe/template/FormHeadNote.h"
 #include "docframe/template/FormTemplate.h"
@@ -78,6 +90,9 @@ public:
     virtual void FormatPageNumber(CDC* pDC, CFormHeadNote& field);
     virtual void DrawHeadFootFields(CDC* pDC);
     virtual void OnActivateCell();
+    // The texts of the total line over all body rows, one per shown column,
+    // as the total rows compute it (for the workbook export); none at this layer.
+    virtual void GetTotalLineTexts(CStringArray& texts);
 
     // ---- messages ----
     void OnSize(UINT nType, int cx, int cy) override;
@@ -103,6 +118,9 @@ public:
     void OnPrintAndRepaint();
     void ImportTextFile();
     void OnFileSaveAs();
+    // Write the table to the file (note 7); TRUE when it was written.
+    BOOL ExportTextFile(const CString& path);
+    BOOL ExportToSpreadsheet(const CString& path);
     void OnUpdateTextImport(CCmdUI* pCmdUI);
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
 

@@ -19,7 +19,6 @@
 #include "docframe/ui/grid/ThirdView.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Time.h"
-#include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PrintInfo.h"
@@ -447,20 +446,6 @@ TEST_F(ThirdFixture, ContextMenuItemsAndTheirStates) {
     EXPECT_FALSE(byId[vxres::ID_PASTE_DOWN_COLUMN].grayed);
     EXPECT_TRUE(byId[ID_EDIT_COPY].grayed);  // no selection
     EXPECT_FALSE(byId[vxres::ID_DELETE].grayed);
-}
-
-TEST_F(ThirdFixture, TextImportAndSaveAsStayDisabled) {
-    Make(3, 10);
-    class Enabled : public CCmdUI {
-    public:
-        BOOL on = TRUE;
-        void Enable(BOOL bOn) override { on = bOn; }
-    } ui;
-    view.OnUpdateTextImport(&ui);
-    EXPECT_FALSE(ui.on);
-    ui.on = TRUE;
-    view.OnUpdateFileSaveAs(&ui);
-    EXPECT_FALSE(ui.on);
 }
 
 TEST_F(ThirdFixture, CopyNearestValueTakesTheNearestTextAboveFirst) {
