@@ -11,6 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Workbook.h"
 #include "support/TempDir.h"
+#include "support/ZipPart.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/CommonFileBox.h"
 #include "ui/ExcelAutomation.h"
@@ -178,17 +179,6 @@ TEST(CommonFileBox, OnlyBrowses) {
     EXPECT_FALSE(prompts.lastFileDialog.okEnabled);
 }
 
-std::string ZipPart(const std::string& zip, const std::string& part) {
-    std::string out;
-    if (FILE* p = popen(("unzip -p '" + zip + "' '" + part + "' 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 TEST(ExcelAutomation, ExportThroughTheAutomationObjects) {
     vxtest::TempDir dir;
     vxtest::TestPrompts prompts;
@@ -252,17 +242,17 @@ TEST(ExcelAutomation, ExportThroughTheAutomationObjects) {
     app.Quit();
     app.ReleaseDispatch();
 
-    if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+    if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
     std::string zip = vx::GbkToUtf8(file);  // the name on disk
-    std::string xml = ZipPart(zip, "xl/worksheets/sheet1.xml");
+    std::string xml = vxtest::ZipPart(zip, "xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<mergeCell ref=\"A1:C1\"/>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<f>SUM(A3:B3)</f><v>4</v>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<c r=\"A2\" s=\""), std::string::npos);
     EXPECT_NE(xml.find("<v>1001</v>"), std::string::npos) << xml;
-    std::string strings = ZipPart(zip, "xl/sharedStrings.xml");
+    std::string strings = vxtest::ZipPart(zip, "xl/sharedStrings.xml");
     EXPECT_NE(strings.find(reinterpret_cast<const char*>(u8"资产负债表")), std::string::npos);
     EXPECT_NE(strings.find(">1002<"), std::string::npos);
-    std::string styles = ZipPart(zip, "xl/styles.xml");
+    std::string styles = vxtest::ZipPart(zip, "xl/styles.xml");
     EXPECT_NE(styles.find(reinterpret_cast<const char*>(u8"<name val=\"宋体\"/>")), std::string::npos) << styles;
     EXPECT_NE(styles.find("<u/>"), std::string::npos);
     EXPECT_NE(styles.find("wrapText=\"1\""), std::string::npos);

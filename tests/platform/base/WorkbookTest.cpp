@@ -8,25 +8,11 @@
 
 #include "platform/base/Workbook.h"
 #include "support/TempDir.h"
+#include "support/ZipPart.h"
 
 namespace {
 
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-// One part of the zip, or empty when it cannot be read.
-std::string ZipPart(const std::string& zip, const std::string& part) {
-    std::string cmd = "unzip -p '" + zip + "' '" + part + "' 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-bool HaveUnzip() { return std::system("unzip -v >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
@@ -77,7 +63,7 @@ TEST(Workbook, FormulaValues) {
 }
 
 TEST(Workbook, SavedFileHoldsCellsFormulasAndLayout) {
-    if (!HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
+    if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
     vxtest::TempDir dir;
     vx::Workbook wb;
     vx::Worksheet& ws = *wb.GetSheet(1);
@@ -97,18 +83,18 @@ TEST(Workbook, SavedFileHoldsCellsFormulasAndLayout) {
     std::string path = dir.file("book.xls");
     CString error;
     ASSERT_TRUE(wb.Save(path.c_str(), error)) << error.GetString();
-    std::string sheet = ZipPart(path, "xl/worksheets/sheet1.xml");
+    std::string sheet = vxtest::ZipPart(path, "xl/worksheets/sheet1.xml");
     ASSERT_FALSE(sheet.empty());
     EXPECT_NE(sheet.find("<mergeCell ref=\"A1:C1\"/>"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("<f>A2+B2</f><v>20</v>"), std::string::npos) << sheet;  // the computed value, not 0
     EXPECT_NE(sheet.find("<v>12.5</v>"), std::string::npos);
     EXPECT_NE(sheet.find("width=\"20.7"), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("ht=\"30\""), std::string::npos);
-    EXPECT_NE(ZipPart(path, "xl/sharedStrings.xml").find(U8(u8"科目余额表")), std::string::npos);
-    std::string styles = ZipPart(path, "xl/styles.xml");
+    EXPECT_NE(vxtest::ZipPart(path, "xl/sharedStrings.xml").find(U8(u8"科目余额表")), std::string::npos);
+    std::string styles = vxtest::ZipPart(path, "xl/styles.xml");
     EXPECT_NE(styles.find("<b/>"), std::string::npos);
     EXPECT_NE(styles.find("<bottom style=\"medium\">"), std::string::npos) << styles;
-    EXPECT_NE(ZipPart(path, "xl/workbook.xml").find("name=\"Sheet3\""), std::string::npos);
+    EXPECT_NE(vxtest::ZipPart(path, "xl/workbook.xml").find("name=\"Sheet3\""), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no work file left
 }
 

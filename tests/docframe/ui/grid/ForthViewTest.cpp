@@ -14,6 +14,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
+#include "docframe/ui/grid/TableDocFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/DC.h"
@@ -157,37 +158,11 @@ bool Has(const std::vector<std::string>& texts, const char* text) {
     return false;
 }
 
-class ForthViewTest : public ::testing::Test {
+class ForthViewTest : public gridtest::TableDocFixture<SheetDoc, SheetView> {
 protected:
-    void SetUp() override {
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2026);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        doc.m_bAutoDelete = FALSE;
-    }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-    }
-    // Builds and loads the document as an opened one, then shows the view on it.
     void Open(int rows) {
         doc.data = Rows(rows);
-        doc.nFlag = 60;
-        doc.docEntry = CDocEntry(0, "明细账", "", 0, "0001", 0, 0);
-        doc.BindTemplate();
-        doc.BuildFromTemplate();
-        doc.LoadData();
-        doc.RecomputeAll();
-        doc.FormatNumbers();
-        host.CreateEx(0, nullptr, "grid", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        ShowDocument();
     }
     // The totals and labels of printed page p.
     std::vector<std::string> PrintedTotals(int page) {
@@ -216,12 +191,6 @@ protected:
         return texts;
     }
 
-    vxtest::TempDir dir;
-    vxtest::NamedApp<> app;
-    vxtest::TestPrompts prompts;
-    SheetDoc doc;
-    CWnd host;
-    SheetView view;
 };
 
 using Line = std::vector<std::string>;

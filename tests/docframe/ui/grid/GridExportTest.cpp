@@ -20,6 +20,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/grid/ForthView.h"
 #include "docframe/ui/grid/GridWorkbookExport.h"
+#include "docframe/ui/grid/TableDocFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/base/Workbook.h"
@@ -28,6 +29,7 @@
 #include "platform/win/FrameWnd.h"
 #include "res/ModuleIds.h"
 #include "support/TempDir.h"
+#include "support/ZipPart.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -113,38 +115,19 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class GridExportTest : public ::testing::Test {
+class GridExportTest : public gridtest::TableDocFixture<TableDoc, TableView, ExportApp> {
 protected:
     void SetUp() override {
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2026);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        doc.m_bAutoDelete = FALSE;
+        TableDocFixture::SetUp();
         vx::SetWorkbookWriterAvailable(TRUE);
     }
     void TearDown() override {
         vx::SetWorkbookWriterAvailable(TRUE);
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
+        TableDocFixture::TearDown();
     }
     void Open(std::vector<std::vector<CString>> rows) {
         doc.data = std::move(rows);
-        doc.nFlag = 60;
-        doc.docEntry = CDocEntry(0, "明细账", "", 0, "0001", 0, 0);
-        doc.BindTemplate();
-        doc.BuildFromTemplate();
-        doc.LoadData();
-        doc.RecomputeAll();
-        doc.FormatNumbers();
-        host.CreateEx(0, nullptr, "grid", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        ShowDocument();
     }
     void Send(UINT id) { view.SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     // Loads the file through the command at the current row.
@@ -163,12 +146,6 @@ protected:
         return texts;
     }
 
-    vxtest::TempDir dir;
-    vxtest::NamedApp<ExportApp> app;
-    vxtest::TestPrompts prompts;
-    TableDoc doc;
-    CWnd host;
-    TableView view;
 };
 
 using Texts = std::vector<std::string>;
@@ -319,17 +296,6 @@ TEST_F(GridExportTest, FilesThatCannotBeWrittenAreReportedNotLeftAndNotLogged) {
 
 namespace {
 
-std::string ZipPart(const std::string& zip, const std::string& part) {
-    std::string out;
-    if (FILE* p = popen(("unzip -p '" + zip + "' '" + part + "' 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // What a saved workbook's first sheet shows, texts in code page 936.
 struct SheetRead {
     struct Cell {
@@ -366,7 +332,7 @@ SheetRead ReadSheet(const std::string& zip) {
     SheetRead sheet;
     std::vector<std::string> strings;
     {
-        QXmlStreamReader xml(QByteArray::fromStdString(ZipPart(zip, "xl/sharedStrings.xml")));
+        QXmlStreamReader xml(QByteArray::fromStdString(vxtest::ZipPart(zip, "xl/sharedStrings.xml")));
         std::string current;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -376,7 +342,7 @@ SheetRead ReadSheet(const std::string& zip) {
         }
     }
     {
-        QXmlStreamReader xml(QByteArray::fromStdString(ZipPart(zip, "xl/styles.xml")));
+        QXmlStreamReader xml(QByteArray::fromStdString(vxtest::ZipPart(zip, "xl/styles.xml")));
         std::map<int, std::string> formats{{0, "General"}, {3, "#,##0"}, {4, "#,##0.00"}, {49, "@"}};
         std::vector<std::pair<std::string, double>> fonts;
         std::vector<std::map<std::string, std::string>> borders;
@@ -416,7 +382,7 @@ SheetRead ReadSheet(const std::string& zip) {
             }
         }
     }
-    QXmlStreamReader xml(QByteArray::fromStdString(ZipPart(zip, "xl/worksheets/sheet1.xml")));
+    QXmlStreamReader xml(QByteArray::fromStdString(vxtest::ZipPart(zip, "xl/worksheets/sheet1.xml")));
     std::string ref;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -452,7 +418,7 @@ void SetFont(LOGFONT& font, int height, const char* face) {
 }  // namespace
 
 TEST_F(GridExportTest, WorkbookLooksLikeThePrintedTable) {
-    if (std::system("unzip -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+    if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
     doc.headerRows = 2;
     doc.columns = {Column(101, 12010, 0, 0, "摘要/MDBSTRING/LEFT"), Column(102, 212, 2, 2, "金额/NUMBER/RIGHT"),
                    Column(103, 1010, 0, 0, "数\\量/NUMBER 0 99/MID")};
