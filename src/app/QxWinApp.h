@@ -147,6 +147,8 @@ public:
     virtual CString GetExportFormat();
     virtual int GetDataVersion();
     virtual CString GetVersionText();
+    // The program's full version text, as the about box shows it.
+    const CString& GetFullVersion() const { return m_strFullVersion; }
     virtual int GetBuildNumber();
 
     // Connects the program to a year data file under an operator: at start-up

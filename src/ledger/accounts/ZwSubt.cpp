@@ -6,6 +6,7 @@
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
+#include "ledger/accounts/AccountExport.h"
 #include "ledger/accounts/LedgerStatements.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
@@ -272,6 +273,18 @@ int CZwSubt::GetCodeStructure(CArray<int, int>& widths, CDaoDatabase* pDatabase)
     }
     rs.Close();
     return static_cast<int>(widths.GetSize());
+}
+
+void CZwSubt::ExportAccounts(const CString& folder, CDaoDatabase* pDatabase) {
+    CAccountExport(pDatabase).ExportAccounts(folder);
+}
+
+void CZwSubt::ExportItemFiles(const CString& folder, CDaoDatabase* pDatabase) {
+    CAccountExport(pDatabase).ExportItemFiles(folder);
+}
+
+void CZwSubt::ExportItemFile(int digit, const CString& folder, CDaoDatabase* pDatabase) {
+    CAccountExport(pDatabase).ExportItemFile(digit, folder);
 }
 
 CString GetCurrencyName(const CString& code, CDaoDatabase* pDatabase) {

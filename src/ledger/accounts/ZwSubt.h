@@ -75,6 +75,11 @@ public:
     int LoadItemAccount(const CString& code, CDaoDatabase* pDatabase);
     // Keeps in entry j the widest level-j segment of the ledger's codes; the level count.
     int GetCodeStructure(CArray<int, int>& widths, CDaoDatabase* pDatabase);
+    // The chart of accounts KJKM.txt, the item files XM<n>.txt of the groups
+    // in use, or one of them, written into the folder (AccountExport.h).
+    void ExportAccounts(const CString& folder, CDaoDatabase* pDatabase);
+    void ExportItemFiles(const CString& folder, CDaoDatabase* pDatabase);
+    void ExportItemFile(int digit, const CString& folder, CDaoDatabase* pDatabase);
 };
 
 // The name of the currency of that code, empty when WBT has none.

@@ -13,6 +13,7 @@
 #include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherClasses.h"
+#include "ledger/vouchers/VoucherExport.h"
 #include "platform/base/StringArray.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoDatabase.h"
@@ -410,4 +411,12 @@ int CVoucherHeader::CancelReview(CString& message, const CString& month, const C
     PassReviewEvent("CERDIR_UPDATE_MK", "0", month, number, pDatabase);
     transaction.Commit();
     return 1;
+}
+
+void CVoucherHeader::ExportVoucherFile(const CString& folder, CDaoDatabase* pDatabase) const {
+    CVoucherExport(pDatabase).ExportVoucherFile(folder);
+}
+
+void CVoucherHeader::ExportBalanceFile(const CString& folder, CDaoDatabase* pDatabase) const {
+    CVoucherExport(pDatabase).ExportBalanceFile(folder);
 }

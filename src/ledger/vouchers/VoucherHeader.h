@@ -80,6 +80,11 @@ public:
     int CancelReview(CString& message, const CString& month, const CString& number,
                      CDaoDatabase* pDatabase) const;
 
+    // The voucher lines JZPZ.txt and the monthly balances KMYE.txt of the
+    // year file, written into the folder (VoucherExport.h).
+    void ExportVoucherFile(const CString& folder, CDaoDatabase* pDatabase) const;
+    void ExportBalanceFile(const CString& folder, CDaoDatabase* pDatabase) const;
+
     CString T;    // date, eight digits
     CString TT;   // business month "01".."12"
     CString CER;  // number

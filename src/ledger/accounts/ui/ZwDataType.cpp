@@ -13,11 +13,13 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
 #include "ledger/vouchers/ui/QxzwpzChild.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/QxzwpzView.h"
+#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoTransaction.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -224,6 +226,22 @@ void CZwDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
 
 void CZwDataType::OnVoucherImported(const CString&, const CString&, const CString&, const CString&, const CString&,
                                     int, CDaoDatabase*) {}
+
+CString CZwDataType::GetExportFormat() {
+    CDaoDatabase* db = YearDatabase();
+    return db ? CLedgerExport::GetExportFormat(db) : CString();
+}
+
+void CZwDataType::ExportData() {
+    CQxWinApp* app = GetTheApp();
+    CDaoDatabase* db = YearDatabase();
+    if (!app || !db) return;
+    CLedgerExport::Owner owner;
+    owner.entityName = app->GetYearFileSession().GetEntityName();
+    owner.versionText = app->GetFullVersion();
+    owner.year = app->GetYearFileSession().GetYear();
+    CLedgerExport::ExportData(vx::GetCurrentFolder(), owner, db);
+}
 
 CString CZwDataType::GetOperatorNo() {
     CQxWinApp* app = GetTheApp();

@@ -49,6 +49,9 @@ public:
     void GetDefaultVariables(CFormulaVarTable& table) override;
     void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
+    // The electronic-ledger export of the open year file (LedgerExport.h).
+    CString GetExportFormat() override;
+    void ExportData() override;
     // After a voucher pasted from the voucher list (heard as the session); the ledger keeps nothing of it.
     void OnVoucherImported(const CString& t1, const CString& t2, const CString& t3, const CString& t4,
                            const CString& t5, int n, CDaoDatabase* pDatabase) override;
