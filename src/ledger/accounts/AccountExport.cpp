@@ -49,8 +49,9 @@ CString CAccountExport::ItemGroupText(const Account& account, const CString item
 }
 
 void CAccountExport::ExportAccounts(const CString& folder) const {
+    const CString failure = "创建会计科目文件失败！";
     CTextFile file;
-    if (!CExportLine::Create(file, folder, "KJKM.txt", "创建会计科目文件失败！")) return;
+    if (!CExportLine::Create(file, folder, "KJKM.txt", failure)) return;
     CExportLine line;
     for (const Account& a : m_accounts) {
         CString groups;
@@ -73,7 +74,7 @@ void CAccountExport::ExportAccounts(const CString& folder) const {
         line.Text("借");
         line.WriteTo(file);
     }
-    CExportLine::Finish(file, "创建会计科目文件失败！");
+    CExportLine::Finish(file, failure);
 }
 
 void CAccountExport::ExportItemFiles(const CString& folder) const {

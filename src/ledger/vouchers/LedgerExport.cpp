@@ -70,8 +70,9 @@ CString CLedgerExport::GetExportFormat(CDaoDatabase* pDatabase) {
 }
 
 void CLedgerExport::ExportHeaderFile(const CString& folder, const Owner& owner, CDaoDatabase* pDatabase) {
+    const CString failure = "创建电子账簿文件失败！";
     CTextFile file;
-    if (!CExportLine::Create(file, folder, "DZZB.txt", "创建电子账簿文件失败！")) return;
+    if (!CExportLine::Create(file, folder, "DZZB.txt", failure)) return;
     CArray<int, int> widths;
     CZwSubt(1).GetCodeStructure(widths, pDatabase);
     CString structure, year;
@@ -94,7 +95,7 @@ void CLedgerExport::ExportHeaderFile(const CString& folder, const Owner& owner, 
     line.Text("人民币");
     line.Text(structure);
     line.WriteTo(file);
-    CExportLine::Finish(file, "创建电子账簿文件失败！");
+    CExportLine::Finish(file, failure);
 }
 
 void CLedgerExport::ExportData(const CString& folder, const Owner& owner, CDaoDatabase* pDatabase) {

@@ -61,8 +61,9 @@ struct BalanceKey {
 }  // namespace
 
 void CVoucherExport::ExportVoucherFile(const CString& folder) const {
+    const CString failure = "创建记账凭证文件失败！";
     CTextFile file;
-    if (!CExportLine::Create(file, folder, "JZPZ.txt", "创建记账凭证文件失败！")) return;
+    if (!CExportLine::Create(file, folder, "JZPZ.txt", failure)) return;
     const CAccountExport accounts(m_pDatabase);
     CVoucherHeaderArray headers;
     CVoucherHeader().LoadList(CString(), headers, m_pDatabase);
@@ -133,12 +134,13 @@ void CVoucherExport::ExportVoucherFile(const CString& folder) const {
             }
         }
     }
-    CExportLine::Finish(file, "创建记账凭证文件失败！");
+    CExportLine::Finish(file, failure);
 }
 
 void CVoucherExport::ExportBalanceFile(const CString& folder) const {
+    const CString failure = "创建科目余额表文件失败！";
     CTextFile file;
-    if (!CExportLine::Create(file, folder, "KMYE.txt", "创建科目余额表文件失败！")) return;
+    if (!CExportLine::Create(file, folder, "KMYE.txt", failure)) return;
     const CAccountExport accounts(m_pDatabase);
     std::vector<BalanceKey> keys;
     ForEachRow(m_pDatabase, "Select Distinct rtrim(KNO) From P0", 1, {}, [&](const QX_Dbset& rs) {
@@ -230,5 +232,5 @@ void CVoucherExport::ExportBalanceFile(const CString& folder) const {
             out.WriteTo(file);
         }
     }
-    CExportLine::Finish(file, "创建科目余额表文件失败！");
+    CExportLine::Finish(file, failure);
 }
