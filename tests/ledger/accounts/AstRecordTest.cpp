@@ -150,4 +150,16 @@ TEST_F(AstRecordTest, SaveWritesOnlyChangesAndKeepsTheCardOfAnOldCode) {
     EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
 }
 
+TEST_F(AstRecordTest, AnInsertThatFailsAfterTheDeleteLeavesTheCardAsItWas) {
+    // A table without the column my: the delete works, the insert fails.
+    db.Execute("Drop Table AST");
+    db.Execute("CREATE TABLE AST(KNO Char(25),ggtz Char(60),cfdd Char(60),sybm Char(30),uy Double,nu Double,"
+               "dw Char(10),mmy Double,Amy Double,zy Double,MO Char(25),ZO Char(25),BT Char(6),K Char(1),"
+               "gb Char(10),bz Char(250),zt Double)");
+    db.Execute("Insert Into AST(KNO,ggtz) Values('171-01','旧')");
+    CAstRecord changed = Card("171-01");
+    EXPECT_ANY_THROW(changed.Save(CAstRecord(), &db));
+    EXPECT_EQ(ledgertest::Text(db, "Select Trim(ggtz) From AST Where KNO='171-01'"), "旧");
+}
+
 }  // namespace
