@@ -118,7 +118,8 @@ protected:
 
 TEST_F(DepreciationLinesTest, EachCardGivesADebitOnTheExpenseAndACreditOnTheAccumulatedAccount) {
     AddCard("1601-1", 0, 10, 0, "202312", 1);
-    Post("1601-1", 1, 12000, "01");
+    Post("1601-1", 1, 6000, "01");
+    Post("1601-1", 1, 6000, "03");       // the run's month counts
     Post("1601-1", 1, 5000, "03", "1");  // unreviewed
     Post("1601-1", 1, 7000, "04");       // after the run's month
     const auto lines = Build("03");
