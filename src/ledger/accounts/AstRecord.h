@@ -1,0 +1,80 @@
+#pragma once
+// CAstRecord: one fixed-asset card, the row of AST keyed by the asset's
+// account code, with what the card shows besides: the full names of the
+// asset's, the accumulated-depreciation and the expense accounts, the cost and
+// the depreciation taken.
+//
+//  1. Stored: the method K; the doubles uy, nu, mmy, Amy, zy, zt, my; the texts
+//     KNO, ggtz, cfdd, sybm, dw, MO, ZO, BT, gb, bz. Derived, never written:
+//     the three full names, the cost and the depreciation taken.
+//  2. Two cards are equal when the methods are equal, each double (the two
+//     balances included) differs by less than 1e-6 and every text (the full
+//     names included) is equal byte for byte.
+//  3. The cost is the posted balance of KNO, the depreciation taken the posted
+//     credit balance of MO: reviewed lines of P0 only (Mk '4'), opening rows
+//     included; 0 when the code is empty or has no such lines.
+//  4. The cards of a class group are those whose code lies below the group's
+//     code ("171-..."); neither the group itself nor a code that merely
+//     begins with the same digits.
+//  5. Save writes the card in one transaction: the row of its code is replaced,
+//     or nothing changes. An unchanged card writes nothing; a card whose code
+//     changed is stored beside the card of the old code, which stays. Every
+//     text reaches SQL through SqlQuote.
+
+#include "platform/base/String.h"
+#include "platform/base/StringArray.h"
+
+class CDaoDatabase;
+
+class CAstRecord {
+public:
+    CAstRecord() = default;
+
+    void Clear();
+    bool operator==(const CAstRecord& other) const;
+    bool operator!=(const CAstRecord& other) const { return !(*this == other); }
+
+    // Clears the record and reads the card of the code; false (record cleared)
+    // when there is none. With names, the full names and the two balances too.
+    bool Load(bool withNames, const CString& code, CDaoDatabase* pDatabase);
+    // The codes of the cards under the class group (all cards for an empty
+    // group), ordered, and beside each the name of its account (empty when the
+    // account is missing); the count.
+    static int ListCodes(const CString& group, CStringArray& codes, CStringArray& names, CDaoDatabase* pDatabase);
+    // Removes the card of the code; an engine error reaches the caller.
+    static void Delete(const CString& code, CDaoDatabase* pDatabase);
+    // Inserts the stored row; an engine error reaches the caller.
+    void Insert(CDaoDatabase* pDatabase) const;
+    // Writes the card in place of any card of its code (invariant 5) unless it
+    // equals saved; true when something was written. An engine error reaches
+    // the caller after the rollback, the stored card as it was.
+    bool Save(const CAstRecord& saved, CDaoDatabase* pDatabase) const;
+    // The posted balance of an account times sign (invariant 3), of the
+    // months up to and including upToMonth when it is not empty; 0 for an
+    // empty code.
+    static double PostedBalance(const CString& code, int sign, const CString& upToMonth, CDaoDatabase* pDatabase);
+
+    int K = 0;  // depreciation method: 0 straight line, 1 workload, 2 sum of the years' digits, 3 double declining
+    double uy = 0;   // useful life in years, or the total workload (method 1)
+    double nu = 0;   // quantity
+    double mmy = 0;  // purchase price
+    double Amy = 0;  // installation cost
+    double zy = 0;   // salvage value
+    double zt = 0;   // months of one run, or the workload of this run (method 1)
+    double my = 0;   // carried unchanged
+    CString KNO;   // the asset's account; key
+    CString ggtz;  // specification
+    CString cfdd;  // location
+    CString sybm;  // department
+    CString dw;    // unit of the quantity
+    CString MO;    // accumulated-depreciation account
+    CString ZO;    // depreciation expense account
+    CString BT;    // purchase month, yyyymm
+    CString gb;    // workload unit (method 1)
+    CString bz;    // remarks
+    CString fullNameKNO;
+    CString fullNameMO;
+    CString fullNameZO;
+    double cost = 0;
+    double depreciationTaken = 0;
+};
