@@ -765,7 +765,8 @@ void CZwSanLDoc::PutCommonCells(CStringArrayEx& row, const CString& year, const 
     PutField(row, kMonthField, month);
     PutField(row, kDayField, day);
     PutField(row, kVoucherField, cer);
-    PutField(row, kSummaryField, summary.Find('\t') >= 0 ? GetField(summary, 0, '\t') : summary);
+    // The entry table pads its summaries: what stands before the tab loses its trailing blanks.
+    PutField(row, kSummaryField, summary.Find('\t') >= 0 ? GetField(summary, 0, '\t').TrimRight() : summary);
 }
 
 void CZwSanLDoc::PutBalance(CStringArrayEx& row, const CString& cer, const CString& summary, double balance) const {
