@@ -12,6 +12,10 @@
 #include "ledger/books/ui/BookDocFixture.h"
 #include "platform/base/File.h"
 #include "res/AccountDialogResources.h"
+#include "platform/win/MDIFrameWnd.h"
+#include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 
 using namespace booktest;
@@ -94,6 +98,37 @@ TEST_F(ZwSanLDocTest, ParametersOutOfOrderOrNotThreeOpenTheQueryDialogInstead) {
     for (const char* t : {"05", "04", "1001"}) params.Add(t);
     EXPECT_EQ(type->OpenTableDocumentWith(type->m_entries[0], params, TRUE), nullptr);
     EXPECT_EQ(prompts.modalTemplates.size(), 1u);
+}
+
+TEST_F(ZwSanLDocTest, TheRegisteredTypeOpensTheBookInAWindow) {
+    Account("1001", "库存现金");
+    Post("1001", "03", "10", 100);
+    vxres::InstallResources();
+    vxres::InstallDocFrameResources();
+    vxres::InstallLedgerResources();
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(vxres::IDR_LEDGER, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = main;
+    AfxGetApp()->m_pMainWnd = main;
+    auto* ledger = dynamic_cast<CFormDataType*>(app.FindDataType(1));
+    ASSERT_TRUE(ledger);
+    CQxDocTemplate* type = ledger->FindDocTemplate(102);
+    ASSERT_TRUE(type);
+    CStringArrayEx params;
+    for (const char* t : {"01", "12", "1001"}) params.Add(t);
+    auto* d = dynamic_cast<CZwSanLDoc*>(type->OpenTableDocumentWith(type->m_entries[0], params, TRUE));
+    ASSERT_TRUE(d);
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+    EXPECT_EQ(d->formTemplate.sFna, CString("总分类账"));
+    EXPECT_GE(RowOf(*d, "摘要"), 0);
+    EXPECT_TRUE(main->MDIGetActive());
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+    app.m_pMainWnd = nullptr;
+    AfxGetApp()->m_pMainWnd = nullptr;
 }
 
 TEST_F(ZwSanLDocTest, TheQueryDialogsConditionsAreRememberedAndTheCodeLeadsTheList) {
