@@ -60,6 +60,14 @@ CString UnitPriceText(double amount, double figure) {
 
 bool HasWildcard(const CString& code) { return code.FindOneOf("*?;") >= 0; }
 
+// Appends the carry row, dated on the fiscal year's last day (no date without a calendar).
+template <class Row, class Rows>
+void AppendCarryRow(Rows& rows, Row carry, const CString& yearEnd) {
+    carry.SetDate(yearEnd);
+    carry.m_strSummary = CZwSanLDoc::kCarryLabel;
+    rows.Add(carry);
+}
+
 }  // namespace
 
 const char CZwSanLDoc::kCarryLabel[] = "  结 转 下 年";
@@ -374,18 +382,11 @@ int CZwSanLDoc::QueryRows() {
 
 int CZwSanLDoc::BuildThreeColumnRows(CLedgerRowArray& queryRows) {
     CQxWaitDlg wait;
-    NoteRowsChanged(0);
-    rows.RemoveAll();
-    rowFlags.RemoveAll();
+    StartBody();
     const int n = static_cast<int>(queryRows.GetSize());
     if (n == 0) return 0;
-    if (CarryRowAllowed() && std::fabs(queryRows[n - 1].m_dBalance) > 0.00001) {
-        CLedgerRow carry;
-        YearEndDate(carry.m_strYear, carry.m_strMonth, carry.m_strDay);
-        carry.m_strSummary = kCarryLabel;
-        queryRows.Add(carry);
-    }
-    MapFieldColumns();
+    if (CarryRowAllowed() && std::fabs(queryRows[n - 1].m_dBalance) > 0.00001)
+        AppendCarryRow(queryRows, CLedgerRow(), YearEndDateText());
     for (const CLedgerRow& q : queryRows) {
         CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
@@ -399,19 +400,12 @@ int CZwSanLDoc::BuildThreeColumnRows(CLedgerRowArray& queryRows) {
 
 int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
     CQxWaitDlg wait;
-    NoteRowsChanged(0);
-    rows.RemoveAll();
-    rowFlags.RemoveAll();
+    StartBody();
     const int n = static_cast<int>(queryRows.GetSize());
     if (n == 0) return 0;
     const CQuantityLedgerRow& last = queryRows[n - 1];
-    if (CarryRowAllowed() && std::fabs(last.m_dBalance) + std::fabs(last.m_dBalanceQuantity) > 0.000001) {
-        CQuantityLedgerRow carry;
-        YearEndDate(carry.m_strYear, carry.m_strMonth, carry.m_strDay);
-        carry.m_strSummary = kCarryLabel;
-        queryRows.Add(carry);
-    }
-    MapFieldColumns();
+    if (CarryRowAllowed() && std::fabs(last.m_dBalance) + std::fabs(last.m_dBalanceQuantity) > 0.000001)
+        AppendCarryRow(queryRows, CQuantityLedgerRow(), YearEndDateText());
     for (const CQuantityLedgerRow& q : queryRows) {
         CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
@@ -431,18 +425,10 @@ int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
 
 int CZwSanLDoc::BuildMultiColumnRows(int nQueryRows, CMultiColumnRowArray& queryRows) {
     CQxWaitDlg wait;
-    NoteRowsChanged(0);
-    rows.RemoveAll();
-    rowFlags.RemoveAll();
+    StartBody();
     if (nQueryRows <= 0 || queryRows.GetSize() == 0) return 0;
 
-    CQxWinApp* app = GetTheApp();
-    int closedMonth = 0;
-    if (app && !app->GetYearFileSession().GetAdjacentYearFile(FALSE).IsEmpty())
-        closedMonth = 12;
-    else if (app && LedgerFlag())
-        closedMonth = app->GetYearFileSession().GetMonth(TRUE);
-    if (closedMonth == 12) {
+    if (CarryRowAllowed()) {
         const CMultiColumnRow& last = queryRows[queryRows.GetSize() - 1];
         bool open = false;
         for (int j = 0; j < PageColumnCount && !open; ++j) {
@@ -452,13 +438,10 @@ int CZwSanLDoc::BuildMultiColumnRows(int nQueryRows, CMultiColumnRowArray& query
         if (open) {
             CMultiColumnRow carry = queryRows[0];
             carry.Clear();
-            YearEndDate(carry.m_strYear, carry.m_strMonth, carry.m_strDay);
-            carry.m_strSummary = kCarryLabel;
-            queryRows.Add(carry);
+            AppendCarryRow(queryRows, carry, YearEndDateText());
         }
     }
 
-    MapFieldColumns();
     for (const CMultiColumnRow& q : queryRows) {
         CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
@@ -777,12 +760,13 @@ int CZwSanLDoc::CarryRowAllowed() const {
     return LedgerFlag() && session.GetMonth(TRUE) == 12 ? 1 : 0;
 }
 
-void CZwSanLDoc::YearEndDate(CString& year, CString& month, CString& day) const {
-    const CString date = CBusinessMonths::GetMonthDateText(pDatabase, 12, 1);
-    if (date.GetLength() != 8) return;
-    year = date.Left(4);
-    month = date.Mid(4, 2);
-    day = date.Mid(6, 2);
+CString CZwSanLDoc::YearEndDateText() const { return CBusinessMonths::GetMonthDateText(pDatabase, 12, 1); }
+
+void CZwSanLDoc::StartBody() {
+    NoteRowsChanged(0);
+    rows.RemoveAll();
+    rowFlags.RemoveAll();
+    MapFieldColumns();
 }
 
 void CZwSanLDoc::InsertPageColumns() {

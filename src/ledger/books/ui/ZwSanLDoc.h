@@ -231,8 +231,10 @@ private:
     void PutBalance(CStringArrayEx& row, const CString& cer, const CString& summary, double balance) const;
     // Whether the book gets a carry row at all (next year's file, or a closed ledger year).
     int CarryRowAllowed() const;
-    // The fiscal year's last day, split into year, month and day.
-    void YearEndDate(CString& year, CString& month, CString& day) const;
+    // The fiscal year's last day, yyyymmdd; empty without a calendar.
+    CString YearEndDateText() const;
+    // Empties the body before a build and maps the field codes to their columns.
+    void StartBody();
     // Kind 9: the page's columns into the template, then their blocks.
     void InsertPageColumns();
     // Writes the conditions that the query dialog gives back.
