@@ -26,7 +26,7 @@
 //     the user hid or moved is skipped or found where it stands.
 //  5. A book always has at least one body row: a query that finds nothing
 //     leaves one empty row.
-//  6. Numbers are written as plain texts (FormatBookAmount, no separators) and
+//  6. Numbers are written as plain texts (FormatBookNumber, BookTexts.h) and
 //     formatted once at the end by FormatNumbers with each column's format.
 //  7. The carry row "  结 转 下 年" follows the last row when next year's file
 //     exists, or (ledger only) the year is closed (SYSTAB.MM 12), and the
@@ -42,6 +42,13 @@
 //     zero.
 //  9. "#fy" in header blocks stays in the stored template; ReplaceYearInHeaders
 //     puts the year in the document's copy after every load.
+// 10. The multi-column book's stored template (type, 9) never holds the
+//     sub-account columns: they are inserted into the document's copy after
+//     every build, and its header blocks are made anew on that copy, so the
+//     blocks of columns after the page's columns already stand to their right.
+// 11. The book title (ComposeBookTitle): a stored title with "#userdefine" is
+//     the user's own (marker removed), one with "#dyntopic" keeps its words
+//     around the book name, any other stored title gives way to the book name.
 
 #include "docframe/ui/document/QxDoc.h"
 #include "ledger/books/LedgerRow.h"
