@@ -13,6 +13,7 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/books/ui/ZwSanLDoc.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -68,6 +69,9 @@ DocClasses ClassesOf(int type) {
     case 101:
         c.doc = RUNTIME_CLASS(CQxzwpzAllDoc);
         c.view = RUNTIME_CLASS(CQxzwpzAllView);
+        break;
+    case 102:
+        c.doc = RUNTIME_CLASS(CZwSanLDoc);
         break;
     default: break;
     }
