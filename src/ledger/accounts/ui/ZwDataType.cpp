@@ -13,6 +13,8 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/books/ui/ZwSanLDoc.h"
+#include "ledger/books/ui/ZwSanLView.h"
 #include "ledger/books/ui/ZwSubtPrnDoc.h"
 #include "ledger/books/ui/ZwSubtPrnView.h"
 #include "ledger/vouchers/LedgerExport.h"
@@ -70,6 +72,10 @@ DocClasses ClassesOf(int type) {
     case 101:
         c.doc = RUNTIME_CLASS(CQxzwpzAllDoc);
         c.view = RUNTIME_CLASS(CQxzwpzAllView);
+        break;
+    case 102:
+        c.doc = RUNTIME_CLASS(CZwSanLDoc);
+        c.view = RUNTIME_CLASS(CZwSanLView);
         break;
     case 109:
         c.doc = RUNTIME_CLASS(CZwSubtPrnDoc);
@@ -185,6 +191,10 @@ void CZwDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode,
         break;
     case 107:
         format.SetFieldWidths(7, 3, 3, 4, 30, 35, 2, 12);
+        break;
+    case 102:
+        c.doc = RUNTIME_CLASS(CZwSanLDoc);
+        c.view = RUNTIME_CLASS(CZwSanLView);
         break;
     case 109:
         format.SetFieldWidths(6, 14, 42, 4, 4, 8, 10);
