@@ -162,10 +162,14 @@ void CQxDoc::BuildFromTemplate() {
         DefaultHeadFootFields(formTemplate);
     }
     OnTemplateLoaded(formTemplate);
+    BuildColumns(stored ? 0 : 1);
+}
+
+void CQxDoc::BuildColumns(int bStoreNew) {
     const int columns = static_cast<int>(formTemplate.formulas.GetSize());
+    ClearStructure();
     if (columns == 0) return;
 
-    ClearStructure();
     for (int i = 0; i < columns; ++i) {
         const CFormFormula& f = formTemplate.formulas[i];
         if (f.nType < 100) continue;
@@ -173,7 +177,7 @@ void CQxDoc::BuildFromTemplate() {
         colIndex.Add(i);
         ++nColCount;
     }
-    if (!stored) {
+    if (bStoreNew) {
         MakeDefaultTopWords(formTemplate);
         formTemplate.Store();
     }

@@ -137,6 +137,12 @@ public:
     void SetSettingsList(CStringArray* pList) { m_pSettings = pList ? pList : &m_ownSettings; }
     CStringArray& GetSettings() { return *m_pSettings; }
     int GetRowCount() const { return static_cast<int>(rows.GetSize()); }
+    // The per-column data and the head and foot lines from the template as it
+    // stands (what BuildFromTemplate does once the template is loaded); the
+    // body is emptied. With bStoreNew the default header blocks are made and
+    // the template is stored first. For documents that change their template
+    // in memory (added columns) after BuildFromTemplate.
+    void BuildColumns(int bStoreNew = 0);
 
     // ---- the body's change record (design note 8) ----
     static constexpr int kNoRowChanged = INT_MAX;

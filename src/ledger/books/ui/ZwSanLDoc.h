@@ -217,6 +217,8 @@ public:
     CString TemplateTitle;
 
 private:
+    // The display column of every field code (-1 when not shown), for PutField.
+    void MapFieldColumns();
     // Appends a finished row and its flags to the body.
     void AddBodyRow(CStringArrayEx& row, const CString& flags);
     // Writes the cell of a field code when its column is shown.
@@ -235,4 +237,7 @@ private:
     void InsertPageColumns();
     // Writes the conditions that the query dialog gives back.
     void StoreDialogConditions();
+
+    static constexpr int kFieldSlots = 100;
+    int m_fieldColumns[kFieldSlots] = {};
 };

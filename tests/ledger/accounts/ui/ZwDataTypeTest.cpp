@@ -100,7 +100,9 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
     EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
     EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
     EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
-    // The account list has its own document and view.
+    // The account books and the account list have their own documents and views.
+    EXPECT_STREQ(ledgerTypes[2]->m_pDocClass->m_lpszClassName, "CZwSanLDoc");
+    EXPECT_STREQ(ledgerTypes[2]->m_pViewClass->m_lpszClassName, "CZwSanLView");
     EXPECT_STREQ(ledgerTypes[6]->m_pDocClass->m_lpszClassName, "CZwSubtPrnDoc");
     EXPECT_STREQ(ledgerTypes[6]->m_pViewClass->m_lpszClassName, "CZwSubtPrnView");
     EXPECT_EQ(app.FindDataType(1), ledger);
