@@ -192,10 +192,6 @@ void CZwDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode,
     case 107:
         format.SetFieldWidths(7, 3, 3, 4, 30, 35, 2, 12);
         break;
-    case 102:
-        c.doc = RUNTIME_CLASS(CZwSanLDoc);
-        c.view = RUNTIME_CLASS(CZwSanLView);
-        break;
     case 109:
         format.SetFieldWidths(6, 14, 42, 4, 4, 8, 10);
         break;

@@ -272,24 +272,29 @@ void CZwSanLView::OnOutputMode(int mode) {
     if (doc->ChangeOutputMode(mode)) OnRefresh();
 }
 
-void CZwSanLView::OnViewVoucher() {
-    CZwSanLDoc* doc = GetBookDoc();
-    if (!doc) return;
-    CQxWinApp* app = GetTheApp();
-    auto* ledger = app ? dynamic_cast<CFormDataType*>(app->FindDataType(1)) : nullptr;
-    const CString voucher = doc->GetExtraCell(m_nCurRow, CZwSanLDoc::kExtraVoucher);
-    if (!ledger || voucher.IsEmpty()) return;
+CString CZwSanLView::VoucherKey(int row) const {
+    const CZwSanLDoc* doc = GetBookDoc();
+    if (!doc) return CString();
+    const CString voucher = doc->GetExtraCell(row, CZwSanLDoc::kExtraVoucher);
+    if (voucher.IsEmpty()) return CString();
     int month = 0;
     try {
-        month = CBusinessMonths::GetMonthOfDate(doc->GetExtraCell(m_nCurRow, CZwSanLDoc::kExtraDate),
-                                                doc->pDatabase);
+        month = CBusinessMonths::GetMonthOfDate(doc->GetExtraCell(row, CZwSanLDoc::kExtraDate), doc->pDatabase);
     } catch (const CDaoException&) {
-        return;
+        return CString();
     }
     CString key;
     key.Format(month < 10 ? "0%d_" : "%d_", month);
+    return key + voucher;
+}
+
+void CZwSanLView::OnViewVoucher() {
+    CQxWinApp* app = GetTheApp();
+    auto* ledger = app ? dynamic_cast<CFormDataType*>(app->FindDataType(1)) : nullptr;
+    const CString key = VoucherKey(m_nCurRow);
+    if (!ledger || key.IsEmpty()) return;
     CStringArrayEx params;
-    params.Add(key + voucher);
+    params.Add(key);
     ledger->OpenDocument(kVoucherDocType, 0, params);
 }
 

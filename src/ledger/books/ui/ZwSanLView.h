@@ -116,6 +116,9 @@ public:
     void OnOverprint();
     void OnUpdateBookCommand(CCmdUI* pCmdUI);
 
+    // The voucher a body row names, as 查凭证 opens it: the business month of
+    // its date ("%02d") and "_" before its voucher number; empty without one.
+    CString VoucherKey(int row) const;
     // The width-settings key of the current layout (note 5).
     CString WidthKey() const;
     // The body rows inserted by the current print, in the order of insertion.
