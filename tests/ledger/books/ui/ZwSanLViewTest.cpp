@@ -25,6 +25,7 @@
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
+#include "platform/win/Resources.h"
 #include "ui/QxPrinterSettings.h"
 
 using namespace booktest;
@@ -549,6 +550,19 @@ TEST_F(ZwSanLViewTest, ColumnPagesKeepTheWidthsOfTheirShape) {
     d.RepeatFixedColumns = 1;
     v.SendMessage(WM_COMMAND, CZwSanLView::kNextColumnPageCommand, 0);
     EXPECT_EQ(v.WidthKey(), CString("209"));  // five columns with the fixed ones repeated
+}
+
+TEST_F(ZwSanLViewTest, TheLedgerWindowsKeysStepAccountsAndColumnPages) {
+    const vx::win::AccelTableTemplate* keys = vx::win::FindAccelerators(vxres::IDR_LEDGER);
+    ASSERT_NE(keys, nullptr);
+    std::vector<std::pair<UINT, UINT>> found;
+    for (std::size_t i = 0; i < keys->count; ++i)
+        if (keys->entries[i].modifiers == vx::win::FCONTROL) found.emplace_back(keys->entries[i].key, keys->entries[i].command);
+    for (const auto& expected : std::vector<std::pair<UINT, UINT>>{{VK_PRIOR, CZwSanLView::kPrevAccountCommand},
+                                                                    {VK_NEXT, CZwSanLView::kNextAccountCommand},
+                                                                    {VK_LEFT, CZwSanLView::kPrevColumnPageCommand},
+                                                                    {VK_RIGHT, CZwSanLView::kNextColumnPageCommand}})
+        EXPECT_NE(std::find(found.begin(), found.end(), expected), found.end()) << expected.first;
 }
 
 }  // namespace
