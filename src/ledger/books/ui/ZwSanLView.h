@@ -17,11 +17,11 @@
 //  2. The carried-forward rows (and the blank rows that push a record to the
 //     next page) exist only between the preparation of a print or preview and
 //     its end: InsertPageTotals puts them into the document's body once the
-//     printer's page length is known and records where; RemovePageTotals takes
-//     them out again, the last inserted first, when printing ends, when the
-//     preparation fails, and after every print of a print-all run (a print
-//     that stopped before its end leaves none behind). Every layout empties
-//     the record.
+//     printer's page length is known and records where they stand; the body
+//     is rebuilt once, not shifted per row. RemovePageTotals takes them out
+//     again in one pass when printing ends, when the preparation fails, and
+//     after every print of a print-all run (a print that stopped before its
+//     end leaves none behind). Every layout empties the record.
 //  3. The running sums of a printed page start afresh at every row that is not
 //     a record row, so a "  过  次  页" row carries the figures since the last
 //     opening row or total up to the end of its page, and the next page opens

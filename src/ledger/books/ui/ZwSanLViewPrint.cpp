@@ -130,75 +130,115 @@ void CZwSanLView::InsertPageTotals() {
     const int debitPrice = doc->FindColumnOfField(CZwSanLDoc::kDebitPriceField);
     const int creditPrice = doc->FindColumnOfField(CZwSanLDoc::kCreditPriceField);
     auto cell = [doc](int row, int column) -> double {
-        if (column < 0 || row < 0 || row >= doc->GetRowCount() || column >= doc->rows[row].GetSize()) return 0;
+        if (column < 0 || column >= doc->rows[row].GetSize()) return 0;
         return CellValue(doc->rows[row][column]);
     };
     auto put = [](CStringArrayEx& row, int column, const CString& text) {
         if (column >= 0 && column < row.GetSize()) row[column] = text;
     };
+    // First the rows to insert and their places in the printed body (`at`
+    // counts the rows as they stand after the insertions before them), then
+    // the body rebuilt once: a long book has a pair at every page break.
+    struct Inserted {
+        int at;
+        CStringArrayEx row;
+        CString flags;
+    };
+    std::vector<Inserted> inserted;
     PageSums sums;
     sums.columns.assign(static_cast<std::size_t>(pageColumns), 0.0);
-    for (int i = 0; i < doc->GetRowCount(); ++i) {
-        if (!doc->IsRecordRow(i)) sums.Clear();
-        if (i > 0 && i % lines == lines - 1 && doc->IsRecordRow(i)) {
-            if (!doc->IsRecordRow(i - 1)) {
+    const int count = doc->GetRowCount();
+    int at = 0;
+    for (int j = 0; j < count; ++j, ++at) {
+        const bool record = doc->IsRecordRow(j) != 0;
+        if (!record) sums.Clear();
+        if (record && at > 0 && at % lines == lines - 1) {
+            // The row printed above is always the body row before this one.
+            if (!doc->IsRecordRow(j - 1)) {
                 // The record opens the next page; a blank row takes the last line.
-                CStringArrayEx blank;
-                CString flags;
-                doc->MakeEmptyRow(blank, flags);
-                doc->rows.InsertAt(i, blank);
-                doc->rowFlags.InsertAt(i, flags);
-                doc->NoteRowsChanged(i);
-                m_insertedRows.Add(i);
-                ++i;
+                Inserted blank{at++, {}, {}};
+                doc->MakeEmptyRow(blank.row, blank.flags);
+                inserted.push_back(std::move(blank));
             } else {
-                CStringArrayEx carry = doc->rows[i - 1];
-                const CString flags = doc->rowFlags[i - 1];
-                put(carry, voucher, CString());
-                put(carry, summary, kCarryOutLabel);
-                put(carry, debitQuantity, PlainNumber(sums.debitQuantity, 4));
-                put(carry, creditQuantity, PlainNumber(sums.creditQuantity, 4));
-                put(carry, debit, PlainNumber(sums.debitAmount, 2));
-                put(carry, credit, PlainNumber(sums.creditAmount, 2));
-                put(carry, debitPrice, PriceText(sums.debitAmount, sums.debitQuantity));
-                put(carry, creditPrice, PriceText(sums.creditAmount, sums.creditQuantity));
-                for (int j = 0; j < pageColumns; ++j)
-                    put(carry, doc->FirstColumnPos + j, PlainNumber(sums.columns[static_cast<std::size_t>(j)], 2));
-                doc->rows.InsertAt(i, carry);
-                doc->rowFlags.InsertAt(i, flags);
-                put(carry, summary, kCarryInLabel);
-                doc->rows.InsertAt(i + 1, carry);
-                doc->rowFlags.InsertAt(i + 1, flags);
-                doc->NoteRowsChanged(i);
-                m_insertedRows.Add(i);
-                m_insertedRows.Add(i + 1);
-                i += 2;
+                Inserted out{at++, doc->rows[j - 1], doc->rowFlags[j - 1]};
+                put(out.row, voucher, CString());
+                put(out.row, summary, kCarryOutLabel);
+                put(out.row, debitQuantity, PlainNumber(sums.debitQuantity, 4));
+                put(out.row, creditQuantity, PlainNumber(sums.creditQuantity, 4));
+                put(out.row, debit, PlainNumber(sums.debitAmount, 2));
+                put(out.row, credit, PlainNumber(sums.creditAmount, 2));
+                put(out.row, debitPrice, PriceText(sums.debitAmount, sums.debitQuantity));
+                put(out.row, creditPrice, PriceText(sums.creditAmount, sums.creditQuantity));
+                for (int c = 0; c < pageColumns; ++c)
+                    put(out.row, doc->FirstColumnPos + c, PlainNumber(sums.columns[static_cast<std::size_t>(c)], 2));
+                Inserted in{at++, out.row, out.flags};
+                put(in.row, summary, kCarryInLabel);
+                inserted.push_back(std::move(out));
+                inserted.push_back(std::move(in));
             }
         }
-        if (doc->IsRecordRow(i)) {
-            sums.debitQuantity += cell(i, debitQuantity);
-            sums.debitAmount += cell(i, debit);
-            sums.creditQuantity += cell(i, creditQuantity);
-            sums.creditAmount += cell(i, credit);
-            for (int j = 0; j < pageColumns; ++j)
-                sums.columns[static_cast<std::size_t>(j)] += cell(i, doc->FirstColumnPos + j);
+        if (record) {
+            sums.debitQuantity += cell(j, debitQuantity);
+            sums.debitAmount += cell(j, debit);
+            sums.creditQuantity += cell(j, creditQuantity);
+            sums.creditAmount += cell(j, credit);
+            for (int c = 0; c < pageColumns; ++c)
+                sums.columns[static_cast<std::size_t>(c)] += cell(j, doc->FirstColumnPos + c);
         }
+    }
+    if (!inserted.empty()) {
+        const int total = count + static_cast<int>(inserted.size());
+        CTextArrayList rows;
+        CStringArray flags;
+        rows.SetSize(total);
+        flags.SetSize(total);
+        std::size_t k = 0;
+        for (int r = 0, j = 0; r < total; ++r) {
+            if (k < inserted.size() && inserted[k].at == r) {
+                rows[r] = std::move(inserted[k].row);
+                flags[r] = inserted[k].flags;
+                m_insertedRows.Add(r);
+                ++k;
+            } else {
+                rows[r] = std::move(doc->rows[j]);
+                flags[r] = doc->rowFlags[j];
+                ++j;
+            }
+        }
+        doc->rows = std::move(rows);
+        doc->rowFlags = std::move(flags);
+        doc->NoteRowsChanged(inserted.front().at);
     }
     m_nRows = std::max(1, doc->GetRowCount());
 }
 
 void CZwSanLView::RemovePageTotals() {
     CZwSanLDoc* doc = GetBookDoc();
-    if (doc) {
-        for (INT_PTR k = m_insertedRows.GetSize() - 1; k >= 0; --k) {
-            const int row = m_insertedRows[k];
-            if (row < 0 || row >= doc->GetRowCount()) continue;
-            doc->rows.RemoveAt(row);
-            doc->rowFlags.RemoveAt(row);
-            doc->NoteRowsChanged(row);
+    if (doc && m_insertedRows.GetSize() > 0) {
+        // Every recorded place is where the row stands now (the insertions
+        // went from the top down), so the rows go in one pass.
+        const int count = doc->GetRowCount();
+        std::vector<char> drop(static_cast<std::size_t>(count), 0);
+        int first = count;
+        for (const int row : m_insertedRows) {
+            if (row < 0 || row >= count) continue;
+            drop[static_cast<std::size_t>(row)] = 1;
+            first = std::min(first, row);
         }
-        m_nRows = std::max(1, doc->GetRowCount());
+        int kept = first;
+        for (int r = first; r < count; ++r) {
+            if (drop[static_cast<std::size_t>(r)]) continue;
+            if (kept != r) {
+                doc->rows[kept] = std::move(doc->rows[r]);
+                doc->rowFlags[kept] = doc->rowFlags[r];
+            }
+            ++kept;
+        }
+        doc->rows.SetSize(kept);
+        doc->rowFlags.SetSize(kept);
+        if (first < count) doc->NoteRowsChanged(first);
     }
+    if (doc) m_nRows = std::max(1, doc->GetRowCount());
     m_insertedRows.RemoveAll();
 }
 
