@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 #include "LedgerBenchFile.h"
@@ -107,9 +108,20 @@ struct Book {
     }
 };
 
+Book* g_book = nullptr;
+
 Book& TheBook() {
-    static Book* book = new Book;  // lives to the end of the run
-    return *book;
+    if (!g_book) g_book = new Book;  // lives to the end of the run
+    return *g_book;
+}
+
+// The working copy (some hundred megabytes) goes with the run.
+void RemoveWorkingCopy() {
+    if (!g_book) return;
+    g_book->app.GetYearFileSession().CloseDatabase();
+    if (g_book->app.GetParamDatabase()->IsOpen()) g_book->app.GetParamDatabase()->Close();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_book->folder, ignored);
 }
 
 void BM_BookPrintPdf(benchmark::State& state) {
@@ -152,5 +164,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    RemoveWorkingCopy();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/Menu.h"
+#include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
@@ -259,6 +260,26 @@ TEST_F(ZwSanLViewTest, ARecordAfterATotalOnTheLastLineOpensTheNextPage) {
     EXPECT_EQ(v.pages[1].debits[5], CString("300"));
     EXPECT_EQ(v.pages[2].summaries[0], CString(CZwSanLView::kCarryInLabel));
     EXPECT_EQ(v.pages[2].debits[0], CString("300"));
+}
+
+TEST_F(ZwSanLViewTest, ThePreviewShowsTheCarriedRowsUntilItCloses) {
+    Account("1001", "库存现金");
+    MarchLines("1001", 12);
+    CZwSanLDoc& d = OpenBook("1001");
+    const int before = d.GetRowCount();
+    BookView& v = Show(d);
+    v.printLines = 5;
+    v.SendMessage(WM_COMMAND, vxres::ID_FILE_PRINT_PREVIEW, 0);
+    CPreviewWnd* preview = v.GetPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GT(v.GetInsertedRows().GetSize(), 0);
+    EXPECT_EQ(d.GetFieldCell(4, CZwSanLDoc::kSummaryField), CString(CZwSanLView::kCarryOutLabel));
+    EXPECT_EQ(v.m_nRows, d.GetRowCount());
+    preview->OnPreviewClose();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(d.GetRowCount(), before);
+    EXPECT_EQ(v.m_nRows, before);
+    EXPECT_EQ(v.GetInsertedRows().GetSize(), 0);
 }
 
 TEST_F(ZwSanLViewTest, AMonthlyBookPrintsNeitherCarriedRowsNorRedRules) {
