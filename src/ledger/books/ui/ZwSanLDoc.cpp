@@ -387,15 +387,12 @@ int CZwSanLDoc::BuildThreeColumnRows(CLedgerRowArray& queryRows) {
     }
     MapFieldColumns();
     for (const CLedgerRow& q : queryRows) {
-        CStringArrayEx row;
-        CString flags;
-        MakeEmptyRow(row, flags);
+        CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
         PutField(row, kOperatorField, q.m_strOperator);
         PutField(row, kDebitField, FormatBookNumber(q.m_dDebit, kAmountDecimals));
         PutField(row, kCreditField, FormatBookNumber(q.m_dCredit, kAmountDecimals));
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
-        AddBodyRow(row, flags);
     }
     return n;
 }
@@ -416,9 +413,7 @@ int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
     }
     MapFieldColumns();
     for (const CQuantityLedgerRow& q : queryRows) {
-        CStringArrayEx row;
-        CString flags;
-        MakeEmptyRow(row, flags);
+        CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
         PutField(row, kOperatorField, q.m_strOperator);
         PutField(row, kDebitQuantityField, FormatBookNumber(q.m_dDebitQuantity, kFigureDecimals));
@@ -430,7 +425,6 @@ int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
         PutField(row, kCreditPriceField, UnitPriceText(q.m_dCredit, q.m_dCreditQuantity));
         PutField(row, kBalancePriceField, UnitPriceText(q.m_dBalance, q.m_dBalanceQuantity));
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
-        AddBodyRow(row, flags);
     }
     return n;
 }
@@ -466,9 +460,7 @@ int CZwSanLDoc::BuildMultiColumnRows(int nQueryRows, CMultiColumnRowArray& query
 
     MapFieldColumns();
     for (const CMultiColumnRow& q : queryRows) {
-        CStringArrayEx row;
-        CString flags;
-        MakeEmptyRow(row, flags);
+        CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
         for (int j = 0; j < PageColumnCount; ++j) {
             const int cell = FirstColumnPos + j;
@@ -477,7 +469,6 @@ int CZwSanLDoc::BuildMultiColumnRows(int nQueryRows, CMultiColumnRowArray& query
             row[cell] = FormatBookNumber(q.m_Amounts[k], kAmountDecimals);
         }
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
-        AddBodyRow(row, flags);
     }
     return nQueryRows;
 }
@@ -738,9 +729,12 @@ int CZwSanLDoc::IsRecordRow(int row) const {
 
 // ---- private helpers ----
 
-void CZwSanLDoc::AddBodyRow(CStringArrayEx& row, const CString& flags) {
-    rows.Add(row);
-    rowFlags.Add(flags);
+CStringArrayEx& CZwSanLDoc::NewBodyRow() {
+    const INT_PTR i = rows.GetSize();
+    rows.SetSize(i + 1);
+    rowFlags.SetSize(i + 1);
+    MakeEmptyRow(rows[i], rowFlags[i]);
+    return rows[i];
 }
 
 void CZwSanLDoc::MapFieldColumns() {
@@ -765,7 +759,8 @@ void CZwSanLDoc::PutCommonCells(CStringArrayEx& row, const CString& year, const 
     PutField(row, kMonthField, month);
     PutField(row, kDayField, day);
     PutField(row, kVoucherField, cer);
-    PutField(row, kSummaryField, summary.Find('\t') >= 0 ? GetField(summary, 0, '\t') : summary);
+    // The entry table pads its summaries: what stands before the tab loses its trailing blanks.
+    PutField(row, kSummaryField, summary.Find('\t') >= 0 ? GetField(summary, 0, '\t').TrimRight() : summary);
 }
 
 void CZwSanLDoc::PutBalance(CStringArrayEx& row, const CString& cer, const CString& summary, double balance) const {

@@ -219,8 +219,8 @@ public:
 private:
     // The display column of every field code (-1 when not shown), for PutField.
     void MapFieldColumns();
-    // Appends a finished row and its flags to the body.
-    void AddBodyRow(CStringArrayEx& row, const CString& flags);
+    // Appends an empty body row and its flags; the row to fill.
+    CStringArrayEx& NewBodyRow();
     // Writes the cell of a field code when its column is shown.
     void PutField(CStringArrayEx& row, int code, const CString& text) const;
     // The extra cells and the columns every kind shares: date, voucher,

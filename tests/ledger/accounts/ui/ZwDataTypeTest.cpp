@@ -13,6 +13,7 @@
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/ui/ZwDataType.h"
+#include "ledger/books/ui/ZwSanLDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
 #include "platform/dao/DaoDatabase.h"
@@ -96,12 +97,13 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
     // The voucher summary has its own document and view.
     EXPECT_EQ(ledgerTypes[1]->m_pDocClass, RUNTIME_CLASS(CQxzwpzAllDoc));
     EXPECT_EQ(ledgerTypes[1]->m_pViewClass, RUNTIME_CLASS(CQxzwpzAllView));
+    // The account books have their own document.
+    EXPECT_EQ(ledgerTypes[2]->m_pDocClass, RUNTIME_CLASS(CZwSanLDoc));
     // The voucher has its own document, frame and view.
     EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
     EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
     EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
-    // The account books and the account list have their own documents and views.
-    EXPECT_STREQ(ledgerTypes[2]->m_pDocClass->m_lpszClassName, "CZwSanLDoc");
+    // The account books show in their own view; the account list has its own document and view.
     EXPECT_STREQ(ledgerTypes[2]->m_pViewClass->m_lpszClassName, "CZwSanLView");
     EXPECT_STREQ(ledgerTypes[6]->m_pDocClass->m_lpszClassName, "CZwSubtPrnDoc");
     EXPECT_STREQ(ledgerTypes[6]->m_pViewClass->m_lpszClassName, "CZwSubtPrnView");

@@ -12,6 +12,10 @@
 #include "ledger/books/ui/BookDocFixture.h"
 #include "platform/base/File.h"
 #include "res/AccountDialogResources.h"
+#include "platform/win/MDIFrameWnd.h"
+#include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 
 using namespace booktest;
@@ -42,6 +46,10 @@ protected:
         for (int r = 0; r < d.GetRowCount(); ++r)
             if (d.GetFieldCell(r, CZwSanLDoc::kSummaryField) == summary) return r;
         return -1;
+    }
+    // Remembered conditions as a closed book of the type left them.
+    void StoreConditions(CStringArray& texts) {
+        CSysCsTabRecord().PutTextList(9000, 102, 0, texts, app.GetParamDatabase());
     }
     void TouchNextYearFile() {
         CFile file;
@@ -90,6 +98,37 @@ TEST_F(ZwSanLDocTest, ParametersOutOfOrderOrNotThreeOpenTheQueryDialogInstead) {
     for (const char* t : {"05", "04", "1001"}) params.Add(t);
     EXPECT_EQ(type->OpenTableDocumentWith(type->m_entries[0], params, TRUE), nullptr);
     EXPECT_EQ(prompts.modalTemplates.size(), 1u);
+}
+
+TEST_F(ZwSanLDocTest, TheRegisteredTypeOpensTheBookInAWindow) {
+    Account("1001", "库存现金");
+    Post("1001", "03", "10", 100);
+    vxres::InstallResources();
+    vxres::InstallDocFrameResources();
+    vxres::InstallLedgerResources();
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(vxres::IDR_LEDGER, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = main;
+    AfxGetApp()->m_pMainWnd = main;
+    auto* ledger = dynamic_cast<CFormDataType*>(app.FindDataType(1));
+    ASSERT_TRUE(ledger);
+    CQxDocTemplate* type = ledger->FindDocTemplate(102);
+    ASSERT_TRUE(type);
+    CStringArrayEx params;
+    for (const char* t : {"01", "12", "1001"}) params.Add(t);
+    auto* d = dynamic_cast<CZwSanLDoc*>(type->OpenTableDocumentWith(type->m_entries[0], params, TRUE));
+    ASSERT_TRUE(d);
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+    EXPECT_EQ(d->formTemplate.sFna, CString("总分类账"));
+    EXPECT_GE(RowOf(*d, "摘要"), 0);
+    EXPECT_TRUE(main->MDIGetActive());
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+    app.m_pMainWnd = nullptr;
+    AfxGetApp()->m_pMainWnd = nullptr;
 }
 
 TEST_F(ZwSanLDocTest, TheQueryDialogsConditionsAreRememberedAndTheCodeLeadsTheList) {
@@ -146,7 +185,9 @@ TEST_F(ZwSanLDocTest, SubAccountPagesWithoutRecordsBelowKeepTheChosenCodeAlone) 
 }
 
 TEST_F(ZwSanLDocTest, RememberedConditionsOfAnotherCountBecomeTheDefaults) {
-    for (const char* t : {"03", "04", "1001", "1", "0"}) settings.Add(t);
+    CStringArray stored;
+    for (const char* t : {"03", "04", "1001", "1", "0"}) stored.Add(t);
+    StoreConditions(stored);
     CZwSanLDoc& d = NewDoc();
     EXPECT_EQ(List(settings), (Texts{"01", "12", "", "0", "1", "0", "1", "0", "1", "0", "5", "0", ""}));
     EXPECT_EQ(d.StartMonth, CString("01"));
@@ -268,8 +309,7 @@ TEST_F(ZwSanLDocTest, TitlesNameTheBookByKindLevelAndLedger) {
 
     // A stored title of the user's own.
     CZwSanLDoc& d = OpenBook("1001");
-    d.formTemplate.sFna = "#userdefine我的现金账";
-    d.formTemplate.Store();
+    db->Execute("Update QxFormList Set sFna='#userdefine我的现金账' Where nFlag=102 And nForm=0");
     d.BuildFromTemplate();
     d.Reload();
     EXPECT_EQ(d.TemplateTitle, CString("#userdefine我的现金账"));
@@ -322,7 +362,7 @@ TEST_F(ZwSanLDocTest, TheCarryRowNeedsAnOpenBalanceAndNextYearOrAClosedYear) {
     Account("01", "现金", "0", "", 0, 0, "XM");
     Post("1001", "03", "10", 0.000005);
     Post("1002", "03", "10", 0.00002);
-    Post("01", "03", "10", 0.00002, "0001", "4", 0, "收款\t01", "PX", "0001");
+    Post("01", "03", "10", 0.00002, "2", "4", 0, "收款", "PX", "0001");
     const auto carried = [&](const char* code, int module = 1) {
         CZwSanLDoc& d = OpenBook(code, 0, module);
         const int row = RowOf(d, "  结 转 下 年");
@@ -349,12 +389,13 @@ TEST_F(ZwSanLDocTest, YearToDateRowsShowNoBalanceAndATinyBalanceIsLevel) {
     Account("1001", "库存现金");
     Post("1001", "03", "10", 100, "0001");
     Post("1001", "03", "11", -100.000001, "0002");
+    Post("1001", "04", "11", 3, "0001");
     CZwSanLDoc& d = OpenBook("1001");
     const int year = RowOf(d, "  本 年 累 计");
     ASSERT_GE(year, 0);
     EXPECT_EQ(d.GetFieldCell(year, CZwSanLDoc::kDirectionField), CString(""));
     EXPECT_EQ(d.GetFieldCell(year, CZwSanLDoc::kBalanceField), CString(""));
-    EXPECT_EQ(d.GetFieldCell(year, CZwSanLDoc::kDebitField), CString("100"));
+    EXPECT_EQ(d.GetFieldCell(year, CZwSanLDoc::kDebitField), CString("103"));
     const Texts vouchers = Column(d, CZwSanLDoc::kVoucherField);
     const int second = static_cast<int>(std::find(vouchers.begin(), vouchers.end(), CString("0002")) - vouchers.begin());
     ASSERT_LT(second, d.GetRowCount());
@@ -364,7 +405,9 @@ TEST_F(ZwSanLDocTest, YearToDateRowsShowNoBalanceAndATinyBalanceIsLevel) {
     // Extra cells: the date, the voucher, the whole summary, the text after its tab.
     EXPECT_EQ(d.GetExtraCell(second, CZwSanLDoc::kExtraDate), CString("20240311"));
     EXPECT_EQ(d.GetExtraCell(second, CZwSanLDoc::kExtraVoucher), CString("0002"));
-    EXPECT_EQ(d.GetExtraCell(second, CZwSanLDoc::kExtraSummary), CString("摘要\t0002"));
+    const CString whole = d.GetExtraCell(second, CZwSanLDoc::kExtraSummary);  // as the query gave it
+    EXPECT_EQ(whole.Left(4), CString("摘要"));
+    EXPECT_EQ(whole.Right(5), CString("\t0002"));
     EXPECT_EQ(d.GetExtraCell(second, CZwSanLDoc::kExtraTail), CString("0002"));
     EXPECT_EQ(d.GetFieldCell(second, CZwSanLDoc::kSummaryField), CString("摘要"));
     EXPECT_TRUE(d.IsRecordRow(second));
@@ -526,11 +569,12 @@ TEST_F(ZwSanLDocTest, DamagedFirstPageColumnsShowPageZeroWithoutSubAccountColumn
     Account("1002", "银行存款");
     Account("1002-01", "工行", "0", "", 1, 5);
     Post("1002-01", "03", "10", 100);
-    settings.SetSize(CZwSanLDoc::kConditionCount);
-    for (int i = 0; i < CZwSanLDoc::kConditionCount; ++i) settings[i] = "";
-    settings[CZwSanLDoc::kStartMonthText] = "01";
-    settings[CZwSanLDoc::kEndMonthText] = "12";
-    settings[CZwSanLDoc::kFirstPageColumnsText] = "0";
+    CStringArray stored;
+    stored.SetSize(CZwSanLDoc::kConditionCount);
+    stored[CZwSanLDoc::kStartMonthText] = "01";
+    stored[CZwSanLDoc::kEndMonthText] = "12";
+    stored[CZwSanLDoc::kFirstPageColumnsText] = "0";
+    StoreConditions(stored);
     CZwSanLDoc& d = NewDoc();
     EXPECT_EQ(d.FirstPageColumns, 0);
     d.AccountList.RemoveAll();
