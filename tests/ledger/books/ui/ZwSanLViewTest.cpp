@@ -16,16 +16,22 @@
 #include <vector>
 
 #include "ledger/books/ui/BookDocFixture.h"
+#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/books/ui/ZwSanLView.h"
+#include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/MDIFrameWnd.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
 #include "platform/win/Resources.h"
 #include "ui/QxPrinterSettings.h"
 
@@ -541,6 +547,49 @@ TEST_F(ZwSanLViewTest, OutputModesAndTheVoucherOfARow) {
     v.SendMessage(WM_COMMAND, CZwSanLView::kSummaryOutputCommand, 0);
     EXPECT_EQ(d.DetailOutput, 0);
     EXPECT_EQ(settings[CZwSanLDoc::kDetailOutputText], CString("0"));
+}
+
+TEST_F(ZwSanLViewTest, TheRegisteredBookOpensTheVoucherOfARow) {
+    Account("1001", "库存现金");
+    Post("1001", "03", "10", 100, "0001");
+    Post("1001", "03", "12", -40, "0002");
+    db->Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240312','03','0002','101','',0,'0','0','0')");
+    vxres::InstallResources();
+    vxres::InstallDocFrameResources();
+    vxres::InstallLedgerResources();
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(vxres::IDR_LEDGER, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = main;
+    AfxGetApp()->m_pMainWnd = main;
+    auto* ledger = dynamic_cast<CFormDataType*>(app.FindDataType(1));
+    ASSERT_TRUE(ledger);
+    CStringArrayEx params;
+    for (const char* t : {"01", "12", "1001"}) params.Add(t);
+    auto* book = dynamic_cast<CZwSanLDoc*>(ledger->OpenDocument(102, 0, params));
+    ASSERT_TRUE(book);
+    POSITION pos = book->GetFirstViewPosition();
+    auto* bookView = dynamic_cast<CZwSanLView*>(book->GetNextView(pos));
+    ASSERT_TRUE(bookView);
+    int row = -1;
+    for (int r = 0; r < book->GetRowCount(); ++r)
+        if (book->GetExtraCell(r, CZwSanLDoc::kExtraVoucher) == "0002") row = r;
+    ASSERT_GE(row, 0);
+    bookView->MoveCurrentCell(row, 0, 0, "TEXT", 0, 0, 0);
+    bookView->SendMessage(WM_COMMAND, CZwSanLView::kViewVoucherCommand, 0);
+    vxtest::ProcessEvents();
+    CQxDocTemplate* vouchers = ledger->FindDocTemplate(CZwSanLView::kVoucherDocType);
+    ASSERT_TRUE(vouchers);
+    ASSERT_EQ(vouchers->GetDocuments().size(), 1u);
+    auto* voucher = dynamic_cast<CQxzwpzDoc*>(vouchers->GetDocuments()[0]);
+    ASSERT_TRUE(voucher);
+    EXPECT_EQ(voucher->selection, CString("03_0002"));
+    vouchers->CloseAllDocuments();
+    ledger->FindDocTemplate(102)->CloseAllDocuments();
+    vxtest::ProcessEvents();
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+    app.m_pMainWnd = nullptr;
+    AfxGetApp()->m_pMainWnd = nullptr;
 }
 
 TEST_F(ZwSanLViewTest, ColumnPagesKeepTheWidthsOfTheirShape) {
