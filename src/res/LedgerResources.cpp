@@ -264,6 +264,8 @@ const vx::win::AccelTemplate kLedgerAccelEntries[] = {
     {0, VK_F11, 43705},
     {vx::win::FCONTROL, VK_PRIOR, 43012},
     {vx::win::FCONTROL, VK_NEXT, 43013},
+    {vx::win::FCONTROL, VK_LEFT, 43026},
+    {vx::win::FCONTROL, VK_RIGHT, 43027},
     {vx::win::FCONTROL, 'P', ID_FILE_PRINT},
     {vx::win::FCONTROL, 'T', ID_OVERPRINT},
     {0, VK_F5, 43112},

@@ -14,6 +14,9 @@
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
 #include "ledger/books/ui/ZwSanLDoc.h"
+#include "ledger/books/ui/ZwSanLView.h"
+#include "ledger/books/ui/ZwSubtPrnDoc.h"
+#include "ledger/books/ui/ZwSubtPrnView.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -72,6 +75,11 @@ DocClasses ClassesOf(int type) {
         break;
     case 102:
         c.doc = RUNTIME_CLASS(CZwSanLDoc);
+        c.view = RUNTIME_CLASS(CZwSanLView);
+        break;
+    case 109:
+        c.doc = RUNTIME_CLASS(CZwSubtPrnDoc);
+        c.view = RUNTIME_CLASS(CZwSubtPrnView);
         break;
     default: break;
     }

@@ -103,6 +103,10 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
     EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
     EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
     EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
+    // The account books show in their own view; the account list has its own document and view.
+    EXPECT_STREQ(ledgerTypes[2]->m_pViewClass->m_lpszClassName, "CZwSanLView");
+    EXPECT_STREQ(ledgerTypes[6]->m_pDocClass->m_lpszClassName, "CZwSubtPrnDoc");
+    EXPECT_STREQ(ledgerTypes[6]->m_pViewClass->m_lpszClassName, "CZwSubtPrnView");
     EXPECT_EQ(app.FindDataType(1), ledger);
     EXPECT_EQ(ledger->m_strTabLabel, CString("复式账"));
 }
