@@ -65,6 +65,7 @@ CBalanceQueryDlg::CBalanceQueryDlg(int bLedger, CDaoDatabase* pDatabase, const C
       m_strEndDay(end.Right(2)),
       m_strAccount(account),
       m_bInclude(bInclude),
+      m_bUnreviewed(bInclude),
       m_bOwnBook(bOwnBook),
       m_bCounter(bInclude),
       m_bDropZeroBalance(bDropZeroBalance),
@@ -84,7 +85,7 @@ void CBalanceQueryDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, vxres::IDC_BALQ_END_MONTH, m_strEndMonth);
     DDX_Text(pDX, vxres::IDC_BALQ_END_DAY, m_strEndDay);
     DDX_Text(pDX, vxres::IDC_BALQ_ACCOUNT, m_strAccount);
-    DDX_Check(pDX, vxres::IDC_BALQ_UNREVIEWED, m_bInclude);
+    DDX_Check(pDX, vxres::IDC_BALQ_UNREVIEWED, m_bUnreviewed);
     DDX_Check(pDX, vxres::IDC_BALQ_OWN_BOOK, m_bOwnBook);
     DDX_Check(pDX, vxres::IDC_BALQ_COUNTER, m_bCounter);
     DDX_Check(pDX, vxres::IDC_BALQ_DROP_LEVEL, m_bDropZeroBalance);
@@ -174,6 +175,6 @@ BOOL CBalanceQueryDlg::CanCloseOK() {
     m_strEnd = conditions.m_strEnd;
     m_strLevel.Format("%d", IsDlgButtonChecked(vxres::IDC_BALQ_NEXT_LEVEL) ? 1 : 0);
     UpdateData(TRUE);
-    if (!m_bLedger) m_bInclude = m_bCounter;
+    m_bInclude = m_bLedger ? m_bUnreviewed : m_bCounter;
     return TRUE;
 }

@@ -43,7 +43,8 @@ public:
     CString m_strStartYear, m_strStartMonth, m_strStartDay;  // 1072..1074
     CString m_strEndYear, m_strEndMonth, m_strEndDay;        // 1075..1077
     CString m_strAccount;  // 1080
-    int m_bInclude;        // 1052 (ledger); after OK the include flag of either book
+    int m_bInclude;        // after OK: 1052 for the ledger, 1057 for the cashier book
+    int m_bUnreviewed;     // 1052
     int m_bOwnBook;        // 1054
     int m_bCounter;        // 1057
     int m_bDropZeroBalance;   // 1060
