@@ -9,6 +9,7 @@
 #include "docframe/ui/grid/GridText.h"
 #include "ledger/books/BalanceRow.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
+#include "platform/dao/DaoDatabase.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
@@ -219,7 +220,7 @@ void CZwFaShengEView::OnUpdateCommand(CCmdUI* pCmdUI) {
 
 void CZwFaShengEView::Relayout() {
     InitLayout();
-    m_printFormat.Load(m_pDatabase, m_nFlag, m_printFormat.m_strFieldMode);
+    if (m_pDatabase && m_pDatabase->IsOpen()) m_printFormat.Load(m_pDatabase, m_nFlag, m_printFormat.m_strFieldMode);
     SyncColumnWidths();
 }
 

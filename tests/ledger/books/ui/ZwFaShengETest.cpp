@@ -311,6 +311,27 @@ TEST_F(ZwFaShengETest, GoingDownAndBackKeepsTheAccountLeftCurrent) {
     EXPECT_TRUE(Checked(CZwFaShengEView::kIncludeCommand));
 }
 
+TEST_F(ZwFaShengETest, TheViewTakesTheTemplateOfTheKindsFound) {
+    Account("1001");
+    Account("1403");
+    Account("1403-01", "1");
+    Line("1403-01", 60, 4);
+    Open("", "1", 0);
+    EXPECT_EQ(doc.docEntry.nNumber, 0);
+    EXPECT_EQ(view.m_nCols, 4);
+    view.MoveCurrentCell(1, 0, 0, "TEXT", 0, 0, 0);
+    view.SendMessage(WM_COMMAND, CZwFaShengEView::kSubAccountsCommand);
+    EXPECT_EQ(doc.docEntry.nNumber, 4);
+    EXPECT_EQ(view.m_nCols, 6);
+    EXPECT_EQ(view.m_template.nForm, 4);
+    EXPECT_EQ(Column(CZwFaShengEDoc::kClosingQuantityField), (Texts{"4"}));
+    EXPECT_EQ(Column(46), (Texts{"15"}));
+    view.SendMessage(WM_COMMAND, CZwFaShengEView::kBackCommand);
+    EXPECT_EQ(doc.docEntry.nNumber, 0);
+    EXPECT_EQ(view.m_nCols, 4);
+    EXPECT_EQ(view.m_nCurRow, 1);
+}
+
 TEST_F(ZwFaShengETest, TheContextMenuFollowsTheKindOfTable) {
     Account("1001");
     Open("", "1", 0);
