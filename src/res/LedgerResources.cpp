@@ -465,3 +465,64 @@ void InstallGenVoucherResources() {
 }
 
 }  // namespace vxres
+
+// ---- The balance and turnover conditions (870) ----
+
+#include "res/BalanceQueryResources.h"
+
+namespace vxres {
+
+namespace {
+
+constexpr DWORD kBalanceEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+
+const DlgItemTemplate kBalanceQueryItems[] = {
+    {-1, DlgKind::Static, "会计年度：", 0, 0, 0, 1, 1, {10, 9, 42, 10}},
+    {IDC_BALQ_YEAR, DlgKind::Static, "", 0, 0, 0, 1, 1, {54, 9, 40, 10}},
+    {-1, DlgKind::Group, "查询时间", 0, 0, 0, 1, 1, {7, 22, 196, 52}},
+    {-1, DlgKind::Static, "起始日期：", 0, 0, 0, 1, 1, {14, 37, 42, 10}},
+    {IDC_BALQ_START_YEAR, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {58, 35, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 37, 10, 10}},
+    {IDC_BALQ_START_MONTH, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {100, 35, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 37, 10, 10}},
+    {IDC_BALQ_START_DAY, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {132, 35, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 37, 10, 10}},
+    {-1, DlgKind::Static, "终止日期：", 0, 0, 0, 1, 1, {14, 55, 42, 10}},
+    {IDC_BALQ_END_YEAR, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {58, 53, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 55, 10, 10}},
+    {IDC_BALQ_END_MONTH, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {100, 53, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 55, 10, 10}},
+    {IDC_BALQ_END_DAY, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {132, 53, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 55, 10, 10}},
+    {-1, DlgKind::Static, "账户代码：", 0, 0, 0, 1, 1, {10, 84, 42, 10}},
+    {IDC_BALQ_ACCOUNT, DlgKind::Edit, "", kBalanceEdit, 0, 0, 1, 1, {54, 82, 96, 13}},
+    {IDC_BALQ_BROWSE, DlgKind::Button, "浏览...", WS_TABSTOP, 0, 0, 1, 1, {154, 81, 49, 14}},
+    {-1, DlgKind::Group, "列出账户", 0, 0, 0, 1, 1, {7, 100, 94, 42}},
+    {IDC_BALQ_NEXT_LEVEL, DlgKind::Radio, "下一级", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {14, 112, 80, 10}},
+    {IDC_BALQ_ALL_LEVELS, DlgKind::Radio, "所有下级", 0, 0, 0, 1, 1, {14, 126, 80, 10}},
+    {-1, DlgKind::Group, "表式", WS_GROUP, 0, 0, 1, 1, {109, 100, 94, 42}},
+    {IDC_BALQ_BALANCE_TABLE, DlgKind::Radio, "余额表", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {116, 112, 80, 10}},
+    {IDC_BALQ_TURNOVER_TABLE, DlgKind::Radio, "余额及发生额表", 0, 0, 0, 1, 1, {116, 126, 80, 10}},
+    {IDC_BALQ_UNREVIEWED, DlgKind::Check, "&P.包含未复核凭证", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1,
+     {10, 150, 90, 10}},
+    {IDC_BALQ_OWN_BOOK, DlgKind::Check, "本账", WS_TABSTOP, 0, 0, 1, 1, {10, 150, 40, 10}},
+    {IDC_BALQ_COUNTER, DlgKind::Check, "对方账户", WS_TABSTOP, 0, 0, 1, 1, {56, 150, 50, 10}},
+    {IDC_BALQ_DROP_LEVEL, DlgKind::Check, "去掉期末余额平的账户", WS_TABSTOP, 0, 0, 1, 1, {10, 164, 110, 10}},
+    {IDC_BALQ_DROP_QUIET, DlgKind::Check, "去掉零发生额的账户", WS_TABSTOP, 0, 0, 1, 1, {10, 178, 110, 10}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {153, 156, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {153, 174, 50, 14}},
+};
+const DlgTemplate kBalanceQuery = {IDD_BALANCE_QUERY, "账簿余额发生额查询", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210,
+                                   196, kBalanceQueryItems, std::size(kBalanceQueryItems)};
+
+}  // namespace
+
+void InstallBalanceQueryResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger balance query");
+    r.Dialog(&kBalanceQuery);
+}
+
+}  // namespace vxres

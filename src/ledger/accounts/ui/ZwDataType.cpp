@@ -17,6 +17,8 @@
 #include "ledger/books/ui/ZwSanLView.h"
 #include "ledger/books/ui/ZwSubtPrnDoc.h"
 #include "ledger/books/ui/ZwSubtPrnView.h"
+#include "ledger/books/ui/ZwFaShengEDoc.h"
+#include "ledger/books/ui/ZwFaShengEView.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -80,6 +82,10 @@ DocClasses ClassesOf(int type) {
     case 109:
         c.doc = RUNTIME_CLASS(CZwSubtPrnDoc);
         c.view = RUNTIME_CLASS(CZwSubtPrnView);
+        break;
+    case 106:
+        c.doc = RUNTIME_CLASS(CZwFaShengEDoc);
+        c.view = RUNTIME_CLASS(CZwFaShengEView);
         break;
     default: break;
     }

@@ -1,0 +1,71 @@
+// Opening the balance and turnover table of every account at every level
+// (2,000 accounts) over the year on the ledger's year file of 1,000,000
+// voucher lines (LedgerBenchFile.h): the accounts listed depth first, the
+// period sums, the rows built, recomputed and formatted, as the document's
+// opening does after its conditions dialog. The document's templates are
+// stored once before the figure (in a working copy of the file), as a table
+// opened before finds them.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "LedgerBenchFile.h"
+#include "core/db/DbFiles.h"
+#include "ledger/books/ui/ZwFaShengEDoc.h"
+#include "platform/dao/DaoDatabase.h"
+
+namespace {
+
+// The template tables of a year file, which the generated file leaves out.
+void AddTemplateTables(CDaoDatabase& db) {
+    if (TableExists(&db, "QxFormFormula")) return;
+    db.Execute("CREATE TABLE QxFormFormula(nFlag Long,nForm Long,nCol Long,nType Long,nFact Long,nLess Long,"
+               "nMore Long,sFormula Char(200))");
+    db.Execute("CREATE TABLE QxFormTopWord(nFlag Long,nForm Long,nCol1 Long,nRow1 Long,nCol2 Long,nRow2 Long,"
+               "sWords Char(100))");
+    db.Execute("CREATE TABLE QxFormHeadNote(nFlag Long,nForm Long,bIsTail Long,nRow Long,nColPecent Long,"
+               "bIsUse Long,bIsSystem Long,sNote Char(20),sWords Char(200))");
+}
+
+void BM_BalanceTable_AllLevels(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(CLedgerBenchFile::WorkingCopy("balance.zpf").c_str());
+    AddTemplateTables(db);
+    CZwFaShengEDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.pDatabase = &db;
+    doc.nModule = 1;
+    doc.nFlag = 106;
+    doc.docEntry = CDocEntry(0, "账簿余额及发生额表", "", 1, "0106", 630, 0);
+    doc.nExtraCells = CZwFaShengEDoc::kExtraCells;
+    doc.m_strAccount.Empty();
+    doc.m_strLevel = "0";
+    doc.m_bWithTurnover = 1;
+    doc.m_strStart = "20240101";
+    doc.m_strEnd = "20241231";
+    doc.BuildFromTemplate();
+    doc.LoadData();  // stores the template of the kinds found
+    for (auto _ : state) {
+        doc.LoadData();
+        doc.RecomputeAll();
+        doc.FormatNumbers();
+        benchmark::DoNotOptimize(doc.rows.GetData());
+    }
+    state.counters["rows"] = doc.GetRowCount();
+    state.counters["template"] = doc.docEntry.nNumber;
+    db.Close();
+}
+BENCHMARK(BM_BalanceTable_AllLevels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The document shows the wait dialog while it builds its rows: an application on the offscreen platform.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
