@@ -13,6 +13,8 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/books/ui/MarkyDoc.h"
+#include "ledger/books/ui/MarkyView.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -68,6 +70,10 @@ DocClasses ClassesOf(int type) {
     case 101:
         c.doc = RUNTIME_CLASS(CQxzwpzAllDoc);
         c.view = RUNTIME_CLASS(CQxzwpzAllView);
+        break;
+    case 107:
+        c.doc = RUNTIME_CLASS(CMarkyDoc);
+        c.view = RUNTIME_CLASS(CMarkyView);
         break;
     default: break;
     }
