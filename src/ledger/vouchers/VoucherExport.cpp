@@ -112,7 +112,7 @@ void CVoucherExport::ExportVoucherFile(const CString& folder) const {
                 out.Text(header.CER);
                 out.Integer(++number);
                 out.Text(line.summary);
-                out.Text(accounts.ExportCode(code));
+                out.Text(account ? account->exportCode : accounts.ExportCode(code));
                 out.Number("%.2lf", debit ? line.amount : 0);
                 out.Number("%.2lf", debit ? 0 : line.amount);
                 out.Text(currency);
@@ -192,6 +192,7 @@ void CVoucherExport::ExportBalanceFile(const CString& folder) const {
     CExportLine out;
     for (const BalanceKey& key : keys) {
         const CAccountExport::Account* account = accounts.Find(key.code);
+        const CString code = account ? account->exportCode : accounts.ExportCode(key.code);
         const CString fz = account ? account->fz : CString();
         const CString currency = fz == "2" ? account->fzn : CString();
         CString itemText;
@@ -224,7 +225,7 @@ void CVoucherExport::ExportBalanceFile(const CString& folder) const {
             }
             CString month;
             month.Format("%02d", m + 1);
-            out.Text(accounts.ExportCode(key.code));
+            out.Text(code);
             out.Text(currency);
             out.Text(itemText);
             for (double value : v) out.Number("%lf", value);
