@@ -12,6 +12,7 @@
 #include "admin/BusinessMonths.h"
 #include "app/QxDataType.h"
 #include "app/YearFileFixture.h"
+#include "docframe/ui/grid/TableDocFixture.h"
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
@@ -45,35 +46,26 @@ public:
     }
 };
 
-class MarkyTest : public ::testing::Test {
+class MarkyTest : public gridtest::TableDocFixture<CMarkyDoc, CMarkyView> {
 protected:
     void SetUp() override {
         vxres::InstallResources();
         vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+        TableDocFixture::SetUp();
         db = app.GetCurrentDatabase();
         CLedgerTables::UpgradeDatabase(db);
-        CBusinessMonths::Reset(db, 2024);
+        CBusinessMonths::Reset(db, 2026);
         Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('1001','现金',1,'0','0','')");
         for (const char* code : {"1001-1", "10010", "2001"})
             Exec(std::string("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('") + code + "','名" + code +
                  "',1,'0','0','')");
-        doc.m_bAutoDelete = FALSE;
-    }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     // A posted line: a debit for a positive amount, a credit for a negative one.
     void Post(const char* number, const char* month, const char* day, const char* account, double amount,
               const char* summary) {
         CString sql;
-        sql.Format("Insert Into P0(T,TT,CER,MK,RN,DZ,MRY,KNO,OPNO,LY,bz,F,MY,NU) Values('2024%s%s','%s','%s','4',1,'',"
+        sql.Format("Insert Into P0(T,TT,CER,MK,RN,DZ,MRY,KNO,OPNO,LY,bz,F,MY,NU) Values('2026%s%s','%s','%s','4',1,'',"
                    "%s,'%s','001','0','0',%d,%s,0)",
                    month, day, month, number, SqlQuote(summary).GetString(), account, amount < 0 ? -1 : 1,
                    SqlDouble(amount < 0 ? -amount : amount).GetString());
@@ -104,13 +96,7 @@ protected:
         if (doc.GetRowCount() == 0) doc.AppendEmptyRow();
         doc.RecomputeAll();
         doc.FormatNumbers();
-        host.CreateEx(0, nullptr, "search", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        ShowView();
     }
     static void Fill(CWnd& d, unsigned id, const char* text) { d.SetDlgItemText(static_cast<int>(id), text); }
     static CString Field(CWnd& d, unsigned id) {
@@ -159,13 +145,7 @@ protected:
         d.CheckRadioButton(IDC_LSEARCH_DEBIT, IDC_LSEARCH_BOTH, IDC_LSEARCH_DEBIT);
     }
 
-    vxtest::TempDir dir;
-    vxtest::NamedApp<> app;
-    vxtest::TestPrompts prompts;
     CDaoDatabase* db = nullptr;
-    CMarkyDoc doc;
-    CWnd host;
-    CMarkyView view;
 };
 
 TEST_F(MarkyTest, TheDialogEnablesItsButtonsByTheFieldsAndRefusesWithTheFocusOnTheField) {
@@ -173,7 +153,7 @@ TEST_F(MarkyTest, TheDialogEnablesItsButtonsByTheFieldsAndRefusesWithTheFocusOnT
     Bind();
     Next([this](CLedgerSearchDlg& d) {
         EXPECT_EQ(d.GetWindowText(), CString("模糊账页条件"));
-        EXPECT_EQ(Field(d, IDC_LSEARCH_YEAR), CString("2024"));
+        EXPECT_EQ(Field(d, IDC_LSEARCH_YEAR), CString("2026"));
         EXPECT_EQ(Field(d, IDC_LSEARCH_FIRST_MONTH), CString("01"));
         EXPECT_EQ(Field(d, IDC_LSEARCH_LAST_MONTH), CString("12"));
         EXPECT_TRUE(Checked(d, IDC_LSEARCH_BOTH));
@@ -247,11 +227,11 @@ TEST_F(MarkyTest, AnOpenedSearchKeepsItsConditionsAndShowsTheLinesWithTheirTotal
     });
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(doc.m_strCondition,
-              CString("账户：现金  2024 年 3 月 至 5 月 金额在[100.00 ～ 200.00]内(借方) 摘要包含“费”"));
+              CString("账户：现金  2026 年 3 月 至 5 月 金额在[100.00 ～ 200.00]内(借方) 摘要包含“费”"));
     EXPECT_EQ(doc.m_strSql.Find("Order By KNO,TT,CER"), doc.m_strSql.GetLength() - 19);
     const CStringArray& texts = doc.GetSettings();
     ASSERT_EQ(texts.GetSize(), 9);
-    const char* expected[] = {"费", "1001", "100", "200", "2024", "03", "05", "1", "1"};
+    const char* expected[] = {"费", "1001", "100", "200", "2026", "03", "05", "1", "1"};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(texts[i], CString(expected[i])) << i;
 
     EXPECT_EQ(doc.formTemplate.sFna, CString("账簿记录搜索结果"));
@@ -262,7 +242,7 @@ TEST_F(MarkyTest, AnOpenedSearchKeepsItsConditionsAndShowsTheLinesWithTheirTotal
     EXPECT_EQ(doc.FindColumnOfField(CMarkyDoc::kNameField), -1);
     EXPECT_EQ(doc.formTemplate.headNotes.GetSize(), 7);
     EXPECT_EQ(doc.formTemplate.headNotes[0].sNote, CString("条件"));
-    EXPECT_EQ(Blocks(), (Texts{"1,1-2,1 2024年", "1,2-1,3 月", "2,2-2,3 日", "3,1-3,3 凭证\\号码",
+    EXPECT_EQ(Blocks(), (Texts{"1,1-2,1 2026年", "1,2-1,3 月", "2,2-2,3 日", "3,1-3,3 凭证\\号码",
                                "5,1-5,3 摘        要", "4,1-4,3 账     户", "6,1-7,3 金    额"}));
 
     EXPECT_EQ(Column(CMarkyDoc::kMonthField), (Texts{"03", "04", ""}));
@@ -273,7 +253,7 @@ TEST_F(MarkyTest, AnOpenedSearchKeepsItsConditionsAndShowsTheLinesWithTheirTotal
     EXPECT_EQ(Column(CMarkyDoc::kDirectionField), (Texts{"借", "借", "借"}));
     EXPECT_EQ(Column(CMarkyDoc::kAmountField), (Texts{"150", "120", "270"}));
     EXPECT_EQ(doc.GetExtraCell(1, CMarkyDoc::kNameCell), CString("名1001-1"));
-    EXPECT_EQ(doc.GetExtraCell(1, CMarkyDoc::kDateCell), CString("20240410"));
+    EXPECT_EQ(doc.GetExtraCell(1, CMarkyDoc::kDateCell), CString("20260410"));
 
     // The head field shows the conditions.
     CFormHeadNote field = doc.formTemplate.headNotes[0];
@@ -315,7 +295,7 @@ TEST_F(MarkyTest, ASummaryWithBlanksIsSearchedWithoutThem) {
     });
     ASSERT_EQ(doc.QueryOpen(1), 1);
     EXPECT_EQ(doc.GetSettings()[CLedgerSearchConditions::kSummaryText], CString("办公费"));
-    EXPECT_EQ(doc.m_strCondition, CString("  2024 年 1 月 至 12 月 摘要包含“办公费”"));
+    EXPECT_EQ(doc.m_strCondition, CString("  2026 年 1 月 至 12 月 摘要包含“办公费”"));
 }
 
 TEST_F(MarkyTest, BrowsingPicksTheAccountAndFocusesItsField) {
