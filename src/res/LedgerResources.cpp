@@ -526,3 +526,53 @@ void InstallBalanceQueryResources() {
 }
 
 }  // namespace vxres
+
+// ---- The ledger record search's conditions (871) ----
+
+#include "res/LedgerSearchResources.h"
+
+namespace vxres {
+
+namespace {
+
+const DlgItemTemplate kLedgerSearchItems[] = {
+    {-1, DlgKind::Static, "&Z.摘要包含：", 0, 0, 0, 1, 1, {8, 10, 50, 10}},
+    {IDC_LSEARCH_SUMMARY, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {60, 8, 170, 13}},
+    {-1, DlgKind::Static, "&K.账户代码：", 0, 0, 0, 1, 1, {8, 28, 50, 10}},
+    {IDC_LSEARCH_ACCOUNT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {60, 26, 110, 13}},
+    {IDC_LSEARCH_BROWSE, DlgKind::Button, "浏览科目...", WS_TABSTOP, 0, 0, 1, 1, {174, 25, 56, 14}},
+    {-1, DlgKind::Static, "&J.金额从：", 0, 0, 0, 1, 1, {8, 46, 50, 10}},
+    {IDC_LSEARCH_FIRST_AMOUNT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {60, 44, 74, 13}},
+    {-1, DlgKind::Static, "到", 0, 0, 0, 1, 1, {140, 46, 12, 10}},
+    {IDC_LSEARCH_SECOND_AMOUNT, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {156, 44, 74, 13}},
+    {-1, DlgKind::Static, "&M.时间：", 0, 0, 0, 1, 1, {8, 64, 50, 10}},
+    {IDC_LSEARCH_YEAR, DlgKind::Static, "", 0, 0, 0, 1, 1, {60, 64, 24, 10}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {86, 64, 10, 10}},
+    {IDC_LSEARCH_FIRST_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {100, 62, 20, 13}},
+    {-1, DlgKind::Static, "月 至", 0, 0, 0, 1, 1, {124, 64, 20, 10}},
+    {IDC_LSEARCH_LAST_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {148, 62, 20, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {172, 64, 10, 10}},
+    {-1, DlgKind::Group, "金额方向", 0, 0, 0, 1, 1, {8, 82, 130, 28}},
+    {IDC_LSEARCH_DEBIT, DlgKind::Radio, "借方", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {14, 94, 36, 10}},
+    {IDC_LSEARCH_CREDIT, DlgKind::Radio, "贷方", 0, 0, 0, 1, 1, {54, 94, 36, 10}},
+    {IDC_LSEARCH_BOTH, DlgKind::Radio, "自动", 0, 0, 0, 1, 1, {94, 94, 36, 10}},
+    {-1, DlgKind::Group, "排列顺序", 0, 0, 0, 1, 1, {144, 82, 86, 28}},
+    {IDC_LSEARCH_BY_DATE, DlgKind::Radio, "按日期", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {150, 94, 38, 10}},
+    {IDC_LSEARCH_BY_ACCOUNT, DlgKind::Radio, "按科目", 0, 0, 0, 1, 1, {190, 94, 38, 10}},
+    {IDC_LSEARCH_OPEN, DlgKind::DefButton, "打开", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {118, 118, 54, 14}},
+    {IDCANCEL, DlgKind::Button, "关闭", WS_TABSTOP, 0, 0, 1, 1, {176, 118, 54, 14}},
+};
+const DlgTemplate kLedgerSearch = {IDD_LEDGER_SEARCH, "模糊账页条件", WS_POPUP | WS_CAPTION | WS_SYSMENU, 238, 140,
+                                   kLedgerSearchItems, std::size(kLedgerSearchItems)};
+
+}  // namespace
+
+void InstallLedgerSearchResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger record search");
+    r.Dialog(&kLedgerSearch);
+}
+
+}  // namespace vxres

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -49,6 +50,7 @@ BOOL CTextFile::Open(const char* fileName, UINT openFlags, BOOL writeUnicode, CF
     if (IsOpen() || m_pStream || !m_tempPath.empty()) Abort();
     m_bWriteUnicode = writeUnicode != FALSE;
     m_bIsUnicode = false;
+    m_bPastStart = false;
     m_bWriteFailed = false;
 
     const UINT access = openFlags & 3;
@@ -123,27 +125,44 @@ CString CTextFile::ReadAll() {
 }
 
 void CTextFile::WriteText(const CString& text, BOOL convertLineEnds) {
-    CString t = text;
+    const CString* source = &text;
+    CString converted;
     if (convertLineEnds) {
-        t.Replace("\r\n", "\n");
-        t.Replace("\r", "\n");
-        if (m_bWriteUnicode) t.Replace("\n", "\r\n");
+        converted = text;
+        converted.Replace("\r\n", "\n");
+        converted.Replace("\r", "\n");
+        if (m_bWriteUnicode) converted.Replace("\n", "\r\n");
+        source = &converted;
     }
     if (!m_bWriteUnicode) {
-        if (!t.IsEmpty()) Write(t.GetString(), static_cast<UINT>(t.GetLength()));
+        if (!source->IsEmpty()) Write(source->GetString(), static_cast<UINT>(source->GetLength()));
         return;
     }
-    if (GetPosition() == 0) Write(kByteOrderMark, sizeof kByteOrderMark);
-    bool ok = true;
-    const std::u16string units = vx::GbkToUtf16(t.str(), &ok);
-    if (!ok || units.empty()) return;
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t u : units) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
+    // Only a text written at the start of the file begins with the byte order
+    // mark; once past the start, only a seek can bring the file back there.
+    if (!m_bPastStart) {
+        if (GetPosition() == 0) Write(kByteOrderMark, sizeof kByteOrderMark);
+        m_bPastStart = true;
     }
-    Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    bool ok = true;
+    vx::GbkToUtf16Into(source->str(), m_units, &ok);
+    if (!ok || m_units.empty()) return;
+    if constexpr (std::endian::native == std::endian::little) {
+        Write(m_units.data(), static_cast<UINT>(m_units.size() * sizeof(char16_t)));
+    } else {
+        std::string bytes;
+        bytes.reserve(m_units.size() * 2);
+        for (char16_t u : m_units) {
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+        Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+}
+
+ULONGLONG CTextFile::Seek(LONGLONG offset, UINT from) {
+    m_bPastStart = false;
+    return CStdioFile::Seek(offset, from);
 }
 
 void CTextFile::Write(const void* buffer, UINT count) {

@@ -41,6 +41,7 @@ public:
 
     void Write(const void* buffer, UINT count) override;
     void WriteString(const char* text) override;
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
     void Close() override;
     void Abort() override;
 
@@ -50,6 +51,10 @@ public:
 private:
     bool m_bWriteUnicode = false;
     bool m_bIsUnicode = false;
+    // Known to stand past the start of the file (WriteText has checked since the last open or seek).
+    bool m_bPastStart = false;
+    // The UTF-16 units of the text being written, kept for the next text.
+    std::u16string m_units;
     // While a new file is being written: the temporary file's native path,
     // the target's, and what speaks against putting it in place.
     std::string m_tempPath;

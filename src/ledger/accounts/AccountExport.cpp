@@ -24,6 +24,7 @@ CAccountExport::CAccountExport(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase)
                    a.fzn = rs.m_Text[4];
                    for (int g = 0; g < 5; ++g) a.groups[g] = rs.m_Text[5 + g];
                    a.level = static_cast<int>(std::lround(rs.m_Double[0]));
+                   a.exportCode = CExportLine::AccountCode(a.code, m_widths);
                    m_byCode.emplace(a.code.str(), m_accounts.size());
                    m_accounts.push_back(a);
                });
@@ -34,7 +35,10 @@ const CAccountExport::Account* CAccountExport::Find(const CString& code) const {
     return it == m_byCode.end() ? nullptr : &m_accounts[it->second];
 }
 
-CString CAccountExport::ExportCode(const CString& code) const { return CExportLine::AccountCode(code, m_widths); }
+CString CAccountExport::ExportCode(const CString& code) const {
+    const Account* account = Find(code);
+    return account ? account->exportCode : CExportLine::AccountCode(code, m_widths);
+}
 
 CString CAccountExport::ItemGroupText(const Account& account, const CString items[5]) {
     CString text;
@@ -64,7 +68,7 @@ void CAccountExport::ExportAccounts(const CString& folder) const {
                 groups += one;
             }
         }
-        line.Text(ExportCode(a.code));
+        line.Text(a.exportCode);
         line.Text(a.name);
         line.Integer(a.level);
         line.Text(a.IsItemAccount() ? "1" : "0");

@@ -3,7 +3,8 @@
 // them, and the chart of accounts and item files it writes (CExportLine).
 //
 //  1. The accounts are read by one statement in code order and found by code
-//     in memory: no exported line costs a query.
+//     in memory, each with its exported code: no exported line costs a query
+//     or works a code out again.
 //  2. KJKM.txt has one line per account; XM<n>.txt one line per item of group
 //     n, for each group an item account names, ascending.
 //  3. An account's item group text joins, in K0..K4 order, the item codes of
@@ -22,6 +23,7 @@ class CAccountExport {
 public:
     struct Account {
         CString code, name, op, fz, fzn, groups[5];
+        CString exportCode;  // the code as exported, worked out once
         int level = 0;
         bool IsItemAccount() const { return op == "a"; }
     };

@@ -1,6 +1,9 @@
 #include "ledger/accounts/ExportLine.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/util/TextFile.h"
 #include "core/util/TextHelpers.h"
@@ -19,8 +22,33 @@ void CExportLine::Text(const CString& text) {
     m_line += '"';
 }
 
+namespace {
+
+// The decimals of a fixed format "%.<n>lf" or "%lf" (six); -1 for any other format.
+int FixedDecimals(const char* format) {
+    if (std::strcmp(format, "%lf") == 0) return 6;
+    if (format[0] != '%' || format[1] != '.' || !std::isdigit(static_cast<unsigned char>(format[2]))) return -1;
+    int decimals = 0, i = 2;
+    for (; std::isdigit(static_cast<unsigned char>(format[i])) && decimals < 100; ++i)
+        decimals = decimals * 10 + (format[i] - '0');
+    return std::strcmp(format + i, "lf") == 0 ? decimals : -1;
+}
+
+}  // namespace
+
 void CExportLine::Number(const char* format, double value) {
     Separate();
+    // std::to_chars writes exactly what printf writes for these formats, without its cost per call.
+    const int decimals = FixedDecimals(format);
+    char digits[512];
+    if (decimals >= 0) {
+        const std::to_chars_result r =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+        if (r.ec == std::errc()) {
+            m_line.str().append(digits, r.ptr);
+            return;
+        }
+    }
     CString s;
     s.Format(format, value);
     m_line += s;
@@ -28,9 +56,9 @@ void CExportLine::Number(const char* format, double value) {
 
 void CExportLine::Integer(int value) {
     Separate();
-    CString s;
-    s.Format("%d", value);
-    m_line += s;
+    char digits[16];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+    m_line.str().append(digits, r.ptr);
 }
 
 void CExportLine::WriteTo(CTextFile& file) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +22,11 @@ namespace {
 
 std::string VoucherKey(const CString& month, const CString& number) { return month.str() + '\n' + number.str(); }
 
-using LinesByVoucher = std::unordered_map<std::string, std::vector<CVoucherLine>>;
+// Every line of P0 or PM in the statement's order, and where each voucher's lines stand among them.
+struct LinesByVoucher {
+    std::deque<CVoucherLine> lines;  // grows without moving the lines read before
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byVoucher;
+};
 
 // Every line of P0 (itemCodes 0) or PM, grouped by voucher, in line order.
 LinesByVoucher ReadLines(int itemCodes, CDaoDatabase* pDatabase) {
@@ -28,17 +34,25 @@ LinesByVoucher ReadLines(int itemCodes, CDaoDatabase* pDatabase) {
     if (itemCodes)
         sql += "+'\\'+rtrim(KNO0)+'\\'+rtrim(KNO1)+'\\'+rtrim(KNO2)+'\\'+rtrim(KNO3)+'\\'+rtrim(KNO4)";
     sql += CString(",F,MY,NU From P") + (itemCodes ? "M" : "0") + " Order By TT,CER,RN";
-    LinesByVoucher lines;
+    LinesByVoucher read;
+    std::string key;
+    std::vector<std::uint32_t>* current = nullptr;
     ForEachRow(pDatabase, sql, 4, {"F", "MY", "NU"}, [&](const QX_Dbset& rs) {
-        CVoucherLine line;
+        // The rows of a voucher follow one another: its entry is looked up once per voucher.
+        const std::string rowKey = VoucherKey(rs.m_Text[0], rs.m_Text[1]);
+        if (!current || rowKey != key) {
+            key = rowKey;
+            current = &read.byVoucher[key];
+        }
+        current->push_back(static_cast<std::uint32_t>(read.lines.size()));
+        CVoucherLine& line = read.lines.emplace_back();
         line.summary = rs.m_Text[2];
         line.account = rs.m_Text[3];
         line.direction = static_cast<int>(std::lround(rs.m_Double[0]));
         line.amount = rs.m_Double[1];
         line.quantity = rs.m_Double[2];
-        lines[VoucherKey(rs.m_Text[0], rs.m_Text[1])].push_back(line);
     });
-    return lines;
+    return read;
 }
 
 // The twelve values of a month, in the file's order.
@@ -69,7 +83,7 @@ void CVoucherExport::ExportVoucherFile(const CString& folder) const {
     CVoucherHeader().LoadList(CString(), headers, m_pDatabase);
     const LinesByVoucher itemLines = ReadLines(1, m_pDatabase);
     const LinesByVoucher plainLines = ReadLines(0, m_pDatabase);
-    const std::vector<CVoucherLine> none;
+    const std::vector<std::uint32_t> none;
     CExportLine out;
     for (INT_PTR h = 0; h < headers.GetSize(); ++h) {
         const CVoucherHeader& header = headers[h];
@@ -78,12 +92,11 @@ void CVoucherExport::ExportVoucherFile(const CString& folder) const {
         canonical.Format("%02d", month);
         if (month < 1 || month > 12 || canonical != header.TT) continue;
         const std::string key = VoucherKey(header.TT, header.CER);
-        const auto items = itemLines.find(key);
-        const auto plain = plainLines.find(key);
         int number = 0;
-        for (const std::vector<CVoucherLine>* lines :
-             {items == itemLines.end() ? &none : &items->second, plain == plainLines.end() ? &none : &plain->second}) {
-            for (const CVoucherLine& line : *lines) {
+        for (const LinesByVoucher* read : {&itemLines, &plainLines}) {
+            const auto found = read->byVoucher.find(key);
+            for (const std::uint32_t index : found == read->byVoucher.end() ? none : found->second) {
+                const CVoucherLine& line = read->lines[index];
                 const bool hasItems = line.account.Find('\\') >= 0;
                 const CString code = hasItems ? line.account.Left(line.account.Find('\\')) : line.account;
                 const CAccountExport::Account* account = accounts.Find(code);
@@ -112,7 +125,7 @@ void CVoucherExport::ExportVoucherFile(const CString& folder) const {
                 out.Text(header.CER);
                 out.Integer(++number);
                 out.Text(line.summary);
-                out.Text(accounts.ExportCode(code));
+                out.Text(account ? account->exportCode : accounts.ExportCode(code));
                 out.Number("%.2lf", debit ? line.amount : 0);
                 out.Number("%.2lf", debit ? 0 : line.amount);
                 out.Text(currency);
@@ -192,6 +205,7 @@ void CVoucherExport::ExportBalanceFile(const CString& folder) const {
     CExportLine out;
     for (const BalanceKey& key : keys) {
         const CAccountExport::Account* account = accounts.Find(key.code);
+        const CString code = account ? account->exportCode : accounts.ExportCode(key.code);
         const CString fz = account ? account->fz : CString();
         const CString currency = fz == "2" ? account->fzn : CString();
         CString itemText;
@@ -224,7 +238,7 @@ void CVoucherExport::ExportBalanceFile(const CString& folder) const {
             }
             CString month;
             month.Format("%02d", m + 1);
-            out.Text(accounts.ExportCode(key.code));
+            out.Text(code);
             out.Text(currency);
             out.Text(itemText);
             for (double value : v) out.Number("%lf", value);

@@ -250,14 +250,31 @@ void Utf8ToGbkInto(std::string_view utf8, std::string& out, bool* ok) {
 
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok) {
     std::u16string out;
-    out.reserve(gbk.size());
-    Convert(gbk, [](const char* p, size_t n, size_t& len) { return DecodeGbk(Bytes(p), n, len); },
-            [&out](char32_t cp) {
-                out += cp == kBad ? kReplacement : static_cast<char16_t>(cp);
-                return true;
-            },
-            ok);
+    GbkToUtf16Into(gbk, out, ok);
     return out;
+}
+
+void GbkToUtf16Into(std::string_view gbk, std::u16string& out, bool* ok) {
+    // One unit per byte at most: the units are written in place, then the text is cut to its length.
+    out.resize(gbk.size());
+    char16_t* units = out.data();
+    size_t n = 0;
+    bool good = true;
+    for (size_t i = 0; i < gbk.size();) {
+        const unsigned char b = static_cast<unsigned char>(gbk[i]);
+        if (b < 0x80) {
+            units[n++] = b;
+            ++i;
+            continue;
+        }
+        size_t len = 1;
+        const char32_t cp = DecodeGbk(Bytes(gbk.data() + i), gbk.size() - i, len);
+        if (cp == kBad) good = false;
+        units[n++] = cp == kBad ? kReplacement : static_cast<char16_t>(cp);
+        i += len;
+    }
+    out.resize(n);
+    if (ok) *ok = good;
 }
 
 std::string Utf16ToGbk(std::u16string_view utf16, bool* ok) {

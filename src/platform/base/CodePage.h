@@ -42,6 +42,9 @@ std::string Utf8ToGbk(std::string_view utf8, bool* ok = nullptr);
 // not lie inside `out`.
 void Utf8ToGbkInto(std::string_view utf8, std::string& out, bool* ok = nullptr);
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok = nullptr);
+// GbkToUtf16 into `out`, which it replaces (its storage is reused). `gbk` must
+// not lie inside `out`.
+void GbkToUtf16Into(std::string_view gbk, std::u16string& out, bool* ok = nullptr);
 std::string Utf16ToGbk(std::u16string_view utf16, bool* ok = nullptr);
 std::u16string Utf8ToUtf16(std::string_view utf8, bool* ok = nullptr);
 std::string Utf16ToUtf8(std::u16string_view utf16, bool* ok = nullptr);

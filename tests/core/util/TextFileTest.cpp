@@ -210,6 +210,21 @@ TEST(TextFile, UnicodeWriteStartsWithTheByteOrderMark) {
         file.Close();
     }
     EXPECT_EQ(ReadBytes(dir.file("u.txt")), Utf16File("a\r\nb\r\nc\r\nd\n"));
+
+    // A text written at the start again, after a seek, begins with the mark again; a
+    // text with a byte that is no character is left out whole.
+    {
+        CTextFile file;
+        ASSERT_TRUE(file.Open(dir.file("u.txt").c_str(), CFile::modeCreate | CFile::modeWrite, TRUE));
+        file.WriteText("abc", FALSE);
+        file.SeekToBegin();
+        file.WriteText("x", FALSE);
+        file.SeekToEnd();
+        file.WriteText("d\x81", FALSE);
+        file.WriteText("好", FALSE);
+        file.Close();
+    }
+    EXPECT_EQ(ReadBytes(dir.file("u.txt")), Utf16File("xbc好"));
 }
 
 TEST(TextFile, OpenFailures) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/util/TextFile.h"
+#include "core/util/TextHelpers.h"
 #include "ledger/accounts/ExportLine.h"
 #include "ledger/accounts/LedgerFixture.h"
 
@@ -70,6 +71,26 @@ TEST(ExportLineTest, AccountCodesTakeTheLevelWidths) {
     } cases[] = {{"1002-1-3", "10020103"}, {"1002-00-3", "100203"}, {"1002-123", "100223"},
                  {"1001", "1001"},         {"1002-01", "100201"},   {"1002-1-3-7", "100201037"}};
     for (const auto& c : cases) EXPECT_EQ(CExportLine::AccountCode(c.code, widths), CString(c.exported)) << c.code;
+}
+
+TEST(ExportLineTest, NumbersAreWrittenAsPrintfWritesThem) {
+    const char* formats[] = {"%.2lf", "%.4lf", "%.6lf", "%lf", "%.0lf", "%g"};
+    const double values[] = {0.0,      -0.0,        0.125,   0.135,     2.675,    -2.675,  1e-7,
+                             -1e-7,    123456.785,  1e15,    -1e20,     1.7e308,  5e-324,  0.5,
+                             1.5,      2.5,         -0.005,  99.995,    1.0 / 3,  150.004, 600.0049999};
+    for (const char* format : formats) {
+        for (const double value : values) {
+            CExportLine line;
+            line.Number(format, value);
+            EXPECT_EQ(line.GetLine(), FormatString(format, value)) << format << " " << value;
+        }
+    }
+    CExportLine line;
+    line.Integer(-2147483647 - 1);
+    line.Integer(0);
+    line.Text("x");
+    line.Integer(42);
+    EXPECT_EQ(line.GetLine(), CString("-2147483648\t0\t\"x\"\t42"));
 }
 
 class LedgerExportTest : public LedgerFixture {

@@ -19,6 +19,8 @@
 #include "ledger/books/ui/ZwSubtPrnView.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "ledger/books/ui/ZwFaShengEView.h"
+#include "ledger/books/ui/MarkyDoc.h"
+#include "ledger/books/ui/MarkyView.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -86,6 +88,10 @@ DocClasses ClassesOf(int type) {
     case 106:
         c.doc = RUNTIME_CLASS(CZwFaShengEDoc);
         c.view = RUNTIME_CLASS(CZwFaShengEView);
+        break;
+    case 107:
+        c.doc = RUNTIME_CLASS(CMarkyDoc);
+        c.view = RUNTIME_CLASS(CMarkyView);
         break;
     default: break;
     }

@@ -41,6 +41,10 @@ protected:
         doc.LoadData();
         doc.RecomputeAll();
         doc.FormatNumbers();
+        ShowView();
+    }
+    // Shows the view on the document as it stands.
+    void ShowView() {
         host.CreateEx(0, nullptr, "grid", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
         CCreateContext context;
         context.m_pCurrentDoc = &doc;
