@@ -359,16 +359,21 @@ TEST_F(AstCardDocTest, SavesTheChangedCardOnlyAndNeedsTheEditRight) {
     EXPECT_TRUE(Enabled(*doc, vxres::ID_FILE_SAVE));
     EXPECT_FALSE(Enabled(*doc, vxres::ID_FILE_SAVE_AS));
 
-    // Remarks with an apostrophe are written whole, in one piece with the row.
-    doc->m_card.bz = "张三's\r\n备注";
-    EXPECT_EQ(doc->HasChanges(prompt), 1);
+    // A card without its form compares itself: remarks with an apostrophe are
+    // written whole, in one piece with the row, after the closing question.
+    CAstCardDoc bare;
+    bare.pDatabase = db;
+    bare.SelectCard("171-01");
+    EXPECT_EQ(bare.m_card.cost, 102500.5);
+    bare.m_card.bz = "张三's\r\n备注";
+    EXPECT_EQ(bare.HasChanges(prompt), 1);
     prompts.messageAnswers.push_back(IDYES);
-    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(bare.SaveModified());
     EXPECT_EQ(prompts.messages.back().text, CString("当前文档已发生了变化，存盘吗？"));
     EXPECT_EQ(QueryText(db, "Select RTrim(bz) From AST Where KNO='171-01'"), CString("张三's\r\n备注"));
-    EXPECT_EQ(doc->HasChanges(prompt), 0);
+    EXPECT_EQ(bare.HasChanges(prompt), 0);
     BOOL written = TRUE;
-    EXPECT_TRUE(doc->WriteCard(&written));
+    EXPECT_TRUE(bare.WriteCard(&written));
     EXPECT_FALSE(written);
 
     // Deleting removes the card rows only.
