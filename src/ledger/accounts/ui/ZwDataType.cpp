@@ -21,6 +21,8 @@
 #include "ledger/books/ui/ZwFaShengEView.h"
 #include "ledger/books/ui/MarkyDoc.h"
 #include "ledger/books/ui/MarkyView.h"
+#include "ledger/accounts/ui/AstCardChildFrm.h"
+#include "ledger/accounts/ui/AstCardDoc.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -92,6 +94,11 @@ DocClasses ClassesOf(int type) {
     case 107:
         c.doc = RUNTIME_CLASS(CMarkyDoc);
         c.view = RUNTIME_CLASS(CMarkyView);
+        break;
+    case CAstCardDoc::kDocType:
+        c.doc = RUNTIME_CLASS(CAstCardDoc);
+        c.frame = RUNTIME_CLASS(CAstCardChildFrm);
+        c.view = CAstCardChildFrm::FormViewClass();
         break;
     default: break;
     }
