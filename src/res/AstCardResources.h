@@ -11,6 +11,9 @@ void InstallAstCardResources();
 
 constexpr unsigned IDD_AST_CARD_FORM = 977;
 
+// The list and the form of the card window pass the focus to each other.
+constexpr unsigned ID_AST_NEXT_PANE = 43713;
+
 constexpr int IDC_AST_ENTER = 3;
 constexpr int IDC_AST_CODE = 1012;
 constexpr int IDC_AST_GROUP_CODE = 1013;
