@@ -112,7 +112,7 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
     });
     Run(43505, [&](CDialog& d) { EXPECT_EQ(dynamic_cast<CEntryTemplateDlg&>(d).GetMode(), 0); });
     Run(43714, [&](CDialog& d) {
-        EXPECT_EQ(dynamic_cast<CDepreciationDlg&>(d).GetMonth(), CQxWinApp::FormatNow("%m"));
+        EXPECT_EQ(dynamic_cast<CDepreciationDlg&>(d).m_header.TT, CQxWinApp::FormatNow("%m"));
         EXPECT_EQ(d.GetWindowText(), CString("生成会计记账凭证"));
     });
     struct TemplateCase {

@@ -132,7 +132,13 @@ BOOL CFrameWnd::OnCreateClient(CCreateContext* pContext) {
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-    if (!pContext || !pContext->m_pNewViewClass) return nullptr;
+    CView* view = CreatePaneView(pContext, this, nID);
+    if (view) PlaceClient(view);
+    return view;
+}
+
+CView* CFrameWnd::CreatePaneView(CCreateContext* pContext, CWnd* pParent, UINT nID) {
+    if (!pContext || !pContext->m_pNewViewClass || !pParent) return nullptr;
     CObject* obj = pContext->m_pNewViewClass->CreateObject();
     auto* view = dynamic_cast<CView*>(obj);
     if (!view) {
@@ -140,8 +146,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
         return nullptr;
     }
     std::unique_ptr<CView> owned(view);
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(), this, nID, pContext)) return nullptr;
-    PlaceClient(view);
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(), pParent, nID, pContext)) return nullptr;
     m_ownedViews.push_back(std::move(owned));
     return view;
 }

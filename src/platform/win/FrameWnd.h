@@ -58,6 +58,12 @@ public:
     virtual BOOL OnCreateClient(CCreateContext* pContext);
     // Makes a view of the context's class as the frame's client; the frame owns it.
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    // Makes a view of the context's class inside pParent (a splitter's pane); the
+    // frame owns it as its own view (initial update, leaving the document), but
+    // does not place it.
+    CView* CreatePaneView(CCreateContext* pContext, CWnd* pParent, UINT nID);
+    // Makes the window (a splitter) the frame's client.
+    void SetClientWindow(CWnd* pClient) { PlaceClient(pClient); }
 
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);

@@ -9,7 +9,9 @@
 //     initial update reaches it, its first pane becomes the active view, and
 //     it leaves its document when the frame goes.
 //  3. The initial size of a pane is its width in a row of panes (its height
-//     in a column of panes); the last pane takes what is left.
+//     in a column of panes); the last pane takes what is left. Until the user
+//     drags a bar, every resize of the splitter keeps the other panes at
+//     their initial sizes.
 //  4. Only one row or one column of panes is made (up to 16 panes).
 
 #include "platform/win/Wnd.h"
@@ -46,11 +48,15 @@ public:
     // view and gives it the focus; the last pane is followed by the first.
     void ActivateNext(BOOL bPrev = FALSE);
 
+    void OnSize(UINT nType, int cx, int cy) override;
+
 private:
     int PaneIndex(int row, int col) const;
+    int CurrentSize(int index) const;
     int m_nRows = 0;
     int m_nCols = 0;
     CWnd* m_panes[16] = {};
     int m_ideal[16] = {};
     int m_minimum[16] = {};
+    bool m_bUserSized = false;
 };

@@ -23,9 +23,9 @@
 //     name of the asset, cost, full names of MO and ZO, depreciation taken);
 //     BuildCard(TRUE), the printed card, fills every value cell.
 //  5. Value cells are left-aligned and wrap their text (whole-line flag 0);
-//     numbers are written without grouping and blank for 0: quantity, life
-//     and run at most 6 decimals, money exactly 2; a line break of the remarks
-//     is drawn as a line of the cell.
+//     numbers are written unpadded with thousands separators and blank for 0:
+//     quantity, life and run with at most 6 decimals, money with exactly 2;
+//     a line break of the remarks is drawn as a line of the cell.
 //  6. Without the right 0130 the document is read-only: it reports no change
 //     and saving is disabled. "另存为" is always disabled.
 //  7. Closing asks as every table document does (HasChanges after the form

@@ -1,20 +1,22 @@
 #pragma once
-// CDepreciationDlg: the fixed-asset depreciation of a month turned into a ledger voucher (template 796
-// "生成会计记账凭证"). The window is the bare template of the generate-voucher dialog so far; it runs modally through the prompt hook,
-// and the constructor keeps what its callers give it, readable through the accessors.
+// CDepreciationDlg: one month's depreciation of every fixed-asset card booked
+// as one voucher (command 43714). The generate-voucher dialog asks for the
+// date, number and attachments, works out the business month of the date and
+// stores the voucher in one transaction; this dialog adds its explanation and
+// the lines: per card with an amount a debit on its expense account and a
+// credit on its accumulated-depreciation account, which the base merges per
+// account and direction (CDepreciation holds the rules).
 
-#include "ui/QxDlg.h"
+#include "ledger/vouchers/ui/GenVoucherDlg.h"
 
 class CDaoDatabase;
 
-class CDepreciationDlg : public CQxDlg {
+class CDepreciationDlg : public CGenVoucherDlg {
 public:
-    CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month, CWnd* pParent = nullptr);
+    // month: the first month shown ("01".."12"); the caption stays the base's.
+    CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month);
 
-    CDaoDatabase* GetDatabase() const { return m_pDatabase; }
-    CString GetMonth() const { return m_strMonth; }
-
-private:
-    CDaoDatabase* m_pDatabase;
-    CString m_strMonth;
+protected:
+    // The lines of the run's month (the header's TT) of the year file's year; TRUE.
+    BOOL BuildLines() override;
 };

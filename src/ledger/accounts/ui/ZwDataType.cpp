@@ -13,6 +13,8 @@
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "ledger/accounts/ui/AstCardChildFrm.h"
+#include "ledger/accounts/ui/AstCardDoc.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "ledger/vouchers/ui/QxzwpzAllDoc.h"
 #include "ledger/vouchers/ui/QxzwpzAllView.h"
@@ -68,6 +70,11 @@ DocClasses ClassesOf(int type) {
     case 101:
         c.doc = RUNTIME_CLASS(CQxzwpzAllDoc);
         c.view = RUNTIME_CLASS(CQxzwpzAllView);
+        break;
+    case CAstCardDoc::kDocType:
+        c.doc = RUNTIME_CLASS(CAstCardDoc);
+        c.frame = RUNTIME_CLASS(CAstCardChildFrm);
+        c.view = CAstCardChildFrm::FormViewClass();
         break;
     default: break;
     }

@@ -100,6 +100,9 @@ TEST_F(ZwDataTypeTest, EightDocumentTypesInOrderWithTheirEntriesAndRights) {
     EXPECT_STREQ(ledgerTypes[0]->m_pDocClass->m_lpszClassName, "CQxzwpzDoc");
     EXPECT_STREQ(ledgerTypes[0]->m_pFrameClass->m_lpszClassName, "CQxzwpzChild");
     EXPECT_STREQ(ledgerTypes[0]->m_pViewClass->m_lpszClassName, "CQxzwpzView");
+    // The fixed-asset cards: their document in the split frame.
+    EXPECT_STREQ(ledgerTypes[7]->m_pDocClass->m_lpszClassName, "CAstCardDoc");
+    EXPECT_STREQ(ledgerTypes[7]->m_pFrameClass->m_lpszClassName, "CAstCardChildFrm");
     EXPECT_EQ(app.FindDataType(1), ledger);
     EXPECT_EQ(ledger->m_strTabLabel, CString("复式账"));
 }

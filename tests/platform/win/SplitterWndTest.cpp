@@ -1,0 +1,125 @@
+// A document window split into two panes by a static splitter: the panes'
+// places, ids and first sizes, the frame's initial update and active view
+// reaching them, moving between them, and closing.
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "platform/win/DocTemplate.h"
+#include "platform/win/Document.h"
+#include "platform/win/MDIChildWnd.h"
+#include "platform/win/MDIFrameWnd.h"
+#include "platform/win/SplitterWnd.h"
+#include "platform/win/View.h"
+#include "platform/win/WinApp.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+namespace {
+
+class PaneDoc : public CDocument {
+    DECLARE_DYNCREATE(PaneDoc)
+};
+IMPLEMENT_DYNCREATE(PaneDoc, CDocument)
+
+class LeftView : public CView {
+    DECLARE_DYNCREATE(LeftView)
+public:
+    int m_initial = 0;
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override { ++m_initial; }
+};
+IMPLEMENT_DYNCREATE(LeftView, CView)
+
+class RightView : public LeftView {
+    DECLARE_DYNCREATE(RightView)
+};
+IMPLEMENT_DYNCREATE(RightView, LeftView)
+
+// Made right pane first: the panes still stand in the order of their places.
+class SplitChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(SplitChild)
+public:
+    BOOL OnCreateClient(CCreateContext* pContext) override {
+        return m_splitter.CreateStatic(this, 1, 2) &&
+               m_splitter.CreateView(0, 1, RUNTIME_CLASS(RightView), CSize(300, 100), pContext) &&
+               m_splitter.CreateView(0, 0, RUNTIME_CLASS(LeftView), CSize(120, 100), pContext);
+    }
+    CSplitterWnd m_splitter;
+};
+IMPLEMENT_DYNCREATE(SplitChild, CMDIChildWnd)
+
+struct SplitterWndTest : ::testing::Test {
+    vxtest::TestPrompts prompts;
+    CMDIFrameWnd* main = new CMDIFrameWnd;
+    CMultiDocTemplate tmpl{0, RUNTIME_CLASS(PaneDoc), RUNTIME_CLASS(SplitChild), RUNTIME_CLASS(LeftView)};
+    void SetUp() override {
+        ASSERT_TRUE(main->LoadFrame(0));
+        AfxGetApp()->m_pMainWnd = main;
+        main->MoveWindow(0, 0, 900, 600);
+        main->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        tmpl.CloseAllDocuments();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        main->DestroyWindow();
+        vxtest::ProcessEvents();
+    }
+};
+
+TEST_F(SplitterWndTest, PanesAreTheFramesViewsSideBySide) {
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(doc);
+    vxtest::ProcessEvents();
+    auto* frame = dynamic_cast<SplitChild*>(main->MDIGetActive());
+    ASSERT_TRUE(frame);
+    frame->MDIMaximize();
+    vxtest::ProcessEvents();
+    CSplitterWnd& splitter = frame->m_splitter;
+    auto* left = dynamic_cast<LeftView*>(splitter.GetPane(0, 0));
+    auto* right = dynamic_cast<RightView*>(splitter.GetPane(0, 1));
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(splitter.GetPane(0, 2), nullptr);
+    EXPECT_EQ(splitter.GetPane(1, 0), nullptr);
+    EXPECT_EQ(left->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(right->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST) + 1);
+    EXPECT_EQ(left->GetParent(), &splitter);
+    EXPECT_EQ(left->GetParentFrame(), frame);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
+    EXPECT_EQ(left->m_initial + right->m_initial, 2);
+    // The first pane made is the active view.
+    EXPECT_EQ(frame->GetActiveView(), right);
+    int width = 0, minimum = -1;
+    splitter.GetColumnInfo(0, width, minimum);
+    EXPECT_EQ(width, 120);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_LT(left->GetWidget()->geometry().right(), right->GetWidget()->geometry().left());
+    EXPECT_GT(right->GetWidget()->width(), 300) << "the last pane takes the rest";
+
+    // Moving between the panes, round the end; the focus taken by a pane makes it active.
+    splitter.ActivateNext();
+    EXPECT_EQ(frame->GetActiveView(), left);
+    splitter.ActivateNext();
+    EXPECT_EQ(frame->GetActiveView(), right);
+    splitter.ActivateNext(TRUE);
+    EXPECT_EQ(frame->GetActiveView(), left);
+    right->SetFocus();
+    vxtest::ProcessEvents();
+    if (CWnd::GetFocus() == right) {
+        EXPECT_EQ(frame->GetActiveView(), right);
+    }
+
+    // A pane is made once; only one row or one column is made.
+    EXPECT_FALSE(splitter.CreateView(0, 0, RUNTIME_CLASS(LeftView), CSize(10, 10), nullptr));
+    CSplitterWnd grid;
+    EXPECT_FALSE(grid.CreateStatic(frame, 2, 2));
+    EXPECT_FALSE(grid.CreateStatic(frame, 1, 17));
+
+    // Closing the frame takes both panes out of the document.
+    static_cast<QMdiSubWindow*>(frame->GetWidget())->close();
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(tmpl.GetDocuments().empty());
+}
+
+}  // namespace
