@@ -36,6 +36,7 @@ IMPLEMENT_DYNCREATE(CAstCardListView, CQxListView)
 
 BEGIN_MESSAGE_MAP(CAstCardListView, CQxListView)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemChanged)
+    ON_MESSAGE(kShowCardMessage, OnShowSelectedCard)
     ON_COMMAND(vxres::ID_AST_NEXT_PANE, OnNextPane)
 END_MESSAGE_MAP()
 
@@ -164,13 +165,18 @@ void CAstCardListView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     const auto* nm = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
     if (m_nQuiet || !(nm->uChanged & LVIF_STATE) || !((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED)) return;
+    if (!m_bShowPosted) m_bShowPosted = PostMessage(kShowCardMessage) != FALSE;
+}
+
+LRESULT CAstCardListView::OnShowSelectedCard(WPARAM, LPARAM) {
+    m_bShowPosted = false;
     CListCtrl& list = GetListCtrl();
     CAstCardDoc* doc = GetCardDoc();
-    if (!doc || list.GetSelectedCount() != 1) return;
+    if (!doc || list.GetSelectedCount() != 1) return 0;
     const CString code = list.GetItemText(GetFirstSelectedItem(&list), 0);
-    // One change of the selection may come as several notifications.
-    if (code == doc->m_savedCard.KNO) return;
-    ShowCard(code);
+    // The card shown already.
+    if (code != doc->m_savedCard.KNO) ShowCard(code);
+    return 0;
 }
 
 void CAstCardListView::OnNextPane() {

@@ -6,7 +6,10 @@
 //  1. Selecting exactly one row shows its card in the form. Before the card
 //     shown is left, unsaved edits are asked about as closing the document
 //     asks (HasChanges, then saved on yes); Cancel, or a save that failed,
-//     keeps the card shown and puts the selection back on its row.
+//     keeps the card shown and puts the selection back on its row. The card
+//     is shown after the selection's notification is over (a posted message):
+//     a save under a new code refills the list, which must not happen while
+//     the list is still changing its selection.
 //  2. Rows the program selects itself (at the start, after a save under a new
 //     code) load nothing: the document already holds that card.
 //  3. Deleting needs the right 0130 and a yes to "真的要删除被选择固定资产卡片
@@ -24,6 +27,9 @@ class CAstCardDoc;
 class CAstCardListView : public CQxListView {
     DECLARE_DYNCREATE(CAstCardListView)
 public:
+    // Posted to the list to show the selected card (design note 1).
+    static constexpr UINT kShowCardMessage = WM_APP + 0x111;
+
     CAstCardListView();
     ~CAstCardListView() override;
 
@@ -50,6 +56,7 @@ public:
 
 protected:
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    LRESULT OnShowSelectedCard(WPARAM wParam, LPARAM lParam);
     void OnNextPane();
     DECLARE_MESSAGE_MAP()
 
@@ -58,4 +65,5 @@ private:
     int SelectOnly(const CString& code);
 
     int m_nQuiet = 0;  // selections made by the program (design note 2)
+    bool m_bShowPosted = false;  // a selected card waits to be shown (design note 1)
 };

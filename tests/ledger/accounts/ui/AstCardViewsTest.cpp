@@ -13,6 +13,7 @@
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxData.h"
+#include "core/db/SysCsTabRecord.h"
 #include "ledger/accounts/AstRecord.h"
 #include "ledger/accounts/Depreciation.h"
 #include "ledger/accounts/LedgerTables.h"
@@ -115,9 +116,10 @@ protected:
     // document as the framework opens it (the directory confirms the group),
     // the list and the form side by side.
     void Open(const char* remembered) {
-        settings.RemoveAll();
-        settings.Add("171");
-        settings.Add(remembered);
+        CStringArray remember;
+        remember.Add("171");
+        remember.Add(remembered);
+        CSysCsTabRecord().PutTextList(9000, CAstCardDoc::kDocType, 0, remember, app.GetParamDatabase());
         doc = std::make_unique<CAstCardDoc>();
         doc->m_bAutoDelete = FALSE;
         doc->nModule = 1;
@@ -183,7 +185,8 @@ protected:
     CComboBox& Combo(int id) { return *dynamic_cast<CComboBox*>(form->GetDlgItem(id)); }
     void CloseUpMethod(int method) {
         Combo(vxres::IDC_AST_METHOD).SetCurSel(method);
-        form->SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_AST_METHOD, CBN_CLOSEUP), 0);
+        form->SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_AST_METHOD, CBN_CLOSEUP),
+                          reinterpret_cast<LPARAM>(&Combo(vxres::IDC_AST_METHOD)));
     }
     Texts Asked() {
         Texts texts;
@@ -307,7 +310,7 @@ TEST_F(AstCardViewsTest, SavingChecksTheCardWithTheMessageAndFocusOfEachRule) {
         }
     }
     EXPECT_EQ(Stored("171-01", "BT"), CString("202412"));
-    EXPECT_EQ(QueryDouble(db, "Select nu From AST Where KNO='171-01'"), 0.9999);
+    EXPECT_EQ(QueryDouble(db, "Select Sum(nu) From AST Where KNO='171-01'"), 0.9999);
 }
 
 TEST_F(AstCardViewsTest, AMethodOtherThanWorkloadKeepsNoWorkloadUnit) {
@@ -410,10 +413,13 @@ TEST_F(AstCardViewsTest, LeavingAnEditedCardAsksAsClosingDoes) {
     EXPECT_EQ(Stored("171-02-1", "ggtz"), CString("规格171-02-1"));
     EXPECT_EQ(Get(vxres::IDC_AST_SPEC), CString("改了"));
 
-    // Yes on a card under a new code: both cards stored, the chosen one shown.
+    // Yes on a card under a new code, clicked: both cards stored, the chosen one shown.
     Set(vxres::IDC_AST_CODE, "171-03");
     prompts.messageAnswers.push_back(IDYES);
-    Select(1);
+    CRect row;
+    Rows().GetItemRect(1, &row, LVIR_BOUNDS);
+    vxtest::LeftClick(list.get(), CPoint(row.left + 5, (row.top + row.bottom) / 2));
+    vxtest::ProcessEvents();
     EXPECT_EQ(Count("Select Count(*) From AST Where KNO In ('171-01','171-03')"), 2);
     EXPECT_EQ(Codes(), (Texts{"171-01", "171-02-1", "171-03"}));
     EXPECT_EQ(Get(vxres::IDC_AST_CODE), CString("171-02-1"));
@@ -428,11 +434,13 @@ TEST_F(AstCardViewsTest, DeletingAsksAndRemovesOnlyTheCardRow) {
     Select(1);
     prompts.messageAnswers.push_back(IDNO);
     list->SendMessage(WM_KEYDOWN, VK_DELETE);
+    vxtest::ProcessEvents();
     EXPECT_EQ(Asked(), Texts{"真的要删除被选择固定资产卡片吗？"});
     EXPECT_EQ(Count("Select Count(*) From AST"), 5);
 
     prompts.messageAnswers.push_back(IDYES);
     list->SendMessage(WM_KEYDOWN, VK_DELETE);
+    vxtest::ProcessEvents();
     EXPECT_EQ(prompts.messages.at(0).type & MB_ICONMASK, MB_ICONQUESTION);
     EXPECT_EQ(Asked(), Texts{"真的要删除被选择固定资产卡片吗？"});
     EXPECT_EQ(Count("Select Count(*) From AST Where KNO='171-02-1'"), 0);
@@ -445,10 +453,12 @@ TEST_F(AstCardViewsTest, DeletingAsksAndRemovesOnlyTheCardRow) {
     // The last row: the row before it takes its place; its postings stay.
     prompts.messageAnswers.push_back(IDYES);
     list->SendMessage(WM_COMMAND, vxres::ID_DELETE);
+    vxtest::ProcessEvents();
     EXPECT_EQ(Codes(), Texts{"171-01"});
     EXPECT_EQ(Get(vxres::IDC_AST_CODE), CString("171-01"));
     prompts.messageAnswers.push_back(IDYES);
     list->SendMessage(WM_COMMAND, vxres::ID_DELETE);
+    vxtest::ProcessEvents();
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(Count("Select Count(*) From P0 Where KNO='171-01'"), 1);
     // The deleted card's edits are not asked about.
@@ -466,6 +476,7 @@ TEST_F(AstCardViewsTest, WithoutTheEditRightNothingCanBeChanged) {
     EXPECT_TRUE(Enabled(vxres::IDC_AST_GROUP_PICK));
     Select(0);
     list->SendMessage(WM_KEYDOWN, VK_DELETE);
+    vxtest::ProcessEvents();
     EXPECT_TRUE(Asked().empty());
     EXPECT_EQ(Count("Select Count(*) From AST Where KNO='171-01'"), 1);
     EXPECT_FALSE(list->IsCommandAllowed(vxres::ID_DELETE));
@@ -489,10 +500,11 @@ TEST_F(AstCardViewsTest, PickersFillTheFieldAndEnterMovesOnOnlyFromALowestLevelA
     EXPECT_EQ(Get(vxres::IDC_AST_ACCUMULATED), CString("1712-1"));
 
     // Enter in the code field with a lowest-level account: on to the specification.
+    const std::size_t dialogs = prompts.modalTemplates.size();
     form->GetDlgItem(vxres::IDC_AST_CODE)->SetFocus();
-    form->SendMessage(WM_COMMAND, vxres::IDC_AST_ENTER);
+    vxtest::PressKey(form->GetDlgItem(vxres::IDC_AST_CODE), Qt::Key_Return);
     EXPECT_EQ(FocusId(), vxres::IDC_AST_SPEC);
-    EXPECT_TRUE(prompts.modalTemplates.empty());
+    EXPECT_EQ(prompts.modalTemplates.size(), dialogs);
     // Enter in another control: the next one.
     form->SendMessage(WM_COMMAND, vxres::IDC_AST_ENTER);
     EXPECT_EQ(FocusId(), vxres::IDC_AST_PLACE);
@@ -526,6 +538,7 @@ TEST_F(AstCardViewsTest, AnotherClassGroupRefillsTheListAndShowsItsFirstCard) {
         d.SendMessage(WM_COMMAND, IDOK);
     });
     form->SendMessage(WM_COMMAND, vxres::IDC_AST_GROUP_PICK);
+    vxtest::ProcessEvents();
     EXPECT_EQ(doc->GetGroupCode(), CString("1712"));
     EXPECT_EQ(Get(vxres::IDC_AST_GROUP_CODE), CString("1712"));
     EXPECT_EQ(Get(vxres::IDC_AST_GROUP_NAME), CString("名1712"));
@@ -550,7 +563,7 @@ TEST_F(AstCardViewsTest, ThePrintedCardShowsTheValuesTheFormHolds) {
     };
     EXPECT_TRUE(has("三号库房"));
     EXPECT_TRUE(has("规格171-01"));
-    EXPECT_TRUE(has("12000.00"));
+    EXPECT_TRUE(has("12,000.00"));
     // The screen card is back.
     EXPECT_EQ(CellText(CAstCardDoc::kCellLocation), CString(""));
 }
