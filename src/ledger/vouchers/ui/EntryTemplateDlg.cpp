@@ -2,7 +2,7 @@
 
 #include "res/SetupDialogResources.h"
 
-CEntryTemplateDlg::CEntryTemplateDlg(CDaoDatabase* pDatabase, int nMode, CWnd* pParent)
+CEntryTemplateDlg::CEntryTemplateDlg(CDaoDatabase* pDatabase, BOOL bChoose, CWnd* pParent)
     : CQxDlg((vxres::InstallSetupDialogResources(), vxres::IDD_ENTRY_TEMPLATE), pParent),
       m_pDatabase(pDatabase),
-      m_nMode(nMode) {}
+      m_bChoose(bChoose) {}

@@ -1,20 +1,26 @@
 #pragma once
-// CEntryTemplateDlg: the entry templates and their lines (mode 0 maintains them, another mode picks one for a voucher)
-// (template 872). The window is its template with 确定 and 取消 so far; it runs modally through the prompt hook, and
-// the constructor keeps what its callers give it, readable through the accessors.
+// CEntryTemplateDlg: the entry templates of a year file above the lines of the
+// selected template (template 872). It maintains templates for operators
+// holding right "0122"; in choose mode it also picks the template a voucher is
+// made from, whose number the caller reads after IDOK.
 
+#include "platform/base/String.h"
 #include "ui/QxDlg.h"
 
 class CDaoDatabase;
 
 class CEntryTemplateDlg : public CQxDlg {
 public:
-    CEntryTemplateDlg(CDaoDatabase* pDatabase, int nMode, CWnd* pParent = nullptr);
+    // bChoose: the dialog picks a template (Enter or 打开 on one closes with IDOK).
+    CEntryTemplateDlg(CDaoDatabase* pDatabase, BOOL bChoose, CWnd* pParent = nullptr);
 
     CDaoDatabase* GetDatabase() const { return m_pDatabase; }
-    int GetMode() const { return m_nMode; }
+    BOOL IsChooseMode() const { return m_bChoose; }
+    // The number of the template chosen (choose mode, after IDOK); empty otherwise.
+    const CString& GetChosenNumber() const { return m_strChosen; }
 
 private:
     CDaoDatabase* m_pDatabase;
-    int m_nMode;
+    BOOL m_bChoose;
+    CString m_strChosen;
 };
