@@ -12,10 +12,10 @@
 #include "res/EntryTemplateResources.h"
 
 namespace {
-constexpr int kNumberChars = 3;
-constexpr int kNameChars = 40;
-constexpr int kLargestNumber = 999;
-constexpr int kFlags = 10;
+constexpr int kTemplateNumberChars = 3;
+constexpr int kTemplateNameChars = 40;
+constexpr int kLargestTemplateNumber = 999;
+constexpr int kTemplateFlags = 10;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTemplateHeaderDlg, CQxEditDlg)
@@ -42,11 +42,11 @@ BOOL CTemplateHeaderDlg::OnInitDialog() {
     CQxEditDlg::OnInitDialog();
     SetWindowText(m_bAdd ? "增加自动凭证模板目录..." : "修改自动凭证模板目录...");
     m_nameEdit.SetInputFormat("STRING NOT |[]'\"", -1, -1);
-    m_nameEdit.LimitText(kNameChars);
-    m_numberEdit.LimitText(kNumberChars);
+    m_nameEdit.LimitText(kTemplateNameChars);
+    m_numberEdit.LimitText(kTemplateNumberChars);
     if (auto* flags = dynamic_cast<CComboBox*>(GetDlgItem(vxres::IDC_THEAD_FLAG))) {
         flags->ResetContent();
-        for (int i = 0; i < kFlags; ++i) {
+        for (int i = 0; i < kTemplateFlags; ++i) {
             CString item;
             item.Format("%d", i);
             flags->AddString(item);
@@ -58,7 +58,7 @@ BOOL CTemplateHeaderDlg::OnInitDialog() {
     if (m_bAdd) {
         try {
             const int next = GetNextTemplateNumber(m_pDatabase);
-            m_strNumber.Format("%d", next > kLargestNumber ? kLargestNumber : next);
+            m_strNumber.Format("%d", next > kLargestTemplateNumber ? kLargestTemplateNumber : next);
         } catch (const CDaoException& e) {
             CEntryTemplateDlg::ReportError(e.GetDescription());
         }
@@ -97,7 +97,7 @@ BOOL CTemplateHeaderDlg::CanCloseOK() {
     CEntryTemplate record;
     record.N.Format("%d", number);
     record.NA = m_strName;
-    record.bz = m_nFlag >= 0 && m_nFlag < kFlags ? m_nFlag : 0;
+    record.bz = m_nFlag >= 0 && m_nFlag < kTemplateFlags ? m_nFlag : 0;
     try {
         if (!Store(record)) return FALSE;
     } catch (const CDaoException& e) {

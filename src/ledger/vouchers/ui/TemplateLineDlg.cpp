@@ -10,11 +10,11 @@
 #include "res/EntryTemplateResources.h"
 
 namespace {
-constexpr int kNumberChars = 3;
-constexpr int kSummaryChars = 40;
+constexpr int kLineNumberChars = 3;
+constexpr int kLineSummaryChars = 40;
 constexpr int kAccountChars = 200;
 constexpr int kFormulaChars = 250;
-constexpr int kLargestNumber = 999;
+constexpr int kLargestLineNumber = 999;
 constexpr const char* kFormulaFormat = "STRING NOT |[]'";
 }  // namespace
 
@@ -53,9 +53,9 @@ BOOL CTemplateLineDlg::OnInitDialog() {
     CQxEditDlg::OnInitDialog();
     SetWindowText(CString(m_bAdd ? "增加" : "修改") + "模板(" + m_strTemplate + ")分录取数公式...");
     m_numberEdit.SetInputFormat("STRING 0123456789", -1, -1);
-    m_numberEdit.LimitText(kNumberChars);
+    m_numberEdit.LimitText(kLineNumberChars);
     m_summaryEdit.SetInputFormat(kFormulaFormat, -1, -1);
-    m_summaryEdit.LimitText(kSummaryChars);
+    m_summaryEdit.LimitText(kLineSummaryChars);
     m_accountEdit.SetInputFormat("STRING 0123456789-\\;\"*?", -1, -1);
     m_accountEdit.LimitText(kAccountChars);
     m_amountEdit.SetInputFormat(kFormulaFormat, -1, -1);
@@ -72,7 +72,7 @@ BOOL CTemplateLineDlg::OnInitDialog() {
     if (m_bAdd) {
         try {
             const int next = GetNextTemplateLineNumber(m_strTemplate, m_pDatabase);
-            m_strNumber.Format("%d", next > kLargestNumber ? kLargestNumber : next);
+            m_strNumber.Format("%d", next > kLargestLineNumber ? kLargestLineNumber : next);
         } catch (const CDaoException& e) {
             CEntryTemplateDlg::ReportError(e.GetDescription());
         }

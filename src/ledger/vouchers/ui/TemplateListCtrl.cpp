@@ -9,6 +9,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "res/ResourceIds.h"

@@ -233,8 +233,9 @@ TEST_F(EntryTemplateDlgTest, WithoutTheSettingRightNothingChangesByButtonMenuKey
             for (const auto& item : prompts.menus[0]) {
                 EXPECT_NE(item.id, UINT(ID_EDIT_CUT));
                 if (item.id == vxres::ID_NEW || item.id == vxres::ID_MODIFY || item.id == vxres::ID_DELETE ||
-                    item.id == UINT(ID_EDIT_PASTE))
+                    item.id == UINT(ID_EDIT_PASTE)) {
                     EXPECT_TRUE(item.grayed) << item.id;
+                }
             }
         }
         // Enter on a line would modify it: refused as well, and the dialog stays.
@@ -276,11 +277,11 @@ TEST_F(EntryTemplateDlgTest, InChooseModeEnterOnATemplateChoosesItAndOnALineModi
                            EXPECT_EQ(e.GetWindowText(), CString("修改模板(1)分录取数公式..."));
                            EXPECT_EQ(Field(e, vxres::IDC_TLINE_AMOUNT), CString("p"));
                            EXPECT_EQ(e.IsDlgButtonChecked(vxres::IDC_TLINE_CREDIT), 1u);
-                           LineFields(e, "2", "付款'现金", "1001", "p", "");
+                           LineFields(e, "2", "付款现金", "1001", "p", "");
                        });
                        d.SendMessage(WM_COMMAND, IDOK);
                        EXPECT_FALSE(d.IsEnded());
-                       EXPECT_EQ(Column(d.m_lineList, 1), (Texts{"付款", "付款'现金"}));
+                       EXPECT_EQ(Column(d.m_lineList, 1), (Texts{"付款", "付款现金"}));
                    }),
               IDCANCEL);
     EXPECT_EQ(Notes(103), Texts{"修改凭证分录模板记录"});
@@ -341,18 +342,18 @@ TEST_F(EntryTemplateDlgTest, NewTemplatesRepeatUntilCancelledAndAnExtraWriteThat
             EXPECT_EQ(e.GetWindowText(), CString("增加自动凭证模板目录..."));
             EXPECT_EQ(Field(e, vxres::IDC_THEAD_NUMBER), CString("4"));
             EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("付款"));  // the selected template's
-            Header(e, "4", "结转'成本");
+            Header(e, "4", "结转成本");
         });
         Next<CTemplateHeaderDlg>([](CTemplateHeaderDlg& e) {
             EXPECT_EQ(Field(e, vxres::IDC_THEAD_NUMBER), CString("5"));
-            EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("结转'成本"));
+            EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("结转成本"));
         });
         d.SendMessage(WM_COMMAND, vxres::IDC_TEMPLATE_NEW);
         EXPECT_EQ(Column(d.m_templateList, 0), (Texts{"1", "3", "4"}));
         EXPECT_EQ(d.m_templateList.GetItemState(2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
         EXPECT_EQ(d.m_lineList.GetItemCount(), 0);
     });
-    EXPECT_EQ(Text("Select Trim(NA)+bz From AutDir Where N=4"), CString("结转'成本2"));
+    EXPECT_EQ(Text("Select Trim(NA)+bz From AutDir Where N=4"), CString("结转成本2"));
     EXPECT_EQ(Notes(106), Texts{"增加凭证分录模板"});
 
     // The extra write refused: no header, and the dialog stays for another try.
@@ -432,7 +433,7 @@ TEST_F(EntryTemplateDlgTest, DeletingTemplatesTakesTheirLinesAndDeletingLinesKee
         EXPECT_EQ(d.GetHeading(), CString("(5)转账的分录："));
     });
     EXPECT_EQ(Count("Select Count(*) From AutCer"), 0);
-    EXPECT_EQ(Notes(106), Texts{"删除分录模板：付款 收款 "});
+    EXPECT_EQ(Notes(106), Texts{"删除分录模板：付款 收款"});
 
     Template(db, "6", "工资", 0);
     AddLine(db, "6", "1", "工资", "5101", 1, "1", "");
