@@ -11,6 +11,7 @@
 
 #include "core/db/DbFiles.h"
 #include "ledger/accounts/LedgerStatements.h"
+#include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/vouchers/EntryTemplates.h"
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/TemplateHeaderDlg.h"
@@ -411,10 +412,21 @@ TEST_F(EntryTemplateDlgTest, TheLineEditorChecksItsFieldsAndNewLinesRepeat) {
             e.CheckDlgButton(vxres::IDC_TLINE_UNIT, BST_CHECKED);
             LineFields(e, "3", "存现", "1001;1002*", "jp-dp", "");
         });
-        Next<CTemplateLineDlg>([](CTemplateLineDlg& e) {
+        Next<CTemplateLineDlg>([this](CTemplateLineDlg& e) {
             EXPECT_EQ(Field(e, vxres::IDC_TLINE_NUMBER), CString("4"));
             EXPECT_EQ(Field(e, vxres::IDC_TLINE_ACCOUNT), CString("1001;1002*"));
             EXPECT_EQ(e.IsDlgButtonChecked(vxres::IDC_TLINE_UNIT), 1u);
+            // "…" picks any account; the summary typed meanwhile stays.
+            e.SetDlgItemText(vxres::IDC_TLINE_SUMMARY, "存款");
+            e.SetDlgItemText(vxres::IDC_TLINE_ACCOUNT, "1002");
+            Next<CAccountDirDlg>([](CAccountDirDlg& a) {
+                EXPECT_EQ(a.m_nMode, 3);
+                a.m_strCode = "1002-01";
+                a.EndDialog(IDOK);
+            });
+            e.SendMessage(WM_COMMAND, vxres::IDC_TLINE_PICK);
+            EXPECT_EQ(Field(e, vxres::IDC_TLINE_ACCOUNT), CString("1002-01"));
+            EXPECT_EQ(Field(e, vxres::IDC_TLINE_SUMMARY), CString("存款"));
         });
         d.SendMessage(WM_COMMAND, vxres::IDC_TEMPLATE_NEW);
         EXPECT_EQ(Column(d.m_lineList, 0), (Texts{"1", "2", "3"}));
