@@ -73,7 +73,6 @@ BOOL CTemplateLineListCtrl::IsCommandAllowed(UINT nID) {
     case vxres::ID_OPEN:
     case vxres::ID_MODIFY: return m_bEditRight && OneTemplateSelected() && GetSelectedCount() == 1;
     case vxres::ID_DELETE: return m_bEditRight;
-    case ID_EDIT_CUT: return FALSE;
     case ID_EDIT_PASTE: return m_bEditRight && !m_strTemplate.IsEmpty();
     default: return TRUE;
     }

@@ -8,8 +8,9 @@
 //  2. Commands: new needs exactly one selected template and the edit right;
 //     open and modify exactly one selected template, exactly one selected line
 //     and the edit right; delete the edit right and a selection; paste the
-//     edit right, a template shown and format 525 on the clipboard; cut never.
-//     Every operation checks its rule itself, whichever way it was reached.
+//     edit right, a template shown and format 525 on the clipboard; the others
+//     follow the base list. Every operation checks its rule itself, whichever
+//     way it was reached. The context menu does not offer cut.
 //  3. Copy puts "复制", this file's path, then the template number and the
 //     selected line numbers on the clipboard (format 525). Paste copies those
 //     lines into the template shown under their own numbers (a number it has

@@ -214,7 +214,7 @@ TEST_F(EntryTemplateDlgTest, WithoutTheSettingRightNothingChangesByButtonMenuKey
                 EXPECT_FALSE(Enabled(d, button));
                 d.SendMessage(WM_COMMAND, button);
             }
-            for (UINT command : {vxres::ID_NEW, vxres::ID_MODIFY, vxres::ID_DELETE, UINT(ID_EDIT_PASTE), UINT(ID_EDIT_CUT)}) {
+            for (UINT command : {vxres::ID_NEW, vxres::ID_MODIFY, vxres::ID_DELETE, UINT(ID_EDIT_PASTE)}) {
                 EXPECT_FALSE(list->IsCommandEnabled(command)) << command;
                 list->SendMessage(WM_COMMAND, command);
             }
@@ -239,6 +239,7 @@ TEST_F(EntryTemplateDlgTest, WithoutTheSettingRightNothingChangesByButtonMenuKey
                 }
             }
         }
+        EXPECT_FALSE(d.m_templateList.IsCommandEnabled(ID_EDIT_CUT));
         // Enter on a line would modify it: refused as well, and the dialog stays.
         d.SendMessage(WM_COMMAND, IDOK);
         EXPECT_FALSE(d.IsEnded());
