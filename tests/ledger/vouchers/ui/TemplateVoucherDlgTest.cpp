@@ -1,0 +1,241 @@
+// Making voucher lines from an entry template in its dialog, with the
+// ledger's formula functions answered by the ledger's descriptor of the
+// application: the caption, the result rows, the pause switch and the
+// button's captions, the refusals of a missing or empty template, the log
+// entry of a confirmed run, and the voucher window's command that puts the
+// lines into the grid.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/FormulaVarTable.h"
+#include "ledger/accounts/LedgerVariables.h"
+#include "ledger/accounts/ui/ZwDataType.h"
+#include "ledger/vouchers/EntryTemplates.h"
+#include "ledger/vouchers/ui/TemplateVoucherDlg.h"
+#include "ledger/vouchers/ui/VoucherEntryFixture.h"
+#include "platform/win/Button.h"
+#include "platform/win/ListCtrl.h"
+#include "res/TemplateVoucherResources.h"
+
+using namespace vouchertest;
+
+namespace {
+
+struct TemplateLine {
+    const char* account;
+    int direction;
+    const char* amount;
+    const char* quantity = "";
+    const char* summary = "结转费用";
+};
+
+class TemplateVoucherDlgTest : public VoucherEntryFixture {
+protected:
+    void SetUp() override {
+        VoucherEntryFixture::SetUp();
+        app.InitializeDataType(std::make_unique<CZwDataType>());
+        CFormulaVarTable variables;
+        variables.nSoft = 1;
+        vx::ledger::AppendDefaultVariables(variables);
+        variables.Save(db);
+        for (const char* account : {"6602", "6602-01", "6602-02", "6602-03"})
+            Exec(std::string("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('") + account + "','管理费用',1,'0','0')");
+        // March expenses of 6602's sub-accounts, posted: 120, 0 and 35.5.
+        Posted("6602-01", 120);
+        Posted("6602-03", 35.5);
+    }
+    void Posted(const char* account, double amount) {
+        CString sql;
+        sql.Format("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT,bz) Values('20240305','0009',1,'%s',1,%.2f,0,'4','03','0')",
+                   account, amount);
+        db->Execute(sql);
+    }
+    // Template 4 "费用结转" with fetch flag 2 and the lines.
+    void Store(std::initializer_list<TemplateLine> lines) {
+        CEntryTemplate header;
+        header.N = "4";
+        header.NA = "费用结转";
+        header.bz = 2;
+        ASSERT_TRUE(InsertTemplate(header, db));
+        int number = 0;
+        for (const TemplateLine& l : lines) {
+            CEntryTemplateLine line;
+            line.RN.Format("%d", ++number);
+            line.MRY = l.summary;
+            line.KNO = l.account;
+            line.F = l.direction;
+            line.FML = l.amount;
+            line.FMLNU = l.quantity;
+            ASSERT_TRUE(InsertTemplateLine("4", line, db));
+        }
+    }
+    // The three-line template of the tests: a balancing line labelled 1 first.
+    void StoreExpenses() { Store({{"5101", -1, "1:p()-dp()", "", "结转管理费用"}, {"6602", 1, "fj(pk())"}}); }
+
+    // Runs the dialog for template `number` of 15 March 2024; the work runs on
+    // the shown dialog, which is cancelled when it is still open.
+    INT_PTR Run(const char* number, std::function<void(CTemplateVoucherDlg&)> work = nullptr) {
+        CTemplateVoucherDlg dlg(number, 2024, 3, 15, db);
+        if (work) {
+            prompts.modalDrivers.push_back([work](CDialog& d) {
+                auto& shown = dynamic_cast<CTemplateVoucherDlg&>(d);
+                work(shown);
+                if (!shown.IsEnded()) shown.SendMessage(WM_COMMAND, IDCANCEL);
+            });
+        }
+        const INT_PTR result = dlg.DoModal();
+        made.RemoveAll();
+        made.Append(dlg.GetVoucherLines());
+        return result;
+    }
+    static void Press(CTemplateVoucherDlg& d) { d.SendMessage(WM_COMMAND, IDOK); }
+    static CString Caption(CTemplateVoucherDlg& d) { return d.GetDlgItem(IDOK)->GetWindowText(); }
+    static CString Row(CTemplateVoucherDlg& d, int row, int column) {
+        auto* list = dynamic_cast<CListCtrl*>(d.GetDlgItem(vxres::IDC_TVOUCHER_LIST));
+        return list ? list->GetItemText(row, column) : CString("no list");
+    }
+    std::vector<std::string> Made() const {
+        std::vector<std::string> lines;
+        for (INT_PTR i = 0; i < made.GetSize(); ++i) {
+            CString text;
+            text.Format("%s %s %d %.2f", made[i].summary.GetString(), made[i].account.GetString(), made[i].direction,
+                        made[i].amount);
+            lines.push_back(text.str());
+        }
+        return lines;
+    }
+    std::vector<CString> LogOf(int code) {
+        CLogEntryArray entries;
+        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+        std::vector<CString> notes;
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            if (entries[i].nTaskID == code) notes.push_back(entries[i].sNote);
+        return notes;
+    }
+
+    CVoucherLineArray made;
+};
+
+TEST_F(TemplateVoucherDlgTest, OnePressMakesEveryLineAndTheNextConfirms) {
+    StoreExpenses();
+    std::vector<CString> captions;
+    EXPECT_EQ(Run("4",
+                  [&](CTemplateVoucherDlg& d) {
+                      captions.push_back(d.GetWindowText());
+                      captions.push_back(Caption(d));
+                      EXPECT_EQ(Row(d, 0, 0), CString("摘要"));
+                      EXPECT_EQ(Row(d, 8, 0), CString("数量或本位币"));
+                      EXPECT_EQ(Row(d, 1, 0), CString(""));
+                      Press(d);
+                      captions.push_back(Caption(d));
+                      // The last line made: the balancing line of pass 1.
+                      EXPECT_EQ(Row(d, 0, 1), CString("结转管理费用"));
+                      EXPECT_EQ(Row(d, 2, 1), CString("5101"));
+                      EXPECT_EQ(Row(d, 4, 1), CString("贷"));
+                      EXPECT_EQ(Row(d, 4, 2), CString("贷"));
+                      EXPECT_EQ(Row(d, 6, 1), CString("155.5"));
+                      EXPECT_EQ(Row(d, 6, 2), CString("1:p()-dp()"));
+                      EXPECT_TRUE(LogOf(105).empty());
+                      Press(d);
+                  }),
+              IDOK);
+    EXPECT_EQ(captions, (std::vector<CString>{"利用分录模板--(4)费用结转：自动生成凭证", "开始(&S)", "确认(&S)"}));
+    // 6602-02 has nothing in March and is dropped.
+    EXPECT_EQ(Made(), (std::vector<std::string>{"结转费用 6602-01 1 120.00", "结转费用 6602-03 1 35.50",
+                                                "结转管理费用 5101 -1 155.50"}));
+    EXPECT_EQ(LogOf(105), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
+}
+
+TEST_F(TemplateVoucherDlgTest, WithThePauseSwitchEachPressEvaluatesOneLine) {
+    StoreExpenses();
+    std::vector<CString> captions;
+    std::vector<int> counts;
+    EXPECT_EQ(Run("4",
+                  [&](CTemplateVoucherDlg& d) {
+                      EXPECT_FALSE(d.IsPaused());
+                      EXPECT_EQ(d.IsDlgButtonChecked(vxres::IDC_TVOUCHER_PAUSE), 0u);
+                      auto* pause = dynamic_cast<CButton*>(d.GetDlgItem(vxres::IDC_TVOUCHER_PAUSE));
+                      ASSERT_NE(pause, nullptr);
+                      pause->Click();
+                      EXPECT_TRUE(d.IsPaused());
+                      EXPECT_EQ(d.IsDlgButtonChecked(vxres::IDC_TVOUCHER_PAUSE), 1u);
+                      // Four lines after the expansion; the labelled one does not stop the loop when skipped.
+                      for (int press = 0; press < 4; ++press) {
+                          Press(d);
+                          captions.push_back(Caption(d));
+                          counts.push_back(d.GetBuilder().GetMadeCount());
+                      }
+                      EXPECT_EQ(Row(d, 2, 1), CString("5101"));
+                      // A click turns the switch off again.
+                      pause->Click();
+                      EXPECT_FALSE(d.IsPaused());
+                      EXPECT_EQ(d.IsDlgButtonChecked(vxres::IDC_TVOUCHER_PAUSE), 0u);
+                      Press(d);
+                  }),
+              IDOK);
+    // The second press evaluates 6602-02, which is dropped.
+    EXPECT_EQ(captions, (std::vector<CString>{"继续(&S)", "继续(&S)", "继续(&S)", "确认(&S)"}));
+    EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 3}));
+    EXPECT_EQ(made.GetSize(), 3);
+}
+
+TEST_F(TemplateVoucherDlgTest, AFailingFormulaShowsItsMessageAndItsLineIsDropped) {
+    Store({{"1001", 1, "1/0"}, {"1002-01", -1, "8"}});
+    EXPECT_EQ(Run("4",
+                  [&](CTemplateVoucherDlg& d) {
+                      d.CheckDlgButton(vxres::IDC_TVOUCHER_PAUSE, BST_CHECKED);
+                      auto* pause = dynamic_cast<CButton*>(d.GetDlgItem(vxres::IDC_TVOUCHER_PAUSE));
+                      pause->Click();  // the switch follows the clicks, not the check
+                      ASSERT_TRUE(d.IsPaused());
+                      Press(d);
+                      EXPECT_NE(Row(d, 6, 1), CString(""));
+                      EXPECT_EQ(Row(d, 6, 2), CString("1/0"));
+                      EXPECT_EQ(d.GetBuilder().GetMadeCount(), 0);
+                      EXPECT_EQ(Caption(d), CString("继续(&S)"));
+                      Press(d);
+                      EXPECT_EQ(Caption(d), CString("确认(&S)"));
+                      Press(d);
+                  }),
+              IDOK);
+    EXPECT_EQ(Made(), (std::vector<std::string>{"结转费用 1002-01 -1 8.00"}));
+}
+
+TEST_F(TemplateVoucherDlgTest, MissingAndEmptyTemplatesAndCancelEndWithoutLines) {
+    EXPECT_EQ(Run("9"), IDCANCEL);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"无此凭证分录模板！"}));
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+
+    Store({});
+    EXPECT_EQ(Run("4", [](CTemplateVoucherDlg& d) { Press(d); }), IDCANCEL);
+    EXPECT_EQ(Messages().back(), CString("此模板未定义凭证分录行！"));
+
+    Exec("Delete From AutDir");
+    StoreExpenses();
+    EXPECT_EQ(Run("4",
+                  [](CTemplateVoucherDlg& d) {
+                      Press(d);
+                      d.SendMessage(WM_COMMAND, IDCANCEL);
+                  }),
+              IDCANCEL);
+    EXPECT_TRUE(LogOf(105).empty());
+    EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(TemplateVoucherDlgTest, AnAccountTextThatCannotBeReadIsNamed) {
+    Store({{"nosuch(", 1, "1"}, {"9999", 1, "2"}});
+    EXPECT_EQ(Run("4",
+                  [](CTemplateVoucherDlg& d) {
+                      Press(d);
+                      EXPECT_EQ(Caption(d), CString("确认(&S)"));
+                      Press(d);
+                  }),
+              IDOK);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"科目“nosuch(”出错！"}));
+    EXPECT_EQ(made.GetSize(), 0);
+}
+
+}  // namespace
