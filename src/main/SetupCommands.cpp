@@ -139,7 +139,7 @@ void CQxvdApp::OnCurrency() { CCurrencyDlg(GetCurrentDatabase()).DoModal(); }
 void CQxvdApp::OnLedgerAccounts() { RunAccountDirectory(TRUE, FALSE); }
 void CQxvdApp::OnLedgerOpening() { RunAccountDirectory(TRUE, TRUE); }
 void CQxvdApp::OnVoucherClasses() { CVoucherClassDlg(GetCurrentDatabase()).DoModal(); }
-void CQxvdApp::OnEntryTemplates() { CEntryTemplateDlg(GetCurrentDatabase(), 0).DoModal(); }
+void CQxvdApp::OnEntryTemplates() { CEntryTemplateDlg(GetCurrentDatabase(), FALSE).DoModal(); }
 void CQxvdApp::OnMonthEnd() { CMonthEndDlg(GetCurrentDatabase()).DoModal(); }
 void CQxvdApp::OnDepreciation() { CDepreciationDlg(GetCurrentDatabase(), FormatNow("%m")).DoModal(); }
 void CQxvdApp::OnCashAccounts() { RunAccountDirectory(FALSE, FALSE); }

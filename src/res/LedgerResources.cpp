@@ -464,6 +464,105 @@ void InstallGenVoucherResources() {
 
 }  // namespace vxres
 
+// ---- The entry template dialogs (872, 873, 874) ----
+
+#include "res/EntryTemplateResources.h"
+
+namespace vxres {
+
+namespace {
+
+constexpr DWORD kTemplatePopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kTemplateListStyle = WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+constexpr DWORD kTemplateEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+
+const DlgItemTemplate kEntryTemplateItems[] = {
+    {IDC_TEMPLATE_MARKER, DlgKind::Picture, "", 0, 0, 0, 1, 1, {7, 7, 20, 18}},
+    {IDC_TEMPLATE_LIST, DlgKind::ListCtrl, "", kTemplateListStyle, 0, 0, 1, 1, {32, 7, 330, 92}},
+    {IDC_TEMPLATE_HEADING, DlgKind::Static, "", 0, 0, 0, 1, 1, {7, 104, 355, 10}},
+    {IDC_TEMPLATE_LINE_LIST, DlgKind::ListCtrl, "", kTemplateListStyle, 0, 0, 1, 1, {7, 116, 355, 130}},
+    {IDC_TEMPLATE_NEW, DlgKind::Button, "&A.新增", WS_TABSTOP, 0, 0, 1, 1, {368, 7, 50, 14}},
+    {IDC_TEMPLATE_MODIFY, DlgKind::Button, "&M.修改", WS_TABSTOP, 0, 0, 1, 1, {368, 25, 50, 14}},
+    {IDC_TEMPLATE_DELETE, DlgKind::Button, "&D.删除", WS_TABSTOP, 0, 0, 1, 1, {368, 43, 50, 14}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {368, 214, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {368, 232, 50, 14}},
+};
+
+const DlgItemTemplate kTemplateLineItems[] = {
+    {-1, DlgKind::Static, "&1.序号：", 0, 0, 0, 1, 1, {7, 9, 42, 10}},
+    {IDC_TLINE_NUMBER, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {52, 7, 30, 13}},
+    {-1, DlgKind::Static, "&2.摘要：", 0, 0, 0, 1, 1, {7, 27, 42, 10}},
+    {IDC_TLINE_SUMMARY, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {52, 25, 170, 13}},
+    {-1, DlgKind::Static, "&3.科目：", 0, 0, 0, 1, 1, {7, 45, 42, 10}},
+    {IDC_TLINE_ACCOUNT, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {52, 43, 218, 13}},
+    {IDC_TLINE_PICK, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {274, 43, 16, 13}},
+    {-1, DlgKind::Static, "&4.方向：", 0, 0, 0, 1, 1, {7, 63, 42, 10}},
+    {IDC_TLINE_DEBIT, DlgKind::Radio, "借方", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {52, 63, 40, 10}},
+    {IDC_TLINE_CREDIT, DlgKind::Radio, "贷方", 0, 0, 0, 1, 1, {96, 63, 40, 10}},
+    {-1, DlgKind::Group, "若此科目按多维子目核算，则仅取在使用子目吗？", 0, 0, 0, 1, 1, {7, 78, 283, 28}},
+    {IDC_TLINE_SUB1, DlgKind::Check, "子目1", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {14, 90, 46, 10}},
+    {IDC_TLINE_SUB1 + 1, DlgKind::Check, "子目2", WS_TABSTOP, 0, 0, 1, 1, {68, 90, 46, 10}},
+    {IDC_TLINE_SUB1 + 2, DlgKind::Check, "子目3", WS_TABSTOP, 0, 0, 1, 1, {122, 90, 46, 10}},
+    {IDC_TLINE_SUB1 + 3, DlgKind::Check, "子目4", WS_TABSTOP, 0, 0, 1, 1, {176, 90, 46, 10}},
+    {IDC_TLINE_UNIT, DlgKind::Check, "单位", WS_TABSTOP, 0, 0, 1, 1, {230, 90, 46, 10}},
+    {-1, DlgKind::Static, "&5.金额取数公式：", 0, 0, 0, 1, 1, {7, 112, 120, 10}},
+    {IDC_TLINE_AMOUNT, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {7, 123, 283, 13}},
+    {-1, DlgKind::Static, "&6.数量或外币数取数公式：", 0, 0, 0, 1, 1, {7, 140, 120, 10}},
+    {IDC_TLINE_QUANTITY, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {7, 151, 283, 13}},
+    {IDC_TLINE_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {186, 171, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {240, 171, 50, 14}},
+};
+
+const DlgItemTemplate kTemplateHeaderItems[] = {
+    {-1, DlgKind::Static, "模板序号：", 0, 0, 0, 1, 1, {7, 9, 44, 10}},
+    {IDC_THEAD_NUMBER, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {54, 7, 30, 13}},
+    {-1, DlgKind::Static, "模板名称：", 0, 0, 0, 1, 1, {7, 27, 44, 10}},
+    {IDC_THEAD_NAME, DlgKind::Edit, "", kTemplateEdit, 0, 0, 1, 1, {54, 25, 120, 13}},
+    {-1, DlgKind::Static, "取数标志：", 0, 0, 0, 1, 1, {7, 45, 44, 10}},
+    {IDC_THEAD_FLAG, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1, {54, 43, 30, 120}},
+    {IDC_THEAD_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {70, 66, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {124, 66, 50, 14}},
+};
+
+const DlgTemplate kEntryTemplateTemplates[] = {
+    {IDD_ENTRY_TEMPLATE, "模板及分录取数公式定义...", kTemplatePopup, 425, 253, kEntryTemplateItems,
+     std::size(kEntryTemplateItems)},
+    {IDD_TEMPLATE_LINE, "增加模板分录取数公式...", kTemplatePopup, 297, 192, kTemplateLineItems,
+     std::size(kTemplateLineItems)},
+    {IDD_TEMPLATE_HEADER, "增加自动凭证模板目录...", kTemplatePopup, 181, 87, kTemplateHeaderItems,
+     std::size(kTemplateHeaderItems)},
+};
+
+// The marker of the active list: an arrow pointing up (templates) or down (lines).
+QImage TemplateListMarker(bool lines) {
+    QImage img(29, 29, QImage::Format_RGB32);
+    img.fill(QColor(212, 208, 200));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(lines ? QColor(40, 120, 60) : QColor(30, 70, 150));
+    const QPointF up[] = {{14.5, 2}, {27, 14}, {19, 14}, {19, 27}, {10, 27}, {10, 14}, {2, 14}};
+    const QPointF down[] = {{14.5, 27}, {27, 15}, {19, 15}, {19, 2}, {10, 2}, {10, 15}, {2, 15}};
+    p.drawPolygon(lines ? down : up, 7);
+    return img;
+}
+QImage TemplatesMarker() { return TemplateListMarker(false); }
+QImage TemplateLinesMarker() { return TemplateListMarker(true); }
+
+}  // namespace
+
+void InstallEntryTemplateResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger entry templates");
+    for (const DlgTemplate& t : kEntryTemplateTemplates) r.Dialog(&t);
+    r.Bitmap(IDB_TEMPLATES_ACTIVE, &TemplatesMarker);
+    r.Bitmap(IDB_TEMPLATE_LINES_ACTIVE, &TemplateLinesMarker);
+}
+
+}  // namespace vxres
+
 // ---- The voucher from an entry template (877) ----
 
 #include "res/TemplateVoucherResources.h"

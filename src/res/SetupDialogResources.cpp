@@ -26,7 +26,6 @@ constexpr DlgTemplate SetupPlain(unsigned id, const char* caption) {
 }
 
 const DlgTemplate kSetupTemplates[] = {
-    SetupPlain(IDD_ENTRY_TEMPLATE, "模板及分录取数公式定义..."),
     SetupPlain(IDD_GZ_FORMAT_ITEM, "工资表格式和工资项目"),
     SetupPlain(IDD_GZ_DEPT_EMPLOYEE, "工资部门员工表"),
     SetupPlain(IDD_GZ_CODE_LENGTH, "设置员工代码长度"),

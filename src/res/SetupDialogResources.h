@@ -15,7 +15,6 @@ constexpr unsigned IDD_YEAR_END = 809;
 constexpr unsigned IDD_BUSINESS_MONTH = 814;
 constexpr unsigned IDD_YEAR_INFO = 816;
 constexpr unsigned IDD_SPECIAL_PRINT = 819;
-constexpr unsigned IDD_ENTRY_TEMPLATE = 872;
 // The month-end closing (879): whole with the ledger's resources (ModuleTables.h),
 // with its month (1109) and its warning icon.
 constexpr unsigned IDD_MONTH_END = 879;

@@ -110,7 +110,7 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
         EXPECT_TRUE(dlg.GetSelectCode().IsEmpty());
         EXPECT_EQ(dlg.GetResult(), nullptr);
     });
-    Run(43505, [&](CDialog& d) { EXPECT_EQ(dynamic_cast<CEntryTemplateDlg&>(d).GetMode(), 0); });
+    Run(43505, [&](CDialog& d) { EXPECT_FALSE(dynamic_cast<CEntryTemplateDlg&>(d).IsChooseMode()); });
     Run(43714, [&](CDialog& d) {
         EXPECT_EQ(dynamic_cast<CDepreciationDlg&>(d).GetMonth(), CQxWinApp::FormatNow("%m"));
         EXPECT_EQ(d.GetWindowText(), CString("生成会计记账凭证"));

@@ -12,11 +12,13 @@
 #include "docframe/ui/FormDataType.h"
 #include "docframe/ui/grid/GridText.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "ledger/vouchers/EntryTemplates.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherCommandRules.h"
 #include "ledger/vouchers/VoucherEntryGrid.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/QxzwpzView.h"
+#include "ledger/vouchers/ui/TemplateHeaderDlg.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
@@ -322,5 +324,31 @@ void CQxzwpzView::OnEntryTemplate() {
 }
 
 void CQxzwpzView::OnSaveAsTemplate() {
-    // The template header dialog is wired in here when it is built.
+    CQxzwpzDoc* doc = GetVoucherDoc();
+    if (!doc || !IsContextCommandEnabled(Rules::kSaveAsTemplate)) return;
+    CVoucherLineArray lines;
+    doc->CollectLines(lines);
+    if (lines.GetSize() == 0) {
+        AfxMessageBox("无有效分录行！", MB_ICONINFORMATION);
+        return;
+    }
+    CEntryTemplate record;
+    record.NA = lines[0].summary;
+    CTemplateHeaderDlg dialog(doc->pDatabase, TRUE, record, this);
+    // The lines go in with the header, in its transaction: a template is never stored without them.
+    dialog.SetExtraWrite([&](const CEntryTemplate& stored) -> BOOL {
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+            CEntryTemplateLine line;
+            line.RN.Format("%d", static_cast<int>(i + 1));
+            line.MRY = lines[i].summary;
+            line.KNO = lines[i].account;
+            line.F = lines[i].direction;
+            if (!InsertTemplateLine(stored.N, line, doc->pDatabase)) {
+                AfxMessageBox("分录行未能存入模板，模板没有保存！", MB_OK | MB_ICONWARNING);
+                return FALSE;
+            }
+        }
+        return TRUE;
+    });
+    dialog.DoModal();
 }
