@@ -36,15 +36,15 @@ protected:
         variables.nSoft = 1;
         vx::ledger::AppendDefaultVariables(variables);
         variables.Save(&db);
-        for (const char* account : {"1001", "1002", "1002-01", "5101", "6602", "6602-01", "6602-02", "6602-02-01",
-                                    "6602-02-02", "6603"}) {
+        for (const char* account : {"1001", "1002", "1002-1", "5101", "6602", "6602-1", "6602-2", "6602-2-1",
+                                    "6602-2-2", "6603"}) {
             Exec(std::string("Insert Into SUBT(KNO,NA) Values('") + account + "','科目" + account + "')");
         }
         // Posted March expenses of 6602's three lowest-level accounts: 120, 0 and 35.5.
-        Posted("6602-01", 120);
-        Posted("6602-02-01", 40);
-        Posted("6602-02-01", -40);
-        Posted("6602-02-02", 35.5);
+        Posted("6602-1", 120);
+        Posted("6602-2-1", 40);
+        Posted("6602-2-1", -40);
+        Posted("6602-2-2", 35.5);
         host.db = &db;
         host.path = CString(path);
         previousHost = vx::formula::GetFormulaHost();
@@ -125,15 +125,15 @@ protected:
 TEST_F(TemplateVoucherBuilderTest, AParentMakesOneLinePerLowestLevelAccountWithItsOwnFigure) {
     Store({{"6602", 1, "fj(pk())"}, {"5101", -1, "p()"}});
     EXPECT_TRUE(Start().empty());
-    EXPECT_EQ(Accounts(), (std::vector<CString>{"6602-01", "6602-02-01", "6602-02-02", "5101"}));
+    EXPECT_EQ(Accounts(), (std::vector<CString>{"6602-1", "6602-2-1", "6602-2-2", "5101"}));
     EXPECT_EQ(builder.GetButtonCaption(), CString("继续(&S)"));
 
     const auto shown = RunToEnd();
-    // 6602-02-01 nets to zero in March and is dropped; 5101 takes the debit total.
-    EXPECT_EQ(Made(), (std::vector<std::string>{"6602-01 1 120.00 0.0000 结转", "6602-02-02 1 35.50 0.0000 结转",
+    // 6602-2-1 nets to zero in March and is dropped; 5101 takes the debit total.
+    EXPECT_EQ(Made(), (std::vector<std::string>{"6602-1 1 120.00 0.0000 结转", "6602-2-2 1 35.50 0.0000 结转",
                                                 "5101 -1 155.50 0.0000 结转"}));
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].account, CString("6602-01"));
+    EXPECT_EQ(shown[0].account, CString("6602-1"));
     EXPECT_EQ(shown[0].direction, CString("借"));
     EXPECT_EQ(shown[0].amount, CString("120"));
     EXPECT_EQ(shown[0].amountFormula, CString("fj(pk())"));
@@ -159,7 +159,7 @@ TEST_F(TemplateVoucherBuilderTest, AccountTextsExpandOrDropTheirLine) {
     std::vector<CString> accounts = Accounts();
     ASSERT_EQ(accounts.size(), 7u);
     std::sort(accounts.begin(), accounts.begin() + 4);
-    EXPECT_EQ(accounts, (std::vector<CString>{"6602-01", "6602-02-01", "6602-02-02", "6603", "1001", "1002-01",
+    EXPECT_EQ(accounts, (std::vector<CString>{"6602-1", "6602-2-1", "6602-2-2", "6603", "1001", "1002-1",
                                               "6603"}));
 }
 
@@ -168,11 +168,11 @@ TEST_F(TemplateVoucherBuilderTest, ZeroLinesDropWhileLinesWithoutFormulasStay) {
            {"1002", 1, "0.0004", ""},
            {"5101", 1, "", ""},
            {"6603", -1, "0", "2.5"},
-           {"6602-01", 1, "12.345", "1.23456"}});
+           {"6602-1", 1, "12.345", "1.23456"}});
     Start();
     RunToEnd();
     EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 0.00 0.0000 结转", "6603 -1 0.00 2.5000 结转",
-                                                "6602-01 1 12.35 1.2346 结转"}));
+                                                "6602-1 1 12.35 1.2346 结转"}));
 }
 
 TEST_F(TemplateVoucherBuilderTest, ALabelledLineSeesTheTotalsOfTheEarlierPasses) {
@@ -180,12 +180,12 @@ TEST_F(TemplateVoucherBuilderTest, ALabelledLineSeesTheTotalsOfTheEarlierPasses)
            {"5101", 1, "100"},
            {"6603", 1, "50.25"},
            {"1002", -1, "30"},
-           {"6602-01", 1, "2:p()"}});
+           {"6602-1", 1, "2:p()"}});
     Start();
     RunToEnd();
     EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 100.00 0.0000 结转", "6603 1 50.25 0.0000 结转",
-                                                "1002-01 -1 30.00 0.0000 结转", "1001 -1 120.25 0.0000 收款",
-                                                "6602-01 1 150.25 0.0000 结转"}));
+                                                "1002-1 -1 30.00 0.0000 结转", "1001 -1 120.25 0.0000 收款",
+                                                "6602-1 1 150.25 0.0000 结转"}));
 }
 
 TEST_F(TemplateVoucherBuilderTest, FailingFormulasShowTheirMessageAndDropTheLine) {
@@ -214,7 +214,7 @@ TEST_F(TemplateVoucherBuilderTest, FormulasReadTheVoucherDateAndPlainWordsStayAs
     Store({{"1001", 1, "#y*10", "#n", "计提折旧"}, {"1002", 1, "pzt(2)", "", "\"第\"+str(#y)+\"月\""}});
     Start();
     RunToEnd();
-    EXPECT_EQ(Made(), (std::vector<std::string>{"1001 1 30.00 2024.0000 计提折旧", "1002-01 1 5.00 0.0000 第3月"}));
+    EXPECT_EQ(Made(), (std::vector<std::string>{"1001 1 30.00 2024.0000 计提折旧", "1002-1 1 5.00 0.0000 第3月"}));
 }
 
 TEST_F(TemplateVoucherBuilderTest, ATemplateWithoutLinesOrWithEveryLineDroppedFinishesAtOnce) {

@@ -15,6 +15,7 @@
 #include "ledger/accounts/LedgerVariables.h"
 #include "ledger/accounts/ui/ZwDataType.h"
 #include "ledger/vouchers/EntryTemplates.h"
+#include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/TemplateVoucherDlg.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "platform/win/Button.h"
@@ -42,11 +43,11 @@ protected:
         variables.nSoft = 1;
         vx::ledger::AppendDefaultVariables(variables);
         variables.Save(db);
-        for (const char* account : {"6602", "6602-01", "6602-02", "6602-03"})
+        for (const char* account : {"6602", "6602-1", "6602-2", "6602-3"})
             Exec(std::string("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('") + account + "','管理费用',1,'0','0')");
         // March expenses of 6602's sub-accounts, posted: 120, 0 and 35.5.
-        Posted("6602-01", 120);
-        Posted("6602-03", 35.5);
+        Posted("6602-1", 120);
+        Posted("6602-3", 35.5);
     }
     void Posted(const char* account, double amount) {
         CString sql;
@@ -144,8 +145,8 @@ TEST_F(TemplateVoucherDlgTest, OnePressMakesEveryLineAndTheNextConfirms) {
                   }),
               IDOK);
     EXPECT_EQ(captions, (std::vector<CString>{"利用分录模板--(4)费用结转：自动生成凭证", "开始(&S)", "确认(&S)"}));
-    // 6602-02 has nothing in March and is dropped.
-    EXPECT_EQ(Made(), (std::vector<std::string>{"结转费用 6602-01 1 120.00", "结转费用 6602-03 1 35.50",
+    // 6602-2 has nothing in March and is dropped.
+    EXPECT_EQ(Made(), (std::vector<std::string>{"结转费用 6602-1 1 120.00", "结转费用 6602-3 1 35.50",
                                                 "结转管理费用 5101 -1 155.50"}));
     EXPECT_EQ(LogOf(105), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
 }
@@ -177,7 +178,7 @@ TEST_F(TemplateVoucherDlgTest, WithThePauseSwitchEachPressEvaluatesOneLine) {
                       Press(d);
                   }),
               IDOK);
-    // The second press evaluates 6602-02, which is dropped.
+    // The second press evaluates 6602-2, which is dropped.
     EXPECT_EQ(captions, (std::vector<CString>{"继续(&S)", "继续(&S)", "继续(&S)", "确认(&S)"}));
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 3}));
     EXPECT_EQ(made.GetSize(), 3);
@@ -236,6 +237,116 @@ TEST_F(TemplateVoucherDlgTest, AnAccountTextThatCannotBeReadIsNamed) {
               IDOK);
     EXPECT_EQ(Messages(), (std::vector<CString>{"科目“nosuch(”出错！"}));
     EXPECT_EQ(made.GetSize(), 0);
+}
+
+// ---- the voucher window's command 43505 ----
+
+class EntryTemplateCommandTest : public TemplateVoucherDlgTest {
+protected:
+    static constexpr UINT kEntryTemplate = 43505;
+
+    void SetUp() override {
+        TemplateVoucherDlgTest::SetUp();
+        Exec("Insert Into PWR(OPNO,PWR) Values('002','0121')");
+        app.GetYearFileSession().ReadRights();
+        StoreExpenses();
+    }
+    // A new voucher of 15 March with one row typed, the caret on its summary.
+    void NewVoucher() {
+        ASSERT_NE(Open(0), nullptr);
+        SetHead("制证年", "2024");
+        SetHead("制证月", "03");
+        SetHead("制证日", "15");
+        Line(0, "付款", "1001", "8", "");
+        View().MoveCurrentCell(0, Col(1), 0, "TEXT", 0, 0, 1);
+    }
+    void Send(UINT command) { View().SendMessage(WM_COMMAND, command, 0); }
+    // The chooser picks the first template (or is cancelled); the maker runs its work.
+    void Choose(bool pick, std::function<void(CTemplateVoucherDlg&)> work = nullptr) {
+        prompts.modalDrivers.push_back([pick](CDialog& d) {
+            auto& chooser = dynamic_cast<CEntryTemplateDlg&>(d);
+            EXPECT_TRUE(chooser.IsChooseMode());
+            if (pick) {
+                chooser.m_templateList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                chooser.SendMessage(WM_COMMAND, IDOK);
+            }
+            if (!chooser.IsEnded()) chooser.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        if (!work) return;
+        prompts.modalDrivers.push_back([work](CDialog& d) {
+            auto& maker = dynamic_cast<CTemplateVoucherDlg&>(d);
+            work(maker);
+            if (!maker.IsEnded()) maker.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    }
+    // Body rows as "summary account debit credit".
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int r = 0; r < Doc().GetRowCount(); ++r) {
+            if (Cell(r, 2).IsEmpty()) continue;
+            rows.push_back(std::string(Cell(r, 1)) + " " + std::string(Cell(r, 2)) + " " + std::string(Cell(r, 20)) +
+                           " " + std::string(Cell(r, 22)));
+        }
+        return rows;
+    }
+};
+
+TEST_F(EntryTemplateCommandTest, TheMadeLinesGoInAtTheCaretWithTheTemplatesFetchFlag) {
+    NewVoucher();
+    Choose(true, [](CTemplateVoucherDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), CString("利用分录模板--(4)费用结转：自动生成凭证"));
+        Press(d);
+        Press(d);
+    });
+    Send(kEntryTemplate);
+    EXPECT_EQ(prompts.modalTemplates.size(), 2u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"结转费用 6602-1 120 ", "结转费用 6602-3 35.5 ",
+                                                "结转管理费用 5101  155.5", "付款 1001 8 "}));
+    EXPECT_EQ(Doc().header.bz, CString("2"));
+    EXPECT_EQ(View().m_nCurRow, 3);
+    EXPECT_TRUE(View().m_bModified);
+    EXPECT_EQ(LogOf(105), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
+}
+
+TEST_F(EntryTemplateCommandTest, NoChooserOutsideTheBodyOfAWritableVoucherOrWithoutTheRight) {
+    NewVoucher();
+    View().MoveCurrentCell(0, 0, 0, "HEAD", 0, 0, 1);
+    Send(kEntryTemplate);
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+
+    Stored("03", "0001", "003");  // a colleague's voucher opens read-only
+    ASSERT_NE(Open(1, "03_0001"), nullptr);
+    ASSERT_TRUE(Doc().bReadOnly);
+    View().MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    Send(kEntryTemplate);
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+
+    NewVoucher();
+    Exec("Delete From PWR Where PWR='0121'");
+    app.GetYearFileSession().ReadRights();
+    EXPECT_FALSE(View().IsContextCommandEnabled(kEntryTemplate));
+    Send(kEntryTemplate);
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+}
+
+TEST_F(EntryTemplateCommandTest, ACancelledChoiceOrRunLeavesTheVoucherAsItWas) {
+    NewVoucher();
+    Choose(false);
+    Send(kEntryTemplate);
+    Choose(true, [](CTemplateVoucherDlg& d) { Press(d); });
+    Send(kEntryTemplate);
+    EXPECT_EQ(prompts.modalTemplates.size(), 3u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"付款 1001 8 "}));
+    EXPECT_EQ(Doc().header.bz, CString("0"));
+    EXPECT_TRUE(LogOf(105).empty());
+
+    // A voucher date outside the year is refused before the lines are made.
+    SetHead("制证年", "2023");
+    Choose(true);
+    Send(kEntryTemplate);
+    EXPECT_EQ(prompts.modalTemplates.size(), 4u);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"付款 1001 8 "}));
 }
 
 }  // namespace
