@@ -13,18 +13,13 @@
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/LedgerVariables.h"
 #include "ledger/vouchers/EntryTemplates.h"
+#include "ledger/vouchers/TemplateStore.h"
 
 using namespace ledgertest;
 
 namespace {
 
-struct TemplateLine {
-    const char* account;
-    int direction;
-    const char* amount;
-    const char* quantity = "";
-    const char* summary = "结转";
-};
+using templatetest::TemplateLine;
 
 class TemplateVoucherBuilderTest : public LedgerFixture {
 protected:
@@ -41,10 +36,10 @@ protected:
             Exec(std::string("Insert Into SUBT(KNO,NA) Values('") + account + "','科目" + account + "')");
         }
         // Posted March expenses of 6602's three lowest-level accounts: 120, 0 and 35.5.
-        Posted("6602-1", 120);
-        Posted("6602-2-1", 40);
-        Posted("6602-2-1", -40);
-        Posted("6602-2-2", 35.5);
+        templatetest::PostDebit(&db, "6602-1", 120);
+        templatetest::PostDebit(&db, "6602-2-1", 40);
+        templatetest::PostDebit(&db, "6602-2-1", -40);
+        templatetest::PostDebit(&db, "6602-2-2", 35.5);
         host.db = &db;
         host.path = CString(path);
         previousHost = vx::formula::GetFormulaHost();
@@ -54,30 +49,8 @@ protected:
         vx::formula::SetFormulaHost(previousHost);
         LedgerFixture::TearDown();
     }
-    void Posted(const char* account, double amount) {
-        CString sql;
-        sql.Format("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT,bz) Values('20240305','0001',1,'%s',1,%.2f,0,'4','03','0')",
-                   account, amount);
-        db.Execute(sql);
-    }
     // Stores template 1 with the lines in order.
-    void Store(std::initializer_list<TemplateLine> lines) {
-        CEntryTemplate header;
-        header.N = "1";
-        header.NA = "月末结转";
-        ASSERT_TRUE(InsertTemplate(header, &db));
-        int number = 0;
-        for (const TemplateLine& l : lines) {
-            CEntryTemplateLine line;
-            line.RN.Format("%d", ++number);
-            line.MRY = l.summary;
-            line.KNO = l.account;
-            line.F = l.direction;
-            line.FML = l.amount;
-            line.FMLNU = l.quantity;
-            ASSERT_TRUE(InsertTemplateLine("1", line, &db));
-        }
-    }
+    void Store(std::initializer_list<TemplateLine> lines) { templatetest::StoreTemplate(&db, "1", "月末结转", 0, lines); }
     // Starts as the dialog does for a voucher of 5 March 2024; the messages of the expansion.
     std::vector<CString> Start() {
         builder.PrepareEngine(&db, 2024, 3, 5);
@@ -130,8 +103,8 @@ TEST_F(TemplateVoucherBuilderTest, AParentMakesOneLinePerLowestLevelAccountWithI
 
     const auto shown = RunToEnd();
     // 6602-2-1 nets to zero in March and is dropped; 5101 takes the debit total.
-    EXPECT_EQ(Made(), (std::vector<std::string>{"6602-1 1 120.00 0.0000 结转", "6602-2-2 1 35.50 0.0000 结转",
-                                                "5101 -1 155.50 0.0000 结转"}));
+    EXPECT_EQ(Made(), (std::vector<std::string>{"6602-1 1 120.00 0.0000 结转费用", "6602-2-2 1 35.50 0.0000 结转费用",
+                                                "5101 -1 155.50 0.0000 结转费用"}));
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].account, CString("6602-1"));
     EXPECT_EQ(shown[0].direction, CString("借"));
@@ -171,8 +144,8 @@ TEST_F(TemplateVoucherBuilderTest, ZeroLinesDropWhileLinesWithoutFormulasStay) {
            {"6602-1", 1, "12.345", "1.23456"}});
     Start();
     RunToEnd();
-    EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 0.00 0.0000 结转", "6603 -1 0.00 2.5000 结转",
-                                                "6602-1 1 12.35 1.2346 结转"}));
+    EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 0.00 0.0000 结转费用", "6603 -1 0.00 2.5000 结转费用",
+                                                "6602-1 1 12.35 1.2346 结转费用"}));
 }
 
 TEST_F(TemplateVoucherBuilderTest, ALabelledLineSeesTheTotalsOfTheEarlierPasses) {
@@ -183,16 +156,16 @@ TEST_F(TemplateVoucherBuilderTest, ALabelledLineSeesTheTotalsOfTheEarlierPasses)
            {"6602-1", 1, "2:p()"}});
     Start();
     RunToEnd();
-    EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 100.00 0.0000 结转", "6603 1 50.25 0.0000 结转",
-                                                "1002-1 -1 30.00 0.0000 结转", "1001 -1 120.25 0.0000 收款",
-                                                "6602-1 1 150.25 0.0000 结转"}));
+    EXPECT_EQ(Made(), (std::vector<std::string>{"5101 1 100.00 0.0000 结转费用", "6603 1 50.25 0.0000 结转费用",
+                                                "1002-1 -1 30.00 0.0000 结转费用", "1001 -1 120.25 0.0000 收款",
+                                                "6602-1 1 150.25 0.0000 结转费用"}));
 }
 
 TEST_F(TemplateVoucherBuilderTest, FailingFormulasShowTheirMessageAndDropTheLine) {
     Store({{"1001", 1, "1/0"}, {"1002", 1, "5", "abc+1"}, {"5101", 1, "7", "", "#nosuch"}, {"6603", 1, "8"}});
     Start();
     const auto shown = RunToEnd();
-    EXPECT_EQ(Made(), (std::vector<std::string>{"6603 1 8.00 0.0000 结转"}));
+    EXPECT_EQ(Made(), (std::vector<std::string>{"6603 1 8.00 0.0000 结转费用"}));
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_FALSE(shown[0].amount.IsEmpty());
     EXPECT_NE(shown[0].amount, CString("0"));

@@ -15,6 +15,7 @@
 #include "ledger/accounts/LedgerVariables.h"
 #include "ledger/accounts/ui/ZwDataType.h"
 #include "ledger/vouchers/EntryTemplates.h"
+#include "ledger/vouchers/TemplateStore.h"
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/TemplateVoucherDlg.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
@@ -26,13 +27,7 @@ using namespace vouchertest;
 
 namespace {
 
-struct TemplateLine {
-    const char* account;
-    int direction;
-    const char* amount;
-    const char* quantity = "";
-    const char* summary = "结转费用";
-};
+using templatetest::TemplateLine;
 
 class TemplateVoucherDlgTest : public VoucherEntryFixture {
 protected:
@@ -46,34 +41,11 @@ protected:
         for (const char* account : {"6602", "6602-1", "6602-2", "6602-3"})
             Exec(std::string("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('") + account + "','管理费用',1,'0','0')");
         // March expenses of 6602's sub-accounts, posted: 120, 0 and 35.5.
-        Posted("6602-1", 120);
-        Posted("6602-3", 35.5);
-    }
-    void Posted(const char* account, double amount) {
-        CString sql;
-        sql.Format("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT,bz) Values('20240305','0009',1,'%s',1,%.2f,0,'4','03','0')",
-                   account, amount);
-        db->Execute(sql);
+        templatetest::PostDebit(db, "6602-1", 120);
+        templatetest::PostDebit(db, "6602-3", 35.5);
     }
     // Template 4 "费用结转" with fetch flag 2 and the lines.
-    void Store(std::initializer_list<TemplateLine> lines) {
-        CEntryTemplate header;
-        header.N = "4";
-        header.NA = "费用结转";
-        header.bz = 2;
-        ASSERT_TRUE(InsertTemplate(header, db));
-        int number = 0;
-        for (const TemplateLine& l : lines) {
-            CEntryTemplateLine line;
-            line.RN.Format("%d", ++number);
-            line.MRY = l.summary;
-            line.KNO = l.account;
-            line.F = l.direction;
-            line.FML = l.amount;
-            line.FMLNU = l.quantity;
-            ASSERT_TRUE(InsertTemplateLine("4", line, db));
-        }
-    }
+    void Store(std::initializer_list<TemplateLine> lines) { templatetest::StoreTemplate(db, "4", "费用结转", 2, lines); }
     // The three-line template of the tests: a balancing line labelled 1 first.
     void StoreExpenses() { Store({{"5101", -1, "1:p()-dp()", "", "结转管理费用"}, {"6602", 1, "fj(pk())"}}); }
 
@@ -109,14 +81,6 @@ protected:
         }
         return lines;
     }
-    std::vector<CString> LogOf(int code) {
-        CLogEntryArray entries;
-        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
-        std::vector<CString> notes;
-        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-            if (entries[i].nTaskID == code) notes.push_back(entries[i].sNote);
-        return notes;
-    }
 
     CVoucherLineArray made;
 };
@@ -140,7 +104,7 @@ TEST_F(TemplateVoucherDlgTest, OnePressMakesEveryLineAndTheNextConfirms) {
                       EXPECT_EQ(Row(d, 4, 2), CString("贷"));
                       EXPECT_EQ(Row(d, 6, 1), CString("155.5"));
                       EXPECT_EQ(Row(d, 6, 2), CString("1:p()-dp()"));
-                      EXPECT_TRUE(LogOf(105).empty());
+                      EXPECT_TRUE(LogNotes().empty());
                       Press(d);
                   }),
               IDOK);
@@ -148,7 +112,7 @@ TEST_F(TemplateVoucherDlgTest, OnePressMakesEveryLineAndTheNextConfirms) {
     // 6602-2 has nothing in March and is dropped.
     EXPECT_EQ(Made(), (std::vector<std::string>{"结转费用 6602-1 1 120.00", "结转费用 6602-3 1 35.50",
                                                 "结转管理费用 5101 -1 155.50"}));
-    EXPECT_EQ(LogOf(105), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
+    EXPECT_EQ(LogNotes(), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
 }
 
 TEST_F(TemplateVoucherDlgTest, WithThePauseSwitchEachPressEvaluatesOneLine) {
@@ -222,7 +186,7 @@ TEST_F(TemplateVoucherDlgTest, MissingAndEmptyTemplatesAndCancelEndWithoutLines)
                       d.SendMessage(WM_COMMAND, IDCANCEL);
                   }),
               IDCANCEL);
-    EXPECT_TRUE(LogOf(105).empty());
+    EXPECT_TRUE(LogNotes().empty());
     EXPECT_EQ(Messages().size(), 2u);
 }
 
@@ -305,7 +269,7 @@ TEST_F(EntryTemplateCommandTest, TheMadeLinesGoInAtTheCaretWithTheTemplatesFetch
     EXPECT_EQ(Doc().header.bz, CString("2"));
     EXPECT_EQ(View().m_nCurRow, 3);
     EXPECT_TRUE(View().m_bModified);
-    EXPECT_EQ(LogOf(105), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
+    EXPECT_EQ(LogNotes(), (std::vector<CString>{"使用分录模板“费用结转”生成记账凭证"}));
 }
 
 TEST_F(EntryTemplateCommandTest, NoChooserOutsideTheBodyOfAWritableVoucherOrWithoutTheRight) {
@@ -338,7 +302,7 @@ TEST_F(EntryTemplateCommandTest, ACancelledChoiceOrRunLeavesTheVoucherAsItWas) {
     EXPECT_EQ(prompts.modalTemplates.size(), 3u);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"付款 1001 8 "}));
     EXPECT_EQ(Doc().header.bz, CString("0"));
-    EXPECT_TRUE(LogOf(105).empty());
+    EXPECT_TRUE(LogNotes().empty());
 
     // A voucher date outside the year is refused before the lines are made.
     SetHead("制证年", "2023");
