@@ -675,3 +675,34 @@ void InstallEntryTemplateResources() {
 }
 
 }  // namespace vxres
+
+// ---- The voucher from an entry template (877) ----
+
+#include "res/TemplateVoucherResources.h"
+
+namespace vxres {
+
+namespace {
+
+const DlgItemTemplate kTemplateVoucherItems[] = {
+    {IDC_TVOUCHER_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 7, 300, 118}},
+    {IDC_TVOUCHER_PAUSE, DlgKind::Radio, "逐条暂停", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {9, 134, 70, 10}},
+    {IDOK, DlgKind::DefButton, "开始(&S)", WS_TABSTOP, 0, 0, 1, 1, {176, 131, 62, 14}},
+    {IDCANCEL, DlgKind::Button, "取消(&X)", WS_TABSTOP, 0, 0, 1, 1, {245, 131, 62, 14}},
+};
+const DlgTemplate kTemplateVoucher = {IDD_TEMPLATE_VOUCHER, "利用凭证分录模板生成凭证",
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU, 314, 152, kTemplateVoucherItems,
+                                      std::size(kTemplateVoucherItems)};
+
+}  // namespace
+
+void InstallTemplateVoucherResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("voucher from template");
+    r.Dialog(&kTemplateVoucher);
+}
+
+}  // namespace vxres

@@ -27,6 +27,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/SysColor.h"
 #include "platform/win/Brush.h"
+#include "platform/win/Button.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
@@ -807,7 +808,10 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* pTrans, BOOL bSigned) const {
 }
 
 void CWnd::CheckDlgButton(int nID, UINT nCheck) {
-    if (CWnd* c = GetDlgItem(nID))
+    CWnd* c = GetDlgItem(nID);
+    // A button sets its check itself: it can uncheck the chosen radio button of its group.
+    if (auto* button = dynamic_cast<CButton*>(c)) button->SetCheck(static_cast<int>(nCheck));
+    else if (c)
         if (auto* b = qobject_cast<QAbstractButton*>(c->m_widget)) b->setChecked(nCheck != 0);
 }
 

@@ -10,6 +10,9 @@
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHostPort.h"
+#include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "platform/base/MessageBoxPort.h"
@@ -49,6 +52,26 @@ inline void MakeSystemTables(CDaoDatabase& db, bool months = true) {
 
 inline long Count(CDaoDatabase& db, const std::string& sql) { return QueryLong(&db, sql.c_str()); }
 inline CString Text(CDaoDatabase& db, const std::string& sql) { return QueryText(&db, sql.c_str()); }
+
+// The application as the evaluator sees it: the ledger answers the module
+// functions, the fixture's file is the open year file.
+class LedgerFormulaHost : public IFormulaHost {
+public:
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override {
+        ++calls;
+        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+        return calc ? CLedgerFunctions::Call(*calc, name, args, result, type) : 0;
+    }
+    CDaoDatabase* GetYearDatabase() override { return db; }
+    CString GetYearFilePath() override { return path; }
+    CString GetOperatorNumber() override { return "001"; }
+    CString GetOperatorName() override { return CString(); }
+
+    CDaoDatabase* db = nullptr;
+    CString path;
+    int calls = 0;
+};
 
 class LedgerFixture : public ::testing::Test {
 protected:

@@ -15,26 +15,6 @@ using namespace ledgertest;
 
 namespace {
 
-// The application as the evaluator sees it: the ledger answers the module
-// functions, the fixture's file is the open year file.
-class LedgerHost : public IFormulaHost {
-public:
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override {
-        ++calls;
-        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-        return calc ? CLedgerFunctions::Call(*calc, name, args, result, type) : 0;
-    }
-    CDaoDatabase* GetYearDatabase() override { return db; }
-    CString GetYearFilePath() override { return path; }
-    CString GetOperatorNumber() override { return "001"; }
-    CString GetOperatorName() override { return CString(); }
-
-    CDaoDatabase* db = nullptr;
-    CString path;
-    int calls = 0;
-};
-
 // One posted line of P0 (a blank number: an opening row).
 struct Line {
     const char* tt;
@@ -138,7 +118,7 @@ protected:
         return CString(other);
     }
 
-    LedgerHost host;
+    LedgerFormulaHost host;
     IFormulaHost* previousHost = nullptr;
     CCaculateChild calc;
 };

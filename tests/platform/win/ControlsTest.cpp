@@ -339,6 +339,14 @@ TEST(Controls, RadioGroupsListBoxAndPasswordEdit) {
     static_cast<CButton*>(dlg.GetDlgItem(1201))->Click();
     dlg.UpdateData(TRUE);
     EXPECT_EQ(dlg.m_orientation, 0);
+    // The program unchecks a radio button, also the checked one of its group, and a lone one.
+    dlg.CheckDlgButton(1203, BST_UNCHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1203), 0u);
+    dlg.CheckRadioButton(1201, 1202, 0);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1201), 0u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 0u);
+    dlg.CheckDlgButton(1202, BST_CHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 1u);
     EXPECT_EQ(dlg.GetDlgItem(1205)->GetWindowText(), CString("secret"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1205)->GetWidget())->echoMode(), QLineEdit::Password);
 

@@ -9,6 +9,7 @@
 #include "app/QxWinApp.h"
 #include "app/Rights.h"
 #include "core/util/InputType.h"
+#include "core/util/NumberFormat.h"
 #include "docframe/ui/FormDataType.h"
 #include "docframe/ui/grid/GridText.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
@@ -16,9 +17,11 @@
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherCommandRules.h"
 #include "ledger/vouchers/VoucherEntryGrid.h"
+#include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/QxzwpzView.h"
 #include "ledger/vouchers/ui/TemplateHeaderDlg.h"
+#include "ledger/vouchers/ui/TemplateVoucherDlg.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
@@ -320,7 +323,26 @@ void CQxzwpzView::InsertLinesAtCaret(const CVoucherLineArray& lines) {
 // ---------------- entry templates ----------------
 
 void CQxzwpzView::OnEntryTemplate() {
-    // The entry-template dialog is wired in here when it is built.
+    CQxzwpzDoc* doc = GetVoucherDoc();
+    if (!doc || !IsContextCommandEnabled(Rules::kEntryTemplate)) return;
+    // A template is chosen only for the body of a writable voucher.
+    if (!Eq(m_szCurRegion, "TEXT") || doc->bReadOnly) return;
+    CEntryTemplateDlg chooser(doc->pDatabase, TRUE, this);
+    if (chooser.DoModal() != IDOK) return;
+    CEntryTemplate chosen;
+    if (LoadTemplateHeader(chosen, chooser.GetChosenNumber(), doc->pDatabase).IsEmpty()) return;
+    const CString message = doc->ReadHead();
+    if (!message.IsEmpty()) {
+        AfxMessageBox(message, MB_OK);
+        return;
+    }
+    const CString& date = doc->header.T;
+    CTemplateVoucherDlg maker(chosen.N, TextToInt(date.Mid(0, 4)), TextToInt(date.Mid(4, 2)),
+                              TextToInt(date.Mid(6, 2)), doc->pDatabase, this);
+    if (maker.DoModal() != IDOK) return;
+    doc->header.bz.Format("%d", chosen.bz);
+    ShowFetchFlag();
+    InsertLinesAtCaret(maker.GetVoucherLines());
 }
 
 void CQxzwpzView::OnSaveAsTemplate() {

@@ -2,7 +2,10 @@
 // frame's fetch-flag list in the tool bar, the flag shown and changed through
 // it, and the window's document and view classes.
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "ledger/vouchers/EntryTemplates.h"
+#include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/QxzwpzChild.h"
+#include "ledger/vouchers/ui/TemplateVoucherDlg.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "res/ModuleIds.h"
@@ -95,4 +98,46 @@ TEST_F(QxzwpzChildTest, TheFetchFlagListSitsInTheToolBarAndSetsTheFlag) {
     EXPECT_TRUE(voucher->DoFileSave());
     EXPECT_EQ(Text("Select Trim(bz) From CerDir Where CER='0001'"), CString("7"));
     EXPECT_EQ(Text("Select Max(bz) From P0 Where CER='0001'"), CString("7"));
+}
+
+TEST_F(QxzwpzChildTest, LinesMadeFromATemplateSetTheListToItsFetchFlag) {
+    Stored("01", "0001");
+    Exec("Insert Into PWR(OPNO,PWR) Values('002','0121')");
+    app.GetYearFileSession().ReadRights();
+    CEntryTemplate header;
+    header.N = "1";
+    header.NA = "提现";
+    header.bz = 6;
+    ASSERT_TRUE(InsertTemplate(header, db));
+    CEntryTemplateLine line;
+    line.RN = "1";
+    line.MRY = "提现";
+    line.KNO = "1001";
+    line.FML = "8";
+    ASSERT_TRUE(InsertTemplateLine("1", line, db));
+
+    CStringArrayEx params;
+    params.Add("01_0001");
+    CQxDoc* doc = type->OpenTableDocumentWith(type->m_entries[0], params, TRUE);
+    ASSERT_TRUE(doc);
+    vxtest::ProcessEvents();
+    auto* frame = dynamic_cast<CQxzwpzChild*>(main->MDIGetActive());
+    ASSERT_TRUE(frame && frame->GetFetchFlagCombo());
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CQxzwpzView*>(doc->GetNextView(pos));
+    ASSERT_TRUE(view);
+    view->MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& chooser = dynamic_cast<CEntryTemplateDlg&>(d);
+        chooser.m_templateList.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        chooser.SendMessage(WM_COMMAND, IDOK);
+    });
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.SendMessage(WM_COMMAND, IDOK);
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    view->SendMessage(WM_COMMAND, 43505, 0);
+    EXPECT_EQ(dynamic_cast<CQxzwpzDoc*>(doc)->header.bz, CString("6"));
+    EXPECT_EQ(frame->GetFetchFlagCombo()->GetCurSel(), 6);
+    EXPECT_TRUE(view->IsEdited());
 }
