@@ -1,17 +1,18 @@
 #include "ledger/accounts/ui/AstCardChildFrm.h"
 
-#include "docframe/ui/card/QxCardView.h"
+#include "ledger/accounts/ui/AstCardFrmView.h"
+#include "ledger/accounts/ui/AstCardListView.h"
+
 #include "res/ResourceIds.h"
-#include "ui/QxListView.h"
 
 IMPLEMENT_DYNCREATE(CAstCardChildFrm, CFormChildFrm)
 
 CAstCardChildFrm::CAstCardChildFrm() = default;
 CAstCardChildFrm::~CAstCardChildFrm() = default;
 
-CRuntimeClass* CAstCardChildFrm::ListViewClass() { return RUNTIME_CLASS(CQxListView); }
+CRuntimeClass* CAstCardChildFrm::ListViewClass() { return RUNTIME_CLASS(CAstCardListView); }
 
-CRuntimeClass* CAstCardChildFrm::FormViewClass() { return RUNTIME_CLASS(CQxCardView); }
+CRuntimeClass* CAstCardChildFrm::FormViewClass() { return RUNTIME_CLASS(CAstCardFrmView); }
 
 int CAstCardChildFrm::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_nResourceID = kResourceId;

@@ -13,13 +13,13 @@
 
 namespace {
 
-CFormFormula Column(int type, int fact, const char* descriptor, int decimals = 0) {
+CFormFormula SearchColumn(int type, int fact, const char* descriptor, int decimals = 0) {
     CFormFormula f;
     f.Set(type, fact, decimals, decimals, descriptor);
     return f;
 }
 
-CFormHeadNote Field(int tail, int place, const char* prompt, const char* words) {
+CFormHeadNote SearchField(int tail, int place, const char* prompt, const char* words) {
     CFormHeadNote n;
     n.Set(tail, 0, place, 1, 0, prompt, words);
     return n;
@@ -56,15 +56,15 @@ void CMarkyDoc::DefaultTemplateRow(CFormTemplate& form) {
 }
 
 void CMarkyDoc::DefaultColumns(CFormTemplate& form) {
-    form.formulas.Add(Column(kYearField, 404, "年/STRING/MID"));
-    form.formulas.Add(Column(kMonthField + 100, 202, "月/STRING/MID"));
-    form.formulas.Add(Column(kDayField + 100, 202, "日/STRING/MID"));
-    form.formulas.Add(Column(kNumberField, 404, "凭证\\号码/STRING/MID"));
-    form.formulas.Add(Column(kAccountField + 100, 3030, "账户代码/STRING/LEFT"));
-    form.formulas.Add(Column(kNameField, 3030, "账 户 名 称/STRING/LEFT"));
-    form.formulas.Add(Column(kSummaryField + 100, 4040, "摘        要/STRING/LEFT"));
-    form.formulas.Add(Column(kDirectionField + 100, 202, "金额方向/STRING/MID"));
-    form.formulas.Add(Column(kAmountField, 1212, "金      额/NUMBER/RIGHT", 2));
+    form.formulas.Add(SearchColumn(kYearField, 404, "年/STRING/MID"));
+    form.formulas.Add(SearchColumn(kMonthField + 100, 202, "月/STRING/MID"));
+    form.formulas.Add(SearchColumn(kDayField + 100, 202, "日/STRING/MID"));
+    form.formulas.Add(SearchColumn(kNumberField, 404, "凭证\\号码/STRING/MID"));
+    form.formulas.Add(SearchColumn(kAccountField + 100, 3030, "账户代码/STRING/LEFT"));
+    form.formulas.Add(SearchColumn(kNameField, 3030, "账 户 名 称/STRING/LEFT"));
+    form.formulas.Add(SearchColumn(kSummaryField + 100, 4040, "摘        要/STRING/LEFT"));
+    form.formulas.Add(SearchColumn(kDirectionField + 100, 202, "金额方向/STRING/MID"));
+    form.formulas.Add(SearchColumn(kAmountField, 1212, "金      额/NUMBER/RIGHT", 2));
     CQxDoc::DefaultColumns(form);
 }
 
@@ -84,10 +84,10 @@ int CMarkyDoc::IsColumnShown(CFormTemplate& form, int column) {
 
 void CMarkyDoc::DefaultHeadFootFields(CFormTemplate& form) {
     const CFormHeadNote fields[] = {
-        Field(0, 0, "条件", "系统生成"),         Field(0, 90, "页码", "第 #pp 页"),
-        Field(0, 91, "套打页码", "#pp"),         Field(1, 0, "主管前导", "会计主管："),
-        Field(1, 10, "主管名", "系统生成"),      Field(1, 80, "制表员前导", "制表："),
-        Field(1, 88, "操作员(制表)", ""),
+        SearchField(0, 0, "条件", "系统生成"),         SearchField(0, 90, "页码", "第 #pp 页"),
+        SearchField(0, 91, "套打页码", "#pp"),         SearchField(1, 0, "主管前导", "会计主管："),
+        SearchField(1, 10, "主管名", "系统生成"),      SearchField(1, 80, "制表员前导", "制表："),
+        SearchField(1, 88, "操作员(制表)", ""),
     };
     for (const CFormHeadNote& f : fields) form.headNotes.Add(f);
 }

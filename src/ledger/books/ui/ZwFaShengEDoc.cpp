@@ -50,7 +50,7 @@ const ColumnDefault kColumns[] = {
     {"期末余额/NUMBER/RIGHT", 126, 1212, 2, 2, false, false},
 };
 
-CFormHeadNote Field(int tail, int row, int place, const char* prompt, const char* words) {
+CFormHeadNote BalanceField(int tail, int row, int place, const char* prompt, const char* words) {
     CFormHeadNote n;
     n.Set(tail, row, place, 1, 0, prompt, words);
     return n;
@@ -63,7 +63,7 @@ CString Flag(int value) {
 }
 
 // Header blocks in display positions counted from 1 and header rows 1..H.
-void AddBlock(CFormTemplate& form, int firstColumn, int lastColumn, int firstRow, int lastRow, const CString& text) {
+void BalanceBlock(CFormTemplate& form, int firstColumn, int lastColumn, int firstRow, int lastRow, const CString& text) {
     CFormTopWord block;
     block.Set(firstColumn + 1, firstRow, lastColumn + 1, lastRow, text);
     form.topWords.Add(block);
@@ -129,12 +129,12 @@ int CZwFaShengEDoc::IsColumnShown(CFormTemplate& form, int column) {
 
 void CZwFaShengEDoc::DefaultHeadFootFields(CFormTemplate& form) {
     const CFormHeadNote fields[] = {
-        Field(0, 0, 1, "账户代码前导", "账户代码："), Field(0, 0, 10, "账户代码", "系统生成"),
-        Field(0, 1, 1, "账户名称前导", "账户名称："), Field(0, 1, 10, "账户名称", "系统生成"),
-        Field(0, 1, 40, "日期", "系统生成"),          Field(0, 1, 85, "页码", "第 #pp 页"),
-        Field(0, 1, 86, "套打页码", "#pp"),           Field(1, 0, 0, "主管前导", "会计主管："),
-        Field(1, 0, 10, "主管名", "系统生成"),        Field(1, 0, 80, "制表员前导", "制表："),
-        Field(1, 0, 88, "操作员(制表)", ""),
+        BalanceField(0, 0, 1, "账户代码前导", "账户代码："), BalanceField(0, 0, 10, "账户代码", "系统生成"),
+        BalanceField(0, 1, 1, "账户名称前导", "账户名称："), BalanceField(0, 1, 10, "账户名称", "系统生成"),
+        BalanceField(0, 1, 40, "日期", "系统生成"),          BalanceField(0, 1, 85, "页码", "第 #pp 页"),
+        BalanceField(0, 1, 86, "套打页码", "#pp"),           BalanceField(1, 0, 0, "主管前导", "会计主管："),
+        BalanceField(1, 0, 10, "主管名", "系统生成"),        BalanceField(1, 0, 80, "制表员前导", "制表："),
+        BalanceField(1, 0, 88, "操作员(制表)", ""),
     };
     for (const CFormHeadNote& f : fields) form.headNotes.Add(f);
 }
@@ -295,11 +295,11 @@ void CZwFaShengEDoc::MakeDefaultTopWords(CFormTemplate& form) {
             return;
         }
         if (!split) {
-            AddBlock(form, first, first + shown - 1, 1, rowsH, caption);
+            BalanceBlock(form, first, first + shown - 1, 1, rowsH, caption);
             return;
         }
-        AddBlock(form, first, first + shown - 1, 1, half, caption);
-        for (int i = 0; i < shown; ++i) AddBlock(form, first + i, first + i, half + 1, rowsH, lowerLabel(found[i]));
+        BalanceBlock(form, first, first + shown - 1, 1, half, caption);
+        for (int i = 0; i < shown; ++i) BalanceBlock(form, first + i, first + i, half + 1, rowsH, lowerLabel(found[i]));
     };
 
     // The account.
@@ -308,7 +308,7 @@ void CZwFaShengEDoc::MakeDefaultTopWords(CFormTemplate& form) {
     if (name >= 0)
         AddFieldTopWords(form, 2, kCodeField, kNameField);
     else if (code >= 0)
-        AddBlock(form, code, code, 1, rowsH, "账    户");
+        BalanceBlock(form, code, code, 1, rowsH, "账    户");
     // The opening balance.
     group("期初余额", 1, k > 0, {4, 30, 40, 20});
     // The turnover.
@@ -319,8 +319,8 @@ void CZwFaShengEDoc::MakeDefaultTopWords(CFormTemplate& form) {
         int first = -1;
         CLongArray found;
         if (LocateColumnGroup(form, first, found, 2, 23, 24) && found.GetSize() == 2 && rowsH >= 2) {
-            AddBlock(form, first, first + 1, 1, half, "发  生  额");
-            for (int i = 0; i < 2; ++i) AddBlock(form, first + i, first + i, half + 1, rowsH, found[i] == 23 ? "借方" : "贷方");
+            BalanceBlock(form, first, first + 1, 1, half, "发  生  额");
+            for (int i = 0; i < 2; ++i) BalanceBlock(form, first + i, first + i, half + 1, rowsH, found[i] == 23 ? "借方" : "贷方");
         } else {
             AddFieldTopWords(form, 2, 23, 24);
         }

@@ -23,13 +23,13 @@ namespace {
 constexpr int kAmountDecimals = 2;
 constexpr int kFigureDecimals = 4;
 
-CFormFormula Column(int type, int fact, int less, int more, const CString& descriptor) {
+CFormFormula BookColumn(int type, int fact, int less, int more, const CString& descriptor) {
     CFormFormula f;
     f.Set(type, fact, less, more, descriptor);
     return f;
 }
 
-CFormHeadNote Field(int tail, int row, int place, const char* prompt, const char* words) {
+CFormHeadNote BookField(int tail, int row, int place, const char* prompt, const char* words) {
     CFormHeadNote n;
     n.Set(tail, row, place, 1, 0, prompt, words);
     return n;
@@ -144,28 +144,28 @@ void CZwSanLDoc::DefaultColumns(CFormTemplate& form) {
     const CString q = FigureCaption(kind) + "/NUMBER/RIGHT";
     const CString p = PriceCaption(kind) + "/NUMBER/RIGHT";
     CFormFormulaArray& c = form.formulas;
-    c.Add(Column(kYearField, 404, 0, 0, "年/STRING/MID"));
-    c.Add(Column(kMonthField + 100, 202, 0, 0, "月/STRING/MID"));
-    c.Add(Column(kDayField + 100, 202, 0, 0, "日/STRING/MID"));
-    c.Add(Column(kVoucherField, 404, 0, 0, "凭证\\号码/STRING/MID"));
-    c.Add(Column(kSummaryField + 100, 4040, 0, 0, "摘        要/STRING/LEFT"));
+    c.Add(BookColumn(kYearField, 404, 0, 0, "年/STRING/MID"));
+    c.Add(BookColumn(kMonthField + 100, 202, 0, 0, "月/STRING/MID"));
+    c.Add(BookColumn(kDayField + 100, 202, 0, 0, "日/STRING/MID"));
+    c.Add(BookColumn(kVoucherField, 404, 0, 0, "凭证\\号码/STRING/MID"));
+    c.Add(BookColumn(kSummaryField + 100, 4040, 0, 0, "摘        要/STRING/LEFT"));
     if (figures) {
-        c.Add(Column(kDebitQuantityField + 100, 1010, 0, 4, q));
-        c.Add(Column(kDebitPriceField + 100, 1010, 2, 4, p));
+        c.Add(BookColumn(kDebitQuantityField + 100, 1010, 0, 4, q));
+        c.Add(BookColumn(kDebitPriceField + 100, 1010, 2, 4, p));
     }
-    if (!multi) c.Add(Column(kDebitField, 1212, 2, 2, "借方发生额/NUMBER/RIGHT"));
+    if (!multi) c.Add(BookColumn(kDebitField, 1212, 2, 2, "借方发生额/NUMBER/RIGHT"));
     if (figures) {
-        c.Add(Column(kCreditQuantityField + 100, 1010, 0, 4, q));
-        c.Add(Column(kCreditPriceField + 100, 1010, 2, 4, p));
+        c.Add(BookColumn(kCreditQuantityField + 100, 1010, 0, 4, q));
+        c.Add(BookColumn(kCreditPriceField + 100, 1010, 2, 4, p));
     }
-    if (!multi) c.Add(Column(kCreditField, 1212, 2, 2, "贷方发生额/NUMBER/RIGHT"));
-    c.Add(Column(kDirectionField, 303, 0, 0, "余额方向/STRING/MID"));
+    if (!multi) c.Add(BookColumn(kCreditField, 1212, 2, 2, "贷方发生额/NUMBER/RIGHT"));
+    c.Add(BookColumn(kDirectionField, 303, 0, 0, "余额方向/STRING/MID"));
     if (figures) {
-        c.Add(Column(kBalanceQuantityField + 100, 1010, 0, 4, q));
-        c.Add(Column(kBalancePriceField + 100, 1010, 2, 4, p));
+        c.Add(BookColumn(kBalanceQuantityField + 100, 1010, 0, 4, q));
+        c.Add(BookColumn(kBalancePriceField + 100, 1010, 2, 4, p));
     }
-    c.Add(Column(kBalanceField, 1212, 2, 2, "余      额/NUMBER/RIGHT"));
-    c.Add(Column(kOperatorField, 303, 0, 0, "操\\作\\员/STRING/MID"));
+    c.Add(BookColumn(kBalanceField, 1212, 2, 2, "余      额/NUMBER/RIGHT"));
+    c.Add(BookColumn(kOperatorField, 303, 0, 0, "操\\作\\员/STRING/MID"));
     CQxDoc::DefaultColumns(form);
 }
 
@@ -196,21 +196,21 @@ int CZwSanLDoc::IsColumnShown(CFormTemplate& form, int column) {
 void CZwSanLDoc::DefaultHeadFootFields(CFormTemplate& form) {
     const int kind = form.nForm;
     CFormHeadNoteArray& n = form.headNotes;
-    n.Add(Field(0, 0, 1, "账户代码前导", "账户代码："));
-    n.Add(Field(0, 0, 10, "账户代码", "系统生成"));
-    n.Add(Field(0, 1, 1, "账户名称前导", "账户名称："));
-    n.Add(Field(0, 1, 10, "账户名称", "系统生成"));
-    n.Add(Field(0, 0, 45, "日期", "系统生成"));
+    n.Add(BookField(0, 0, 1, "账户代码前导", "账户代码："));
+    n.Add(BookField(0, 0, 10, "账户代码", "系统生成"));
+    n.Add(BookField(0, 1, 1, "账户名称前导", "账户名称："));
+    n.Add(BookField(0, 1, 10, "账户名称", "系统生成"));
+    n.Add(BookField(0, 0, 45, "日期", "系统生成"));
     if (kind != kThreeColumn && kind != kMultiColumn) {
-        n.Add(Field(0, 0, 80, "辅助核算类型名", kind == kForeignCurrency ? "币    种：" : "数量单位："));
-        n.Add(Field(0, 0, 88, "辅助核算", "系统生成"));
+        n.Add(BookField(0, 0, 80, "辅助核算类型名", kind == kForeignCurrency ? "币    种：" : "数量单位："));
+        n.Add(BookField(0, 0, 88, "辅助核算", "系统生成"));
     }
-    n.Add(Field(0, 1, 88, "页码", "第 #pc#pp 页"));
-    n.Add(Field(0, 1, 89, "套打页码", "#pc#pp"));
-    n.Add(Field(1, 0, 0, "主管前导", "会计主管："));
-    n.Add(Field(1, 0, 10, "主管名", "系统生成"));
-    n.Add(Field(1, 0, 80, "制表员前导", "制表："));
-    n.Add(Field(1, 0, 88, "操作员(制表)", ""));
+    n.Add(BookField(0, 1, 88, "页码", "第 #pc#pp 页"));
+    n.Add(BookField(0, 1, 89, "套打页码", "#pc#pp"));
+    n.Add(BookField(1, 0, 0, "主管前导", "会计主管："));
+    n.Add(BookField(1, 0, 10, "主管名", "系统生成"));
+    n.Add(BookField(1, 0, 80, "制表员前导", "制表："));
+    n.Add(BookField(1, 0, 88, "操作员(制表)", ""));
 }
 
 int CZwSanLDoc::OpenWithParams(CStringArrayEx params) {
@@ -478,7 +478,7 @@ struct HeaderRows {
     int top;
 };
 
-void AddBlock(CFormTemplate& form, int col1, int row1, int col2, int row2, const CString& words) {
+void BookBlock(CFormTemplate& form, int col1, int row1, int col2, int row2, const CString& words) {
     CFormTopWord block;
     block.Set(col1, row1, col2, row2, words);
     form.topWords.Add(block);
@@ -490,8 +490,8 @@ void AddGroupBlocks(CFormTemplate& form, int first, const CLongArray& codes, con
                     CaptionOf captionOf) {
     const HeaderRows h(form);
     const int n = static_cast<int>(codes.GetSize());
-    AddBlock(form, first + 1, 1, first + n, h.top, top);
-    for (int k = 0; k < n; ++k) AddBlock(form, first + 1 + k, h.top + 1, first + 1 + k, h.all, captionOf(codes[k]));
+    BookBlock(form, first + 1, 1, first + n, h.top, top);
+    for (int k = 0; k < n; ++k) BookBlock(form, first + 1 + k, h.top + 1, first + 1 + k, h.all, captionOf(codes[k]));
 }
 
 CString DateCaption(int code) {
@@ -524,7 +524,7 @@ void AddBalanceTopWords(CZwSanLDoc& doc, CFormTemplate& form, const CString& cap
     CLongArray found;
     if (LocateColumnGroup(form, first, found, 2, CZwSanLDoc::kDirectionField, CZwSanLDoc::kBalanceField) &&
         found.GetSize() == 2) {
-        AddBlock(form, first + 1, 1, first + 2, form.nTopNum, caption);
+        BookBlock(form, first + 1, 1, first + 2, form.nTopNum, caption);
         return;
     }
     doc.AddFieldTopWords(form, 2, CZwSanLDoc::kDirectionField, CZwSanLDoc::kBalanceField);
@@ -781,7 +781,7 @@ void CZwSanLDoc::InsertPageColumns() {
             if (k >= ColumnCaptions.GetSize()) break;
             const int width = k < ColumnWidths.GetSize() ? ColumnWidths[k] : 10;
             formTemplate.formulas.InsertAt(balance + 1 + i,
-                                           Column(100, width * 100 + 12, 2, 2, ColumnCaptions[k] + "/NUMBER/RIGHT"));
+                                           BookColumn(100, width * 100 + 12, 2, 2, ColumnCaptions[k] + "/NUMBER/RIGHT"));
         }
     }
     BuildColumns();
@@ -803,10 +803,10 @@ void CZwSanLDoc::InsertPageColumns() {
     for (const auto& side : sides) {
         if (side.count <= 0) continue;
         const int first = FirstColumnPos + side.offset + 1;
-        AddBlock(formTemplate, first, 1, first + side.count - 1, h.top, side.top);
+        BookBlock(formTemplate, first, 1, first + side.count - 1, h.top, side.top);
         for (int j = 0; j < side.count; ++j) {
             const int k = PageFirstColumn + side.offset + j;
-            AddBlock(formTemplate, first + j, h.top + 1, first + j, h.all,
+            BookBlock(formTemplate, first + j, h.top + 1, first + j, h.all,
                      k < ColumnCaptions.GetSize() ? SplitCaption(ColumnCaptions[k]) : CString());
         }
     }

@@ -11,13 +11,13 @@
 
 namespace {
 
-CFormFormula Column(int type, int fact, const char* descriptor) {
+CFormFormula ListColumn(int type, int fact, const char* descriptor) {
     CFormFormula f;
     f.Set(type, fact, 0, 0, descriptor);
     return f;
 }
 
-CFormHeadNote Field(int tail, int place, const char* prompt, const char* words) {
+CFormHeadNote ListField(int tail, int place, const char* prompt, const char* words) {
     CFormHeadNote n;
     n.Set(tail, 0, place, 1, 0, prompt, words);
     return n;
@@ -63,12 +63,12 @@ void CZwSubtPrnDoc::DefaultTemplateRow(CFormTemplate& form) {
 }
 
 void CZwSubtPrnDoc::DefaultColumns(CFormTemplate& form) {
-    form.formulas.Add(Column(kCodeField, 1414, "账户代码/CLASSNOSTRING/LEFT"));
-    form.formulas.Add(Column(kNameField, 4550, "账 户 名 称/STRING/LEFT"));
-    form.formulas.Add(Column(kLevelField, 404, "级别/STRING/MID"));
-    form.formulas.Add(Column(100 + kMultiColumnField, 404, "多栏/STRING/MID"));
-    form.formulas.Add(Column(100 + kDirectionField, 808, "多栏方向/STRING/MID"));
-    form.formulas.Add(Column(100 + kKindField, 1010, "数量或外币/STRING/LEFT"));
+    form.formulas.Add(ListColumn(kCodeField, 1414, "账户代码/CLASSNOSTRING/LEFT"));
+    form.formulas.Add(ListColumn(kNameField, 4550, "账 户 名 称/STRING/LEFT"));
+    form.formulas.Add(ListColumn(kLevelField, 404, "级别/STRING/MID"));
+    form.formulas.Add(ListColumn(100 + kMultiColumnField, 404, "多栏/STRING/MID"));
+    form.formulas.Add(ListColumn(100 + kDirectionField, 808, "多栏方向/STRING/MID"));
+    form.formulas.Add(ListColumn(100 + kKindField, 1010, "数量或外币/STRING/LEFT"));
     CQxDoc::DefaultColumns(form);
 }
 
@@ -80,10 +80,10 @@ int CZwSubtPrnDoc::IsColumnShown(CFormTemplate& form, int column) {
 
 void CZwSubtPrnDoc::DefaultHeadFootFields(CFormTemplate& form) {
     const CFormHeadNote fields[] = {
-        Field(0, 0, "主体名", "系统生成"),     Field(0, 40, "日期", "系统生成"),
-        Field(0, 88, "页码", "第 #pp 页"),     Field(0, 89, "套打页码", "#pp"),
-        Field(1, 0, "主管前导", "会计主管："), Field(1, 10, "主管名", "系统生成"),
-        Field(1, 80, "制表员前导", "制表："),  Field(1, 88, "操作员(制表)", ""),
+        ListField(0, 0, "主体名", "系统生成"),     ListField(0, 40, "日期", "系统生成"),
+        ListField(0, 88, "页码", "第 #pp 页"),     ListField(0, 89, "套打页码", "#pp"),
+        ListField(1, 0, "主管前导", "会计主管："), ListField(1, 10, "主管名", "系统生成"),
+        ListField(1, 80, "制表员前导", "制表："),  ListField(1, 88, "操作员(制表)", ""),
     };
     for (const CFormHeadNote& f : fields) form.headNotes.Add(f);
 }
