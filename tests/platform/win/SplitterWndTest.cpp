@@ -3,6 +3,7 @@
 // reaching them, moving between them, and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -104,11 +105,14 @@ TEST_F(SplitterWndTest, PanesAreTheFramesViewsSideBySide) {
     EXPECT_EQ(frame->GetActiveView(), right);
     splitter.ActivateNext(TRUE);
     EXPECT_EQ(frame->GetActiveView(), left);
+    // A window the window manager has not activated takes no application focus and
+    // announces no change: the test announces it as an activated window would.
     right->SetFocus();
     vxtest::ProcessEvents();
-    if (CWnd::GetFocus() == right) {
-        EXPECT_EQ(frame->GetActiveView(), right);
+    if (QApplication::focusWidget() != right->GetWidget()) {
+        Q_EMIT qApp->focusChanged(left->GetWidget(), right->GetWidget());
     }
+    EXPECT_EQ(frame->GetActiveView(), right);
 
     // A pane is made once; only one row or one column is made.
     EXPECT_FALSE(splitter.CreateView(0, 0, RUNTIME_CLASS(LeftView), CSize(10, 10), nullptr));
