@@ -63,7 +63,7 @@ public:
     double zt = 0;   // months of one run, or the workload of this run (method 1)
     double my = 0;   // carried unchanged
     CString KNO;   // the asset's account; key
-    CString ggtz;  // specification
+    CString ggtz;  // model and size
     CString cfdd;  // location
     CString sybm;  // department
     CString dw;    // unit of the quantity
