@@ -499,7 +499,7 @@ TEST_F(AstCardViewsTest, PickersFillTheFieldAndEnterMovesOnOnlyFromALowestLevelA
     form->SendMessage(WM_COMMAND, vxres::IDC_AST_ACCUMULATED_PICK);
     EXPECT_EQ(Get(vxres::IDC_AST_ACCUMULATED), CString("1712-1"));
 
-    // Enter in the code field with a lowest-level account: on to the specification.
+    // Enter in the code field with a lowest-level account: on to the model-and-size field.
     const std::size_t dialogs = prompts.modalTemplates.size();
     form->GetDlgItem(vxres::IDC_AST_CODE)->SetFocus();
     vxtest::PressKey(form->GetDlgItem(vxres::IDC_AST_CODE), Qt::Key_Return);
