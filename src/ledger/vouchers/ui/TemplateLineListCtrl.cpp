@@ -22,11 +22,6 @@ void WriteLineLog(const CString& note) {
 }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTemplateLineListCtrl, CQxListCtrl)
-    ON_NOTIFY_REFLECT(NM_CLICK, OnClickList)
-    ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClickList)
-END_MESSAGE_MAP()
-
 void CTemplateLineListCtrl::Reload() {
     m_lines.RemoveAll();
     DeleteAllItems();
@@ -191,30 +186,5 @@ void CTemplateLineListCtrl::OnPaste() {
         SelectLine(last);
         WriteLineLog("从" + source + "粘贴凭证分录模板记录");
     }
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateLineListCtrl::OnSelectAll() {
-    CQxListCtrl::OnSelectAll();
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateLineListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    CQxListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateLineListCtrl::OnSetFocus(CWnd* pOldWnd) {
-    CQxListCtrl::OnSetFocus(pOldWnd);
-    if (m_pDlg) m_pDlg->SetActiveList(0);
-}
-
-void CTemplateLineListCtrl::OnClickList(NMHDR* pNMHDR, LRESULT* pResult) {
-    OnClick(pNMHDR, pResult);
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateLineListCtrl::OnRightClickList(NMHDR*, LRESULT* pResult) {
-    if (pResult) *pResult = 0;
     if (m_pDlg) m_pDlg->UpdateButtons();
 }

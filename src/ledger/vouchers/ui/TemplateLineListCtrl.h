@@ -19,13 +19,12 @@
 
 #include "ledger/vouchers/EntryTemplateLine.h"
 #include "platform/base/String.h"
-#include "ui/QxListCtrl.h"
+#include "ledger/vouchers/ui/TemplateListBase.h"
 
-class CEntryTemplateDlg;
-class CDaoDatabase;
-
-class CTemplateLineListCtrl : public CQxListCtrl {
+class CTemplateLineListCtrl : public CTemplateListBase {
 public:
+    CTemplateLineListCtrl() : CTemplateListBase(0) {}
+
     static constexpr UINT kClipboardFormat = 525;
 
     // Reads the lines of m_strTemplate again and shows them.
@@ -44,21 +43,10 @@ public:
     void OnModify() override;
     void OnDelete() override;
     void OnPaste() override;
-    void OnSelectAll() override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
 
-    CEntryTemplateDlg* m_pDlg = nullptr;
-    BOOL m_bEditRight = FALSE;
-    CDaoDatabase* m_pDatabase = nullptr;
     CString m_strTemplate;
     CEntryTemplateLine m_current;
     CEntryTemplateLineArray m_lines;
-
-protected:
-    void OnClickList(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnRightClickList(NMHDR* pNMHDR, LRESULT* pResult);
-    DECLARE_MESSAGE_MAP()
 
 private:
     // Exactly one template is selected in the dialog's template list.

@@ -23,11 +23,6 @@ void WriteTemplateLog(const CString& note) {
 }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CTemplateListCtrl, CQxListCtrl)
-    ON_NOTIFY_REFLECT(NM_CLICK, OnClickList)
-    ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClickList)
-END_MESSAGE_MAP()
-
 void CTemplateListCtrl::Reload() {
     m_records.RemoveAll();
     DeleteAllItems();
@@ -204,30 +199,5 @@ void CTemplateListCtrl::OnPaste() {
         if (m_pDlg) m_pDlg->FollowSelectedTemplate();
         WriteTemplateLog("从" + source + "粘贴凭证分录模板");
     }
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateListCtrl::OnSelectAll() {
-    CQxListCtrl::OnSelectAll();
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    CQxListCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateListCtrl::OnSetFocus(CWnd* pOldWnd) {
-    CQxListCtrl::OnSetFocus(pOldWnd);
-    if (m_pDlg) m_pDlg->SetActiveList(1);
-}
-
-void CTemplateListCtrl::OnClickList(NMHDR* pNMHDR, LRESULT* pResult) {
-    OnClick(pNMHDR, pResult);
-    if (m_pDlg) m_pDlg->UpdateButtons();
-}
-
-void CTemplateListCtrl::OnRightClickList(NMHDR*, LRESULT* pResult) {
-    if (pResult) *pResult = 0;
     if (m_pDlg) m_pDlg->UpdateButtons();
 }

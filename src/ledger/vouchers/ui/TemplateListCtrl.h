@@ -18,13 +18,12 @@
 //     from this file is refused.
 
 #include "ledger/vouchers/EntryTemplate.h"
-#include "ui/QxListCtrl.h"
+#include "ledger/vouchers/ui/TemplateListBase.h"
 
-class CEntryTemplateDlg;
-class CDaoDatabase;
-
-class CTemplateListCtrl : public CQxListCtrl {
+class CTemplateListCtrl : public CTemplateListBase {
 public:
+    CTemplateListCtrl() : CTemplateListBase(1) {}
+
     static constexpr UINT kClipboardFormat = 524;
 
     // Reads the templates again and shows them.
@@ -44,19 +43,8 @@ public:
     void OnModify() override;
     void OnDelete() override;
     void OnPaste() override;
-    void OnSelectAll() override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
 
-    CEntryTemplateDlg* m_pDlg = nullptr;
-    BOOL m_bEditRight = FALSE;
     BOOL m_bChoose = FALSE;
-    CDaoDatabase* m_pDatabase = nullptr;
     CEntryTemplate m_current;
     CEntryTemplateArray m_records;
-
-protected:
-    void OnClickList(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnRightClickList(NMHDR* pNMHDR, LRESULT* pResult);
-    DECLARE_MESSAGE_MAP()
 };
