@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "platform/win/Button.h"
 #include "platform/win/DC.h"
 #include "platform/win/DockBar.h"
 #include "platform/win/DockContext.h"
@@ -15,6 +16,7 @@
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/MiniFrame.h"
 #include "platform/win/Resources.h"
+#include "platform/win/TabCtrl.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxBar.h"
@@ -405,6 +407,24 @@ TEST_F(QxBarTest, CaptionButtonsAreAlwaysEnabled) {
     bar->OnUpdateCmdUI(frame, TRUE);
     EXPECT_TRUE(bar->m_btnHide.IsWindowEnabled());
     EXPECT_TRUE(bar->m_btnMin.IsWindowEnabled());
+}
+
+// Without an update handler only push buttons are greyed: the module tab bar's
+// tab control must stay usable through every idle update.
+TEST_F(QxBarTest, IdleUpdateGreysOnlyPushButtonsWithoutHandler) {
+    CTabCtrl tabs;
+    CButton push, check, radio;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), bar, 1300));
+    ASSERT_TRUE(push.Create("push", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 20, 40, 40), bar, 1301));
+    ASSERT_TRUE(check.Create("check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 40, 40, 60), bar, 1302));
+    ASSERT_TRUE(radio.Create("radio", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 60, 40, 80), bar, 1303));
+    for (int round = 0; round < 2; ++round) {
+        bar->OnUpdateCmdUI(frame, TRUE);
+        EXPECT_TRUE(tabs.IsWindowEnabled());
+        EXPECT_FALSE(push.IsWindowEnabled());
+        EXPECT_TRUE(check.IsWindowEnabled());
+        EXPECT_TRUE(radio.IsWindowEnabled());
+    }
 }
 
 TEST_F(QxBarTest, ContextMenuOnlyWithAMenuId) {

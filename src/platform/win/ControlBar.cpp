@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/win/Button.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/DockBar.h"
@@ -133,7 +134,23 @@ void CControlBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) {
         ui.m_pOther = c;
         // The bar's own commands first, then the routing of the target.
         if (OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui)) continue;
-        if (pTarget) ui.DoUpdate(pTarget, bDisableIfNoHandler);
+        if (pTarget) ui.DoUpdate(pTarget, bDisableIfNoHandler && GreyedWithoutHandler(c));
+    }
+}
+
+// Only push buttons stand for a command that nobody may carry out: a check
+// box, a radio button or a group box works on its own, and other controls
+// (a tab control, a list) are no commands at all, so a bar never greys them
+// for want of a handler.
+BOOL CControlBar::GreyedWithoutHandler(const CWnd* pControl) {
+    const auto* button = dynamic_cast<const CButton*>(pControl);
+    if (!button) return FALSE;
+    switch (button->GetButtonStyle() & BS_TYPEMASK) {
+    case BS_AUTOCHECKBOX:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+    case BS_GROUPBOX: return FALSE;
+    default: return TRUE;
     }
 }
 

@@ -64,7 +64,9 @@ public:
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
     // Updates the bar's controls through the command routing of pTarget.
+    // Without a handler only push buttons are greyed.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler);
+    static BOOL GreyedWithoutHandler(const CWnd* pControl);
     // The inside of the bar after its borders (for the bar's own layout).
     void CalcInsideRect(CRect& rect, BOOL bHorz) const;
 
