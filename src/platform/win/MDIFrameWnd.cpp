@@ -73,3 +73,12 @@ BOOL CMDIFrameWnd::HasCommandHandler(UINT nID) const {
     if (CMDIChildWnd* child = MDIGetActive(); child && child->HasCommandHandler(nID)) return TRUE;
     return CFrameWnd::HasCommandHandler(nID);
 }
+
+BOOL CMDIFrameWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) {
+    if (CMDIChildWnd* child = MDIGetActive())
+        if (const UINT command = child->FindAccelerator(nChar, shift, ctrl, alt)) {
+            SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
+            return TRUE;
+        }
+    return CFrameWnd::TranslateAccelerator(nChar, shift, ctrl, alt);
+}

@@ -29,6 +29,9 @@ public:
     // Commands: the active child frame (its view, document and itself), then this frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
     BOOL HasCommandHandler(UINT nID) const override;
+    // Keys: the active child frame's accelerators first, then the frame's own; either
+    // command takes the frame's route (active child, this frame, the application).
+    BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) override;
 
 protected:
     CMDIClientWnd m_wndMDIClient;

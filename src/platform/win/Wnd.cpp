@@ -1224,18 +1224,22 @@ BOOL CWnd::LoadAccelTable(UINT nIDResource) {
     return m_accel != nullptr;
 }
 
-BOOL CWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) {
-    if (!m_accel) return FALSE;
+UINT CWnd::FindAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) const {
+    if (!m_accel) return 0;
     for (std::size_t i = 0; i < m_accel->count; ++i) {
         const vx::win::AccelTemplate& a = m_accel->entries[i];
         bool wantShift = a.modifiers & vx::win::FSHIFT, wantCtrl = a.modifiers & vx::win::FCONTROL,
              wantAlt = a.modifiers & vx::win::FALT;
-        if (a.key == nChar && wantShift == shift && wantCtrl == ctrl && wantAlt == alt) {
-            SendMessage(WM_COMMAND, MAKEWPARAM(a.command, 1), 0);
-            return TRUE;
-        }
+        if (a.key == nChar && wantShift == shift && wantCtrl == ctrl && wantAlt == alt) return a.command;
     }
-    return FALSE;
+    return 0;
+}
+
+BOOL CWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) {
+    const UINT command = FindAccelerator(nChar, shift, ctrl, alt);
+    if (!command) return FALSE;
+    SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
+    return TRUE;
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {

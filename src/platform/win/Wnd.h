@@ -202,6 +202,8 @@ public:
     BOOL LoadAccelTable(UINT nIDResource);
     // The command of a key with its modifiers (VK_SHIFT/VK_CONTROL/VK_MENU state), sent when found.
     virtual BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt);
+    // The command of the key in this window's accelerator table, 0 when it has none.
+    UINT FindAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) const;
 
     // Help for a context id (HELP_CONTEXT, HELP_CONTEXTPOPUP, HELP_FINDER ...): the application's help.
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);

@@ -164,6 +164,40 @@ TEST_F(FrameDocViewTest, OpensDocumentsInChildFramesAndRoutesCommandsViewDocumen
     EXPECT_EQ(view->m_updates, 2);
 }
 
+// A key pressed in a document window: the active child frame's accelerators
+// first, then the main frame's; the command takes the main frame's route.
+TEST_F(FrameDocViewTest, KeysUseTheActiveChildsAcceleratorsBeforeTheMainFrames) {
+    static const vx::win::AccelTemplate childKeys[] = {{vx::win::FCONTROL, 'P', 200}, {0, VK_F2, 201}};
+    static const vx::win::AccelTableTemplate childTable = {9310, childKeys, std::size(childKeys)};
+    static const vx::win::AccelTemplate mainKeys[] = {{vx::win::FCONTROL, 'P', 204}, {vx::win::FCONTROL, 'S', 204}};
+    static const vx::win::AccelTableTemplate mainTable = {9311, mainKeys, std::size(mainKeys)};
+    vx::win::RegisterAccelerators(&childTable);
+    vx::win::RegisterAccelerators(&mainTable);
+    ASSERT_TRUE(main->LoadAccelTable(9311));
+    CMultiDocTemplate keyed{9310, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(NoteChild), RUNTIME_CLASS(NoteView)};
+    CDocument* doc = keyed.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    CView* view = doc->GetViews()[0];
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* who;
+    } cases[] = {{Qt::Key_P, Qt::ControlModifier, "view"},
+                 {Qt::Key_F2, Qt::NoModifier, "doc only"},
+                 {Qt::Key_S, Qt::ControlModifier, "main"}};
+    for (const auto& c : cases) {
+        g_log.clear();
+        vxtest::PressKey(view, c.key, c.modifiers);
+        ASSERT_EQ(g_log.size(), 1u) << c.who;
+        EXPECT_EQ(g_log[0], CString(c.who));
+    }
+    keyed.CloseAllDocuments();
+    // Without a document window the main frame's own table answers.
+    g_log.clear();
+    vxtest::PressKey(main, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(g_log, (std::vector<CString>{"main"}));
+}
+
 TEST_F(FrameDocViewTest, SavesAndOpensThroughSerializeAndReportsUnopenableFiles) {
     auto* doc = static_cast<NoteDoc*>(tmpl.OpenDocumentFile(nullptr));
     doc->m_text = "凭证";
