@@ -138,9 +138,13 @@ QEvent* CloneEvent(QEvent* ev) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
+        // The device and the time go along: the copy updates the device's last press,
+        // and Qt tells a double click by the time since that press.
         auto* m = static_cast<QMouseEvent*>(ev);
-        return new QMouseEvent(m->type(), m->position(), m->scenePosition(), m->globalPosition(), m->button(),
-                               m->buttons(), m->modifiers());
+        auto* copy = new QMouseEvent(m->type(), m->position(), m->scenePosition(), m->globalPosition(), m->button(),
+                                     m->buttons(), m->modifiers(), m->pointingDevice());
+        copy->setTimestamp(m->timestamp());
+        return copy;
     }
     case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(ev);

@@ -1,7 +1,9 @@
 // Message maps, command routing, keys and menus of plain windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
 #include <filesystem>
@@ -198,6 +200,35 @@ TEST(Keys, AcceleratorsOfTheTopWindowTurnKeysIntoCommands) {
     vxtest::PressKey(&child, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
     EXPECT_EQ(w.log, (std::vector<CString>{"base new", "range 202"}));
     EXPECT_EQ(child.GetWindowText(), CString("n"));
+}
+
+// A window's default handling passes a mouse event on as a copy. The copy
+// must keep the time and the device of the original: Qt takes the time of the
+// device's last press to tell a double click, and a copy stamped 0 made every
+// second click on a real display a plain press.
+TEST(Mouse, TheDefaultHandlingKeepsTheTimeAndDeviceOfTheEvent) {
+    struct Recorder : QObject {
+        std::vector<std::pair<ulong, const QPointingDevice*>> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) {
+                auto* m = static_cast<QMouseEvent*>(e);
+                seen.emplace_back(m->timestamp(), m->pointingDevice());
+            }
+            return false;
+        }
+    };
+    DerivedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    Recorder recorder;
+    w.GetWidget()->installEventFilter(&recorder);  // runs before the window's own filter
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    press.setTimestamp(123456);
+    QApplication::sendEvent(w.GetWidget(), &press);
+    ASSERT_EQ(recorder.seen.size(), 2u);  // the event, then the default handling's copy
+    EXPECT_EQ(recorder.seen[1].first, 123456u);
+    EXPECT_EQ(recorder.seen[1].second, press.pointingDevice());
+    w.GetWidget()->removeEventFilter(&recorder);
 }
 
 TEST(MessageMap, MenuUpdateAsksEveryItemOfTheTarget) {
