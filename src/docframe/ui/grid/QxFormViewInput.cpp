@@ -146,10 +146,10 @@ CPoint CQxFormView::PlaceCaret(CDC* pDC, int row, int column, LPCTSTR region, in
         position = first + CharIndexAtX(x - x0, shown, region);
         ClipPosition(text, position);
     }
-    const int shownWidth = GetTextWidth(shown, region, 0);
     const LOGFONT lf = GetRegionFont(region, 0);
     if (pDC) {
-        const CRect clear(std::max(x0, x0 + shownWidth - 2), top, x0 + inner, top + lf.lfHeight);
+        // The cell's own text alone: what a view drew there (a name for a code) goes first.
+        const CRect clear(x0, top, x0 + inner, top + lf.lfHeight);
         if (!clear.IsRectEmpty()) pDC->FillSolidRect(&clear, GetSysColor(COLOR_WINDOW));
         CFont font;
         font.CreateFontIndirect(&lf);

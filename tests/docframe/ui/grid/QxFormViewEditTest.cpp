@@ -25,6 +25,40 @@ void Type(CQxFormView& v, const char* gbk) {
 
 }  // namespace
 
+namespace {
+
+// A view that shows another text in cell (0,0) than the cell holds, as the
+// balance table shows an account's name in its code column.
+class ShownTextView : public gridtest::GridView {
+public:
+    CString shown;
+    void DrawItem(CDC* pDC, int row, int column, LPCTSTR region) override {
+        if (row == 0 && column == 0 && CString(region) == "TEXT" && !shown.IsEmpty()) {
+            pDC->TextOut(GetColumnX(column, pDC->IsPrinting(), region, row, 1), GetLineY(row, pDC, region), shown);
+            return;
+        }
+        gridtest::GridView::DrawItem(pDC, row, column, region);
+    }
+};
+using ShownTextFixture = gridtest::BasicGridFixture<ShownTextView>;
+
+}  // namespace
+
+// The current cell shows the cell's own text, and only that: what the view
+// drew there before is cleared, never left under the text.
+TEST_F(ShownTextFixture, TheCurrentCellShowsItsOwnTextAlone) {
+    Make(3, 10);
+    view.cells[0][0] = "iiii";
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    CRect cell = view.GetCellRect(0, 0, "TEXT", nullptr);
+    const QRect area(cell.left, cell.top, cell.Width(), cell.Height());
+    const QImage plain = view.GetWidget()->grab(area).toImage();
+    view.shown = "WWWWWWWW";
+    view.Invalidate(TRUE);
+    const QImage drawnOver = view.GetWidget()->grab(area).toImage();
+    EXPECT_EQ(plain, drawnOver);
+}
+
 TEST_F(GridFixture, TypingFollowsTheCellTypeAndNeverSplitsACharacter) {
     Make(3, 10);
     view.types = {"NUMBER", "STRING", "STRING"};
