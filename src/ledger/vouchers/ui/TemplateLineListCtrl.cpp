@@ -75,10 +75,6 @@ BOOL CTemplateLineListCtrl::IsCommandAllowed(UINT nID) {
 
 UINT CTemplateLineListCtrl::GetClipboardFormat() { return kClipboardFormat; }
 
-CString CTemplateLineListCtrl::GetDatabasePath() {
-    return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetName() : CString();
-}
-
 void CTemplateLineListCtrl::GetIcons(CUIntArray& icons) { icons.Add(kLineRowIcon); }
 
 void CTemplateLineListCtrl::OnNew() {

@@ -1,6 +1,7 @@
 #include "ledger/vouchers/ui/TemplateListBase.h"
 
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
+#include "platform/dao/DaoDatabase.h"
 
 BEGIN_MESSAGE_MAP(CTemplateListBase, CQxListCtrl)
     ON_NOTIFY_REFLECT(NM_CLICK, OnClickList)
@@ -34,4 +35,8 @@ void CTemplateListBase::OnClickList(NMHDR* pNMHDR, LRESULT* pResult) {
 void CTemplateListBase::OnRightClickList(NMHDR*, LRESULT* pResult) {
     if (pResult) *pResult = 0;
     UpdateDialogButtons();
+}
+
+CString CTemplateListBase::GetDatabasePath() {
+    return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetName() : CString();
 }

@@ -16,6 +16,8 @@ public:
     void OnSelectAll() override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    // The open year file that the rows come from (and clipboard rows name).
+    CString GetDatabasePath() override;
 
     CEntryTemplateDlg* m_pDlg = nullptr;
     BOOL m_bEditRight = FALSE;

@@ -73,10 +73,6 @@ BOOL CTemplateListCtrl::IsCommandAllowed(UINT nID) {
 
 UINT CTemplateListCtrl::GetClipboardFormat() { return kClipboardFormat; }
 
-CString CTemplateListCtrl::GetDatabasePath() {
-    return m_pDatabase && m_pDatabase->IsOpen() ? m_pDatabase->GetName() : CString();
-}
-
 void CTemplateListCtrl::GetIcons(CUIntArray& icons) { icons.Add(kTemplateRowIcon); }
 
 void CTemplateListCtrl::OnNew() {

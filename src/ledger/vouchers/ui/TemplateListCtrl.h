@@ -36,7 +36,6 @@ public:
     void AddMenuItems(CMenu* pPopup) override;
     BOOL IsCommandAllowed(UINT nID) override;
     UINT GetClipboardFormat() override;
-    CString GetDatabasePath() override;
     void GetIcons(CUIntArray& icons) override;
     void OnNew() override;
     void OnOpen() override;
