@@ -157,16 +157,23 @@ void CForthView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPr
     UpdateScrollSizes(TRUE);
 }
 
+void CForthView::TakeNewRows() {
+    CQxDoc* doc = GetQxDoc();
+    if (!doc) return;
+    if (doc->GetRowCount() == 0) doc->AppendEmptyRow();
+    doc->RecomputeAll();
+    doc->FormatNumbers();
+    m_nRows = doc->GetRowCount();
+    m_totals.Reset();
+    if (m_nCurRow >= m_nRows) m_nCurRow = m_nRows - 1;
+    if (m_nCurRow < 0) m_nCurRow = 0;
+}
+
 void CForthView::OnReloadDocument() {
     CQxDoc* doc = GetQxDoc();
     if (!doc) return;
     doc->LoadData();
-    if (doc->GetRowCount() == 0) doc->AppendEmptyRow();
-    m_nRows = doc->GetRowCount();
-    doc->RecomputeAll();
-    doc->FormatNumbers();
-    m_totals.Reset();
-    if (m_nCurRow >= m_nRows) m_nCurRow = m_nRows - 1;
+    TakeNewRows();
     EnsureCurrentVisible();
     SyncCurrentCell();
     UpdateScrollSizes(TRUE);

@@ -96,6 +96,10 @@ public:
     void OnOverprintPreview();
     // kReloadCommand: the document loads its rows again, recomputes and formats them.
     void OnReloadDocument();
+    // After the document built its rows anew: at least one row, computed and
+    // formatted; the row count and the kept totals follow, and the current row
+    // stays inside the rows.
+    void TakeNewRows();
     // New (0) or Open (1) of the document's entry after closing the document (note 6).
     void OpenAnotherDocument(int open);
 

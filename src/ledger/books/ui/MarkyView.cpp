@@ -110,13 +110,7 @@ void CMarkyView::OnRefresh() {
     CMarkyDoc* doc = GetSearchDoc();
     if (!doc) return;
     doc->BuildRows();
-    if (doc->GetRowCount() == 0) doc->AppendEmptyRow();
-    doc->RecomputeAll();
-    doc->FormatNumbers();
-    m_nRows = doc->GetRowCount();
-    GetTotalsCache().Reset();
-    if (m_nCurRow >= m_nRows) m_nCurRow = m_nRows - 1;
-    if (m_nCurRow < 0) m_nCurRow = 0;
+    TakeNewRows();
     EnsureCurrentVisible();
     SyncCurrentCell();
     UpdateScrollSizes(TRUE);

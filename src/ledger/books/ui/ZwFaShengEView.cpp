@@ -229,14 +229,8 @@ void CZwFaShengEView::Reload(bool bRelayout) {
     if (!doc) return;
     const int before = doc->docEntry.nNumber;
     doc->LoadData();
-    if (doc->GetRowCount() == 0) doc->AppendEmptyRow();
-    doc->RecomputeAll();
-    doc->FormatNumbers();
     if (bRelayout || doc->docEntry.nNumber != before) Relayout();
-    m_nRows = doc->GetRowCount();
-    GetTotalsCache().Reset();
-    if (m_nCurRow >= m_nRows) m_nCurRow = m_nRows - 1;
-    if (m_nCurRow < 0) m_nCurRow = 0;
+    TakeNewRows();
     m_nCurCol = 0;
 }
 

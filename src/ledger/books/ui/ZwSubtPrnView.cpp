@@ -63,13 +63,7 @@ void CZwSubtPrnView::Reload() {
     CZwSubtPrnDoc* doc = GetListDoc();
     if (!doc) return;
     doc->LoadAccountRows();
-    if (doc->GetRowCount() == 0) doc->AppendEmptyRow();
-    doc->RecomputeAll();
-    doc->FormatNumbers();
-    m_nRows = doc->GetRowCount();
-    GetTotalsCache().Reset();
-    if (m_nCurRow >= m_nRows) m_nCurRow = m_nRows - 1;
-    if (m_nCurRow < 0) m_nCurRow = 0;
+    TakeNewRows();
 }
 
 void CZwSubtPrnView::OnForward() {
