@@ -145,6 +145,8 @@ void CThirdView::AddContextMenuItems(CMenu*) {}
 
 BOOL CThirdView::IsContextCommandEnabled(UINT) { return TRUE; }
 
+void CThirdView::OnUpdateContextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
+
 CFormTemplate* CThirdView::GetTemplate() { return nullptr; }
 
 BOOL CThirdView::OnEnterKey() { return FALSE; }

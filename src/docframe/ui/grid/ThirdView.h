@@ -123,6 +123,8 @@ public:
     BOOL ExportToSpreadsheet(const CString& path);
     void OnUpdateTextImport(CCmdUI* pCmdUI);
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    // For a module's own commands: enabled as IsContextCommandEnabled says.
+    void OnUpdateContextCommand(CCmdUI* pCmdUI);
 
     // The page a print loop's page stands for in odd/even mode; 0 when the
     // loop has passed the range (note 4).

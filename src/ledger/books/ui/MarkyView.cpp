@@ -88,8 +88,6 @@ BOOL CMarkyView::IsContextCommandEnabled(UINT nID) {
     }
 }
 
-void CMarkyView::OnUpdateContextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
-
 void CMarkyView::OnViewVoucher() {
     if (!IsContextCommandEnabled(kViewVoucherCommand)) return;
     CString key;

@@ -41,7 +41,6 @@ public:
     // ---- commands ----
     void OnViewVoucher();
     void OnRefresh();
-    void OnUpdateContextCommand(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

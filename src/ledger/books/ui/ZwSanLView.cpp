@@ -200,7 +200,7 @@ BOOL CZwSanLView::IsContextCommandEnabled(UINT nID) {
 }
 
 void CZwSanLView::OnUpdateBookCommand(CCmdUI* pCmdUI) {
-    pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID));
+    OnUpdateContextCommand(pCmdUI);
     const CZwSanLDoc* doc = GetBookDoc();
     if (!doc) return;
     if (pCmdUI->m_nID == kIncludeCommand) pCmdUI->SetCheck(doc->IncludeFlag == 1 ? 1 : 0);

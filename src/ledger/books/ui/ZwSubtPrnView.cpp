@@ -57,8 +57,6 @@ BOOL CZwSubtPrnView::IsContextCommandEnabled(UINT nID) {
     }
 }
 
-void CZwSubtPrnView::OnUpdateContextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
-
 void CZwSubtPrnView::Reload() {
     CZwSubtPrnDoc* doc = GetListDoc();
     if (!doc) return;

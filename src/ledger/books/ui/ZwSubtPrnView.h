@@ -36,7 +36,6 @@ public:
     void OnForward();
     void OnBack();
     void OnRefresh();
-    void OnUpdateContextCommand(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

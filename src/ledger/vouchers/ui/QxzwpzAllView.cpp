@@ -165,8 +165,6 @@ BOOL CQxzwpzAllView::IsContextCommandEnabled(UINT nID) {
     }
 }
 
-void CQxzwpzAllView::OnUpdateContextCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
-
 void CQxzwpzAllView::Rebuild() {
     CQxzwpzAllDoc* doc = GetSummaryDoc();
     if (!doc) return;

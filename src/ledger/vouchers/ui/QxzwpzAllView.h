@@ -49,7 +49,6 @@ public:
     void OnSubAccounts();
     void OnBack();
     void OnRefresh();
-    void OnUpdateContextCommand(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

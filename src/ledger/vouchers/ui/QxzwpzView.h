@@ -98,7 +98,6 @@ public:
     void OnPrintVouchers();      // 57607
     void OnOverprintVouchers();  // 43400
     // Every update handler of the commands: enabled when IsContextCommandEnabled agrees.
-    void OnUpdateVoucherCommand(CCmdUI* pCmdUI);
     void InsertLinesAtCaret(const CVoucherLineArray& lines);
 
     // ---- exchange gain and loss carry-forward (QxzwpzViewCommands.cpp) ----

@@ -125,8 +125,6 @@ BOOL CQxzwpzView::IsContextCommandEnabled(UINT nID) {
     return Rules::IsEnabled(nID, CommandState(*this, nID == Rules::kCancelReview)) ? TRUE : FALSE;
 }
 
-void CQxzwpzView::OnUpdateVoucherCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(IsContextCommandEnabled(pCmdUI->m_nID)); }
-
 // ---------------- numbering ----------------
 
 void CQxzwpzView::OnProposeLargestNumber() { ProposeVoucherNumber(TRUE); }
