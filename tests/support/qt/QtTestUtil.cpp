@@ -17,7 +17,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/win/FrameWnd.h"
 #include "platform/win/QtText.h"
+#include "platform/win/View.h"
 #include "platform/win/Wnd.h"
 
 namespace vxtest {
@@ -101,6 +103,16 @@ bool SavePng(CWnd* wnd, const std::string& path) {
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+void ShowDocumentView(CWnd& host, CView& view, CDocument& doc, CSize size) {
+    const CRect rect(0, 0, size.cx, size.cy);
+    if (!host.GetSafeHwnd()) host.CreateEx(0, nullptr, "view", WS_OVERLAPPED, rect, nullptr, 0);
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, &host, AFX_IDW_PANE_FIRST, &context);
+    host.ShowWindow(SW_SHOW);
+    view.OnInitialUpdate();
+}
 
 void CommitInput(CWnd* wnd, const QString& commit, const QString& preedit) {
     if (!wnd || !wnd->GetWidget()) return;

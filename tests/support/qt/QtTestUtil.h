@@ -13,6 +13,8 @@
 #include "platform/base/String.h"
 #include "platform/win/Geometry.h"
 
+class CDocument;
+class CView;
 class CWnd;
 class QWidget;
 
@@ -35,6 +37,9 @@ bool SavePng(CWnd* wnd, const std::string& path);
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 // Runs pending events (posted messages, deferred deletions).
 void ProcessEvents();
+// Shows the view over the document as a frame's pane would: a child of the host
+// (created as a shown top-level window when it has none yet), then its initial update.
+void ShowDocumentView(CWnd& host, CView& view, CDocument& doc, CSize size);
 
 // An input method's event to the window's widget: a commit, with text being composed.
 void CommitInput(CWnd* wnd, const QString& commit, const QString& preedit = QString());

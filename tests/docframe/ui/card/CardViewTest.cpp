@@ -20,6 +20,7 @@
 #include "platform/win/Resources.h"
 #include "res/CardResources.h"
 #include "res/ModuleIds.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
 
@@ -79,12 +80,7 @@ protected:
         CardFixture::TearDown();
     }
     void Show(CView& view) {
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        vxtest::ShowDocumentView(host, view, doc, CSize(300, 200));
     }
     // Page setup (57605) choosing a screen size and the orientation; OK.
     void SetUpPage(CView& view, const char* width, const char* height, bool landscape) {

@@ -12,6 +12,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "platform/win/FrameWnd.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace gridtest {
@@ -45,13 +46,7 @@ protected:
     }
     // Shows the view on the document as it stands.
     void ShowView() {
-        host.CreateEx(0, nullptr, "grid", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
     }
 
     vxtest::TempDir dir;

@@ -26,6 +26,7 @@
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -107,13 +108,7 @@ protected:
         if (doc.GetRowCount() == 0) doc.AppendEmptyRow();
         doc.RecomputeAll();
         doc.FormatNumbers();
-        host.CreateEx(0, nullptr, "balance", WS_OVERLAPPED, CRect(0, 0, 1200, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1200, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        vxtest::ShowDocumentView(host, view, doc, CSize(1200, 600));
     }
     // The cells of a column by field code ("-" when the column is not shown).
     Texts Column(int field) {

@@ -17,6 +17,7 @@
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -69,13 +70,7 @@ protected:
         doc.BuildFromTemplate();
         doc.LoadData();
         if (doc.GetRowCount() == 0) doc.AppendEmptyRow();
-        host.CreateEx(0, nullptr, "list", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
     }
     Texts Column(int field) {
         Texts texts;

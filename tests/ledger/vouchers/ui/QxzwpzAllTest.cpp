@@ -95,13 +95,7 @@ protected:
         if (doc.GetRowCount() == 0) doc.AppendEmptyRow();
         doc.RecomputeAll();
         doc.FormatNumbers();
-        host.CreateEx(0, nullptr, "summary", WS_OVERLAPPED, CRect(0, 0, 900, 600), nullptr, 0);
-        CCreateContext context;
-        context.m_pCurrentDoc = &doc;
-        view.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &host, AFX_IDW_PANE_FIRST,
-                    &context);
-        host.ShowWindow(SW_SHOW);
-        view.OnInitialUpdate();
+        vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
     }
     // The cells of a column by field code.
     Texts Column(int field) {
