@@ -6,6 +6,8 @@
 #include "core/util/ClipboardText.h"
 #include "core/util/Pinyin.h"
 #include "core/util/TextHelpers.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/ListCtrl.h"
@@ -61,6 +63,19 @@ int ReadListClipboard(CWnd* pOwner, UINT nFormat, CStringArray& texts, BOOL* pbC
         CloseClipboard();
     }
     return static_cast<int>(texts.GetSize());
+}
+
+BOOL OpenPasteSource(CDaoDatabase& source, const CString& sourcePath, const CString& targetPath,
+                     const CString& cannotOpenMessage, UINT nType) {
+    if (sourcePath == targetPath) {
+        AfxMessageBox("不能就地粘贴！");
+        return FALSE;
+    }
+    if (!vx::FileExists(sourcePath.GetString()) || !OpenDatabase(&source, sourcePath)) {
+        AfxMessageBox(cannotOpenMessage, nType);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---- rows and columns ----

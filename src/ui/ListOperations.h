@@ -22,6 +22,7 @@
 #include "platform/base/StringArray.h"
 #include "platform/win/Geometry.h"
 
+class CDaoDatabase;
 class CListCtrl;
 class CImageList;
 class CMenu;
@@ -35,6 +36,12 @@ BOOL WriteListClipboard(CWnd* pOwner, UINT nFormat, const CString& databasePath,
 // Reads the texts of the format into the array (emptied first); the cut flag and the
 // source path are set when the text is recognised. The number of texts, 0 when none.
 int ReadListClipboard(CWnd* pOwner, UINT nFormat, CStringArray& texts, BOOL* pbCut, CString& sourcePath);
+
+// Opens the year file that pasted rows come from (the source path that the
+// clipboard named). Refuses the file being pasted into ("不能就地粘贴！") and a
+// file that is missing or cannot be opened (the given message and box type); FALSE then.
+BOOL OpenPasteSource(CDaoDatabase& source, const CString& sourcePath, const CString& targetPath,
+                     const CString& cannotOpenMessage, UINT nType);
 
 // ---- rows and columns ----
 

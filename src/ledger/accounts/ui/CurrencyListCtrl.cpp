@@ -1,11 +1,9 @@
 #include "ledger/accounts/ui/CurrencyListCtrl.h"
 
 #include "app/OperationLog.h"
-#include "core/db/DbFiles.h"
 #include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/ui/CurrencyDlg.h"
 #include "ledger/accounts/ui/CurrencyEditDlg.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Clipboard.h"
@@ -139,15 +137,10 @@ void CCurrencyListCtrl::OnPaste() {
     BOOL cut = FALSE;
     if (ReadClipboard(texts, &cut) <= 0) return;
     const CString source = m_strSourceDatabasePath;
-    if (source == m_strDatabasePath) {
-        AfxMessageBox("不能就地粘贴！");
-        return;
-    }
     CDaoDatabase sourceDb;
-    if (!vx::FileExists(source.GetString()) || !OpenDatabase(&sourceDb, source)) {
-        AfxMessageBox("不能打开复制外币科目的数据文件：\n" + source, MB_OK | MB_ICONERROR);
+    if (!OpenPasteSource(sourceDb, source, m_strDatabasePath, "不能打开复制外币科目的数据文件：\n" + source,
+                         MB_OK | MB_ICONERROR))
         return;
-    }
     CString note = "复制外币科目：";
     CString last;
     try {

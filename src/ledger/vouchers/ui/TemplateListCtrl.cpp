@@ -1,11 +1,9 @@
 #include "ledger/vouchers/ui/TemplateListCtrl.h"
 
 #include "app/OperationLog.h"
-#include "core/db/DbFiles.h"
 #include "ledger/vouchers/EntryTemplates.h"
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/TemplateHeaderDlg.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
@@ -162,15 +160,10 @@ void CTemplateListCtrl::OnPaste() {
     BOOL cut = FALSE;
     if (ReadClipboard(numbers, &cut) <= 0) return;
     const CString source = m_strSourceDatabasePath;
-    if (source == m_strDatabasePath) {
-        AfxMessageBox("不能就地粘贴！");
-        return;
-    }
     CDaoDatabase sourceDb;
-    if (!vx::FileExists(source.GetString()) || !OpenDatabase(&sourceDb, source)) {
-        AfxMessageBox("不能打开复制分录模板的数据文件：\n" + source, MB_OK | MB_ICONERROR);
+    if (!OpenPasteSource(sourceDb, source, m_strDatabasePath, "不能打开复制分录模板的数据文件：\n" + source,
+                         MB_OK | MB_ICONERROR))
         return;
-    }
     CString last;
     try {
         CDaoTransaction transaction(m_pDatabase);

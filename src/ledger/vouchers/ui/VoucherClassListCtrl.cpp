@@ -1,13 +1,11 @@
 #include "ledger/vouchers/ui/VoucherClassListCtrl.h"
 
 #include "app/OperationLog.h"
-#include "core/db/DbFiles.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/vouchers/VoucherClassRules.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/ui/VoucherClassDlg.h"
 #include "ledger/vouchers/ui/VoucherClassEditDlg.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Menu.h"
@@ -154,15 +152,8 @@ void CVoucherClassListCtrl::OnPaste() {
         AfxMessageBox("类别字长度不相等，不能粘贴！");
         return;
     }
-    if (source == m_strDatabasePath) {
-        AfxMessageBox("不能就地粘贴！");
-        return;
-    }
     CDaoDatabase sourceDb;
-    if (!vx::FileExists(source.GetString()) || !OpenDatabase(&sourceDb, source)) {
-        AfxMessageBox("打开源数据库：" + source + " 失败！");
-        return;
-    }
+    if (!OpenPasteSource(sourceDb, source, m_strDatabasePath, "打开源数据库：" + source + " 失败！", MB_OK)) return;
     CStringArray added;
     try {
         PasteVoucherClasses(codes, &sourceDb, m_pDatabase, &added);
