@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/base/CodePage.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/QtText.h"
 #include "platform/win/View.h"
@@ -103,6 +104,25 @@ bool SavePng(CWnd* wnd, const std::string& path) {
 }
 
 void ProcessEvents() { QApplication::processEvents(); }
+
+std::vector<std::string> DrawnTextsUtf8(const std::vector<CString>& recording) {
+    std::vector<std::string> texts;
+    for (const CString& line : recording) {
+        const std::string s(line.GetString(), static_cast<std::size_t>(line.GetLength()));
+        if (s.rfind("TextOut ", 0) != 0 && s.rfind("ExtTextOut ", 0) != 0) continue;
+        const std::size_t q = s.find('"');
+        if (q == std::string::npos || s.size() < q + 2) continue;
+        std::string text = s.substr(q + 1, s.size() - q - 2);
+        if (!text.empty()) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::vector<std::string> DrawnTexts(const std::vector<CString>& recording) {
+    std::vector<std::string> texts = DrawnTextsUtf8(recording);
+    for (std::string& text : texts) text = vx::Utf8ToGbk(text);
+    return texts;
+}
 
 void ShowDocumentView(CWnd& host, CView& view, CDocument& doc, CSize size) {
     const CRect rect(0, 0, size.cx, size.cy);

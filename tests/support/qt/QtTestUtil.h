@@ -37,6 +37,10 @@ bool SavePng(CWnd* wnd, const std::string& path);
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
 // Runs pending events (posted messages, deferred deletions).
 void ProcessEvents();
+// The texts that a drawing recording's TextOut and ExtTextOut calls drew, in
+// order, empty ones left out: as recorded (UTF-8), or in code page 936.
+std::vector<std::string> DrawnTextsUtf8(const std::vector<CString>& recording);
+std::vector<std::string> DrawnTexts(const std::vector<CString>& recording);
 // Shows the view over the document as a frame's pane would: a child of the host
 // (created as a shown top-level window when it has none yet), then its initial update.
 void ShowDocumentView(CWnd& host, CView& view, CDocument& doc, CSize size);

@@ -138,20 +138,6 @@ public:
     }
 };
 
-// The texts a recording drew (TextOut and ExtTextOut, empty ones left out), in code page 936.
-std::vector<std::string> TextsOf(const std::vector<CString>& recording) {
-    std::vector<std::string> texts;
-    for (const CString& line : recording) {
-        const std::string s(static_cast<const char*>(line));
-        if (s.rfind("TextOut", 0) != 0 && s.rfind("ExtTextOut", 0) != 0) continue;
-        const std::size_t q = s.find('"');
-        if (q == std::string::npos || s.size() < q + 2) continue;
-        const std::string text = s.substr(q + 1, s.size() - q - 2);
-        if (!text.empty()) texts.push_back(vx::Utf8ToGbk(text));
-    }
-    return texts;
-}
-
 bool Has(const std::vector<std::string>& texts, const char* text) {
     for (const std::string& t : texts)
         if (t == text) return true;
@@ -177,7 +163,7 @@ protected:
         dc.StartRecording();
         view.ComputeTotals(&dc);
         view.DrawTotalLabels(&dc);
-        return TextsOf(dc.GetRecording());
+        return vxtest::DrawnTexts(dc.GetRecording());
     }
     std::vector<std::string> ScreenTotals() {
         CDC* dc = view.GetDC();
@@ -186,7 +172,7 @@ protected:
         dc->StartRecording();
         view.ComputeTotals(dc);
         view.DrawTotalLabels(dc);
-        std::vector<std::string> texts = TextsOf(dc->GetRecording());
+        std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
         view.ReleaseDC(dc);
         return texts;
     }
@@ -348,7 +334,7 @@ TEST_F(ForthViewTest, BodyCellsAndItemsAreDrawnFromTheDocument) {
     view.DrawItem(dc, 1, 1, "TEXT");
     view.DrawItem(dc, 1, 0, "TEXT");
     view.DrawItem(dc, 0, 0, "HEAD");
-    std::vector<std::string> texts = TextsOf(dc->GetRecording());
+    std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
     view.ReleaseDC(dc);
     EXPECT_TRUE(Has(texts, "1,234.5")) << texts.size();
     EXPECT_TRUE(Has(texts, "r1"));
@@ -429,13 +415,13 @@ TEST_F(ForthPrintTest, OverprintPrintsCellsTotalsAndMarkedFieldsOnly) {
     doc.SetCell(0, 1, "HEAD", "N-0007");
 
     PrintTo(dir.file("plain.pdf"), ID_FILE_PRINT);
-    std::vector<std::string> texts = TextsOf(view.printed);
+    std::vector<std::string> texts = vxtest::DrawnTexts(view.printed);
     EXPECT_GT(Lines(), 0);
     for (const char* shown : {"明细账", "摘要", "合  计", "制表", "D-DATE", "N-0007", "单位：元", "r4", "10"})
         EXPECT_TRUE(Has(texts, shown)) << shown;
 
     PrintTo(dir.file("over.pdf"), vxres::ID_OVERPRINT);
-    texts = TextsOf(view.printed);
+    texts = vxtest::DrawnTexts(view.printed);
     EXPECT_EQ(Lines(), 0);  // no grid lines, no total-row lines
     for (const char* left : {"明细账", "摘要", "合  计", "制表", "D-DATE"}) EXPECT_FALSE(Has(texts, left)) << left;
     for (const char* shown : {"N-0007", "单位：元", "r4", "10", "20"}) EXPECT_TRUE(Has(texts, shown)) << shown;
@@ -452,7 +438,7 @@ TEST_F(ForthPrintTest, OverprintPreviewKeepsTheFlagUntilThePreviewEnds) {
     view.printed.clear();
     preview->RenderPage(1, 300);
     EXPECT_EQ(Lines(), 0);
-    EXPECT_TRUE(Has(TextsOf(view.printed), "r4"));
+    EXPECT_TRUE(Has(vxtest::DrawnTexts(view.printed), "r4"));
     preview->OnPreviewClose();
     EXPECT_EQ(view.m_bOverprint, 0);
     vxtest::ProcessEvents();

@@ -71,20 +71,6 @@ CFormHeadNote Field(int foot, int row, int colPercent, int use, int system, cons
 
 std::string Utf8(const CString& gbk) { return vx::GbkToUtf8(std::string_view(gbk.GetString(), gbk.GetLength())); }
 
-// The texts of a recording of ExtTextOut and TextOut calls (empty ones left out); recordings hold UTF-8.
-std::vector<std::string> RecordedTexts(const std::vector<CString>& rec) {
-    std::vector<std::string> out;
-    for (const CString& line : rec) {
-        const std::string s(line.GetString(), static_cast<std::size_t>(line.GetLength()));
-        if (s.rfind("ExtTextOut ", 0) != 0 && s.rfind("TextOut ", 0) != 0) continue;
-        const std::size_t q = s.find('"');
-        if (q == std::string::npos || s.size() < q + 2) continue;
-        const std::string text = s.substr(q + 1, s.size() - q - 2);
-        if (!text.empty()) out.push_back(text);
-    }
-    return out;
-}
-
 // The text of every page of a PDF file (pdftotext), in UTF-8.
 std::vector<std::string> PdfPageTexts(const std::string& path) {
     QProcess p;
@@ -192,7 +178,7 @@ TEST_F(ThirdFixture, LabelsOnTheScreen) {
     view.OnPrepareDC(dc);
     dc->StartRecording();
     view.DrawHeadFootFields(dc);
-    const std::vector<std::string> texts = RecordedTexts(dc->GetRecording());
+    const std::vector<std::string> texts = vxtest::DrawnTextsUtf8(dc->GetRecording());
     view.ReleaseDC(dc);
     vx::SetClockSource(nullptr);
     // No page number on the screen; a system field is no label; 第页码 is no page field.

@@ -28,20 +28,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The texts a recording drew (TextOut and ExtTextOut, empty ones left out), in code page 936.
-Texts TextsOf(const std::vector<CString>& recording) {
-    Texts texts;
-    for (const CString& line : recording) {
-        const std::string s(static_cast<const char*>(line));
-        if (s.rfind("TextOut", 0) != 0 && s.rfind("ExtTextOut", 0) != 0) continue;
-        const std::size_t q = s.find('"');
-        if (q == std::string::npos || s.size() < q + 2) continue;
-        const std::string text = s.substr(q + 1, s.size() - q - 2);
-        if (!text.empty()) texts.push_back(vx::Utf8ToGbk(text));
-    }
-    return texts;
-}
-
 bool Has(const Texts& texts, const std::string& text) {
     for (const std::string& t : texts)
         if (t == text) return true;
@@ -110,7 +96,7 @@ protected:
         dc->StartRecording();
         view.ComputeTotals(dc);
         view.DrawTotalRows(dc);
-        Texts texts = TextsOf(dc->GetRecording());
+        Texts texts = vxtest::DrawnTexts(dc->GetRecording());
         view.ReleaseDC(dc);
         return texts;
     }
@@ -276,7 +262,7 @@ TEST_F(QxzwpzAllTest, AHiddenNameColumnPutsTheNamesIntoTheAccountColumn) {
     view.OnPrepareDC(dc);
     dc->StartRecording();
     EXPECT_EQ(view.DrawCellCustom(dc, 0, 0, "TEXT"), 1);
-    EXPECT_TRUE(Has(TextsOf(dc->GetRecording()), "名1001"));
+    EXPECT_TRUE(Has(vxtest::DrawnTexts(dc->GetRecording()), "名1001"));
     view.ReleaseDC(dc);
 }
 

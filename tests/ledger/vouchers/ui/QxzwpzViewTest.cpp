@@ -138,7 +138,7 @@ TEST_F(QxzwpzViewTest, TheTotalRowAndTheNumberOnPaper) {
     dc->StartRecording();
     v.ComputeTotals(dc);
     v.DrawTotalRows(dc);
-    const std::vector<std::string> texts = TextsOf(dc->GetRecording());
+    const std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
     v.ReleaseDC(dc);
     EXPECT_TRUE(Has(texts, "合      计"));
     EXPECT_TRUE(Has(texts, "借-贷=9.50"));

@@ -65,20 +65,6 @@ public:
     std::function<void()> onRenumber;
 };
 
-// The texts a recording drew (TextOut and ExtTextOut, empty ones left out), in code page 936.
-inline std::vector<std::string> TextsOf(const std::vector<CString>& recording) {
-    std::vector<std::string> texts;
-    for (const CString& line : recording) {
-        const std::string s(static_cast<const char*>(line));
-        if (s.rfind("TextOut", 0) != 0 && s.rfind("ExtTextOut", 0) != 0) continue;
-        const std::size_t q = s.find('"');
-        if (q == std::string::npos || s.size() < q + 2) continue;
-        const std::string text = s.substr(q + 1, s.size() - q - 2);
-        if (!text.empty()) texts.push_back(vx::Utf8ToGbk(text));
-    }
-    return texts;
-}
-
 // The view with printed pages of a chosen length and the texts of every printed page.
 class TestView : public CQxzwpzView {
 public:
@@ -90,7 +76,7 @@ public:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
         pDC->StartRecording();
         CQxzwpzView::OnPrint(pDC, pInfo);
-        pages.push_back(TextsOf(pDC->GetRecording()));
+        pages.push_back(vxtest::DrawnTexts(pDC->GetRecording()));
     }
 };
 
