@@ -169,12 +169,16 @@ void CForthView::TakeNewRows() {
     if (m_nCurRow < 0) m_nCurRow = 0;
 }
 
+void CForthView::RedisplayRows() {
+    EnsureCurrentVisible();
+    SyncCurrentCell();
+    UpdateScrollSizes(TRUE);
+}
+
 void CForthView::OnReloadDocument() {
     CQxDoc* doc = GetQxDoc();
     if (!doc) return;
     doc->LoadData();
     TakeNewRows();
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }

@@ -100,6 +100,9 @@ public:
     // formatted; the row count and the kept totals follow, and the current row
     // stays inside the rows.
     void TakeNewRows();
+    // Shows the rows as they now stand: the current cell scrolled into view and
+    // placed, the scroll range following the row count, the view redrawn.
+    void RedisplayRows();
     // New (0) or Open (1) of the document's entry after closing the document (note 6).
     void OpenAnotherDocument(int open);
 

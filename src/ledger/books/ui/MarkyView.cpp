@@ -109,7 +109,5 @@ void CMarkyView::OnRefresh() {
     if (!doc) return;
     doc->BuildRows();
     TakeNewRows();
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }

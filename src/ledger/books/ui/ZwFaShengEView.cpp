@@ -240,9 +240,7 @@ void CZwFaShengEView::OnSubAccountBalance() {
     if (!doc->GoToAccount(doc->GetRowAccount(m_nCurRow), 1)) return;
     m_nCurRow = 0;
     Reload(false);
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
 
 void CZwFaShengEView::OnBack() {
@@ -258,16 +256,12 @@ void CZwFaShengEView::OnBack() {
         break;
     }
     std::strcpy(m_szCurRegion, "TEXT");
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
 
 void CZwFaShengEView::OnRefresh() {
     Reload(true);
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
 
 void CZwFaShengEView::OnNextLevel() {

@@ -95,15 +95,11 @@ void CZwSubtPrnView::OnBack() {
         break;
     }
     std::strcpy(m_szCurRegion, "TEXT");
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
     doc->StoreRoot();
 }
 
 void CZwSubtPrnView::OnRefresh() {
     Reload();
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }

@@ -201,9 +201,7 @@ void CQxzwpzAllView::OnSubAccounts() {
     doc->m_strPrefix = account;
     m_nCurRow = 0;
     Rebuild();
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
 
 void CQxzwpzAllView::OnBack() {
@@ -219,14 +217,10 @@ void CQxzwpzAllView::OnBack() {
         break;
     }
     std::strcpy(m_szCurRegion, "TEXT");
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
 
 void CQxzwpzAllView::OnRefresh() {
     Rebuild();
-    EnsureCurrentVisible();
-    SyncCurrentCell();
-    UpdateScrollSizes(TRUE);
+    RedisplayRows();
 }
