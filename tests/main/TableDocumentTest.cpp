@@ -20,6 +20,7 @@
 #include "main/QxvdApp.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/Menu.h"
+#include "res/ModuleIds.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -172,6 +173,10 @@ TEST_F(TableDocumentTest, OpeningShowsTheDocumentInItsFrameRebuildsTheMenuAndLog
     view->GetMenuString(59393, text, MF_BYCOMMAND);
     EXPECT_EQ(text, CString("状态栏(&S)"));
     EXPECT_EQ(view->GetMenuState(43120, MF_BYCOMMAND), static_cast<UINT>(-1));
+    // Ctrl+S, which the document menu shows for saving, comes from the main
+    // frame's table when the document frame's own has no such key.
+    EXPECT_EQ(child->FindAccelerator('S', false, true, false), 0u);
+    EXPECT_EQ(frame->FindAccelerator('S', false, true, false), static_cast<UINT>(vxres::ID_FILE_SAVE));
 
     // A second document, new this time: the same bar, the main bars stay hidden.
     CQxDoc* second = voucher->OpenTableDocument(voucher->m_entries[0], 0, TRUE, 0);
