@@ -3,11 +3,26 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
+#include <algorithm>
+
+#include "platform/win/CmdUI.h"
+#include "platform/win/DocTemplate.h"
+#include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/Menu.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
+    ON_COMMAND_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_HORZ, OnMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
+END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
 CMDIFrameWnd::~CMDIFrameWnd() = default;
@@ -82,3 +97,64 @@ BOOL CMDIFrameWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool 
         }
     return CFrameWnd::TranslateAccelerator(nChar, shift, ctrl, alt);
 }
+
+void CMDIFrameWnd::OnWindowNew() {
+    CMDIChildWnd* active = MDIGetActive();
+    CDocument* doc = active ? active->GetActiveDocument() : nullptr;
+    CDocTemplate* tmpl = doc ? doc->GetDocTemplate() : nullptr;
+    if (!tmpl) return;
+    if (CFrameWnd* frame = tmpl->CreateNewFrame(doc, active)) tmpl->InitialUpdateFrame(frame, doc);
+}
+
+void CMDIFrameWnd::OnMDIWindowCmd(UINT nID) {
+    QMdiArea* area = m_wndMDIClient.Area();
+    if (!area) return;
+    const QSize client = area->viewport()->size();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (sub->isVisible() && (nID == ID_WINDOW_ARRANGE) == sub->isMinimized()) shown.append(sub);
+    if (shown.isEmpty()) return;
+    const int n = static_cast<int>(shown.size());
+    switch (nID) {
+    case ID_WINDOW_CASCADE: {
+        // Each window a title bar lower and to the right of the one below it, all of one size.
+        const int step = area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown.first()) + 4;
+        const QSize size(std::max(client.width() - step * (n - 1), client.width() / 2),
+                         std::max(client.height() - step * (n - 1), client.height() / 2));
+        for (int i = 0; i < n; ++i) {
+            shown[i]->showNormal();
+            shown[i]->setGeometry(QRect(QPoint(i * step, i * step), size));
+            shown[i]->raise();
+        }
+        break;
+    }
+    case ID_WINDOW_TILE_HORZ: {
+        // Side by side in rows: as many columns as the square root, the last row wider.
+        int columns = 1;
+        while (columns * columns < n) ++columns;
+        const int rows = (n + columns - 1) / columns;
+        for (int i = 0; i < n; ++i) {
+            const int row = i / columns;
+            const int inRow = row == rows - 1 ? n - row * columns : columns;
+            const int column = i % columns;
+            const int x0 = client.width() * column / inRow, x1 = client.width() * (column + 1) / inRow;
+            const int y0 = client.height() * row / rows, y1 = client.height() * (row + 1) / rows;
+            shown[i]->showNormal();
+            shown[i]->setGeometry(QRect(x0, y0, x1 - x0, y1 - y0));
+        }
+        break;
+    }
+    case ID_WINDOW_ARRANGE: {
+        // The minimised windows in a row along the bottom of the client, left to right.
+        int x = 0;
+        for (QMdiSubWindow* sub : shown) {
+            sub->move(x, client.height() - sub->height());
+            x += sub->width();
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }

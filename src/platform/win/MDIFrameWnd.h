@@ -1,6 +1,9 @@
 #pragma once
 // The MDI frame: the main window whose client (an MDI client) holds the
-// document windows. Commands go to the active document window first.
+// document windows. Commands go to the active document window first. The
+// window commands (new window on the active document, cascade, tile, arrange
+// the minimised windows) are the frame's own, enabled while a document
+// window is open.
 
 #include "platform/win/FrameWnd.h"
 #include "platform/win/MDIClientWnd.h"
@@ -33,6 +36,13 @@ public:
     // command takes the frame's route (active child, this frame, the application).
     BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) override;
 
+    // Another frame with a view on the active document window's document.
+    void OnWindowNew();
+    // ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ and ID_WINDOW_ARRANGE on the document windows.
+    void OnMDIWindowCmd(UINT nID);
+    void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+
 protected:
     CMDIClientWnd m_wndMDIClient;
+    DECLARE_MESSAGE_MAP()
 };

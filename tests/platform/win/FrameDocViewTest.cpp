@@ -198,6 +198,48 @@ TEST_F(FrameDocViewTest, KeysUseTheActiveChildsAcceleratorsBeforeTheMainFrames) 
     EXPECT_EQ(g_log, (std::vector<CString>{"main"}));
 }
 
+// The window menu's commands: a second window on the active document, cascade
+// and tile; none of them without a document window.
+TEST_F(FrameDocViewTest, WindowCommandsActOnTheDocumentWindows) {
+    struct StateUI : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override {
+            enabled = on ? 1 : 0;
+            CCmdUI::Enable(on);
+        }
+    };
+    auto enabled = [&](UINT id) {
+        StateUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(main, TRUE);
+        return ui.enabled;
+    };
+    for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}) EXPECT_EQ(enabled(id), 0);
+    main->GetWidget()->resize(800, 600);
+    main->ShowWindow(SW_SHOW);
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    for (UINT id : {ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}) EXPECT_EQ(enabled(id), 1);
+
+    main->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    ASSERT_EQ(doc->GetViews().size(), 2u);
+    CFrameWnd* first = doc->GetViews()[0]->GetParentFrame();
+    CFrameWnd* second = doc->GetViews()[1]->GetParentFrame();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(main->MDIGetActive(), second);
+
+    main->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    EXPECT_FALSE(first->GetWidget()->geometry().intersects(second->GetWidget()->geometry()));
+    main->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    EXPECT_NE(first->GetWidget()->geometry().topLeft(), second->GetWidget()->geometry().topLeft());
+
+    // Closing one of the two windows keeps the document in the other.
+    second->SendMessage(WM_CLOSE);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_EQ(NoteDoc::s_alive, 1);
+}
+
 TEST_F(FrameDocViewTest, SavesAndOpensThroughSerializeAndReportsUnopenableFiles) {
     auto* doc = static_cast<NoteDoc*>(tmpl.OpenDocumentFile(nullptr));
     doc->m_text = "凭证";
