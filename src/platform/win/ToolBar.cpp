@@ -147,6 +147,7 @@ void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
 void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
     if (nIndex < 0 || nIndex >= GetCount()) return;
     Button& b = m_buttons[static_cast<size_t>(nIndex)];
+    const Button before = b;
     b.id = nID;
     b.style = nStyle;
     if (nStyle & TBBS_SEPARATOR) {
@@ -155,6 +156,10 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
     } else {
         b.image = iImage;
     }
+    // A place of another width changes the bar's size: its frame lays the bars out again.
+    const bool resized = (before.style & TBBS_SEPARATOR) != (nStyle & TBBS_SEPARATOR) ||
+                         ((nStyle & TBBS_SEPARATOR) && before.width != b.width);
+    if (resized && m_pDockSite) m_pDockSite->DelayRecalcLayout();
     if (QWidget* w = GetWidget()) w->update();
 }
 

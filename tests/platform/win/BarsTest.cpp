@@ -247,6 +247,12 @@ TEST_F(BarsTest, AButtonBecomesAWiderPlaceForAControlWhoseNotificationsReachTheF
     EXPECT_EQ(r3.left, r2.right);
     tools.GetButtonInfo(3, id, style, width);
     EXPECT_EQ(width, 2) << "the last button keeps its picture";
+    // The docked bar grows to the wider place without waiting for the frame to be resized.
+    vxtest::ProcessEvents();
+    CRect bar, last;
+    tools.GetClientRect(&bar);
+    tools.GetItemRect(tools.GetCount() - 1, &last);
+    EXPECT_GE(bar.right, last.right);
 
     // A control on the bar: what the bar does not handle goes to the frame's commands.
     CComboBox combo;
