@@ -359,7 +359,7 @@ TEST_F(MainFrameTest, ALogInPlacesTheBarAndSetsTheTitleAndOperator) {
     // A picture of the frame with its tabs, the ledger selected, for a look.
     Box().SelectModule(1);
     vxtest::ProcessEvents();
-    EXPECT_TRUE(vxtest::SavePng(frame, (std::filesystem::current_path() / "main-frame.png").string()));
+    EXPECT_TRUE(vxtest::SavePng(frame, dir.path() + "/main-frame.png"));
 }
 
 }  // namespace

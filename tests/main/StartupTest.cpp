@@ -347,8 +347,8 @@ TEST_F(StartupTest, TheWholeStartShowsTheMainFrameUnderTheOperatorAndTheEndClose
     EXPECT_EQ(labels, (std::vector<CString>{"存货", "复式账", "单式账", "报表", "工资"}));
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), CString("操作：102,×××"));
     EXPECT_TRUE(box.IsVisible());
-    // The start made the program's folder current: the picture goes where the tests started.
-    EXPECT_TRUE(vxtest::SavePng(frame, vx::NativePath(startFolder + "/started-program.png")));
+    // A picture of the started program, for a look; it stays in the test's own folder.
+    EXPECT_TRUE(vxtest::SavePng(frame, vx::NativePath(root + "/started-program.png")));
 
     // The end: positions stored, the end-of-work entry written, the year file closed.
     frame->DestroyWindow();
