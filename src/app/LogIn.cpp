@@ -9,10 +9,19 @@
 // given file (opened with messages first; a failure ends the log-in without
 // the dialog). From the dialog until the chosen file is open, no year
 // database is open.
+//
+// Documents left open at a re-log-in: their unsaved changes are offered for
+// saving before the dialog, while the operator who made them is still logged
+// in (a cancel there ends the log-in with nothing changed). After the log-in
+// a document stays open only on the same file and only when the new operator
+// may open it (the check of its own open); it then shows the new operator.
+// Every other document closes.
 
 #include <cstdio>
+#include <vector>
 
 #include "app/AdminPort.h"
+#include "app/OperatorBoundPort.h"
 #include "app/QxDataType.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
@@ -22,6 +31,8 @@
 #include "core/util/TextHelpers.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
+#include "platform/win/DocTemplate.h"
+#include "platform/win/Document.h"
 
 namespace {
 
@@ -49,6 +60,8 @@ BOOL CQxWinApp::LogIn(const CString& filePath) {
 
     // 2. The case and what the dialog offers.
     const bool relogin = file.GetDatabase()->IsOpen();
+    const CString previousPath = relogin ? file.GetFilePath() : CString();
+    if (relogin && !SaveModifiedDocuments()) return FALSE;
     if (relogin) {
         path = file.GetFilePath();
         operatorNo = file.GetOperatorNo();
@@ -127,8 +140,38 @@ BOOL CQxWinApp::LogIn(const CString& filePath) {
         p->RefreshPane();
     });
     ShowModuleTabBar();
+    CheckOpenDocuments(relogin && file.GetFilePath() == previousPath);
     file.AutoBackup();
     return TRUE;
+}
+
+namespace {
+
+// The open documents of every template, gathered first: closing one changes the lists.
+std::vector<CDocument*> OpenDocuments(const CQxWinApp& app) {
+    std::vector<CDocument*> documents;
+    for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+        for (CDocument* doc : app.GetDocTemplateAt(i)->GetDocuments()) documents.push_back(doc);
+    return documents;
+}
+
+}  // namespace
+
+BOOL CQxWinApp::SaveModifiedDocuments() {
+    for (CDocument* doc : OpenDocuments(*this))
+        if (!doc->SaveModified()) return FALSE;
+    return TRUE;
+}
+
+void CQxWinApp::CheckOpenDocuments(BOOL bSameFile) {
+    for (CDocument* doc : OpenDocuments(*this)) {
+        auto* bound = dynamic_cast<IOperatorBoundDocument*>(doc);
+        if (bSameFile && (!bound || bound->MayOperatorOpen())) {
+            if (bound) bound->OnOperatorChanged();
+            continue;
+        }
+        doc->OnCloseDocument();
+    }
 }
 
 CString CQxWinApp::StoredOperatorPassword(const CString& operatorNo) {

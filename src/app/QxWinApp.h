@@ -30,6 +30,9 @@
 //     database is the current database, and the operation log's state: the
 //     log switch, the log database and the current task. LogIn (LogIn.cpp)
 //     connects them; shut-down ends the task before the year file closes.
+//     A re-log-in offers unsaved documents for saving before its dialog and
+//     afterwards keeps open only the documents the new operator may open on
+//     the same file (IOperatorBoundDocument), which then show that operator.
 //  7. The steps of the log-in that belong to the main frame (its title, the
 //     module tab bar's place and showing it) are virtual operations that work
 //     on the main window when it is a CQxMainFrm and do nothing otherwise.
@@ -155,6 +158,13 @@ public:
     // (the file of the command line, or none), on the log-in command and after
     // a restore. TRUE when a file is open under an operator (invariant 6).
     virtual BOOL LogIn(const CString& filePath);
+    // Asks every open document with unsaved changes whether to save them;
+    // FALSE when the user cancelled one.
+    BOOL SaveModifiedDocuments();
+    // After a log-in: on the same year file a document stays open when the
+    // operator may open it (IOperatorBoundDocument) and shows the operator;
+    // every other document closes. Changes were offered for saving before.
+    void CheckOpenDocuments(BOOL bSameFile);
     // TRUE when the logged-in operator holds the right (Rights.h).
     BOOL HasRight(const CString& code) const;
     // TRUE when the operator may export documents (right "0012").

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "admin/ui/login/LogInDlg.h"
 #include "app/QxMainFrm.h"
@@ -32,6 +33,16 @@ class AskingDoc : public CQxDoc {
     DECLARE_DYNCREATE(AskingDoc)
 public:
     int QueryOpen(int) override { return s_answer; }
+    // With s_changes set the document is editable and holds unsaved changes;
+    // a save records the operator it was made under.
+    int IsReadOnly() override { return s_changes ? 0 : 1; }
+    int HasChanges(CString&) override { return s_changes; }
+    int SaveData(int) override {
+        s_savedBy.push_back(GetTheApp()->GetYearFileSession().GetOperatorNo());
+        return 1;
+    }
+    static inline int s_changes = 0;
+    static inline std::vector<CString> s_savedBy;
     void DefaultColumns(CFormTemplate& form) override {
         CFormFormula column;
         column.Set(101, 1010, 0, 0, "摘要/STRING/LEFT");
@@ -67,6 +78,8 @@ struct TableDocumentTest : ::testing::Test {
 
     void SetUp() override {
         AskingDoc::s_answer = 1;
+        AskingDoc::s_changes = 0;
+        AskingDoc::s_savedBy.clear();
         ASSERT_TRUE(CreateDatabase(&app.m_paramDatabase, CString(dir.path().c_str()) + "/vexlor.PST"));
         app.m_paramDatabase.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
         ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
@@ -135,6 +148,20 @@ struct TableDocumentTest : ::testing::Test {
         return titles;
     }
     CFormChildFrm* ActiveFrame() { return dynamic_cast<CFormChildFrm*>(frame->MDIGetActive()); }
+    // Operator 002 李四, who holds the right of the voucher entry only.
+    void AddOperatorWithVoucherRight() {
+        CDaoDatabase* db = app.GetCurrentDatabase();
+        db->Execute("Insert Into OPR(OPNO,NA,PSD) Values('002','李四','')");
+        db->Execute("Insert Into PWR(OPNO,PWR) Values('002','0101')");
+    }
+    // The next log-in dialog chooses the file and the operator.
+    void ChooseAtLogIn(const CString& path, const char* operatorNo) {
+        prompts.modalDrivers.push_back([path, operatorNo](CDialog& d) {
+            auto& dlg = dynamic_cast<CLogInDlg&>(d);
+            dlg.GetYearFile().SetFile(path, operatorNo);
+            dlg.EndDialog(IDOK);
+        });
+    }
 };
 
 TEST_F(TableDocumentTest, OpeningShowsTheDocumentInItsFrameRebuildsTheMenuAndLogs) {
@@ -295,6 +322,61 @@ TEST_F(TableDocumentTest, TheLogTypeIsRegisteredOnceAndOpensFromAnyModule) {
     ASSERT_EQ(log->GetDocuments().size(), 1u);
     EXPECT_EQ(LogRows(14, "打开文档：操作日志"), 1);
     EXPECT_FALSE(frame->GetTemplateBox().IsVisible());
+}
+
+TEST_F(TableDocumentTest, AChangeOfOperatorKeepsOnlyWhatHeMayOpenAndShowsHimAtOnce) {
+    AddOperatorWithVoucherRight();
+    CQxDoc* kept = voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(book->OpenTableDocument(book->m_entries[0], 1, TRUE, 0));
+    vxtest::ProcessEvents();
+    const CString path = app.GetYearFileSession().GetFilePath();
+
+    ChooseAtLogIn(path, "002");
+    ASSERT_TRUE(app.LogIn(""));
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(book->GetDocuments().empty());  // 李四 may not open the book
+    ASSERT_EQ(voucher->GetDocuments().size(), 1u);
+    EXPECT_EQ(voucher->GetDocuments()[0], kept);
+    ASSERT_TRUE(ActiveFrame());
+    EXPECT_EQ(ActiveFrame()->GetStatusBar().GetPaneText(1), CString("操作：002,李四"));
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), CString("操作：002,李四"));
+    EXPECT_TRUE(prompts.messages.empty());  // nothing was changed, nothing asked
+
+    // Another year file: no document of the old one stays.
+    const CString other = vxtest::MakeYearFile(app, CString(dir.path().c_str()) + "/乙公司", 2007);
+    ChooseAtLogIn(other, "101");
+    ASSERT_TRUE(app.LogIn(""));
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(voucher->GetDocuments().empty());
+    EXPECT_EQ(app.GetYearFileSession().GetFilePath(), other);
+}
+
+TEST_F(TableDocumentTest, UnsavedChangesAreOfferedUnderTheirOperatorBeforeTheLogIn) {
+    AddOperatorWithVoucherRight();
+    AskingDoc::s_changes = 1;
+    CQxDoc* doc = voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0);
+    ASSERT_TRUE(doc);
+    vxtest::ProcessEvents();
+    const CString path = app.GetYearFileSession().GetFilePath();
+
+    // Cancel at the question: no dialog, the same operator, the document as it was.
+    prompts.messageAnswers.push_back(IDCANCEL);
+    EXPECT_FALSE(app.LogIn(""));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("当前文档已发生了变化，存盘吗？"));
+    EXPECT_EQ(app.GetYearFileSession().GetOperatorNo(), CString("101"));
+    EXPECT_TRUE(app.GetCurrentDatabase()->IsOpen());
+    EXPECT_EQ(voucher->GetDocuments().size(), 1u);
+    EXPECT_TRUE(AskingDoc::s_savedBy.empty());
+
+    // Yes: saved by the operator who made the changes, then the dialog.
+    prompts.messageAnswers.push_back(IDYES);
+    ChooseAtLogIn(path, "002");
+    ASSERT_TRUE(app.LogIn(""));
+    EXPECT_EQ(AskingDoc::s_savedBy, (std::vector<CString>{"101"}));
+    EXPECT_EQ(app.GetYearFileSession().GetOperatorNo(), CString("002"));
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ void CQxTemplateList::Refill() {
             InsertRow(texts, row);
             m_rowDocTypes.Add(t->m_nDocType);
             m_rowEntries.Add(e.nNumber);
-            e.bEnabled = app && app->HasRight(e.sRight) ? 1 : 0;
+            e.bEnabled = CQxDocTemplate::MayOpenEntry(e) ? 1 : 0;
             SetCheck(row, e.bEnabled);
         }
     m_bBusy = 0;

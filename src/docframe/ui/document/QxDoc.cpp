@@ -8,7 +8,10 @@
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
 #include "docframe/document/ColumnFormulas.h"
+#include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/GridEditState.h"
+#include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/grid/ForthView.h"
 #include "docframe/ui/grid/QxFormView.h"
 #include "docframe/ui/sheet/QxPublicSheet.h"
 #include "platform/dao/DaoDatabase.h"
@@ -97,6 +100,20 @@ BOOL CQxDoc::DoFileSave() {
     for (CView* view : GetViews())
         if (auto* state = dynamic_cast<IGridEditState*>(view)) state->ClearEdited();
     return TRUE;
+}
+
+// ---- a change of operator (design note 9) ----
+
+BOOL CQxDoc::MayOperatorOpen() { return CQxDocTemplate::MayOpenEntry(docEntry); }
+
+void CQxDoc::OnOperatorChanged() {
+    RefreshReadOnly();
+    for (CView* view : GetViews()) {
+        // The grid views take their edit mode from the document, as when they were laid out.
+        if (auto* grid = dynamic_cast<CForthView*>(view)) grid->m_bEditMode = bReadOnly ? 0 : 1;
+        if (auto* frame = dynamic_cast<CFormChildFrm*>(view->GetParentFrame())) frame->ShowOperator();
+        if (view->GetSafeHwnd()) view->Invalidate(FALSE);
+    }
 }
 
 // ---- binding and building ----

@@ -36,6 +36,12 @@
 //     of the structure record theirs; code that writes into rows directly
 //     records its change itself. Views keep what they derive from the whole
 //     body (the totals) and ask FirstRowChangedSince what to redo.
+//  9. After a change of operator a document stays open only when the new
+//     operator may open it: MayOperatorOpen asks the right of its entry, as
+//     the template box does before it opens one (CQxDocTemplate::
+//     MayOpenEntry); module documents add the checks of their QueryOpen.
+//     OnOperatorChanged recomputes the read-only state, lets the views follow
+//     it and shows the operator in the frame's status bar.
 
 #include <climits>
 #include <initializer_list>
@@ -45,6 +51,7 @@
 #include "docframe/document/ColumnCaculate.h"
 #include "docframe/document/DocEntry.h"
 #include "docframe/template/FormTemplate.h"
+#include "app/OperatorBoundPort.h"
 #include "platform/win/Document.h"
 
 class CCmdUI;
@@ -53,7 +60,7 @@ class CDaoDatabase;
 using CLongArrayList = CArray<CLongArray, const CLongArray&>;
 using CTextArrayList = CArray<CStringArrayEx, const CStringArrayEx&>;
 
-class CQxDoc : public CDocument {
+class CQxDoc : public CDocument, public IOperatorBoundDocument {
     DECLARE_DYNCREATE(CQxDoc)
 public:
     CQxDoc();
@@ -73,6 +80,10 @@ public:
     BOOL SaveModified() override;
     // SaveData(0); on success the views' edited flags are cleared.
     BOOL DoFileSave() override;
+
+    // ---- a change of operator (design note 9) ----
+    BOOL MayOperatorOpen() override;
+    void OnOperatorChanged() override;
 
     // ---- the operations module documents override, in this order ----
     virtual int BindTemplate();

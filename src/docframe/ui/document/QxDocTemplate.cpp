@@ -53,6 +53,11 @@ CFrameWnd* CQxDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     return frame;
 }
 
+BOOL CQxDocTemplate::MayOpenEntry(const CDocEntry& entry) {
+    CQxWinApp* app = GetTheApp();
+    return app && app->HasRight(entry.sRight);
+}
+
 void CQxDocTemplate::AddDocEntry(int nNumber, const CString& title, const CString& menuText, int bNoNew,
                                  const CString& rightCode, int nIconId, int bUserTemplate) {
     m_entries.Add(CDocEntry(nNumber, title, menuText, bNoNew, rightCode, nIconId, bUserTemplate));

@@ -49,6 +49,10 @@ public:
     // As the base; a CFormChildFrm learns the template's resource before it loads.
     CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
 
+    // TRUE when the logged-in operator holds the entry's right: the template
+    // box enables an entry for opening by it, and an open document stays open
+    // after a change of operator by it.
+    static BOOL MayOpenEntry(const CDocEntry& entry);
     // Appends an enabled entry; an empty menu text becomes the title.
     void AddDocEntry(int nNumber, const CString& title, const CString& menuText, int bNoNew,
                      const CString& rightCode, int nIconId, int bUserTemplate);

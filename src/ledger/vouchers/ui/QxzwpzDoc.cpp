@@ -17,6 +17,8 @@
 #include "platform/base/Time.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/win/DocTemplate.h"
+#include "platform/win/View.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
 
@@ -155,7 +157,7 @@ CVoucherEntryGrid CQxzwpzDoc::Grid() const {
 // ---------------- state ----------------
 
 int CQxzwpzDoc::IsReadOnly() {
-    if (!HasModuleRight(kVoucherModule, "16")) return 1;
+    if (!MayMakeVouchers()) return 1;
     if (!header.OPN.IsEmpty()) return 1;
     CQxWinApp* app = GetTheApp();
     const CString op = app ? app->GetYearFileSession().GetOperatorNo() : CString();
@@ -188,6 +190,44 @@ BOOL CQxzwpzDoc::LoadKey(const CString& key, CVoucherHeader& out) {
     return CVoucherHeader().Load(key.Left(2), key.Mid(3, 4), out, pDatabase) ? TRUE : FALSE;
 }
 
+// ---------------- rights and a change of operator ----------------
+
+BOOL CQxzwpzDoc::MayMakeVouchers() { return HasModuleRight(kVoucherModule, "16"); }
+
+BOOL CQxzwpzDoc::MayOpenStoredVouchers() {
+    return HasModuleRight(kVoucherModule, "14") || HasModuleRight(kVoucherModule, "16");
+}
+
+BOOL CQxzwpzDoc::MayOperatorOpen() {
+    return CQxDoc::MayOperatorOpen() && (bOpened ? MayOpenStoredVouchers() : MayMakeVouchers());
+}
+
+void CQxzwpzDoc::OnOperatorChanged() {
+    RefreshReviewState();
+    CQxDoc::OnOperatorChanged();
+}
+
+BOOL CQxzwpzDoc::RefreshReviewState() {
+    if (!pDatabase || loadedHeader.CER.IsEmpty()) return FALSE;
+    CVoucherHeader stored;
+    if (!CVoucherHeader().Load(loadedHeader.TT, loadedHeader.CER, stored, pDatabase)) return FALSE;
+    header.OPN = loadedHeader.OPN = stored.OPN;
+    header.MK = loadedHeader.MK = stored.MK;
+    LoadOperatorTexts();
+    RefreshReadOnly();
+    return TRUE;
+}
+
+void CQxzwpzDoc::RefreshOpenVouchers() {
+    CQxWinApp* app = GetTheApp();
+    if (!app) return;
+    for (int i = 0; i < app->GetDocTemplateCount(); ++i)
+        for (CDocument* doc : app->GetDocTemplateAt(i)->GetDocuments())
+            if (auto* voucher = dynamic_cast<CQxzwpzDoc*>(doc); voucher && voucher->RefreshReviewState())
+                for (CView* view : voucher->GetViews())
+                    if (view->GetSafeHwnd()) view->Invalidate(FALSE);
+}
+
 // ---------------- the open protocols ----------------
 
 BOOL CQxzwpzDoc::RunVoucherList() {
@@ -199,7 +239,7 @@ int CQxzwpzDoc::QueryOpen(int openMode) {
     selection.Empty();
     currentIndex = 0;
     if (openMode == 0) {
-        if (!HasModuleRight(kVoucherModule, "16")) {
+        if (!MayMakeVouchers()) {
             AfxMessageBox("您无记账凭证制作权！", MB_ICONERROR);
             return 0;
         }

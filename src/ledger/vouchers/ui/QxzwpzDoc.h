@@ -32,6 +32,14 @@
 //     defaults when their count is not 15; the document reads text 8 (the
 //     chosen vouchers) and 11 (the date of the last saved voucher) and writes
 //     texts 0, 4 to 8 and 11 after a save.
+//  7. The rights of its opens: a new voucher needs the right to make vouchers
+//     (MayMakeVouchers), a stored one that to look at or make them
+//     (MayOpenStoredVouchers, also the voucher list's open). After a change of
+//     operator the document stays open only under the same rights.
+//  8. The review state shown (the reviewer's text, the read-only state) is
+//     read again from the store after a change of operator and whenever
+//     vouchers were reviewed or un-reviewed elsewhere in the program
+//     (RefreshOpenVouchers), so that the fields and the print show it.
 
 #include "docframe/ui/document/QxDoc.h"
 #include "ledger/vouchers/VoucherEntryGrid.h"
@@ -63,6 +71,17 @@ public:
     void OnHeadFootField(int field, CString& text, int mode) override;
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
+    BOOL MayOperatorOpen() override;
+    void OnOperatorChanged() override;
+
+    // The rights of the opens (note 7), for the logged-in operator.
+    static BOOL MayMakeVouchers();
+    static BOOL MayOpenStoredVouchers();
+    // Every open voucher document reads its voucher's review state again (note 8).
+    static void RefreshOpenVouchers();
+    // The review state of the stored voucher shown, read again (note 8); FALSE
+    // when no stored voucher is shown.
+    BOOL RefreshReviewState();
 
     // ---- new virtual operations, in this order ----
     // Empties the rows and fills one per stored line of the current voucher.

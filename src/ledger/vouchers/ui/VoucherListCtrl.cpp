@@ -10,6 +10,7 @@
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/VoucherDeletion.h"
 #include "ledger/vouchers/VoucherPaste.h"
+#include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
@@ -106,7 +107,7 @@ BOOL CVoucherListCtrl::IsCommandAllowed(UINT nID) {
     case vxres::ID_OPEN:
         return m_nMode == CVoucherListDlg::kModeSummary
                    ? HasModuleRight(kListLedgerModule, "15")
-                   : HasModuleRight(kListLedgerModule, "14") || HasModuleRight(kListLedgerModule, "16");
+                   : CQxzwpzDoc::MayOpenStoredVouchers();
     case vxres::ID_DELETE: return HasModuleRight(kListLedgerModule, "16") && m_nMode == CVoucherListDlg::kModeOpen;
     case ID_EDIT_PASTE: return HasModuleRight(kListLedgerModule, "16");
     case kReview: return HasModuleRight(kListLedgerModule, "17");
@@ -214,6 +215,8 @@ void CVoucherListCtrl::ReviewSelected(UINT nID) {
     if (done < 1) return;
     RefillReporting();
     SelectKeys(remembered);
+    // Open voucher windows show the new review state in their fields and prints.
+    CQxzwpzDoc::RefreshOpenVouchers();
     COperationLog(kListLedgerModule, kVoucherOperation, note);
 }
 

@@ -88,6 +88,56 @@ protected:
     }
 };
 
+// The log-in's change of operator as the open voucher meets it: the session
+// opened again under the other operator, then the document asked.
+TEST_F(QxzwpzViewCommandsTest, AnOpenVoucherFollowsAChangeOfOperator) {
+    Exec("Insert Into OPR(OPNO,NA,PSD) Values('004','赵六','')");
+    Exec("Insert Into PWR(OPNO,PWR) Values('003','0117')");
+    const CString path = app.GetYearFileSession().GetFilePath();
+    auto changeTo = [&](const char* number) {
+        ASSERT_EQ(app.GetYearFileSession().Open(path, number, FALSE, "zpf"), 1);
+        app.GetYearFileSession().ReadRights();
+    };
+    Stored("03", "0001");  // made by 002, who has it open
+    ASSERT_NE(Open(1, "03_0001"), nullptr);
+    ASSERT_FALSE(Doc().bReadOnly);
+    ASSERT_EQ(View().m_bEditMode, 1);
+
+    // 003 may look at vouchers and review them: the voucher stays open, read-only,
+    // and his review key works on it and shows him as the reviewer.
+    changeTo("003");
+    EXPECT_TRUE(Doc().MayOperatorOpen());
+    Doc().OnOperatorChanged();
+    EXPECT_TRUE(Doc().bReadOnly);
+    EXPECT_EQ(View().m_bEditMode, 0);
+    Send(kReviewKey);
+    EXPECT_EQ(Reviewer("0001"), CString("|0034"));
+    EXPECT_EQ(Doc().reviewerText, CString("王五(003)"));
+
+    // 004 holds no voucher right: the voucher may not stay open, nor a new one.
+    changeTo("004");
+    EXPECT_FALSE(Doc().MayOperatorOpen());
+    Doc().bOpened = 0;
+    changeTo("003");
+    EXPECT_FALSE(Doc().MayOperatorOpen());  // a new voucher needs the right to make vouchers
+}
+
+TEST_F(QxzwpzViewCommandsTest, AVoucherReviewedElsewhereShowsItsReviewerOnceReadAgain) {
+    Stored("03", "0002", "003");
+    ASSERT_NE(Open(1, "03_0002"), nullptr);
+    ASSERT_TRUE(Doc().reviewerText.IsEmpty());
+    CString message;
+    ASSERT_TRUE(CVoucherHeader().Review(message, "03", "0002", db)) << message;  // the voucher list's review
+    EXPECT_TRUE(Doc().RefreshReviewState());
+    EXPECT_EQ(Doc().header.OPN, CString("002"));
+    EXPECT_EQ(Doc().loadedHeader.OPN, CString("002"));
+    EXPECT_EQ(Doc().reviewerText, CString("李四(002)"));
+    CFormHeadNote field;
+    field.sNote = "复核员";
+    View().GetFieldValue(field);
+    EXPECT_EQ(field.sWords, CString("李四(002)"));
+}
+
 TEST_F(QxzwpzViewCommandsTest, ReviewKeyReviewsAColleaguesVoucherAndCancelsOnlyInAnOpenMonth) {
     Stored("03", "0001");  // the operator's own
     ASSERT_NE(Open(1, "03_0001"), nullptr);
