@@ -168,11 +168,12 @@ void CQxMainFrm::OnUpdateFrameTitle(BOOL bAddToTitle) {
         return;
     }
     CYearFileSession& file = app->GetYearFileSession();
-    CString title = FormatString("%s(%s)：", app->m_strProductName.GetString(), app->m_strEditionLabel.GetString());
-    title += file.GetEntityName() + "(" + file.GetFilePath() + ")";
-    // The framework's MDI title: the frame's title, then the active document's.
+    CString title = app->GetProductTitle();
+    if (!file.GetFilePath().IsEmpty()) title += "：" + file.GetEntityName() + "(" + file.GetFilePath() + ")";
+    // The framework's MDI title: the frame's title, then the active document's when it has one.
     CDocument* doc = bAddToTitle ? GetActiveDocument() : nullptr;
-    SetWindowText(doc ? title + " - " + doc->GetTitle() : title);
+    if (doc && !doc->GetTitle().IsEmpty()) title += " - " + doc->GetTitle();
+    SetWindowText(title);
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(1, "操作：" + file.GetOperatorNo() + "," + file.GetOperatorName());
 }

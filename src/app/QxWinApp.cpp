@@ -111,6 +111,10 @@ void CQxWinApp::SetProductNames() {
     m_strFullVersion.Empty();
 }
 
+CString CQxWinApp::GetProductTitle() const {
+    return m_strProductName + "(" + m_strEditionLabel + "版)";
+}
+
 void CQxWinApp::ComposeVersionTexts() {
     m_strFullVersion.Format("%s%s.%d%s", GetVersionPrefix().GetString(), GetVersionText().GetString(),
                             GetBuildNumber(), m_strEditionLabel.GetString());

@@ -215,6 +215,9 @@ public:
     // Full version and edition label from the prefix, version text, build number
     // and the edition label SetProductNames gave ("A4.6.42企业", "A4.6企业").
     void ComposeVersionTexts();
+    // The product with its edition as the main window's title begins:
+    // "Vexlor财务软件(A4.6企业版)" once the version texts are composed.
+    CString GetProductTitle() const;
 
     // Module registry (invariant 1).
     void AddDataType(CQxDataType* pDataType, std::unique_ptr<CDocTemplate> pTemplate);

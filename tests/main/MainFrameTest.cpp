@@ -351,7 +351,7 @@ TEST_F(MainFrameTest, ALogInPlacesTheBarAndSetsTheTitleAndOperator) {
     EXPECT_TRUE(Box().IsVisible());
     CYearFileSession& file = app.GetYearFileSession();
     EXPECT_FALSE(file.GetOperatorName().IsEmpty());
-    EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业)：" + file.GetEntityName() + "(" + path + ")");
+    EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业版)：" + file.GetEntityName() + "(" + path + ")");
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "操作：101," + file.GetOperatorName());
     app.GetYearFileSession().CloseDatabase();
     if (app.m_logDatabase.IsOpen()) app.m_logDatabase.Close();

@@ -340,7 +340,7 @@ TEST_F(StartupTest, TheWholeStartShowsTheMainFrameUnderTheOperatorAndTheEndClose
     EXPECT_EQ(app->m_pszAppName, CString("Vexlor财务软件(A4.6企业版)"));
     CYearFileSession& file = app->GetYearFileSession();
     EXPECT_EQ(file.GetEntityName(), CString("××单位"));
-    EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业)：××单位(" + yearPath + ")");
+    EXPECT_EQ(frame->GetWindowText(), "Vexlor财务软件(A4.6企业版)：××单位(" + yearPath + ")");
     CQxTemplateBox& box = frame->GetTemplateBox();
     std::vector<CString> labels;
     for (int i = 0; i < box.m_TabCtrl.GetItemCount(); ++i) labels.push_back(box.m_TabCtrl.GetItemText(i));

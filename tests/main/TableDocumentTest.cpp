@@ -379,4 +379,19 @@ TEST_F(TableDocumentTest, UnsavedChangesAreOfferedUnderTheirOperatorBeforeTheLog
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
+TEST_F(TableDocumentTest, TheTitleNamesTheProductWithItsEditionAndNothingOfAClosedDocument) {
+    CYearFileSession& file = app.GetYearFileSession();
+    const CString title = "Vexlor财务软件(A4.6企业版)：" + file.GetEntityName() + "(" + file.GetFilePath() + ")";
+    EXPECT_EQ(frame->GetWindowText(), title);
+    CQxDoc* doc = voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0);
+    ASSERT_TRUE(doc);
+    vxtest::ProcessEvents();
+    // The maximised document window names its document after the frame's title.
+    EXPECT_EQ(frame->GetWindowText().Find(title + " - "), 0) << frame->GetWindowText();
+    EXPECT_GT(frame->GetWindowText().Find("记账凭证"), title.GetLength()) << frame->GetWindowText();
+    doc->OnCloseDocument();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(frame->GetWindowText(), title);
+}
+
 }  // namespace
