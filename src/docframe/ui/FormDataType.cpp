@@ -1,6 +1,7 @@
 #include "docframe/ui/FormDataType.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/QxWinApp.h"
 #include "core/db/SysCsTabRecord.h"
@@ -15,6 +16,7 @@
 #include "res/ModuleTables.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/Wnd.h"
 
 CFormDataType::CFormDataType() = default;
@@ -170,13 +172,50 @@ int CFormDataType::OpenSelectedTemplate(int openMode, int bTemplateRequest) {
     CDocEntry entry;
     int nDocType = 0;
     CQxDocTemplate* t = GetDocEntryAt(m_pTemplateList->GetNextItem(-1, LVNI_SELECTED), nDocType, entry);
-    if (!t || !entry.bEnabled || (openMode == 0 && entry.bNoNew)) return 0;
+    if (!t || !entry.bEnabled) return 0;
+    if (openMode == 0 && entry.bNoNew) {
+        SayNotCreatable(entry, this);
+        return 0;
+    }
     if (!t->OpenTableDocument(entry, openMode, TRUE, bTemplateRequest)) return 0;
     if (CQxWinApp* app = GetTheApp()) {
         app->ShowTemplateBar(FALSE);
         app->m_strBoundTypes.Empty();
     }
     return 1;
+}
+
+std::vector<CString> CFormDataType::CreatableEntryTitles() const {
+    std::vector<CString> titles;
+    ForEachDocTemplate(m_nModule, [&](CQxDocTemplate* t) {
+        for (const CDocEntry& e : t->m_entries)
+            if (!e.bNoNew && CQxDocTemplate::MayOpenEntry(e)) titles.push_back(e.sTitle);
+        return true;
+    });
+    return titles;
+}
+
+void CFormDataType::SayNotCreatable(const CDocEntry& entry, const CFormDataType* pModule) {
+    CString message = "“" + entry.sTitle + "”只能打开，不能新建。";
+    const std::vector<CString> titles = pModule ? pModule->CreatableEntryTitles() : std::vector<CString>();
+    if (!titles.empty()) {
+        const CString tab = "“" + pModule->m_strTabLabel + "”";
+        message += "\n可以新建的是" + tab + "标签中的：\n";
+        for (const CString& title : titles) message += "    " + title + "\n";
+        message += "在“文档模板目录”的" + tab + "标签中选中其中一项，再选“文件→新建”。";
+    } else {
+        if (pModule) message += "\n“" + pModule->m_strTabLabel + "”标签中没有您可以新建的文档";
+        CString others;
+        if (CQxWinApp* app = GetTheApp())
+            for (int i = 0; i < app->GetDataTypeCount(); ++i) {
+                auto* other = dynamic_cast<CFormDataType*>(app->GetDataTypeAt(i));
+                if (other && other != pModule && !other->CreatableEntryTitles().empty())
+                    others += (others.IsEmpty() ? "“" : "、“") + other->m_strTabLabel + "”";
+            }
+        if (!others.IsEmpty()) message += (pModule ? "；" : "\n") + CString("可以在") + others + "标签中新建。";
+        else if (pModule) message += "。";
+    }
+    AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
 }
 
 void CFormDataType::SavePaneStyle() {

@@ -31,8 +31,15 @@
 //     as new. EditTemplateProperties asks the document template for the
 //     selected entry's template (its template request, where the
 //     document-properties sheet plugs in).
+//  9. A request to create an entry that can only be opened (its no-new flag)
+//     is answered, from the template box and from a document window alike,
+//     by SayNotCreatable: the entry cannot be made new, which entries of its
+//     module's tab the operator can make, or, when there are none (or the
+//     entry belongs to no module), which tabs have some. A document window
+//     stays open then.
 
 #include <memory>
+#include <vector>
 
 #include "app/QxDataType.h"
 #include "core/util/StringArrayEx.h"
@@ -66,6 +73,11 @@ public:
     virtual void EditTemplateProperties();
     // Invariant 8: 0 without a pane, the number of selected rows when not one.
     int OpenSelectedTemplate(int openMode, int bTemplateRequest);
+    // Invariant 9: tells that the entry cannot be made new and what can, where;
+    // pModule is the entry's module, null for the operation log's.
+    static void SayNotCreatable(const CDocEntry& entry, const CFormDataType* pModule);
+    // The titles of the entries the operator may make new, in template-box order.
+    std::vector<CString> CreatableEntryTitles() const;
     CQxTemplateList* GetTemplateList() const { return m_pTemplateList.get(); }
 
     // Lookups (invariant 4).

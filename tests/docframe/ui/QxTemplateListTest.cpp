@@ -76,6 +76,24 @@ TEST_F(TemplateBoxTest, RefillListsEntriesAndStoredUserTemplates) {
     EXPECT_EQ(CSysCsTabRecord(app.GetParamDatabase()).GetValue(1201, 2), CString("3"));
 }
 
+TEST_F(TemplateBoxTest, NewOnAnEntryThatIsOnlyOpenedSaysWhatCanBeMadeAndWhere) {
+    module->m_strTabLabel = "复式账";
+    Box();
+    Select({Row(50, 1)});  // 凭证汇总, only opened
+    EXPECT_EQ(module->OpenSelectedTemplate(0, 0), 0);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"“凭证汇总”只能打开，不能新建。\n可以新建的是“复式账”标签中的：\n"
+                                                "    凭证\n    科目\n"
+                                                "在“文档模板目录”的“复式账”标签中选中其中一项，再选“文件→新建”。"}));
+    EXPECT_TRUE(module->FindDocTemplate(50)->GetDocuments().empty());
+
+    // Nothing of the tab can be made new: said so.
+    module->FindDocTemplate(50)->m_entries[0].bNoNew = 1;
+    module->FindDocTemplate(51)->m_entries[0].bNoNew = 1;
+    prompts.messages.clear();
+    EXPECT_EQ(module->OpenSelectedTemplate(0, 0), 0);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"“凭证汇总”只能打开，不能新建。\n“复式账”标签中没有您可以新建的文档。"}));
+}
+
 TEST_F(TemplateBoxTest, AddCopiesTheLastEntryAndDeleteTouchesOnlyUserTemplates) {
     Store(db, 50, 1, "凭证汇总", 0);
     CQxTemplateList& box = Box();

@@ -7,6 +7,7 @@
 #include "app/QxWinApp.h"
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormFormula.h"
+#include "docframe/ui/FormDataType.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/GridText.h"
@@ -138,8 +139,14 @@ void CForthView::OpenAnotherDocument(int open) {
     // Note 6: the close below may destroy this view; only these copies are used after it.
     const CDocEntry entry = doc->docEntry;
     auto* docTemplate = dynamic_cast<CQxDocTemplate*>(doc->GetDocTemplate());
+    // An entry that is only opened: said, and the document stays.
+    if (open == 0 && entry.bNoNew) {
+        CQxWinApp* app = GetTheApp();
+        CFormDataType::SayNotCreatable(entry, app ? dynamic_cast<CFormDataType*>(app->FindDataType(doc->nModule)) : nullptr);
+        return;
+    }
     SendMessage(WM_COMMAND, vxres::ID_FILE_CLOSE, 0);
-    if (!entry.bEnabled || (open == 0 && entry.bNoNew) || !docTemplate) return;
+    if (!entry.bEnabled || !docTemplate) return;
     if (!docTemplate->OpenTableDocument(entry, open, TRUE, 0)) return;
     if (CQxWinApp* app = GetTheApp()) app->ShowTemplateBar(FALSE);
 }

@@ -482,21 +482,23 @@ protected:
 
 }  // namespace
 
-TEST_F(DocumentCommandsTest, NewOnAnEntryThatCannotBeCreatedOnlyCloses) {
+TEST_F(DocumentCommandsTest, NewOnAnEntryThatCannotBeCreatedSaysSoAndKeepsTheDocument) {
     type->AddDocEntry(0, "明细账", "", 1, "0001", 0, 0);
     CQxDoc* first = type->OpenTableDocument(type->m_entries[0], 1, TRUE, 0);
     ASSERT_TRUE(first);
     vxtest::ProcessEvents();
     CForthView* v = ViewOf(first);
     ASSERT_TRUE(v);
+    const size_t asked = prompts.messages.size();
     v->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
     vxtest::ProcessEvents();
-    EXPECT_TRUE(type->GetDocuments().empty());
+    ASSERT_EQ(type->GetDocuments().size(), 1u);
+    EXPECT_EQ(type->GetDocuments()[0], first);
+    ASSERT_EQ(prompts.messages.size(), asked + 1);
+    EXPECT_EQ(prompts.messages.back().text.Find("“明细账”只能打开，不能新建。"), 0) << prompts.messages.back().text;
 
     // Open closes and opens the entry's document again.
-    CQxDoc* second = type->OpenTableDocument(type->m_entries[0], 1, TRUE, 0);
-    ASSERT_TRUE(second);
-    vxtest::ProcessEvents();
+    CQxDoc* second = first;
     ViewOf(second)->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
     vxtest::ProcessEvents();
     ASSERT_EQ(type->GetDocuments().size(), 1u);
