@@ -18,8 +18,8 @@ CString GetDaoEngineStateKey(int productCode, LPCTSTR editionLabel) {
     return key;
 }
 
-CString GetDaoEngineSourceFolder(LPCTSTR programPath) {
-    CString folder = GetFolderPart(GetFolderPart(programPath ? programPath : ""));
+CString GetDaoEngineTestFolder(LPCTSTR programPath) {
+    CString folder = GetFolderPart(programPath ? programPath : "");
     // The folder part never ends in a separator; a path written with "\" is read
     // with "/" by the path helpers.
     folder.TrimRight('/');
@@ -31,8 +31,8 @@ BOOL CheckDatabaseEngine(int productCode, LPCTSTR editionLabel) {
 }
 
 BOOL CheckDatabaseEngine(int productCode, LPCTSTR editionLabel, LPCTSTR programPath) {
-    const CString sourceFolder = GetDaoEngineSourceFolder(programPath);
-    if (sourceFolder.IsEmpty() || !PathExists(sourceFolder)) return TRUE;
+    const CString folder = GetDaoEngineTestFolder(programPath);
+    if (folder.IsEmpty() || !PathExists(folder)) return TRUE;
 
     const CString key = GetDaoEngineStateKey(productCode, editionLabel);
     CString state;
@@ -40,7 +40,7 @@ BOOL CheckDatabaseEngine(int productCode, LPCTSTR editionLabel, LPCTSTR programP
     const BOOL stateRead = reg.ReadValue(HKEY_CURRENT_USER, key, kStateValue, state);
 
     CString testPath;
-    testPath.Format("%s/DaoJet.MDB", sourceFolder.GetString());
+    testPath.Format("%s/DaoJet.MDB", folder.GetString());
     try {
         CDaoDatabase db;
         if (!PathExists(testPath)) db.Create(testPath, dbLangGeneral);
@@ -49,7 +49,7 @@ BOOL CheckDatabaseEngine(int productCode, LPCTSTR editionLabel, LPCTSTR programP
     } catch (CDaoException& e) {
         reg.WriteValue(HKEY_CURRENT_USER, key, kStateValue, "0");
         CString message;
-        message.Format("数据库引擎不能在文件夹“%s”中建立或打开数据库：\n%s", sourceFolder.GetString(),
+        message.Format("数据库引擎不能在文件夹“%s”中建立或打开数据库：\n%s", folder.GetString(),
                        e.GetDescription().GetString());
         vx::ShowMessageBox(message, vx::kMbOk | vx::kMbIconError);
         return FALSE;

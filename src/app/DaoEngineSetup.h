@@ -2,7 +2,8 @@
 // The database engine check that start-up runs once.
 //
 // It proves that the engine works by opening (or creating) the small test
-// database "DaoJet.MDB" in the parent folder of the program's folder, and
+// database "DaoJet.MDB" in the program's own folder (the data folder, see
+// ProgramFolders.h), and
 // remembers the outcome in the registry value "DaoJet" of the key
 // "Software\ZuDoro\<product code>\<edition label>" (current user).
 //
@@ -15,8 +16,12 @@
 //     one message naming the folder and the engine's own text, writes "0" and
 //     ends start-up; nothing is installed, and the next start tests again.  A
 //     successful test writes "1" when the value was anything else.
-//  3. A program folder without a parent folder (or whose parent is missing)
-//     is neither tested nor recorded.
+//  3. The test database lies in the program's folder, beside the parameter
+//     database, never in a folder the program shares with others (the parent
+//     of the data folder is the user's data home): engine files are never
+//     shipped here, so there is no source folder to test. A program path
+//     without a folder, or whose folder is missing, is neither tested nor
+//     recorded.
 //
 // The product code and the edition label belong to the product application;
 // the caller passes them.
@@ -27,10 +32,9 @@
 // The registry key of the state value, "Software\ZuDoro\%d\%s".
 CString GetDaoEngineStateKey(int productCode, LPCTSTR editionLabel);
 
-// The folder of the test database: the folder part of the program path's
-// folder, without trailing separators; empty when the program folder has no
-// parent.
-CString GetDaoEngineSourceFolder(LPCTSTR programPath);
+// The folder of the test database: the program path's folder, without
+// trailing separators; empty when the path names no folder.
+CString GetDaoEngineTestFolder(LPCTSTR programPath);
 
 // TRUE when start-up may go on, FALSE when the program must end (the test
 // failed; the user has been told why). The program path is GetExePath().

@@ -4,7 +4,13 @@
 //     vexlor [year file]
 //
 // A year file given on the command line is the one the log-in opens; a print
-// request ("-p file", "/p file") ends the start.
+// request ("-p file", "/p file") ends the start. A help request prints the
+// command line (CommandLineHelp.h) and ends before any window is made.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "main/CommandLineHelp.h"
 #include "main/QxvdApp.h"
 #include "platform/win/WinApp.h"
 
@@ -14,4 +20,10 @@ CQxvdApp theApp;
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) {
+    if (vx::app::IsHelpRequest(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
+        std::fputs(vx::app::CommandLineUsage(), stdout);
+        return 0;
+    }
+    return AfxWinMain(argc, argv);
+}

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "platform/base/FileSystem.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/PrintInfo.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/QtPrintSpooler.h"
 
 namespace {
@@ -70,6 +72,11 @@ BOOL CQxPrinterSettings::SelectPrinter(const CString& name) {
     return PreparePrinter(request);
 }
 
+BOOL CQxPrinterSettings::MayWritePdfFile() const {
+    if (!m_printer.IsEmpty() || m_pdfFile.IsEmpty() || !vx::FileExists(m_pdfFile)) return TRUE;
+    return AfxMessageBox("文件“" + m_pdfFile + "”已存在，要替换它吗？", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 BOOL CQxPrinterSettings::PreparePrintRun(CPrintInfo* pInfo) {
     CPrintDialog* pd = pInfo->m_pPD.get();
     if (pd->m_pd.nMaxPage < pd->m_pd.nMinPage) pd->m_pd.nMaxPage = pd->m_pd.nMinPage;
@@ -96,7 +103,7 @@ BOOL CQxPrinterSettings::PreparePrintRun(CPrintInfo* pInfo) {
         if (!pd->HasPrinterDC()) {
             // The PDF printer without a file counts as no printer: the dialog asks for one.
             const bool usable = m_hasPrinter && (!m_printer.IsEmpty() || !m_pdfFile.IsEmpty());
-            if (!usable) {
+            if (!usable || !MayWritePdfFile()) {
                 pd->SetDeviceName(m_printer);
                 if (pd->DoModal() != IDOK || !takeChoice()) return FALSE;
             }

@@ -27,6 +27,10 @@
 //     it without asking (the PDF printer measures on the temporary file); any
 //     other run shows the print dialog, whose choice becomes the held printer.
 //     All pages are printed unless the dialog chose others.
+//  6. A direct run into the PDF printer whose file exists asks first
+//     ("文件“…”已存在，要替换它吗？", through the message-box hook): Yes prints
+//     over it, No opens the print dialog to choose another file. The print
+//     dialog asks the same itself for a file chosen in it.
 
 #include <memory>
 #include <optional>
@@ -82,6 +86,8 @@ public:
     static CQxPrinterSettings* SetCurrent(CQxPrinterSettings* settings);
 
 private:
+    // Invariant 6: TRUE unless the PDF printer's file exists and the user will not replace it.
+    BOOL MayWritePdfFile() const;
     bool m_hasPrinter = false;
     CString m_printer;
     CString m_pdfFile;

@@ -60,26 +60,29 @@ protected:
     CString m_key;
 };
 
-TEST(DaoEngineSetupPaths, SourceFolderIsTheParentOfTheProgramFolder) {
+TEST(DaoEngineSetupPaths, TheTestFolderIsTheProgramsOwnFolder) {
+    // Never the parent: that of the data folder is the user's data home, shared with other programs.
     const std::pair<const char*, const char*> cases[] = {
-        {"/home/u/.local/share/vexlor/vexlor.exe", "/home/u/.local/share"},
-        {"/opt/vexlor/vexlor.exe", "/opt"},
-        {"C:\\Vexlor\\Bin\\vexlor.exe", "C:/Vexlor"},
-        {"/vexlor/vexlor.exe", ""},  // the program folder has no parent
+        {"/home/u/.local/share/vexlor/vexlor.exe", "/home/u/.local/share/vexlor"},
+        {"/opt/vexlor/vexlor.exe", "/opt/vexlor"},
+        {"C:\\Vexlor\\Bin\\vexlor.exe", "C:/Vexlor/Bin"},
+        {"/vexlor/vexlor.exe", "/vexlor"},
         {"/vexlor.exe", ""},
         {"", ""},
     };
-    for (const auto& [program, folder] : cases) EXPECT_EQ(GetDaoEngineSourceFolder(program), folder) << program;
+    for (const auto& [program, folder] : cases) EXPECT_EQ(GetDaoEngineTestFolder(program), folder) << program;
     EXPECT_EQ(GetDaoEngineStateKey(12, "ED"), "Software\\ZuDoro\\12\\ED");
 }
 
-TEST_F(DaoEngineSetup, FirstStartCreatesTheTestDatabaseBesideTheProgramFolderAndRemembersSuccess) {
-    const CString testDb = GetDaoEngineSourceFolder(GetExePath()) + "/DaoJet.MDB";
-    ASSERT_FALSE(testDb.IsEmpty());
+TEST_F(DaoEngineSetup, FirstStartCreatesTheTestDatabaseInTheProgramsFolderAndRemembersSuccess) {
+    const CString testDb = vx::DataFolder() + "/DaoJet.MDB";
+    const CString outside = vx::FromNativePath(fs::path(vx::NativePath(vx::DataFolder())).parent_path().string()) +
+                            "/DaoJet.MDB";
     DaoDeleteDatabaseFile(testDb);
 
     EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition));
     EXPECT_TRUE(vx::FileExists(testDb));
+    EXPECT_FALSE(vx::FileExists(outside)) << "nothing in the folder that holds the data folder";
     EXPECT_EQ(State(), "1");
     EXPECT_TRUE(g_messages.empty());
     CDaoDatabase db;
@@ -93,9 +96,9 @@ TEST_F(DaoEngineSetup, FirstStartCreatesTheTestDatabaseBesideTheProgramFolderAnd
     EXPECT_TRUE(DaoDeleteDatabaseFile(testDb));
 }
 
-TEST_F(DaoEngineSetup, NoParentFolderOrMissingParentDoesNothing) {
+TEST_F(DaoEngineSetup, NoFolderOrAMissingOneDoesNothing) {
     vxtest::TempDir tmp;
-    for (const std::string& program : {std::string("/vexlor.exe"), std::string("/vexlor/vexlor.exe"),
+    for (const std::string& program : {std::string("/vexlor.exe"), std::string("/vexlor-missing/vexlor.exe"),
                                       tmp.file("gone/prog/vexlor.exe")}) {
         SetState("0");
         EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition, program.c_str())) << program;
@@ -109,8 +112,8 @@ TEST_F(DaoEngineSetup, FailedTestNamesTheFolderOnceInstallsNothingAndTestsAgainN
     vxtest::TempDir tmp;
     fs::create_directories(tmp.file("prog"));
     const std::string program = tmp.file("prog/vexlor.exe");
-    const CString folder = vx::FromNativePath(tmp.path());
-    WriteFile(tmp.file("DaoJet.MDB"), std::string(4096, 'x'));  // the folder holds no usable database
+    const CString folder = vx::FromNativePath(tmp.file("prog"));
+    WriteFile(tmp.file("prog/DaoJet.MDB"), std::string(4096, 'x'));  // the folder holds no usable database
 
     // Whatever the value says (missing, "1", or "0" after a failed test), every start tests.
     for (const char* before : {"<missing>", "1", "0"}) {
@@ -125,17 +128,18 @@ TEST_F(DaoEngineSetup, FailedTestNamesTheFolderOnceInstallsNothingAndTestsAgainN
         EXPECT_EQ(g_messages[0].second, vx::kMbOk | vx::kMbIconError);
         CRegistryKey().DeleteValue(HKEY_CURRENT_USER, m_key, "DaoJet");
     }
-    // Nothing was installed beside the test database.
-    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 2);
+    // Nothing was installed beside the test database, nor outside the program's folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.file("prog")), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 1);
 
     // Once the folder can hold a database, the next start passes and remembers it.
-    fs::remove(tmp.file("DaoJet.MDB"));
+    fs::remove(tmp.file("prog/DaoJet.MDB"));
     SetState("0");
     g_messages.clear();
     EXPECT_TRUE(CheckDatabaseEngine(kProduct, kEdition, program.c_str()));
     EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(State(), "1");
-    EXPECT_TRUE(DaoDeleteDatabaseFile(vx::FromNativePath(tmp.file("DaoJet.MDB"))));
+    EXPECT_TRUE(DaoDeleteDatabaseFile(vx::FromNativePath(tmp.file("prog/DaoJet.MDB"))));
 }
 
 }  // namespace

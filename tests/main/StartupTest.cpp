@@ -167,7 +167,9 @@ TEST_F(StartupTest, AFirstStartCreatesTheParameterDatabaseAndLogsIn) {
     CString type;
     EXPECT_TRUE(CRegistryKey().ReadValue(HKEY_CLASSES_ROOT, ".zpf", "", type));
     EXPECT_EQ(type, CString("zpfFile"));
-    EXPECT_TRUE(vx::FileExists(installFolder + "/DaoJet.MDB"));
+    // The engine's test database stays in the program's own folder.
+    EXPECT_TRUE(vx::FileExists(programFolder + "/DaoJet.MDB"));
+    EXPECT_FALSE(vx::FileExists(installFolder + "/DaoJet.MDB"));
     EXPECT_EQ(prompts.modalTemplates, std::vector<UINT>{CLogInDlg::kTemplateId});
     EXPECT_EQ(app->GetYearFileSession().GetFilePath(), yearPath);
     ASSERT_NE(app->GetModuleTabs(), nullptr);
