@@ -65,8 +65,11 @@ BOOL CQxTemplateBox::Create(CWnd* pParentWnd, UINT nID, LPCTSTR lpszCaption, int
         if (!p->CreatePane(this)) return fail();
         AddModuleTab(p);
     }
-    // 4. The default GUI font.
+    // 4. The default GUI font; closely padded labels, so that the five tabs fit
+    //    the bar's default width (invariant 6).
     m_TabCtrl.SetFont(CFont::GetDefaultGuiFont());
+    if (auto* tabs = qobject_cast<QTabBar*>(m_TabCtrl.GetWidget()))
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     m_nSelected = 0;
     m_pCurrentPane = count > 0 ? app->GetDataTypeAt(0)->m_pPane : nullptr;
     if (app) {
@@ -81,7 +84,8 @@ void CQxTemplateBox::AddModuleTab(CQxDataType* pDataType) {
     if (!pDataType) return;
     m_pCurrentPane = pDataType->m_pPane;
     const int index = m_TabCtrl.GetItemCount();
-    m_TabCtrl.InsertItem(index, pDataType->m_strTabLabel, index);
+    // The label alone (invariant 6): with the icons five tabs need half as much again as the bar's width.
+    m_TabCtrl.InsertItem(index, pDataType->m_strTabLabel, -1);
     if (index > 0 && m_pCurrentPane) {
         m_pCurrentPane->EnableWindow(FALSE);
         m_pCurrentPane->ShowWindow(SW_HIDE);

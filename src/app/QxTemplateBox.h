@@ -1,7 +1,7 @@
 #pragma once
 // CQxTemplateBox: the module tab bar of the main frame. A sizing, dockable bar
-// with one tab per registered module (tabs at the bottom, the module icons as
-// tab images); the selected module shows its pane (a template list or the
+// with one tab per registered module (tabs at the bottom, labelled with the
+// module's tab label); the selected module shows its pane (a template list or the
 // report catalogue tree) above the tabs and puts its settings popup into the
 // main window's menu bar.
 //
@@ -24,6 +24,10 @@
 //     (IModuleTabs) from its creation to its destruction.
 //  5. Renaming the current module (command 43122) accepts any text, the
 //     empty one included, and stores it as the module's tab label.
+//  6. The five tabs are seen and reached without scrolling at the bar's
+//     default width (250 pixels docked at a side): their labels are closely
+//     padded and drawn without the module icons, which the bar still keeps in
+//     its image list (icon and label of all five need about 370 pixels).
 
 #include "app/ModuleTabsPort.h"
 #include "platform/win/ImageList.h"

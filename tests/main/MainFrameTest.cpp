@@ -21,6 +21,7 @@
 #include "platform/base/File.h"
 #include "platform/win/Button.h"
 #include "platform/win/Menu.h"
+#include "platform/win/QtText.h"
 #include "report/module/ui/QxbbTree.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
@@ -136,6 +137,20 @@ TEST_F(MainFrameTest, CreationMakesTheBarsOnTheirSides) {
     CRect rcStatus = status.GetBarScreenRect();
     CRect rcLeft = frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT)->GetBarScreenRect();
     EXPECT_EQ(rcStatus.top, rcLeft.bottom);
+}
+
+TEST_F(MainFrameTest, AllFiveModuleTabsShowWithoutScrollingAtTheDefaultWidth) {
+    auto* tabs = qobject_cast<QTabBar*>(Box().m_TabCtrl.GetWidget());
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_EQ(Box().m_nDockBarID, AFX_IDW_DOCKBAR_LEFT);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(tabs->tabRect(i).left(), 0) << i;
+        EXPECT_LE(tabs->tabRect(i).right(), tabs->width() - 1) << i << " of a bar " << tabs->width() << " wide";
+        // Each label whole, not elided.
+        EXPECT_EQ(tabs->tabText(i), vx::win::ToQString(Box().m_TabCtrl.GetItemText(i)));
+        EXPECT_GE(tabs->tabRect(i).width(), tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))) << i;
+    }
 }
 
 TEST_F(MainFrameTest, ClosingDockedLeftStoresTheDockedSizesTheFirstTabAndThePaneStyles) {
