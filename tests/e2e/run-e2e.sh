@@ -40,7 +40,7 @@ PROGRAM="$BUILD/src/main/vexlor"
 JETEXT="$BUILD/tools/sqlite-ext/vexlorjet"
 [ -x "$PROGRAM" ] || { echo "e2e: no program at $PROGRAM" >&2; exit 2; }
 [ -f "$JETEXT.so" ] || { echo "e2e: no sqlite3 extension at $JETEXT.so (build target vexlorjet)" >&2; exit 2; }
-for tool in xdotool xclip import convert pdftotext sqlite3 xwininfo xprop; do
+for tool in xdotool xclip import convert compare pdftotext sqlite3 xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 2; }
 done
 
@@ -117,7 +117,7 @@ shot() {  # name: a picture of the whole screen
 step() {  # name: a new step; the previous one leaves its screenshot
   STEP_NO=$((STEP_NO + 1))
   STEP="$(printf '%02d' "$STEP_NO")-$1"
-  echo "e2e: step $STEP"
+  echo "e2e: step $STEP (at ${SECONDS} s)"
 }
 
 end_step() {
@@ -568,13 +568,62 @@ need_sql 5 "select group_concat(cer||':'||trim(kno)||':'||(f*my),' ') from (sele
   "0001:1002-1:20000.0 0001:4001:-20000.0 0002:1001:3000.0 0002:1002-1:-1000.0 0002:1002-2:-2000.0 0003:6602:800.0 0003:1002-2:-800.0" \
   "the voucher lines"
 pass "three vouchers of 2024-01-15 by 102, one over 1002-1 and 1002-2"
-key alt+f c   # 文件 → 关闭
-until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
 end_step
 
 step operator-103
-login_as 103
-pass "103 is logged in"
+# The change of operator while 102's last voucher is still open: the status bar names the new
+# operator at once, and the voucher, which 103 may look at, can be reviewed where it stands.
+status_pane() {  # file: a picture of the status bar's operator pane
+  local o w h
+  o="$(origin "$MAIN")"; set -- "$1" $o
+  w="$(xwininfo -id "$MAIN" | awk '/Width:/{print $2}')"
+  h="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+  import -window root -crop "130x18+$(( $2 + w - 210 ))+$(( $3 + h - 19 ))" "$1" 2>/dev/null
+}
+status_pane "$WORK/status-102.png"
+before="$(log_count "sNote like '%(103) 开始工作%'")"
+activate "$MAIN"
+key alt+1
+voucher_open=0
+if wait_window 5 '打开Vexlor数据文件'; then
+  dlg="$WIN"
+  click_in "$dlg" 395 89
+  type_ascii 103
+  key Return
+  sleep 0.3
+  key Return
+  need_gone 15 "$dlg" '打开Vexlor数据文件'
+  wait_log_more 10 "sNote like '%(103) 开始工作%'" "$before" || die "operator 103 was not logged in (no start of work in the log)"
+  pass "103 is logged in while a voucher is open"
+  sleep 0.5
+  status_pane "$WORK/status-103.png"
+  if [ "$(compare -metric AE "$WORK/status-102.png" "$WORK/status-103.png" null: 2>&1)" = 0 ]; then
+    fail "the status bar's operator pane did not change from 102 to 103 while a voucher is open"
+  else
+    pass "the status bar's operator pane changed"
+  fi
+  pane_has_text || voucher_open=1
+else
+  fail "操作环境注册 (Alt+1) offers no log-in while a voucher is open"
+  activate "$MAIN"
+  key alt+f c
+  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+  login_as 103
+  pass "103 is logged in"
+fi
+if [ "$voucher_open" = 1 ]; then
+  activate "$MAIN"
+  key F11
+  if until_ok 10 sql_is "$YEAR_FILE" "select trim(opn) from CERDIR where cer='0003'" 103; then
+    pass "103 reviewed voucher 0003 that 102 had left open"
+  else
+    fail "F11 on voucher 0003, left open by 102, did not review it for 103"
+  fi
+  sleep 0.5
+  shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
+  key alt+f c
+  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+fi
 end_step
 
 step review
@@ -591,7 +640,8 @@ sleep 0.7
 for n in 0001 0002 0003; do
   [ "$n" != 0001 ] && key ctrl+Next
   sleep 0.5
-  key F11
+  # F11 takes back one's own review: only a voucher still unreviewed gets it.
+  [ -z "$(ysql "select trim(opn) from CERDIR where cer='$n'")" ] && key F11
   need_sql 10 "select trim(opn) from CERDIR where cer='$n'" 103 "review of voucher $n"
 done
 sleep 0.5
