@@ -1,0 +1,875 @@
+#!/usr/bin/env bash
+# The first week of a new user, end to end, through the real program's windows.
+#
+# How to run it by hand:
+#
+#     tests/e2e/run-e2e.sh build/default
+#
+# It starts build/default/src/main/vexlor with a fresh home folder (HOME, XDG_* and VEXLOR_HOME in a
+# temporary folder), drives it by keyboard and mouse with xdotool, and checks what the program wrote:
+# the year file (read with the sqlite3 shell and the build's JET collation extension), its operation
+# log, the PDF files it printed (pdftotext) and the backup sets. Without DISPLAY it starts its own Xvfb
+# with openbox and ends both by their ids; with DISPLAY set it uses that display, which should be a
+# 1280x1024 screen with a window manager and nothing else of yours on it (the program's frame opens
+# maximised and some places are clicked relative to its windows).
+#
+# The run, in order: the year file is created from the log-in dialog and logged in to as the
+# administrator 101, who adds operator 103 with the review right, moves the first business month's
+# start and selects the ledger's module tab; operator 102 adds 1001, 1002 with 1002-1 and 1002-2, 4001
+# and 6602, enters balanced opening balances and saves three vouchers, one of them over both
+# sub-accounts; operator 103 reviews them, closes month 1, opens the balance table with 所有下级 and
+# the three-column book of 1002 and prints both to PDF; 101 backs up to the default backup folder,
+# adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
+#
+# Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
+# wait (a window, file or row that does not come within its deadline) ends the run; a wrong figure or a
+# missing file is recorded and the run goes on where the program still can. The work folder is kept and
+# printed when anything failed (or with VEXLOR_E2E_KEEP=1), and removed otherwise. The last line is
+# "e2e: N passed, N failed"; the exit status is 0 only when nothing failed.
+#
+# Needs: xdotool, xclip, imagemagick (import, convert), poppler-utils (pdftotext), sqlite3, x11-utils,
+# and Xvfb with openbox when DISPLAY is not set (scripts/install-deps installs them all).
+set -uo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 <build dir>" >&2
+  exit 2
+fi
+BUILD="$(cd "$1" && pwd)" || exit 2
+PROGRAM="$BUILD/src/main/vexlor"
+JETEXT="$BUILD/tools/sqlite-ext/vexlorjet"
+[ -x "$PROGRAM" ] || { echo "e2e: no program at $PROGRAM" >&2; exit 2; }
+[ -f "$JETEXT.so" ] || { echo "e2e: no sqlite3 extension at $JETEXT.so (build target vexlorjet)" >&2; exit 2; }
+for tool in xdotool xclip import convert compare pdftotext sqlite3 xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps)" >&2; exit 2; }
+done
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/vexlor-e2e.XXXXXX")"
+SHOTS="$WORK/shots"
+OUT="$WORK/out"
+mkdir -p "$SHOTS" "$OUT" "$WORK/home/config" "$WORK/home/data" "$WORK/home/cache" "$WORK/home/run" "$WORK/home/program"
+chmod 700 "$WORK/home/run"
+
+XVFB_PID=""
+WM_PID=""
+APP_PID=""
+CLIP_PID=""
+APP_STATUS=""
+PASSED=0
+FAILED=0
+FAILURES=()
+STEP_NO=0
+STEP="start"
+
+# ---- the display ------------------------------------------------------------------------------------
+
+stop_all() {
+  # Only what this script started, by its ids.
+  [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
+  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+    kill "$APP_PID" 2>/dev/null
+    sleep 1
+    kill -0 "$APP_PID" 2>/dev/null && kill -9 "$APP_PID" 2>/dev/null
+  fi
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap stop_all EXIT
+
+until_ok() {  # seconds command...: runs the command until it succeeds or the deadline passes
+  local deadline=$(( $(date +%s) + $1 )); shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  until_ok 20 test -s "$WORK/display" || { echo "e2e: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    { echo "e2e: openbox did not start"; cat "$WORK/wm.log"; exit 1; }
+fi
+
+export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/config" XDG_DATA_HOME="$HOME/data" XDG_CACHE_HOME="$HOME/cache"
+export XDG_RUNTIME_DIR="$HOME/run" VEXLOR_HOME="$HOME/program"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+DATA_ROOT="$HOME/Vexlor数据"
+SET_FOLDER="$DATA_ROOT/示例公司"
+YEAR_FILE="$SET_FOLDER/2024.zpf"
+LOG_FILE="$SET_FOLDER/2024_zpf.slg"
+BACKUP_FOLDER="$DATA_ROOT/备份"
+
+# ---- reporting ----------------------------------------------------------------------------------------
+
+shot() {  # name: a picture of the whole screen
+  import -window root "$SHOTS/$1.png" 2>/dev/null
+}
+
+step() {  # name: a new step; the previous one leaves its screenshot
+  STEP_NO=$((STEP_NO + 1))
+  STEP="$(printf '%02d' "$STEP_NO")-$1"
+  echo "e2e: step $STEP (at ${SECONDS} s)"
+}
+
+end_step() {
+  shot "$STEP"
+}
+
+pass() {
+  PASSED=$((PASSED + 1))
+  echo "  ok: $*"
+}
+
+fail() {  # what was expected and what was seen; the run goes on
+  FAILED=$((FAILED + 1))
+  FAILURES+=("$STEP: $*")
+  echo "  FAIL: $*"
+  shot "FAIL-$STEP-$FAILED"
+}
+
+summary_and_exit() {
+  echo
+  if [ "$FAILED" -gt 0 ]; then
+    echo "e2e: failures:"
+    for f in "${FAILURES[@]}"; do echo "  - $f"; done
+  fi
+  if [ "$FAILED" -gt 0 ] || [ "${VEXLOR_E2E_KEEP:-0}" = 1 ]; then
+    echo "e2e: screenshots and files kept in $WORK (shots/, out/, app.log)"
+  fi
+  echo "e2e: $PASSED passed, $FAILED failed"
+  stop_all
+  trap - EXIT
+  if [ "$FAILED" -eq 0 ] && [ "${VEXLOR_E2E_KEEP:-0}" != 1 ]; then rm -rf "$WORK"; fi
+  [ "$FAILED" -eq 0 ]
+  exit
+}
+
+die() {  # a wait that failed: the program is not where the run expects it, so the run ends
+  fail "$*"
+  echo "  the run ends here; open windows:"
+  list_windows | sed 's/^/    /'
+  if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+    wait "$APP_PID" 2>/dev/null
+    echo "  the program is no longer running (exit status $?); last lines of its output:"
+    tail -n 5 "$WORK/app.log" | sed 's/^/    /'
+  fi
+  summary_and_exit
+}
+
+# ---- windows and input ------------------------------------------------------------------------------
+
+list_windows() {  # id and title of every visible window
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    printf '%s %s\n' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"
+  done
+}
+
+find_window() {  # title regex (grep -E) [ids to skip...]: the newest visible window with that title
+  local re="$1"; shift
+  list_windows | grep -E "^[0-9]+ ($re)" | while read -r id _; do
+    local skip=0 s
+    for s in "$@"; do [ "$s" = "$id" ] && skip=1; done
+    [ "$skip" = 0 ] && echo "$id"
+  done | tail -n1
+}
+
+# The waits leave the window's id in WIN (no subshell, so that a failure can end the run).
+WIN=""
+wait_window() {  # seconds, title regex, [ids to skip...]
+  local secs="$1" re="$2"; shift 2
+  local deadline=$(( $(date +%s) + secs )) id
+  WIN=""
+  while :; do
+    id="$(find_window "$re" "$@")"
+    if [ -n "$id" ]; then
+      sleep 0.3  # let the window take its focus and draw
+      WIN="$id"
+      return 0
+    fi
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    if [ -n "$APP_PID" ] && ! kill -0 "$APP_PID" 2>/dev/null; then return 1; fi
+    sleep 0.2
+  done
+}
+
+need_window() {  # seconds, title regex, what it is: the id in WIN, or the run ends
+  wait_window "$1" "$2" || die "no window \"$3\" (title /$2/) within $1 s"
+}
+
+window_gone() { ! list_windows | grep -q "^$1 "; }
+
+need_gone() {  # seconds, window id, what it is
+  until_ok "$1" window_gone "$2" || die "the window \"$3\" did not close within $1 s"
+}
+
+main_window() { find_window 'Vexlor财务软件\(A4\.6企业.?\)'; }
+
+# A message box is a new window whose title is the program's name (Qt may elide it).
+MSG_RE='Vexlor.*|黄牌警告：'
+msgbox_after() {  # seconds, ids present before: the new message box's id in WIN
+  local secs="$1"; shift
+  wait_window "$secs" "$MSG_RE" "$@"
+}
+
+window_ids() { list_windows | awk '{print $1}'; }
+
+close_stray() {  # after a failed check: every window but the frame is closed with Escape, newest first
+  local i id
+  for ((i = 0; i < 8; i++)); do
+    id="$(window_ids | grep -vx "$MAIN" | tail -n1)"
+    [ -z "$id" ] && return 0
+    activate "$id"
+    key Escape
+    until_ok 3 window_gone "$id"
+  done
+  window_ids | grep -vqx "$MAIN" && die "windows that Escape does not close: $(list_windows | grep -v "^$MAIN " | tr '\n' ';')"
+}
+
+origin() {  # window id: "x y" of its client area on the screen
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+
+click_in() {  # window id, x, y inside its client area
+  local o
+  o="$(origin "$1")"
+  [ -n "$o" ] || die "window $1 is gone (clicking at $2,$3)"
+  set -- "$1" "$2" "$3" $o
+  xdotool mousemove "$(( $4 + $2 ))" "$(( $5 + $3 ))" click 1
+  sleep 0.2
+}
+
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
+
+key() { xdotool key --delay 40 "$@"; sleep 0.15; }
+type_ascii() { xdotool type --delay 40 "$1"; sleep 0.1; }
+
+to_clipboard() {
+  [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  CLIP_PID=$!
+  sleep 0.2
+}
+
+paste_text() {  # Chinese text goes in through the clipboard: the focused field's text is replaced
+  to_clipboard "$1"
+  key ctrl+a ctrl+v
+}
+
+pane_has_text() {  # the module pane shows the ledger's entries down to its eighth (固定资产卡片)
+  local m o mean
+  m="$(main_window)"; [ -n "$m" ] || return 1
+  o="$(origin "$m")"; set -- $o
+  import -window root -crop "80x14+$(( $1 + 30 ))+$(( $2 + 178 ))" "$WORK/pane.png" 2>/dev/null || return 1
+  mean="$(convert "$WORK/pane.png" -colorspace gray -format '%[fx:mean]' info: 2>/dev/null)"
+  awk -v m="$mean" 'BEGIN{exit !(m < 0.97)}'
+}
+
+click_pane_item() {  # index of an entry in the module pane (0 = 记账凭证)
+  local m
+  m="$(main_window)"
+  click_in "$m" 55 $(( 78 + 15 * $1 ))
+}
+
+# ---- the year file, its log and the files the program writes -----------------------------------------
+
+sql() {  # database file, statement: rows as the sqlite3 shell prints them
+  sqlite3 -cmd ".load $JETEXT" "file:$1?mode=ro" "$2" 2>/dev/null
+}
+ysql() { sql "$YEAR_FILE" "$1"; }
+
+sql_is() { [ "$(sql "$1" "$2")" = "$3" ]; }
+
+need_sql() {  # seconds, statement, expected result, what it shows
+  until_ok "$1" sql_is "$YEAR_FILE" "$2" "$3" ||
+    die "$4: expected \"$3\", the year file holds \"$(ysql "$2" | tr '\n' ' ')\" ($2)"
+}
+
+log_count() { sql "$LOG_FILE" "select count(*) from QxLog where $1"; }
+
+wait_log_more() {  # seconds, condition, count before: a new operation-log row matching the condition
+  local deadline=$(( $(date +%s) + $1 ))
+  while [ "$(log_count "$2")" -le "$3" ]; do
+    [ "$(date +%s)" -ge "$deadline" ] && return 1
+    sleep 0.2
+  done
+}
+
+file_ready() { [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$(sleep 0.3; stat -c %s "$1")" ]; }
+
+# ---- steps ---------------------------------------------------------------------------------------------
+
+login_as() {  # operator number; the log-in dialog is reached by Alt+1 (操作环境注册) and ends logged in
+  local before dlg
+  before="$(log_count "sNote like '%($1) 开始工作%'")"
+  activate "$(main_window)"
+  key alt+1
+  need_window 10 '打开Vexlor数据文件' '打开Vexlor数据文件'; dlg="$WIN"
+  click_in "$dlg" 395 89  # the operator box
+  type_ascii "$1"
+  key Return
+  sleep 0.3
+  key Return
+  need_gone 15 "$dlg" '打开Vexlor数据文件'
+  wait_log_more 10 "sNote like '%($1) 开始工作%'" "$before" || die "operator $1 was not logged in (no start of work in the log)"
+}
+
+echo "e2e: work folder $WORK, display $DISPLAY"
+step start
+"$PROGRAM" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+need_window 30 '打开Vexlor数据文件' 'the log-in dialog'; LOGIN="$WIN"
+MAIN="$(main_window)"
+[ -n "$MAIN" ] || die "no main frame beside the log-in dialog"
+end_step
+
+step new-year-file
+activate "$LOGIN"
+key alt+n
+need_window 10 '建立新年度数据文件' '建立新年度数据文件'; NEWDLG="$WIN"
+paste_text "$SET_FOLDER"
+key Tab Tab
+type_ascii 2024
+before="$(window_ids)"
+key alt+n
+msgbox_after 10 $before || die "no question before the year file is created"
+Q="$WIN"
+key alt+y
+until_ok 20 test -s "$YEAR_FILE" || die "no year file $YEAR_FILE"
+msgbox_after 20 $before "$Q" || die "no message that the year file was created"
+INFO="$WIN"
+shot "$STEP-created"
+key Return
+need_gone 10 "$INFO" 'the message that the year file was created'
+activate "$NEWDLG"
+key alt+x
+need_gone 10 "$NEWDLG" '建立新年度数据文件'
+need_sql 5 "select count(*) from OPR where opno in ('101','102')" 2 "the new year file's operators"
+pass "the year file 2024.zpf is created with operators 101 and 102"
+end_step
+
+step log-in
+activate "$LOGIN"
+key Return  # 101 is preselected and has no password
+need_gone 20 "$LOGIN" '打开Vexlor数据文件'
+until_ok 10 sh -c "xdotool getwindowname $MAIN | grep -q 2024.zpf" || die "the frame title does not name the year file"
+TITLE="$(xdotool getwindowname "$MAIN")"
+if [ "$TITLE" = "Vexlor财务软件(A4.6企业版)：××单位($YEAR_FILE)" ]; then
+  pass "frame title after log-in: $TITLE"
+else
+  fail "frame title after log-in: expected \"Vexlor财务软件(A4.6企业版)：××单位($YEAR_FILE)\", seen \"$TITLE\""
+fi
+end_step
+
+step ledger-tab
+# The module tab bar has no key of its own: click the second tab (复式账), wherever the bar puts it.
+m_origin="$(origin "$MAIN")"
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+found=0
+for x in 110 85 70 130; do
+  click_in "$MAIN" "$x" $(( m_height - 44 ))
+  sleep 0.4
+  if pane_has_text; then found=1; break; fi
+done
+[ "$found" = 1 ] || die "the ledger's module tab (复式账) could not be selected"
+pass "the ledger's pane is shown"
+end_step
+
+step add-operator
+activate "$MAIN"
+key alt+x Down Return  # 系统 → 操作员及操作权限
+need_window 10 '操作员及其操作权限表' '操作员及其操作权限表'; OPS="$WIN"
+key ctrl+n
+need_window 10 '增加操作员\.\.\.' '增加操作员...'; ADD="$WIN"
+# The proposed number 103 is selected in the first field; the name follows.
+key Tab
+paste_text "审核员"
+key alt+s
+need_sql 10 "select trim(na) from OPR where opno='103'" "审核员" "operator 103"
+# The editor comes back for the next operator: cancel it.
+need_window 10 '增加操作员\.\.\.' '增加操作员... (again)'; ADD2="$WIN"
+key Escape
+need_gone 10 "$ADD2" '增加操作员...'
+# Rights of 103 on the ledger's tab: 凭证查询, 凭证复核登账, 结账, 会计账簿, 账簿余额及发生额表.
+activate "$OPS"
+click_in "$OPS" 335 46   # the tab 复式账
+click_in "$OPS" 257 82   # the first right's name (not its box), which gives the list the focus
+key Down Down Down space
+key Down Down Down space
+key Down Down space
+key Down Down Down Down Down Down space
+key Down space
+need_sql 10 "select group_concat(pwr,' ') from (select pwr from PWR where opno='103' order by pwr)" \
+  "0101 0106 0114 0117 0119" "the rights of operator 103"
+pass "operator 103 审核员 holds 凭证复核登账 and the rights to close, look up and read books"
+shot "$STEP-rights"
+key alt+x
+need_gone 10 "$OPS" '操作员及其操作权限表'
+end_step
+
+step business-months
+activate "$MAIN"
+key alt+x Down Down Down Down Down Down Return  # 系统 → 设置业务月
+need_window 10 '设置业务月' '设置业务月'; MONTHS="$WIN"
+key ctrl+m      # modify the first row, 一月起始日
+key ctrl+a
+type_ascii 20231226
+key alt+s
+need_sql 10 "select trim(csval) from SysCsTab where cs=4 and csn=1" 20231226 "the start of business month 1"
+pass "business month 1 starts on 2023-12-26"
+shot "$STEP-set"
+key Escape
+need_gone 10 "$MONTHS" '设置业务月'
+end_step
+
+step operator-102
+login_as 102
+pass "102 is logged in"
+end_step
+
+step accounts
+activate "$MAIN"
+key alt+s Return  # 设置 → 会计科目
+need_window 10 '设置或修改账户' '设置或修改账户'; DIR="$WIN"
+key alt+a
+need_window 10 '增加新账户\.\.\.' '增加新账户...'
+add_account() {  # code (as typed), full code, name
+  key ctrl+a
+  type_ascii "$1"
+  key Tab
+  paste_text "$3"
+  key alt+s
+  need_sql 10 "select trim(na) from SUBT where kno='$2'" "$3" "account $2"
+  wait_window 10 '增加新账户\.\.\.' || die "the new-account dialog did not come back after $2"
+}
+add_account 1001 1001 库存现金
+add_account 1002 1002 银行存款
+add_account 4001 4001 实收资本
+add_account 6602 6602 管理费用
+key Escape
+activate "$DIR"
+key Up Up Up Up Up Up Down  # 1002
+key alt+i                   # 进子目
+sleep 0.5
+key alt+a
+need_window 10 '增加新账户\.\.\.' '增加新账户... under 1002'
+add_account 1 1002-1 工商银行
+add_account 2 1002-2 建设银行
+shot "$STEP-sub-accounts"
+key Escape
+activate "$DIR"
+key alt+x   # 后退
+sleep 0.5
+key alt+x   # 关闭
+need_gone 10 "$DIR" '设置或修改账户'
+need_sql 5 "select group_concat(trim(kno)||':'||clas,' ') from (select kno,clas from SUBT order by kno)" \
+  "1001:1 1002:1 1002-1:2 1002-2:2 4001:1 6602:1" "the chart of accounts"
+pass "accounts 1001, 1002 (1002-1, 1002-2), 4001 and 6602"
+end_step
+
+step opening-balances
+activate "$MAIN"
+key alt+s Down Return  # 设置 → 年初科目余额
+need_window 10 '设置修改账户、调整年初账户余额' '设置修改账户、调整年初账户余额'; BAL="$WIN"
+set_balance() {  # rows down from the top of the level, amount, Left (借) or Right (贷), code
+  local i dlg
+  activate "$BAL"
+  key Up Up Up Up Up Up
+  for ((i = 0; i < $1; i++)); do key Down; done
+  key alt+m
+  need_window 10 '修改账户代码、名称和期初数\.\.\.' "the balance of $4"; dlg="$WIN"
+  key ctrl+a          # the amount has the focus
+  type_ascii "$2"
+  key shift+Tab "$3" space   # the direction: 借方 or 贷方
+  key alt+s
+  need_gone 10 "$dlg" "the balance of $4"
+}
+set_balance 0 5000 Left 1001
+set_balance 2 50000 Right 4001
+activate "$BAL"
+key Up Up Up Up Up Up Down alt+i
+sleep 0.5
+set_balance 0 30000 Left 1002-1
+set_balance 1 15000 Left 1002-2
+activate "$BAL"
+key alt+x
+sleep 0.5
+shot "$STEP-entered"
+need_sql 5 "select group_concat(trim(kno)||':'||(f*my),' ') from (select kno,f,my from P0 where cer='    ' order by kno)" \
+  "1001:5000.0 1002-1:30000.0 1002-2:15000.0 4001:-50000.0" "the opening balances"
+need_sql 5 "select sum(f*my) from P0 where cer='    '" "0.0" "the opening balances' balance"
+pass "opening balances 借 50,000.00 = 贷 50,000.00"
+key alt+x
+need_gone 10 "$BAL" '设置修改账户、调整年初账户余额'
+end_step
+
+step vouchers
+voucher_line() {  # summary, account, debit, credit; the caret stands in the summary of an empty row
+  to_clipboard "$1"
+  key ctrl+v
+  key Tab
+  type_ascii "$2"
+  key Tab
+  [ -n "$3" ] && type_ascii "$3"
+  key Tab
+  [ -n "$4" ] && type_ascii "$4"
+  key Return
+}
+new_voucher() {  # a command that makes a new voucher; waits until the program has logged it
+  local made
+  made="$(log_count "sNote like '新建文档：%'")"
+  key "$@"
+  wait_log_more 10 "sNote like '新建文档：%'" "$made" || die "no new voucher (nothing logged)"
+  sleep 0.7
+}
+activate "$MAIN"
+click_pane_item 0   # 记账凭证; 文件 → 新建 (Ctrl+N) makes a new one of the selected entry
+new_voucher ctrl+n
+# The date of the head: month 01, day 15 (the frame is maximised: the head fields lie at fixed places).
+click_in "$MAIN" 600 106
+key Delete Delete
+type_ascii 01
+click_in "$MAIN" 676 106
+key Delete Delete
+type_ascii 15
+key ctrl+Home
+voucher_line "收到投资款" 1002-1 20000 ""
+voucher_line "收到投资款" 4001 "" 20000
+shot "$STEP-1"
+key ctrl+s
+need_sql 10 "select count(*) from CERDIR" 1 "voucher 1 stored"
+new_voucher alt+f n   # 文件 → 新建: the next voucher, same date
+key ctrl+Home
+voucher_line "提取备用金" 1001 3000 ""
+voucher_line "提取备用金" 1002-1 "" 1000
+voucher_line "提取备用金" 1002-2 "" 2000
+shot "$STEP-2"
+key ctrl+s
+need_sql 10 "select count(*) from CERDIR" 2 "voucher 2 stored"
+new_voucher alt+f n
+key ctrl+Home
+voucher_line "支付办公费" 6602 800 ""
+voucher_line "支付办公费" 1002-2 "" 800
+shot "$STEP-3"
+key ctrl+s
+need_sql 10 "select count(*) from CERDIR" 3 "voucher 3 stored"
+need_sql 5 "select group_concat(t||'/'||cer||'/'||opp||'/'||tt,' ') from (select * from CERDIR order by cer)" \
+  "20240115/0001/102/01 20240115/0002/102/01 20240115/0003/102/01" "the voucher heads"
+need_sql 5 "select group_concat(cer||':'||trim(kno)||':'||(f*my),' ') from (select * from P0 where cer<>'    ' order by cer,rn)" \
+  "0001:1002-1:20000.0 0001:4001:-20000.0 0002:1001:3000.0 0002:1002-1:-1000.0 0002:1002-2:-2000.0 0003:6602:800.0 0003:1002-2:-800.0" \
+  "the voucher lines"
+pass "three vouchers of 2024-01-15 by 102, one over 1002-1 and 1002-2"
+end_step
+
+step operator-103
+# The change of operator while 102's last voucher is still open: the status bar names the new
+# operator at once, and the voucher, which 103 may look at, can be reviewed where it stands.
+status_pane() {  # file: a picture of the status bar's operator pane
+  local o w h
+  o="$(origin "$MAIN")"; set -- "$1" $o
+  w="$(xwininfo -id "$MAIN" | awk '/Width:/{print $2}')"
+  h="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+  import -window root -crop "130x18+$(( $2 + w - 210 ))+$(( $3 + h - 19 ))" "$1" 2>/dev/null
+}
+status_pane "$WORK/status-102.png"
+before="$(log_count "sNote like '%(103) 开始工作%'")"
+activate "$MAIN"
+key alt+1
+voucher_open=0
+if wait_window 5 '打开Vexlor数据文件'; then
+  dlg="$WIN"
+  click_in "$dlg" 395 89
+  type_ascii 103
+  key Return
+  sleep 0.3
+  key Return
+  need_gone 15 "$dlg" '打开Vexlor数据文件'
+  wait_log_more 10 "sNote like '%(103) 开始工作%'" "$before" || die "operator 103 was not logged in (no start of work in the log)"
+  pass "103 is logged in while a voucher is open"
+  sleep 0.5
+  status_pane "$WORK/status-103.png"
+  if [ "$(compare -metric AE "$WORK/status-102.png" "$WORK/status-103.png" null: 2>&1)" = 0 ]; then
+    fail "the status bar's operator pane did not change from 102 to 103 while a voucher is open"
+  else
+    pass "the status bar's operator pane changed"
+  fi
+  pane_has_text || voucher_open=1
+else
+  fail "操作环境注册 (Alt+1) offers no log-in while a voucher is open"
+  activate "$MAIN"
+  key alt+f c
+  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+  login_as 103
+  pass "103 is logged in"
+fi
+if [ "$voucher_open" = 1 ]; then
+  activate "$MAIN"
+  key F11
+  if until_ok 10 sql_is "$YEAR_FILE" "select trim(opn) from CERDIR where cer='0003'" 103; then
+    pass "103 reviewed voucher 0003 that 102 had left open"
+  else
+    fail "F11 on voucher 0003, left open by 102, did not review it for 103"
+  fi
+  sleep 0.5
+  shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
+  key alt+f c
+  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+fi
+end_step
+
+step review
+activate "$MAIN"
+click_pane_item 0
+key Return
+need_window 10 '记账凭证' 'the voucher list 记账凭证'; LIST="$WIN"
+key ctrl+a
+opened="$(log_count "sNote like '打开文档：%'")"
+key alt+s   # 打开 the three
+need_gone 10 "$LIST" 'the voucher list'
+wait_log_more 10 "sNote like '打开文档：%'" "$opened" || die "the vouchers did not open (nothing logged)"
+sleep 0.7
+for n in 0001 0002 0003; do
+  [ "$n" != 0001 ] && key ctrl+Next
+  sleep 0.5
+  # F11 takes back one's own review: only a voucher still unreviewed gets it.
+  [ -z "$(ysql "select trim(opn) from CERDIR where cer='$n'")" ] && key F11
+  need_sql 10 "select trim(opn) from CERDIR where cer='$n'" 103 "review of voucher $n"
+done
+sleep 0.5
+shot "$STEP-reviewed"
+pass "103 reviewed vouchers 0001, 0002 and 0003 with F11"
+key alt+f c
+until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+end_step
+
+step close-month
+activate "$MAIN"
+before="$(window_ids)"
+key alt+s Up Return   # 设置 → 结账... (the last entry)
+need_window 10 'Vexlor软件' 'the month-end closing dialog'; CLOSE="$WIN"
+key alt+s
+wait_window 10 '黄牌警告：' || die "no question before closing the month"
+Q="$WIN"
+key alt+y
+need_sql 15 "select mm from SYSTAB" 1 "month 1 closed"
+until_ok 10 window_gone "$CLOSE" || { activate "$CLOSE"; key Escape; }
+pass "month 1 is closed"
+end_step
+
+step balance-table
+activate "$MAIN"
+click_pane_item 4   # 账簿余额及发生额表
+key Return
+need_window 10 '账簿余额发生额查询' '账簿余额发生额查询'; COND="$WIN"
+click_in "$COND" 28 212    # 所有下级
+click_in "$COND" 181 212   # 余额及发生额表
+for f in "107 67 2024" "163 67 01" "211 67 01" "107 96 2024" "163 96 01" "211 96 31"; do
+  set -- $f
+  click_in "$COND" "$1" "$2"
+  key ctrl+a
+  type_ascii "$3"
+done
+shot "$STEP-conditions"
+key alt+o
+need_gone 10 "$COND" '账簿余额发生额查询'
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '账簿余额及发生额表'" || die "the balance table did not open"
+sleep 1
+shot "$STEP-table"
+print_pdf() {  # file: Ctrl+P, the print dialog's output file, 打印
+  local dlg
+  activate "$MAIN"
+  key ctrl+p
+  need_window 10 '打印' 'the print dialog'; dlg="$WIN"
+  key alt+f ctrl+a
+  type_ascii "$1"
+  key alt+p
+  need_gone 15 "$dlg" 'the print dialog'
+  until_ok 20 file_ready "$1" || die "no PDF at $1"
+}
+print_pdf "$OUT/balance-table.pdf"
+pdftotext -layout "$OUT/balance-table.pdf" "$OUT/balance-table.txt"
+check_row() {  # text file, row label regex, expected fields (direction and amounts, in order)
+  local line
+  line="$(grep -E "$2" "$1" | head -n1 | sed -E 's/^ *//; s/ +/ /g')"
+  if [ "$line" = "$3" ]; then pass "row \"$line\""; else fail "row /$2/: expected \"$3\", printed \"$line\""; fi
+}
+check_row "$OUT/balance-table.txt" '^ *库存现金' "库存现金 借 5,000.00 3,000.00 借 8,000.00"
+check_row "$OUT/balance-table.txt" '^ *银行存款' "银行存款 借 45,000.00 20,000.00 3,800.00 借 61,200.00"
+check_row "$OUT/balance-table.txt" '^ *工商银行' "工商银行 借 30,000.00 20,000.00 1,000.00 借 49,000.00"
+check_row "$OUT/balance-table.txt" '^ *建设银行' "建设银行 借 15,000.00 2,800.00 借 12,200.00"
+check_row "$OUT/balance-table.txt" '^ *实收资本' "实收资本 贷 50,000.00 20,000.00 贷 70,000.00"
+check_row "$OUT/balance-table.txt" '^ *管理费用' "管理费用 800.00 借 800.00"
+# The total counts each amount once: the top-level rows. Openings and closings balance (平), and
+# both turnovers are 23,800.00.
+total="$(grep -E '合 *计' "$OUT/balance-table.txt" | head -n1 | sed -E 's/^ *//; s/ +/ /g')"
+case "$total" in
+  *"23,800.00 23,800.00"*平*) pass "合计 \"$total\"" ;;
+  *) fail "合计 with 所有下级: expected 平 with 23,800.00 borrowed and lent and 平 at the end, printed \"$total\"" ;;
+esac
+activate "$MAIN"
+key alt+f c
+until_ok 10 pane_has_text || die "the balance table did not close"
+end_step
+
+step book-1002
+activate "$MAIN"
+click_pane_item 2   # 会计账簿
+key Return
+need_window 10 '查询选取账户' '查询选取账户'; PICK="$WIN"
+click_in "$PICK" 59 73   # the row 1002
+shot "$STEP-choose"
+key alt+o
+need_gone 10 "$PICK" '查询选取账户'
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '会计账簿'" || die "the book did not open"
+sleep 1
+shot "$STEP-book"
+print_pdf "$OUT/book-1002.pdf"
+pdftotext -layout "$OUT/book-1002.pdf" "$OUT/book-1002.txt"
+if grep -qE '账户代码： *1002( |$)' "$OUT/book-1002.txt" && grep -q '银行存款' "$OUT/book-1002.txt"; then
+  pass "the printed book is that of 1002 银行存款"
+else
+  fail "the printed book is not that of 1002 银行存款: $(grep -E '账户(代码|名称)' "$OUT/book-1002.txt" | tr -s ' ' | tr '\n' ' ')"
+fi
+# The running balance: 45,000.00 at the start, 20,000.00 in and 3,800.00 out in January, 61,200.00.
+check_row "$OUT/book-1002.txt" '期 *初 *余 *额' "12 26 期 初 余 额 汇 总 借 45,000.00"
+check_row "$OUT/book-1002.txt" '本 *月 *合 *计' "01 31 本 月 合 计 20,000.00 3,800.00 借 61,200.00"
+activate "$MAIN"
+key alt+f c
+until_ok 10 pane_has_text || die "the book did not close"
+end_step
+
+step backup
+login_as 101
+activate "$MAIN"
+key alt+x Down Down Down Down Down Down Down Return   # 系统 → 数据备份
+need_window 10 '数据备份' '数据备份'; BAK="$WIN"
+key alt+s   # 卸出数据
+until_ok 20 file_ready "$YEAR_FILE.bak" || die "the year file was not unloaded to $YEAR_FILE.bak"
+shot "$STEP-unloaded"
+before="$(window_ids)"
+activate "$BAK"
+key alt+s   # 拷贝, to the proposed place: the default backup folder
+set_ok=0
+if until_ok 15 sh -c "ls '$BACKUP_FOLDER'/*_2024_zpf.bak"; then
+  SET="$(ls "$BACKUP_FOLDER"/*_2024_zpf.bak | head -n1)"
+  until_ok 10 file_ready "$SET"
+  pass "the backup set $SET"
+  set_ok=1
+else
+  fail "no backup set in the default backup folder $BACKUP_FOLDER after 拷贝"
+fi
+if msgbox_after 2 $before; then
+  M="$WIN"
+  [ "$set_ok" = 1 ] && fail "a message after a successful copy to the default backup folder"
+  shot "$STEP-message"
+  key Return
+  until_ok 5 window_gone "$M"
+fi
+window_gone "$BAK" || { activate "$BAK"; key alt+x; until_ok 10 window_gone "$BAK"; }
+close_stray
+end_step
+
+step change-after-backup
+# An operator added after the backup, which the restore takes away again.
+activate "$MAIN"
+key alt+x Down Return
+need_window 10 '操作员及其操作权限表' '操作员及其操作权限表'; OPS="$WIN"
+key ctrl+n
+need_window 10 '增加操作员\.\.\.' '增加操作员...'
+key Tab
+paste_text "临时"
+key alt+s
+need_sql 10 "select trim(na) from OPR where opno='104'" "临时" "operator 104"
+need_window 10 '增加操作员\.\.\.' '增加操作员... (again)'; ADD2="$WIN"
+key Escape
+need_gone 10 "$ADD2" '增加操作员...'
+activate "$OPS"
+key alt+x
+need_gone 10 "$OPS" '操作员及其操作权限表'
+end_step
+
+step restore
+activate "$MAIN"
+key alt+x Down Down Down Down Down Down Down Down Return   # 系统 → 数据恢复
+need_window 10 '数据恢复' '数据恢复'; RES="$WIN"
+shot "$STEP-dialog"
+restored=0
+chosen=1
+key alt+b   # 浏览: the folder chooser
+if wait_window 5 '文件夹浏览'; then
+  FOLDERS="$WIN"
+  paste_text "$BACKUP_FOLDER/"
+  key alt+s
+  if ! until_ok 10 window_gone "$FOLDERS"; then
+    fail "the folder chooser does not take the default backup folder $BACKUP_FOLDER/"
+    close_stray
+    chosen=0
+  fi
+fi
+sleep 1
+shot "$STEP-found"
+if [ "$chosen" = 1 ]; then
+  before="$(window_ids)"
+  activate "$RES"
+  key alt+s   # 恢复数据
+  if msgbox_after 10 $before; then
+    M="$WIN"
+    shot "$STEP-message"
+    key Return
+    until_ok 5 window_gone "$M"
+    activate "$RES"
+    key alt+s   # 重新注册
+    if wait_window 10 '打开Vexlor数据文件'; then
+      AGAIN="$WIN"
+      activate "$AGAIN"
+      key Return   # 101 again, no password
+      need_gone 20 "$AGAIN" '打开Vexlor数据文件'
+      restored=1
+    else
+      fail "no log-in after the restore's 重新注册"
+    fi
+  else
+    fail "the restore found no set in $BACKUP_FOLDER (or did not say it restored one)"
+  fi
+fi
+if [ "$restored" = 1 ]; then
+  if [ "$(ysql "select count(*) from OPR where opno='104'")" = 0 ] &&
+     [ "$(ysql "select count(*) from CERDIR where trim(opn)='103'")" = 3 ] &&
+     [ "$(ysql "select mm from SYSTAB")" = 1 ]; then
+    pass "the restored year file is the one backed up (three reviewed vouchers, month 1 closed, no operator 104)"
+  else
+    fail "the restored year file is not the one backed up: operators $(ysql "select group_concat(opno,' ') from OPR")"
+  fi
+fi
+close_stray
+end_step
+
+step quit
+activate "$MAIN"
+key alt+f
+sleep 0.5
+shot "$STEP-menu"
+key x   # 退出(X)
+if until_ok 30 sh -c "! kill -0 $APP_PID"; then
+  wait "$APP_PID"
+  APP_STATUS=$?
+  APP_PID=""
+  if [ "$APP_STATUS" = 0 ]; then pass "文件→退出 ends the program with status 0"
+  else fail "文件→退出 ends the program with status $APP_STATUS: $(tail -n 2 "$WORK/app.log" | tr '\n' ' ')"; fi
+else
+  fail "the program still runs 30 s after 文件→退出"
+fi
+locks="$(find "$HOME" -name '*.lck' 2>/dev/null)"
+if [ -z "$locks" ]; then pass "no lock file left"; else fail "lock files left: $(echo $locks)"; fi
+end_step
+
+summary_and_exit
