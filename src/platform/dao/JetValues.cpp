@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,20 @@ int GbkCharWidth(std::string_view s, size_t i, int len) {
 }
 
 int GbkWidth(std::string_view s) { return static_cast<int>(vx::GbkWidthOfUtf8(s)); }
+
+// Eight blanks at a time: a CHAR(200) value of a few characters is mostly
+// blanks, and the collation meets it at every step of an index search.
+size_t WithoutTrailingBlanks(const char* s, size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
 
 std::string IntegerToText(long long v) { return std::to_string(v); }
 
@@ -170,8 +185,8 @@ bool RoundToWhole(double v, long long lo, long long hi, long long& out) {
 }
 
 int CompareJetText(const char* a, size_t alen, const char* b, size_t blen) {
-    while (alen > 0 && a[alen - 1] == ' ') --alen;
-    while (blen > 0 && b[blen - 1] == ' ') --blen;
+    alen = WithoutTrailingBlanks(a, alen);
+    blen = WithoutTrailingBlanks(b, blen);
     size_t n = alen < blen ? alen : blen;
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
