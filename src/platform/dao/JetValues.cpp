@@ -119,6 +119,13 @@ bool ParseNumberText(std::string_view t, double& value) {
 }
 
 double ValOfText(std::string_view t) {
+    // A run of digits alone (a month "03", a code) is its whole number: read at once.
+    if (!t.empty() && t.size() <= 15) {
+        long long whole = 0;
+        size_t k = 0;
+        for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) whole = whole * 10 + (t[k] - '0');
+        if (k == t.size()) return static_cast<double>(whole);
+    }
     // Blanks, tabs and line feeds are skipped anywhere in the number.
     std::string s;
     for (char c : t)

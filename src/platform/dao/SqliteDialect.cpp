@@ -240,7 +240,10 @@ void FnVal(sqlite3_context* ctx, int, sqlite3_value** a) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: return sqlite3_result_double(ctx, static_cast<double>(sqlite3_value_int64(a[0])));
     case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(a[0]));
-    default: sqlite3_result_double(ctx, ValOfText(TextOf(a[0])));
+    default: {
+        std::string scratch;
+        sqlite3_result_double(ctx, ValOfText(TextView(a[0], scratch)));
+    }
     }
 }
 
