@@ -45,7 +45,8 @@ int CLedgerSearchRow::Query(const CString& sql, CLedgerSearchRowArray& out, CDao
     rs.m_TextName[3] = "Expr1005";
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql, dbForwardOnly);
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        CLedgerSearchRow line;
+        // Filled where it stays: a search may find a hundred thousand lines.
+        CLedgerSearchRow& line = found.ElementAt(found.Add(CLedgerSearchRow()));
         const CString& date = rs.m_Text[0];
         line.m_strYear = date.Left(4);
         line.m_strMonth = date.Mid(4, 2);
@@ -56,7 +57,6 @@ int CLedgerSearchRow::Query(const CString& sql, CLedgerSearchRowArray& out, CDao
         line.m_nDirection = static_cast<int>(rs.m_Long[0]);
         line.m_dAmount = rs.m_Double[0];
         total += line.m_nDirection * line.m_dAmount;
-        found.Add(line);
     }
     rs.Close();
     if (found.IsEmpty()) return 0;

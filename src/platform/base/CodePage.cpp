@@ -242,10 +242,35 @@ void Utf8ToGbkInto(std::string_view utf8, std::string& out, bool* ok) {
         out.assign(utf8);
         return;
     }
-    out.clear();
-    out.reserve(utf8.size());
-    Convert(utf8, [](const char* p, size_t n, size_t& len) { return DecodeUtf8(Bytes(p), n, len); },
-            [&out](char32_t cp) { return cp == kBad ? (out += '?', false) : AppendGbk(out, cp); }, ok);
+    // Written in place: no character takes more bytes in the code page than in UTF-8 (a
+    // character it lacks, or a bad sequence, is one "?"), so the text is cut to its length after.
+    const Cp936Table& table = Table();
+    out.resize(utf8.size());
+    char* to = out.data();
+    const unsigned char* from = Bytes(utf8.data());
+    const size_t n = utf8.size();
+    bool good = true;
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = from[i];
+        if (b < 0x80) {
+            *to++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        size_t len = 1;
+        const char32_t cp = DecodeUtf8(from + i, n - i, len);
+        i += len;
+        const std::uint16_t code = cp < 0x10000 ? table.Code(static_cast<char16_t>(cp)) : 0;
+        if (code == 0) {
+            *to++ = '?';
+            good = false;
+            continue;
+        }
+        if (code > 0xFF) *to++ = static_cast<char>(code >> 8);
+        *to++ = static_cast<char>(code & 0xFF);
+    }
+    out.resize(static_cast<size_t>(to - out.data()));
+    if (ok) *ok = good;
 }
 
 std::u16string GbkToUtf16(std::string_view gbk, bool* ok) {

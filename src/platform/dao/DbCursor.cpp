@@ -2,6 +2,7 @@
 
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
+#include "platform/dao/JetValues.h"
 
 #include <sqlite3.h>
 
@@ -19,19 +20,9 @@ constexpr size_t kSpareBlockBytes = 16 * 1024 * 1024;  // full-size blocks a con
 // A text whose length and blanks are both below this takes one byte for each.
 constexpr unsigned int kShortCount = 256;
 
-// The number of blanks that end the text, eight at a time (a blank is never
-// part of a longer UTF-8 character).
+// The number of blanks that end the text (a blank is never part of a longer UTF-8 character).
 unsigned int TrailingBlanks(const unsigned char* text, unsigned int len) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    unsigned int n = len;
-    while (n >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text + n - 8, 8);
-        if (w != kBlanks) break;
-        n -= 8;
-    }
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return len - n;
+    return len - static_cast<unsigned int>(WithoutTrailingBlanks(reinterpret_cast<const char*>(text), len));
 }
 
 }  // namespace

@@ -34,10 +34,16 @@
 //  5. Indexes stay usable. A Like on a text column (or on RTrim of one) with
 //     a literal prefix is also written as a range of the column (>= prefix,
 //     < its successor), an exact pattern as an equality, so the column's
-//     index serves; the Like itself still decides every row. The range's
-//     bounds are declared selective (likelihood 0.001): the engine keeps no
-//     samples of values, so it would otherwise rate a code prefix like any
-//     range, such as the twelve months of a year, and pick the wrong index.
+//     index serves; the Like itself still decides every row. In a statement
+//     that reads one table the range's bounds are declared selective
+//     (likelihood 0.001): the engine keeps no samples of values, so it would
+//     otherwise rate a code prefix like any range, such as the twelve months
+//     of a year, and pick the wrong index. A statement that reads several
+//     tables (a join, a subquery) gets no such declaration: there the
+//     planner would take the range's table for a loop of a row or two and
+//     read the other tables once per row of it, so a prefix that holds a
+//     hundred thousand lines would read another table a hundred thousand
+//     times.
 //
 //  6. Values fit their columns. A literal stored into a column is fitted when
 //     it is bound (CHAR padded to its width, a text wider than its column
@@ -371,6 +377,31 @@ struct Select {
     ExprP having;
     std::vector<std::pair<ExprP, bool>> orderBy;  // expression, descending
 };
+
+// The table references of an expression's subqueries, and of a whole select (note 5).
+size_t TablesRead(const Select& s);
+
+size_t TablesRead(const Expr& e) {
+    size_t n = e.sub ? TablesRead(*e.sub) : 0;
+    for (const auto& a : e.args)
+        if (a) n += TablesRead(*a);
+    return n;
+}
+
+size_t TablesRead(const Select& s) {
+    size_t n = s.from.size();
+    for (const SelectItem& item : s.items)
+        if (item.expr) n += TablesRead(*item.expr);
+    for (const TableRef& r : s.from)
+        if (r.on) n += TablesRead(*r.on);
+    if (s.where) n += TablesRead(*s.where);
+    for (const auto& g : s.groupBy)
+        if (g) n += TablesRead(*g);
+    if (s.having) n += TablesRead(*s.having);
+    for (const auto& o : s.orderBy)
+        if (o.first) n += TablesRead(*o.first);
+    return n;
+}
 
 struct ColumnDef {
     std::string name;
@@ -859,6 +890,8 @@ public:
 
     // Whether the translation holds for every statement of the same shape (see JetTranslationCache).
     bool m_shapeOnly = true;
+    // Whether a Like prefix's range is declared selective: only in a statement of one table (note 5).
+    bool m_selectivePrefixes = true;
     std::vector<int> m_sources;  // per parameter: the literal it comes from, -1 for a value of the translation
     std::vector<signed char> m_derive;  // per parameter: how it is derived from that literal (Derive)
 
@@ -1098,13 +1131,19 @@ public:
                     return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
                            " COLLATE JET)";
                 if (cls == 'P') {
-                    // Each bound is declared selective: without samples of the values the planner
-                    // rates any two-sided range alike, and would read a year of lines through
-                    // the month index (TT>='01' And TT<='12') rather than one account's.
-                    std::string lo = TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix);
-                    return "(" + call + " AND likelihood(" + col + " >= " + lo + " COLLATE JET," + kPrefixLikelihood +
-                           ") AND likelihood(" + col + " < " + TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) +
-                           " COLLATE JET," + kPrefixLikelihood + "))";
+                    // In a statement of one table each bound is declared selective: without samples
+                    // of the values the planner rates any two-sided range alike, and would read a
+                    // year of lines through the month index (TT>='01' And TT<='12') rather than one
+                    // account's. Among several tables it is not (note 5).
+                    std::string lo = col + " >= " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
+                                     " COLLATE JET";
+                    std::string hi = col + " < " + TextParam(DeriveFrom(pattern.text, kLikeUpper), lit, kLikeUpper) +
+                                     " COLLATE JET";
+                    if (m_selectivePrefixes) {
+                        lo = std::string("likelihood(") + lo + "," + kPrefixLikelihood + ")";
+                        hi = std::string("likelihood(") + hi + "," + kPrefixLikelihood + ")";
+                    }
+                    return "(" + call + " AND " + lo + " AND " + hi + ")";
                 }
             }
         }
@@ -1330,6 +1369,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
     if (p.IsKw("SELECT")) {
         tr.kind = StatementKind::Select;
         auto s = p.ParseSelect();
+        pr.m_selectivePrefixes = TablesRead(*s) <= 1;
         tr.sql = pr.SelectSql(*s);
         return tr;
     }
@@ -1371,6 +1411,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
             out += ")";
         } else if (p.IsKw("SELECT")) {
             auto s = p.ParseSelect();
+            pr.m_selectivePrefixes = TablesRead(*s) <= 1;
             out += " " + pr.SelectSql(*s, &targets);
         } else {
             p.Fail();
@@ -1385,18 +1426,26 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
         p.ExpectKw("SET");
         pr.PushScope(table, "");
         std::string out = (ignoreRowErrors ? "UPDATE OR IGNORE " : "UPDATE ") + QuoteIdent(table) + " SET ";
-        bool first = true;
+        // Read whole before printing: whether it reads other tables decides the ranges (note 5).
+        std::vector<std::pair<std::string, ExprP>> sets;
         do {
             std::string col = p.AnyName();
             if (p.AcceptOp(".")) col = p.AnyName();  // Table.Column
             p.ExpectOp("=");
-            ExprP v = p.ParseExpr();
+            sets.emplace_back(std::move(col), p.ParseExpr());
+        } while (p.AcceptOp(","));
+        ExprP where = p.AcceptKw("WHERE") ? p.ParseExpr() : nullptr;
+        size_t tables = 1 + (where ? TablesRead(*where) : 0);
+        for (const auto& set : sets) tables += TablesRead(*set.second);
+        pr.m_selectivePrefixes = tables <= 1;
+        bool first = true;
+        for (const auto& [col, v] : sets) {
             const ColumnInfo* c = info ? info->Find(col) : nullptr;
             std::string vs = c ? pr.ValueForColumn(*v, *c) : pr.Expression(*v);
             out += (first ? "" : ",") + QuoteIdent(col) + "=" + vs;
             first = false;
-        } while (p.AcceptOp(","));
-        if (p.AcceptKw("WHERE")) out += " WHERE " + pr.Expression(*p.ParseExpr());
+        }
+        if (where) out += " WHERE " + pr.Expression(*where);
         pr.PopScope();
         tr.sql = out;
         return tr;
@@ -1420,7 +1469,11 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
         pr.m_aliasToDrop = alias;
         pr.m_aliasTable = table;
         std::string out = "DELETE FROM " + QuoteIdent(table);
-        if (p.AcceptKw("WHERE")) out += " WHERE " + pr.Expression(*p.ParseExpr());
+        if (p.AcceptKw("WHERE")) {
+            ExprP where = p.ParseExpr();
+            pr.m_selectivePrefixes = TablesRead(*where) == 0;
+            out += " WHERE " + pr.Expression(*where);
+        }
         pr.PopScope();
         tr.sql = out;
         return tr;

@@ -3,6 +3,7 @@
 #include "platform/base/CodePage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,20 @@ int GbkCharWidth(std::string_view s, size_t i, int len) {
 
 int GbkWidth(std::string_view s) { return static_cast<int>(vx::GbkWidthOfUtf8(s)); }
 
+// Eight blanks at a time: a CHAR(200) value of a few characters is mostly
+// blanks, and the collation meets it at every step of an index search.
+size_t WithoutTrailingBlanks(const char* s, size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + n - 8, 8);
+        if (w != kBlanks) break;
+        n -= 8;
+    }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
+
 std::string IntegerToText(long long v) { return std::to_string(v); }
 
 std::string NumberToText(double v) {
@@ -104,6 +119,13 @@ bool ParseNumberText(std::string_view t, double& value) {
 }
 
 double ValOfText(std::string_view t) {
+    // A run of digits alone (a month "03", a code) is its whole number: read at once.
+    if (!t.empty() && t.size() <= 15) {
+        long long whole = 0;
+        size_t k = 0;
+        for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) whole = whole * 10 + (t[k] - '0');
+        if (k == t.size()) return static_cast<double>(whole);
+    }
     // Blanks, tabs and line feeds are skipped anywhere in the number.
     std::string s;
     for (char c : t)
@@ -170,8 +192,8 @@ bool RoundToWhole(double v, long long lo, long long hi, long long& out) {
 }
 
 int CompareJetText(const char* a, size_t alen, const char* b, size_t blen) {
-    while (alen > 0 && a[alen - 1] == ' ') --alen;
-    while (blen > 0 && b[blen - 1] == ' ') --blen;
+    alen = WithoutTrailingBlanks(a, alen);
+    blen = WithoutTrailingBlanks(b, blen);
     size_t n = alen < blen ? alen : blen;
     for (size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);

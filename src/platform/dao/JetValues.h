@@ -33,6 +33,9 @@ int GbkCharWidth(std::string_view utf8, size_t i, int len);
 // Byte length of the UTF-8 character starting at s[i] (1 for a stray byte).
 int Utf8CharLen(std::string_view s, size_t i);
 
+// The length of s[0, n) without the blanks that end it.
+size_t WithoutTrailingBlanks(const char* s, size_t n);
+
 // A number written as the engine writes it when it turns a number into text:
 // integers without decimals, doubles with up to 15 significant digits.
 std::string NumberToText(double value);

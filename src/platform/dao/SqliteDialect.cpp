@@ -53,8 +53,20 @@ bool NumberOf(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     }
 }
 
-void ResultText(sqlite3_context* ctx, const std::string& s) {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+// The text of a value, UTF-8: a text value where the engine holds it (valid until the
+// value changes), anything else written into `scratch` as TextOf writes it.
+std::string_view TextView(sqlite3_value* v, std::string& scratch) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+    }
+    scratch = TextOf(v);
+    return scratch;
+}
+
+// An empty view may hold no pointer at all; the result is still an empty text, never null.
+void ResultText(sqlite3_context* ctx, std::string_view s) {
+    sqlite3_result_text(ctx, s.empty() ? "" : s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
 void ResultNumber(sqlite3_context* ctx, double d) {
@@ -62,25 +74,33 @@ void ResultNumber(sqlite3_context* ctx, double d) {
     else sqlite3_result_double(ctx, d);
 }
 
-// The characters of a text whose GBK byte positions lie wholly in [from, to).
-std::string SliceGbk(const std::string& s, long long from, long long to) {
-    std::string out;
+// The characters of a text whose GBK byte positions lie wholly in [from, to). They
+// are one run of the text: those from the first that starts at or after `from` up to
+// the first that would end after `to`.
+std::string_view SliceGbk(std::string_view s, long long from, long long to) {
     long long pos = 0;
-    for (size_t i = 0; i < s.size();) {
-        int len = Utf8CharLen(s, i);
-        int w = GbkCharWidth(s, i, len);
-        if (pos >= from && pos + w <= to) out.append(s, i, len);
+    size_t i = 0, begin = s.size();
+    while (i < s.size()) {
+        const bool ascii = static_cast<unsigned char>(s[i]) < 0x80;
+        const int len = ascii ? 1 : Utf8CharLen(s, i);
+        const int w = ascii ? 1 : GbkCharWidth(s, i, len);
+        if (begin == s.size() && pos >= from) begin = i;
+        if (pos + w > to) break;
         pos += w;
-        i += len;
-        if (pos >= to) break;
+        i += static_cast<size_t>(len);
     }
-    return out;
+    return begin < i ? s.substr(begin, i - begin) : std::string_view();
 }
 
-size_t ByteOffsetOfGbkPos(const std::string& s, long long gbkPos) {
+size_t ByteOffsetOfGbkPos(std::string_view s, long long gbkPos) {
     long long pos = 0;
     size_t i = 0;
     while (i < s.size() && pos < gbkPos) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++pos;
+            ++i;
+            continue;
+        }
         int len = Utf8CharLen(s, i);
         pos += GbkCharWidth(s, i, len);
         i += len;
@@ -220,7 +240,10 @@ void FnVal(sqlite3_context* ctx, int, sqlite3_value** a) {
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_INTEGER: return sqlite3_result_double(ctx, static_cast<double>(sqlite3_value_int64(a[0])));
     case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(a[0]));
-    default: sqlite3_result_double(ctx, ValOfText(TextOf(a[0])));
+    default: {
+        std::string scratch;
+        sqlite3_result_double(ctx, ValOfText(TextView(a[0], scratch)));
+    }
     }
 }
 
@@ -294,14 +317,16 @@ void FnLeft(sqlite3_context* ctx, int, sqlite3_value** a) {
     long long n;
     if (!CountArg(ctx, a[1], n)) return;
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, SliceGbk(TextOf(a[0]), 0, n));
+    std::string scratch;
+    ResultText(ctx, SliceGbk(TextView(a[0], scratch), 0, n));
 }
 
 void FnRight(sqlite3_context* ctx, int, sqlite3_value** a) {
     long long n;
     if (!CountArg(ctx, a[1], n)) return;
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    std::string s = TextOf(a[0]);
+    std::string scratch;
+    const std::string_view s = TextView(a[0], scratch);
     long long w = GbkWidth(s);
     ResultText(ctx, SliceGbk(s, w - n, w));
 }
@@ -312,23 +337,25 @@ void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     if (start < 1) return sqlite3_result_error(ctx, kInvalidCall, -1);
     if (argc == 3 && !CountArg(ctx, a[2], len)) return;
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    ResultText(ctx, SliceGbk(TextOf(a[0]), start - 1, start - 1 + len));
+    std::string scratch;
+    ResultText(ctx, SliceGbk(TextView(a[0], scratch), start - 1, start - 1 + len));
 }
 
 void FnLen(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, GbkWidth(TextOf(a[0])));
+    std::string scratch;
+    sqlite3_result_int(ctx, GbkWidth(TextView(a[0], scratch)));
 }
 
 void TrimText(sqlite3_context* ctx, sqlite3_value* v, bool left, bool right) {
     if (IsNull(v)) return sqlite3_result_null(ctx);
-    std::string s = TextOf(v);
+    std::string scratch;
+    const std::string_view s = TextView(v, scratch);
     size_t b = 0, e = s.size();
     if (left)
         while (b < e && s[b] == ' ') ++b;
-    if (right)
-        while (e > b && s[e - 1] == ' ') --e;
-    sqlite3_result_text(ctx, s.data() + b, static_cast<int>(e - b), SQLITE_TRANSIENT);
+    if (right) e = b + WithoutTrailingBlanks(s.data() + b, e - b);
+    ResultText(ctx, s.substr(b, e - b));
 }
 void FnTrim(sqlite3_context* ctx, int, sqlite3_value** a) { TrimText(ctx, a[0], true, true); }
 void FnRTrim(sqlite3_context* ctx, int, sqlite3_value** a) { TrimText(ctx, a[0], false, true); }
@@ -348,19 +375,21 @@ void FnInstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
         if (!IsNull(a[3])) cmp = sqlite3_value_int(a[3]);
     }
     if (IsNull(s1) || IsNull(s2)) return sqlite3_result_null(ctx);
-    std::string h = TextOf(s1), n = TextOf(s2);
+    std::string hScratch, nScratch;
+    std::string_view h = TextView(s1, hScratch), n = TextView(s2, nScratch);
     // An empty text holds nothing, a start past the end finds nothing, an empty needle is found at the start.
-    if (h.empty() || start > GbkWidth(h)) return sqlite3_result_int(ctx, 0);
+    if (h.empty()) return sqlite3_result_int(ctx, 0);
+    // Past the start's place the text need not be measured: a start beyond the end finds nothing.
+    size_t from = ByteOffsetOfGbkPos(h, start - 1);
+    if (from >= h.size() && start > GbkWidth(h)) return sqlite3_result_int(ctx, 0);
     if (n.empty()) return sqlite3_result_int64(ctx, start);
     if (cmp != 0) {
-        h = FoldText(h);
-        n = FoldText(n);
+        h = hScratch = FoldText(std::string(h));
+        n = nScratch = FoldText(std::string(n));
     }
-    size_t from = ByteOffsetOfGbkPos(h, start - 1);
-    if (from > h.size()) return sqlite3_result_int(ctx, 0);
     size_t at = h.find(n, from);
-    if (at == std::string::npos) return sqlite3_result_int(ctx, 0);
-    sqlite3_result_int(ctx, GbkWidth(std::string_view(h).substr(0, at)) + 1);
+    if (at == std::string_view::npos) return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, GbkWidth(h.substr(0, at)) + 1);
 }
 
 void FnStrComp(sqlite3_context* ctx, int argc, sqlite3_value** a) {

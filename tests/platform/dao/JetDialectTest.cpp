@@ -63,6 +63,18 @@ protected:
         return 0;
     }
 
+    // The engine's plan of the statement's translation, its steps joined by ";".
+    std::string Plan(const std::string& jet) {
+        vx::dao::Translation tr = vx::dao::TranslateJetSql(jet, db.RequireConnection());
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "EXPLAIN QUERY PLAN " + tr.sql;
+        EXPECT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::string plan;
+        while (sqlite3_step(st) == SQLITE_ROW) plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
+        sqlite3_finalize(st);
+        return plan;
+    }
+
     vxtest::TempDir dir;
     CDaoDatabase db;
 };
@@ -121,6 +133,9 @@ TEST_F(JetDialect, StatementFormsGiveJetResults) {
         {"Select Val(' 12ab')", "12"},
         {"Select Val('abc')", "0"},
         {"Select Val('1 2.5')", "12.5"},
+        {"Select Val('007')", "7"},
+        {"Select Val(TT) From P0 Where CER='0002'", "2"},
+        {"Select Val('123456789012345678')", "1.23456789012346E+17"},
         {"Select Mid('abcdef',2,3)", "bcd"},
         {"Select Mid('abcdef',3)", "cdef"},
         {"Select Mid('a现金',2,2)", "现"},
@@ -140,6 +155,13 @@ TEST_F(JetDialect, StatementFormsGiveJetResults) {
         {"Select Instr(4,'abc','',1)", "0"},
         {"Select Instr(9,'abc','c',1)", "0"},
         {"Select Instr('','')", "0"},
+        {"Select Instr(2,'现金','金',0)", "3"},  // a start inside a character searches from the next
+        {"Select Instr(5,'现金','',1)", "0"},
+        {"Select Instr(5,'现金a','',1)", "5"},
+        {"Select Instr(2,123456,34,0)", "3"},  // numbers are searched as their texts
+        {"Select Mid('现金abc',2,3)", "金"},
+        {"Select Left('现金abc',0)", ""},
+        {"Select Len(RTrim('a b' + Space(21)))", "3"},
         {"Select Val('&HFFFF')", "-1"},
         {"Select Val('&H8000')", "-32768"},
         {"Select Val('&H10000')", "65536"},
@@ -340,16 +362,7 @@ TEST_F(JetDialect, BadStatementsRaiseTheEngineMessage) {
 }
 
 TEST_F(JetDialect, LikePrefixUsesTheIndex) {
-    auto plan = [&](const std::string& jet) {
-        vx::dao::Translation tr = vx::dao::TranslateJetSql(jet, db.RequireConnection());
-        sqlite3_stmt* st = nullptr;
-        std::string sql = "EXPLAIN QUERY PLAN " + tr.sql;
-        EXPECT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        std::string out;
-        while (sqlite3_step(st) == SQLITE_ROW) out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
-        sqlite3_finalize(st);
-        return out;
-    };
+    auto plan = [&](const std::string& jet) { return Plan(jet); };
     std::string p = plan("Select Sum(F*MY) From P0 Where KNO='1001' Or KNO Like '1001-*'");
     EXPECT_NE(p.find("INDEX"), std::string::npos) << p;
     EXPECT_EQ(p.find("SCAN P0"), std::string::npos) << p;
@@ -387,13 +400,7 @@ TEST_F(JetDialect, AnAccountBookReadsThroughTheCodeIndex) {
                              "And CER<>'' Order By T,CER,RN";
     for (int analysed = 0; analysed < 2; ++analysed) {
         if (analysed) sqlite3_exec(db.RequireConnection().Handle(), "ANALYZE", nullptr, nullptr, nullptr);
-        vx::dao::Translation tr = vx::dao::TranslateJetSql(book, db.RequireConnection());
-        sqlite3_stmt* st = nullptr;
-        const std::string sql = "EXPLAIN QUERY PLAN " + tr.sql;
-        ASSERT_EQ(sqlite3_prepare_v2(db.RequireConnection().Handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
-        std::string plan;
-        while (sqlite3_step(st) == SQLITE_ROW) plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
-        sqlite3_finalize(st);
+        const std::string plan = Plan(book);
         EXPECT_NE(plan.find("(KNO>? AND KNO<?)"), std::string::npos) << plan;
         EXPECT_EQ(plan.find("(TT>? AND TT<?)"), std::string::npos) << plan;
         EXPECT_EQ(Rows(book), 20);
@@ -404,6 +411,31 @@ TEST_F(JetDialect, AnAccountBookReadsThroughTheCodeIndex) {
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_GE(sqlite3_column_int64(st, 0), 1LL << 30);
     sqlite3_finalize(st);
+}
+
+// A code prefix among several tables (the voucher summary's lines of the chosen
+// vouchers): declared selective it would make the lines a loop of a row or two
+// and read the other table once per line of the prefix, a hundred thousand
+// times on a year's file. Without the declaration the chosen rows lead and each
+// finds its lines through the voucher index; the rows are the same.
+TEST_F(JetDialect, ACodePrefixAmongSeveralTablesLeavesTheJoinOrderToTheKeys) {
+    Exec("CREATE INDEX P0 ON P0(TT,CER)");
+    Exec("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+    Exec("CREATE INDEX SYSCSTAB ON SysCsTab(CS)");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(2000,0,'0001','01')");
+    const std::string join =
+        "Select RTrim(KNO),F,Sum(MY) From P0,SysCsTab Where KNO Like '1001-*' And TT=CsVal And CER=CsNa And Cs=2000 "
+        "Group By RTrim(KNO),F";
+    const std::string plan = Plan(join);
+    EXPECT_LT(plan.find("SysCsTab"), plan.find("P0")) << plan;
+    EXPECT_NE(plan.find("P0 USING INDEX P0/P0 (TT=? AND CER=?)"), std::string::npos) << plan;
+    EXPECT_EQ(First(join), "1001-02");
+    EXPECT_EQ(First("Select Sum(MY) From P0 Where KNO Like '1001-*' And CER In (Select CsNa From SysCsTab)"), "20");
+    // Statements that write read their subqueries whole before they are printed.
+    Exec("Update P0 Set MRY='付款2' Where KNO Like '1001-*' And CER In (Select CsNa From SysCsTab Where Cs=2000)");
+    EXPECT_EQ(First("Select RTrim(MRY) From P0 Where CER='0001'"), "付款2");
+    Exec("Delete From P0 Where KNO Like '1001-*' And Exists (Select * From SysCsTab Where CsNa=P0.CER)");
+    EXPECT_EQ(Rows("Select * From P0 Where KNO Like '1001-*'"), 1);
 }
 
 // A balance over 2,000 accounts: Like patterns of one class share one translation
