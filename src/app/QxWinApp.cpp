@@ -11,6 +11,7 @@
 #include "app/QxMainFrm.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/util/TextHelpers.h"
 #include "formula/FormulaVarTable.h"
 #include "platform/dao/DaoTransaction.h"
@@ -393,7 +394,7 @@ CString CQxWinApp::GetExportFormat() {
 
 // ---- Rights, exports and the main frame's steps of the log-in ----
 
-BOOL CQxWinApp::HasRight(const CString& code) const { return m_yearFile.GetRights().Find(code) >= 0; }
+BOOL CQxWinApp::HasRight(const CString& code) const { return RightsInclude(m_yearFile.GetRights(), code); }
 
 BOOL CQxWinApp::CanExportDocument() { return HasRight("0012"); }
 

@@ -1,5 +1,7 @@
 #include "app/YearFileSession.h"
 
+#include "core/db/OperatorRights.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "app/BackupSetPort.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/DateHelpers.h"
@@ -211,13 +214,7 @@ BOOL CYearFileSession::ReadRights() {
     m_strRights.Empty();
     if (!m_database.IsOpen()) return FALSE;
     try {
-        QX_Dbset rs(0, 0, 1, &m_database);
-        rs.m_TextName[0] = "EXpr1000";
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "select trim(pwr) from pwr where opno = " + SqlQuote(m_strOperatorNo));
-        while (!rs.IsEOF()) {
-            m_strRights += rs.m_Text[0] + " ";
-            rs.MoveNext();
-        }
+        m_strRights = ReadOperatorRights(m_strOperatorNo, &m_database);
     } catch (CDaoException&) {
         m_strRights.Empty();
     }

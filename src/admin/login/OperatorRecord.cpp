@@ -1,6 +1,7 @@
 #include "admin/login/OperatorRecord.h"
 
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "platform/dao/SqlText.h"
 
@@ -30,8 +31,7 @@ int LoadOperatorList(COperatorRecordArray& records, CDaoDatabase* pDatabase, BOO
 }
 
 int OperatorHasRight(const CString& number, const CString& code, CDaoDatabase* pDatabase) {
-    return QueryLong(pDatabase, "Select Count(*) From PWR Where TRIM(OPNO)=" + SqlQuote(number) +
-                                    " And TRIM(PWR)=" + SqlQuote(code));
+    return OperatorHoldsRight(number, code, pDatabase);
 }
 
 int FindOperatorIndex(const CString& number, const COperatorRecordArray& records) {

@@ -40,7 +40,7 @@ BOOL LoadOperator(const CString& number, COperatorRecord& record, CDaoDatabase* 
 // Appends the operators in number order, the administrator "101" only with
 // bWithAdministrator; the array's size afterwards.
 int LoadOperatorList(COperatorRecordArray& records, CDaoDatabase* pDatabase, BOOL bWithAdministrator);
-// The count of the operator's rows of the right code (nonzero: it holds the right).
+// 1 when the operator holds the right code, else 0 (the one reader, core/db/OperatorRights.h).
 int OperatorHasRight(const CString& number, const CString& code, CDaoDatabase* pDatabase);
 // The index of the first record with the number; 0 when there is none.
 int FindOperatorIndex(const CString& number, const COperatorRecordArray& records);

@@ -15,14 +15,15 @@ double Whole(double x) { return std::trunc(x); }
 // The months from the run's month up to the next anniversary of the start month.
 int MonthsToAnniversary(int M0, int M1) { return M0 >= M1 ? M0 - M1 : M0 - M1 + 12; }
 
-// The run of P months split at the anniversary: X months after it, N before it.
-void SplitRun(double P, bool split, int L, double& X, double& N) {
+// The run of P months split at the anniversary: `before` months still in the year of life of the
+// run's month, `after` months in the next year (none without a split).
+void SplitRun(double P, bool split, int L, double& before, double& after) {
     if (split) {
-        X = P - L;
-        N = Whole(P + 0.5) - Whole(X + 0.5);
+        after = P - L;
+        before = Whole(P + 0.5) - Whole(after + 0.5);
     } else {
-        X = P;
-        N = 0;
+        before = P;
+        after = 0;
     }
 }
 
@@ -60,9 +61,10 @@ void CDepreciation::ComputeDepreciation(double A, double B, double C, int K, dou
         const double R = Whole(C - k + 0.5);
         const int L = MonthsToAnniversary(M0, M1);
         const bool split = M0 >= M1 ? D > L : Whole(D + 0.5) > L;
-        double X, N;
-        SplitRun(D, split, L, X, N);
-        result = 2 * (A - B) * (R * X + (R - 1) * N) / digits;
+        double before, after;
+        SplitRun(D, split, L, before, after);
+        // Each month takes the factor of the year of life it falls in (note 7).
+        result = 2 * (A - B) * (R * before + (R - 1) * after) / digits;
         break;
     }
     case 3: {
@@ -80,9 +82,9 @@ void CDepreciation::ComputeDepreciation(double A, double B, double C, int K, dou
             P = D - Q;
         }
         const int L = MonthsToAnniversary(M0, M1);
-        double X, N;
-        SplitRun(P, Whole(P + 0.5) > L, L, X, N);
-        result = E + A * r * (X * std::pow(1 - r, k) + N * std::pow(1 - r, k + 1)) / 12;
+        double before, after;
+        SplitRun(P, Whole(P + 0.5) > L, L, before, after);
+        result = E + A * r * (before * std::pow(1 - r, k) + after * std::pow(1 - r, k + 1)) / 12;
         break;
     }
     default:

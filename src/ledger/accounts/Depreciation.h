@@ -21,6 +21,12 @@
 //  6. Double declining writes off cost (at the start of the last two years'
 //     value) less salvage in equal months over the last two years: of a run
 //     only the months that lie in those years, never more than the run's own.
+//  7. By the sum of the years' digits and by double declining, a run of
+//     several months that spans an anniversary of the start month is split
+//     there: each month takes the factor of the year of life it falls in, the
+//     months up to the anniversary that of the run's month's year (k), those
+//     after it that of the next (k + 1). A card starting July 2023, cost
+//     36,000, 5 years, a 3-month run at June 2024: 2,600.00 and 2,640.00.
 
 #include <functional>
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
+#include "ledger/accounts/LedgerSessionPort.h"
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerStatements.h"
 #include "platform/dao/DaoDatabase.h"
@@ -79,6 +81,10 @@ int CMonthEndClosing::Close(const CString& month, CString& message, CDaoDatabase
     message.Empty();
     CDaoTransaction transaction(pDatabase);
     // The first statement takes the write lock: what is read from here on stays so until the commit.
+    if (!OperatorHoldsRight(vx::ledger::SessionOperatorNo(), kClosingRight, pDatabase)) {
+        message = "您无结账权，不能结账!";
+        return 0;
+    }
     const int closed = QueryLong(pDatabase, "Select iif(Count(*)>0,Max(MM),-1) From SysTab");
     if (closed >= 12) {
         message = "本年度12月份已月结！";
@@ -91,7 +97,8 @@ int CMonthEndClosing::Close(const CString& month, CString& message, CDaoDatabase
         message = "本月已经结账，不能重复结账!";
         return 0;
     }
-    message = CheckMonth(month, pDatabase);
+    // A month without vouchers is closed without the other checks (invariant 1).
+    if (CountVouchers(month, pDatabase) > 0) message = CheckMonth(month, pDatabase);
     if (!message.IsEmpty()) return 0;
     CString update;
     update.Format("Update SysTab Set MM=%d", closed + 1);

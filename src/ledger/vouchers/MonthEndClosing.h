@@ -6,7 +6,9 @@
 //  1. CheckMonth gives the first refusal of the month's vouchers, in this
 //     order: unreviewed vouchers, numbers not running 1..n without gaps (per
 //     voucher class when classes exist, the class prefix compared exactly),
-//     debits and credits apart by more than 0.00001. An empty month passes.
+//     debits and credits apart by more than 0.00001. A month without
+//     vouchers is closed without these checks: its P0 rows (the opening
+//     balances of the first month) are no month's work to balance.
 //  2. Close is one transaction, a savepoint inside a caller's. Its first
 //     statement takes the file's write lock, so MM is read, the month checked
 //     again and MM written with nothing of another workstation in between.
@@ -18,6 +20,9 @@
 //     asking are made again by Close.
 //  4. Every refusal writes nothing; an engine error reaches the caller after
 //     the rollback.
+//  5. Close checks the right kClosingRight of the logged-in operator in the
+//     year file under the same lock; the window tests it only to enable its
+//     command.
 
 #include "platform/base/String.h"
 
@@ -25,6 +30,8 @@ class CDaoDatabase;
 
 class CMonthEndClosing {
 public:
+    static constexpr const char* kClosingRight = "0119";
+
     // The month to close, "01".."13" ("13": the year is closed), from the last closed month.
     static CString GetMonthToClose(CDaoDatabase* pDatabase);
     // The number of vouchers of the month.

@@ -75,8 +75,8 @@ CString CVoucherGenerator::CheckAccounts(const CVoucherLineArray& lines, CDaoDat
 
 CString CVoucherGenerator::StoreMessage(StoreResult result) {
     switch (result) {
-        case kMonthClosed: return "本月已作月结，不能再作凭证！";
-        case kNumberRefused: return "该凭证号已存在，不能存盘！";
+        case kMonthClosed: return CVoucherHeader::InsertMessage(CVoucherHeader::kMonthClosed);
+        case kNumberRefused: return CVoucherHeader::InsertMessage(CVoucherHeader::kNumberTaken);
         case kNoValidLine: return "没有生成有效的分录行！";
         case kStored: break;
     }
@@ -87,11 +87,11 @@ CVoucherGenerator::StoreResult CVoucherGenerator::Store(const CVoucherHeader& he
                                                         const CVoucherLineArray& lines, CDaoDatabase* pDatabase,
                                                         const std::function<void()>& writeBack) {
     CDaoTransaction transaction(pDatabase);
-    // Read inside the transaction, so a closing on another workstation is seen.
-    const int closed = QueryLong(pDatabase, "Select iif(Count(*)>0,Max(MM),0) From SysTab");
-    if (closed >= TextToInt(header.TT)) return kMonthClosed;
     const CVoucherHeader store;
-    if (!store.Insert(header, pDatabase)) return kNumberRefused;
+    // The store reads the closed month under the write lock, so a closing on another workstation is seen.
+    CVoucherHeader::InsertRefusal refusal = CVoucherHeader::kNotRefused;
+    if (!store.Insert(header, pDatabase, &refusal))
+        return refusal == CVoucherHeader::kMonthClosed ? kMonthClosed : kNumberRefused;
     store.InsertLines(header, lines, pDatabase);
     if (QueryLong(pDatabase, "Select Count(*) From P0 Where TT=" + SqlQuote(header.TT) +
                                  " And Cer=" + SqlQuote(header.CER)) < 1)

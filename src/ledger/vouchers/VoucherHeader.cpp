@@ -7,6 +7,7 @@
 #include "admin/BusinessMonths.h"
 #include "core/db/CodeReferencePort.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxData.h"
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerSessionPort.h"
@@ -14,6 +15,7 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherExport.h"
+#include "ledger/vouchers/VoucherListFilter.h"
 #include "platform/base/StringArray.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoDatabase.h"
@@ -111,6 +113,16 @@ CString NumberAfter(const CString& classCode, long value) {
 
 CString Prefix(const CString& month, const CString& number) { return "凭证：" + month + "_" + number + "\n\t"; }
 
+// Whether the logged-in operator holds the right, read in the year file now.
+bool SessionHoldsRight(const char* code, CDaoDatabase* pDatabase) {
+    return OperatorHoldsRight(vx::ledger::SessionOperatorNo(), code, pDatabase) != FALSE;
+}
+
+// Whether the month ("01".."12") is not after the last closed month.
+bool IsMonthClosed(const CString& month, CDaoDatabase* pDatabase) {
+    return month.Compare(CVoucherListFilter::ClosedMonthText(pDatabase)) <= 0;
+}
+
 // Sets the refusal and gives the refused result.
 int Refuse(CString& message, const CString& text) {
     message = text;
@@ -170,17 +182,28 @@ CString CVoucherHeader::GetFirstFreeNumber(const CString& classCode, const CStri
     return NumberAfter(c, last);
 }
 
-int CVoucherHeader::Insert(CVoucherHeader h, CDaoDatabase* pDatabase) const {
+int CVoucherHeader::Insert(CVoucherHeader h, CDaoDatabase* pDatabase, InsertRefusal* pRefusal) const {
+    InsertRefusal refusal = kNumberInvalid;
+    if (!pRefusal) pRefusal = &refusal;
+    *pRefusal = kNumberInvalid;
     // A number of another length is refused before it reaches the four-character column.
     if (h.CER.GetLength() != 4) return 0;
     CString values;
     values.Format(",%d,", h.PN);
     CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: a month closed on another workstation is seen.
+    if (IsMonthClosed(h.TT, pDatabase)) {
+        *pRefusal = kMonthClosed;
+        return 0;
+    }
     pDatabase->Execute("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values(" + SqlQuote(h.T) + "," +
                            SqlQuote(h.TT) + "," + SqlQuote(h.CER) + "," + SqlQuote(h.OPP) + "," + SqlQuote(h.OPN) +
                            values + SqlQuote(h.LY) + "," + SqlQuote(h.MK) + "," + SqlQuote(h.bz) + ")",
                        dbFailOnError);
-    if (QueryLong(pDatabase, "Select Count(*) From CerDir Where " + KeyCondition(h.TT, h.CER)) != 1) return 0;
+    if (QueryLong(pDatabase, "Select Count(*) From CerDir Where " + KeyCondition(h.TT, h.CER)) != 1) {
+        *pRefusal = kNumberTaken;
+        return 0;
+    }
     const int c = QueryLong(pDatabase, "Select iif(Count(*)>0,max(len(Trim(CNO))),0) From CerCls");
     if (c > 0 &&
         QueryLong(pDatabase, "Select Count(*) From CerCls Where " + SqlQuote(h.CER) + " Like Trim(CNO)+'*'") < 1)
@@ -193,7 +216,18 @@ int CVoucherHeader::Insert(CVoucherHeader h, CDaoDatabase* pDatabase) const {
     canonical.Format("%ld", static_cast<long>(value) + 10000);
     if (value < 1 || canonical.Right(4 - c) != digits) return 0;
     transaction.Commit();
+    *pRefusal = kNotRefused;
     return 1;
+}
+
+CString CVoucherHeader::InsertMessage(InsertRefusal refusal) {
+    switch (refusal) {
+        case kNotRefused: break;
+        case kMonthClosed: return "本月已作月结，不能再作凭证！";
+        case kNumberTaken:
+        case kNumberInvalid: return "该凭证号已存在，不能存盘！";
+    }
+    return CString();
 }
 
 void CVoucherHeader::InsertLines(const CVoucherHeader& h, const CVoucherLineArray& lines,
@@ -236,6 +270,8 @@ bool CVoucherHeader::Delete(const CString& month, const CString& number, int cle
                             CDaoDatabase* pDatabase) const {
     const CString op = vx::ledger::SessionOperatorNo();
     CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: rights and closings of another workstation are seen.
+    if (!SessionHoldsRight(kMakeRight, pDatabase) || IsMonthClosed(month, pDatabase)) return false;
     CVoucherHeader stored;
     if (Load(month, number, stored, pDatabase)) {
         if (stored.OPP != op || !stored.OPN.IsEmpty()) return false;
@@ -302,6 +338,10 @@ int CVoucherHeader::Review(CString& message, const CString& month, const CString
                            CDaoDatabase* pDatabase) const {
     const CString p = Prefix(month, number);
     const CString op = vx::ledger::SessionOperatorNo();
+    // Everything below is read under the write lock (invariant 6): a re-save of the maker on another
+    // workstation cannot come between the checks and the mark.
+    CDaoTransaction transaction(pDatabase);
+    if (!SessionHoldsRight(kReviewRight, pDatabase)) return Refuse(message, p + "您无凭证复核登账权，不能复核！");
     CVoucherHeader stored;
     if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
     if (stored.OPP == op) return Refuse(message, p + "操作员与复核员相同，不能复核！");
@@ -375,11 +415,9 @@ int CVoucherHeader::Review(CString& message, const CString& month, const CString
     if (!debit) return Refuse(message, p + "此凭证没有借方分录，不能复核！");
     if (!credit) return Refuse(message, p + "此凭证没有贷方分录，不能复核！");
 
-    CDaoTransaction transaction(pDatabase);
     pDatabase->Execute("Update CerDir Set MK='4',OPN=" + SqlQuote(op) + " Where " + KeyCondition(month, number) +
                            " And OPN=''",
                        dbFailOnError);
-    // Reviewed on another workstation since the checks.
     if (pDatabase->GetRecordsAffected() < 1) return Refuse(message, p + "已经被复核！");
     pDatabase->Execute("Update P0 Set MK='4' Where " + KeyCondition(month, number), dbFailOnError);
     PassReviewEvent("CERDIR_UPDATE_OPNO", op, month, number, pDatabase);
@@ -392,19 +430,19 @@ int CVoucherHeader::CancelReview(CString& message, const CString& month, const C
                                  CDaoDatabase* pDatabase) const {
     const CString p = Prefix(month, number);
     const CString op = vx::ledger::SessionOperatorNo();
+    // Read under the write lock (invariant 6): a month closed meanwhile on another workstation is seen.
+    CDaoTransaction transaction(pDatabase);
+    if (!SessionHoldsRight(kCancelReviewRight, pDatabase))
+        return Refuse(message, p + "您无取消凭证复核权，不能取消它的复核！");
     CVoucherHeader stored;
     if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
     if (stored.OPN.IsEmpty()) return Refuse(message, p + "没有被复核！不必取消它的复核！");
     if (stored.OPN != op) return Refuse(message, p + "非您复核的凭证，不能取消它的复核！");
-    CString closed;
-    closed.Format("%02d", QueryLong(pDatabase, "Select iif(Count(*)>0,Max(MM),0) From SysTab"));
-    if (closed.Compare(month) >= 0) return Refuse(message, p + "已被月结，不能取消它的复核！");
+    if (IsMonthClosed(month, pDatabase)) return Refuse(message, p + "已被月结，不能取消它的复核！");
 
-    CDaoTransaction transaction(pDatabase);
     pDatabase->Execute("Update CerDir Set MK='0',OPN='' Where " + KeyCondition(month, number) +
                            " And OPN=" + SqlQuote(op),
                        dbFailOnError);
-    // Cancelled on another workstation since the checks.
     if (pDatabase->GetRecordsAffected() < 1) return Refuse(message, p + "没有被复核！不必取消它的复核！");
     pDatabase->Execute("Update P0 Set MK='0' Where " + KeyCondition(month, number), dbFailOnError);
     PassReviewEvent("CERDIR_UPDATE_OPNO", CString(), month, number, pDatabase);

@@ -6,32 +6,43 @@
 //
 //  1. Numbers are the class code followed by the running number, zero-padded
 //     to four characters; numbers run per business month.
-//  2. Insert keeps the CERDIR row only when, inside its transaction, it is the
-//     one row of its key, begins with a class (when classes exist), has four
-//     characters and a canonical digit part other than 0 (numbers never wrap
-//     round: a class whose numbers are used up gives no next number); else
-//     nothing is written. Several
-//     workstations may insert at once: the second row of a key rolls back.
+//  2. Insert keeps the CERDIR row only when, inside its transaction, its
+//     month is after the last closed month (SysTab.MM), it is the one row of
+//     its key, begins with a class (when classes exist), has four characters
+//     and a canonical digit part other than 0 (numbers never wrap round: a
+//     class whose numbers are used up gives no next number); else nothing is
+//     written and the refusal says which. Several workstations may insert at
+//     once: the second row of a key rolls back.
 //  3. InsertLines writes all lines or none. A caller saving a voucher holds
 //     one CDaoTransaction around Insert and InsertLines, so that a voucher is
 //     stored whole or not at all (Insert's own guard nests as a savepoint).
 //  4. Delete is one transaction: the maker's unreviewed CERDIR row, its P0
 //     lines and the other modules' references go together. When the row
-//     changed meanwhile (reviewed on another workstation), nothing is deleted
-//     and false is returned.
+//     changed meanwhile (reviewed on another workstation), its month is
+//     closed or the operator lacks the right to make vouchers, nothing is
+//     deleted and false is returned.
 //  5. Other modules' voucher references are asked of every registered module
 //     descriptor through the code-reference port (events "CERDIR_UPDATE_CER",
 //     "CERDIR_DELETE", "CERDIR_UPDATE_OPNO", "CERDIR_UPDATE_MK") and updated
 //     here, in the same transaction as the change of the voucher.
 //  6. Review and CancelReview check in a fixed order, return the first refusal
 //     as a message (beginning "凭证：month_number", a line break and a tab)
-//     and write nothing then. Their writes (CERDIR, P0, the modules'
-//     references) are one transaction, conditional on the reviewer found at
-//     the check, so a review or cancel made meanwhile on another workstation
-//     is refused, never overwritten. Review ignores closed months; a cancel
-//     refuses a month not after SysTab.MM, the last closed month.
+//     and write nothing then. Checks and writes (CERDIR, P0, the modules'
+//     references) are one transaction whose first statement takes the
+//     file's write lock, so what was checked (the right, the reviewer, the
+//     lines and their balance, the closed month) is what is marked: a re-save,
+//     review, cancel or closing on another workstation comes wholly before or
+//     wholly after. Review ignores closed months; a cancel refuses a month
+//     not after SysTab.MM, the last closed month. Together with invariant 2
+//     and the closing's own check, a closed month holds only reviewed
+//     vouchers and every reviewed voucher balances.
 //  7. Every text reaches SQL through SqlQuote; engine errors (a damaged file)
 //     reach the caller after the transaction rolled back.
+//  8. Rights are checked here, below the windows, against the logged-in
+//     operator's rows in the year file read inside the transaction: making,
+//     changing and deleting vouchers needs kMakeRight, Review kReviewRight,
+//     CancelReview kCancelReviewRight. The windows test the same codes only
+//     to enable their commands.
 
 #include "ledger/vouchers/VoucherLine.h"
 #include "platform/base/Array.h"
@@ -42,6 +53,13 @@ class CVoucherHeaderArray;
 
 class CVoucherHeader {
 public:
+    // The ledger's right codes the store checks (invariant 8).
+    static constexpr const char* kMakeRight = "0116";
+    static constexpr const char* kReviewRight = "0117";
+    static constexpr const char* kCancelReviewRight = "0118";
+    // Why Insert refused (invariant 2).
+    enum InsertRefusal { kNotRefused, kMonthClosed, kNumberTaken, kNumberInvalid };
+
     CVoucherHeader() = default;
     bool operator==(const CVoucherHeader& other) const;
     bool operator!=(const CVoucherHeader& other) const { return !(*this == other); }
@@ -56,8 +74,10 @@ public:
     // The first gap in the class's numbers of the month; empty when there is none and the next does not fit.
     CString GetFirstFreeNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) const;
 
-    // 1 stored, 0 refused (invariant 2).
-    int Insert(CVoucherHeader header, CDaoDatabase* pDatabase) const;
+    // 1 stored, 0 refused (invariant 2), with the reason when asked.
+    int Insert(CVoucherHeader header, CDaoDatabase* pDatabase, InsertRefusal* pRefusal = nullptr) const;
+    // The message of a refusal of Insert: the closed month, else "该凭证号已存在，不能存盘！".
+    static CString InsertMessage(InsertRefusal refusal);
     // Writes the lines of the voucher into P0, skipping empty ones (invariant 3).
     void InsertLines(const CVoucherHeader& header, const CVoucherLineArray& lines, CDaoDatabase* pDatabase) const;
     // Moves the references of the voucher oldMonth/oldNumber to this header's key, date and maker.

@@ -46,9 +46,11 @@ TEST(DepreciationTest, AmountsOfTheMethods) {
         {"sum of digits, first year", 15000, 0, 5, 2, 2024, 1, 2024, 6, 1, 15000.0 * 5 / 15 / 12},
         {"sum of digits, second year", 15000, 0, 5, 2, 2024, 1, 2025, 6, 1, 15000.0 * 4 / 15 / 12},
         {"sum of digits, after the life", 15000, 0, 5, 2, 2019, 1, 2024, 6, 1, 0},
-        // A run of 3 months split at the anniversary one month on: 2 months at 5/15, 1 at 4/15.
+        // A run of 3 months split at the anniversary one month on: the month before it at 5/15, two after at 4/15.
         {"sum of digits, split run", 15000, 0, 5, 2, 2024, 4, 2025, 3, 3,
-         2 * 15000.0 * (5 * 2 + 4 * 1) / (12 * 5 * 6)},
+         2 * 15000.0 * (5 * 1 + 4 * 2) / (12 * 5 * 6)},
+        {"sum of digits, run across the anniversary", 36000, 0, 5, 2, 2023, 7, 2024, 6, 3, 2600},
+        {"double declining, run across the anniversary", 36000, 0, 5, 3, 2023, 7, 2024, 6, 3, 2640},
         {"double declining, first year", 10000, 0, 5, 3, 2024, 1, 2024, 6, 1, 10000 * 0.4 / 12},
         {"double declining, second year", 10000, 0, 5, 3, 2024, 1, 2025, 6, 1, 10000 * 0.4 * 0.6 / 12},
         {"double declining, first month of the last two years", 10000, 1000, 5, 3, 2024, 1, 2027, 1, 1,

@@ -39,8 +39,29 @@ public:
     bool previous = false;
 };
 
-// The system tables of a year file, without the ledger's.
+// The ledger's right codes ("0101".."0131") an operator may hold.
+inline std::vector<CString> LedgerRightCodes() {
+    std::vector<CString> codes;
+    for (const char* item : {"01", "06", "07", "08", "09", "11", "12", "14", "15", "16", "17", "18", "19", "20", "21",
+                             "22", "23", "24", "29", "30", "31"})
+        codes.push_back(CString("01") + item);
+    return codes;
+}
+
+// Grants (or with grant false takes away) the right of the operator.
+inline void SetRight(CDaoDatabase& db, const char* op, const CString& code, bool grant = true) {
+    db.Execute(CString("Delete From PWR Where OPNO='") + op + "' And PWR='" + code + "'");
+    if (grant) db.Execute(CString("Insert Into PWR(OPNO,PWR) Values('") + op + "','" + code + "')");
+}
+
+// The system tables of a year file, without the ledger's: no month closed;
+// the operators 001, 002 and 003 hold every right of the ledger.
 inline void MakeSystemTables(CDaoDatabase& db, bool months = true) {
+    db.Execute("CREATE TABLE SysTab(PY LONG,MM LONG)");
+    db.Execute("Insert Into SysTab(PY,MM) Values(2024,0)");
+    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
+    for (const char* op : {"001", "002", "003"})
+        for (const CString& code : LedgerRightCodes()) SetRight(db, op, code);
     db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
     db.Execute("CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(20),PSD CHAR(128))");
     db.Execute("CREATE TABLE QxFormList(nFlag LONG,nForm LONG,sTitle CHAR(60))");

@@ -121,11 +121,11 @@ TEST_F(LedgerTables, NewFileGetsEveryTableInOrderAndASecondRunRunsNothing) {
 TEST_F(LedgerTables, ANewFileMadeInsideACallersTransactionKeepsTheCallersWork) {
     {
         CDaoTransaction transaction(&db);
-        Exec("CREATE TABLE SYSTAB(NA CHAR(40))");
+        Exec("CREATE TABLE CALLERWORK(NA CHAR(40))");
         MakeLedger();
         transaction.Commit();
     }
-    EXPECT_TRUE(TableExists(&db, "SYSTAB"));
+    EXPECT_TRUE(TableExists(&db, "CALLERWORK"));
     EXPECT_TRUE(TableExists(&db, "CERDIR"));
 }
 

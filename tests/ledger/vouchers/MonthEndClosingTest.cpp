@@ -17,9 +17,8 @@ namespace {
 
 // The system table with the last closed month, and vouchers written straight into CERDIR and P0.
 void MakeClosingFile(CDaoDatabase& db, int closed) {
-    db.Execute("CREATE TABLE SysTab(PY LONG,MM LONG)");
     CString row;
-    row.Format("Insert Into SysTab(PY,MM) Values(2024,%d)", closed);
+    row.Format("Update SysTab Set MM=%d", closed);
     db.Execute(row);
 }
 
@@ -119,6 +118,21 @@ TEST_F(MonthEndClosingTest, EmptyMonthCloses) {
     EXPECT_EQ(CloseMonth("02"), CString("本月尚有未复核的凭证，不能结账!"));
 }
 
+TEST_F(MonthEndClosingTest, EmptyMonthSkipsTheOtherChecksEvenWithUnbalancedOpeningRows) {
+    // Opening balances of January (lines without a voucher number) that do not balance.
+    Exec("Insert Into P0(TT,CER,RN,KNO,F,MY,NU,MK) Values('01','',1,'1001',1,500,0,'0')");
+    EXPECT_EQ(CloseMonth("01"), CString("OK"));
+    EXPECT_EQ(Closed(), 1);
+}
+
+TEST_F(MonthEndClosingTest, ClosingNeedsTheRightInTheYearFile) {
+    SetRight(db, "001", CMonthEndClosing::kClosingRight, false);
+    EXPECT_EQ(CloseMonth("01"), CString("您无结账权，不能结账!"));
+    EXPECT_EQ(Closed(), 0);
+    SetRight(db, "001", CMonthEndClosing::kClosingRight);
+    EXPECT_EQ(CloseMonth("01"), CString("OK"));
+}
+
 TEST_F(MonthEndClosingTest, MonthClosedElsewhereOrOutOfTurnIsRefused) {
     AddVoucher(db, "01", "0001");
     CDaoWorkspace otherWorkspace;
@@ -168,8 +182,10 @@ long ClosedIn(const std::string& path) {
     return closed;
 }
 
-// Closes month 01 on a connection of its own; 1 when this process closed it.
+// Closes month 01 on a connection of its own as operator 001; 1 when this process closed it.
 int CloseInOwnConnection(const std::string& path) {
+    static TestSession session;
+    vx::ledger::SetLedgerSession(&session);
     CDaoWorkspace ws;
     CDaoDatabase db(&ws);
     db.Open(path.c_str());

@@ -27,8 +27,6 @@ protected:
     void SetUp() override {
         LedgerFixture::SetUp();
         MakeLedger();
-        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
-        Exec("Insert Into SysTab(PY,MM) Values(2024,0)");
         Exec("CREATE TABLE DOC(GNO LONG,TT CHAR(2),CER CHAR(4))");
         Exec("Insert Into DOC(GNO) Values(7)");
         for (const char* code : {"1001", "1002", "1002-01", "5502"})

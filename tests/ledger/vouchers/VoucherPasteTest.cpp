@@ -29,8 +29,6 @@ protected:
         LedgerFixture::SetUp();
         vx::ledger::SetLedgerSession(&recording);
         MakeLedger();
-        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
-        Exec("Insert Into SysTab(PY,MM) Values(2024,0)");
         for (const char* c : {"'A','收款'", "'B','付款'"}) Exec(std::string("Insert Into CerCls(CNO,NA) Values(") + c + ")");
     }
     // A balanced voucher of two lines.
@@ -108,6 +106,7 @@ TEST_F(VoucherPasteTest, MonthFilterChoosesTheMonthAndAFreeNumberStays) {
     Exec("Delete From P0");
     CDaoDatabase other;
     other.Create(dir.file("2023.zpf").c_str());
+    MakeSystemTables(other, false);
     CLedgerTables::UpgradeDatabase(&other);
     other.Execute("Insert Into CerCls(CNO,NA) Values('A','收款')");
     Voucher(other, "07", "A004", "20230720");

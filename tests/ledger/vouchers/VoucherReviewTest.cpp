@@ -42,8 +42,6 @@ protected:
         MakeLedger();
         vx::ledger::SetLedgerSession(&reviewer);
         previousSource = vx::db::SetCodeReferenceSource(&references);
-        Exec("CREATE TABLE SysTab(MM LONG)");
-        Exec("Insert Into SysTab(MM) Values(0)");
         Exec("CREATE TABLE DOC(TT CHAR(2),CER CHAR(4),REV CHAR(3),ST CHAR(1))");
         Exec("Insert Into DOC(TT,CER,REV,ST) Values('03','0001','','0')");
         for (const char* account : {"'1001','现金','0'", "'1002','银行','0'", "'1122','应收','a'", "'2202','应付','0'",
@@ -213,6 +211,35 @@ TEST_F(VoucherReviewTest, ReviewedOnAnotherWorkstationIsRefused) {
     reviewer.op = "003";
     EXPECT_EQ(Review(), P("已经被复核！"));
     EXPECT_EQ(Text(db, "Select Trim(OPN) From CerDir"), CString("002"));
+}
+
+TEST_F(VoucherReviewTest, TheStoreChecksTheRightsInTheYearFileAndWritesNothingWithout) {
+    Voucher({{"付", "1001", 1, 100}, {"付", "1002", -1, 100}});
+    // Operator 002 reviews; the windows' rights string plays no part.
+    SetRight(db, "002", CVoucherHeader::kReviewRight, false);
+    EXPECT_EQ(Review(), P("您无凭证复核登账权，不能复核！"));
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir Where OPN='' And MK='0'"), 1);
+    SetRight(db, "002", CVoucherHeader::kReviewRight);
+    EXPECT_EQ(Review(), CString("OKunchanged"));
+
+    CString message;
+    SetRight(db, "002", CVoucherHeader::kCancelReviewRight, false);
+    EXPECT_EQ(store.CancelReview(message, "03", "0001", &db), 0);
+    EXPECT_EQ(message, P("您无取消凭证复核权，不能取消它的复核！"));
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where MK='4'"), 2);
+
+    // The maker 001 without the right to make vouchers cannot delete his own unreviewed voucher.
+    reviewer.op = "001";
+    Voucher({{"收", "1001", 1, 5}, {"收", "1002", -1, 5}}, "0002");
+    SetRight(db, "001", CVoucherHeader::kMakeRight, false);
+    EXPECT_FALSE(store.Delete("03", "0002", 1, &db));
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where CER='0002'"), 2);
+    SetRight(db, "001", CVoucherHeader::kMakeRight);
+    // Nor is a voucher of a closed month deleted.
+    Exec("Update SysTab Set MM=3");
+    EXPECT_FALSE(store.Delete("03", "0002", 1, &db));
+    Exec("Update SysTab Set MM=2");
+    EXPECT_TRUE(store.Delete("03", "0002", 1, &db));
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
 // The voucher store under kills and a second process: a deletion or a review
 // killed at any instant leaves the voucher whole and its header and lines in
-// one state; two processes saving at once never share a number.
+// one state; two processes saving at once never share a number. Races of two
+// workstations released together, round after round: a save, a review or a
+// cancel against a closing or a re-save; whatever the interleaving, a closed
+// month holds only reviewed vouchers and every reviewed voucher balances, and
+// numbers the program proposed are never refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ledger/accounts/LedgerFixture.h"
+#include "ledger/vouchers/TwoLines.h"
+#include "ledger/vouchers/MonthEndClosing.h"
 #include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/VoucherListFilter.h"
+#include "ledger/vouchers/VoucherSave.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "support/CrashLoop.h"
@@ -19,6 +30,7 @@ using namespace ledgertest;
 namespace {
 
 constexpr int kLines = 200;
+constexpr int kRounds = 60;
 
 class OperatorSession : public TestSession {
 public:
@@ -199,6 +211,212 @@ TEST(VoucherStoreCrashTest, TwoProcessesSavingAtOnceNeverShareANumber) {
     EXPECT_EQ(keys.size(), 1000u);
     EXPECT_EQ(Count(db, "Select Count(*) From CerDir Where OPP='001'"), 500);
     EXPECT_EQ(Count(db, "Select Count(*) From P0"), 2000);
+    db.Close();
+}
+
+
+CVoucherHeader Header(const char* number) {
+    CVoucherHeader h;
+    h.T = "20240315";
+    h.TT = "03";
+    h.CER = number;
+    h.OPP = "001";
+    return h;
+}
+
+// The file of PrepareFile with months 01 and 02 closed; its voucher 03_0001 reviewed by 002 when asked.
+void PrepareRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
+    PrepareFile(path, withVoucher);
+    CDaoWorkspace ws;
+    CDaoDatabase db(&ws);
+    db.Open(path.c_str());
+    db.Execute("Update SysTab Set MM=2");
+    if (reviewed) {
+        db.Execute("Update CerDir Set MK='4',OPN='002'");
+        db.Execute("Update P0 Set MK='4'");
+    }
+    db.Close();
+}
+
+// What the invariants need of the file after a round.
+struct Outcome {
+    long closed = 0, unreviewedOfClosedMonths = 0, unbalancedReviewed = 0;
+};
+
+Outcome ReadOutcome(const std::string& path) {
+    CDaoWorkspace ws;
+    CDaoDatabase db(&ws);
+    db.Open(path.c_str());
+    Outcome o;
+    o.closed = Count(db, "Select Max(MM) From SysTab");
+    CString sql;
+    sql.Format("Select Count(*) From CerDir Where Val(TT)<=%ld And (MK<>'4' Or OPN='')", o.closed);
+    o.unreviewedOfClosedMonths = Count(db, sql.GetString());
+    o.unreviewedOfClosedMonths += Count(db, ("Select Count(*) From P0 Where CER<>'' And Val(TT)<=" +
+                                             std::to_string(o.closed) + " And MK<>'4'"));
+    o.unbalancedReviewed = Count(db,
+                                 "Select Count(*) From CerDir Where OPN<>'' And Abs((Select Sum(F*MY) From P0 "
+                                 "Where P0.TT=CerDir.TT And P0.CER=CerDir.CER))>0.001");
+    db.Close();
+    return o;
+}
+
+// One round: the two works run in two processes, each on its own connection as its own operator,
+// released together after a small random delay each. Their exit codes: 0 done, 1 refused, 3 error.
+std::vector<int> RunRound(const std::string& path, unsigned seed, const char* operatorA,
+              const std::function<bool(CDaoDatabase&)>& workA, const char* operatorB,
+              const std::function<bool(CDaoDatabase&)>& workB) {
+    std::vector<int> codes;
+    int gate[2];
+    if (pipe(gate) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return codes;
+    }
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        if (children[c] != 0) continue;
+        close(gate[1]);
+        int code = 3;
+        try {
+            OperatorSession session(c == 0 ? operatorA : operatorB);
+            vx::ledger::SetLedgerSession(&session);
+            CDaoWorkspace ws;
+            CDaoDatabase db(&ws);
+            db.Open(path.c_str());
+            db.SetQueryTimeout(30);
+            std::mt19937 random(seed * 2 + c);
+            char byte;
+            (void)!read(gate[0], &byte, 1);  // released when the parent closes the pipe
+            usleep(random() % 3000);
+            code = (c == 0 ? workA : workB)(db) ? 0 : 1;
+            db.Close();
+        } catch (...) {
+            code = 3;
+        }
+        _exit(code);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_TRUE(codes.back() == 0 || codes.back() == 1) << codes.back();
+    }
+    return codes;
+}
+
+bool CloseMarch(CDaoDatabase& db) {
+    CString message;
+    return CMonthEndClosing::Close("03", message, &db) == 1;
+}
+
+TEST(VoucherStoreRaceTest, ASaveNeverLandsInAMonthClosedMeanwhile) {
+    vxtest::TempDir dir;
+    int closedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir.file("save" + std::to_string(round) + ".zpf");
+        PrepareRaceFile(path, false, false);
+        RunRound(
+            path, round, "001",
+            [](CDaoDatabase& db) {
+                // As the voucher window does: the month is checked when the head is read, before the save.
+                if (CVoucherListFilter::ClosedMonthText(&db).Compare("03") >= 0) return false;
+                return Save(db, "0001", "001", 2);
+            },
+            "002", CloseMarch);
+        const Outcome o = ReadOutcome(path);
+        if (o.closed == 3) ++closedRounds;
+        EXPECT_EQ(o.unreviewedOfClosedMonths, 0) << "round " << round;
+    }
+    EXPECT_GT(closedRounds, 0);
+}
+
+TEST(VoucherStoreRaceTest, ACancelledReviewNeverStaysInAMonthClosedMeanwhile) {
+    vxtest::TempDir dir;
+    int closedRounds = 0, cancelledRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir.file("cancel" + std::to_string(round) + ".zpf");
+        PrepareRaceFile(path, true, true);
+        RunRound(
+            path, round, "002",
+            [](CDaoDatabase& db) {
+                CString message;
+                return CVoucherHeader().CancelReview(message, "03", "0001", &db) == 1;
+            },
+            "001", CloseMarch);
+        const Outcome o = ReadOutcome(path);
+        if (o.closed == 3) ++closedRounds;
+        CDaoWorkspace ws;
+        CDaoDatabase db(&ws);
+        db.Open(path.c_str());
+        if (Count(db, "Select Count(*) From CerDir Where OPN=''") == 1) ++cancelledRounds;
+        db.Close();
+        EXPECT_EQ(o.unreviewedOfClosedMonths, 0) << "round " << round;
+    }
+    EXPECT_GT(closedRounds, 0);
+    EXPECT_GT(cancelledRounds, 0);
+}
+
+TEST(VoucherStoreRaceTest, AReviewNeverMarksAVoucherReSavedUnbalancedMeanwhile) {
+    vxtest::TempDir dir;
+    int reviewedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir.file("review" + std::to_string(round) + ".zpf");
+        PrepareRaceFile(path, true, false);
+        RunRound(
+            path, round, "002",
+            [](CDaoDatabase& db) {
+                CString message;
+                return CVoucherHeader().Review(message, "03", "0001", &db) == 1;
+            },
+            "001",
+            [](CDaoDatabase& db) {
+                // The maker changes the credit to 200 and saves again: the stored voucher is replaced.
+                CVoucherHeader h = Header("0001");
+                const CVoucherHeader stored = h;
+                CString refusal, note;
+                return CVoucherSave::Save(h, &stored, TwoLines(300, 200), false, nullptr, refusal, note, &db) ==
+                       CVoucherSave::kSaved;
+            });
+        const Outcome o = ReadOutcome(path);
+        CDaoWorkspace ws;
+        CDaoDatabase db(&ws);
+        db.Open(path.c_str());
+        if (Count(db, "Select Count(*) From CerDir Where OPN='002'") == 1) ++reviewedRounds;
+        db.Close();
+        EXPECT_EQ(o.unbalancedReviewed, 0) << "round " << round;
+    }
+    EXPECT_GT(reviewedRounds, 0);
+}
+
+TEST(VoucherStoreRaceTest, TwoWorkstationsKeepingProposedNumbersAreNeverRefused) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("numbers.zpf");
+    PrepareRaceFile(path, false, false);
+    constexpr int kSaves = 150;
+    // Each proposes the first free number outside the lock, as a new voucher window does, and keeps it.
+    const auto enter = [](CDaoDatabase& db) {
+        for (int i = 0; i < kSaves; ++i) {
+            CVoucherHeader h = Header("");
+            h.OPP = vx::ledger::SessionOperatorNo();
+            h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
+            CString refusal, note;
+            if (CVoucherSave::Save(h, nullptr, TwoLines(10, 10), true, nullptr, refusal, note, &db) !=
+                CVoucherSave::kSaved)
+                return false;
+        }
+        return true;
+    };
+    const std::vector<int> codes = RunRound(path, 1, "001", enter, "003", enter);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0}));
+    CDaoWorkspace ws;
+    CDaoDatabase db(&ws);
+    db.Open(path.c_str());
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 2 * kSaves);
+    EXPECT_EQ(Count(db, "Select Max(Val(CER)) From CerDir"), 2 * kSaves);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0"), 4 * kSaves);
     db.Close();
 }
 

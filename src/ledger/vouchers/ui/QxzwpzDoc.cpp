@@ -13,6 +13,7 @@
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/vouchers/VoucherClasses.h"
+#include "ledger/vouchers/VoucherSave.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoException.h"
@@ -262,6 +263,7 @@ int CQxzwpzDoc::OpenWithParams(CStringArrayEx params) {
 void CQxzwpzDoc::NewData() {
     CQxDoc::NewData();
     header.InitNew(pDatabase, Setting(kSettingLastDate));
+    proposedNumber = header.CER;
     UpdateHeadFootFields(1);
     CQxWinApp* app = GetTheApp();
     makerText = app ? app->GetYearFileSession().GetOperatorName() + "(" + header.OPP + ")" : CString();
@@ -450,43 +452,28 @@ int CQxzwpzDoc::SaveData(int mode) {
     CVoucherLineArray lines;
     CLongArray rejectedRows, reasons;
     CollectLines(lines, &rejectedRows, &reasons);
-    const CVoucherHeader store;
-    const CVoucherHeader saved = header;
-    CString logText = "新增凭证：";
-    CString refusal;
+    CVoucherHeader saved = header;
+    const CString logText = bOpened ? "修改凭证：" : "新增凭证：";
+    CString refusal, note;
+    CVoucherSave::Result result = CVoucherSave::kRefused;
     try {
-        // One unit: a refusal anywhere leaves the stored voucher and its references as they were.
-        CDaoTransaction transaction(pDatabase);
-        CVoucherHeader found;
-        if (store.Load(saved.TT, saved.CER, found, pDatabase) &&
-            !(bOpened && saved.TT == loadedHeader.TT && saved.CER == loadedHeader.CER))
-            refusal = "该凭证号已存在，不能存盘！";
-        if (refusal.IsEmpty() && bOpened) {
-            logText = "修改凭证：";
-            saved.UpdateReferences(loadedHeader.TT, loadedHeader.CER, pDatabase);
-            if (!store.Delete(loadedHeader.TT, loadedHeader.CER, 0, pDatabase)) refusal = "原凭证已被复核，不能存盘！";
-        }
-        if (refusal.IsEmpty()) {
-            if (lines.GetSize() > 0) {
-                if (!store.Insert(saved, pDatabase)) {
-                    refusal = "该凭证号已存在，不能存盘！";
-                } else if (!CanWriteLines(saved)) {
-                    return FALSE;  // the guard takes the header back out
-                } else {
-                    store.InsertLines(saved, lines, pDatabase);
-                }
-            } else {
-                CVoucherHeader().UpdateReferences(saved.TT, saved.CER, pDatabase);
-            }
-        }
-        if (refusal.IsEmpty()) transaction.Commit();
+        // One unit of the store; its messages are shown after its transaction ended.
+        result = CVoucherSave::Save(
+            saved, bOpened ? &loadedHeader : nullptr, lines, !proposedNumber.IsEmpty() && saved.CER == proposedNumber,
+            [this](const CVoucherHeader& h) { return CanWriteLines(h) != FALSE; }, refusal, note, pDatabase);
     } catch (const CDaoException& e) {
         refusal = e.GetDescription() + "\n\n不能存盘！";
     }
-    if (!refusal.IsEmpty()) {
+    if (result == CVoucherSave::kCancelled) return FALSE;
+    if (result != CVoucherSave::kSaved) {
         AfxMessageBox(refusal);
         return FALSE;
     }
+    if (saved.CER != header.CER) {
+        header.CER = saved.CER;
+        UpdateHeadFootFields(1);
+    }
+    proposedNumber.Empty();
     loadedHeader = saved;
     bOpened = 1;
     SetSetting(kSettingLastDate, saved.T);
@@ -497,6 +484,9 @@ int CQxzwpzDoc::SaveData(int mode) {
         for (int i = 5; i <= 7; ++i) SetSetting(i, CString());
     }
     COperationLog(kVoucherModule, kLogVoucherSave, logText + saved.TT + "_" + saved.CER);
+    if (!note.IsEmpty()) AfxMessageBox(note, MB_ICONINFORMATION);
+    const CString imbalance = CVoucherSave::ImbalanceMessage(lines);
+    if (!imbalance.IsEmpty()) AfxMessageBox(imbalance, MB_ICONWARNING);
     const CString rejected = EntryGrid::DescribeRejectedRows(rejectedRows, reasons);
     if (!rejected.IsEmpty()) AfxMessageBox(rejected, MB_ICONINFORMATION);
     return TRUE;

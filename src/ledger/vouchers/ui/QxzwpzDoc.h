@@ -19,12 +19,17 @@
 //  3. header is what the fields show and what is saved; loadedHeader names
 //     the stored voucher (the one last loaded or saved) while month or number
 //     change, and tells whether the header changed.
-//  4. A save is one unit (one CDaoTransaction): the stored voucher removed,
-//     its references moved, the new header and its lines written; any refusal
-//     (the number taken meanwhile on another workstation, the voucher reviewed
-//     or deleted elsewhere) rolls all of it back and leaves the stored voucher
-//     and the document as they were. The rows are kept after a save, so a
-//     second save works.
+//  4. A save is one unit of the store (CVoucherSave, one CDaoTransaction):
+//     the right, the closed month and the number checked under the write
+//     lock, the stored voucher removed, its references moved, the new header
+//     and its lines written; any refusal (the month closed or the number taken
+//     meanwhile on another workstation, the voucher reviewed or deleted
+//     elsewhere) rolls all of it back and leaves the stored voucher and the
+//     document as they were. A proposed number the user kept is replaced by
+//     the first free one when taken meanwhile; a typed one is refused. Every
+//     message (refusal, new number, a voucher that does not balance) is shown
+//     after the transaction. The rows are kept after a save, so a second save
+//     works.
 //  5. Rows that a save leaves out (an account that does not exist or has
 //     sub-accounts, amount and quantity of opposite signs on a quantity or
 //     foreign-currency account) are named in a message after the save.
@@ -124,6 +129,9 @@ public:
     CString reviewerText;
     int currentIndex = 0;
     CString selection;
+    // The number the program last proposed (new voucher, first free or largest
+    // number), empty after a save; a kept proposal may be renumbered at the save (note 4).
+    CString proposedNumber;
 
 private:
     // The voucher list, in which the vouchers to open are chosen; whether it ended with OK.

@@ -150,6 +150,7 @@ void CQxzwpzView::ProposeVoucherNumber(BOOL largest) {
         return;
     }
     header.CER = number;
+    doc->proposedNumber = number;
     doc->UpdateHeadFootFields(1);
     CString text, type;
     int width = 0, decimals = 0;

@@ -30,8 +30,6 @@ protected:
     void SetUp() override {
         LedgerFixture::SetUp();
         MakeLedger();
-        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
-        Exec("Insert Into SysTab(PY,MM) Values(2024,0)");
         for (const char* code : {"171", "171-01", "171-02", "165", "5502", "5502-01"})
             Exec(std::string("Insert Into SUBT(KNO,NA) Values('") + code + "','x')");
     }

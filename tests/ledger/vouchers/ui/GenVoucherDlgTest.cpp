@@ -77,8 +77,6 @@ protected:
     void SetUp() override {
         LedgerFixture::SetUp();
         MakeLedger();
-        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
-        Exec("Insert Into SysTab(PY,MM) Values(2024,0)");
         Exec("CREATE TABLE DOC(TT CHAR(2),CER CHAR(4),T CHAR(8),OPP CHAR(3))");
         Exec("Insert Into DOC(TT) Values('')");
         for (const char* code : {"1001", "1001-01", "1002", "5502", "1602"})

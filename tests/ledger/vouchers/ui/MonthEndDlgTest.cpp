@@ -31,8 +31,7 @@ protected:
         LedgerFixture::SetUp();
         vx::ledger::SetLedgerSession(&session2006);
         MakeLedger();
-        Exec("CREATE TABLE SysTab(PY LONG,MM LONG)");
-        Exec("Insert Into SysTab(PY,MM) Values(2006,0)");
+        Exec("Update SysTab Set PY=2006,MM=0");
         app.m_bLogSwitch = TRUE;
         app.m_logDatabase.Create(dir.file("log.slg").c_str());
         COperationLog::CreateLogTables(&app.m_logDatabase);

@@ -232,3 +232,32 @@ TEST_F(QxzwpzDocTest, OpeningChoosesVouchersInTheListAndStepsThroughThem) {
     prompts.modalDrivers.push_back(choose(false));
     EXPECT_EQ(Open(1), nullptr);
 }
+
+TEST_F(QxzwpzDocTest, AKeptProposalTakenMeanwhileIsRenumberedAndAnUnbalancedVoucherIsNamedAfterTheSave) {
+    ASSERT_TRUE(Open(0));
+    SetHead("制证月", "3");
+    SetHead("制证日", "15");
+    SetHead("凭证号", "5");
+    Line(0, "提现", "1001", "300", "");
+    Line(1, "提现", "1002-01", "", "200");
+    // Typed by the user and taken: refused.
+    Stored("03", "0005");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages().back(), CString("该凭证号已存在，不能存盘！"));
+
+    // The program's proposal, kept by the user, taken meanwhile on another workstation: the next free number.
+    View().OnProposeFreeNumber();
+    ASSERT_EQ(Doc().header.CER, CString("0001"));
+    Stored("03", "0001");
+    prompts.messages.clear();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Doc().header.CER, CString("0002"));
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='03' And CER='0002'"), 2);
+    EXPECT_EQ(LogNotes().back(), CString("新增凭证：03_0002"));
+    // Stored unbalanced as typed; the user is told after the save, with the difference.
+    EXPECT_EQ(Messages(), (std::vector<CString>{
+                              "凭证号0001已被其他用户使用，本凭证已存为03月份0002号凭证。",
+                              "凭证已存盘，但借贷不平：\n\n借方合计 300.00\n贷方合计 200.00\n借方多 100.00\n\n"
+                              "借贷不平的凭证不能复核！"}));
+    EXPECT_EQ(prompts.messages.back().type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+}
