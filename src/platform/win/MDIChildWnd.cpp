@@ -7,6 +7,7 @@
 
 #include "platform/win/DocTemplate.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -20,7 +21,10 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Close) return false;
         event->ignore();
-        m_frame->SendMessage(WM_CLOSE);
+        // The close box of a maximised child sits in the main window's menu bar: the
+        // sub-window, and that box with it, outlive the close they are handling.
+        vx::win::HandlerScope scope;
+        vx::win::RunHandlerGuarded([this] { m_frame->SendMessage(WM_CLOSE); });
         return true;
     }
 

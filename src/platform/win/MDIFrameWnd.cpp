@@ -12,6 +12,7 @@
 #include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
@@ -32,7 +33,7 @@ BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
     PlaceClient(&m_wndMDIClient);
     QObject::connect(m_wndMDIClient.Area(), &QMdiArea::subWindowActivated, m_wndMDIClient.Area(),
                      [this, alive = std::weak_ptr<bool>(m_alive)](QMdiSubWindow*) {
-                         if (auto a = alive.lock(); a && *a) UpdateMenuBar();
+                         if (auto a = alive.lock(); a && *a) vx::win::RunSignalHandler([this] { UpdateMenuBar(); });
                      });
     return TRUE;
 }
