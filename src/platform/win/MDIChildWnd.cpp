@@ -84,7 +84,24 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
 
 BOOL CMDIChildWnd::DestroyWindow() {
     CMDIFrameWnd* frame = m_pMDIFrame;
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    const bool maximized = sub && sub->isMaximized();
     const BOOL ok = CFrameWnd::DestroyWindow();
+    if (area) {
+        // A widget that outlives the window for a while (deleted from the event loop)
+        // leaves the client now: the client is never left with a hidden window current.
+        if (sub) area->removeSubWindow(sub);
+        // The next window becomes active, shown maximised as the closed one was.
+        QMdiSubWindow* next = area->currentSubWindow();
+        if (!next) {
+            const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
+                if ((*it)->isVisible() && CWnd::FromWidget(*it)) next = *it;
+            if (next) area->setActiveSubWindow(next);
+        }
+        if (next && maximized && !next->isMaximized()) next->showMaximized();
+    }
     if (frame) frame->UpdateMenuBar(this);
     return ok;
 }
