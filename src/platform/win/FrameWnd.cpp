@@ -194,7 +194,8 @@ void CFrameWnd::OnClose() {
         for (CView* v : doc->GetViews())
             if (v->GetParentFrame() != this) otherFrame = true;
         if (!otherFrame) {
-            doc->OnCloseDocument();
+            // The document's last window: a changed document is asked about first.
+            if (doc->SaveModified()) doc->OnCloseDocument();
             return;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "platform/win/DocTemplate.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -20,7 +21,10 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::Close) return false;
         event->ignore();
-        m_frame->SendMessage(WM_CLOSE);
+        // The close box of a maximised child sits in the main window's menu bar: the
+        // sub-window, and that box with it, outlive the close they are handling.
+        vx::win::HandlerScope scope;
+        vx::win::RunHandlerGuarded([this] { m_frame->SendMessage(WM_CLOSE); });
         return true;
     }
 
@@ -80,7 +84,24 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
 
 BOOL CMDIChildWnd::DestroyWindow() {
     CMDIFrameWnd* frame = m_pMDIFrame;
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+    QPointer<QMdiArea> area = sub ? sub->mdiArea() : nullptr;
+    const bool maximized = sub && sub->isMaximized();
     const BOOL ok = CFrameWnd::DestroyWindow();
+    if (area) {
+        // A widget that outlives the window for a while (deleted from the event loop)
+        // leaves the client now: the client is never left with a hidden window current.
+        if (sub) area->removeSubWindow(sub);
+        // The next window becomes active, shown maximised as the closed one was.
+        QMdiSubWindow* next = area->currentSubWindow();
+        if (!next) {
+            const auto order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+            for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
+                if ((*it)->isVisible() && CWnd::FromWidget(*it)) next = *it;
+            if (next) area->setActiveSubWindow(next);
+        }
+        if (next && maximized && !next->isMaximized()) next->showMaximized();
+    }
     if (frame) frame->UpdateMenuBar(this);
     return ok;
 }

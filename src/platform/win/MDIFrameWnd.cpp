@@ -12,6 +12,8 @@
 #include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 
@@ -32,7 +34,7 @@ BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
     PlaceClient(&m_wndMDIClient);
     QObject::connect(m_wndMDIClient.Area(), &QMdiArea::subWindowActivated, m_wndMDIClient.Area(),
                      [this, alive = std::weak_ptr<bool>(m_alive)](QMdiSubWindow*) {
-                         if (auto a = alive.lock(); a && *a) UpdateMenuBar();
+                         if (auto a = alive.lock(); a && *a) vx::win::RunSignalHandler([this] { UpdateMenuBar(); });
                      });
     return TRUE;
 }
@@ -95,7 +97,47 @@ BOOL CMDIFrameWnd::TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool 
             SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
             return TRUE;
         }
-    return CFrameWnd::TranslateAccelerator(nChar, shift, ctrl, alt);
+    if (CFrameWnd::TranslateAccelerator(nChar, shift, ctrl, alt)) return TRUE;
+    if (nChar == VK_F4 && ctrl && !shift && !alt)
+        if (CMDIChildWnd* child = MDIGetActive()) {
+            child->SendMessage(WM_CLOSE);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+namespace {
+// The documents shown in the frame's document windows, each once, in window order.
+std::vector<CDocument*> OpenDocumentsOf(QMdiArea* area) {
+    std::vector<CDocument*> docs;
+    if (!area) return docs;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub));
+        CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+        if (doc && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
+    }
+    return docs;
+}
+}  // namespace
+
+void CMDIFrameWnd::OnClose() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        for (CDocument* doc : OpenDocumentsOf(m_wndMDIClient.Area()))
+            if (!doc->SaveModified()) return;
+        // Each close may change the others' windows: the list is taken again each time.
+        std::vector<CDocument*> closed;
+        for (;;) {
+            std::vector<CDocument*> open = OpenDocumentsOf(m_wndMDIClient.Area());
+            auto next = std::find_if(open.begin(), open.end(), [&](CDocument* d) {
+                return std::find(closed.begin(), closed.end(), d) == closed.end();
+            });
+            if (next == open.end()) break;
+            closed.push_back(*next);
+            (*next)->OnCloseDocument();
+        }
+    }
+    CFrameWnd::OnClose();
 }
 
 void CMDIFrameWnd::OnWindowNew() {

@@ -19,6 +19,9 @@ public:
     BOOL OnCreateClient(CCreateContext* pContext) override;
     // The child frames go first, each as its own DestroyWindow says.
     BOOL DestroyWindow() override;
+    // Closing the main window ends the program: every open document is asked about
+    // its changes first (a cancel keeps the program as it is), then closed.
+    void OnClose() override;
 
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pWndActivate);
@@ -34,6 +37,7 @@ public:
     BOOL HasCommandHandler(UINT nID) const override;
     // Keys: the active child frame's accelerators first, then the frame's own; either
     // command takes the frame's route (active child, this frame, the application).
+    // Ctrl+F4, when no table has it, closes the active child as its close box does.
     BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) override;
 
     // Another frame with a view on the active document window's document.

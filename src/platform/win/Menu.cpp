@@ -11,6 +11,11 @@
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
 
+namespace {
+// Marks the menus a menu bar got from FillMenuBar.
+const char* const kBarMenuProperty = "vxbarmenu";
+}  // namespace
+
 CMenu::CMenu() = default;
 CMenu::~CMenu() = default;
 
@@ -185,26 +190,34 @@ QMenu* CMenu::BuildQMenu(QWidget* parent) const {
 }
 
 void CMenu::FillMenuBar(QMenuBar* bar, CWnd* owner) {
+    // The menus of the bar's former filling go from the event loop: one of them may be
+    // emitting the signal whose command changed the menu bar.
+    const auto former = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    for (QMenu* old : former)
+        if (old->property(kBarMenuProperty).toBool()) old->deleteLater();
     bar->clear();
     QPointer<QWidget> ownerWidget = owner ? owner->GetWidget() : nullptr;
     auto ownerAlive = [owner, ownerWidget] { return ownerWidget && CWnd::FromWidget(ownerWidget) == owner; };
     for (Item& it : m_items) {
         if (!(it.flags & MF_POPUP)) continue;
         QMenu* m = bar->addMenu(vx::win::ToQString(it.text));
+        m->setProperty(kBarMenuProperty, true);
         CMenu* sub = it.sub.get();
         if (!sub) continue;
         sub->FillQMenu(m);
         // As the popup opens (WM_INITMENUPOPUP): its items' state from the handlers.
         QObject::connect(m, &QMenu::aboutToShow, m, [m, sub, owner, ownerAlive] {
             if (!ownerAlive()) return;
-            vx::win::RunHandlerGuarded([&] { sub->UpdateCommandUI(owner, TRUE); });
+            vx::win::RunSignalHandler([&] { sub->UpdateCommandUI(owner, TRUE); });
             m->clear();
             sub->FillQMenu(m);
         });
         QObject::connect(m, &QMenu::triggered, m, [owner, ownerAlive](QAction* a) {
             if (!ownerAlive() || !a || a->menu()) return;
             const UINT id = a->data().toUInt();
-            if (id) vx::win::RunHandlerGuarded([&] { owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+            // The command may destroy the window that owns this menu (文件→退出): the
+            // menu outlives the signal it is emitting.
+            if (id) vx::win::RunSignalHandler([&] { owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
         });
     }
 }

@@ -5,6 +5,7 @@
 // Qt windows; tests install their own to answer and to read back what was asked.
 
 #include <functional>
+#include <utility>
 
 #include <QString>
 
@@ -130,6 +131,31 @@ bool RunHandlerGuarded(F&& handler) {
         ReportHandlerException();
         return false;
     }
+}
+
+// Marks a handler called from the event loop while it runs (a window's own event, a
+// signal of a menu, a control or a scroll bar, a timer, a posted call). Such a handler
+// may destroy the very object whose event or signal it answers (a menu command that
+// closes the main window with its menu bar): the widget of a window destroyed meanwhile
+// is hidden at once and deleted from the event loop, once Qt is done with the event or
+// signal. Scopes nest.
+class HandlerScope {
+public:
+    HandlerScope();
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+};
+// Whether a handler called from the event loop is running.
+bool InEventHandler();
+
+// Runs a handler connected to a Qt signal: inside a HandlerScope, with an exception
+// leaving it reported (RunHandlerGuarded). Every signal of a Qt object that reaches
+// the program's handlers goes through here.
+template <class F>
+bool RunSignalHandler(F&& handler) {
+    HandlerScope scope;
+    return RunHandlerGuarded(std::forward<F>(handler));
 }
 
 }  // namespace vx::win

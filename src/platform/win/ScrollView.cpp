@@ -58,7 +58,7 @@ void CScrollView::BarAction(int nBar, int action) {
     default: return;
     }
     const UINT pos = static_cast<UINT>(std::max(0, bar->sliderPosition()));
-    vx::win::RunHandlerGuarded([&] {
+    vx::win::RunSignalHandler([&] {
         if (nBar == SB_VERT) OnVScroll(code, pos, nullptr);
         else OnHScroll(code, pos, nullptr);
     });

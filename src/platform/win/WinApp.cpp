@@ -283,7 +283,7 @@ public:
         if (!pending || running || vx::win::InExposeWait()) return;
         pending = false;
         running = true;
-        if (CWinApp* app = AfxGetApp()) vx::win::RunHandlerGuarded([app] { app->OnIdle(0); });
+        if (CWinApp* app = AfxGetApp()) vx::win::RunSignalHandler([app] { app->OnIdle(0); });
         running = false;
     }
 };

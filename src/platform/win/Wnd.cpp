@@ -76,10 +76,7 @@ struct MouseWidgetScope {
 // in the middle of its own event: its widget is then deleted from the event loop.
 int g_handlerDepth = 0;
 
-struct HandlerScope {
-    HandlerScope() { ++g_handlerDepth; }
-    ~HandlerScope() { --g_handlerDepth; }
-};
+using vx::win::HandlerScope;
 
 void DeleteWidget(QWidget* w) {
     if (g_handlerDepth > 0) {
@@ -182,14 +179,22 @@ std::vector<Deferred>& DeferredCalls() {
 
 bool InExposeWait() { return g_exposeWait > 0; }
 
+HandlerScope::HandlerScope() { ++g_handlerDepth; }
+HandlerScope::~HandlerScope() { --g_handlerDepth; }
+bool InEventHandler() { return g_handlerDepth > 0; }
+
 void PostToProgram(QObject* context, std::function<void()> fn) {
     QPointer<QObject> guard(context);
     QMetaObject::invokeMethod(
         context,
         [guard, fn = std::move(fn)]() mutable {
             if (!guard) return;
-            if (g_exposeWait > 0) DeferredCalls().push_back({guard, std::move(fn)});
-            else fn();
+            if (g_exposeWait > 0) {
+                DeferredCalls().push_back({guard, std::move(fn)});
+            } else {
+                HandlerScope scope;
+                fn();
+            }
         },
         Qt::QueuedConnection);
 }
@@ -1184,7 +1189,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_widget || !m_bridge) return FALSE;
     QPointer<QWidget> guard(m_widget);
     vx::win::PostToProgram(m_context.get(), [this, guard, message, wParam, lParam] {
-        HandlerScope scope;
         if (guard) vx::win::RunHandlerGuarded([&] { WindowProc(message, wParam, lParam); });
     });
     return TRUE;

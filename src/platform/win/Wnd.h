@@ -17,6 +17,11 @@
 //    and exposes it first, letting no user input, timer tick or posted message of
 //    the program run meanwhile; what a client device context draws is on the screen
 //    once it is released.
+// 5. A window destroyed while a handler called from the event loop runs (its own
+//    events, signals of menus, controls and scroll bars, timers, posted calls: each
+//    inside a vx::win::HandlerScope) loses its widget at once to the program, but Qt
+//    keeps it, hidden, until the event or signal has returned: a menu, tool bar or
+//    accelerator command may destroy the window whose menu or key is being handled.
 
 #include <map>
 #include <memory>

@@ -4,9 +4,14 @@
 
 #include <iterator>
 
+#include <QAction>
 #include <QImage>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/base/Archive.h"
@@ -384,6 +389,75 @@ TEST(SharedMenuTest, TheActiveChildsTemplateMenuIsTheMenuBarAndTheStandardBarsTo
     AfxGetApp()->m_pMainWnd = nullptr;
     main->DestroyWindow();
     vxtest::ProcessEvents();
+}
+
+}  // namespace
+
+namespace {
+
+const vx::win::MenuItemTemplate kQuitItems[] = {{0, MF_POPUP, 0, "文件"}, {1, 0, 310, "退出"}};
+const vx::win::MenuTemplate kQuitMenu = {7972, kQuitItems, std::size(kQuitItems)};
+const vx::win::AccelTemplate kQuitKeys[] = {{vx::win::FALT, 'X', 310}};
+const vx::win::AccelTableTemplate kQuitAccel = {7972, kQuitKeys, std::size(kQuitKeys)};
+
+// A main window whose command closes it, as 文件→退出 does.
+class QuittingFrame : public CMDIFrameWnd {
+public:
+    void OnQuit() { SendMessage(WM_CLOSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(QuittingFrame, CMDIFrameWnd)
+    ON_COMMAND(310, OnQuit)
+END_MESSAGE_MAP()
+
+// A command that destroys the main window, reached from its menu or its keys: the
+// menu or the window whose signal or event is being handled is still there when the
+// handler returns, hidden, and is gone once the event loop has run.
+TEST(CommandSourceTest, AMenuOrKeyThatClosesTheMainWindowOutlivesItsCommand) {
+    vxtest::TestPrompts prompts;
+    vx::win::RegisterMenu(&kQuitMenu);
+    vx::win::RegisterAccelerators(&kQuitAccel);
+    CMultiDocTemplate tmpl{0, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(NoteChild), RUNTIME_CLASS(NoteView)};
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "menu" : "key");
+        auto* main = new QuittingFrame;
+        ASSERT_TRUE(main->LoadFrame(7972));
+        AfxGetApp()->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(tmpl.OpenDocumentFile(nullptr));
+        auto* mw = qobject_cast<QMainWindow*>(main->GetWidget());
+        ASSERT_TRUE(mw);
+        QPointer<QMainWindow> window(mw);
+        bool sourceAliveAfter = false, windowHiddenAfter = false;
+        if (byMenu) {
+            QMenu* file = mw->menuBar()->actions().value(0) ? mw->menuBar()->actions()[0]->menu() : nullptr;
+            ASSERT_TRUE(file);
+            emit file->aboutToShow();
+            ASSERT_EQ(file->actions().size(), 1);
+            QPointer<QMenu> menu(file);
+            // Connected after the menu's own handler: it runs once that one has returned.
+            QObject::connect(file, &QMenu::triggered, [&](QAction*) {
+                sourceAliveAfter = !menu.isNull();
+                windowHiddenAfter = window && !window->isVisible();
+            });
+            // Chosen from the event loop, as a click on the item is.
+            QAction* quit = file->actions()[0];
+            QMetaObject::invokeMethod(file, [quit] { quit->trigger(); }, Qt::QueuedConnection);
+            vxtest::ProcessEvents();
+        } else {
+            CView* view = tmpl.GetDocuments()[0]->GetViews()[0];
+            QPointer<QWidget> target(view->GetWidget());
+            vxtest::PressKey(view, Qt::Key_X, Qt::AltModifier);
+            sourceAliveAfter = !target.isNull();
+            windowHiddenAfter = window && !window->isVisible();
+        }
+        EXPECT_TRUE(sourceAliveAfter);
+        EXPECT_TRUE(windowHiddenAfter);
+        EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+        vxtest::ProcessEvents();
+        EXPECT_TRUE(window.isNull());
+        tmpl.CloseAllDocuments();
+    }
 }
 
 }  // namespace
