@@ -94,9 +94,15 @@ IMPLEMENT_DYNCREATE(TableDoc, CQxDoc)
 class TableView : public CForthView {
 public:
     int totalRows = 0;
+    // A word the view shows in the third column of its total line.
+    CString totalWord;
     void InitLayout() override {
         m_nTotalRows = totalRows;
         CForthView::InitLayout();
+    }
+    void GetTotalLineTexts(CStringArray& texts) override {
+        CForthView::GetTotalLineTexts(texts);
+        if (!totalWord.IsEmpty() && texts.GetSize() > 2) texts[2] = totalWord;
     }
 };
 
@@ -512,6 +518,21 @@ TEST_F(GridExportTest, WorkbookLooksLikeThePrintedTable) {
     EXPECT_TRUE(second.merges.count("B8:B9"));
     EXPECT_EQ(second.At("B8").value, "1244.5");
     EXPECT_EQ(second.At("A10").value, "制表人：张三");
+}
+
+TEST_F(GridExportTest, AWordOfTheTotalLineReachesItsTextColumn) {
+    if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
+    view.totalRows = 1;
+    view.totalWord = "借";
+    Open({{"甲", "10", "x"}, {"乙", "2.5", "y"}});
+    const std::string file = dir.file("word.xlsx");
+    EXPECT_TRUE(view.ExportToSpreadsheet(file.c_str()));
+    const SheetRead sheet = ReadSheet(file);
+    // Title, the header row, two body rows: the total row is row 5.
+    EXPECT_EQ(sheet.At("A5").value, "合计");
+    EXPECT_EQ(sheet.At("B5").value, "12.5");
+    EXPECT_EQ(sheet.At("C5").value, "借");
+    EXPECT_TRUE(sheet.At("C5").text);
 }
 
 TEST(GridWorkbookExport, FontSizesAreTwoThirdsOfTheHeight) {
