@@ -6,7 +6,12 @@
 //  - BM_ForthPageDown100k: a page down and the full repaint with the totals;
 //  - BM_ForthFullDraw100k: a full repaint with the totals;
 //  - BM_ForthEditAndDraw100k: a cell edited through the view and the repaint
-//    (the totals redone from the edit's checkpoint on, half the rows);
+//    (the totals moved by the edited row's difference);
+//  - BM_ForthEditAndDraw/<rows>: the same on the first 1,000, 10,000 and
+//    100,000 rows of the table (flat in rows);
+//  - BM_ForthEditTotals/<rows>: the edit and the total line alone, beside
+//    BM_HandEditTotals/<rows>, the same written by hand (a cell text replaced
+//    in a vector of rows and two double totals moved by the difference);
 //  - BM_ForthTotalsPass100k: RedrawTotals, the full pass a paint would cost
 //    if the totals were not kept.
 #include <benchmark/benchmark.h>
@@ -15,12 +20,16 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
@@ -49,6 +58,9 @@ CFormFormula Column(int type, int fact, int more, const char* descriptor) {
 }
 
 // An account book: its rows come from the table BENCHBOOK of the year file.
+// Rows a document loads (its first rows by NID); the whole table when 0.
+int g_loadRows = 0;
+
 class BookDoc : public CQxDoc {
     DECLARE_DYNCREATE(BookDoc)
 public:
@@ -78,8 +90,9 @@ public:
         const char* texts[] = {"SDATE", "SNO", "SSUMM", "SCODE", "SOPR", "SDEPT", "SNOTE"};
         for (int i = 0; i < 4; ++i) rs.m_DoubleName[i] = doubles[i];
         for (int i = 0; i < 7; ++i) rs.m_TextName[i] = texts[i];
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "SELECT NQTY,NPRICE,NDEBIT,NCREDIT,SDATE,SNO,SSUMM,SCODE,SOPR,SDEPT,SNOTE "
-                                          "FROM BENCHBOOK ORDER BY NID");
+        CString sql = "SELECT NQTY,NPRICE,NDEBIT,NCREDIT,SDATE,SNO,SSUMM,SCODE,SOPR,SDEPT,SNOTE FROM BENCHBOOK";
+        if (g_loadRows > 0) sql += FormatString(" WHERE NID<%d", g_loadRows);
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql + " ORDER BY NID");
         CStringArrayEx row;
         CString flags;
         MakeEmptyRow(row, flags);
@@ -265,6 +278,67 @@ void BM_ForthEditAndDraw100k(benchmark::State& state) {
     TheBook().CloseAll();
 }
 BENCHMARK(BM_ForthEditAndDraw100k)->Unit(benchmark::kMillisecond);
+
+// The view of an opened document of the first state.range(0) rows, scrolled to its middle.
+BookView* OpenedViewOf(benchmark::State& state) {
+    g_loadRows = static_cast<int>(state.range(0));
+    BookView* view = OpenedView(state);
+    g_loadRows = 0;
+    if (view) state.counters["rows"] = view->m_nRows;
+    return view;
+}
+
+void BM_ForthEditAndDraw(benchmark::State& state) {
+    BookView* view = OpenedViewOf(state);
+    if (!view) return;
+    int n = 0;
+    for (auto _ : state) {
+        view->SetCell(view->m_nRows / 2, 5, "TEXT", n++ % 2 ? "100" : "200");
+        view->Paint();
+    }
+    TheBook().CloseAll();
+}
+BENCHMARK(BM_ForthEditAndDraw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ForthEditTotals(benchmark::State& state) {
+    BookView* view = OpenedViewOf(state);
+    if (!view) return;
+    int n = 0;
+    CStringArray totals;
+    for (auto _ : state) {
+        view->SetCell(view->m_nRows / 2, 5, "TEXT", n++ % 2 ? "100" : "200");
+        view->GetTotalLineTexts(totals);
+        benchmark::DoNotOptimize(totals.GetSize());
+    }
+    TheBook().CloseAll();
+}
+BENCHMARK(BM_ForthEditTotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// By hand: rows of texts, the debit and credit totals kept as doubles and
+// moved by the difference of the edited cell; the total line's texts made again.
+void BM_HandEditTotals(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows), std::vector<std::string>(12));
+    double totals[2] = {0, 0};
+    for (int r = 0; r < rows; ++r) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d.%02d", r % 3 ? r % 10000 : 0, r % 100);
+        cells[static_cast<std::size_t>(r)][5] = text;
+        totals[0] += std::strtod(text, nullptr);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        std::string& cell = cells[static_cast<std::size_t>(rows / 2)][5];
+        const double before = std::strtod(cell.c_str(), nullptr);
+        cell = n++ % 2 ? "100" : "200";
+        totals[0] += std::strtod(cell.c_str(), nullptr) - before;
+        char line[2][32];
+        for (int k = 0; k < 2; ++k) std::snprintf(line[k], sizeof line[k], "%.6f", totals[k]);
+        benchmark::DoNotOptimize(line);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_HandEditTotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_ForthTotalsPass100k(benchmark::State& state) {
     BookView* view = OpenedView(state);

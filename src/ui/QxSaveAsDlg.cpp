@@ -13,10 +13,10 @@ namespace {
 
 const char* const kTypeFilters[kExportTypeCount] = {
     "0 文本文件(*.txt)|*.txt|",
-    "1 Excel文件(*.xls)|*.xls|",
+    "1 Excel文件(*.xlsx)|*.xlsx|",
     "2 Access数据库文件(*.mdb)|*.mdb|",
 };
-const char* const kTypeExts[kExportTypeCount] = {"txt", "xls", "mdb"};
+const char* const kTypeExts[kExportTypeCount] = {"txt", "xlsx", "mdb"};
 
 int g_productCode = 0;
 CString g_editionLabel;

@@ -3,10 +3,13 @@
 // target file and a type.
 //
 // Export types (the type number is the index): 0 text "txt", 1 spreadsheet
-// "xls", 2 database "mdb". The filter entries begin with the type number and a
+// "xlsx", 2 database "mdb". The filter entries begin with the type number and a
 // blank, so that the dialog finds an entry by number. The spreadsheet type is
-// written by the workbook writer (ExcelAutomation.h): the file keeps the ".xls"
-// name the user chose and holds an Office Open XML workbook.
+// written by the workbook writer (ExcelAutomation.h) as an Office Open XML
+// workbook, so its entry and extension are "Excel文件(*.xlsx)" and "xlsx": a
+// file named ".xls" would hold content of another format than its name says,
+// which spreadsheet programs warn about or refuse. A name ending in ".xls" is
+// refused as any other extension of no type.
 
 #include "platform/base/StringArray.h"
 #include "platform/win/FileDialog.h"

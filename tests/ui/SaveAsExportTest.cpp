@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kTextAndSheetFilter = "0 文本文件(*.txt)|*.txt|1 Excel文件(*.xls)|*.xls||";
+const char* const kTextAndSheetFilter = "0 文本文件(*.txt)|*.txt|1 Excel文件(*.xlsx)|*.xlsx||";
 
 class AskExportFileTest : public ::testing::Test {
 protected:
@@ -65,12 +65,12 @@ TEST_F(AskExportFileTest, FirstExportOpensInTheHomeFolderWithTheTextType) {
 TEST_F(AskExportFileTest, RemembersFolderAndSheetTypeAndWritesThemBack) {
     Store("SaveAsDir", (dir.path() + "//").c_str());
     Store("SaveAsType", "1");
-    std::string chosen = dir.file("年报.XLS");
+    std::string chosen = dir.file("年报.XLSX");
     prompts.fileAnswers.push_back(CString(chosen.c_str()));
     ASSERT_TRUE(AskExportFile(path, selected, result, 2, 0, 1));
     const auto& req = prompts.fileRequests[0];
-    EXPECT_EQ(req.fileName, (dir.path() + "/报表.xls").c_str());
-    EXPECT_EQ(req.defExt, "xls");
+    EXPECT_EQ(req.fileName, (dir.path() + "/报表.xlsx").c_str());
+    EXPECT_EQ(req.defExt, "xlsx");
     EXPECT_EQ(prompts.lastFileDialog.filterIndex, 2);  // the Excel entry
     EXPECT_EQ(path, chosen.c_str());
     EXPECT_EQ(selected, 1);
@@ -84,7 +84,7 @@ TEST_F(AskExportFileTest, StoredTypeNotOfferedFallsToTheFirstOffered) {
     Store("SaveAsType", "2");
     prompts.fileAnswers.push_back(std::nullopt);
     AskExportFile(path, selected, result, 2, 1, 0);
-    EXPECT_EQ(prompts.fileRequests[0].defExt, "xls");
+    EXPECT_EQ(prompts.fileRequests[0].defExt, "xlsx");
     EXPECT_EQ(prompts.lastFileDialog.filterIndex, 1);  // no entry begins with "2": the first entry stays
     // An unknown offered type refuses at once.
     EXPECT_FALSE(AskExportFile(path, selected, result, 2, 0, 3));
@@ -93,7 +93,7 @@ TEST_F(AskExportFileTest, StoredTypeNotOfferedFallsToTheFirstOffered) {
 
 TEST_F(AskExportFileTest, WithoutSpreadsheetWriterTheSheetTypeWritesText) {
     vx::SetWorkbookWriterAvailable(FALSE);
-    prompts.fileAnswers.push_back(CString(dir.file("a.xls").c_str()));
+    prompts.fileAnswers.push_back(CString(dir.file("a.xlsx").c_str()));
     ASSERT_TRUE(AskExportFile(path, selected, result, 2, 0, 1));
     EXPECT_EQ(selected, 1);
     EXPECT_EQ(result, 0);
@@ -121,6 +121,8 @@ TEST_F(AskExportFileTest, BadNamesAreRefusedWithTheirMessage) {
         std::string message;
     } cases[] = {
         {"report.dat", "“" + dir.file("report.dat") + "”，文件名不正确，没有带正确的扩展（类型）名！"},
+        // A workbook is not written under the name of the older format.
+        {"report.xls", "“" + dir.file("report.xls") + "”，文件名不正确，没有带正确的扩展（类型）名！"},
         {"report", "“" + dir.file("report") + "”，文件名不正确，没有带正确的扩展（类型）名！"},
         {" \t.txt", "空文件名！"},
     };
@@ -144,14 +146,14 @@ TEST(QxSaveAsDlg, TypeChangeRewritesTheExtension) {
         int entry;
         const char* after;
     } cases[] = {
-        {"a.txt", 2, "a.xls"},  {"b.dat", 2, "b.dat.xls"}, {"c.XLS", 1, "c.txt"},     {"d", 2, "d.xls"},
-        {"e.xls", 2, "e.xls"},  {"f.mdb", 1, "f.txt"},     {"g.txt/", 2, "g.txt.xls"}, {"/h.x/k", 1, "/h.x/k.txt"},
+        {"a.txt", 2, "a.xlsx"},  {"b.dat", 2, "b.dat.xlsx"}, {"c.XLSX", 1, "c.txt"},      {"d", 2, "d.xlsx"},
+        {"e.xlsx", 2, "e.xlsx"}, {"f.mdb", 1, "f.txt"},      {"g.txt/", 2, "g.txt.xlsx"}, {"/h.x/k", 1, "/h.x/k.txt"},
     };
     vxtest::TestPrompts prompts;
     for (const Case& c : cases) {
         CQxSaveAsDlg dlg("txt", "x.txt", kTextAndSheetFilter);
         dlg.m_arrExt.Add("txt");
-        dlg.m_arrExt.Add("xls");
+        dlg.m_arrExt.Add("xlsx");
         dlg.m_arrExt.Add("mdb");
         prompts.fileDrivers.push_back([&](vxtest::FakeFileDialog& d) {
             d.fileNameText = c.before;
@@ -161,7 +163,7 @@ TEST(QxSaveAsDlg, TypeChangeRewritesTheExtension) {
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(prompts.lastFileDialog.fileNameText, c.after) << c.before;
         EXPECT_EQ(dlg.m_nSelType, c.entry - 1) << c.before;
-        EXPECT_EQ(prompts.lastFileDialog.defExt, c.entry == 2 ? "xls" : "txt") << c.before;
+        EXPECT_EQ(prompts.lastFileDialog.defExt, c.entry == 2 ? "xlsx" : "txt") << c.before;
     }
 }
 

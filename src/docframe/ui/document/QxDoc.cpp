@@ -334,7 +334,7 @@ int CQxDoc::CompileFormulas(CColumnCaculate& calc, CLongArray& indexes, CStringA
 void CQxDoc::EvaluateRow(CColumnCaculate& calc, CLongArray& indexes, CStringArray& formulas, int row) {
     if (!InRange(row, rows.GetSize())) return;
     calc.EvaluateRow(indexes, formulas, rows[row]);
-    NoteRowsChanged(row);
+    NoteRowChanged(row);
 }
 
 void CQxDoc::RecomputeAll() {
@@ -523,7 +523,7 @@ void CQxDoc::SetCell(int row, int column, LPCTSTR region, const CString& text) {
     if (name == "TEXT") {
         if (InRange(row, rows.GetSize()) && InRange(column, rows[row].GetSize())) {
             rows[row][column] = text;
-            NoteRowsChanged(row);
+            NoteRowChanged(row);
         }
         return;
     }
@@ -605,10 +605,29 @@ void CQxDoc::OnFileSave() { DoFileSave(); }
 
 // ---- the body's change record ----
 
-void CQxDoc::NoteRowsChanged(int row) {
-    m_changedRows[m_nBodyRevision % kChangeRecordSize] = std::max(0, row);
+void CQxDoc::NoteRowsChanged(int row) { RecordChange(row, INT_MAX); }
+
+void CQxDoc::NoteRowChanged(int row) { RecordChange(row, std::max(0, row)); }
+
+void CQxDoc::RecordChange(int first, int last) {
+    m_changedRows[m_nBodyRevision % kChangeRecordSize] = std::max(0, first);
+    m_changedLast[m_nBodyRevision % kChangeRecordSize] = last;
     // Wraps to 0 rather than overflowing; a reader that far behind redoes everything.
     m_nBodyRevision = m_nBodyRevision == INT_MAX ? 0 : m_nBodyRevision + 1;
+}
+
+int CQxDoc::ChangesSince(int revision, std::vector<int>& changed) const {
+    changed.clear();
+    if (revision == m_nBodyRevision) return kNoRowChanged;
+    if (revision < 0 || revision > m_nBodyRevision || m_nBodyRevision - revision > kChangeRecordSize) return 0;
+    int from = kNoRowChanged;
+    for (int r = revision; r < m_nBodyRevision; ++r)
+        if (m_changedLast[r % kChangeRecordSize] == INT_MAX) from = std::min(from, m_changedRows[r % kChangeRecordSize]);
+    for (int r = revision; r < m_nBodyRevision; ++r) {
+        const int row = m_changedRows[r % kChangeRecordSize];
+        if (m_changedLast[r % kChangeRecordSize] != INT_MAX && row < from) changed.push_back(row);
+    }
+    return from;
 }
 
 int CQxDoc::FirstRowChangedSince(int revision) const {

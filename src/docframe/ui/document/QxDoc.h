@@ -30,12 +30,15 @@
 //  7. Command 43405 shows the document-properties sheet on the document's
 //     template (enabled while the template has header rows); text import
 //     (43414) belongs to the grid views.
-//  8. Every change of the body is recorded with the lowest row it reaches
-//     (NoteRowsChanged): SetCell of a body cell, AppendEmptyRow, AppendRows,
-//     InsertRows, EvaluateRow, RecomputeAll, FormatNumbers and the rebuilding
-//     of the structure record theirs; code that writes into rows directly
-//     records its change itself. Views keep what they derive from the whole
-//     body (the totals) and ask FirstRowChangedSince what to redo.
+//  8. Every change of the body is recorded: a change of one row alone
+//     (NoteRowChanged: SetCell of a body cell, EvaluateRow) or of the rows
+//     from one row on (NoteRowsChanged: AppendEmptyRow, AppendRows,
+//     InsertRows, RecomputeAll, FormatNumbers and the rebuilding of the
+//     structure); code that writes into rows directly records its change
+//     itself. Views keep what they derive from the whole body (the totals)
+//     and ask FirstRowChangedSince or ChangesSince what to redo. A change of
+//     the rows from r on may move rows, so it covers every row at or after r;
+//     rows below r keep their places.
 //  9. After a change of operator a document stays open only when the new
 //     operator may open it: MayOperatorOpen asks the right of its entry, as
 //     the template box does before it opens one (CQxDocTemplate::
@@ -45,6 +48,7 @@
 
 #include <climits>
 #include <initializer_list>
+#include <vector>
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -162,8 +166,14 @@ public:
     // The lowest row changed since the body had that revision: kNoRowChanged
     // when nothing was, 0 when the record does not reach back that far.
     int FirstRowChangedSince(int revision) const;
+    // The changes since the body had that revision: the lowest row from which
+    // on rows changed (kNoRowChanged when none did, 0 when the record does not
+    // reach back that far), and in `rows` the rows below it that changed alone.
+    int ChangesSince(int revision, std::vector<int>& rows) const;
     // Records a change of the rows from `row` on.
     void NoteRowsChanged(int row = 0);
+    // Records a change of that one row (its cells, not its place).
+    void NoteRowChanged(int row);
 
     // Fields, in the order of the document's data model.
     CDaoDatabase* pDatabase = nullptr;
@@ -217,9 +227,14 @@ private:
     // Reselects the template box row after refilling the module's pane.
     void RefreshModulePane();
 
+    // Records a change of the rows first..last (INT_MAX: every row from first on).
+    void RecordChange(int first, int last);
+
     CStringArray m_ownSettings;
     CStringArray* m_pSettings = &m_ownSettings;
     static constexpr int kChangeRecordSize = 64;
     int m_nBodyRevision = 0;
+    // The first and last row of each recorded change; INT_MAX as the last: every row from the first on.
     int m_changedRows[kChangeRecordSize] = {};
+    int m_changedLast[kChangeRecordSize] = {};
 };

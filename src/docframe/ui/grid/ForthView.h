@@ -28,14 +28,17 @@
 //     running total ("累计") spanning the others. With the flag on, the page's
 //     own sum. The label column is the document's (GetTotalLabelColumn); its
 //     width w puts (w - 4) / 3 blanks between the two characters when w >= 7.
-//  4. The totals are kept, not recomputed per paint: a CTotalsCache follows
-//     the document's change record, so a paint or page down that changed
-//     nothing adds up nothing, an edit redoes the rows from its checkpoint on,
-//     and a printout's running totals resume from the previous checkpoint.
-//     RedrawTotals, InitLayout and OnReloadDocument start the totals afresh;
-//     a module view whose AccumulateRow depends on its own settings calls
-//     RedrawTotals when they change, and code that writes into the rows
-//     directly records the change (CQxDoc::NoteRowsChanged).
+//  4. The totals are kept, not recomputed per paint: a CTotalsCache keeps
+//     each row's values of the summed columns and follows the document's
+//     change record, so a paint or page down that changed nothing adds up
+//     nothing, an edit of a row takes that row again and moves the totals by
+//     its difference (exactly: the cache adds millionths), and a printout's
+//     running totals add kept block sums. AccumulateRow adds into the summed
+//     columns only. RedrawTotals, InitLayout and OnReloadDocument start the
+//     totals afresh; a module view whose AccumulateRow depends on its own
+//     settings calls RedrawTotals when they change, and code that writes into
+//     the rows directly records the change (CQxDoc::NoteRowChanged for one
+//     row, NoteRowsChanged for the rows from one on).
 //  5. While overprinting (43400 printing, 43408 preview) a printed page gets
 //     no total labels and no total-row lines, and a head or foot item only
 //     when its field is marked bIsUse; body cells and total values print.
@@ -123,6 +126,8 @@ private:
     bool PrintsRunningTotals(CDC* pDC);
     // The total lines of a key, computed and kept when not kept yet.
     const CTotalsCache::Lines& TotalLinesOf(const CTotalsCache::Key& key);
+    // Brings the kept totals in line with the document and the summed columns.
+    void SyncTotals();
     // The template column of a shown column, or -1.
     int TemplateColumn(int column) const;
     // The classes of a shown column (note 1), as bits.

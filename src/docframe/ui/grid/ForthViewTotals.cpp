@@ -2,6 +2,7 @@
 // and lines.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/util/NumberFormat.h"
 #include "core/util/ValueArrays.h"
@@ -38,6 +39,15 @@ BOOL CForthView::IsLinedColumn(int column) const { return (ClassOf(GetQxDoc(), c
 
 // ---------------- computing ----------------
 
+void CForthView::SyncTotals() {
+    CQxDoc* doc = GetQxDoc();
+    if (!doc) return;
+    std::vector<int> summed;
+    for (int i = 0; i < doc->nColCount; ++i)
+        if (IsSummedColumn(i)) summed.push_back(i);
+    m_totals.Sync(*doc, doc->nColCount, summed);
+}
+
 bool CForthView::PrintsRunningTotals(CDC* pDC) {
     const CQxDoc* doc = GetQxDoc();
     if (!doc || !pDC->IsPrinting() || doc->docEntry.bPageTotal) return false;
@@ -59,7 +69,7 @@ const CTotalsCache::Lines& CForthView::TotalLinesOf(const CTotalsCache::Key& key
     const int columns = doc->nColCount;
     CTotalsCache::Lines lines;
     CString flags;
-    CDoubleArray sums[2];
+    CStringArray sums[2];
     for (int k = 0; k < 2; ++k) {
         doc->MakeEmptyRow(lines.texts[k], flags);
         for (INT_PTR i = 0; i < lines.texts[k].GetSize(); ++i) lines.texts[k][i].Empty();
@@ -69,7 +79,7 @@ const CTotalsCache::Lines& CForthView::TotalLinesOf(const CTotalsCache::Key& key
     if (key.lines > 1) m_totals.Sum(key.first1, key.end1, sums[1], add);
     const auto fillSums = [&](int k, bool summedOnly) {
         for (int i = 0; i < columns && i < sums[k].GetSize() && i < lines.texts[k].GetSize(); ++i)
-            if (!summedOnly || IsSummedColumn(i)) lines.texts[k][i] = FormatPlainNumber(sums[k][i]);
+            if (!summedOnly || IsSummedColumn(i)) lines.texts[k][i] = sums[k][i];
     };
     for (int k = 0; k < key.lines; ++k) fillSums(k, false);
     // Note 2: the computed-column formulas run on each line as on a body row
@@ -97,7 +107,7 @@ const CTotalsCache::Lines& CForthView::TotalLinesOf(const CTotalsCache::Key& key
 void CForthView::ComputeTotals(CDC* pDC) {
     CQxDoc* doc = GetQxDoc();
     if (!doc || !pDC || m_nTotalRows < 1) return;
-    m_totals.Sync(*doc, doc->nColCount);
+    SyncTotals();
     const int count = doc->GetRowCount();
     const bool printing = pDC->IsPrinting();
     const int perPage = GetLinesPerPage(printing ? 1 : 0);
@@ -128,7 +138,7 @@ void CForthView::GetTotalLineTexts(CStringArray& texts) {
     texts.RemoveAll();
     CQxDoc* doc = GetQxDoc();
     if (!doc) return;
-    m_totals.Sync(*doc, doc->nColCount);
+    SyncTotals();
     const CTotalsCache::Key key{0, doc->GetRowCount(), 0, 0, 1};
     const CStringArrayEx& line = TotalLinesOf(key).texts[0];
     for (INT_PTR i = 0; i < line.GetSize(); ++i) texts.Add(line[i]);

@@ -235,6 +235,9 @@ void CGridWorkbookExport::PutTotals() {
             if (j == label) {
                 CellAt(j, row).SetValue(COleVariant("合计"));
                 cell.SetHorizontalAlignment(COleVariant(vx::kXlCenter));
+            } else if (j < totals.GetSize() && !totals[j].IsEmpty()) {
+                // A word the view shows in the total line (a balance direction).
+                CellAt(j, row).SetValue(COleVariant(totals[j]));
             }
         }
     }

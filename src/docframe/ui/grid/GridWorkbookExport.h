@@ -18,7 +18,8 @@
 //     kind 1 or 2); the label column reads "合计".
 //  3. The totals are the view's total line over all rows
 //     (CThirdView::GetTotalLineTexts), so the workbook shows what the grid
-//     shows.
+//     shows; a text column other than the label column gets the line's text
+//     when it has one (a module view's words there, such as a direction).
 //  4. Head and foot lines: each field text lands in the column its per-cent
 //     position falls into; texts of one column are joined (in foot lines with
 //     four blanks, except after a label ending in ":" or "：" when the new text

@@ -41,6 +41,10 @@
 //  8. Matching is case-sensitive: with the whole-match flag the cell's text
 //     equals the text sought byte for byte, else it contains it at a
 //     character boundary (never from the second byte of a GBK character).
+//  9. A placed item text (DrawItemText) is clipped at the end of its inner
+//     area (the cell less half a unit on each side), never inside it: a
+//     right-aligned text ends exactly there and keeps its last pixel column;
+//     the strip from there to the cell's edge is cleared.
 
 #include "docframe/template/FormHeadNote.h"
 #include "docframe/template/FormTemplate.h"

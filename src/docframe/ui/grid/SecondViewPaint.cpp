@@ -238,9 +238,12 @@ void CSecondView::DrawItemText(int line, int item, CDC* pDC, const CString& text
         if (Eq(placement, "MID")) x = left + (right - width - left) / 2;
         else if (Eq(placement, "RIGHT")) x = right - width;
         pDC->SetTextColor(GetTextColor(item, line, region));
-        const CRect clip(rc.left, rc.top, right - 1, rc.bottom);
+        // The text keeps its whole advance: the glyphs of the faces here draw
+        // up to the end of their advance, and a clip one pixel short of it
+        // took the right stroke of a last "0" (drawn as "C").
+        const CRect clip(rc.left, rc.top, right, rc.bottom);
         pDC->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, &clip, text);
-        const CRect strip(right - 1, rc.top, rc.right, rc.bottom);
+        const CRect strip(right, rc.top, rc.right, rc.bottom);
         if (strip.right > strip.left) pDC->ExtTextOut(strip.left, y, ETO_OPAQUE, &strip, CString());
     } else {
         pDC->SetTextColor(GetRegionColor(region));

@@ -305,12 +305,12 @@ BOOL CAstCardFrmView::SaveCard() {
         return FALSE;
     }
     FocusControl(vxres::IDC_AST_CODE);
-    const CString oldCode = doc->m_savedCard.KNO;
     BOOL written = FALSE;
     if (!doc->WriteCard(&written)) return FALSE;
-    if (written && doc->m_card.KNO != oldCode) {
+    // A written card may be new to the list even under the code the form
+    // started with (a remembered code that had no card): the list is filled again.
+    if (written)
         if (auto* list = dynamic_cast<CAstCardListView*>(doc->FindView(CAstCardDoc::kListView)))
             list->RefillAndSelect(doc->m_card.KNO);
-    }
     return TRUE;
 }

@@ -156,7 +156,7 @@ BOOL CAstCardListView::ShowCard(const CString& code) {
     }
     doc->SelectCard(code);
     if (auto* form = dynamic_cast<CAstCardFrmView*>(doc->FindView(CAstCardDoc::kFormView))) form->ShowCurrentCard();
-    // A save under a new code has refilled the list and selected its row.
+    // A save has refilled the list and selected its row.
     SelectOnly(code);
     return TRUE;
 }

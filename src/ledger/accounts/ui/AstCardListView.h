@@ -8,10 +8,12 @@
 //     asks (HasChanges, then saved on yes); Cancel, or a save that failed,
 //     keeps the card shown and puts the selection back on its row. The card
 //     is shown after the selection's notification is over (a posted message):
-//     a save under a new code refills the list, which must not happen while
-//     the list is still changing its selection.
-//  2. Rows the program selects itself (at the start, after a save under a new
-//     code) load nothing: the document already holds that card.
+//     a save refills the list, which must not happen while the list is still
+//     changing its selection.
+//  2. Every card written refills the list with its row selected, whether its
+//     code is new or the one the form started with (a remembered code that
+//     had no card). Rows the program selects itself (at the start, after a
+//     save) load nothing: the document already holds that card.
 //  3. Deleting needs the right 0130 and a yes to "真的要删除被选择固定资产卡片
 //     吗？"; only the AST rows go, in one transaction, the accounts and their
 //     postings stay. A deleted card that the form shows keeps no unsaved

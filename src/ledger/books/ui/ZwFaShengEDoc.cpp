@@ -1,6 +1,7 @@
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 
 #include <initializer_list>
+#include <set>
 
 #include "admin/BusinessMonths.h"
 #include "app/QxWinApp.h"
@@ -226,6 +227,14 @@ void CZwFaShengEDoc::LoadRows(const CStringArray& codes, const CStringArray& nam
     const int amountCells[2] = {ExtraCellIndex(kOpeningAmountCell), ExtraCellIndex(kClosingAmountCell)};
     const int quantityCells[2] = {ExtraCellIndex(kOpeningQuantityCell), ExtraCellIndex(kClosingQuantityCell)};
     const INT_PTR count = codes.GetSize();
+    // Note 5: a row whose ancestor is listed is already in that row's figures.
+    std::set<CString> listed;
+    for (INT_PTR i = 0; i < count; ++i) listed.insert(codes[i]);
+    auto hasListedAncestor = [&listed](const CString& code) {
+        for (CString up = LeftOfLastChar(code, '-'); !up.IsEmpty(); up = LeftOfLastChar(up, '-'))
+            if (listed.count(up)) return true;
+        return false;
+    };
     for (INT_PTR i = 0; i < count; ++i) {
         CStringArrayEx row;
         CString flags;
@@ -242,6 +251,7 @@ void CZwFaShengEDoc::LoadRows(const CStringArray& codes, const CStringArray& nam
         }
         for (int f = 0; f < CBalanceRow::kFigureCount; ++f)
             if (figureColumns[f] >= 0) row[figureColumns[f]] = figures.FigureText(f);
+        if (!hasListedAncestor(codes[i])) row[ExtraCellIndex(kCountedCell)] = "1";
         rows.Add(row);
         rowFlags.Add(flags);
     }
@@ -261,6 +271,11 @@ int CZwFaShengEDoc::GoToAccount(const CString& code, int bMove) {
     if (account.Load(pDatabase, 1, false) <= 1) return 0;
     if (bMove) m_strAccount = code;
     return 1;
+}
+
+bool CZwFaShengEDoc::IsRowCounted(int row) const {
+    const int cell = ExtraCellIndex(kCountedCell);
+    return row >= 0 && row < GetRowCount() && cell < rows[row].GetSize() && rows[row][cell] == "1";
 }
 
 CString CZwFaShengEDoc::GetRowAccount(int row) const {

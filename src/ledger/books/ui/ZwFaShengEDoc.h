@@ -21,14 +21,17 @@
 //     of the eight combinations keeps its own stored template, built from the
 //     defaults when missing. Loading switches the template when the kinds or
 //     the kind of table changed.
-//  4. Every row has five extra cells after its shown columns: the account
+//  4. Every row has six extra cells after its shown columns: the account
 //     name when the name column is hidden, the signed opening and closing
-//     amounts ("%.2lf") and the signed opening and closing quantities
-//     ("%.4lf"), which the view's totals read.
+//     amounts ("%.2lf"), the signed opening and closing quantities ("%.4lf"),
+//     and "1" when the row counts in the totals (note 5); the view's totals
+//     read them.
 //  5. A parent row's figures include its descendants' lines, so a table of
-//     all levels counts a line in every level it lies under. Without an
-//     account to list the table has one empty row; a query that fails leaves
-//     that row and says why.
+//     all levels shows a line in every level it lies under. The totals count
+//     each line once: a row counts only when none of its ancestors is listed,
+//     so they are the sums of the highest level shown (with a dropped parent,
+//     of its listed children). Without an account to list the table has one
+//     empty row; a query that fails leaves that row and says why.
 
 #include "docframe/ui/document/QxDoc.h"
 #include "platform/base/Array.h"
@@ -49,8 +52,15 @@ public:
     static constexpr int kClosingQuantityField = 36;
     // The settings texts (note 1) and the extra cells of a row (note 4).
     static constexpr int kSettingsCount = 9;
-    static constexpr int kExtraCells = 5;
-    enum ExtraCell { kNameCell = 0, kOpeningAmountCell, kClosingAmountCell, kOpeningQuantityCell, kClosingQuantityCell };
+    static constexpr int kExtraCells = 6;
+    enum ExtraCell {
+        kNameCell = 0,
+        kOpeningAmountCell,
+        kClosingAmountCell,
+        kOpeningQuantityCell,
+        kClosingQuantityCell,
+        kCountedCell
+    };
 
     CZwFaShengEDoc();
     ~CZwFaShengEDoc() override;
@@ -80,6 +90,8 @@ public:
     int GetTemplateNumber() const { return m_bWithTurnover + 4 * m_nKinds; }
     // The code of a body row; empty without a code column.
     CString GetRowAccount(int row) const;
+    // Whether a body row counts in the totals (note 5).
+    bool IsRowCounted(int row) const;
     // The index of an extra cell in a row.
     int ExtraCellIndex(int cell) const { return nColCount + cell; }
     // Writes the members into the settings texts (note 1).

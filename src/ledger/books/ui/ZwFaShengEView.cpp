@@ -84,7 +84,7 @@ int CZwFaShengEView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region
 
 void CZwFaShengEView::AccumulateRow(int row, CDoubleArray& sums) {
     CZwFaShengEDoc* doc = GetBalanceDoc();
-    if (!doc || row < 0 || row >= doc->GetRowCount()) return;
+    if (!doc || row < 0 || row >= doc->GetRowCount() || !doc->IsRowCounted(row)) return;
     const CStringArrayEx& cells = doc->rows[row];
     struct Summed {
         int field;
@@ -99,13 +99,15 @@ void CZwFaShengEView::AccumulateRow(int row, CDoubleArray& sums) {
         if (column < 0 || column >= sums.GetSize() || !IsSummedColumn(column)) continue;
         const int cell = s.extraCell < 0 ? column : doc->ExtraCellIndex(s.extraCell);
         if (cell >= cells.GetSize()) continue;
-        sums[column] = RoundDouble(sums[column], 2) + TextToDouble(cells[cell]);
+        sums[column] += TextToDouble(cells[cell]);
     }
 }
 
-void CZwFaShengEView::DrawTotalValues(int firstLine, int lastLine, CStringArray& texts, CDC* pDC) {
+void CZwFaShengEView::ApplyTotalDirections(CStringArray& texts, CStringArray& words) {
+    words.RemoveAll();
     CZwFaShengEDoc* doc = GetBalanceDoc();
     if (!doc) return;
+    words.SetSize(texts.GetSize());
     struct Group {
         int direction;
         int amount;
@@ -121,20 +123,35 @@ void CZwFaShengEView::DrawTotalValues(int firstLine, int lastLine, CStringArray&
     };
     for (const Group& g : groups) {
         const int direction = doc->FindColumnOfField(g.direction);
-        if (direction < 0) continue;
+        if (direction < 0 || direction >= texts.GetSize()) continue;
         const int amount = doc->FindColumnOfField(g.amount);
         const int quantity = doc->FindColumnOfField(g.quantity);
         const double amountTotal = valueOf(amount);
         const int sign = std::fabs(amountTotal) <= 1e-6 ? SignOf(valueOf(quantity)) : SignOf(amountTotal);
-        const CString word = BalanceDirectionText(sign);
-        if (!word.IsEmpty()) DrawSpanText(pDC, word, direction, firstLine, direction, lastLine, "FORMFOOT", "MID");
+        words[direction] = sign == 0 ? CString("平") : BalanceDirectionText(sign);
         if (sign == 0) continue;
         for (const int column : {amount, quantity}) {
             if (column < 0 || column >= texts.GetSize()) continue;
             texts[column] = ReplaceAll(FormatNumber(valueOf(column) * sign, 0, 0, 6, false), ",", "");
         }
     }
+}
+
+void CZwFaShengEView::DrawTotalValues(int firstLine, int lastLine, CStringArray& texts, CDC* pDC) {
+    CStringArray words;
+    ApplyTotalDirections(texts, words);
+    for (int column = 0; column < words.GetSize(); ++column)
+        if (!words[column].IsEmpty())
+            DrawSpanText(pDC, words[column], column, firstLine, column, lastLine, "FORMFOOT", "MID");
     CForthView::DrawTotalValues(firstLine, lastLine, texts, pDC);
+}
+
+void CZwFaShengEView::GetTotalLineTexts(CStringArray& texts) {
+    CForthView::GetTotalLineTexts(texts);
+    CStringArray words;
+    ApplyTotalDirections(texts, words);
+    for (int column = 0; column < words.GetSize() && column < texts.GetSize(); ++column)
+        if (!words[column].IsEmpty()) texts[column] = words[column];
 }
 
 // ---------------- the context menu and the commands' state ----------------

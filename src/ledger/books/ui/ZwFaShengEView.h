@@ -5,12 +5,14 @@
 // of the record-state and dropping options, and 刷新.
 //
 //  1. The total row sums the debit and credit turnovers and the signed
-//     opening and closing amounts (rounded to cents as they are added); a
-//     shown direction column gets the sign of its amount total, or of its
-//     quantity total when the amount is level, as "借" or "贷", and the
-//     amount and quantity totals of that group are shown as that sign times
-//     their value: rows whose closing balances sum to -500.00 total "贷" and
-//     500.
+//     opening and closing amounts of the rows that count (each line once,
+//     CZwFaShengEDoc note 5); a shown direction column gets the sign of its
+//     amount total, or of its quantity total when the amount is level, as
+//     "借" or "贷", or "平" when both are level, and the amount and quantity
+//     totals of that group are shown as that sign times their value: rows
+//     whose closing balances sum to -500.00 total "贷" and 500. The screen,
+//     the printout and the workbook export (GetTotalLineTexts, with the
+//     direction words in their columns) show the same total line.
 //  2. With the name column hidden the code column shows the names.
 //  3. The head fields "账户代码", "账户名称" and "日期" show the parent
 //     account, its name and the period.
@@ -55,6 +57,8 @@ public:
     int DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) override;
     void AccumulateRow(int row, CDoubleArray& sums) override;
     void DrawTotalValues(int firstLine, int lastLine, CStringArray& texts, CDC* pDC) override;
+    // The total line with the direction words in their columns (note 1).
+    void GetTotalLineTexts(CStringArray& texts) override;
 
     // Whether a command is enabled, and its check mark (-1 none, 0, 1) (note 6).
     BOOL CommandState(UINT nID, int& check);
@@ -85,4 +89,8 @@ private:
     void Relayout();
     // The code column is shown.
     bool HasCodeColumn() const;
+    // Gives the amount and quantity totals of each group with a shown
+    // direction column their direction, and puts the direction's word into
+    // `words` at that column (note 1).
+    void ApplyTotalDirections(CStringArray& texts, CStringArray& words);
 };

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
 #include "docframe/ui/grid/TableDocFixture.h"
+#include "docframe/ui/grid/TotalsCache.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/DC.h"
@@ -285,7 +287,7 @@ TEST_F(ForthViewTest, KeptTotalsFollowTheDocumentWithoutAddingUpEveryPaint) {
     ScreenTotals();
     ASSERT_EQ(view.values.size(), 1u);
     EXPECT_EQ(view.accumulated, 3000);
-    EXPECT_EQ(view.GetTotalsCache().GetCheckpointCount(), 3);
+    EXPECT_EQ(view.GetTotalsCache().GetKeptRowCount(), 3000);
 
     // Painting again, paging, or a full repaint add up nothing.
     view.accumulated = 0;
@@ -295,28 +297,87 @@ TEST_F(ForthViewTest, KeptTotalsFollowTheDocumentWithoutAddingUpEveryPaint) {
     EXPECT_EQ(view.accumulated, 0);
     EXPECT_EQ(view.values.back().texts[1], std::to_string(2999 * 3000 / 2));
 
-    // An edit through the view redoes the rows from the checkpoint before it.
+    // An edit through the view takes its row again and moves the totals by the difference.
     view.SetCell(2500, 1, "TEXT", "100");
     ScreenTotals();
-    EXPECT_EQ(view.accumulated, 3000 - 2048);
-    EXPECT_EQ(view.values.back().texts[1], std::to_string(2999 * 3000 / 2 - 2500 + 100));
+    EXPECT_EQ(view.accumulated, 1);
+    int amount = 2999 * 3000 / 2 - 2500 + 100;
+    EXPECT_EQ(view.values.back().texts[1], std::to_string(amount));
 
-    // A direct change of the rows counts once it is recorded.
+    // A direct change of one row counts once it is recorded, as one row.
     view.accumulated = 0;
     doc.rows[10][1] = "0";
-    doc.NoteRowsChanged(10);
+    doc.NoteRowChanged(10);
     ScreenTotals();
-    EXPECT_EQ(view.accumulated, 3000);
-    EXPECT_EQ(view.values.back().texts[1], std::to_string(2999 * 3000 / 2 - 2500 + 100 - 10));
+    EXPECT_EQ(view.accumulated, 1);
+    amount -= 10;
+    EXPECT_EQ(view.values.back().texts[1], std::to_string(amount));
 
-    // Rows removed from the end; RedrawTotals always starts afresh.
-    view.AppendRows(-1000);
+    // A change of the rows from one on takes those rows again.
     view.accumulated = 0;
+    doc.rows[20][1] = "0";
+    doc.NoteRowsChanged(20);
     ScreenTotals();
-    EXPECT_EQ(view.accumulated, 2000 - 1024);
+    EXPECT_EQ(view.accumulated, 3000 - 20);
+    amount -= 20;
+    EXPECT_EQ(view.values.back().texts[1], std::to_string(amount));
+
+    // Rows removed from the end cost no row; printed running totals add kept
+    // blocks; RedrawTotals always starts afresh.
     view.accumulated = 0;
+    view.AppendRows(-1000);
+    ScreenTotals();
+    EXPECT_EQ(view.accumulated, 0);
+    EXPECT_EQ(view.values.back().texts[1], std::to_string(1999 * 2000 / 2 - 30));
+    view.printLines = 1500;
+    PrintedTotals(2);
+    EXPECT_EQ(view.accumulated, 0);
+    ASSERT_EQ(view.values.size(), 2u);
+    EXPECT_EQ(view.values[0].texts[1], std::to_string((1500 + 1999) * 500 / 2));
     view.RedrawTotals();
     EXPECT_EQ(view.accumulated, 2000);
+}
+
+TEST_F(ForthViewTest, TotalsUpdatedByDifferencesStayExact) {
+    // Amounts where adding doubles in order leaves traces in the decimals of
+    // the total line: the kept totals add exact millionths.
+    doc.data = Rows(3000);
+    for (auto& row : doc.data) {
+        row[1] = "12345678901.23";
+        row[2] = "0.1";
+    }
+    ShowDocument();
+    ScreenTotals();
+    EXPECT_EQ(view.values.back().texts[1], "37037036703690");
+    EXPECT_EQ(view.values.back().texts[2], "300");
+    // Many edits later the totals equal the totals added up afresh.
+    for (int i = 0; i < 500; ++i) {
+        const int row = (i * 7919) % 3000;
+        view.SetCell(row, 1, "TEXT", i % 2 ? "98765432109.87" : "0.07");
+        view.SetCell(row, 2, "TEXT", i % 3 ? "0.3" : "-0.2");
+        if (i % 50 == 0) ScreenTotals();
+    }
+    ScreenTotals();
+    const std::vector<std::string> kept = view.values.back().texts;
+    view.RedrawTotals();
+    EXPECT_EQ(view.values.back().texts, kept);
+    // Every amount has at most two decimals: the exact totals in cents.
+    long long cents[2] = {0, 0};
+    for (int r = 0; r < 3000; ++r)
+        for (int k = 0; k < 2; ++k) cents[k] += std::llround(std::stold(std::string(doc.rows[r][1 + k].GetString())) * 100);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(kept[1 + k], CTotalsCache::MicrosText(CTotalsCache::Micros(cents[k]) * 10000).GetString());
+}
+
+TEST(TotalsCacheTest, MillionthsReadTheDecimalTextOfTheValue) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{0, ""},           {0.1, "0.1"},         {-0.000001, "-0.000001"},   {1770, "1770"},
+                 {123.4567894, "123.456789"}, {12345678901.23, "12345678901.23"},
+                 {-98765432109.87, "-98765432109.87"}, {1e15, "1000000000000000"}, {1.0 / 0.0, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CTotalsCache::MicrosText(CTotalsCache::ToMicros(c.value)), CString(c.text)) << c.value;
 }
 
 TEST_F(ForthViewTest, BodyCellsAndItemsAreDrawnFromTheDocument) {

@@ -94,9 +94,15 @@ IMPLEMENT_DYNCREATE(TableDoc, CQxDoc)
 class TableView : public CForthView {
 public:
     int totalRows = 0;
+    // A word the view shows in the third column of its total line.
+    CString totalWord;
     void InitLayout() override {
         m_nTotalRows = totalRows;
         CForthView::InitLayout();
+    }
+    void GetTotalLineTexts(CStringArray& texts) override {
+        CForthView::GetTotalLineTexts(texts);
+        if (!totalWord.IsEmpty() && texts.GetSize() > 2) texts[2] = totalWord;
     }
 };
 
@@ -256,7 +262,7 @@ TEST_F(GridExportTest, ExportWritesTabsAndLineEndsAndComesBackWhole) {
 
 TEST_F(GridExportTest, FilesThatCannotBeWrittenAreReportedNotLeftAndNotLogged) {
     Open({{"a", "1", "c"}});
-    for (const char* name : {"nodir/table.txt", "nodir/table.xls"}) {
+    for (const char* name : {"nodir/table.txt", "nodir/table.xlsx"}) {
         prompts.messages.clear();
         const std::string file = dir.file(name);
         SaveAs(file);
@@ -271,10 +277,10 @@ TEST_F(GridExportTest, FilesThatCannotBeWrittenAreReportedNotLeftAndNotLogged) {
     // Without a workbook writer the workbook cannot start.
     prompts.messages.clear();
     vx::SetWorkbookWriterAvailable(FALSE);
-    EXPECT_FALSE(view.ExportToSpreadsheet(dir.file("table.xls").c_str()));
+    EXPECT_FALSE(view.ExportToSpreadsheet(dir.file("table.xlsx").c_str()));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, CString("创建 Excel 服务失败，可能是你没有安装Microsoft Excel软件！"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("table.xls")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("table.xlsx")));
 
     // The commands' enabling: the export right, a document that is not read-only.
     Enabled ui;
@@ -438,7 +444,7 @@ TEST_F(GridExportTest, WorkbookLooksLikeThePrintedTable) {
     SetFont(view.m_printFormat.m_Font[2], 18, "宋体");
     SetFont(view.m_printFormat.m_Font[3], -15, "楷体");
 
-    const std::string file = dir.file("sheet.xls");
+    const std::string file = dir.file("sheet.xlsx");
     SaveAs(file);
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].text;
     ASSERT_EQ(app.logged.size(), 1u);
@@ -506,12 +512,27 @@ TEST_F(GridExportTest, WorkbookLooksLikeThePrintedTable) {
 
     // Two total rows: one grand total merged over both, the foot moves down.
     view.m_nTotalRows = 2;
-    const std::string two = dir.file("two.xls");
+    const std::string two = dir.file("two.xlsx");
     EXPECT_TRUE(view.ExportToSpreadsheet(two.c_str()));
     const SheetRead second = ReadSheet(two);
     EXPECT_TRUE(second.merges.count("B8:B9"));
     EXPECT_EQ(second.At("B8").value, "1244.5");
     EXPECT_EQ(second.At("A10").value, "制表人：张三");
+}
+
+TEST_F(GridExportTest, AWordOfTheTotalLineReachesItsTextColumn) {
+    if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
+    view.totalRows = 1;
+    view.totalWord = "借";
+    Open({{"甲", "10", "x"}, {"乙", "2.5", "y"}});
+    const std::string file = dir.file("word.xlsx");
+    EXPECT_TRUE(view.ExportToSpreadsheet(file.c_str()));
+    const SheetRead sheet = ReadSheet(file);
+    // Title, the header row, two body rows: the total row is row 5.
+    EXPECT_EQ(sheet.At("A5").value, "合计");
+    EXPECT_EQ(sheet.At("B5").value, "12.5");
+    EXPECT_EQ(sheet.At("C5").value, "借");
+    EXPECT_TRUE(sheet.At("C5").text);
 }
 
 TEST(GridWorkbookExport, FontSizesAreTwoThirdsOfTheHeight) {

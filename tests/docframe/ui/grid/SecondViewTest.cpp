@@ -219,7 +219,22 @@ TEST_F(SecondFixture, HeaderBlockTextsAndPlacedItems) {
     ASSERT_EQ(texts.size(), 1u);
     const CRect rc = view.GetCellRect(0, 1, "HEAD", dc);
     const int u = view.GetUnitWidth("HEAD", 0);
-    EXPECT_EQ(texts[0].x + view.GetTextWidth("ab", "HEAD", 0), rc.right - u / 2);
+    const int textEnd = texts[0].x + view.GetTextWidth("ab", "HEAD", 0);
+    EXPECT_EQ(textEnd, rc.right - u / 2);
+    // Neither the clip of the text nor the cleared strip after it takes any
+    // of the text's width (a last "0" cut by one pixel reads as "C").
+    int clips = 0;
+    for (const CString& line : dc->GetRecording()) {
+        int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+        unsigned opt = 0;
+        if (std::sscanf(line, "ExtTextOut %d %d opt=%u rect=%d,%d,%d,%d", &x, &y, &opt, &left, &top, &right, &bottom) !=
+            7)
+            continue;
+        ++clips;
+        if (opt & ETO_CLIPPED) EXPECT_GE(right, textEnd) << line;
+        else EXPECT_GE(left, textEnd) << line;
+    }
+    EXPECT_EQ(clips, 2);
     // A per-mille item starts at its position.
     dc->StartRecording();
     view.DrawItemText(0, 500, dc, "pp", "PERCENT", "HEAD", 0);

@@ -363,6 +363,34 @@ TEST_F(AstCardViewsTest, ANewCodeSavesASecondCardAndAnUnchangedCardWritesNothing
     EXPECT_EQ(Codes(), (Texts{"171-01", "171-02-1", "171-03"}));
 }
 
+TEST_F(AstCardViewsTest, ASavedNewCardJoinsTheListWhateverCodeTheFormStartedWith) {
+    // The remembered card was never saved: the form shows an empty card with its code.
+    Open("171-03");
+    EXPECT_EQ(Codes(), (Texts{"171-01", "171-02-1"}));
+    ASSERT_EQ(Get(vxres::IDC_AST_CODE), CString("171-03"));
+    const struct {
+        int id;
+        const char* text;
+    } fields[] = {{vxres::IDC_AST_QUANTITY, "1"},        {vxres::IDC_AST_UNIT, "台"},
+                  {vxres::IDC_AST_BOUGHT, "202401"},     {vxres::IDC_AST_ACCUMULATED, "1712-1"},
+                  {vxres::IDC_AST_EXPENSE, "6602"},      {vxres::IDC_AST_LIFE, "10"}};
+    for (const auto& f : fields) Set(f.id, f.text);
+    ASSERT_TRUE(form->SaveCard()) << (Asked().empty() ? "" : "asked");
+    EXPECT_EQ(Count("Select Count(*) From AST Where KNO='171-03'"), 1);
+    EXPECT_EQ(Codes(), (Texts{"171-01", "171-02-1", "171-03"}));
+    EXPECT_EQ(SelectedRow(), 2);
+
+    // An empty group gets its first card listed too.
+    Exec("Delete From AST");
+    Close();
+    Open("");
+    EXPECT_TRUE(Codes().empty());
+    Set(vxres::IDC_AST_CODE, "171-01");
+    for (const auto& f : fields) Set(f.id, f.text);
+    ASSERT_TRUE(form->SaveCard());
+    EXPECT_EQ(Codes(), (Texts{"171-01"}));
+}
+
 TEST_F(AstCardViewsTest, ATypedCodeShowsItsAccountsFullNameOnlyWhenTheAccountExists) {
     Open("171-01");
     Set(vxres::IDC_AST_ACCUMULATED, "1712");

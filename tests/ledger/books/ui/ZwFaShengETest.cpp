@@ -4,6 +4,8 @@
 // context menu, and the conditions dialog with its refusals.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/Menu.h"
+#include "platform/win/PrintInfo.h"
 #include "res/BalanceQueryResources.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -151,7 +154,7 @@ TEST_F(ZwFaShengETest, SettingsKeepMonthAndDayAndTakeTheYearOfTheFile) {
     EXPECT_EQ(doc.GetSettings()[0].Left(4), CString("2024"));
     EXPECT_EQ(doc.m_bWithTurnover, 0);
     EXPECT_EQ(doc.m_strLevel, CString("1"));
-    EXPECT_EQ(doc.nExtraCells, 5);
+    EXPECT_EQ(doc.nExtraCells, 6);
 
     // A table stored in 2023 opens in the 2024 file in 2024.
     CStringArray& settings = doc.GetSettings();
@@ -224,6 +227,64 @@ TEST_F(ZwFaShengETest, ABalanceTableShowsSidesAndTotalsTheNetSign) {
     EXPECT_TRUE(Has(totals, "贷"));
     EXPECT_TRUE(Has(totals, "500.00"));
     EXPECT_FALSE(Has(totals, "1100.00"));
+}
+
+TEST_F(ZwFaShengETest, AllLevelsTotalEachLineOnceOnScreenInPrintAndExport) {
+    // Balanced books: 1,370.00 debit and credit, 1002 over two sub-accounts.
+    for (const char* code : {"1001", "1002", "1002-1", "1002-2", "4001"}) Account(code);
+    Line("1001", 520);
+    Line("1002-1", 700);
+    Line("1002-2", 150);
+    Line("4001", -1370);
+    Open("", "0", 1);
+    ASSERT_EQ(Column(CZwFaShengEDoc::kCodeField), (Texts{"1001", "1002", "1002-1", "1002-2", "4001"}));
+    EXPECT_EQ(Column(CZwFaShengEDoc::kDebitAmountField), (Texts{"520", "850", "700", "150", ""}));
+    const Texts screen = ScreenTotals();
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), "1,370.00"), 2);
+    EXPECT_TRUE(Has(screen, "平"));
+    EXPECT_FALSE(Has(screen, "2,220.00"));
+
+    // The workbook takes the same line, with the direction in its column.
+    CStringArray line;
+    view.GetTotalLineTexts(line);
+    const auto at = [&](int field) { return CString(line[doc.FindColumnOfField(field)]); };
+    EXPECT_EQ(at(CZwFaShengEDoc::kDebitAmountField), CString("1370"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kCreditAmountField), CString("1370"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kClosingDirectionField), CString("平"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kOpeningDirectionField), CString("平"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kClosingAmountField), CString(""));
+
+    // A printed page totals the same rows.
+    QImage image(2400, 3400, QImage::Format_ARGB32_Premultiplied);
+    CDC dc;
+    dc.BeginImage(&image);
+    dc.SetPrinting(TRUE);
+    CPrintInfo info;
+    info.m_nCurPage = 1;
+    view.OnPrepareDC(&dc, &info);
+    dc.StartRecording();
+    view.ComputeTotals(&dc);
+    const Texts printed = vxtest::DrawnTexts(dc.GetRecording());
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), "1,370.00"), 2);
+    EXPECT_TRUE(Has(printed, "平"));
+
+    // A debit balance keeps its direction in the exported line; a parent
+    // dropped as level leaves its listed children counted.
+    Line("1002-1", 30, 0, "0002");
+    Line("1002-2", -30, 0, "0003");
+    Line("1001", 40, 0, "0004");
+    view.SendMessage(WM_COMMAND, CZwFaShengEView::kRefreshCommand);
+    view.GetTotalLineTexts(line);
+    EXPECT_EQ(at(CZwFaShengEDoc::kDebitAmountField), CString("1440"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kClosingDirectionField), CString("借"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kClosingAmountField), CString("40"));
+    // 1002-1 ends at -120 and 1002-2 at 120: 1002 is level and dropped.
+    Exec("Update P0 Set F=-1, MY=150 Where KNO='1002-1' And CER='0001'");
+    view.SendMessage(WM_COMMAND, CZwFaShengEView::kDropLevelCommand);
+    ASSERT_EQ(Column(CZwFaShengEDoc::kCodeField), (Texts{"1001", "1002-1", "1002-2", "4001"}));
+    view.GetTotalLineTexts(line);
+    EXPECT_EQ(at(CZwFaShengEDoc::kDebitAmountField), CString("740"));
+    EXPECT_EQ(at(CZwFaShengEDoc::kCreditAmountField), CString("1550"));
 }
 
 TEST_F(ZwFaShengETest, QuantitiesGiveDirectionsAndPrices) {
