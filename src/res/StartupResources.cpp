@@ -1,5 +1,13 @@
 // Resources of the program's start: the splash window with its picture, and the
 // message of a failed OLE start-up.
+//
+// The splash picture is shown before anything else, so it must cost nothing
+// of the start: drawing its large Chinese name made Qt build its font
+// database and shape glyphs at three sizes (over a third of the start-up's
+// instructions). The start loads it ready-made from the PNG file
+// images/splash.png, compiled in as a Qt resource; DrawSplashPicture, the
+// drawing it was made from, stays for tools/splash-picture, which writes the
+// file again when the picture changes.
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -11,6 +19,10 @@
 #include "res/ModuleResources.h"
 #include "res/ResourceIds.h"
 #include "res/ResourceTables.h"
+#include "res/SplashPicture.h"
+
+// Registers the PNG resource of this static library; Qt's macro wants the global namespace.
+static void RegisterSplashResource() { Q_INIT_RESOURCE(splash); }
 
 namespace vxres {
 
@@ -18,15 +30,8 @@ using vx::win::DlgItemTemplate;
 using vx::win::DlgKind;
 using vx::win::DlgTemplate;
 
-namespace {
-
-// The splash picture, in pixels; the template's control covers exactly this
-// many dialog units (3/2 pixels across, 13/8 down).
-constexpr int kSplashWidth = 480;
-constexpr int kSplashHeight = 312;
-
 // The splash picture: the product's name on a calm blue ground with a thin gold rule.
-QImage SplashPicture() {
+QImage DrawSplashPicture() {
     QImage img(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -67,7 +72,17 @@ QImage SplashPicture() {
     return img;
 }
 
-// The splash window: a borderless picture of the splash bitmap.
+namespace {
+
+// The ready-made picture (the resource is in this static library: registered here, at first use).
+QImage SplashPicture() {
+    RegisterSplashResource();
+    return QImage(QStringLiteral(":/vexlor/splash.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The splash window: a borderless picture of the splash bitmap. Its control
+// covers exactly the picture's pixels in dialog units (3/2 pixels across,
+// 13/8 down).
 const DlgItemTemplate kSplashItems[] = {
     {IDC_SPLASH_PICTURE, DlgKind::Picture, "404", 0, 0, 0, 1, 1, {0, 0, kSplashWidth * 2 / 3, kSplashHeight * 8 / 13}},
 };

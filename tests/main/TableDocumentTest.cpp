@@ -392,6 +392,15 @@ TEST_F(TableDocumentTest, TheTitleNamesTheProductWithItsEditionAndNothingOfAClos
     doc->OnCloseDocument();
     vxtest::ProcessEvents();
     EXPECT_EQ(frame->GetWindowText(), title);
+
+    // Closed by its window's close command, as the user closes it.
+    ASSERT_TRUE(voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0));
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(ActiveFrame());
+    ActiveFrame()->SendMessage(WM_COMMAND, vxres::ID_FILE_CLOSE, 0);
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(voucher->GetDocuments().empty());
+    EXPECT_EQ(frame->GetWindowText(), title);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Start-up figure: the program from exec to its log-in dialog mapped, beside
+# the floor of a bare Qt 6 program showing one dialog with Chinese text
+# (bench_bare_dialog). Each is started RUNS times (default 8), alternating
+# which goes first, after one warm-up start of each, on an Xvfb of its own
+# without a window manager, with a fresh home folder and no session bus (an
+# idle desktop-less machine). bench_map_timer takes the time from the exec to
+# the MapNotify of the window titled "打开Vexlor数据文件" and the processor
+# time used by then.
+#
+#     bench/startup/measure-startup.sh [BUILD_DIR [RUNS [PROGRAM]]]
+#
+# BUILD_DIR defaults to build/default; PROGRAM to BUILD_DIR/src/main/vexlor
+# (give another build of the program to compare).
+set -euo pipefail
+build=${1:-build/default}
+runs=${2:-8}
+program=${3:-$build/src/main/vexlor}
+timer=$build/bench/bench_map_timer
+bare=$build/bench/bench_bare_dialog
+title="打开Vexlor数据文件"
+for f in "$timer" "$bare" "$program"; do
+  [ -x "$f" ] || { echo "missing $f (cmake --build --preset default --target bench_map_timer bench_bare_dialog vexlor)"; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+stop() {
+  # Only the X server started here, by its id.
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap stop EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$work/run"
+unset VEXLOR_HOME DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# One start: "<wall> <cpu>" seconds.
+start() { "$timer" "$title" "$@" 2>>"$work/errors"; }
+
+start "$bare" >/dev/null
+start "$program" >/dev/null
+: >"$work/bare" && : >"$work/program"
+for i in $(seq "$runs"); do
+  if [ $((i % 2)) -eq 1 ]; then
+    start "$bare" >>"$work/bare"; start "$program" >>"$work/program"
+  else
+    start "$program" >>"$work/program"; start "$bare" >>"$work/bare"
+  fi
+done
+
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+bare_wall=$(cut -d' ' -f1 "$work/bare" | median)
+bare_cpu=$(cut -d' ' -f2 "$work/bare" | median)
+prog_wall=$(cut -d' ' -f1 "$work/program" | median)
+prog_cpu=$(cut -d' ' -f2 "$work/program" | median)
+echo "runs (wall s, cpu s): bare dialog | program"
+paste -d'|' "$work/bare" "$work/program" | sed 's/|/ | /'
+printf 'median bare dialog: %.3f s wall, %.2f s cpu\n' "$bare_wall" "$bare_cpu"
+printf 'median program:     %.3f s wall, %.2f s cpu\n' "$prog_wall" "$prog_cpu"
+awk -v p="$prog_wall" -v b="$bare_wall" 'BEGIN {printf "program / bare dialog: %.2fx\n", p / b}'
+[ -s "$work/errors" ] && { echo "errors:"; cat "$work/errors"; }
+exit 0
