@@ -5,10 +5,9 @@
 //  - BM_ForthOpen100k: OpenTableDocument (load, recompute, format) and the first paint;
 //  - BM_ForthPageDown100k: a page down and the full repaint with the totals;
 //  - BM_ForthFullDraw100k: a full repaint with the totals;
-//  - BM_ForthEditAndDraw100k: a cell edited through the view and the repaint
-//    (the totals moved by the edited row's difference);
-//  - BM_ForthEditAndDraw/<rows>: the same on the first 1,000, 10,000 and
-//    100,000 rows of the table (flat in rows);
+//  - BM_ForthEditAndDraw/<rows>: a cell edited through the view and the
+//    repaint (the totals moved by the edited row's difference), on the first
+//    1,000, 10,000 and 100,000 rows of the table (flat in rows);
 //  - BM_ForthEditTotals/<rows>: the edit and the total line alone, beside
 //    BM_HandEditTotals/<rows>, the same written by hand (a cell text replaced
 //    in a vector of rows and two double totals moved by the difference);
@@ -266,18 +265,6 @@ void BM_ForthFullDraw100k(benchmark::State& state) {
     TheBook().CloseAll();
 }
 BENCHMARK(BM_ForthFullDraw100k)->Unit(benchmark::kMillisecond);
-
-void BM_ForthEditAndDraw100k(benchmark::State& state) {
-    BookView* view = OpenedView(state);
-    if (!view) return;
-    int n = 0;
-    for (auto _ : state) {
-        view->SetCell(view->m_nRows / 2, 5, "TEXT", n++ % 2 ? "100" : "200");
-        view->Paint();
-    }
-    TheBook().CloseAll();
-}
-BENCHMARK(BM_ForthEditAndDraw100k)->Unit(benchmark::kMillisecond);
 
 // The view of an opened document of the first state.range(0) rows, scrolled to its middle.
 BookView* OpenedViewOf(benchmark::State& state) {

@@ -201,8 +201,11 @@ void CGridWorkbookExport::PutBody() {
     }
     for (int i = 0; i < m_nBodyRows; ++i) {
         const CStringArrayEx& cells = m_doc.rows[i];
-        for (int j = 0; j < m_nColumns && j < cells.GetSize(); ++j)
-            if (!cells[j].IsEmpty()) CellAt(j, first + i).SetValue(COleVariant(cells[j]));
+        for (int j = 0; j < m_nColumns && j < cells.GetSize(); ++j) {
+            CString text = cells[j];
+            m_view.GetExportCellText(i, j, text);
+            if (!text.IsEmpty()) CellAt(j, first + i).SetValue(COleVariant(text));
+        }
     }
 }
 

@@ -13,6 +13,9 @@
 //     characters, limited to 4..99.
 //  2. A body cell of a column typed exactly "NUMBER" is a number in the format
 //     "#,##0" with the column's minimum decimals; any other body cell is text.
+//     A cell's value is the document's text as the view gives it for export
+//     (CThirdView::GetExportCellText: a view that draws a cell with another
+//     text exports that).
 //     A total cell of a column whose type begins with "NUMBER" gets the number
 //     format too, and its value when the column is summed or computed (total
 //     kind 1 or 2); the label column reads "合计".

@@ -155,6 +155,8 @@ void CThirdView::OnActivateCell() {}
 
 void CThirdView::GetTotalLineTexts(CStringArray& texts) { texts.RemoveAll(); }
 
+void CThirdView::GetExportCellText(int, int, CString&) {}
+
 // ---------------- odd or even pages ----------------
 
 UINT CThirdView::MapOddEvenPage(int mode, UINT minPage, UINT maxPage, UINT fromPage, UINT toPage, UINT curPage) {

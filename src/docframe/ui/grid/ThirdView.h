@@ -93,6 +93,9 @@ public:
     // The texts of the total line over all body rows, one per shown column,
     // as the total rows compute it (for the workbook export); none at this layer.
     virtual void GetTotalLineTexts(CStringArray& texts);
+    // The text a body cell gives the workbook export, which comes in as the
+    // document's text; a view that draws a cell with another text gives that.
+    virtual void GetExportCellText(int row, int column, CString& text);
 
     // ---- messages ----
     void OnSize(UINT nType, int cx, int cy) override;

@@ -80,6 +80,18 @@ int CZwFaShengEView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region
     return 1;
 }
 
+void CZwFaShengEView::GetExportCellText(int row, int column, CString& text) {
+    CZwFaShengEDoc* doc = GetBalanceDoc();
+    if (!doc || column != doc->FindColumnOfField(CZwFaShengEDoc::kCodeField)) return;
+    if (doc->FindColumnOfField(CZwFaShengEDoc::kNameField) >= 0) return;
+    const int nameCell = doc->ExtraCellIndex(CZwFaShengEDoc::kNameCell);
+    if (row < 0 || row >= doc->GetRowCount() || nameCell >= doc->rows[row].GetSize()) return;
+    // The name without the blanks that indent it below its parent: the code shows the level.
+    CString name = doc->rows[row][nameCell];
+    name.TrimLeft(" ");
+    if (!name.IsEmpty()) text = text.IsEmpty() ? name : text + " " + name;
+}
+
 // ---------------- totals ----------------
 
 void CZwFaShengEView::AccumulateRow(int row, CDoubleArray& sums) {

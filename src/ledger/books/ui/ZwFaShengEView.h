@@ -13,7 +13,9 @@
 //     whose closing balances sum to -500.00 total "贷" and 500. The screen,
 //     the printout and the workbook export (GetTotalLineTexts, with the
 //     direction words in their columns) show the same total line.
-//  2. With the name column hidden the code column shows the names.
+//  2. With the name column hidden the code column shows the names; the
+//     workbook export gives that column the code, a blank and the name
+//     without its indent, so that the exported table keeps both.
 //  3. The head fields "账户代码", "账户名称" and "日期" show the parent
 //     account, its name and the period.
 //  4. Going down, going back, a toggle and 刷新 reload the rows; when the
@@ -59,6 +61,8 @@ public:
     void DrawTotalValues(int firstLine, int lastLine, CStringArray& texts, CDC* pDC) override;
     // The total line with the direction words in their columns (note 1).
     void GetTotalLineTexts(CStringArray& texts) override;
+    // The code column with the name column hidden: code and name (note 2).
+    void GetExportCellText(int row, int column, CString& text) override;
 
     // Whether a command is enabled, and its check mark (-1 none, 0, 1) (note 6).
     BOOL CommandState(UINT nID, int& check);

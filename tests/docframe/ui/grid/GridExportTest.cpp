@@ -104,6 +104,10 @@ public:
         CForthView::GetTotalLineTexts(texts);
         if (!totalWord.IsEmpty() && texts.GetSize() > 2) texts[2] = totalWord;
     }
+    // With a total word, the first column draws its texts marked.
+    void GetExportCellText(int, int column, CString& text) override {
+        if (!totalWord.IsEmpty() && column == 0) text += "*";
+    }
 };
 
 class Enabled : public CCmdUI {
@@ -520,7 +524,7 @@ TEST_F(GridExportTest, WorkbookLooksLikeThePrintedTable) {
     EXPECT_EQ(second.At("A10").value, "制表人：张三");
 }
 
-TEST_F(GridExportTest, AWordOfTheTotalLineReachesItsTextColumn) {
+TEST_F(GridExportTest, TheViewsTextsOfBodyCellsAndTotalLineReachTheWorkbook) {
     if (!vxtest::HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
     view.totalRows = 1;
     view.totalWord = "借";
@@ -528,7 +532,10 @@ TEST_F(GridExportTest, AWordOfTheTotalLineReachesItsTextColumn) {
     const std::string file = dir.file("word.xlsx");
     EXPECT_TRUE(view.ExportToSpreadsheet(file.c_str()));
     const SheetRead sheet = ReadSheet(file);
-    // Title, the header row, two body rows: the total row is row 5.
+    // Title, the header row, two body rows: the total row is row 5. A body
+    // cell holds the text the view gives for it.
+    EXPECT_EQ(sheet.At("A3").value, "甲*");
+    EXPECT_EQ(sheet.At("B4").value, "2.5");
     EXPECT_EQ(sheet.At("A5").value, "合计");
     EXPECT_EQ(sheet.At("B5").value, "12.5");
     EXPECT_EQ(sheet.At("C5").value, "借");

@@ -254,6 +254,12 @@ TEST_F(ZwFaShengETest, AllLevelsTotalEachLineOnceOnScreenInPrintAndExport) {
     EXPECT_EQ(at(CZwFaShengEDoc::kOpeningDirectionField), CString("平"));
     EXPECT_EQ(at(CZwFaShengEDoc::kClosingAmountField), CString(""));
 
+    // The account column of the workbook: the code and the name, the screen's name column being hidden.
+    const int codeColumn = doc.FindColumnOfField(CZwFaShengEDoc::kCodeField);
+    CString exported = doc.rows[2][codeColumn];
+    view.GetExportCellText(2, codeColumn, exported);
+    EXPECT_EQ(exported, CString("1002-1 名1002-1"));
+
     // A printed page totals the same rows.
     QImage image(2400, 3400, QImage::Format_ARGB32_Premultiplied);
     CDC dc;
