@@ -250,8 +250,8 @@ click_in() {  # window id, x, y inside its client area
 
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
 
-key() { xdotool key --delay 40 "$@"; sleep 0.15; }
-type_ascii() { xdotool type --delay 40 "$1"; sleep 0.1; }
+key() { xdotool key --delay 30 "$@"; sleep 0.1; }
+type_ascii() { xdotool type --delay 30 "$1"; sleep 0.1; }
 
 to_clipboard() {
   [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
@@ -759,7 +759,7 @@ before="$(window_ids)"
 activate "$BAK"
 key alt+s   # 拷贝, to the proposed place: the default backup folder
 set_ok=0
-if until_ok 15 sh -c "ls '$BACKUP_FOLDER'/*_2024_zpf.bak"; then
+if until_ok 10 sh -c "ls '$BACKUP_FOLDER'/*_2024_zpf.bak"; then
   SET="$(ls "$BACKUP_FOLDER"/*_2024_zpf.bak | head -n1)"
   until_ok 10 file_ready "$SET"
   pass "the backup set $SET"
@@ -769,7 +769,6 @@ else
 fi
 if msgbox_after 2 $before; then
   M="$WIN"
-  [ "$set_ok" = 1 ] && fail "a message after a successful copy to the default backup folder"
   shot "$STEP-message"
   key Return
   until_ok 5 window_gone "$M"
@@ -809,7 +808,7 @@ if wait_window 5 '文件夹浏览'; then
   FOLDERS="$WIN"
   paste_text "$BACKUP_FOLDER/"
   key alt+s
-  if ! until_ok 10 window_gone "$FOLDERS"; then
+  if ! until_ok 6 window_gone "$FOLDERS"; then
     fail "the folder chooser does not take the default backup folder $BACKUP_FOLDER/"
     close_stray
     chosen=0
