@@ -306,6 +306,31 @@ wait_log_more() {  # seconds, condition, count before: a new operation-log row m
 
 file_ready() { [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$(sleep 0.3; stat -c %s "$1")" ]; }
 
+print_pdf() {  # file: Ctrl+P, the print dialog's output file, 打印
+  local dlg
+  rm -f "$1"
+  activate "$MAIN"
+  key ctrl+p
+  need_window 10 '打印' 'the print dialog'; dlg="$WIN"
+  key alt+f ctrl+a
+  type_ascii "$1"
+  key alt+p
+  need_gone 15 "$dlg" 'the print dialog'
+  until_ok 20 file_ready "$1" || die "no PDF at $1"
+}
+
+check_reviewer_printed() {  # PDF of vouchers: every printed voucher names its reviewer 审核员(103)
+  local text lines bad
+  text="$(pdftotext -layout "$1" - 2>/dev/null)"
+  lines="$(grep -c '复核：' <<<"$text")"
+  bad="$(grep '复核：' <<<"$text" | grep -vc '复核： *审核员(103)')"
+  if [ "$lines" -gt 0 ] && [ "$bad" = 0 ]; then
+    pass "$2: the printed voucher names its reviewer 审核员(103)"
+  else
+    fail "$2: the printed 复核 reads \"$(grep '复核：' <<<"$text" | sed -E 's/.*(复核：[^制]*).*/\1/; s/ +/ /g' | tr '\n' ';')\", expected 审核员(103)"
+  fi
+}
+
 # ---- steps ---------------------------------------------------------------------------------------------
 
 login_as() {  # operator number; the log-in dialog is reached by Alt+1 (操作环境注册) and ends logged in
@@ -621,6 +646,8 @@ if [ "$voucher_open" = 1 ]; then
   fi
   sleep 0.5
   shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
+  print_pdf "$OUT/voucher-0003.pdf"
+  check_reviewer_printed "$OUT/voucher-0003.pdf" "voucher 0003 reviewed where 102 left it open"
   key alt+f c
   until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
 fi
@@ -647,6 +674,8 @@ done
 sleep 0.5
 shot "$STEP-reviewed"
 pass "103 reviewed vouchers 0001, 0002 and 0003 with F11"
+print_pdf "$OUT/vouchers.pdf"
+check_reviewer_printed "$OUT/vouchers.pdf" "the vouchers reviewed from the list"
 key alt+f c
 until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
 end_step
@@ -684,17 +713,6 @@ need_gone 10 "$COND" '账簿余额发生额查询'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '账簿余额及发生额表'" || die "the balance table did not open"
 sleep 1
 shot "$STEP-table"
-print_pdf() {  # file: Ctrl+P, the print dialog's output file, 打印
-  local dlg
-  activate "$MAIN"
-  key ctrl+p
-  need_window 10 '打印' 'the print dialog'; dlg="$WIN"
-  key alt+f ctrl+a
-  type_ascii "$1"
-  key alt+p
-  need_gone 15 "$dlg" 'the print dialog'
-  until_ok 20 file_ready "$1" || die "no PDF at $1"
-}
 print_pdf "$OUT/balance-table.pdf"
 pdftotext -layout "$OUT/balance-table.pdf" "$OUT/balance-table.txt"
 check_row() {  # text file, row label regex, expected fields (direction and amounts, in order)
