@@ -76,6 +76,7 @@ stop_all() {
   wait 2>/dev/null
 }
 trap stop_all EXIT
+trap 'echo "e2e: stopped by a signal; work folder $WORK"; exit 143' TERM INT
 
 until_ok() {  # seconds command...: runs the command until it succeeds or the deadline passes
   local deadline=$(( $(date +%s) + $1 )); shift
