@@ -175,13 +175,15 @@ list_windows() {  # id and title of every visible window
   done
 }
 
-find_window() {  # title regex (grep -E) [ids to skip...]: the newest visible window with that title
-  local re="$1"; shift
-  list_windows | grep -E "^[0-9]+ ($re)" | while read -r id _; do
-    local skip=0 s
+find_window() {  # title regex (extended, anchored at the title's start) [ids to skip...]: the newest
+  local re="$1" id s skip found=""
+  shift
+  for id in $(xdotool search --onlyvisible --name "^($re)" 2>/dev/null); do
+    skip=0
     for s in "$@"; do [ "$s" = "$id" ] && skip=1; done
-    [ "$skip" = 0 ] && echo "$id"
-  done | tail -n1
+    [ "$skip" = 0 ] && found="$id"
+  done
+  echo "$found"
 }
 
 # The waits leave the window's id in WIN (no subshell, so that a failure can end the run).
@@ -213,7 +215,7 @@ need_gone() {  # seconds, window id, what it is
   until_ok "$1" window_gone "$2" || die "the window \"$3\" did not close within $1 s"
 }
 
-main_window() { find_window 'Vexlor财务软件\(A4\.6企业.?\)'; }
+main_window() { find_window 'Vexlor财务软件\(A4\.6企业(版)?\)'; }
 
 # A message box is a new window whose title is the program's name (Qt may elide it).
 MSG_RE='Vexlor.*|黄牌警告：'
