@@ -17,8 +17,9 @@
 # administrator 101, who adds operator 103 with the review right, moves the first business month's
 # start and selects the ledger's module tab; operator 102 adds 1001, 1002 with 1002-1 and 1002-2, 4001
 # and 6602, enters balanced opening balances and saves three vouchers, one of them over both
-# sub-accounts; operator 103 reviews them, closes month 1, opens the balance table with 所有下级 and
-# the three-column book of 1002 and prints both to PDF; 101 backs up to the default backup folder,
+# sub-accounts; operator 103 logs in while 102's last voucher is still open, reviews the vouchers and
+# prints them, closes month 1, opens the balance table with 所有下级 and the three-column book of 1002
+# and prints both to PDF; 101 backs up to the default backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
@@ -115,7 +116,7 @@ shot() {  # name: a picture of the whole screen
   import -window root "$SHOTS/$1.png" 2>/dev/null
 }
 
-step() {  # name: a new step; the previous one leaves its screenshot
+step() {  # name: a new step (end_step takes its screenshot)
   STEP_NO=$((STEP_NO + 1))
   STEP="$(printf '%02d' "$STEP_NO")-$1"
   echo "e2e: step $STEP (at ${SECONDS} s)"
