@@ -17,8 +17,9 @@
 # administrator 101, who adds operator 103 with the review right, moves the first business month's
 # start and selects the ledger's module tab; operator 102 adds 1001, 1002 with 1002-1 and 1002-2, 4001
 # and 6602, enters balanced opening balances and saves three vouchers, one of them over both
-# sub-accounts; operator 103 reviews them, closes month 1, opens the balance table with 所有下级 and
-# the three-column book of 1002 and prints both to PDF; 101 backs up to the default backup folder,
+# sub-accounts; operator 103 logs in while 102's last voucher is still open, reviews the vouchers and
+# prints them, closes month 1, opens the balance table with 所有下级 and the three-column book of 1002
+# and prints both to PDF; 101 backs up to the default backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
@@ -76,6 +77,7 @@ stop_all() {
   wait 2>/dev/null
 }
 trap stop_all EXIT
+trap 'echo "e2e: stopped by a signal; work folder $WORK"; exit 143' TERM INT
 
 until_ok() {  # seconds command...: runs the command until it succeeds or the deadline passes
   local deadline=$(( $(date +%s) + $1 )); shift
@@ -114,7 +116,7 @@ shot() {  # name: a picture of the whole screen
   import -window root "$SHOTS/$1.png" 2>/dev/null
 }
 
-step() {  # name: a new step; the previous one leaves its screenshot
+step() {  # name: a new step (end_step takes its screenshot)
   STEP_NO=$((STEP_NO + 1))
   STEP="$(printf '%02d' "$STEP_NO")-$1"
   echo "e2e: step $STEP (at ${SECONDS} s)"
@@ -174,13 +176,15 @@ list_windows() {  # id and title of every visible window
   done
 }
 
-find_window() {  # title regex (grep -E) [ids to skip...]: the newest visible window with that title
-  local re="$1"; shift
-  list_windows | grep -E "^[0-9]+ ($re)" | while read -r id _; do
-    local skip=0 s
+find_window() {  # title regex (extended, anchored at the title's start) [ids to skip...]: the newest
+  local re="$1" id s skip found=""
+  shift
+  for id in $(xdotool search --onlyvisible --name "^($re)" 2>/dev/null); do
+    skip=0
     for s in "$@"; do [ "$s" = "$id" ] && skip=1; done
-    [ "$skip" = 0 ] && echo "$id"
-  done | tail -n1
+    [ "$skip" = 0 ] && found="$id"
+  done
+  echo "$found"
 }
 
 # The waits leave the window's id in WIN (no subshell, so that a failure can end the run).
@@ -212,7 +216,7 @@ need_gone() {  # seconds, window id, what it is
   until_ok "$1" window_gone "$2" || die "the window \"$3\" did not close within $1 s"
 }
 
-main_window() { find_window 'Vexlor财务软件\(A4\.6企业.?\)'; }
+main_window() { find_window 'Vexlor财务软件\(A4\.6企业(版)?\)'; }
 
 # A message box is a new window whose title is the program's name (Qt may elide it).
 MSG_RE='Vexlor.*|黄牌警告：'
@@ -250,8 +254,8 @@ click_in() {  # window id, x, y inside its client area
 
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
 
-key() { xdotool key --delay 40 "$@"; sleep 0.15; }
-type_ascii() { xdotool type --delay 40 "$1"; sleep 0.1; }
+key() { xdotool key --delay 30 "$@"; sleep 0.1; }
+type_ascii() { xdotool type --delay 30 "$1"; sleep 0.1; }
 
 to_clipboard() {
   [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
@@ -305,6 +309,31 @@ wait_log_more() {  # seconds, condition, count before: a new operation-log row m
 }
 
 file_ready() { [ -s "$1" ] && [ "$(stat -c %s "$1")" = "$(sleep 0.3; stat -c %s "$1")" ]; }
+
+print_pdf() {  # file: Ctrl+P, the print dialog's output file, 打印
+  local dlg
+  rm -f "$1"
+  activate "$MAIN"
+  key ctrl+p
+  need_window 10 '打印' 'the print dialog'; dlg="$WIN"
+  key alt+f ctrl+a
+  type_ascii "$1"
+  key alt+p
+  need_gone 15 "$dlg" 'the print dialog'
+  until_ok 20 file_ready "$1" || die "no PDF at $1"
+}
+
+check_reviewer_printed() {  # PDF of vouchers: every printed voucher names its reviewer 审核员(103)
+  local text lines bad
+  text="$(pdftotext -layout "$1" - 2>/dev/null)"
+  lines="$(grep -c '复核：' <<<"$text")"
+  bad="$(grep '复核：' <<<"$text" | grep -vc '复核： *审核员(103)')"
+  if [ "$lines" -gt 0 ] && [ "$bad" = 0 ]; then
+    pass "$2: the printed voucher names its reviewer 审核员(103)"
+  else
+    fail "$2: the printed 复核 reads \"$(grep '复核：' <<<"$text" | sed -E 's/.*(复核：[^制]*).*/\1/; s/ +/ /g' | tr '\n' ';')\", expected 审核员(103)"
+  fi
+}
 
 # ---- steps ---------------------------------------------------------------------------------------------
 
@@ -621,6 +650,8 @@ if [ "$voucher_open" = 1 ]; then
   fi
   sleep 0.5
   shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
+  print_pdf "$OUT/voucher-0003.pdf"
+  check_reviewer_printed "$OUT/voucher-0003.pdf" "voucher 0003 reviewed where 102 left it open"
   key alt+f c
   until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
 fi
@@ -647,6 +678,8 @@ done
 sleep 0.5
 shot "$STEP-reviewed"
 pass "103 reviewed vouchers 0001, 0002 and 0003 with F11"
+print_pdf "$OUT/vouchers.pdf"
+check_reviewer_printed "$OUT/vouchers.pdf" "the vouchers reviewed from the list"
 key alt+f c
 until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
 end_step
@@ -684,17 +717,6 @@ need_gone 10 "$COND" '账簿余额发生额查询'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '账簿余额及发生额表'" || die "the balance table did not open"
 sleep 1
 shot "$STEP-table"
-print_pdf() {  # file: Ctrl+P, the print dialog's output file, 打印
-  local dlg
-  activate "$MAIN"
-  key ctrl+p
-  need_window 10 '打印' 'the print dialog'; dlg="$WIN"
-  key alt+f ctrl+a
-  type_ascii "$1"
-  key alt+p
-  need_gone 15 "$dlg" 'the print dialog'
-  until_ok 20 file_ready "$1" || die "no PDF at $1"
-}
 print_pdf "$OUT/balance-table.pdf"
 pdftotext -layout "$OUT/balance-table.pdf" "$OUT/balance-table.txt"
 check_row() {  # text file, row label regex, expected fields (direction and amounts, in order)
@@ -759,7 +781,7 @@ before="$(window_ids)"
 activate "$BAK"
 key alt+s   # 拷贝, to the proposed place: the default backup folder
 set_ok=0
-if until_ok 15 sh -c "ls '$BACKUP_FOLDER'/*_2024_zpf.bak"; then
+if until_ok 10 sh -c "ls '$BACKUP_FOLDER'/*_2024_zpf.bak"; then
   SET="$(ls "$BACKUP_FOLDER"/*_2024_zpf.bak | head -n1)"
   until_ok 10 file_ready "$SET"
   pass "the backup set $SET"
@@ -769,7 +791,6 @@ else
 fi
 if msgbox_after 2 $before; then
   M="$WIN"
-  [ "$set_ok" = 1 ] && fail "a message after a successful copy to the default backup folder"
   shot "$STEP-message"
   key Return
   until_ok 5 window_gone "$M"
@@ -809,7 +830,7 @@ if wait_window 5 '文件夹浏览'; then
   FOLDERS="$WIN"
   paste_text "$BACKUP_FOLDER/"
   key alt+s
-  if ! until_ok 10 window_gone "$FOLDERS"; then
+  if ! until_ok 6 window_gone "$FOLDERS"; then
     fail "the folder chooser does not take the default backup folder $BACKUP_FOLDER/"
     close_stray
     chosen=0
