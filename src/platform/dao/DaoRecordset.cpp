@@ -68,6 +68,8 @@ size_t TrimmedLength(std::string_view text) {
     constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
     const char* d = text.data();
     size_t n = text.size();
+    // Mostly the row already dropped the blanks: a text that ends in a printing character is whole.
+    if (n == 0 || static_cast<unsigned char>(d[n - 1]) > ' ') return n;
     while (n >= 8) {
         std::uint64_t w;
         std::memcpy(&w, d + n - 8, 8);
@@ -86,7 +88,8 @@ size_t TrimmedLength(std::string_view text) {
 // The exchange of one text field's value (null: none) into `value`, whose
 // storage is reused: a text is copied or converted straight into it.
 void TextInto(const vx::dao::DbValue* v, CString& value, bool trimRight) {
-    value.Empty();
+    // A text is written over the last value whole (it keeps its storage); anything else starts empty.
+    if (!v || v->kind != vx::dao::DbValue::Text) value.Empty();
     if (!v) return;
     switch (v->kind) {
     case vx::dao::DbValue::Integer: value = vx::dao::IntegerToText(v->i).c_str(); break;
@@ -138,18 +141,25 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
         vx::dao::ThrowDaoError(kJetInvalidArgument, "Invalid argument.");
     if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
-    CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
-    std::string text = Utf8(sql);
-    const std::string_view whole(text);
+    // The statement is read where the caller holds it (it may be m_strSQL itself), and an ASCII
+    // statement, its own UTF-8, goes to the engine as it stands: an open copies it only into
+    // m_strSQL's storage, kept from the last open.
+    CString fallback;
+    if (!lpszSQL || !*lpszSQL) fallback = GetDefaultSQL();
+    const std::string_view given = fallback.IsEmpty() ? std::string_view(lpszSQL ? lpszSQL : "")
+                                                      : std::string_view(fallback.GetString(), fallback.GetLength());
+    std::string text;
+    std::string_view whole = given;
+    if (!vx::dao::IsAsciiText(whole.data(), whole.size())) whole = text = Utf8(given.data());  // given ends in a zero
     size_t b = whole.find_first_not_of(" \t\r\n");
     size_t e = whole.find_last_not_of(" \t\r\n;");
     const std::string_view trimmed = b == std::string_view::npos ? std::string_view() : whole.substr(b, e - b + 1);
-    if (IsPlainName(trimmed)) text = "Select * From [" + std::string(trimmed) + "]";
+    if (IsPlainName(trimmed)) whole = text = "Select * From [" + std::string(trimmed) + "]";
     else if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']' &&
              trimmed.find(']') == trimmed.size() - 1)
-        text = "Select * From " + std::string(trimmed);
-    m_cursor = conn.Query(text, (nOptions & dbForwardOnly) != 0);
-    m_strSQL = std::move(sql);
+        whole = text = "Select * From " + std::string(trimmed);
+    m_cursor = conn.Query(whole, (nOptions & dbForwardOnly) != 0);
+    if (given.data() != m_strSQL.GetString()) m_strSQL.str().assign(given);
     try {
         // Bind the fields by name (as last time while the result columns are the same).
         m_bound.clear();

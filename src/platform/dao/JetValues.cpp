@@ -60,20 +60,6 @@ int GbkCharWidth(std::string_view s, size_t i, int len) {
 
 int GbkWidth(std::string_view s) { return static_cast<int>(vx::GbkWidthOfUtf8(s)); }
 
-// Eight blanks at a time: a CHAR(200) value of a few characters is mostly
-// blanks, and the collation meets it at every step of an index search.
-size_t WithoutTrailingBlanks(const char* s, size_t n) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
-    while (n >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s + n - 8, 8);
-        if (w != kBlanks) break;
-        n -= 8;
-    }
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return n;
-}
-
 std::string IntegerToText(long long v) { return std::to_string(v); }
 
 std::string NumberToText(double v) {

@@ -33,8 +33,28 @@ int GbkCharWidth(std::string_view utf8, size_t i, int len);
 // Byte length of the UTF-8 character starting at s[i] (1 for a stray byte).
 int Utf8CharLen(std::string_view s, size_t i);
 
-// The length of s[0, n) without the blanks that end it.
-size_t WithoutTrailingBlanks(const char* s, size_t n);
+// The length of s[0, n) without the blanks that end it, eight bytes at a time: a
+// CHAR(200) value of a few characters is mostly blanks, and the collation meets
+// such values at every step of an index search, the rows of a query at every
+// text column.
+inline size_t WithoutTrailingBlanks(const char* s, size_t n) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    if (n == 0 || s[n - 1] != ' ') return n;  // a full CHAR value, a date, a number text
+    while (n >= 8) {
+        std::uint64_t w;
+        __builtin_memcpy(&w, s + n - 8, 8);
+        if (w == kBlanks) {
+            n -= 8;
+            continue;
+        }
+        // On a little-endian machine the last bytes of the text are the word's highest.
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+            return n - static_cast<size_t>(__builtin_clzll(w ^ kBlanks) / 8);
+        break;
+    }
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
 
 // A number written as the engine writes it when it turns a number into text:
 // integers without decimals, doubles with up to 15 significant digits.

@@ -694,6 +694,41 @@ TEST(DaoContract, FieldsFollowTheirNamesFromOneOpenToTheNext) {
     }
 }
 
+// An open keeps its statement text and text fields from the last open: a recordset
+// opened again on its own statement, a statement in Chinese, and a value shorter or
+// of another kind than the one before read the same as on a fresh recordset.
+TEST(DaoContract, ARecordsetOpenedAgainReadsAsAFreshOne) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("r.QXD").c_str());
+    db.Execute("Create Table T(K LONG,V CHAR(20))");
+    db.Execute("Insert Into T(K,V) Values(1,'现金及银行存款')");
+    db.Execute("Insert Into T(K,V) Values(2,'ab')");
+    db.Execute("Insert Into T(K,V) Values(3,Null)");
+    struct Text : CDaoRecordset {
+        using CDaoRecordset::CDaoRecordset;
+        CString v;
+        void DoFieldExchange(CDaoFieldExchange* fx) override { DFX_TextTrimRight(fx, "V", v); }
+    } rs(&db);
+    rs.Open(dbOpenDynaset, "Select V From T Where K=1");
+    EXPECT_EQ(rs.v, CString("现金及银行存款"));
+    rs.Open(dbOpenDynaset, rs.m_strSQL);  // its own statement
+    EXPECT_EQ(rs.v, CString("现金及银行存款"));
+    EXPECT_EQ(rs.m_strSQL, CString("Select V From T Where K=1"));
+    rs.Open(dbOpenDynaset, "Select V From T Where K=2");
+    EXPECT_EQ(rs.v, CString("ab"));
+    rs.Open(dbOpenDynaset, "Select V From T Where V='现金及银行存款'");
+    EXPECT_EQ(rs.v, CString("现金及银行存款"));
+    EXPECT_EQ(rs.m_strSQL, CString("Select V From T Where V='现金及银行存款'"));
+    rs.Open(dbOpenDynaset, "Select V From T Where K=3");
+    EXPECT_TRUE(rs.v.IsEmpty());
+    rs.Open(dbOpenDynaset, "Select 12.5 As V From T Where K=2");
+    EXPECT_EQ(rs.v, CString("12.5"));
+    rs.Open(dbOpenDynaset, "T");  // a table's name alone
+    EXPECT_EQ(rs.v, CString("现金及银行存款"));
+    EXPECT_EQ(rs.m_strSQL, CString("T"));
+}
+
 // The trimming exchange leaves what TrimRight leaves after the plain one, for blanks
 // on either side of an eight-byte word, other white space, two-byte characters and
 // numbers read as text.
