@@ -5,8 +5,11 @@
 // the cached file and puts the file back as it found it between iterations,
 // outside the timing.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "LedgerBenchFile.h"
 #include "ledger/accounts/LedgerSessionPort.h"
@@ -17,6 +20,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/SqliteDialect.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ public:
     explicit OpenCopy(const char* name) : db(&workspace) {
         previous = vx::ledger::SetLedgerSession(&session);
         db.Open(CLedgerBenchFile::WorkingCopy(name).c_str());
+        // The store checks the rights of its operators in the file: making, review, cancel, closing.
+        for (const char* op : {CLedgerBenchFile::kMaker, CLedgerBenchFile::kReviewer})
+            for (const char* right : {"0116", "0117", "0118", "0119"})
+                db.Execute(CString("Insert Into PWR(OPNO,PWR) Values('") + op + "','" + right + "')");
     }
     ~OpenCopy() {
         db.Close();
@@ -102,7 +110,64 @@ void BM_NextVoucherNumber(benchmark::State& state) {
     CVoucherHeader h;
     for (auto _ : state) benchmark::DoNotOptimize(h.GetNextNumber(CString(), "12", &copy.db));
 }
-BENCHMARK(BM_NextVoucherNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextVoucherNumber)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstFreeVoucherNumber(benchmark::State& state) {
+    OpenCopy copy("free.zpf");
+    CVoucherHeader h;
+    for (auto _ : state) benchmark::DoNotOptimize(h.GetFirstFreeNumber(CString(), "12", &copy.db));
+    state.counters["vouchers"] = static_cast<double>(CMonthEndClosing::CountVouchers("12", &copy.db));
+}
+BENCHMARK(BM_FirstFreeVoucherNumber)->Unit(benchmark::kMicrosecond);
+
+// The cached file read straight through SQLite with the columns' own collation, as the engine reads it.
+sqlite3* OpenHandWritten() {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(CLedgerBenchFile::CachedPath().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::abort();
+    vx::dao::RegisterJetDialect(h);
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    return h;
+}
+
+sqlite3_stmt* Prepare(sqlite3* h, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
+    return st;
+}
+
+// The largest number of month 12 through the month's index, plus one, prepared once.
+void BM_NextVoucherNumber_HandWritten(benchmark::State& state) {
+    sqlite3* h = OpenHandWritten();
+    sqlite3_stmt* st = Prepare(h, "SELECT max(CER) FROM CERDIR WHERE TT='12' AND CER>='0000' AND CER<='9999'");
+    for (auto _ : state) {
+        long next = 1;
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            next = std::atol(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + 1;
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(next);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_NextVoucherNumber_HandWritten)->Unit(benchmark::kMicrosecond);
+
+// The first gap of month 12: the numbers read in order until one is missing, prepared once.
+void BM_FirstFreeVoucherNumber_HandWritten(benchmark::State& state) {
+    sqlite3* h = OpenHandWritten();
+    sqlite3_stmt* st = Prepare(h, "SELECT CER FROM CERDIR WHERE TT='12' AND CER>='0000' AND CER<='9999' ORDER BY CER");
+    for (auto _ : state) {
+        long expected = 1;
+        while (sqlite3_step(st) == SQLITE_ROW &&
+               std::atol(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == expected)
+            ++expected;
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(expected);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_FirstFreeVoucherNumber_HandWritten)->Unit(benchmark::kMicrosecond);
 
 void BM_ReviewTenLineVoucher(benchmark::State& state) {
     OpenCopy copy("review.zpf");

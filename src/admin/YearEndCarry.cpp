@@ -52,8 +52,18 @@ int CYearEndCarry::GetGroupImage(int nGroup, CDaoDatabase* pDatabase) const {
     return IsGroupEmpty(pDatabase, m_tables[nGroup]) ? 0 : 1;
 }
 
-BOOL CYearEndCarry::Carry(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                          CCopyStatusSink* pStatus, CString& error) {
+BOOL CYearEndCarry::Carry(const std::vector<int>& groups, const CString& operatorNo, CDaoDatabase* pSource,
+                          CDaoDatabase* pTarget, CCopyStatusSink* pStatus, CString& error) {
+    // Only the administrator carries a year forward (invariant 5): checked here, below the dialog.
+    if (operatorNo != kAdministrator) {
+        error = "只有系统管理员才能进行年度结转！";
+        return FALSE;
+    }
+    return CarryGroups(groups, pSource, pTarget, pStatus, error);
+}
+
+BOOL CYearEndCarry::CarryGroups(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                                CCopyStatusSink* pStatus, CString& error) {
     error.Empty();
     CString carrying;
     try {
@@ -77,5 +87,5 @@ BOOL CYearEndCarry::CarryAll(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopy
     LoadGroups();
     std::vector<int> groups;
     for (int i = 0; i < GetGroupCount(); ++i) groups.push_back(i);
-    return Carry(groups, pSource, pTarget, pStatus, error);
+    return CarryGroups(groups, pSource, pTarget, pStatus, error);
 }

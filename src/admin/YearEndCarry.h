@@ -19,6 +19,9 @@
 //     was before the run. A module's own refusal is no error: the run goes on.
 //  4. Nothing here is cached: the group list is read from the modules and the
 //     images from the database whenever they are asked for.
+//  5. A carry-forward into an existing year file is the administrator's
+//     ("101"): Carry refuses any other operator and writes nothing. A new
+//     year file receives every group (CarryAll) before anyone logs in to it.
 
 #include <map>
 #include <vector>
@@ -55,11 +58,14 @@ public:
     // The image of a group in the database: 0 empty, 1 holding rows.
     int GetGroupImage(int nGroup, CDaoDatabase* pDatabase) const;
 
+    // The one operator who may carry a year forward (invariant 5).
+    static constexpr const char* kAdministrator = "101";
+
     // Carries the groups of the indices, in this order, from the source into
-    // the target (invariant 3). FALSE after an engine error, with the message
-    // naming the group and the error.
-    BOOL Carry(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-               CCopyStatusSink* pStatus, CString& error);
+    // the target for the logged-in operator (invariants 3 and 5). FALSE after
+    // a refusal or an engine error, with the message naming the group and the error.
+    BOOL Carry(const std::vector<int>& groups, const CString& operatorNo, CDaoDatabase* pSource,
+               CDaoDatabase* pTarget, CCopyStatusSink* pStatus, CString& error);
     // Every group, as a new year file receives them.
     BOOL CarryAll(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink* pStatus, CString& error);
 
@@ -70,5 +76,8 @@ public:
     CStringArray m_tables;
 
 private:
+    BOOL CarryGroups(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                     CCopyStatusSink* pStatus, CString& error);
+
     IAdminHost* m_pHost;
 };

@@ -92,11 +92,17 @@ TEST_F(YearEndCarryTest, TheChosenGroupsAreCarriedInListOrder) {
     carry.LoadGroups();
     EXPECT_EQ(carry.GetGroupImage(0, &target), 0);
     CString error = "x";
-    EXPECT_TRUE(carry.Carry({0, 2}, &source, &target, nullptr, error));
+    EXPECT_TRUE(carry.Carry({0, 2}, "101", &source, &target, nullptr, error));
     EXPECT_EQ(error, CString());
     EXPECT_EQ(host.copied, (std::vector<LONG>{7001, 1002}));
     EXPECT_EQ(Rows("CK"), 2);
     EXPECT_EQ(carry.GetGroupImage(0, &target), 1);
+
+    // Any other operator is refused below the dialog, and nothing is carried.
+    host.copied.clear();
+    EXPECT_FALSE(carry.Carry({0, 2}, "102", &source, &target, nullptr, error));
+    EXPECT_EQ(error, CString("只有系统管理员才能进行年度结转！"));
+    EXPECT_TRUE(host.copied.empty());
 
     // Every group, as for a new year file.
     host.copied.clear();
@@ -112,14 +118,14 @@ TEST_F(YearEndCarryTest, AnEngineErrorUndoesTheWholeRunAndNamesTheGroup) {
     CYearEndCarry carry(&host);
     carry.LoadGroups();
     CString error;
-    EXPECT_FALSE(carry.Carry({0, 1, 2}, &source, &target, nullptr, error));
+    EXPECT_FALSE(carry.Carry({0, 1, 2}, "101", &source, &target, nullptr, error));
     EXPECT_EQ(host.copied, (std::vector<LONG>{7001, 7100}));  // the run stops at the error
     EXPECT_EQ(error.Find("“外币”："), 0);
     EXPECT_GT(error.GetLength(), CString("“外币”：").GetLength());
     EXPECT_EQ(Rows("CK"), 0);  // the group carried before is undone too
     // A later run works on the file as it was.
     host.copy = nullptr;
-    EXPECT_TRUE(carry.Carry({0}, &source, &target, nullptr, error));
+    EXPECT_TRUE(carry.Carry({0}, "101", &source, &target, nullptr, error));
 }
 
 }  // namespace

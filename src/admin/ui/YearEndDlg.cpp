@@ -114,7 +114,7 @@ BOOL CYearEndDlg::CanCloseOK() {
         CQxWaitDlg wait;
         GetDlgItem(IDOK)->EnableWindow(FALSE);
         ShowRunning(TRUE);
-        done = m_carry.Carry(groups, &m_source, m_pYearFile->GetDatabase(), this, error);
+        done = m_carry.Carry(groups, m_pYearFile->GetOperatorNo(), &m_source, m_pYearFile->GetDatabase(), this, error);
         FillGroupList();
         m_strStatus.Empty();
         UpdateData(FALSE);

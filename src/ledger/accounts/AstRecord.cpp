@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
+#include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/DaoDatabase.h"
@@ -110,9 +112,15 @@ void CAstRecord::Insert(CDaoDatabase* pDatabase) const {
     pDatabase->Execute(sql + ")", dbFailOnError);
 }
 
-bool CAstRecord::Save(const CAstRecord& saved, CDaoDatabase* pDatabase) const {
+bool CAstRecord::Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal) const {
+    if (pRefusal) pRefusal->Empty();
     if (*this == saved) return false;
     CDaoTransaction transaction(pDatabase);
+    // Read under the write lock (invariant 6).
+    if (!OperatorHoldsRight(vx::ledger::SessionOperatorNo(), kEditRight, pDatabase)) {
+        if (pRefusal) *pRefusal = "您无固定资产卡片编辑权！";
+        return false;
+    }
     Delete(KNO, pDatabase);
     Insert(pDatabase);
     transaction.Commit();

@@ -20,6 +20,8 @@
 //     or nothing changes. An unchanged card writes nothing; a card whose code
 //     changed is stored beside the card of the old code, which stays. Every
 //     text reaches SQL through SqlQuote.
+//  6. Save checks the logged-in operator's right to edit cards (kEditRight)
+//     in the year file inside its transaction, and writes nothing without it.
 
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
@@ -28,6 +30,9 @@ class CDaoDatabase;
 
 class CAstRecord {
 public:
+    // The ledger's right to edit fixed-asset cards (invariant 6).
+    static constexpr const char* kEditRight = "0130";
+
     CAstRecord() = default;
 
     void Clear();
@@ -46,9 +51,10 @@ public:
     // Inserts the stored row; an engine error reaches the caller.
     void Insert(CDaoDatabase* pDatabase) const;
     // Writes the card in place of any card of its code (invariant 5) unless it
-    // equals saved; true when something was written. An engine error reaches
-    // the caller after the rollback, the stored card as it was.
-    bool Save(const CAstRecord& saved, CDaoDatabase* pDatabase) const;
+    // equals saved or the operator lacks the right (invariant 6, the refusal
+    // set when asked); true when something was written. An engine error
+    // reaches the caller after the rollback, the stored card as it was.
+    bool Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal = nullptr) const;
     // The posted balance of an account times sign (invariant 3), of the
     // months up to and including upToMonth when it is not empty; 0 for an
     // empty code.

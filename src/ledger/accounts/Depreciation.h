@@ -36,6 +36,9 @@ class CDaoDatabase;
 
 class CDepreciation {
 public:
+    // The ledger's right to book depreciation, checked by the voucher store under its lock.
+    static constexpr const char* kRight = "0131";
+
     // summary, account, direction (+1 debit, -1 credit), amount.
     using LineSink = std::function<void(const CString&, const CString&, int, double)>;
 

@@ -2,9 +2,11 @@
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxData.h"
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
+#include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -78,6 +80,7 @@ CString CVoucherGenerator::StoreMessage(StoreResult result) {
         case kMonthClosed: return CVoucherHeader::InsertMessage(CVoucherHeader::kMonthClosed);
         case kNumberRefused: return CVoucherHeader::InsertMessage(CVoucherHeader::kNumberTaken);
         case kNoValidLine: return "没有生成有效的分录行！";
+        case kNoRight: return "您无此项操作权限，不能生成凭证！";
         case kStored: break;
     }
     return CString();
@@ -85,8 +88,10 @@ CString CVoucherGenerator::StoreMessage(StoreResult result) {
 
 CVoucherGenerator::StoreResult CVoucherGenerator::Store(const CVoucherHeader& header,
                                                         const CVoucherLineArray& lines, CDaoDatabase* pDatabase,
-                                                        const std::function<void()>& writeBack) {
+                                                        const std::function<void()>& writeBack,
+                                                        const CString& right) {
     CDaoTransaction transaction(pDatabase);
+    if (!right.IsEmpty() && !OperatorHoldsRight(vx::ledger::SessionOperatorNo(), right, pDatabase)) return kNoRight;
     const CVoucherHeader store;
     // The store reads the closed month under the write lock, so a closing on another workstation is seen.
     CVoucherHeader::InsertRefusal refusal = CVoucherHeader::kNotRefused;

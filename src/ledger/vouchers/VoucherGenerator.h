@@ -23,6 +23,9 @@
 //     rolled back, never written and removed again. Engine errors, the
 //     write-back's included, reach the caller after the rollback.
 //  5. Every text reaches SQL through SqlQuote.
+//  6. The right of the generating command (depreciation: 0131) is checked
+//     against the logged-in operator's rights in the year file inside the
+//     same transaction; without it nothing is written.
 
 #include <functional>
 
@@ -41,6 +44,7 @@ public:
         kMonthClosed,   // "本月已作月结，不能再作凭证！"
         kNumberRefused, // "该凭证号已存在，不能存盘！"
         kNoValidLine,   // "没有生成有效的分录行！"
+        kNoRight,       // "您无此项操作权限，不能生成凭证！"
     };
 
     // Rewrites year, month and day (invariant 1) and sets date (yyyymmdd) and
@@ -61,6 +65,7 @@ public:
 
     // Stores the voucher (invariant 4); writeBack runs inside the transaction once the
     // header and at least one line are written, and may write the caller's references.
+    // right: the code the generating command needs (invariant 6), empty for none.
     static StoreResult Store(const CVoucherHeader& header, const CVoucherLineArray& lines, CDaoDatabase* pDatabase,
-                             const std::function<void()>& writeBack);
+                             const std::function<void()>& writeBack, const CString& right = CString());
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "admin/BusinessMonths.h"
@@ -99,6 +100,33 @@ CString ClassNumbers(const CString& classCode, const CString& month) {
     return " From Cerdir Where TT=" + SqlQuote(month) + " And Cer Like " + SqlQuote(SqlLikeLiteral(classCode) + "*");
 }
 
+// The class followed by its digit places all filled with the digit.
+CString RangeEnd(const CString& classCode, char digit) {
+    CString end = classCode;
+    for (int i = classCode.GetLength(); i < 4; ++i) end += digit;
+    return end;
+}
+
+// " From Cerdir Where TT=... And CER>='c000' And CER<='c999'": the numbers the store writes, through the month's index.
+CString CanonicalRange(const CString& classCode, const CString& month) {
+    return " From Cerdir Where TT=" + SqlQuote(month) + " And CER>=" + SqlQuote(RangeEnd(classCode, '0')) +
+           " And CER<=" + SqlQuote(RangeEnd(classCode, '9'));
+}
+
+// The highest number of the class in the month when it is one the store writes (the class and only
+// digits), found through the month's index: zero-padded numbers sort as their values do. False when
+// the highest text of the range is another kind of number.
+bool HighestCanonicalNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase, long& value) {
+    value = 0;
+    const CString top = QueryText(pDatabase, "Select Max(CER)" + CanonicalRange(classCode, month)).TrimRight();
+    if (top.IsEmpty()) return true;
+    if (top.GetLength() != 4 || top.Left(classCode.GetLength()).CompareNoCase(classCode) != 0) return false;
+    for (int i = classCode.GetLength(); i < 4; ++i)
+        if (top[i] < '0' || top[i] > '9') return false;
+    value = std::atol(top.Mid(classCode.GetLength()).GetString());
+    return true;
+}
+
 // The class followed by value + 1 zero-padded to the rest of the four characters; empty
 // when value + 1 does not fit there (the class's numbers of the month are used up).
 CString NumberAfter(const CString& classCode, long value) {
@@ -157,14 +185,26 @@ void CVoucherHeader::InitNew(CDaoDatabase* pDatabase, const CString& date) {
 CString CVoucherHeader::GetNextNumber(const CString& classCode, const CString& month,
                                       CDaoDatabase* pDatabase) const {
     const CString c = ResolveVoucherClass(classCode, pDatabase);
-    CString sql;
-    sql.Format("Select iif(Count(*)>0,Max(Val(Right(CER,%d))),0)", 4 - c.GetLength());
-    return NumberAfter(c, QueryLong(pDatabase, sql + ClassNumbers(c, month)));
+    long highest = 0;
+    if (!HighestCanonicalNumber(c, month, pDatabase, highest)) {
+        // A number the store would not write sorts last (invariant 9): every number of the class is read.
+        CString sql;
+        sql.Format("Select iif(Count(*)>0,Max(Val(Right(CER,%d))),0)", 4 - c.GetLength());
+        highest = QueryLong(pDatabase, sql + ClassNumbers(c, month));
+    }
+    return NumberAfter(c, highest);
 }
 
 CString CVoucherHeader::GetFirstFreeNumber(const CString& classCode, const CString& month,
                                            CDaoDatabase* pDatabase) const {
     const CString c = ResolveVoucherClass(classCode, pDatabase);
+    // The usual month has no gap: its numbers run 1..highest, as many as the highest says.
+    long highest = 0;
+    if (HighestCanonicalNumber(c, month, pDatabase, highest) &&
+        (highest == 0 || QueryLong(pDatabase, "Select Count(*)" + CanonicalRange(c, month)) == highest) &&
+        QueryLong(pDatabase, "Select Count(*)" + ClassNumbers(c, month) + " And CER<" + SqlQuote(RangeEnd(c, '0'))) ==
+            0)
+        return NumberAfter(c, highest);
     CString sql;
     sql.Format("Select Val(Right(CER,%d))", 4 - c.GetLength());
     long expected = 1, last = 0;

@@ -150,6 +150,20 @@ TEST_F(AstRecordTest, SaveWritesOnlyChangesAndKeepsTheCardOfAnOldCode) {
     EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
 }
 
+TEST_F(AstRecordTest, SaveNeedsTheRightToEditCardsInTheYearFile) {
+    const CAstRecord saved = Card("171-01");
+    ASSERT_TRUE(saved.Save(CAstRecord(), &db));
+    ledgertest::SetRight(db, "001", CAstRecord::kEditRight, false);
+    CAstRecord changed = saved;
+    changed.ggtz = "新";
+    CString refusal;
+    EXPECT_FALSE(changed.Save(saved, &db, &refusal));
+    EXPECT_EQ(refusal, CString("您无固定资产卡片编辑权！"));
+    EXPECT_FALSE(Card("171-09").Save(CAstRecord(), &db));
+    EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
+    EXPECT_NE(ledgertest::Text(db, "Select Trim(ggtz) From AST Where KNO='171-01'"), CString("新"));
+}
+
 TEST_F(AstRecordTest, AnInsertThatFailsAfterTheDeleteLeavesTheCardAsItWas) {
     // A table without the column my: the delete works, the insert fails.
     db.Execute("Drop Table AST");

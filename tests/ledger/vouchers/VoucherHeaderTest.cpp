@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/db/CodeReferencePort.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/vouchers/VoucherClasses.h"
@@ -116,6 +119,37 @@ TEST_F(VoucherHeaderTest, FirstFreeNumberStartsAtOneAndUsedUpClassGivesNone) {
     EXPECT_EQ(store.Insert(Header("05", "A998"), &db), 1);
     EXPECT_EQ(store.GetNextNumber("A", "05", &db), CString());
     EXPECT_EQ(store.GetFirstFreeNumber("A", "05", &db), CString("A001"));
+}
+
+TEST_F(VoucherHeaderTest, NumbersOfOlderFilesTheStoreWouldNotWriteNumberAsBefore) {
+    // Written straight into the directory, as older files may hold them.
+    const auto raw = [this](const char* month, const char* number) {
+        Exec(std::string("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240315','") + month + "','" +
+             number + "','001','',0,'0','0','0')");
+    };
+    struct Case {
+        std::vector<const char*> numbers;
+        const char* classCode;
+        const char* next;
+        const char* firstFree;
+    };
+    const Case cases[] = {
+        {{"0001", "0002", "0003"}, "", "0004", "0004"},            // dense: through the index alone
+        {{"0001", "0002", "0004"}, "", "0005", "0003"},            // a gap
+        {{"0002", "0003"}, "", "0004", "0001"},                    // the first missing
+        {{"0001", "0002", "A001"}, "", "0003", "0003"},            // a number of a class removed since
+        {{"0001", "0002", "0003", "01B2"}, "", "0004", "0004"},    // letters in the digits sort last
+        {{"0001", "0002", "0003", "09B2"}, "", "0010", "0004"},    // ... and their digits still count
+        {{"0001", "0002", "-001"}, "", "0003", "0001"},           // a number sorting before the digits
+    };
+    int month = 0;
+    for (const Case& c : cases) {
+        CString m;
+        m.Format("%02d", ++month);
+        for (const char* n : c.numbers) raw(m.GetString(), n);
+        EXPECT_EQ(store.GetNextNumber(c.classCode, m, &db), CString(c.next)) << month;
+        EXPECT_EQ(store.GetFirstFreeNumber(c.classCode, m, &db), CString(c.firstFree)) << month;
+    }
 }
 
 TEST_F(VoucherHeaderTest, AllNumbersOfTheMonthTakenGiveNoFirstFreeNumber) {

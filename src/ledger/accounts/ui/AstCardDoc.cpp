@@ -303,11 +303,16 @@ int CAstCardDoc::ListCards() {
 
 BOOL CAstCardDoc::WriteCard(BOOL* pbWritten) {
     if (pbWritten) *pbWritten = FALSE;
+    CString refusal;
     try {
-        const bool written = m_card.Save(m_savedCard, pDatabase);
+        const bool written = m_card.Save(m_savedCard, pDatabase, &refusal);
         if (pbWritten) *pbWritten = written ? TRUE : FALSE;
     } catch (CDaoException& e) {
         ShowEngineError("固定资产卡片未能存盘：", e);
+        return FALSE;
+    }
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_ICONERROR);
         return FALSE;
     }
     m_savedCard = m_card;

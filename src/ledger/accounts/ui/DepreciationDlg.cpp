@@ -6,6 +6,7 @@
 
 CDepreciationDlg::CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month)
     : CGenVoucherDlg(pDatabase, month, CString(), nullptr) {
+    m_strStoreRight = CDepreciation::kRight;
     m_strExplain = CString("　　此处提供生成固定资产折旧凭证，折旧的计提根据固定资产") +
                    "卡片，影响折旧数额的因素有固定资产的折旧方法、原值、残值、" +
                    "使用年限(或总工作量)、折旧计提期(或当期折旧计提的工作量)等。" +

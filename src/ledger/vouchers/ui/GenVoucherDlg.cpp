@@ -132,7 +132,8 @@ BOOL CGenVoucherDlg::CanCloseOK() {
         wait.reset();
         if (!ValidateLines()) return FALSE;
         wait.emplace();
-        result = CVoucherGenerator::Store(m_header, m_lines, m_pDatabase, [this] { WriteBackReferences(); });
+        result = CVoucherGenerator::Store(m_header, m_lines, m_pDatabase, [this] { WriteBackReferences(); },
+                                          m_strStoreRight);
     } catch (const CDaoException& e) {
         return Refuse("凭证未能生成：\n" + e.GetDescription(), 0);
     }
@@ -142,7 +143,8 @@ BOOL CGenVoucherDlg::CanCloseOK() {
             return Refuse(CVoucherGenerator::StoreMessage(result), vxres::IDC_GEN_VOUCHER_DAY);
         case CVoucherGenerator::kNumberRefused:
             return Refuse(CVoucherGenerator::StoreMessage(result), vxres::IDC_GEN_VOUCHER_NUMBER);
-        case CVoucherGenerator::kNoValidLine: return Refuse(CVoucherGenerator::StoreMessage(result), 0);
+        case CVoucherGenerator::kNoValidLine:
+        case CVoucherGenerator::kNoRight: return Refuse(CVoucherGenerator::StoreMessage(result), 0);
     }
     AfxMessageBox("凭证生成完毕！", MB_OK | MB_ICONINFORMATION);
     return TRUE;

@@ -39,6 +39,7 @@ public:
 
     CDaoDatabase* m_pDatabase;
     CString m_strExplain;        // the read-only text 1007, set by a subclass's constructor
+    CString m_strStoreRight;     // the right the store checks under its lock, set by a subclass; empty for none
     CVoucherHeader m_header;     // cleared, with TT the month given
     CVoucherLineArray m_lines;   // filled by BuildLines
     CString m_strTitle;

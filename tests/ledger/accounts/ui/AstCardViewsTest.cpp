@@ -18,6 +18,7 @@
 #include "ledger/accounts/Depreciation.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "ledger/accounts/ui/AppLedgerSession.h"
 #include "ledger/accounts/ui/AstCardDoc.h"
 #include "ledger/accounts/ui/AstCardFrmView.h"
 #include "ledger/accounts/ui/AstCardListView.h"
@@ -66,6 +67,7 @@ protected:
             setup.Close();
         }
         LogIn("002");
+        previousSession = vx::ledger::SetLedgerSession(&session);
         CLedgerTables::UpgradeDatabase(db);
         CBusinessMonths::Reset(db, 2024);
         for (const char* code : {"171", "171-01", "171-02", "171-02-1", "171-03", "1711", "1712", "1712-1", "6602"}) {
@@ -81,6 +83,7 @@ protected:
         Exec("Insert Into P0(T,CER,KNO,F,MY,NU,MK,TT) Values('20240310','0001','171-01',1,12000,0,'4','03')");
     }
     void TearDown() override {
+        vx::ledger::SetLedgerSession(previousSession);
         Close();
         app.GetYearFileSession().CloseDatabase();
         if (app.GetParamDatabase()->IsOpen()) app.GetParamDatabase()->Close();
@@ -205,6 +208,8 @@ protected:
     vxtest::TestPrompts prompts;
     CString path;
     CDaoDatabase* db = nullptr;
+    ledgertest::AppLedgerSession session{app};
+    ILedgerSession* previousSession = nullptr;
     CStringArray settings;
     std::unique_ptr<CAstCardDoc> doc;
     std::unique_ptr<CWnd> host;

@@ -11,6 +11,7 @@
 
 #include "app/QxWinApp.h"
 #include "app/YearFileFixture.h"
+#include "ledger/accounts/Depreciation.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/ui/DepreciationDlg.h"
 #include "ledger/vouchers/VoucherHeader.h"
@@ -85,6 +86,14 @@ TEST_F(DepreciationDlgTest, TwoCardsOnTheSameAccountsMakeOneDebitAndOneCreditLin
     EXPECT_EQ(lines[1].account + lines[1].summary, CString("165计提03月折旧"));
     EXPECT_EQ(lines[1].direction, -1);
     EXPECT_DOUBLE_EQ(lines[1].amount, 300);
+}
+
+TEST_F(DepreciationDlgTest, WithoutTheRightToBookDepreciationTheStoreWritesNothing) {
+    Card("171-01", "12000");
+    SetRight(db, "001", CDepreciation::kRight, false);
+    EXPECT_EQ(Confirm(), IDCANCEL);
+    EXPECT_EQ(Asked(), Texts{"您无此项操作权限，不能生成凭证！"});
+    EXPECT_EQ(Rows("CerDir") + Rows("P0"), 0);
 }
 
 TEST_F(DepreciationDlgTest, AnAmountThatRoundsToNothingGivesNoLine) {

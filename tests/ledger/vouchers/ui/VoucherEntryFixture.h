@@ -20,6 +20,7 @@
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
+#include "ledger/accounts/ui/AppLedgerSession.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/QxzwpzView.h"
@@ -34,17 +35,7 @@
 
 namespace vouchertest {
 
-// The ledger's session over the application's open year file.
-class AppSession : public ILedgerSession {
-public:
-    explicit AppSession(CQxWinApp& app) : m_app(app) {}
-    CString GetOperatorNo() override { return m_app.GetYearFileSession().GetOperatorNo(); }
-    int GetYear() override { return 2024; }
-    bool HasPreviousYearFile() override { return false; }
-
-private:
-    CQxWinApp& m_app;
-};
+using AppSession = ledgertest::AppLedgerSession;
 
 // A module whose documents REF hold the month, number, date and maker of their
 // voucher; onRenumber runs when a renumbering asks for them.

@@ -19,6 +19,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
+#include "ledger/accounts/ui/AppLedgerSession.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/win/Button.h"
@@ -34,17 +35,7 @@ namespace {
 
 using Texts = std::vector<CString>;
 
-// The ledger's session over the application's open year file, as the ledger's descriptor is.
-class AppLedgerSession : public ILedgerSession {
-public:
-    explicit AppLedgerSession(CQxWinApp& app) : m_app(app) {}
-    CString GetOperatorNo() override { return m_app.GetYearFileSession().GetOperatorNo(); }
-    int GetYear() override { return 2024; }
-    bool HasPreviousYearFile() override { return false; }
-
-private:
-    CQxWinApp& m_app;
-};
+using ledgertest::AppLedgerSession;
 
 // Records, with every message box, whether a progress window was showing.
 class ProgressWatch : public vxtest::TestPrompts {
