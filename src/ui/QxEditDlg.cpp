@@ -11,10 +11,7 @@ void CQxEditDlg::DoDataExchange(CDataExchange* pDX) { CQxDlg::DoDataExchange(pDX
 BOOL CQxEditDlg::OnInitDialog() {
     CQxDlg::OnInitDialog();
     const int key = static_cast<int>(m_nIDTemplate);
-    if (IWindowPosStore* store = vx::ui::GetWindowPosStore()) {
-        if (m_nPlaceMode == 0) store->RestoreWindowPos(key, this);
-        else store->PlaceWindow(key, this, m_nPlaceMode, FALSE, nullptr);
-    }
+    if (IWindowPosStore* store = vx::ui::GetWindowPosStore()) store->RestoreWindowPos(key, this);
     // A position remembered on a larger screen must not leave the dialog out of reach.
     CRect work, rect;
     if (SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0)) {

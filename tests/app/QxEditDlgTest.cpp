@@ -168,25 +168,25 @@ TEST_F(QxEditDlgTest, CancelRemembersThePositionUnlessTheSubclassSaysNo) {
     EXPECT_EQ(Remembered(), CPoint(40, 30));
 }
 
-TEST_F(QxEditDlgTest, APlacementModeAppliesWhileNothingIsRemembered) {
+TEST_F(QxEditDlgTest, WhileNothingIsRememberedTheDialogStandsCentredOverItsOwner) {
     CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, CRect(20, 20, 520, 420), nullptr, 0));
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, CRect(20, 20, 820, 620), nullptr, 0));
     CWinApp* app = AfxGetApp();
     CWnd* previous = app->m_pMainWnd;
     app->m_pMainWnd = &main;
-    const CPoint corner = RectOf(main).BottomRight() -
-                          CPoint(GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME));
+    const CPoint centre = RectOf(main).CenterPoint();
 
     EditDlg placed;
-    placed.m_nPlaceMode = 10;
     Show(placed, [&](EditDlg& d) {
+        // Placed before the frame around it was known: off by at most that frame.
         const CSize growth = FrameGrowth(d);
-        EXPECT_EQ(RectOf(d).BottomRight(), corner + CPoint(growth.cx, growth.cy));
+        const CPoint at = RectOf(d).CenterPoint();
+        EXPECT_LE(std::abs(at.x - centre.x), growth.cx);
+        EXPECT_LE(std::abs(at.y - centre.y), growth.cy);
         MoveTo(d, 60, 70);
         Ok(d);
     });
     EditDlg again;
-    again.m_nPlaceMode = 10;
     Show(again, [](EditDlg& d) {
         EXPECT_EQ(RectOf(d).TopLeft(), CPoint(60, 70));
         Ok(d);

@@ -13,6 +13,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
+
+#include <algorithm>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -104,6 +110,26 @@ private:
     QFileDialog& m_dlg;
 };
 
+// Room in a title bar beside the caption: the window's icon, its close box, margins.
+constexpr int kMessageBoxTitleRoom = 96;
+
+// A message box as the desktop's are: a caption and a close box, neither minimise nor
+// maximise box, and wide enough to show its whole caption in a title bar (a bold
+// face of the desktop's size) beside an icon and the close box, up to the screen's
+// width (Qt makes room for a title bar's caption only, and cuts a long one).
+// Called once the box is filled: its layout is built anew by each filling.
+void PrepareMessageBox(QMessageBox& box) {
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    int want = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kMessageBoxTitleRoom;
+    if (const QScreen* s = box.screen()) want = std::min(want, s->availableGeometry().width() - 40);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 class QtHook : public PromptHook {
 public:
     int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
@@ -132,6 +158,7 @@ public:
         box.setStandardButtons(all);
         std::size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+        PrepareMessageBox(box);
         int r = box.exec();
         for (const B& b : buttons)
             if (r == b.b) return b.id;

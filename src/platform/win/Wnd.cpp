@@ -1004,13 +1004,28 @@ void CWnd::ScreenToClient(LPRECT r) const {
     *r = CRect(a.x, a.y, b.x, b.y);
 }
 
+namespace {
+
+// A top-level window's new place; the place where it already is does not count as
+// one the program chose, so that a window the program only resized (its own
+// rectangle, read before the window was shown) is still placed over its owner.
+void MoveTopLevel(QWidget* w, int x, int y) {
+    if (w->testAttribute(Qt::WA_Moved) || w->pos() != QPoint(x, y)) w->move(x, y);
+}
+
+// A fixed-size window (a dialog without a sizing frame) is resized by the program only.
+void ResizeTopLevel(QWidget* w, int cx, int cy) {
+    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(cx, cy);
+    else w->resize(cx, cy);
+}
+
+}  // namespace
+
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint) {
     if (!m_widget) return;
     if (m_widget->isWindow()) {
-        m_widget->move(x, y);
-        // A fixed-size window (a dialog without a sizing frame) is resized by the program only.
-        if (m_widget->minimumSize() == m_widget->maximumSize()) m_widget->setFixedSize(cx, cy);
-        else m_widget->resize(cx, cy);
+        MoveTopLevel(m_widget, x, y);
+        ResizeTopLevel(m_widget, cx, cy);
     } else {
         m_widget->setGeometry(x, y, cx, cy);
     }
@@ -1045,15 +1060,16 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) 
         QPoint p = m_widget->pos();
         now = CRect(p.x(), p.y(), p.x() + m_widget->width(), p.y() + m_widget->height());
     }
-    if (nFlags & SWP_NOMOVE) {
-        x = now.left;
-        y = now.top;
+    const bool move = !(nFlags & SWP_NOMOVE), size = !(nFlags & SWP_NOSIZE);
+    if (m_widget->isWindow()) {
+        // Only what the flags let change: a resize never places the window.
+        if (move) MoveTopLevel(m_widget, x, y);
+        if (size) ResizeTopLevel(m_widget, cx, cy);
+        if ((move || size) && !(nFlags & SWP_NOREDRAW)) m_widget->update();
+    } else if (move || size) {
+        MoveWindow(move ? x : now.left, move ? y : now.top, size ? cx : now.Width(), size ? cy : now.Height(),
+                   !(nFlags & SWP_NOREDRAW));
     }
-    if (nFlags & SWP_NOSIZE) {
-        cx = m_widget->isWindow() ? m_widget->width() : now.Width();
-        cy = m_widget->isWindow() ? m_widget->height() : now.Height();
-    }
-    if (!(nFlags & (SWP_NOMOVE)) || !(nFlags & SWP_NOSIZE)) MoveWindow(x, y, cx, cy, !(nFlags & SWP_NOREDRAW));
     if (!(nFlags & SWP_NOZORDER)) m_widget->raise();
     if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
     if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);

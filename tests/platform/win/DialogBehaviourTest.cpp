@@ -4,12 +4,18 @@
 // the hints the window manager reads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 
 #include "TestResources.h"
@@ -119,6 +125,47 @@ TEST_F(DialogBehaviourTest, ADialogWithoutParentBelongsToTheModalDialogInFront) 
     AfxGetApp()->m_pMainWnd = nullptr;
 }
 
+// A dialog that sizes itself while it starts (to a band of its controls, to its own
+// rectangle made larger) still opens centred over its owner, not where its widget
+// was made; one that moves itself stays where it moved.
+TEST_F(DialogBehaviourTest, ADialogThatOnlySizesItselfOpensCentredOverItsOwner) {
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "主窗口", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(100, 80, 900, 680), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &main;
+    struct Sizing : CDialog {
+        int way = 0;
+        Sizing() : CDialog(kDlgEntry) {}
+        BOOL OnInitDialog() override {
+            CDialog::OnInitDialog();
+            CRect r;
+            GetWindowRect(&r);
+            if (way == 0) SetWindowPos(nullptr, 0, 0, r.Width() + 40, r.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+            else if (way == 1) MoveWindow(r.left, r.top, r.Width() + 40, r.Height() + 30);
+            else SetWindowPos(nullptr, 130, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return TRUE;
+        }
+    };
+    const QPoint centre = main.GetWidget()->frameGeometry().center();
+    for (int way : {0, 1, 2}) {
+        SCOPED_TRACE(way);
+        Sizing dlg;
+        dlg.way = way;
+        Modal(dlg, [&](CDialog& d) {
+            const QRect frame = d.GetWidget()->frameGeometry();
+            if (way == 2) {
+                EXPECT_EQ(frame.topLeft(), QPoint(130, 110));
+                return;
+            }
+            // Placed before the window manager's frame was known: off by at most that frame.
+            const int slackX = frame.width() - d.GetWidget()->width() + 1;
+            const int slackY = frame.height() - d.GetWidget()->height() + 1;
+            EXPECT_LE(std::abs(frame.center().x() - centre.x()), slackX);
+            EXPECT_LE(std::abs(frame.center().y() - centre.y()), slackY);
+        });
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
 TEST_F(DialogBehaviourTest, MovingIntoAnEditSelectsItsTextSoThatTypingReplacesIt) {
     CDialog dlg(kDlgEntry);
     Modal(dlg, [](CDialog& d) {
@@ -187,3 +234,42 @@ TEST_F(DialogBehaviourTest, TheWindowManagerSeesAFixedModalDialogWithoutBoxesOve
         });
     });
 }
+
+namespace {
+
+// A message box of the desktop: no minimise or maximise box, and wide enough for
+// its whole caption in a bold title face beside the window's icon and close box;
+// on a real X server the window manager is told so.
+TEST(MessageBoxWindow, HasNoMinimiseOrMaximiseBoxAndRoomForItsWholeTitle) {
+    const CString caption = "凭证录入：科目余额方向与期初余额不符，请核对后再记账";
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || seen) return;
+        seen = true;
+        const Qt::WindowFlags flags = box->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 80);
+        if (vxtest::OnRealDisplay()) {
+            ASSERT_TRUE(vx::win::WaitUntilExposed(box));
+            const std::string props = vxtest::XProperties(box, "_NET_WM_ALLOWED_ACTIONS _MOTIF_WM_HINTS");
+            SCOPED_TRACE(props);
+            EXPECT_EQ(props.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos);
+            EXPECT_NE(props.find("_NET_WM_ACTION_CLOSE"), std::string::npos);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "主窗口", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(100, 80, 900, 680), nullptr, 0));
+    EXPECT_EQ(vx::win::QtPromptHook().MessageBox(&main, "借贷不平！", caption, MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace

@@ -37,9 +37,7 @@ CCurrencyEditDlg::CCurrencyEditDlg(CDaoDatabase* pDatabase, BOOL bAdd, const CCu
     : CQxEditDlg((vxres::InstallAccountDialogResources(), vxres::IDD_CURRENCY_EDIT), pParent),
       m_pDatabase(pDatabase),
       m_bAdd(bAdd),
-      m_record(record) {
-    m_nPlaceMode = 10;
-}
+      m_record(record) {}
 
 void CCurrencyEditDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);

@@ -45,9 +45,7 @@ COpeningBalanceDlg::COpeningBalanceDlg(int nLedger, CDaoDatabase* pDatabase, con
       m_strParentCode(parentCode.IsEmpty() ? CString() : parentCode + "-"),
       m_strGivenCode(accountCode),
       m_bNew(bNew),
-      m_account(nLedger) {
-    m_nPlaceMode = 10;
-}
+      m_account(nLedger) {}
 
 void COpeningBalanceDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);

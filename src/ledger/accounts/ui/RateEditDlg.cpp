@@ -38,9 +38,7 @@ CRateEditDlg::CRateEditDlg(CDaoDatabase* pDatabase, const CString& code, BOOL bA
       m_pDatabase(pDatabase),
       m_strCode(code),
       m_bAdd(bAdd),
-      m_record(record) {
-    m_nPlaceMode = 10;
-}
+      m_record(record) {}
 
 void CRateEditDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);
