@@ -33,6 +33,48 @@ bool TakeLine(CString& rest, CString& line) {
     return true;
 }
 
+// A formula or note as one line of the clipboard text (note 2): a backslash,
+// a line feed and a carriage return become "\\", "\n" and "\r". Characters
+// are walked, not bytes: a second byte of code page 936 may be a backslash.
+CString OneLine(const CString& text) {
+    CString line;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < text.GetLength()) {
+            line += c;
+            line += text[++i];
+        } else if (c == '\\') {
+            line += "\\\\";
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+// The text of such a line; a backslash before any other character stays.
+CString FromOneLine(const CString& line) {
+    CString text;
+    for (int i = 0; i < line.GetLength(); ++i) {
+        const char c = line[i];
+        const char next = i + 1 < line.GetLength() ? line[i + 1] : '\0';
+        if (static_cast<unsigned char>(c) >= 0x81 && i + 1 < line.GetLength()) {
+            text += c;
+            text += line[++i];
+        } else if (c == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            text += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 bool IsVariableNameWellFormed(const CString& name) {
@@ -77,7 +119,8 @@ int VariableTypeOfText(const CString& text) {
 CString VariablesText(const std::vector<CFormulaVar>& vars) {
     CString text;
     for (const CFormulaVar& v : vars)
-        text += v.m_strName + "\n" + v.m_strExpression + "\n" + FormatString("%d", v.m_nType) + "\n" + v.m_strNote + "\n";
+        text += v.m_strName + "\n" + OneLine(v.m_strExpression) + "\n" + FormatString("%d", v.m_nType) + "\n" +
+                OneLine(v.m_strNote) + "\n";
     return text;
 }
 
@@ -94,6 +137,8 @@ bool ParseVariablesText(const CString& text, std::vector<CFormulaVar>& vars) {
             var.m_strNote = rest;
             rest.Empty();
         }
+        var.m_strExpression = FromOneLine(var.m_strExpression);
+        var.m_strNote = FromOneLine(var.m_strNote);
         read.push_back(var);
     }
     vars.insert(vars.end(), read.begin(), read.end());

@@ -9,7 +9,11 @@
 //     bytes) and the note SNOTE (60 bytes), counted in code page 936. A
 //     variable that passes CheckVariable can always be saved.
 //  2. The clipboard text holds, for each variable, its name, formula, type
-//     ("%d") and note, each followed by "\n". ParseVariablesText reads it back
+//     ("%d") and note, each followed by "\n". The formula and the note are
+//     written as one line each: a backslash, a line feed and a carriage return
+//     in them become "\\", "\n" and "\r", so that every formula (a formula
+//     may have several lines) comes back as it was copied; a backslash before
+//     any other character is read as itself. ParseVariablesText reads the text
 //     four lines at a time while more than one character remains; a rest
 //     without a line feed ends the list, and a note may lack its final line
 //     feed. A text of any other shape (a missing formula or type line, a type

@@ -59,6 +59,24 @@ TEST(VariableEntries, CopiedVariablesReadBackInOrder) {
     EXPECT_EQ(read[2], vars[1]);
 }
 
+TEST(VariableEntries, EveryFormulaComesBackFromItsCopy) {
+    // Several lines, backslashes (also as a second byte: 淺 is 9C 5C) and texts that look escaped.
+    const std::vector<CFormulaVar> vars{
+        CFormulaVar("#a", "iif(zw()>0,\r\n  1,\r\n  2)", 4, "两行\n说明"),
+        CFormulaVar("#b", "\"c:\\n\\\"+\"淺\"\n", 5, "\\"),
+        CFormulaVar("#c", "\n\n", 100, "\r"),
+    };
+    const CString text = VariablesText(vars);
+    std::vector<CFormulaVar> read;
+    ASSERT_TRUE(ParseVariablesText(text, read)) << text;
+    ASSERT_EQ(read.size(), vars.size());
+    for (size_t i = 0; i < vars.size(); ++i) EXPECT_EQ(read[i], vars[i]) << i;
+    // A backslash before any other character, as older copies hold it, stays.
+    read.clear();
+    ASSERT_TRUE(ParseVariablesText("#d\n\"a\\b\"\n5\n\n", read));
+    EXPECT_EQ(read.at(0).m_strExpression, CString("\"a\\b\""));
+}
+
 TEST(VariableEntries, ClipboardTextsOfAnyShape) {
     const struct {
         const char* text;

@@ -49,6 +49,13 @@ CString Indented(const char* format, const CString& value = CString()) {
 
 CString WithSlash(const CString& folder) { return folder.Right(1) == "/" ? folder : folder + "/"; }
 
+// The default backup folder is made when it is first needed (invariant 7).
+void MakeDefaultFolder(const CString& folder) {
+    CString bare = folder;
+    while (bare.GetLength() > 1 && bare.Right(1) == "/") bare = bare.Left(bare.GetLength() - 1);
+    if (bare == CYearFileSession::DefaultBackupFolder() && !vx::FolderExists(bare)) vx::CreateFolderTree(bare);
+}
+
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
     return app ? app->GetCurrentDatabase() : nullptr;
@@ -167,9 +174,23 @@ CString CBackupDlg::KilobytesOf(const CString& path) {
     return FormatNumber(static_cast<double>(length / 1024), 0, 0, 0, true);
 }
 
+CString CBackupDlg::TargetOf(const CString& typed, const CString& folder) const {
+    CString target = typed;
+    target.Trim();
+    if (target.IsEmpty()) return folder + m_strProposedName;
+    if (target.Find('/') < 0) target = folder + target;
+    if (target.Right(1) == "/" || vx::FolderExists(target)) target = WithSlash(target) + m_strProposedName;
+    return target;
+}
+
 void CBackupDlg::Unload() {
     CDaoDatabase* db = YearDatabase();
     if (!db || !db->IsOpen()) return;
+    UpdateData(TRUE);
+    // A target typed before the unload is kept for the copy (invariant 7).
+    CString typed = m_strTarget;
+    typed.Trim();
+    if (typed == m_strUnloadFile) typed.Empty();
     {
         CQxWaitDlg wait;
         CQxMDBBak set(db, CAppBackupSet::Facts());
@@ -186,15 +207,21 @@ void CBackupDlg::Unload() {
                   Indented("%4s此时您也可以使用其它备份工具将文件“%s”拷贝到您的介质上", m_strUnloadFile) +
                   "(如光盘刻录程序)，若这样，现在您即可退出！";
     m_strFolder = RememberedFolder();
-    m_strTarget = m_strFolder + m_strProposedName;
+    m_strTarget = TargetOf(typed, m_strFolder);
+    if (!typed.IsEmpty()) m_strFolder = GetFolderPart(m_strTarget) + "/";
     m_nState = kStateCopy;
     FillControls();
 }
 
 void CBackupDlg::CopyToTarget() {
     UpdateData(TRUE);
-    if (!vx::FolderExists(m_strFolder)) {
-        AfxMessageBox(FormatString("“%s”不存在！", m_strFolder.GetString()), MB_ICONWARNING);
+    // The copy goes where the target text says: a typed folder takes the proposed name.
+    m_strTarget = TargetOf(m_strTarget, m_strFolder);
+    const CString folder = GetFolderPart(m_strTarget) + "/";
+    MakeDefaultFolder(folder);
+    if (!vx::FolderExists(folder)) {
+        AfxMessageBox(FormatString("“%s”不存在！", folder.GetString()), MB_ICONWARNING);
+        FillControls();
         return;
     }
     if (vx::FileExists(m_strTarget) &&
@@ -214,6 +241,9 @@ void CBackupDlg::CopyToTarget() {
         return;
     }
     COperationLog(0, kBackupOperation, "成功地进行了数据备份。");
+    // The restore looks first where the last copy went.
+    if (folder != RememberedFolder()) RememberFolder(folder);
+    m_strFolder = folder;
     m_strPrompt = Indented("%4s备份成功，若还想拷贝一个备件，请更换存储介质(或位置)后，再按“拷贝”按扭拷贝！");
     m_nState = kStateCopyAgain;
     FillControls();
@@ -221,6 +251,7 @@ void CBackupDlg::CopyToTarget() {
 
 void CBackupDlg::OnBrowse() {
     UpdateData(TRUE);
+    MakeDefaultFolder(m_strFolder);
     CQxFolderDlg dlg(m_strFolder, this);
     if (dlg.DoModal() != IDOK) return;
     m_strFolder = WithSlash(dlg.GetFolder());

@@ -24,6 +24,12 @@
 //  5. A file of length 0 is no usable set here, although it passes the set's
 //     own checks (template files rely on that).
 //  6. The entity name is made safe for a file name (CYearFileSession::SafeNamePart).
+//  7. The copy goes where the target text names: a file path, a file name in
+//     the shown folder, or a folder (ending with "/" or existing), which takes
+//     the proposed name; a target typed before the unload is kept for the
+//     copy. The folder of a successful copy is remembered, so that a restore
+//     looks there first. The default folder is made when first needed (a
+//     copy or a browse in it); any other missing folder is refused.
 
 #include <memory>
 
@@ -72,6 +78,8 @@ private:
     BOOL GetSelectedSet(CString& path);
     // The file length in kilobytes as the prompts show it.
     static CString KilobytesOf(const CString& path);
+    // The copy's target for the typed text and the shown folder (invariant 7).
+    CString TargetOf(const CString& typed, const CString& folder) const;
     // Remembers the folder in the parameter database.
     static void RememberFolder(const CString& folder);
 

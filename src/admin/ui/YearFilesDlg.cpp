@@ -10,6 +10,7 @@
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
+#include "core/util/DateHelpers.h"
 #include "core/util/LongArray.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -241,25 +242,25 @@ BOOL CYearFilesDlg::CreateYearFile(const CString& folder) {
                                      MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES && target.IsOpen()) {
         bool done = true;
+        CString error;
         {
             CQxWaitDlg carrying;
             try {
-                done = CarryForward(&source, &target) != FALSE;
+                done = CarryForward(&source, &target, error) != FALSE;
             } catch (const std::exception&) {
                 done = false;
             }
         }
         if (done) AfxMessageBox("结转完毕！", MB_OK | MB_ICONINFORMATION);
-        else AfxMessageBox("数据结转未能完成！", MB_OK | MB_ICONERROR);
+        else AfxMessageBox(error.IsEmpty() ? CString("数据结转未能完成！") : "数据结转未能完成！\n" + error, MB_OK | MB_ICONERROR);
     }
     if (target.IsOpen()) target.Close();
     source.Close();
     return TRUE;
 }
 
-BOOL CYearFilesDlg::CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget) {
+BOOL CYearFilesDlg::CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget, CString& error) {
     CAppAdminHost host;
-    CString error;
     return CYearEndCarry(&host).CarryAll(pSource, pTarget, nullptr, error);
 }
 
@@ -299,7 +300,8 @@ BOOL CYearFilesDlg::CopyYearData(CDaoDatabase* pSource, CDaoDatabase* pTarget, i
         for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
             const CString& date = dates[i];
             if (date.GetLength() != 8 || date.SpanIncluding("0123456789") != date) continue;
-            const CString moved = FormatString("%d", TextToInt(date.Left(4)) + years) + date.Right(4);
+            // A real day of the new year: 29 February becomes the 28th.
+            const CString moved = ShiftDateYears(date, years);
             pTarget->Execute(FormatString("Update SysCsTab Set CsVal=%s Where CS=4 And CSN=%d",
                                           SqlQuote(moved).GetString(), static_cast<int>(rows[i])),
                              dbFailOnError);

@@ -76,7 +76,7 @@ private:
     // The steps of a creation after the question; FALSE after its message.
     BOOL CreateYearFile(const CString& folder);
     // Every module's groups, in one transaction of the new file; FALSE after an engine error.
-    BOOL CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget);
+    BOOL CarryForward(CDaoDatabase* pSource, CDaoDatabase* pTarget, CString& error);
     void DeleteSelectedYear();
 
     std::map<CString, CString> m_files;  // year -> path

@@ -1,6 +1,7 @@
 #include "core/util/DateHelpers.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/util/NumberFormat.h"
 
@@ -35,6 +36,18 @@ int DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) return -1;
     if (month == 2 && IsLeapYear(year)) return 29;
     return kDays[month - 1];
+}
+
+CString ShiftDateYears(const CString& date, int years) {
+    if (date.GetLength() != 8 || date.SpanIncluding("0123456789") != date) return date;
+    const int year = std::atoi(date.Left(4).GetString()) + years;
+    const int month = std::atoi(date.Mid(4, 2).GetString());
+    const int day = std::atoi(date.Right(2).GetString());
+    const int last = DaysInMonth(year, month);
+    if (year < 0 || year > 9999 || last < 0) return date;
+    CString moved;
+    moved.Format("%04d%02d%02d", year, month, day > last ? last : day);
+    return moved;
 }
 
 int DaysBetweenDates(int y1, int m1, int d1, int y2, int m2, int d2) {

@@ -12,6 +12,10 @@
 // Days of the month (28 to 31); -1 for a month outside 1..12.
 int DaysInMonth(int year, int month);
 
+// The yyyymmdd date moved by whole years; a day the target month lacks (29
+// February) becomes that month's last day. Any other text comes back as it is.
+CString ShiftDateYears(const CString& date, int years);
+
 // Signed days from the first date to the second. Callers pass a first date
 // whose year is not after the second's.
 int DaysBetweenDates(int year1, int month1, int day1, int year2, int month2, int day2);

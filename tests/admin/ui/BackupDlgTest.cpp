@@ -1,6 +1,7 @@
 // The backup and restore dialog, worked through its own operations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/QxDataType.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
+#include "core/util/PathHelpers.h"
 #include "platform/dao/DaoDatabase.h"
 #include "res/BackupResources.h"
 
@@ -151,6 +153,63 @@ TEST_F(BackupDlgTest, UnloadsThenCopiesAndAsksBeforeOverwritingTheSecondCopy) {
     CSysCsTabRecord record(app.GetParamDatabase());
     EXPECT_EQ(record.GetValue(9006, 1), media + "/");
     EXPECT_EQ(CBackupDlg::RememberedFolder(), media + "/");
+}
+
+TEST_F(BackupDlgTest, TheDefaultFolderIsMadeAtTheFirstCopyAndTheRestoreFindsTheSetThere) {
+    const CString fallback = CYearFileSession::DefaultBackupFolder();
+    std::filesystem::remove_all(vx::NativePath(fallback));  // as on a new machine
+    Show(0, [&](CBackupDlg& d) {
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_TARGET)->GetWindowText(), fallback + "/" + d.GetProposedName());
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_EQ(d.GetState(), 2);
+    });
+    EXPECT_EQ(MessageTexts(), std::vector<CString>{});
+    const CString made = fallback + "/甲公司20060305_2006_zpf.bak";
+    EXPECT_TRUE(vx::FileExists(made));
+    // The restore's chooser opens on that folder and, taken as it is, lists the set.
+    Show(1, [&](CBackupDlg& d) {
+        prompts.modalDrivers.push_back([&](CDialog& f) {
+            EXPECT_EQ(f.GetDlgItem(1013)->GetWindowText(), fallback + "/");
+            f.SendMessage(WM_COMMAND, IDOK);
+        });
+        d.SendMessage(WM_COMMAND, vxres::IDC_BACKUP_BROWSE);
+        EXPECT_EQ(Sets(d), std::vector<CString>{made});
+    });
+    EXPECT_EQ(MessageTexts(), std::vector<CString>{});
+}
+
+TEST_F(BackupDlgTest, ATypedTargetIsWhereTheCopyGoesAndTheRestoreLooks) {
+    vx::CreateFolderTree(media + "/盘二");
+    const CString proposed = CBackupDlg(0).GetProposedName();
+    struct Case {
+        bool beforeUnload;  // typed in place of the unload file, before 卸出数据
+        CString typed, expected;
+    };
+    const Case cases[] = {
+        {true, media, media + "/" + proposed},
+        {false, media + "/盘二/", media + "/盘二/" + proposed},
+        {false, media + "/盘二/我的.zpf.bak", media + "/盘二/我的.zpf.bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.GetString());
+        Show(0, [&](CBackupDlg& d) {
+            if (c.beforeUnload) d.SetDlgItemText(vxres::IDC_BACKUP_TARGET, c.typed);
+            d.SendMessage(WM_COMMAND, IDOK);
+            ASSERT_EQ(d.GetState(), 1);
+            if (!c.beforeUnload) d.SetDlgItemText(vxres::IDC_BACKUP_TARGET, c.typed);
+            d.SendMessage(WM_COMMAND, IDOK);
+            EXPECT_EQ(d.GetState(), 2);
+            EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_TARGET)->GetWindowText(), c.expected);
+        });
+        EXPECT_TRUE(vx::FileExists(c.expected));
+        EXPECT_EQ(CBackupDlg::RememberedFolder(), GetFolderPart(c.expected) + "/");
+    }
+    EXPECT_EQ(MessageTexts(), std::vector<CString>{});
+    // The restore starts where the last copy went.
+    Show(1, [&](CBackupDlg& d) {
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BACKUP_FOLDER)->GetWindowText(), media + "/盘二/");
+    });
 }
 
 TEST_F(BackupDlgTest, ACopyToAMissingFolderWarns) {

@@ -192,6 +192,21 @@ TEST_F(YearFilesDlgTest, ANewYearStartsFromTheNearestEarlierYear) {
     EXPECT_EQ(QueryLong(&db, "SELECT Max(MM) FROM SYSTAB"), 0);
 }
 
+TEST_F(YearFilesDlgTest, CopiedMonthStartsAreRealDaysOfTheNewYear) {
+    vxtest::ExecuteOn(Make(2004), {"UPDATE SysCsTab SET CsVal='20040229' WHERE CS=4 AND CSN=3"});
+    prompts.messageAnswers = {IDYES, IDNO, IDYES, IDNO};  // create 2008 and 2005 from 2004, no carry
+    Show(folder, [](CYearFilesDlg& d) {
+        Create(d, "2008");
+        Create(d, "2005");
+    });
+    CDaoDatabase db;
+    ASSERT_TRUE(OpenDatabase(&db, PathOf(2005)));
+    EXPECT_EQ(CBusinessMonths::GetMonthDateText(&db, 3, 0), CString("20050228"));
+    db.Close();
+    ASSERT_TRUE(OpenDatabase(&db, PathOf(2008)));
+    EXPECT_EQ(CBusinessMonths::GetMonthDateText(&db, 3, 0), CString("20080229"));
+}
+
 TEST_F(YearFilesDlgTest, AYearBeforeAllStartsFromTheEarliest) {
     Make(2005);
     vxtest::ExecuteOn(Make(2006), {"UPDATE SYSTAB SET NA='晚'"});

@@ -13,6 +13,19 @@ TEST(DateHelpers, DaysInMonthFollowsTheGregorianLeapRule) {
     EXPECT_EQ(DaysInMonth(2017, 0), -1);
 }
 
+TEST(DateHelpers, ShiftedDatesAreRealDays) {
+    const struct {
+        const char* date;
+        int years;
+        const char* expected;
+    } cases[] = {
+        {"20040229", 1, "20050228"}, {"20040229", 4, "20080229"}, {"20050228", -1, "20040228"},
+        {"20061226", 1, "20071226"}, {"20040229", 96, "21000228"}, {"2004022", 1, "2004022"},
+        {"2004ab29", 1, "2004ab29"}, {"", 1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShiftDateYears(c.date, c.years), CString(c.expected)) << c.date;
+}
+
 TEST(DateHelpers, DaysBetweenDatesAcrossYearsAndMonths) {
     EXPECT_EQ(DaysBetweenDates(2017, 1, 1, 2017, 12, 31), 364);
     EXPECT_EQ(DaysBetweenDates(2016, 12, 31, 2017, 1, 1), 1);
