@@ -55,6 +55,13 @@ int CYearEndCarry::GetGroupImage(int nGroup, CDaoDatabase* pDatabase) const {
 BOOL CYearEndCarry::Carry(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
                           CCopyStatusSink* pStatus, CString& error) {
     error.Empty();
+    // Nothing is carried from or into a damaged file (invariant 5).
+    for (CDaoDatabase* file : {pSource, pTarget}) {
+        if (!FindDatabaseDamage(file).IsEmpty()) {
+            error = DamagedDatabaseMessage(file->GetName(), "结转");
+            return FALSE;
+        }
+    }
     CString carrying;
     try {
         CDaoTransaction transaction(pTarget);

@@ -19,6 +19,9 @@
 //     was before the run. A module's own refusal is no error: the run goes on.
 //  4. Nothing here is cached: the group list is read from the modules and the
 //     images from the database whenever they are asked for.
+//  5. A run first has the engine check the source and the target whole: a
+//     damaged file is neither carried from nor into, and the run's error says
+//     which file is damaged and how to repair it (DamagedDatabaseMessage).
 
 #include <map>
 #include <vector>
