@@ -16,16 +16,23 @@ bool MayRunSqlMaintenance(const CString& operatorNo, BOOL bHoldsRight) {
 SqlRunResult RunMaintenanceStatement(CDaoDatabase* pDatabase, const CString& sql, const std::function<bool()>& confirm,
                                      CString& engineMessage) {
     engineMessage.Empty();
-    try {
-        CDaoTransaction transaction(pDatabase);
-        pDatabase->Execute(sql, dbFailOnError);
-        if (!confirm || !confirm()) return SqlRunResult::kRolledBack;
-        transaction.Commit();
-        return SqlRunResult::kCommitted;
-    } catch (const CDaoException& e) {
-        engineMessage = e.GetDescription();
-        return SqlRunResult::kFailed;
-    }
+    // Runs the statement in a transaction, committed or rolled back.
+    const auto run = [&](bool commit) {
+        try {
+            CDaoTransaction transaction(pDatabase);
+            pDatabase->Execute(sql, dbFailOnError);
+            if (commit) transaction.Commit();
+            return true;
+        } catch (const CDaoException& e) {
+            engineMessage = e.GetDescription();
+            return false;
+        }
+    };
+    // A trial run, rolled back, comes before the question, which waits for the
+    // user with no transaction open; Yes runs the statement again (note 2).
+    if (!run(false)) return SqlRunResult::kFailed;
+    if (!confirm || !confirm()) return SqlRunResult::kRolledBack;
+    return run(true) ? SqlRunResult::kCommitted : SqlRunResult::kFailed;
 }
 
 bool ReadSqlFile(const CString& path, CString& text) {

@@ -6,10 +6,13 @@
 //  1. Only the administrator "101" or an operator holding right "0007"
 //     (SQL语言数据维护) runs statements.
 //  2. The text is executed whole as one statement: the engine refuses a text
-//     with a second statement after ";" (and any other bad text) whole. The
-//     run is one transaction of the database's workspace, committed only when
-//     confirm answers true; a failing statement or commit is rolled back and
-//     its engine message handed back. Nothing stays pending after a run.
+//     with a second statement after ";" (and any other bad text) whole. A
+//     trial run in a transaction that is always rolled back comes first; then
+//     confirm is asked with no transaction open (a question must not hold the
+//     file's write lock while the user reads it), and only a true answer runs
+//     the statement again in a transaction that is committed. A failing
+//     statement or commit is rolled back and its engine message handed back.
+//     Nothing stays pending after a run.
 //  3. SQL files are code page 936 text in text mode: reading takes every byte
 //     of the file, each "\r\n" read as "\n"; writing puts "\r\n" for each
 //     line end ("\n" or "\r\n" in the text) and replaces the file only when

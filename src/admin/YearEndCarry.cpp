@@ -65,6 +65,13 @@ BOOL CYearEndCarry::Carry(const std::vector<int>& groups, const CString& operato
 BOOL CYearEndCarry::CarryGroups(const std::vector<int>& groups, CDaoDatabase* pSource, CDaoDatabase* pTarget,
                                 CCopyStatusSink* pStatus, CString& error) {
     error.Empty();
+    // Nothing is carried from or into a damaged file (invariant 6).
+    for (CDaoDatabase* file : {pSource, pTarget}) {
+        if (!FindDatabaseDamage(file).IsEmpty()) {
+            error = DamagedDatabaseMessage(file->GetName(), "结转");
+            return FALSE;
+        }
+    }
     CString carrying;
     try {
         CDaoTransaction transaction(pTarget);

@@ -22,6 +22,9 @@
 //  5. A carry-forward into an existing year file is the administrator's
 //     ("101"): Carry refuses any other operator and writes nothing. A new
 //     year file receives every group (CarryAll) before anyone logs in to it.
+//  6. A run first has the engine check the source and the target whole: a
+//     damaged file is neither carried from nor into, and the run's error says
+//     which file is damaged and how to repair it (DamagedDatabaseMessage).
 
 #include <map>
 #include <vector>

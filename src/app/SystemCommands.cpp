@@ -208,6 +208,8 @@ void CQxWinApp::OnCompactLogFile() {
 }
 
 BOOL CQxWinApp::CompactDatabaseFile(CDaoDatabase& database, BOOL bLog) {
+    // A damaged file is not compacted: the copy would carry over only what can be read.
+    if (database.IsOpen() && !CheckDatabaseSound(&database, "压缩")) return FALSE;
     CString message;
     BOOL ok = TRUE;
     long long before = 0, after = 0;

@@ -85,6 +85,8 @@ int CYearFileSession::Open(const CString& filePath, const CString& operatorNo, B
     if (!ValidateFilePath(path, folder, year, bShowMessages)) return 0;
     CloseDatabase();
     if (!OpenDatabase(&m_database, path)) return 0;
+    // What a killed restore left beside the file goes now (unless a restore still runs).
+    RemoveRestoreLeftover(path);
     m_strFolder = folder;
     m_nYear = year;
     m_strOperatorNo = operatorNo;

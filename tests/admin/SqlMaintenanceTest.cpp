@@ -8,6 +8,7 @@
 #include "admin/SqlMaintenance.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "platform/base/PromptGuard.h"
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
@@ -30,6 +31,7 @@ protected:
             &db, sql,
             [&] {
                 ++asked;
+                EXPECT_FALSE(vx::IsWriteLockHeld());  // the user is asked with no transaction open
                 return answer;
             },
             message);

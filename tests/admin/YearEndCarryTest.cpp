@@ -4,9 +4,13 @@
 
 #include "FakeAdminHost.h"
 #include "admin/YearEndCarry.h"
+#include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/base/FileSystem.h"
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -126,6 +130,35 @@ TEST_F(YearEndCarryTest, AnEngineErrorUndoesTheWholeRunAndNamesTheGroup) {
     // A later run works on the file as it was.
     host.copy = nullptr;
     EXPECT_TRUE(carry.Carry({0}, "101", &source, &target, nullptr, error));
+}
+
+TEST_F(YearEndCarryTest, NothingIsCarriedFromOrIntoADamagedFile) {
+    for (const bool damageSource : {true, false}) {
+        SCOPED_TRACE(damageSource);
+        CDaoDatabase& damaged = damageSource ? source : target;
+        const CString name = damaged.GetName();
+        {
+            CDaoTransaction transaction(&damaged);
+            for (int i = 0; i < 300; ++i) damaged.Execute(FormatString("INSERT INTO WB VALUES('坏页%d')", i));
+            transaction.Commit();
+        }
+        damaged.Close();
+        ASSERT_GT(vxtest::FlipBitsInDataPages(vx::NativePath(name), u8"坏页"), 0);
+        damaged.Open(name);
+        CYearEndCarry carry(&host);
+        carry.LoadGroups();
+        CString error;
+        EXPECT_FALSE(carry.Carry({0}, &source, &target, nullptr, error));
+        EXPECT_EQ(error, DamagedDatabaseMessage(name, "结转"));
+        EXPECT_TRUE(host.copied.empty());
+        EXPECT_EQ(Rows("CK"), 0);
+        // A sound pair again for the next round.
+        damaged.Close();
+        ASSERT_TRUE(DaoDeleteDatabaseFile(name));
+        damaged.Create(name);
+        damaged.Execute("CREATE TABLE CK(CODE CHAR(10))");
+        damaged.Execute("CREATE TABLE WB(CODE CHAR(10))");
+    }
 }
 
 }  // namespace

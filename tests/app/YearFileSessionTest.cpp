@@ -2,13 +2,23 @@
 // operators and rights, and the remembered settings, on real files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "app/YearFileSession.h"
 #include "app/YearFileFixture.h"
+#include "core/db/DbFiles.h"
 #include "core/util/FileNames.h"
+#include "core/util/TextHelpers.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "support/DamagedFile.h"
 #include "core/util/RegKey.h"
 #include "support/TempDir.h"
 #include "support/qt/TestPrompts.h"
@@ -162,6 +172,57 @@ TEST_F(YearFileSessionTest, AFileThatFailsValidationKeepsThePreviousDatabase) {
     EXPECT_FALSE(file.GetDatabase()->IsOpen());
     EXPECT_TRUE(file.IsOpen());  // the flag and texts stay
     EXPECT_EQ(file.GetOperatorName(), "管理员");
+}
+
+TEST_F(YearFileSessionTest, WhatAKilledRestoreLeftGoesAtTheNextOpen) {
+    const CString path = MakeYearFile(app, Folder(), 2006);
+    const CString work = RestoreWorkFileOf(path);
+    // A restore killed half-way through its rebuild: the work file with its log and lock.
+    const pid_t restore = fork();
+    if (restore == 0) {
+        CDaoDatabase rebuilt;
+        if (CreateDatabase(&rebuilt, work)) {
+            rebuilt.Execute("CREATE TABLE T(A LONG)");
+            rebuilt.Execute("INSERT INTO T(A) VALUES(1)");
+        }
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(restore, &status, 0);
+    ASSERT_TRUE(vx::FileExists(work));
+    ASSERT_EQ(file.Open(path, "101", FALSE, "zpf"), 1);
+    for (const char* part : {"", "-wal", "-shm", ".lck"}) EXPECT_FALSE(vx::FileExists(work + part)) << part;
+    EXPECT_TRUE(prompts.messages.empty());
+    // A restore that still runs keeps its work file.
+    CDaoWorkspace other;
+    CDaoDatabase running(&other);
+    ASSERT_TRUE(CreateDatabase(&running, work));
+    ASSERT_EQ(file.Open(path, "101", FALSE, "zpf"), 1);
+    EXPECT_TRUE(vx::FileExists(work));
+}
+
+TEST_F(YearFileSessionTest, ADamagedYearFileIsNotCompacted) {
+    const CString path = MakeYearFile(app, Folder(), 2006);
+    {
+        CDaoDatabase db;
+        ASSERT_TRUE(OpenDatabase(&db, path));
+        db.Execute("CREATE TABLE X(C CHAR(40))");
+        CDaoTransaction transaction(&db);
+        for (int i = 0; i < 400; ++i) db.Execute(FormatString("INSERT INTO X(C) VALUES('坏页第%d行')", i));
+        transaction.Commit();
+        db.Close();
+    }
+    ASSERT_GT(vxtest::FlipBitsInDataPages(vx::NativePath(path), u8"坏页"), 0);
+    std::ifstream before(vx::NativePath(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+    CDaoDatabase db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    EXPECT_FALSE(app.CompactDatabaseFile(db, FALSE));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, DamagedDatabaseMessage(path, "压缩"));
+    db.Close();
+    std::ifstream after(vx::NativePath(path), std::ios::binary);
+    EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(after)), {}) == bytes);
 }
 
 TEST_F(YearFileSessionTest, ChoosesTheDefaultOperatorAndReportsAnUnknownOne) {

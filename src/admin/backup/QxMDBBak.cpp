@@ -1,5 +1,6 @@
 #include "admin/backup/QxMDBBak.h"
 
+#include <optional>
 #include <set>
 
 #include "core/db/DbFiles.h"
@@ -36,8 +37,6 @@ const char kUnexpectedFormat[] = "非预期的文件格式。";
 
 // The work file a set is written into before it takes the target's name.
 CString WorkFileOf(const CString& path) { return path + ".vxpart"; }
-// The work file a restore rebuilds the database in.
-CString RebuildFileOf(const CString& path) { return path + ".vxrestore"; }
 
 // The fewest bytes a table record can take: R1's length byte and five ints.
 constexpr ULONGLONG kMinTableRecord = 1 + 5 * 4;
@@ -143,6 +142,8 @@ CQxMDBBak::CQxMDBBak(CDaoDatabase* pDatabase, const CBackupSetFacts& facts)
 CQxMDBBak::~CQxMDBBak() = default;
 
 BOOL CQxMDBBak::Backup(const CString& path) {
+    // A damaged file is not backed up: its set would carry the damage (invariant 10).
+    if (!CheckDatabaseSound(m_pDatabase, "备份")) return FALSE;
     const CString work = WorkFileOf(path);
     CFile file;
     CFileException error;
@@ -331,7 +332,7 @@ BOOL CQxMDBBak::ReadSet(int nMode, CArchive& ar) {
 
 BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
     const CString path = m_pDatabase->GetName();
-    const CString work = RebuildFileOf(path);
+    const CString work = RestoreWorkFileOf(path);
     // Removes the work file however the rebuild ends.
     struct WorkFile {
         explicit WorkFile(const CString& file) : path(file) {}
@@ -359,6 +360,8 @@ BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
     for (int i = 0; i < nTables; ++i) {
         if (!RestoreTable(ar, &rebuilt.database)) return FALSE;
     }
+    // Only a sound rebuild replaces the file (invariant 10).
+    if (!CheckDatabaseSound(&rebuilt.database, "恢复")) return FALSE;
     rebuilt.database.Close();
     m_bTouched = TRUE;
     m_pDatabase->Close();
@@ -389,7 +392,16 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
     if (rowBytes == 0 ? nRows > 0 : static_cast<ULONGLONG>(nRows) > remaining / rowBytes) ThrowMalformed();
     const CString prefix = InsertPrefix(pTarget, head, nLong + nDouble + nText);
     bool skipping = false;
-    CDaoTransaction transaction(pTarget);
+    // The question waits for the user with no transaction open: the rows so far
+    // are committed first (the work file is the restore's own until it is whole).
+    std::optional<CDaoTransaction> transaction(std::in_place, pTarget);
+    const auto ask = [&](const CString& statement) {
+        transaction->Commit();
+        transaction.reset();
+        const BOOL yes = AskContinue(statement);
+        if (yes) transaction.emplace(pTarget);
+        return yes;
+    };
     CString values;
     for (int r = 0; r < nRows; ++r) {
         values.Empty();
@@ -415,7 +427,7 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
         if (skipping) continue;
         if (prefix.IsEmpty()) {
             // Not a table and columns of this file: shown, never executed.
-            if (!AskContinue("Insert Into " + head + "Values(" + values + ")")) return FALSE;
+            if (!ask("Insert Into " + head + "Values(" + values + ")")) return FALSE;
             skipping = true;
             continue;
         }
@@ -423,9 +435,9 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
         try {
             pTarget->Execute(statement, dbFailOnError);
         } catch (CDaoException&) {
-            if (!AskContinue(statement)) return FALSE;
+            if (!ask(statement)) return FALSE;
         }
     }
-    transaction.Commit();
+    transaction->Commit();
     return TRUE;
 }

@@ -52,7 +52,8 @@
 //     values are numbers written exactly (SqlDouble), NULL, or texts through
 //     SqlQuote. A record whose R1 names anything else asks the continue
 //     question once and its rows are skipped. Each table is inserted in one
-//     transaction.
+//     transaction, which a continue question splits: the rows before it are
+//     committed, so that no question is asked with a transaction open.
 //  7. A restore rebuilds the database in a work file beside it ("<file>.vxrestore"):
 //     the year tables (CBackupSetFacts::createYearTables), then the set's rows.
 //     Only a whole rebuild replaces the file (DaoReplaceDatabaseFile) and the
@@ -63,6 +64,11 @@
 //     replacement of invariant 7.
 //  9. Questions and messages go through the platform's message-box port
 //     (vx::ShowMessageBox), so this class works without a window layer.
+// 10. The engine's integrity check runs before a backup and on the rebuilt
+//     file before it replaces the year file: a damaged file gives no set, and
+//     a damaged rebuild replaces nothing (CheckDatabaseSound says so and how
+//     to repair). The work file of invariant 7 is RestoreWorkFileOf's name; a
+//     killed restore's leftover goes at the year file's next open.
 
 #include "admin/backup/BackupSetFacts.h"
 #include "platform/base/String.h"

@@ -1,9 +1,11 @@
 #include "core/db/DbFiles.h"
 
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
 #include "core/util/TextHelpers.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTableDef.h"
 #include "platform/dao/DaoTransaction.h"
@@ -284,4 +286,34 @@ CString CopyTableFromFile(LPCTSTR lpszSource, LPCTSTR lpszTarget) {
             return CString("拷贝表 “") + info.m_strName + "” 失败！";
     }
     return CString();
+}
+
+CString DamagedDatabaseMessage(const CString& path, const CString& action) {
+    return FormatString("数据文件“%s”已损坏（数据库完整性检查未通过），不能%s！\n\n"
+                        "请在没有工作站打开它时按 README 中“Checking or repairing a year file with the sqlite3 "
+                        "shell”一节修复：用 sqlite3 复制出一份，在复制件上执行 PRAGMA integrity_check、REINDEX，"
+                        "仍不通过时用 .recover 恢复到新文件，检查无误后再替换原文件。",
+                        path.GetString(), action.GetString());
+}
+
+CString FindDatabaseDamage(CDaoDatabase* pDatabase, BOOL bQuick) {
+    try {
+        return pDatabase->CheckIntegrity(bQuick);
+    } catch (const CDaoException& e) {
+        return e.GetDescription().IsEmpty() ? CString("?") : e.GetDescription();
+    }
+}
+
+BOOL CheckDatabaseSound(CDaoDatabase* pDatabase, const CString& action, BOOL bQuick) {
+    if (FindDatabaseDamage(pDatabase, bQuick).IsEmpty()) return TRUE;
+    ShowAfterTransaction(pDatabase, DamagedDatabaseMessage(pDatabase->GetName(), action), vx::kMbIconError);
+    return FALSE;
+}
+
+CString RestoreWorkFileOf(const CString& path) { return path + ".vxrestore"; }
+
+BOOL RemoveRestoreLeftover(const CString& path) {
+    const CString work = RestoreWorkFileOf(path);
+    if (!vx::FileExists(work) && !vx::FileExists(work + "-wal") && !vx::FileExists(work + "-shm")) return TRUE;
+    return DaoDeleteDatabaseFile(work) ? TRUE : FALSE;
 }

@@ -44,6 +44,23 @@ BOOL ChangeDatabasePassword(CDaoDatabase* pDatabase, LPCTSTR lpszOld, LPCTSTR lp
 BOOL UpgradeDatabasePassword(CDaoDatabase* pDatabase);
 BOOL ReopenDatabase(CDaoDatabase* pDatabase);
 
+// Whether the engine finds the open database sound (its integrity check, or
+// the quick one). A damaged file answers FALSE after the message that it is
+// damaged, that the action ("备份", "恢复", "结转", "压缩", "登录") is refused,
+// and how to repair it (the README's section on the sqlite3 shell); the
+// message is shown once no transaction is open (AfterTransaction.h).
+BOOL CheckDatabaseSound(CDaoDatabase* pDatabase, const CString& action, BOOL bQuick = FALSE);
+// What the engine's check found in the open database; empty when it is sound.
+CString FindDatabaseDamage(CDaoDatabase* pDatabase, BOOL bQuick = FALSE);
+// The message of CheckDatabaseSound for the file and the refused action.
+CString DamagedDatabaseMessage(const CString& path, const CString& action);
+
+// The work file a restore rebuilds the database at the path in, beside it.
+CString RestoreWorkFileOf(const CString& path);
+// Removes the work file a killed restore left beside the database at the
+// path (with its log); FALSE when one stays because a restore still uses it.
+BOOL RemoveRestoreLeftover(const CString& path);
+
 // The empty text on success, otherwise the message to show.
 CString CopyTableFromFile(LPCTSTR lpszSource, LPCTSTR lpszTarget);
 // Copies the rows of one table; the key column names (plain texts) follow the count.

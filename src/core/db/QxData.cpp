@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDataArray.h"
 #include "core/db/QxDbset.h"
@@ -17,11 +18,12 @@
 
 IMPLEMENT_DYNCREATE(CQxData, CObject)
 
+void CQxData::Tell(CDaoDatabase* pDatabase, bool show, const CString& text) {
+    if (show) ShowAfterTransaction(pDatabase, text);
+}
+
 namespace {
 
-void Message(bool show, const CString& text, UINT type = vx::kMbOk) {
-    if (show) vx::ShowMessageBox(text, type);
-}
 
 CString Quoted(const CString& text) { return "“" + text + "”"; }
 
@@ -262,7 +264,7 @@ int CQxData::Load(CDaoDatabase* pDatabase, int mode, bool ordered) {
     try {
         rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
     } catch (CDaoException&) {
-        vx::ShowMessageBox("错误1：\n" + sql, vx::kMbIconError);
+        ShowAfterTransaction(pDatabase, "错误1：\n" + sql, vx::kMbIconError);
         return 0;
     }
     if (rs.IsEOF()) return 0;
@@ -285,7 +287,7 @@ int CQxData::LoadList(CDaoDatabase* pDatabase, CQxDataArray& list, int mode, con
     try {
         rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
     } catch (CDaoException&) {
-        vx::ShowMessageBox("错误2：\n" + sql, vx::kMbIconError);
+        ShowAfterTransaction(pDatabase, "错误2：\n" + sql, vx::kMbIconError);
         return 0;
     }
     int count = 0;
@@ -296,7 +298,7 @@ int CQxData::LoadList(CDaoDatabase* pDatabase, CQxDataArray& list, int mode, con
         try {
             rs.MoveNext();
         } catch (CDaoException&) {
-            vx::ShowMessageBox("移动记录指针出错！", vx::kMbIconError);
+            ShowAfterTransaction(pDatabase, "移动记录指针出错！", vx::kMbIconError);
             break;
         }
     }
@@ -350,7 +352,7 @@ bool CQxData::Validate(bool showMessages) {
             text.TrimRight();
             desc.m_strValue = text;
             if (desc.m_nMayBeEmpty == 0 && text.IsEmpty()) {
-                Message(showMessages, Quoted(desc.m_strCaption) + "不能为空！");
+                Tell(nullptr, showMessages, Quoted(desc.m_strCaption) + "不能为空！");
                 return false;
             }
         }
@@ -366,7 +368,7 @@ bool CQxData::Validate(bool showMessages) {
         }
         if (ok) ok = ValidateField(desc);
         if (!ok) {
-            Message(showMessages, desc.m_strCaption + " ：" + Quoted(desc.m_strValue) + "不合适！");
+            Tell(nullptr, showMessages, desc.m_strCaption + " ：" + Quoted(desc.m_strValue) + "不合适！");
             return false;
         }
     }

@@ -21,12 +21,15 @@
 // Every text value goes into the statements through SqlQuote, a code used as
 // a Like prefix through SqlLikeLiteral, doubles through SqlDouble (exact).
 // Messages go through vx::ShowMessageBox, and only when asked, except the load
-// errors (always).
+// errors (always); none is shown while a transaction is open: it waits for the
+// end of the outermost one (AfterTransaction.h), so that no message box holds
+// the file's write lock.
 //
 // Changes:
 //  1. Insert, Rename and Remove each run in one CDaoTransaction that also holds
 //     the subtree move and the subclass's UpdateReferences: an engine error
-//     rolls it all back before it reaches the caller.
+//     rolls it all back before it reaches the caller. A Remove that merges a
+//     sub-record into its parent shows the rename's messages only when asked.
 //  2. The insert and delete statements run without fail-on-error and the row
 //     count that follows decides; a value its column refuses (a text longer
 //     than the column) is such a refused row, so Insert answers "插入失败，可能
@@ -183,6 +186,8 @@ public:
     CArray<int, int> m_Param;
 
 private:
+    // A message shown when asked, after any open transaction (AfterTransaction.h).
+    static void Tell(CDaoDatabase* pDatabase, bool show, const CString& text);
     int CountRows(CDaoDatabase* pDatabase, int mode);
     void ReadRow(const QX_Dbset& rs);
     CString KeyConditions(const CQxDataLayout& layout, bool withCode);

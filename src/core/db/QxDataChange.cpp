@@ -5,19 +5,15 @@
 // workspace, rolled back on any failure or engine error.
 #include "core/db/QxData.h"
 
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDataArray.h"
 #include "core/util/TextHelpers.h"
-#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
 
-
-void Message(bool show, const CString& text) {
-    if (show) vx::ShowMessageBox(text, vx::kMbOk);
-}
 
 CString Quoted(const CString& text) { return "“" + text + "”"; }
 
@@ -43,7 +39,7 @@ bool CQxData::Insert(CDaoDatabase* pDatabase, bool showMessages) {
     const int count = InsertRow(dbDenyWrite, pDatabase);
     if (count != 1) {
         transaction.Rollback();
-        Message(showMessages, count >= 2 ? "产生重码，不能插入！" : "插入失败，可能是某些字段不合要求！");
+        Tell(pDatabase, showMessages, count >= 2 ? "产生重码，不能插入！" : "插入失败，可能是某些字段不合要求！");
         return false;
     }
     // The first sub-record of a record takes over what used the record, in the same transaction.
@@ -96,7 +92,7 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
     const CString oldCode = layout.HasCode() ? previous->m_Text[layout.m_nCodeColumn] : CString();
     const CString newCode = layout.HasCode() ? m_Text[layout.m_nCodeColumn] : CString();
     if (previous->Load(pDatabase, kQxWhereRecord, false) == 0) {
-        Message(showMessages, "源对象" + Quoted(oldCode) + "已不存在，不能修改！");
+        Tell(pDatabase, showMessages, "源对象" + Quoted(oldCode) + "已不存在，不能修改！");
         return false;
     }
     const bool sameKey = IsSameKey(*previous);
@@ -106,14 +102,14 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
         const int maxLength = descs[layout.TextPosition(layout.m_nCodeColumn)].m_nLimit2;
         const int longest = oldCode.IsEmpty() ? 0 : previous->GetMaxCodeLength(pDatabase);
         if (maxLength > 0 && longest + newCode.GetLength() - oldCode.GetLength() > maxLength) {
-            Message(showMessages, "源对象" + Quoted(oldCode) + "修改成" + Quoted(newCode) + "后代码超长，不能修改！");
+            Tell(pDatabase, showMessages, "源对象" + Quoted(oldCode) + "修改成" + Quoted(newCode) + "后代码超长，不能修改！");
             return false;
         }
         // A code cannot move into its own subtree: the subtree's move would take the new row along.
         const CString below = oldCode + layout.m_strSeparator;
         if (!sameKey && !oldCode.IsEmpty() && newCode.GetLength() > below.GetLength() &&
             newCode.Left(below.GetLength()).CompareNoCase(below) == 0) {
-            Message(showMessages, "源对象" + Quoted(oldCode) + "不能修改成其下级代码" + Quoted(newCode) + "！");
+            Tell(pDatabase, showMessages, "源对象" + Quoted(oldCode) + "不能修改成其下级代码" + Quoted(newCode) + "！");
             return false;
         }
     }
@@ -124,13 +120,13 @@ bool CQxData::Rename(CDaoDatabase* pDatabase, const CQxData& old, bool showMessa
     probe->Assign(*this);
     if (probe->Load(pDatabase, kQxWhereRecord, false) > 0) {
         transaction.Rollback();
-        Message(showMessages, "目标代码" + Quoted(newCode) + "产生重码，不能修改！");
+        Tell(pDatabase, showMessages, "目标代码" + Quoted(newCode) + "产生重码，不能修改！");
         return false;
     }
     const int count = InsertRow(dbDenyWrite, pDatabase);
     if (count != 1) {
         transaction.Rollback();
-        Message(showMessages, count >= 2 ? "目标代码" + Quoted(newCode) + "产生重码，不能修改！"
+        Tell(pDatabase, showMessages, count >= 2 ? "目标代码" + Quoted(newCode) + "产生重码，不能修改！"
                                          : CString("修改失败，可能是某些字段不合要求！"));
         return false;
     }
@@ -190,7 +186,7 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
     ParseLayout(layout);
     // Without a code the subtree would be the whole table.
     if (layout.HasCode() && m_Text[layout.m_nCodeColumn].IsEmpty()) {
-        Message(showMessages, Quoted(CString()) + "已不存在！");
+        Tell(pDatabase, showMessages, Quoted(CString()) + "已不存在！");
         return false;
     }
     CString message;
@@ -202,7 +198,7 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
         return true;
     }
     if (answer != 2) {
-        Message(showMessages, message);
+        Tell(pDatabase, showMessages, message);
         return false;
     }
 
@@ -221,7 +217,7 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
     Assign(*child);
     m_Text[layout.m_nCodeColumn] = parentCode;
     if (layout.m_nNameColumn >= 0) m_Text[layout.m_nNameColumn] = parentName;
-    if (!Rename(pDatabase, *child, true)) {
+    if (!Rename(pDatabase, *child, showMessages)) {
         transaction.Rollback();  // the parent row comes back
         return false;
     }

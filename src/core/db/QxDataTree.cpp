@@ -1,5 +1,6 @@
 // The tree operations of CQxData: the next child code, full names, subtree
 // lists, copy and paste of a subtree, and the batch change of chosen columns.
+#include "core/db/AfterTransaction.h"
 #include "core/db/QxData.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ namespace {
 
 constexpr char kCopyPrefix[] = "复件：";
 
-void Message(bool show, const CString& text) {
-    if (show) vx::ShowMessageBox(text, vx::kMbOk);
-}
 
 CString Quoted(const CString& text) { return "“" + text + "”"; }
 
@@ -226,7 +224,7 @@ bool CQxData::PasteSubtree(CDaoDatabase* pTarget, CDaoDatabase* pSource, const C
     reader->LoadList(pSource, copied, kQxWhereSubtree);
     reader->Assign(source);
     if (copied.GetSize() == 0 || !reader->IsSameKey(copied[0])) {
-        vx::ShowMessageBox("源对象" + Quoted(sourceCode) + "已不存在，不能粘贴！", vx::kMbOk);
+        ShowAfterTransaction(pTarget, "源对象" + Quoted(sourceCode) + "已不存在，不能粘贴！");
         return false;
     }
     const CQxData root = copied[0];
@@ -236,7 +234,7 @@ bool CQxData::PasteSubtree(CDaoDatabase* pTarget, CDaoDatabase* pSource, const C
     existing->Assign(*this);
     if (existing->Load(pTarget, kQxWhereRecord, false) > 0) {
         if (!SameFile(pTarget, pSource) || !existing->IsSameKey(root)) {
-            Message(showMessages, "目标对象" + Quoted(target) + "已存在，不能覆盖！");
+            Tell(pTarget, showMessages, "目标对象" + Quoted(target) + "已存在，不能覆盖！");
             return false;
         }
         // Onto itself: a copy beside it, under the same parent, with the next free code.

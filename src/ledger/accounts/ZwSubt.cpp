@@ -1,5 +1,6 @@
 #include "ledger/accounts/ZwSubt.h"
 
+#include "core/db/AfterTransaction.h"
 #include "core/db/CodeReferencePort.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
@@ -188,7 +189,7 @@ bool CZwSubt::CreateOrUpgradeTable(const CString& name, CDaoDatabase* pDatabase)
         int d = 8;
         while (d >= 0 && CountPmGroup(pDatabase, d) != 0) --d;
         if (d <= 0) {
-            vx::ShowMessageBox("科目组已用完，无法升级数据！", vx::kMbOk | vx::kMbIconError);
+            ShowAfterTransaction(pDatabase, "科目组已用完，无法升级数据！", vx::kMbOk | vx::kMbIconError);
             return false;
         }
         MoveItemGroupNine(pDatabase, d);

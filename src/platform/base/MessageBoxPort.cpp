@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/base/PromptGuard.h"
+
 namespace vx {
 
 namespace {
@@ -13,6 +15,7 @@ std::atomic<MessageBoxHandler> g_handler{nullptr};
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) { return g_handler.exchange(handler); }
 
 int ShowMessageBox(const CString& text, UINT type) {
+    NotePrompt("message box");
     MessageBoxHandler handler = g_handler.load();
     return handler ? handler(text, type) : DefaultMessageBoxAnswer(type);
 }

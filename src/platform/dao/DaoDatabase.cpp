@@ -117,6 +117,11 @@ void CDaoDatabase::NewPassword(LPCTSTR lpszOld, LPCTSTR lpszNew) {
         vx::dao::ThrowDaoError(kJetBadPassword, "Not a valid password.");
 }
 
+CString CDaoDatabase::CheckIntegrity(BOOL bQuick) {
+    const std::string found = RequireConnection().CheckIntegrity(bQuick != FALSE);
+    return found.empty() ? CString() : CString(vx::Utf8ToGbk(found).c_str());
+}
+
 short CDaoDatabase::GetTableDefCount() { return static_cast<short>(RequireConnection().Tables().size()); }
 
 void CDaoDatabase::GetTableDefInfo(int nIndex, CDaoTableDefInfo& info, DWORD) {
@@ -179,7 +184,24 @@ void CDaoWorkspace::CommitTrans() {
     for (vx::dao::DbConnection* c : Connections())
         if (c->TransactionDepth() > 0) c->CommitTrans();
     --m_depth;
+    if (m_depth == 0) RunPendingActions();
 }
+
+void CDaoWorkspace::RunAfterTransaction(std::function<void()> action) {
+    if (m_depth == 0) {
+        action();
+        return;
+    }
+    m_after.push_back(std::move(action));
+}
+
+void CDaoWorkspace::RunPendingActions() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(m_after);
+    for (auto& action : actions) action();
+}
+
+bool CDaoWorkspace::IsAnyWriteLockHeld() { return vx::dao::DbConnection::AnyWriteTransactionOpen(); }
 
 void CDaoWorkspace::Rollback() {
     if (m_depth == 0)
@@ -195,6 +217,7 @@ void CDaoWorkspace::Rollback() {
             if (!first) first = e;
         }
     }
+    if (m_depth == 0) RunPendingActions();
     if (first) throw *first;
 }
 

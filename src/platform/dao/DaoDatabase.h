@@ -49,6 +49,11 @@ public:
     void GetTableDefInfo(int nIndex, CDaoTableDefInfo& info, DWORD dwInfoOptions = AFX_DAO_PRIMARY_INFO);
     void DeleteTableDef(LPCTSTR lpszName);
 
+    // The engine's check of the whole file: the empty text when it is sound,
+    // else what the engine found (its own words). The quick check leaves out the
+    // comparison of each index with its table. A damaged file may also raise.
+    CString CheckIntegrity(BOOL bQuick = FALSE);
+
     // Seconds to wait for another workstation's lock before failing.
     void SetQueryTimeout(short nSeconds);
     short GetQueryTimeout() const { return m_nQueryTimeout; }

@@ -13,11 +13,16 @@
 //     locked by it only once a statement inside it uses that file (the
 //     connection begins lazily). Each file commits on its own: there is no
 //     commit across files.
+//  4. What must wait for the user (a message) while a transaction is open is
+//     handed to RunAfterTransaction: it runs once the outermost transaction
+//     has ended, committed or rolled back, so that no other workstation waits
+//     for the user (PromptGuard.h).
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/dao/DaoTypes.h"
 
+#include <functional>
 #include <vector>
 
 class CDaoDatabase;
@@ -39,6 +44,12 @@ public:
     void Rollback();
     // Whether a transaction of this workspace is open (at any depth).
     bool IsInTransaction() const { return m_depth > 0; }
+    // Runs the action at once when no transaction is open, else when the
+    // outermost one ends, after its commit or rollback; actions run in the
+    // order given (note 4).
+    void RunAfterTransaction(std::function<void()> action);
+    // Whether any database file's write lock is held by this process.
+    static bool IsAnyWriteLockHeld();
 
     // Writes a compacted copy of the source file (which nobody may have open) to
     // the destination (which must not exist); the copy keeps the source's password.
@@ -51,6 +62,9 @@ private:
     void Detach(CDaoDatabase* db);
     // The connections of the open databases, each once.
     std::vector<vx::dao::DbConnection*> Connections() const;
+    // Runs the actions waiting for the end of the transaction.
+    void RunPendingActions();
     std::vector<CDaoDatabase*> m_databases;
+    std::vector<std::function<void()>> m_after;
     int m_depth = 0;
 };

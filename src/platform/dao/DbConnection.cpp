@@ -89,8 +89,14 @@
 //     each into the connection's cache again at every query. Files on a
 //     network file system are read as before: a map cannot follow another
 //     machine's writes.
+//
+// 13. A write lock held is known. The process counts the connections whose
+//     engine holds a write transaction (BEGIN IMMEDIATE up to its commit or
+//     rollback), and tells the base layer's prompt guard (PromptGuard.h):
+//     no prompt may wait for the user while the count is above 0.
 #include "platform/dao/DbConnection.h"
 
+#include "platform/base/PromptGuard.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/SqliteDialect.h"
 
@@ -101,6 +107,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 
@@ -109,6 +116,9 @@ namespace {
 
 // Note 12: how much of a local file a connection reads through a memory map.
 constexpr const char* kMemoryMapPragma = "PRAGMA mmap_size=2147483648";
+
+// Note 13: the connections holding a write transaction.
+std::atomic<int> g_writeTransactions{0};
 
 std::string UpperAscii(std::string_view s) {
     std::string r(s);
@@ -397,7 +407,22 @@ std::unique_ptr<DbConnection> DbConnection::CreateInMemory() {
     return c;
 }
 
+bool DbConnection::AnyWriteTransactionOpen() { return g_writeTransactions.load() > 0; }
+
+void DbConnection::NoteWriteTransaction(bool holds) {
+    if (holds == m_counted) return;
+    m_counted = holds;
+    if (holds) {
+        static const bool registered = (vx::SetWriteLockProbe(&DbConnection::AnyWriteTransactionOpen), true);
+        (void)registered;
+        g_writeTransactions.fetch_add(1);
+    } else {
+        g_writeTransactions.fetch_sub(1);
+    }
+}
+
 DbConnection::~DbConnection() {
+    NoteWriteTransaction(false);
     for (DbCursor* cursor : m_cursors) cursor->Detach();
     m_cursors.clear();
     for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
@@ -636,6 +661,7 @@ void DbConnection::EnsureTransaction() {
     while (m_opened < m_depth) {
         if (m_opened == 0) {
             ExecRaw(m_readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
+            NoteWriteTransaction(!m_readOnly);
             RefreshSchemaVersion();  // what others changed before the transaction began
         } else {
             ExecRaw("SAVEPOINT vx_t" + std::to_string(m_opened));
@@ -766,6 +792,7 @@ void DbConnection::CommitTrans() {
         if (m_depth == 1) ExecRaw("COMMIT");
         else ExecRaw("RELEASE vx_t" + std::to_string(m_depth - 1));
         --m_opened;
+        if (m_opened == 0) NoteWriteTransaction(false);
     }
     --m_depth;
 }
@@ -778,6 +805,7 @@ void DbConnection::Rollback() {
         --m_opened;
         --m_depth;
         if (m_opened == 0) {
+            NoteWriteTransaction(false);
             ExecRaw("ROLLBACK");
         } else {
             std::string sp = "vx_t" + std::to_string(m_opened);
@@ -787,6 +815,28 @@ void DbConnection::Rollback() {
         return;
     }
     --m_depth;
+}
+
+std::string DbConnection::CheckIntegrity(bool quick) {
+    DrainCursors();
+    sqlite3_stmt* st = nullptr;
+    const char* sql = quick ? "PRAGMA quick_check(20)" : "PRAGMA integrity_check(20)";
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    std::string found;
+    if (rc == SQLITE_OK) rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        const std::string line = text ? reinterpret_cast<const char*>(text) : "";
+        if (line == "ok") continue;
+        if (!found.empty()) found += "\n";
+        found += line;
+    }
+    if (rc != SQLITE_DONE) {
+        if (!found.empty()) found += "\n";
+        found += sqlite3_errmsg(m_db);
+    }
+    sqlite3_finalize(st);
+    return found;
 }
 
 void DbConnection::Checkpoint() {

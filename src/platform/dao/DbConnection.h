@@ -62,6 +62,8 @@ public:
     void CommitTrans();
     void Rollback();
     int TransactionDepth() const { return m_depth; }
+    // Whether any connection of the process holds a write transaction (note 13).
+    static bool AnyWriteTransactionOpen();
 
     // Raises 3031 unless `password` opens the file (null: none given).
     void CheckPassword(const std::string* password);
@@ -73,6 +75,11 @@ public:
     const TableInfo* FindTable(std::string_view name) override;
     // The table as the file has it now (FindTable answers from what this connection last saw).
     const TableInfo* DescribeTable(std::string_view name);
+
+    // The engine's integrity check (quick: without the indexes' contents);
+    // empty when the file is sound, else the findings, one a line. An engine
+    // error of the check itself (a file too damaged to read) is a finding too.
+    std::string CheckIntegrity(bool quick);
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -110,6 +117,8 @@ private:
     // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.
     void EnsureTransaction();
     void RequireWritable() const;
+    // Counts this connection in or out of the open write transactions (note 13).
+    void NoteWriteTransaction(bool holds);
     // The statement of a translation, idle or prepared now; `names`, when given, receives the
     // column names kept with an idle one (null when there are none yet).
     sqlite3_stmt* TakeStatement(const Translation& tr, DbColumnNames* names = nullptr);
@@ -129,6 +138,7 @@ private:
     int m_busyTimeoutMs = 0;
     int m_depth = 0;   // transaction levels begun
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
+    bool m_counted = false;  // counted among the open write transactions
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
     // Prepared statements not in use, by the serial of their translation (stmt null: its

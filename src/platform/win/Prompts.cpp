@@ -29,6 +29,7 @@
 #include "platform/base/Exception.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
+#include "platform/base/PromptGuard.h"
 #include "platform/base/SysColor.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
@@ -312,7 +313,11 @@ PromptHook& QtPromptHook() {
     return hook;
 }
 
-PromptHook& GetPromptHook() { return g_hook ? *g_hook : QtPromptHook(); }
+PromptHook& GetPromptHook() {
+    // Every prompt reaches the user through here (PromptGuard.h).
+    vx::NotePrompt("prompt");
+    return g_hook ? *g_hook : QtPromptHook();
+}
 
 void InstallLogicLayerPorts() {
     vx::SetMessageBoxHandler([](const CString& text, UINT type) { return AfxMessageBox(text, type); });

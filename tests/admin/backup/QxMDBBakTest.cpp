@@ -19,6 +19,8 @@
 #include "platform/base/MessageBoxPort.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -398,6 +400,52 @@ TEST_F(QxMDBBakTest, AFailingRowAsksAndGoesOnOnYes) {
     EXPECT_EQ(g_asked[0].text.Find("Insert Into T(A,C) Values(1,'xxx"), 19);
     EXPECT_EQ(QueryLong(&db, "Select Count(*) From T"), 1);
     EXPECT_EQ(QueryText(&db, "Select Max(C) From T"), "ok");
+}
+
+// Rows of a marker text in a table of their own, filling several pages.
+void FillPages(CDaoDatabase* db) {
+    db->Execute("CREATE TABLE X(C CHAR(40))");
+    CDaoTransaction transaction(db);
+    for (int i = 0; i < 400; ++i) db->Execute(FormatString("INSERT INTO X(C) VALUES('坏页第%d行')", i));
+    transaction.Commit();
+}
+
+TEST_F(QxMDBBakTest, ADamagedFileGivesNoSetAndADamagedRebuildReplacesNothing) {
+    const CString set = MakeSet();
+    FillPages(&db);
+    db.Close();
+    ASSERT_GT(vxtest::FlipBitsInDataPages(vx::NativePath(path), u8"坏页"), 0);
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    CQxMDBBak backup(&db, facts);
+    EXPECT_FALSE(backup.Backup(folder + "/damaged.bak"));
+    EXPECT_FALSE(vx::FileExists(folder + "/damaged.bak"));
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].text, DamagedDatabaseMessage(path, "备份"));
+    EXPECT_EQ(g_asked[0].type, UINT(vx::kMbIconError));
+
+    // A sound year file again; the rebuild of a restore is damaged under it.
+    db.Close();
+    ASSERT_TRUE(DaoDeleteDatabaseFile(path));
+    ASSERT_TRUE(CreateDatabase(&db, path));
+    CreateTables(&db);
+    db.Execute("INSERT INTO SYSTAB(NA,KJ,AN,PY,MM,JT,T1,T13) VALUES('乙公司','','A01',2006,0,'','','')");
+    const CString work = RestoreWorkFileOf(path);
+    facts.createYearTables = [&](CDaoDatabase* rebuilt) {
+        CreateTables(rebuilt);
+        FillPages(rebuilt);
+        rebuilt->Close();
+        ASSERT_GT(vxtest::FlipBitsInDataPages(vx::NativePath(work), u8"坏页"), 0);
+        ASSERT_TRUE(OpenDatabase(rebuilt, work));
+    };
+    g_asked.clear();
+    CQxMDBBak restore(&db, facts);
+    EXPECT_FALSE(restore.Restore(set, CQxMDBBak::kRestoreAnySource));
+    EXPECT_FALSE(restore.Touched());
+    ASSERT_FALSE(g_asked.empty());
+    EXPECT_EQ(g_asked.back().text, DamagedDatabaseMessage(work, "恢复"));
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(QueryText(&db, "Select Max(NA) From SYSTAB"), "乙公司");
+    EXPECT_FALSE(vx::FileExists(work));
 }
 
 TEST_F(QxMDBBakTest, CountsBeyondTheFileAreRejectedBeforeAnyAllocation) {

@@ -177,9 +177,14 @@ TEST_F(QxDataChange, AFailedMergeKeepsTheParentRow) {
     Put("102-01", "子");
     Use("102-01");
     // The merged record is refused by the subclass's check.
+    // Its message comes only when the caller asked for messages, after the rollback.
     CRefusesParent child("102-01", "");
+    messages.Reset();
     EXPECT_FALSE(child.Remove(&db, false));
-    EXPECT_EQ(messages.Last(), CString("代码 ：“102”不合适！"));  // the merge always shows its messages
+    EXPECT_EQ(MessageLog::Texts(), std::vector<CString>{});
+    CRefusesParent again("102-01", "");
+    EXPECT_FALSE(again.Remove(&db, true));
+    EXPECT_EQ(MessageLog::Texts(), std::vector<CString>{"代码 ：“102”不合适！"});
     EXPECT_EQ(Codes(), CString("102:1 102-01:2"));
     EXPECT_EQ(QueryText(&db, "Select Rtrim(NA) From ACC Where KNO='102'"), CString("父"));
 }

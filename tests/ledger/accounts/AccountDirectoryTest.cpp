@@ -2,6 +2,12 @@
 // proposed codes, move and copy with the item groups of a copy, the
 // inventory parameters and the batch change.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/base/PromptGuard.h"
+#include "platform/dao/DaoDatabase.h"
 
 #include "core/db/QxDataArray.h"
 #include "ledger/accounts/AccountDirectory.h"
@@ -69,6 +75,66 @@ TEST_F(AccountDirectoryTest, ACopyAsASiblingPrefixLeavesTheLongerSiblingAlone) {
     ASSERT_TRUE(MoveOrCopyAccount(1, &db, &db, "6601-1", moved, true));
     EXPECT_EQ(Groups("1403-1-1"), CString("11"));
     EXPECT_EQ(Count(db, "Select Count(*) From Subt Where KNO Like '6601-*'"), 0);
+}
+
+// The first workstation's move is refused (the target code exists) and the
+// user reads why; meanwhile a second workstation saves into the same file.
+// The message waits until the move's transaction has ended, so the save does
+// not meet the first workstation's write lock.
+TEST_F(AccountDirectoryTest, ASecondWorkstationSavesWhileARefusedMoveIsShown) {
+    Add("1403-1", "0", "0");
+    db.Close();
+    static int shown[2], release[2];
+    ASSERT_EQ(pipe(shown), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        vx::SetPromptCheck(nullptr);
+        vx::SetMessageBoxHandler([](const CString&, UINT) {
+            char c = 'm';
+            if (write(shown[1], &c, 1) != 1 || read(release[0], &c, 1) != 1) _exit(4);
+            return vx::kIdOk;
+        });
+        int result = 3;
+        try {
+            CDaoWorkspace workspace;
+            CDaoDatabase own(&workspace);
+            own.Open(path.c_str());
+            CString target = "1403-1";
+            result = MoveOrCopyAccount(1, &own, &own, "6601-1", target, true) ? 1 : 0;
+            own.Close();
+        } catch (...) {
+        }
+        _exit(result);
+    }
+    pollfd wait{shown[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 20000), 1) << "the refusal was never shown";
+    char c = 0;
+    ASSERT_EQ(read(shown[0], &c, 1), 1);
+    CString failure;
+    {
+        CDaoWorkspace workspace;
+        CDaoDatabase second(&workspace);
+        second.Open(path.c_str());
+        second.SetQueryTimeout(1);
+        try {
+            second.Execute("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,K2,K3,K4) "
+                           "Values('1002','银行存款',1,'0','0','','0',0,0,'','','','','')");
+        } catch (const CDaoException& e) {
+            failure = e.GetDescription();
+        }
+        second.Close();
+    }
+    c = 'r';
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(failure.IsEmpty()) << failure;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // the move refused
+    for (int fd : {shown[0], shown[1], release[0], release[1]}) close(fd);
+    db.Open(path.c_str());
+    EXPECT_EQ(Count(db, "Select Count(*) From Subt Where KNO='1002' Or KNO Like '6601-1*'"), 3);
 }
 
 TEST_F(AccountDirectoryTest, InventoryParametersCountOneWhenMissing) {

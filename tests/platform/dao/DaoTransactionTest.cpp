@@ -1,12 +1,17 @@
 // The transaction guard: rollback unless committed, nesting as a savepoint.
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoRecordset.h"
+#include "platform/base/MessageBoxPort.h"
+#include "platform/base/PromptGuard.h"
+#include "support/DamagedFile.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +79,72 @@ TEST_F(DaoTransactionTest, AnExplicitRollbackEndsTheGuard) {
     EXPECT_FALSE(t.IsOpen());
     t.Commit();  // nothing left to commit
     EXPECT_EQ(Keys(db), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The prompt guard of every test binary: a message shown while this process
+// holds a write lock fails the test; the workspace runs what waits for the end
+// of its transaction after the outermost commit or rollback, in order.
+TEST_F(DaoTransactionTest, NoPromptWhileAWriteLockIsHeldAndMessagesWaitForTheEnd) {
+    std::vector<int> ran;
+    for (const bool commit : {true, false}) {
+        ran.clear();
+        {
+            CDaoTransaction outer(&db);
+            EXPECT_FALSE(vx::IsWriteLockHeld());  // begun lazily: nothing locked yet
+            db.Execute("Insert Into T(K) Values(1)");
+            EXPECT_TRUE(vx::IsWriteLockHeld());
+            EXPECT_NONFATAL_FAILURE(vx::ShowMessageBox("已保存"), "shown while a write transaction was open");
+            db.m_pWorkspace->RunAfterTransaction([&] { ran.push_back(1); });
+            {
+                CDaoTransaction inner(&db);
+                db.m_pWorkspace->RunAfterTransaction([&] { ran.push_back(2); });
+                inner.Commit();
+            }
+            EXPECT_TRUE(ran.empty());
+            if (commit) outer.Commit();
+        }
+        EXPECT_FALSE(vx::IsWriteLockHeld());
+        EXPECT_EQ(ran, (std::vector<int>{1, 2})) << commit;
+    }
+    db.m_pWorkspace->RunAfterTransaction([&] { ran.push_back(3); });
+    EXPECT_EQ(ran.back(), 3);
+    // A read-only file holds no write lock inside a transaction.
+    db.Close();
+    CDaoDatabase reader;
+    reader.Open(dir.file("t.mdb").c_str(), FALSE, TRUE);
+    {
+        CDaoTransaction transaction(&reader);
+        EXPECT_EQ(Keys(reader), "1 ");
+        EXPECT_FALSE(vx::IsWriteLockHeld());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Bits flipped in pages that hold rows: the file still opens, and both checks
+// of the engine find the damage; a sound file passes both.
+TEST_F(DaoTransactionTest, TheIntegrityChecksFindFlippedBitsInDataPages) {
+    {
+        CDaoTransaction transaction(&db);
+        for (int i = 0; i < 500; ++i) db.Execute(("Insert Into T(K) Values(" + std::to_string(70000 + i) + ")").c_str());
+        db.Execute("Create Table M(C CHAR(40))");
+        for (int i = 0; i < 300; ++i) db.Execute(("Insert Into M(C) Values('marker-" + std::to_string(i) + "')").c_str());
+        transaction.Commit();
+    }
+    EXPECT_EQ(db.CheckIntegrity(FALSE), CString());
+    EXPECT_EQ(db.CheckIntegrity(TRUE), CString());
+    const std::string path = dir.file("t.mdb");
+    db.Close();
+    ASSERT_EQ(vxtest::FlipBitsInDataPages(path, "marker-", 3), 3);
+    db.Open(path.c_str());
+    EXPECT_NE(db.CheckIntegrity(TRUE), CString());
+    EXPECT_NE(db.CheckIntegrity(FALSE), CString());
 }
 
 }  // namespace

@@ -216,6 +216,16 @@ void COpeningBalanceDlg::OnEnterAmount() {
     if (price > 1e-7) SetDlgItemText(IDC_OB_AMOUNT, PlainEntryNumber(price * FieldValue(IDC_OB_QUANTITY), 2, 2));
 }
 
+namespace {
+
+// Shown once the transaction has ended: a message box must not hold the
+// year file's write lock while the user reads it.
+void TellAfterTransaction(CDaoDatabase* pDatabase, const CString& text) {
+    pDatabase->m_pWorkspace->RunAfterTransaction([text] { AfxMessageBox(text); });
+}
+
+}  // namespace
+
 BOOL COpeningBalanceDlg::Refuse(const char* text, unsigned id) {
     AfxMessageBox(text, MB_OK);
     GotoDlgCtrl(GetDlgItem(static_cast<int>(id)));
@@ -262,7 +272,7 @@ BOOL COpeningBalanceDlg::CanCloseOK() {
             m_bResult = TRUE;
             if (IsBalanceEditable() && std::fabs(amount) > 0.0001) {
                 if (balance.Write(full, direction, 0, amount, m_pDatabase) == 0)
-                    AfxMessageBox("请先设置业务月，否则不能保存期初余额。");
+                    TellAfterTransaction(m_pDatabase, "请先设置业务月，否则不能保存期初余额。");
                 else
                     COperationLog(LogModule(), 1, "录入科目" + m_strName + "(" + full + ")的期初余额：" + amountText);
             }
@@ -271,7 +281,7 @@ BOOL COpeningBalanceDlg::CanCloseOK() {
             CZwSubt stored(m_nLedger);
             stored.KNO() = m_strGivenCode;
             if (stored.Load(m_pDatabase, kQxWhereRecord, false) < 1) {
-                AfxMessageBox("源对象“" + m_strGivenCode + "”已不存在，不能修改！");
+                TellAfterTransaction(m_pDatabase, "源对象“" + m_strGivenCode + "”已不存在，不能修改！");
                 return FALSE;
             }
             const bool renamed = full != stored.KNO() || m_strName != stored.NA();
@@ -289,7 +299,7 @@ BOOL COpeningBalanceDlg::CanCloseOK() {
             m_bResult = !renamed && balanceSame;
             if (m_bEditBalance && IsBalanceEditable()) {
                 if (balance.Write(full, direction, quantity, amount, m_pDatabase) == 0)
-                    AfxMessageBox("请先设置业务月，否则不能保存期初余额。");
+                    TellAfterTransaction(m_pDatabase, "请先设置业务月，否则不能保存期初余额。");
                 else
                     COperationLog(LogModule(), 1, "将(" + full + ")的期初余额修改成：" + amountText);
             }

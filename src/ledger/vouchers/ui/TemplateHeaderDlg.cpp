@@ -81,7 +81,10 @@ BOOL CTemplateHeaderDlg::Refuse(const char* text, UINT nIcon, BOOL bCaption, int
 BOOL CTemplateHeaderDlg::Store(const CEntryTemplate& record) {
     CDaoTransaction transaction(m_pDatabase);
     const bool stored = m_bAdd ? InsertTemplate(record, m_pDatabase) : UpdateTemplate(m_strOldNumber, record, m_pDatabase);
-    if (!stored) return Refuse("模板序号已存在，请重输!", MB_ICONWARNING, TRUE, vxres::IDC_THEAD_NUMBER);
+    if (!stored) {
+        transaction.Rollback();  // the refusal waits for the user without the file's write lock
+        return Refuse("模板序号已存在，请重输!", MB_ICONWARNING, TRUE, vxres::IDC_THEAD_NUMBER);
+    }
     if (m_extraWrite && !m_extraWrite(record)) return FALSE;
     transaction.Commit();
     return TRUE;
