@@ -135,11 +135,12 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     Close();
     if (nOpenType == AFX_DAO_USE_DEFAULT_TYPE) nOpenType = m_nDefaultType;
     if (nOpenType != dbOpenTable && nOpenType != dbOpenDynaset && nOpenType != dbOpenSnapshot)
-        vx::dao::ThrowDaoError(kJetInvalidArgument, "Invalid argument.");
-    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+        vx::dao::ThrowDaoError(kJetInvalidArgument);
+    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid);
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     CString sql = (lpszSQL && *lpszSQL) ? CString(lpszSQL) : GetDefaultSQL();
-    std::string text = Utf8(sql);
+    const std::string_view gbk(sql.GetString(), static_cast<size_t>(sql.GetLength()));
+    std::string text = vx::dao::IsAsciiText(gbk.data(), gbk.size()) ? std::string(gbk) : vx::dao::StatementToUtf8(gbk);
     const std::string_view whole(text);
     size_t b = whole.find_first_not_of(" \t\r\n");
     size_t e = whole.find_last_not_of(" \t\r\n;");
@@ -197,12 +198,12 @@ bool CDaoRecordset::GoTo(long index) {
 }
 
 void CDaoRecordset::RequireCurrent() const {
-    if (!m_cursor) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+    if (!m_cursor) vx::dao::ThrowDaoError(kJetObjectInvalid);
 }
 
 void CDaoRecordset::MoveNext() {
     RequireCurrent();
-    if (m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (GoTo(m_position + 1)) {
         m_bBOF = FALSE;
     } else {
@@ -213,7 +214,7 @@ void CDaoRecordset::MoveNext() {
 
 void CDaoRecordset::MoveFirst() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (m_position == 0 && !m_bEOF && !m_bBOF) return;  // already there
     if (!GoTo(0)) {
         m_bEOF = m_bBOF = TRUE;
@@ -224,7 +225,7 @@ void CDaoRecordset::MoveFirst() {
 
 void CDaoRecordset::MovePrev() {
     RequireCurrent();
-    if (m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     long target = m_position - 1;
     if (target < 0) {
         m_bBOF = TRUE;
@@ -236,7 +237,7 @@ void CDaoRecordset::MovePrev() {
 
 void CDaoRecordset::MoveLast() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     m_cursor->FetchAll();
     long last = m_cursor->KnownRows() - 1;
     if (last < 0 || !GoTo(last)) return;
@@ -249,7 +250,7 @@ short CDaoRecordset::GetFieldCount() const { return m_cursor ? static_cast<short
 
 CString CDaoRecordset::GetFieldName(int nIndex) const {
     if (!m_cursor || nIndex < 0 || nIndex >= m_cursor->ColumnCount())
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     return Gbk(m_cursor->ColumnName(nIndex));
 }
 
@@ -263,9 +264,9 @@ int CDaoRecordset::FindField(LPCTSTR lpszName) const {
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
     RequireCurrent();
-    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (nIndex < 0 || nIndex >= static_cast<int>(m_row.size()))
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     const vx::dao::DbValue& v = m_row[nIndex];
     CDaoFieldValue out;
     switch (v.kind) {
@@ -292,7 +293,7 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
     int i = FindField(lpszName);
-    if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+    if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, Utf8(lpszName));
     return GetFieldValue(i);
 }
 
@@ -315,7 +316,7 @@ void CDaoRecordset::Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
         i = m_bindMemo[field].column;
     } else {
         i = FindField(lpszName);
-        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, Utf8(lpszName));
         m_bindMemo.resize(field);
         m_bindMemo.push_back({name, i});
     }
@@ -343,7 +344,7 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
         if (v->kind == vx::dao::DbValue::Text && !vx::dao::ParseNumberText(v->text, d)) break;
         long long n = 0;
         if (!vx::dao::RoundToWhole(d, vx::dao::kLongMin, vx::dao::kLongMax, n))
-            vx::dao::ThrowDaoError(kJetOverflow, std::string("Overflow (") + Utf8(lpszName) + ")");
+            vx::dao::ThrowDaoError(kJetOverflow, Utf8(lpszName));
         value = static_cast<LONG>(n);
         break;
     }

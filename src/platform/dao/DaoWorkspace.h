@@ -12,7 +12,9 @@
 //  3. A transaction covers every open database of the workspace; a file is
 //     locked by it only once a statement inside it uses that file (the
 //     connection begins lazily). Each file commits on its own: there is no
-//     commit across files.
+//     commit across files. A database opened while the transaction is open
+//     joins it at the workspace's depth, as DAO's do: its writes commit or
+//     roll back with the others.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -49,6 +51,8 @@ private:
     friend class CDaoDatabase;
     void Attach(CDaoDatabase* db);
     void Detach(CDaoDatabase* db);
+    // A connection opened while a transaction is open takes the workspace's levels (note 3).
+    void Join(vx::dao::DbConnection& conn);
     // The connections of the open databases, each once.
     std::vector<vx::dao::DbConnection*> Connections() const;
     std::vector<CDaoDatabase*> m_databases;
