@@ -1,12 +1,15 @@
 // Reads arbitrary bytes as a registry store file, walks every key and value,
-// and writes a value back (which rewrites the file): nothing may crash.
-#include <unistd.h>
-
+// and writes a value back (which rewrites the file): nothing may crash. The
+// store lives in a private folder under the system's temporary folder (TMPDIR),
+// removed with everything the store left in it when the fuzzer exits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "platform/base/FileSystem.h"
 #include "platform/base/RegistryStore.h"
 
 namespace {
@@ -27,10 +30,28 @@ void Walk(HKEY key, int depth) {
     }
 }
 
+std::string g_folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
+}
+
+const std::string& StoreFile() {
+    static const std::string file = [] {
+        const CString folder = vx::MakePrivateTempFolder("vexlor-fuzz-registry");
+        if (folder.IsEmpty()) std::abort();
+        g_folder = vx::NativePath(folder);
+        std::atexit(&RemoveFolder);
+        return g_folder + "/store.txt";
+    }();
+    return file;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string file = "/tmp/vexlor-fuzz-registry-" + std::to_string(::getpid()) + ".txt";
+    const std::string& file = StoreFile();
     vx::reg::SetStoreFile(file);
     if (FILE* f = std::fopen(file.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

@@ -605,6 +605,9 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
     case '*': r = x * y; break;
     case '/': r = x / y; break;
     case '%': {
+        // The remainder is of 32-bit ints: an operand beyond their range (10^300) is no
+        // number for it, rather than the int minimum that truncation would give.
+        if (!FitsInt32(x) || !FitsInt32(y)) return Fail(kCalcErrNumber);
         long long a = TruncToInt32(x);
         long long b = TruncToInt32(y);
         r = static_cast<double>(b == 0 ? 0 : a % b);
@@ -615,6 +618,8 @@ bool CCaculate::Combine(Value& left, const Value& right, std::string_view op) {
     left.text = FormatPlainNumber(r).str();
     return true;
 }
+
+bool CCaculate::FitsInt32(double x) { return x > -2147483649.0 && x < 2147483648.0; }
 
 int CCaculate::TruncToInt32(double x) {
     // Values outside the int range (and NaN) give the int minimum, as the

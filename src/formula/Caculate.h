@@ -37,6 +37,9 @@
 //  5. EvaluateNumber leaves 0 after a failure; an unclosed quote found by the
 //     script features empties the error context, so a message never names a
 //     token of an earlier formula.
+//  6. "%" works on 32-bit ints: an operand beyond their range (10^300%7) is
+//     kCalcErrNumber, never the remainder of a truncated int minimum. A result
+//     that is no finite number (an overflowing power) stays the empty text.
 //
 // Single-threaded; an evaluator serves one evaluation at a time.
 
@@ -59,7 +62,7 @@ enum : int {
 enum CaculateError : int {
     kCalcErrBracket = -1,            // unbalanced brackets, nesting beyond the limit
     kCalcErrDivideByZero = -2,       // a divisor below 1e-7 ("/") or 1.0000001 ("%")
-    kCalcErrNumber = -3,             // a formula, value, width or decimals beyond the limits
+    kCalcErrNumber = -3,             // a formula, value, width or decimals beyond the limits; "%" beyond ints
     kCalcErrNameChar = -4,           // a name byte other than an ASCII letter, digit or "_"
     kCalcErrNoClosingBracket = -5,   // a function call still open at the end
     kCalcErrUnknownVariable = -6,    // GetVariable does not know the name
@@ -167,6 +170,7 @@ public:
     static int ReadInt(std::string_view text);        // as "%d": 0 when no number starts the text
     static CString FormatFixed6(double value);        // "%lf"
     static int TruncToInt32(double value);            // toward zero; out of range gives the int minimum
+    static bool FitsInt32(double value);              // truncates toward zero into an int (not NaN)
     static bool IsBlankText(std::string_view text);   // blank, tab, CR, LF only (or empty)
 
     // Public configuration, set by owners.

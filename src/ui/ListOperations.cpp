@@ -58,6 +58,13 @@ int ReadListClipboard(CWnd* pOwner, UINT nFormat, CStringArray& texts, BOOL* pbC
         texts.Add(rest.Left(at));
         rest = rest.Mid(at + 1);
     }
+    // A damaged character could not be stored: nothing is pasted, and the line is named
+    // (the first line of the clipboard's text is the source's path).
+    if (const int damaged = FindDamagedTextLine(texts)) {
+        texts.RemoveAll();
+        AfxMessageBox(DamagedTextLineMessage(damaged + 1, "粘贴"), MB_ICONEXCLAMATION);
+        return 0;
+    }
     if (cut && OpenClipboard(pOwner)) {
         EmptyClipboard();
         CloseClipboard();

@@ -110,4 +110,25 @@ TEST(CaculateRobustness, ModRemainderAtTheIntLimits) {
     EXPECT_EQ(result, CString(""));
     ASSERT_TRUE(calc.Evaluate("2147483647 % 2", result, type));
     EXPECT_EQ(result, CString("1"));
+    // An operand beyond the int range is a number error, not the remainder of the int minimum.
+    struct Case {
+        const char* formula;
+        int code;  // 0: the result below
+        const char* result;
+    };
+    const Case cases[] = {
+        {"10^300%7", kCalcErrNumber, ""},  // gave -2
+        {"7%10^300", kCalcErrNumber, ""},
+        {"-2147483649%7", kCalcErrNumber, ""},
+        {"10^400", 0, ""},    // an overflowing power alone stays the empty text
+        {"10^400%7", 0, ""},  // and reads as 0
+        {"-2147483648.9%7", 0, "-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const bool ok = calc.Evaluate(c.formula, result, type);
+        EXPECT_EQ(ok, c.code == 0);
+        if (ok) EXPECT_EQ(result, CString(c.result));
+        else EXPECT_EQ(calc.GetErrorCode(), c.code);
+    }
 }

@@ -407,3 +407,17 @@ int TakeTextRun(CString& text, int& limit) {
     text = run;
     return consumed;
 }
+
+int FindDamagedTextLine(const CStringArray& lines) {
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CString& line = lines[i];
+        if (!vx::IsValidGbk(std::string_view(line.GetString(), static_cast<size_t>(line.GetLength()))))
+            return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+CString DamagedTextLineMessage(int lineNumber, const CString& what) {
+    return "第 " + CString(std::to_string(lineNumber).c_str()) + " 行有残缺的汉字编码（不是代码页 936 的字节），不能" + what +
+           "！";
+}

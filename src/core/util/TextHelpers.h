@@ -12,6 +12,7 @@
 
 #include "platform/base/Gdi.h"
 #include "platform/base/String.h"
+#include "platform/base/StringArray.h"
 
 // Font escape codes inside cell texts: ESC, a code letter and, for the face,
 // size and colour codes, an argument closed by kFontCodeEnd.
@@ -107,6 +108,13 @@ bool AnsiToWide(const char* text, char16_t* out, int bufferSize, int codePage = 
 // Converts a zero-terminated UTF-16 text into `out` (bufferSize bytes,
 // terminator included). The bytes written, terminator included; 0 on failure.
 int WideToAnsi(const char16_t* text, char* out, int bufferSize, int codePage = kAnsiCodePage);
+
+// The number (from 1) of the first line holding a byte that starts no code page
+// 936 character (a lone lead byte of a damaged text), 0 when every line is whole.
+// Such a text is refused by the database, so imports and pastes check their lines first.
+int FindDamagedTextLine(const CStringArray& lines);
+// The refusal of such a text, naming the line: "第 n 行有残缺的汉字编码，不能……".
+CString DamagedTextLineMessage(int lineNumber, const CString& what);
 
 // The computer name (empty when it cannot be read).
 CString GetLocalComputerName();

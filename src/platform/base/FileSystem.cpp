@@ -11,12 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/base/CodePage.h"
 
 namespace {
 
-std::atomic<vx::DatabaseFileCopier> g_databaseFileCopier{nullptr};
+// The database layer's file operations (null until it installs them).
+std::atomic<bool (*)(const char*, const char*)> g_databaseCopy{nullptr};
+std::atomic<bool (*)(const char*, const char*)> g_databaseMove{nullptr};
+std::atomic<bool (*)(const char*)> g_databaseRemove{nullptr};
 
 thread_local DWORD t_lastError = 0;
 
@@ -185,9 +189,9 @@ BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) 
         if (!(s2.st_mode & S_IWUSR)) return FailWith(ERROR_ACCESS_DENIED);  // a read-only target stays
         if (InUse(dst)) return FailWith(ERROR_SHARING_VIOLATION);
     }
-    // The copier and the header test take the program's own (code page 936) names.
-    if (vx::DatabaseFileCopier copier = g_databaseFileCopier.load(); copier && vx::IsDatabaseFile(existingFile)) {
-        if (!copier(existingFile, newFile)) return FailWith(ERROR_SHARING_VIOLATION);
+    // The database layer and the header test take the program's own (code page 936) names.
+    if (auto copy = g_databaseCopy.load(); copy && vx::IsDatabaseFile(existingFile)) {
+        if (!copy(existingFile, newFile)) return FailWith(ERROR_SHARING_VIOLATION);
         return Succeed();
     }
     int err = 0;
@@ -195,7 +199,29 @@ BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists) 
     return Succeed();
 }
 
-void vx::SetDatabaseFileCopier(DatabaseFileCopier copier) { g_databaseFileCopier.store(copier); }
+const char* const vx::kDatabaseSideFiles[3] = {"-wal", "-shm", "-journal"};
+
+bool vx::MoveDatabaseFileByName(const std::string& src, const std::string& dst) {
+    std::vector<std::string> moved;
+    auto undo = [&](int err) {
+        for (const std::string& side : moved) ::rename((dst + side).c_str(), (src + side).c_str());
+        return Fail(err) != FALSE;
+    };
+    struct stat st {};
+    for (const char* side : kDatabaseSideFiles) {
+        if (::lstat((src + side).c_str(), &st) != 0) continue;
+        if (::rename((src + side).c_str(), (dst + side).c_str()) != 0) return undo(errno);
+        moved.emplace_back(side);
+    }
+    if (::rename(src.c_str(), dst.c_str()) != 0) return undo(errno);
+    return Succeed() != FALSE;
+}
+
+void vx::SetDatabaseFileOperations(const DatabaseFileOperations& operations) {
+    g_databaseCopy.store(operations.copy);
+    g_databaseMove.store(operations.move);
+    g_databaseRemove.store(operations.remove);
+}
 
 bool vx::IsDatabaseFile(const char* path) {
     static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
@@ -210,10 +236,18 @@ bool vx::IsDatabaseFile(const char* path) {
 BOOL MoveFile(const char* existingFile, const char* newFile) {
     if (!existingFile || !newFile || !*existingFile || !*newFile) return FailWith(ERROR_INVALID_PARAMETER);
     std::string src = vx::NativePath(existingFile), dst = vx::NativePath(newFile);
-    struct stat st {};
+    struct stat st {}, target {};
     if (::lstat(src.c_str(), &st) != 0) return Fail(errno);
-    if (::lstat(dst.c_str(), &st) == 0) return FailWith(ERROR_ALREADY_EXISTS);
+    if (::lstat(dst.c_str(), &target) == 0) return FailWith(ERROR_ALREADY_EXISTS);
     if (S_ISREG(st.st_mode) && InUse(src)) return FailWith(ERROR_SHARING_VIOLATION);
+    if (S_ISREG(st.st_mode) && vx::IsDatabaseFile(existingFile)) {
+        // A database leaves with every committed row, also those only in its log.
+        if (auto move = g_databaseMove.load()) {
+            if (!move(existingFile, newFile)) return FailWith(ERROR_SHARING_VIOLATION);
+            return Succeed();
+        }
+        return vx::MoveDatabaseFileByName(src, dst) ? Succeed() : FALSE;
+    }
     if (::rename(src.c_str(), dst.c_str()) == 0) return Succeed();
     if (errno != EXDEV) return Fail(errno);
     // Another file system: copy, then delete the original.
@@ -235,6 +269,15 @@ BOOL DeleteFile(const char* path) {
     if (S_ISDIR(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
     if (!(st.st_mode & S_IWUSR) && !S_ISLNK(st.st_mode)) return FailWith(ERROR_ACCESS_DENIED);  // read-only
     if (S_ISREG(st.st_mode) && InUse(native)) return FailWith(ERROR_SHARING_VIOLATION);
+    if (S_ISREG(st.st_mode) && vx::IsDatabaseFile(path)) {
+        if (auto remove = g_databaseRemove.load()) {
+            if (!remove(path)) return FailWith(ERROR_SHARING_VIOLATION);
+            return Succeed();
+        }
+        if (::unlink(native.c_str()) != 0) return Fail(errno);
+        for (const char* side : vx::kDatabaseSideFiles) ::unlink((native + side).c_str());
+        return Succeed();
+    }
     if (::unlink(native.c_str()) != 0) return Fail(errno);
     return Succeed();
 }

@@ -37,12 +37,16 @@ BOOL SetFileAttributes(const char* path, DWORD attributes);
 // written beside the target and renamed over it, so the target is never half
 // written; it keeps the source's permissions and last write time.
 // A database file (one that starts with SQLite's header) is copied through the
-// database engine once the database layer has installed its copier, so that
-// the copy holds every committed row, also those still in the file's log.
+// database engine once the database layer has installed its file operations,
+// so that the copy holds every committed row, also those still in the file's log.
 BOOL CopyFile(const char* existingFile, const char* newFile, BOOL failIfExists);
-// Moves or renames a file or folder; fails when the new name exists.
+// Moves or renames a file or folder; fails when the new name exists. A database
+// file never leaves its log behind: it moves through the engine (a copy with
+// every committed row, then the original and its log go), or, without the
+// database layer, together with its log.
 BOOL MoveFile(const char* existingFile, const char* newFile);
-// Deletes a file (never a folder).
+// Deletes a file (never a folder). A database file goes with its log, so that
+// no log is left to be taken for that of a later file of the same name.
 BOOL DeleteFile(const char* path);
 // Creates one folder; fails when it exists or its parent does not.
 BOOL CreateDirectory(const char* path, void* securityAttributes = nullptr);
@@ -75,11 +79,25 @@ bool IsFileInUse(const char* path);
 }  // namespace vx
 
 namespace vx {
-// The database layer's copy of a database file: true when the target holds a
-// consistent copy with every committed row. Installed by the first database
-// object; null copies bytes.
-using DatabaseFileCopier = bool (*)(const char* existingFile, const char* newFile);
-void SetDatabaseFileCopier(DatabaseFileCopier copier);
+// The database layer's operations on database files, installed by the first
+// database object. `copy`: true when the target holds a consistent copy with
+// every committed row. `move`: the same, then the source and its log are gone
+// (the target must not exist). `remove`: the file and its log are gone. Each
+// refuses a file that a database object of any process has open. Until they
+// are installed, copies are of bytes and moves and deletions take the log by name.
+struct DatabaseFileOperations {
+    bool (*copy)(const char* existingFile, const char* newFile) = nullptr;
+    bool (*move)(const char* existingFile, const char* newFile) = nullptr;
+    bool (*remove)(const char* path) = nullptr;
+};
+void SetDatabaseFileOperations(const DatabaseFileOperations& operations);
+// The files the engine keeps beside a database file while it is in use.
+extern const char* const kDatabaseSideFiles[3];  // "-wal", "-shm", "-journal"
+// Moves a database file by name (native paths) with the files beside it, those
+// first, so that its log is never left behind under the old name; on failure
+// whatever moved goes back and GetLastError says why. For files the engine
+// cannot copy, and for programs without the database layer.
+bool MoveDatabaseFileByName(const std::string& nativeSource, const std::string& nativeTarget);
 // True when the file starts with the database engine's file header.
 bool IsDatabaseFile(const char* path);
 }  // namespace vx

@@ -12,10 +12,19 @@
 
 namespace {
 
+// A file name for the system.
 std::string Utf8(LPCTSTR gbk) {
     std::string_view s(gbk ? gbk : "");
     for (unsigned char c : s)
         if (c >= 0x80) return vx::GbkToUtf8(s);
+    return std::string(s);
+}
+
+// A statement: a text with bytes that are no character is refused, not stored with "?".
+std::string StatementUtf8(LPCTSTR gbk) {
+    std::string_view s(gbk ? gbk : "");
+    for (unsigned char c : s)
+        if (c >= 0x80) return vx::dao::StatementToUtf8(s);
     return std::string(s);
 }
 
@@ -44,15 +53,23 @@ bool PasswordOf(const std::string& connect, std::string& password) {
 
 CDaoDatabase::CDaoDatabase(CDaoWorkspace* pWorkspace)
     : m_pWorkspace(pWorkspace ? pWorkspace : &CDaoWorkspace::Default()) {
-    // From the first database object on, plain file copies of database files go through the engine.
-    static const bool copierInstalled = (vx::SetDatabaseFileCopier(&DaoCopyDatabaseFile), true);
-    (void)copierInstalled;
+    // From the first database object on, plain file copies, moves and deletions of
+    // database files go through the engine.
+    static const bool installed = [] {
+        vx::DatabaseFileOperations operations;
+        operations.copy = &DaoCopyDatabaseFile;
+        operations.move = &DaoMoveDatabaseFile;
+        operations.remove = [](const char* path) { return DaoDeleteDatabaseFile(path); };
+        vx::SetDatabaseFileOperations(operations);
+        return true;
+    }();
+    (void)installed;
 }
 
 CDaoDatabase::~CDaoDatabase() { Close(); }
 
 vx::dao::DbConnection& CDaoDatabase::RequireConnection() const {
-    if (!m_conn) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+    if (!m_conn) vx::dao::ThrowDaoError(kJetObjectInvalid);
     return *m_conn;
 }
 
@@ -73,9 +90,11 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
             break;
         }
     }
-    if (!m_conn)
+    if (!m_conn) {
         m_conn = vx::dao::DbConnection::Open(path, bExclusive != FALSE, bReadOnly != FALSE, given ? &password : nullptr,
                                              m_nQueryTimeout * 1000);
+        m_pWorkspace->Join(*m_conn);
+    }
     m_strName = lpszName;
     m_pWorkspace->Attach(this);
 }
@@ -83,6 +102,7 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
 void CDaoDatabase::Create(LPCTSTR lpszName, LPCTSTR lpszLocale, int) {
     if (m_conn) Close();
     m_conn = vx::dao::DbConnection::Create(Utf8(lpszName), lpszLocale ? lpszLocale : "", m_nQueryTimeout * 1000);
+    m_pWorkspace->Join(*m_conn);
     m_strName = lpszName;
     m_pWorkspace->Attach(this);
 }
@@ -108,13 +128,13 @@ void CDaoDatabase::Execute(LPCTSTR lpszSQL, int nOptions) {
     vx::dao::DbConnection& c = RequireConnection();
     c.SetBusyTimeout(m_nQueryTimeout * 1000);  // a connection shared with another object keeps each one's wait
     m_lRecordsAffected = 0;
-    m_lRecordsAffected = static_cast<long>(c.Execute(Utf8(lpszSQL), (nOptions & dbFailOnError) != 0));
+    m_lRecordsAffected = static_cast<long>(c.Execute(StatementUtf8(lpszSQL), (nOptions & dbFailOnError) != 0));
 }
 
 void CDaoDatabase::NewPassword(LPCTSTR lpszOld, LPCTSTR lpszNew) {
     vx::dao::DbConnection& c = RequireConnection();
     if (!c.ChangePassword(lpszOld ? lpszOld : "", lpszNew ? lpszNew : ""))
-        vx::dao::ThrowDaoError(kJetBadPassword, "Not a valid password.");
+        vx::dao::ThrowDaoError(kJetBadPassword);
 }
 
 CString CDaoDatabase::CheckIntegrity(BOOL bQuick) {
@@ -127,7 +147,7 @@ short CDaoDatabase::GetTableDefCount() { return static_cast<short>(RequireConnec
 void CDaoDatabase::GetTableDefInfo(int nIndex, CDaoTableDefInfo& info, DWORD) {
     auto tables = RequireConnection().Tables();
     if (nIndex < 0 || nIndex >= static_cast<int>(tables.size()))
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     const auto& t = tables[nIndex];
     info.m_strName = vx::Utf8ToGbk(t.name).c_str();
     info.m_bUpdatable = !t.system;
@@ -150,6 +170,11 @@ void CDaoWorkspace::Attach(CDaoDatabase* db) {
     for (CDaoDatabase* d : m_databases)
         if (d == db) return;
     m_databases.push_back(db);
+}
+
+void CDaoWorkspace::Join(vx::dao::DbConnection& conn) {
+    // Counted only, as BeginTrans does: the levels open at the connection's first statement.
+    while (conn.TransactionDepth() < m_depth) conn.BeginTrans();
 }
 
 void CDaoWorkspace::Detach(CDaoDatabase* db) {
@@ -179,8 +204,7 @@ void CDaoWorkspace::BeginTrans() {
 
 void CDaoWorkspace::CommitTrans() {
     if (m_depth == 0)
-        vx::dao::ThrowDaoError(kJetNoTransaction,
-                               "You tried to commit or rollback a transaction without first beginning a transaction.");
+        vx::dao::ThrowDaoError(kJetNoTransaction);
     for (vx::dao::DbConnection* c : Connections())
         if (c->TransactionDepth() > 0) c->CommitTrans();
     --m_depth;
@@ -205,8 +229,7 @@ bool CDaoWorkspace::IsAnyWriteLockHeld() { return vx::dao::DbConnection::AnyWrit
 
 void CDaoWorkspace::Rollback() {
     if (m_depth == 0)
-        vx::dao::ThrowDaoError(kJetNoTransaction,
-                               "You tried to commit or rollback a transaction without first beginning a transaction.");
+        vx::dao::ThrowDaoError(kJetNoTransaction);
     --m_depth;
     std::optional<CDaoException> first;
     for (vx::dao::DbConnection* c : Connections()) {
@@ -224,7 +247,7 @@ void CDaoWorkspace::Rollback() {
 void CDaoWorkspace::CompactDatabase(LPCTSTR lpszSrcName, LPCTSTR lpszDestName, LPCTSTR, int, LPCTSTR lpszPassword) {
     std::string dest = Utf8(lpszDestName);
     struct stat st {};
-    if (::stat(dest.c_str(), &st) == 0) vx::dao::ThrowDaoError(kJetDatabaseExists, "Database already exists.");
+    if (::stat(dest.c_str(), &st) == 0) vx::dao::ThrowDaoError(kJetDatabaseExists);
     std::string password;
     bool given = lpszPassword && PasswordOf(lpszPassword, password);
     if (lpszPassword && !given) {
@@ -233,7 +256,7 @@ void CDaoWorkspace::CompactDatabase(LPCTSTR lpszSrcName, LPCTSTR lpszDestName, L
     }
     auto src = vx::dao::DbConnection::Open(Utf8(lpszSrcName), true, false, given ? &password : nullptr, 5000);
     vx::dao::FileLock destLock;
-    if (!destLock.Acquire(dest, true)) vx::dao::ThrowDaoError(kJetFileInUse, "Could not use '" + dest + "'; file already in use.");
+    if (!destLock.Acquire(dest, true)) vx::dao::ThrowDaoError(kJetFileInUse, dest);
     try {
         src->CopyCompacted(dest);
     } catch (...) {
@@ -251,10 +274,31 @@ bool DaoDeleteDatabaseFile(LPCTSTR lpszName) {
     vx::dao::FileLock lock;
     if (!lock.Acquire(path, true)) return false;
     bool ok = ::unlink(path.c_str()) == 0;
-    ::unlink((path + "-wal").c_str());
-    ::unlink((path + "-shm").c_str());
-    ::unlink((path + "-journal").c_str());
+    for (const char* side : vx::kDatabaseSideFiles) ::unlink((path + side).c_str());
     return ok;
+}
+
+bool DaoMoveDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget) {
+    std::string source = Utf8(lpszSource), target = Utf8(lpszTarget);
+    if (source.empty() || target.empty()) return false;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) return false;
+    vx::dao::FileLock sourceLock, targetLock;
+    if (!sourceLock.Acquire(source, true) || !targetLock.Acquire(target, true)) return false;
+    bool copied = true;
+    try {
+        vx::dao::DbConnection::CopyDatabaseFile(source, target);
+    } catch (CDaoException&) {
+        copied = false;
+    }
+    if (copied) {
+        ::unlink(source.c_str());
+        for (const char* side : vx::kDatabaseSideFiles) ::unlink((source + side).c_str());
+        return true;
+    }
+    // A file the engine cannot read (a damaged one being moved aside) moves by name with
+    // its log, so that whatever the log holds stays with it.
+    return vx::MoveDatabaseFileByName(source, target);
 }
 
 bool DaoReplaceDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget) {

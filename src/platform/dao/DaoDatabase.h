@@ -75,6 +75,11 @@ private:
 // Deletes a database file through the layer: refused (false) while any database
 // object of any process has it open. Its journal files go with it.
 bool DaoDeleteDatabaseFile(LPCTSTR lpszName);
+// Moves a database file to `target` (which must not exist), refused (false) while
+// it is open anywhere. The target holds every row committed to the source, also
+// those still in its write-ahead log (a copy through the engine, then the source
+// and its log are deleted); a file the engine cannot read moves by name with its log.
+bool DaoMoveDatabaseFile(LPCTSTR lpszSource, LPCTSTR lpszTarget);
 // Copies `source` over `target`, refused (false) while either is open anywhere.
 // The copy holds every row committed to the source, also those still in its
 // write-ahead log; a target's own log goes with the target it replaces.

@@ -1,7 +1,8 @@
 #pragma once
 // The exception the database classes raise: the engine's error number and message.
 // Thrown by value; catch it as `catch (CDaoException& e)` and read
-// e.m_pErrorInfo->m_strDescription (GBK text) or e.m_pErrorInfo->m_lErrorCode.
+// e.m_pErrorInfo->m_strDescription (GBK text, always Chinese: it is shown to
+// the user as it is) or e.m_pErrorInfo->m_lErrorCode.
 // The numbers are Jet's where one fits, by name in JetError.h (kJetNoSuchTable
 // 3078, kJetSyntax 3075, kJetFieldTooSmall 3163, kJetLocked 3260 ...); code
 // and tests compare with the names.
@@ -12,6 +13,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 class CDaoErrorInfo {
 public:
@@ -44,6 +46,20 @@ private:
 };
 
 namespace vx::dao {
-// Raises a CDaoException from a UTF-8 message (the engine's text).
-[[noreturn]] void ThrowDaoError(long errorCode, const std::string& utf8Message);
+// The description of an error number, in Chinese (code page 936), without a
+// closing full stop; every error the layer raises is described by it.
+CString JetErrorText(long errorCode);
+// Raises a CDaoException described in Chinese: the number's text, followed by
+// `utf8Subject` (UTF-8), when given, naming what the error is about (a file, a
+// table, a field, a statement). English texts of the engine never reach it.
+[[noreturn]] void ThrowDaoError(long errorCode, const std::string& utf8Subject = std::string());
+// A text holding bytes that are no code page 936 character (kJetInvalidText); the
+// message quotes what comes before the first such byte on its line.
+[[noreturn]] void ThrowInvalidText(std::string_view gbkText);
+// A statement of the program (code page 936) in the engine's UTF-8. A text with a
+// byte that starts no code page 936 character (a lone lead byte) is refused with
+// kJetInvalidText (ThrowInvalidText), never stored with a replacement in its place.
+std::string StatementToUtf8(std::string_view gbk);
+// A text too long for its field (kJetFieldTooSmall): names the field and its width in bytes.
+[[noreturn]] void ThrowFieldTooSmall(const std::string& utf8Field, int width);
 }

@@ -138,8 +138,8 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
     Close();
     if (nOpenType == AFX_DAO_USE_DEFAULT_TYPE) nOpenType = m_nDefaultType;
     if (nOpenType != dbOpenTable && nOpenType != dbOpenDynaset && nOpenType != dbOpenSnapshot)
-        vx::dao::ThrowDaoError(kJetInvalidArgument, "Invalid argument.");
-    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+        vx::dao::ThrowDaoError(kJetInvalidArgument);
+    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid);
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     // The statement is read where the caller holds it (it may be m_strSQL itself), and an ASCII
     // statement, its own UTF-8, goes to the engine as it stands: an open copies it only into
@@ -150,7 +150,7 @@ void CDaoRecordset::Open(int nOpenType, LPCTSTR lpszSQL, int nOptions) {
                                                       : std::string_view(fallback.GetString(), fallback.GetLength());
     std::string text;
     std::string_view whole = given;
-    if (!vx::dao::IsAsciiText(whole.data(), whole.size())) whole = text = Utf8(given.data());  // given ends in a zero
+    if (!vx::dao::IsAsciiText(whole.data(), whole.size())) whole = text = vx::dao::StatementToUtf8(given);
     size_t b = whole.find_first_not_of(" \t\r\n");
     size_t e = whole.find_last_not_of(" \t\r\n;");
     const std::string_view trimmed = b == std::string_view::npos ? std::string_view() : whole.substr(b, e - b + 1);
@@ -207,12 +207,12 @@ bool CDaoRecordset::GoTo(long index) {
 }
 
 void CDaoRecordset::RequireCurrent() const {
-    if (!m_cursor) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+    if (!m_cursor) vx::dao::ThrowDaoError(kJetObjectInvalid);
 }
 
 void CDaoRecordset::MoveNext() {
     RequireCurrent();
-    if (m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (GoTo(m_position + 1)) {
         m_bBOF = FALSE;
     } else {
@@ -223,7 +223,7 @@ void CDaoRecordset::MoveNext() {
 
 void CDaoRecordset::MoveFirst() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (m_position == 0 && !m_bEOF && !m_bBOF) return;  // already there
     if (!GoTo(0)) {
         m_bEOF = m_bBOF = TRUE;
@@ -234,7 +234,7 @@ void CDaoRecordset::MoveFirst() {
 
 void CDaoRecordset::MovePrev() {
     RequireCurrent();
-    if (m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     long target = m_position - 1;
     if (target < 0) {
         m_bBOF = TRUE;
@@ -246,7 +246,7 @@ void CDaoRecordset::MovePrev() {
 
 void CDaoRecordset::MoveLast() {
     RequireCurrent();
-    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_visited == 0 && m_bEOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     m_cursor->FetchAll();
     long last = m_cursor->KnownRows() - 1;
     if (last < 0 || !GoTo(last)) return;
@@ -259,7 +259,7 @@ short CDaoRecordset::GetFieldCount() const { return m_cursor ? static_cast<short
 
 CString CDaoRecordset::GetFieldName(int nIndex) const {
     if (!m_cursor || nIndex < 0 || nIndex >= m_cursor->ColumnCount())
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     return Gbk(m_cursor->ColumnName(nIndex));
 }
 
@@ -273,9 +273,9 @@ int CDaoRecordset::FindField(LPCTSTR lpszName) const {
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
     RequireCurrent();
-    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord, "No current record.");
+    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
     if (nIndex < 0 || nIndex >= static_cast<int>(m_row.size()))
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     const vx::dao::DbValue& v = m_row[nIndex];
     CDaoFieldValue out;
     switch (v.kind) {
@@ -302,7 +302,7 @@ CDaoFieldValue CDaoRecordset::GetFieldValue(int nIndex) const {
 
 CDaoFieldValue CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const {
     int i = FindField(lpszName);
-    if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+    if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, Utf8(lpszName));
     return GetFieldValue(i);
 }
 
@@ -325,7 +325,7 @@ void CDaoRecordset::Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
         i = m_bindMemo[field].column;
     } else {
         i = FindField(lpszName);
-        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, std::string("Item not found in this collection. (") + Utf8(lpszName) + ")");
+        if (i < 0) vx::dao::ThrowDaoError(kJetItemNotFound, Utf8(lpszName));
         m_bindMemo.resize(field);
         m_bindMemo.push_back({name, i});
     }
@@ -353,7 +353,7 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
         if (v->kind == vx::dao::DbValue::Text && !vx::dao::ParseNumberText(v->text, d)) break;
         long long n = 0;
         if (!vx::dao::RoundToWhole(d, vx::dao::kLongMin, vx::dao::kLongMax, n))
-            vx::dao::ThrowDaoError(kJetOverflow, std::string("Overflow (") + Utf8(lpszName) + ")");
+            vx::dao::ThrowDaoError(kJetOverflow, Utf8(lpszName));
         value = static_cast<LONG>(n);
         break;
     }

@@ -8,11 +8,11 @@
 
 void CDaoTableDef::Open(LPCTSTR lpszName) {
     Close();
-    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+    if (!m_pDatabase) vx::dao::ThrowDaoError(kJetObjectInvalid);
     vx::dao::DbConnection& conn = m_pDatabase->RequireConnection();
     std::string name = vx::GbkToUtf8(lpszName ? lpszName : "");
     const vx::dao::TableInfo* info = conn.DescribeTable(name);
-    if (!info) vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection. (" + name + ")");
+    if (!info) vx::dao::ThrowDaoError(kJetItemNotFound, name);
     m_strName = vx::Utf8ToGbk(info->name).c_str();
     std::string upper = info->name;
     for (char& c : upper)
@@ -69,13 +69,13 @@ void CDaoTableDef::ReadIndexes(sqlite3* db, const std::string& table, const std:
 
 void CDaoTableDef::GetIndexInfo(int nIndex, CDaoIndexInfo& info, DWORD) const {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_indexes.size()))
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     info = m_indexes[nIndex];
 }
 
 void CDaoTableDef::GetFieldInfo(int nIndex, CDaoFieldInfo& info, DWORD) const {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_fields.size()))
-        vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+        vx::dao::ThrowDaoError(kJetItemNotFound);
     info = m_fields[nIndex];
 }
 
@@ -85,5 +85,5 @@ void CDaoTableDef::GetFieldInfo(LPCTSTR lpszName, CDaoFieldInfo& info, DWORD) co
             info = f;
             return;
         }
-    vx::dao::ThrowDaoError(kJetItemNotFound, "Item not found in this collection.");
+    vx::dao::ThrowDaoError(kJetItemNotFound);
 }

@@ -12,7 +12,9 @@
 //  3. A transaction covers every open database of the workspace; a file is
 //     locked by it only once a statement inside it uses that file (the
 //     connection begins lazily). Each file commits on its own: there is no
-//     commit across files.
+//     commit across files. A database opened while the transaction is open
+//     joins it at the workspace's depth, as DAO's do: its writes commit or
+//     roll back with the others.
 //  4. What must wait for the user (a message) while a transaction is open is
 //     handed to RunAfterTransaction: it runs once the outermost transaction
 //     has ended, committed or rolled back, so that no other workstation waits
@@ -60,6 +62,8 @@ private:
     friend class CDaoDatabase;
     void Attach(CDaoDatabase* db);
     void Detach(CDaoDatabase* db);
+    // A connection opened while a transaction is open takes the workspace's levels (note 3).
+    void Join(vx::dao::DbConnection& conn);
     // The connections of the open databases, each once.
     std::vector<vx::dao::DbConnection*> Connections() const;
     // Runs the actions waiting for the end of the transaction.

@@ -41,14 +41,18 @@
 //     its statement go (DrainCursors). So no write of this connection ever
 //     meets a read snapshot of its own: a write after another process
 //     committed cannot fail with a stale snapshot, and a loop that changes
-//     the table it reads visits each original row once.
+//     the table it reads visits each original row once. Inside a write
+//     transaction whose levels are all open, every running cursor was opened
+//     in it and reads the write's own snapshot: a write there drains only the
+//     cursors that read a table it writes (DbCursor.h, note 2), so a loop over
+//     one table that writes another keeps only its current rows in memory.
 //
 //  7. Locks and waits. A write that meets another writer's lock waits up to
 //     the busy timeout (the database's query timeout), then fails with 3260
-//     and the engine's text. A stale snapshot is not a lock: in autocommit it
-//     is retried at once (nothing of this connection pins the snapshot, note
-//     6); were it ever to reach the caller it is 3197, a write conflict, never
-//     3260.
+//     and says so in Chinese (as every error of the layer, DaoException.h).
+//     A stale snapshot is not a lock: in autocommit it is retried at once
+//     (nothing of this connection pins the snapshot, note 6); were it ever to
+//     reach the caller it is 3197, a write conflict, never 3260.
 //
 //  8. Transactions begin lazily. BeginTrans only counts a level; the first
 //     statement inside it opens the levels (BEGIN IMMEDIATE, then savepoints).
@@ -108,6 +112,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -142,16 +147,16 @@ std::string FolderOf(const std::string& path) {
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 [[noreturn]] void Unrecognized(const std::string& path) {
-    ThrowDaoError(kJetUnrecognizedFormat, "Unrecognized database format '" + path + "'.");
+    ThrowDaoError(kJetUnrecognizedFormat, path);
 }
 
 // Note 2: the file must begin with the engine's header.
 void RequireDatabaseFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) ThrowDaoError(kJetFileNotFound, "Could not find file '" + path + "'.");
+    if (::stat(path.c_str(), &st) != 0) ThrowDaoError(kJetFileNotFound, path);
     if (!S_ISREG(st.st_mode)) Unrecognized(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowDaoError(kJetCannotOpen, "Cannot open database '" + path + "': " + std::strerror(errno));
+    if (fd < 0) ThrowDaoError(kJetCannotOpen, path);
     char header[16];
     ssize_t n = ::read(fd, header, sizeof header);
     ::close(fd);
@@ -218,6 +223,8 @@ void SleepMs(long ms) {
 
 int JetErrorCode(int rc, const std::string& m) {
     if (rc == SQLITE_BUSY_SNAPSHOT) return kJetWriteConflict;
+    // The dialect's own numbered errors: "jet:<number>[:...]".
+    if (m.rfind("jet:", 0) == 0) return std::atoi(m.c_str() + 4);
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return kJetLocked;
@@ -244,6 +251,33 @@ int JetErrorCode(int rc, const std::string& m) {
     return kJetReservedError;
 }
 
+void RaiseEngineMessage(int rc, const std::string& message, const std::string& subject) {
+    const int code = JetErrorCode(rc, message);
+    if (code == kJetFieldTooSmall && message.rfind("jet:", 0) == 0) {
+        // "jet:3163:<width>:<field>"
+        size_t widthAt = message.find(':', 4) + 1;
+        size_t fieldAt = message.find(':', widthAt);
+        ThrowFieldTooSmall(fieldAt == std::string::npos ? std::string() : message.substr(fieldAt + 1),
+                           std::atoi(message.c_str() + widthAt));
+    }
+    if (!subject.empty()) ThrowDaoError(code, subject);
+    // The engine's own texts are English: only the name they are about goes into the message.
+    for (const char* lead : {"no such table: ", "no such column: ", "no such index: ", "no such function: ",
+                             "constraint failed: ", "near \""}) {
+        size_t at = message.find(lead);
+        if (at == std::string::npos) continue;
+        std::string name = message.substr(at + std::strlen(lead));
+        if (lead[std::strlen(lead) - 1] == '"') name = name.substr(0, name.find('"'));  // near "X": syntax error
+        ThrowDaoError(code, name);
+    }
+    for (const char* kind : {"table ", "index "}) {
+        size_t end = message.find(" already exists");
+        if (message.rfind(kind, 0) == 0 && end != std::string::npos)
+            ThrowDaoError(code, message.substr(std::strlen(kind), end - std::strlen(kind)));
+    }
+    ThrowDaoError(code);
+}
+
 // ---------------------------------------------------------------- connection
 
 bool DbConnection::IsNetworkFileSystem(const std::string& path) {
@@ -263,17 +297,42 @@ bool DbConnection::IsNetworkFileSystem(const std::string& path) {
     }
 }
 
-void DbConnection::RaiseEngineError(int rc, const std::string& context) {
+void DbConnection::RaiseEngineError(int rc, const std::string& subject) {
     std::string msg = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
     if ((rc & 0xFF) == SQLITE_NOTADB) Unrecognized(m_path);
-    if (!context.empty()) msg = context + ": " + msg;
-    ThrowDaoError(JetErrorCode(rc, msg), msg);
+    RaiseEngineMessage(rc, msg, subject);
 }
 
 void DbConnection::ExecRaw(const std::string& sql) {
     int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc);
 }
+
+namespace {
+
+// Notes the tables the engine names while it prepares a statement (DbCursor.h, note 2),
+// into the place the connection points at (none: nothing is noted). Installed once at the
+// open: installing an authorizer expires every prepared statement of the connection.
+int NoteTables(void* place, int action, const char* name, const char*, const char*, const char*) {
+    auto* t = *static_cast<DbStatementTables**>(place);
+    if (!t) return SQLITE_OK;
+    std::vector<std::string>* into = nullptr;
+    switch (action) {
+    case SQLITE_READ: into = &t->read; break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE: into = &t->written; break;
+    default: return SQLITE_OK;
+    }
+    if (!name) return SQLITE_OK;
+    std::string upper = UpperAscii(name);
+    for (const std::string& seen : *into)
+        if (seen == upper) return SQLITE_OK;
+    into->push_back(std::move(upper));
+    return SQLITE_OK;
+}
+
+}  // namespace
 
 void DbConnection::OpenEngine(bool create, bool immutable) {
     int flags = SQLITE_OPEN_NOMUTEX | (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
@@ -284,7 +343,8 @@ void DbConnection::OpenEngine(bool create, bool immutable) {
         name = "file:" + UriEscape(m_path) + "?immutable=1";
     }
     int rc = sqlite3_open_v2(name.c_str(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK) RaiseEngineError(rc, (create ? "Cannot create database '" : "Cannot open database '") + m_path + "'");
+    if (m_db) sqlite3_set_authorizer(m_db, &NoteTables, &m_noting);
+    if (rc != SQLITE_OK) RaiseEngineError(rc, m_path);
 }
 
 void DbConnection::Configure(int busyTimeoutMs, bool create) {
@@ -297,7 +357,7 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
     RegisterJetDialect(m_db);
     // Reading the schema here makes a damaged or foreign file fail the open.
     int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) RaiseEngineError(rc, "Cannot open database '" + m_path + "'");
+    if (rc != SQLITE_OK) RaiseEngineError(rc, m_path);
     if (!m_readOnly) {
         if (IsNetworkFileSystem(m_path)) ExecRaw("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
         else ExecRaw("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
@@ -328,10 +388,10 @@ void DbConnection::CheckPassword(const std::string* password) {
     std::optional<std::string> stored = ReadMeta("pwd");
     if (!stored) return;
     // Note 5: a cost above the layer's own is refused before any hashing.
-    if (!CostWithinOurs(*stored)) ThrowDaoError(kJetBadPassword, "Not a valid password.");
+    if (!CostWithinOurs(*stored)) ThrowDaoError(kJetBadPassword);
     const std::string given = password ? *password : std::string();
     if (sodium_init() < 0 || crypto_pwhash_str_verify(stored->c_str(), given.data(), given.size()) != 0)
-        ThrowDaoError(kJetBadPassword, "Not a valid password.");
+        ThrowDaoError(kJetBadPassword);
 }
 
 std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly,
@@ -350,12 +410,9 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
     }
     if (!c->m_lock.Acquire(path, exclusive) && !(readOnly && c->m_lock.CannotCreate())) {
         if (c->m_lock.CannotCreate())
-            ThrowDaoError(kJetLockFileFailed, "Cannot open the file '" + path + "': its lock file cannot be made (" +
-                                                  c->m_lock.LastError() + ").");
-        if (exclusive) ThrowDaoError(kJetFileInUse, "Could not use '" + path + "'; file already in use.");
-        ThrowDaoError(kJetOpenedExclusively,
-                      "You attempted to open a database that is already opened exclusively by another user. "
-                      "Try again when the database is available. ('" + path + "')");
+            ThrowDaoError(kJetLockFileFailed, path + ".lck");
+        if (exclusive) ThrowDaoError(kJetFileInUse, path);
+        ThrowDaoError(kJetOpenedExclusively, path);
     }
     try {
         c->OpenEngine(false, false);
@@ -376,10 +433,10 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
 
 std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, const std::string& locale,
                                                    int busyTimeoutMs) {
-    if (FileExists(path)) ThrowDaoError(kJetDatabaseExists, "Database already exists.");
+    if (FileExists(path)) ThrowDaoError(kJetDatabaseExists);
     std::unique_ptr<DbConnection> c(new DbConnection());
     c->m_path = path;
-    if (!c->m_lock.Acquire(path, false)) ThrowDaoError(kJetFileInUse, "Could not use '" + path + "'; file already in use.");
+    if (!c->m_lock.Acquire(path, false)) ThrowDaoError(kJetFileInUse, path);
     try {
         c->OpenEngine(true, false);
         c->Configure(busyTimeoutMs, true);
@@ -587,29 +644,38 @@ const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ig
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
+        if (e.code() == kJetFieldTooSmall) ThrowFieldTooSmall(e.what(), e.width());
         ThrowDaoError(e.code(), e.what());
     }
 }
 
-sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr, DbColumnNames* names) {
+
+sqlite3_stmt* DbConnection::TakeStatement(const Translation& tr, DbColumnNames* names, DbTables* tables) {
     if (tr.serial) {
         auto it = m_idle.find(tr.serial);
         if (it != m_idle.end() && it->second.stmt) {
             sqlite3_stmt* st = it->second.stmt;
             it->second.stmt = nullptr;  // the place stays for the statement's return
             if (names) *names = it->second.names;
-            return st;
+            if (tables) *tables = it->second.tables;
+            if (!tables || *tables) return st;
+            // Kept without its tables: prepared again below so that they are known.
+            sqlite3_finalize(st);
         }
     }
     sqlite3_stmt* st = nullptr;
+    auto noted = std::make_shared<DbStatementTables>();
+    if (tables) m_noting = noted.get();
     int rc = sqlite3_prepare_v3(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
                                 tr.serial ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr);
+    m_noting = nullptr;
     if (rc != SQLITE_OK) RaiseEngineError(rc);
     if (names) names->reset();  // read from the new statement
+    if (tables) *tables = std::move(noted);
     return st;
 }
 
-void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names) {
+void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names, DbTables tables) {
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     if (serial == 0) {
@@ -623,6 +689,7 @@ void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial, Db
         } else {
             it->second.stmt = st;
             it->second.names = std::move(names);
+            it->second.tables = std::move(tables);
         }
         return;
     }
@@ -630,7 +697,7 @@ void DbConnection::GiveStatement(sqlite3_stmt* st, unsigned long long serial, Db
         for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
         m_idle.clear();
     }
-    m_idle.emplace(serial, IdleStatement{st, std::move(names)});
+    m_idle.emplace(serial, IdleStatement{st, std::move(names), std::move(tables)});
 }
 
 bool DbConnection::HasIdleStatement(unsigned long long serial) const {
@@ -638,21 +705,26 @@ bool DbConnection::HasIdleStatement(unsigned long long serial) const {
     return it != m_idle.end() && it->second.stmt;
 }
 
-void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names) {
+void DbConnection::CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names,
+                              DbTables tables) {
     for (size_t i = 0; i < m_cursors.size(); ++i)
         if (m_cursors[i] == cursor) {
             m_cursors.erase(m_cursors.begin() + static_cast<long>(i));
             break;
         }
-    GiveStatement(st, serial, std::move(names));
+    GiveStatement(st, serial, std::move(names), std::move(tables));
 }
 
-void DbConnection::DrainCursors() {
-    while (!m_cursors.empty()) m_cursors.back()->FetchAll();
+void DbConnection::DrainCursors(const std::vector<std::string>* written) {
+    // A drained cursor leaves the list: walk it from the end.
+    for (size_t i = m_cursors.size(); i-- > 0;) {
+        if (i >= m_cursors.size()) continue;
+        if (!written || m_cursors[i]->Reads(*written)) m_cursors[i]->FetchAll();
+    }
 }
 
 void DbConnection::RequireWritable() const {
-    if (m_readOnly) ThrowDaoError(kJetReadOnly, "Cannot update. Database or object is read-only.");
+    if (m_readOnly) ThrowDaoError(kJetReadOnly);
 }
 
 void DbConnection::EnsureTransaction() {
@@ -672,10 +744,15 @@ void DbConnection::EnsureTransaction() {
 
 long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
     RequireWritable();
-    // Before the translation: opening the transaction may find the schema changed
-    // by another connection, and forget the translations.
-    DrainCursors();
-    EnsureTransaction();
+    // Note 6: inside a transaction whose levels are all open, the write's snapshot is the
+    // cursors' own; only the cursors that read a table it writes are drained, below.
+    const bool inside = m_opened > 0 && m_opened == m_depth;
+    if (!inside) {
+        // Before the translation: opening the transaction may find the schema changed
+        // by another connection, and forget the translations.
+        DrainCursors();
+        EnsureTransaction();
+    }
     const Translation* found = nullptr;
     try {
         found = &Translate(jetSql, !failOnError);
@@ -686,8 +763,9 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         throw;
     }
     const Translation& tr = *found;
-    if (tr.kind == StatementKind::Select) ThrowDaoError(kJetNotASelect, "Cannot execute a select query.");
+    if (tr.kind == StatementKind::Select) ThrowDaoError(kJetNotASelect);
     if (tr.IsDdl()) {
+        DrainCursors();
         ForgetSchema();  // no idle statement may hold the table a definition changes
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
@@ -700,7 +778,16 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         return 0;
     }
     const unsigned long long serial = tr.serial;
-    sqlite3_stmt* st = TakeStatement(tr);
+    DbTables tables;
+    sqlite3_stmt* st = TakeStatement(tr, nullptr, &tables);
+    if (inside && !m_cursors.empty()) {
+        try {
+            DrainCursors(&tables->written);
+        } catch (...) {
+            GiveStatement(st, serial, nullptr, tables);
+            throw;
+        }
+    }
     // The texts outlive the step: the bindings are cleared before they can change.
     BindParams(st, tr.params, true);
     long waited = 0;
@@ -715,11 +802,11 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
             continue;
         }
         std::string msg = sqlite3_errmsg(m_db);
-        GiveStatement(st, serial);
-        ThrowDaoError(JetErrorCode(rc, msg), msg);
+        GiveStatement(st, serial, nullptr, tables);
+        RaiseEngineMessage(rc, msg);
     }
     long long changed = sqlite3_changes64(m_db);
-    GiveStatement(st, serial);
+    GiveStatement(st, serial, nullptr, tables);
     return changed;
 }
 
@@ -746,11 +833,13 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
             continue;
         }
         const Translation& tr = *found;
-        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation, "Invalid operation.");
+        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation);
         DbColumnNames names;
-        sqlite3_stmt* st = TakeStatement(tr, &names);
+        DbTables tables;
+        sqlite3_stmt* st = TakeStatement(tr, &names, &tables);
         BindParams(st, tr.params, false);  // the cursor outlives the translation
-        std::unique_ptr<DbCursor> cursor(new DbCursor(this, st, tr.serial, forwardOnly, std::move(names)));
+        std::unique_ptr<DbCursor> cursor(
+            new DbCursor(this, st, tr.serial, forwardOnly, std::move(names), std::move(tables)));
         m_cursors.push_back(cursor.get());
         if (m_opened == 0) {
             // The first step takes the read snapshot; a statement the engine had to prepare again
@@ -787,7 +876,7 @@ void DbConnection::BeginTrans() { ++m_depth; }
 
 void DbConnection::CommitTrans() {
     if (m_depth == 0)
-        ThrowDaoError(kJetNoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction.");
+        ThrowDaoError(kJetNoTransaction);
     if (m_opened == m_depth) {
         if (m_depth == 1) ExecRaw("COMMIT");
         else ExecRaw("RELEASE vx_t" + std::to_string(m_depth - 1));
@@ -799,7 +888,7 @@ void DbConnection::CommitTrans() {
 
 void DbConnection::Rollback() {
     if (m_depth == 0)
-        ThrowDaoError(kJetNoTransaction, "You tried to commit or rollback a transaction without first beginning a transaction.");
+        ThrowDaoError(kJetNoTransaction);
     if (m_opened == m_depth) {
         DrainCursors();
         --m_opened;
@@ -852,7 +941,7 @@ void DbConnection::CopyCompacted(const std::string& target) {
     sqlite3_bind_text(st, 1, target.c_str(), -1, SQLITE_TRANSIENT);
     rc = sqlite3_step(st);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) RaiseEngineError(rc, "Compacting '" + m_path + "'");
+    if (rc != SQLITE_DONE) RaiseEngineError(rc, m_path);
 }
 
 void DbConnection::CopyDatabaseFile(const std::string& source, const std::string& target) {
@@ -860,13 +949,14 @@ void DbConnection::CopyDatabaseFile(const std::string& source, const std::string
     const std::string temp = target + ".part" + std::to_string(::getpid());
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
+    // `what`: the file the failure is about.
     auto fail = [&](int rc, sqlite3* where, const std::string& what) {
-        std::string msg = what + ": " + (where ? sqlite3_errmsg(where) : sqlite3_errstr(rc));
+        std::string msg = where ? sqlite3_errmsg(where) : sqlite3_errstr(rc);
         if (dst) sqlite3_close_v2(dst);
         if (src) sqlite3_close_v2(src);
         ::unlink(temp.c_str());
         ::unlink((temp + "-journal").c_str());
-        ThrowDaoError(JetErrorCode(rc, msg), msg);
+        RaiseEngineMessage(rc, msg, what);
     };
     // Read-write where possible, so that a log left by a killed process is recovered.
     int rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -874,14 +964,14 @@ void DbConnection::CopyDatabaseFile(const std::string& source, const std::string
         sqlite3_close_v2(src);
         src = nullptr;
         rc = sqlite3_open_v2(source.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) fail(rc, src, "Cannot read '" + source + "'");
+        if (rc != SQLITE_OK) fail(rc, src, source);
     }
     sqlite3_busy_timeout(src, 5000);
     ::unlink(temp.c_str());
     rc = sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) fail(rc, dst, "Cannot write '" + target + "'");
+    if (rc != SQLITE_OK) fail(rc, dst, target);
     sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-    if (!b) fail(sqlite3_errcode(dst), dst, "Cannot copy '" + source + "'");
+    if (!b) fail(sqlite3_errcode(dst), dst, source);
     // All pages in one step: one read snapshot of the source.
     for (;;) {
         rc = sqlite3_backup_step(b, -1);
@@ -891,15 +981,15 @@ void DbConnection::CopyDatabaseFile(const std::string& source, const std::string
             continue;
         }
         sqlite3_backup_finish(b);
-        fail(rc, dst, "Cannot copy '" + source + "'");
+        fail(rc, dst, source);
     }
     rc = sqlite3_backup_finish(b);
-    if (rc != SQLITE_OK) fail(rc, dst, "Cannot copy '" + source + "'");
+    if (rc != SQLITE_OK) fail(rc, dst, source);
     // The copy holds everything in its one file: no log of its own travels with it.
     sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     rc = sqlite3_close(dst);
     dst = nullptr;
-    if (rc != SQLITE_OK) fail(rc, nullptr, "Cannot write '" + target + "'");
+    if (rc != SQLITE_OK) fail(rc, nullptr, target);
     sqlite3_close_v2(src);
     src = nullptr;
     int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
@@ -913,7 +1003,7 @@ void DbConnection::CopyDatabaseFile(const std::string& source, const std::string
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int e = errno;
         ::unlink(temp.c_str());
-        ThrowDaoError(kJetCannotOpen, "Cannot write '" + target + "': " + std::strerror(e));
+        ThrowDaoError(e == ENOSPC ? kJetDiskFull : kJetCannotOpen, target);
     }
 }
 

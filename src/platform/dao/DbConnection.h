@@ -95,7 +95,8 @@ public:
     static bool IsNetworkFileSystem(const std::string& path);
     static constexpr const char* kMetaTable = "MSysVxMeta";
 
-    [[noreturn]] void RaiseEngineError(int rc, const std::string& context = std::string());
+    // Raises the engine's last error on this connection; `subject` names what it is about.
+    [[noreturn]] void RaiseEngineError(int rc, const std::string& subject = std::string());
 
 private:
     friend class DbCursor;
@@ -112,8 +113,9 @@ private:
     void SchemaMayHaveChanged();
     // The translation without the schema check that Translate makes first.
     const Translation& TranslateQuery(std::string_view jetSql, bool ignoreRowErrors = false);
-    // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2).
-    void DrainCursors();
+    // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2);
+    // with `written`, only those that read one of these tables.
+    void DrainCursors(const std::vector<std::string>* written = nullptr);
     // Opens the transaction levels that BeginTrans asked for and no statement has needed yet.
     void EnsureTransaction();
     void RequireWritable() const;
@@ -121,10 +123,13 @@ private:
     void NoteWriteTransaction(bool holds);
     // The statement of a translation, idle or prepared now; `names`, when given, receives the
     // column names kept with an idle one (null when there are none yet).
-    sqlite3_stmt* TakeStatement(const Translation& tr, DbColumnNames* names = nullptr);
-    void GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names = nullptr);
+    // `tables`, when given, receives the tables the statement reads and writes.
+    sqlite3_stmt* TakeStatement(const Translation& tr, DbColumnNames* names = nullptr, DbTables* tables = nullptr);
+    void GiveStatement(sqlite3_stmt* st, unsigned long long serial, DbColumnNames names = nullptr,
+                       DbTables tables = nullptr);
     bool HasIdleStatement(unsigned long long serial) const;
-    void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names);
+    void CursorDone(DbCursor* cursor, sqlite3_stmt* st, unsigned long long serial, DbColumnNames names,
+                    DbTables tables);
     void ForgetSchema();
 
     sqlite3* m_db = nullptr;
@@ -135,6 +140,7 @@ private:
     bool m_readOnly = false;
     bool m_wal = false;
     bool m_utf8 = true;  // the file keeps its texts in UTF-8 (not UTF-16)
+    DbStatementTables* m_noting = nullptr;  // where the prepare under way notes its tables
     int m_busyTimeoutMs = 0;
     int m_depth = 0;   // transaction levels begun
     int m_opened = 0;  // of those, levels the engine holds (BEGIN, then savepoints)
@@ -147,6 +153,7 @@ private:
     struct IdleStatement {
         sqlite3_stmt* stmt;
         DbColumnNames names;
+        DbTables tables;
     };
     std::unordered_map<unsigned long long, IdleStatement> m_idle;
     // Lent to each cursor and given back when it goes (DbCursor.h, note 5).
@@ -163,5 +170,9 @@ private:
 
 // Engine error number for an SQLite result code and message.
 int JetErrorCode(int rc, const std::string& message);
+// Raises the engine error of an SQLite result code and message, described in Chinese
+// (DaoException.h): `subject` names what it is about, else the name the engine's
+// message holds (a table, a column, an index); the engine's English text is not shown.
+[[noreturn]] void RaiseEngineMessage(int rc, const std::string& message, const std::string& subject = std::string());
 
 }  // namespace vx::dao

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -28,10 +29,10 @@ unsigned int TrailingBlanks(const unsigned char* text, unsigned int len) {
 }  // namespace
 
 DbCursor::DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly,
-                   DbColumnNames names)
+                   DbColumnNames names, DbTables tables)
     : m_conn(conn), m_stmt(stmt), m_serial(serial), m_forwardOnly(forwardOnly),
       m_prepares(sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0)), m_utf8(conn->m_utf8),
-      m_names(std::move(names)) {
+      m_names(std::move(names)), m_tables(std::move(tables)) {
     if (!m_names) ReadNames();
     m_columns = static_cast<int>(m_names->size());
     // Note 5: the list of row starts is the connection's, lent.
@@ -83,7 +84,7 @@ void DbCursor::Release() {
     if (!m_stmt) return;
     sqlite3_stmt* st = m_stmt;
     m_stmt = nullptr;
-    if (m_conn) m_conn->CursorDone(this, st, m_serial, m_names);
+    if (m_conn) m_conn->CursorDone(this, st, m_serial, m_names, m_tables);
     else sqlite3_finalize(st);
 }
 
@@ -140,8 +141,12 @@ void DbCursor::Pack() {
         c.type = sqlite3_value_type(c.value);
         switch (c.type) {
         case SQLITE_NULL: bytes += 1; break;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: bytes += 9; break;
+        case SQLITE_INTEGER: bytes += 9; break;
+        case SQLITE_FLOAT:
+            // Arithmetic beyond the range of a double (1e300*1e300) is the overflow error, as in Jet.
+            if (!std::isfinite(sqlite3_value_double(c.value))) ThrowDaoError(kJetOverflow);
+            bytes += 9;
+            break;
         default:
             // A text of a UTF-8 file is read where it lies (asked as text, the engine would copy it
             // to add a terminating zero); anything else as text, before its length is asked.
@@ -192,7 +197,7 @@ void DbCursor::Pack() {
 
 bool DbCursor::StepOne() {
     if (!m_stmt) {
-        if (!m_conn) ThrowDaoError(kJetObjectInvalid, "Object invalid or no longer set.");
+        if (!m_conn) ThrowDaoError(kJetObjectInvalid);
         return false;
     }
     int rc = sqlite3_step(m_stmt);
@@ -201,7 +206,12 @@ bool DbCursor::StepOne() {
         if (m_reprepared) ReadNames();  // the names kept with the statement may be those of before
     }
     if (rc == SQLITE_ROW) {
-        Pack();
+        try {
+            Pack();
+        } catch (CDaoException&) {
+            Release();  // the set ends at the error: no drain meets it again
+            throw;
+        }
         return true;
     }
     if (rc == SQLITE_DONE) {
@@ -210,11 +220,11 @@ bool DbCursor::StepOne() {
     }
     std::string msg = sqlite3_errmsg(sqlite3_db_handle(m_stmt));
     Release();
-    ThrowDaoError(JetErrorCode(rc, msg), msg);
+    RaiseEngineMessage(rc, msg);
 }
 
 bool DbCursor::Fetch(long index) {
-    if (index < m_base) ThrowDaoError(kJetInvalidOperation, "Operation is not supported for this type of object.");
+    if (index < m_base) ThrowDaoError(kJetInvalidOperation);
     if (m_forwardOnly && index >= KnownRows() && !m_rows.empty()) {
         // Nothing before the row asked for is kept: start the blocks afresh.
         m_base = KnownRows();
@@ -234,6 +244,15 @@ bool DbCursor::Fetch(long index) {
     while (index >= KnownRows())
         if (!StepOne()) return false;
     return true;
+}
+
+bool DbCursor::Reads(const std::vector<std::string>& tables) const {
+    // A statement prepared again for its first step may read what it did not before.
+    if (!m_tables || m_reprepared) return true;
+    for (const std::string& t : tables)
+        for (const std::string& r : m_tables->read)
+            if (t == r) return true;
+    return false;
 }
 
 void DbCursor::FetchAll() {

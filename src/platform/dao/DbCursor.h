@@ -10,14 +10,22 @@
 //     seen through Value() stays valid as long as its row is held. The blanks
 //     that end a text (the padding of a CHAR column) are thus never copied: a
 //     DbValue gives the text without them and their number (DbValue::blanks).
+//     A double beyond its range (an infinity that arithmetic reached) is the
+//     overflow error (6), as in Jet, and the set ends there.
 //  2. While the statement still runs it holds the connection's read snapshot,
 //     so the rows are those of the moment of the open. Before the connection
-//     writes, begins a transaction or changes its schema it drains every
-//     running cursor (DbConnection::DrainCursors): the rest of each set is
+//     writes, begins a transaction or changes its schema it drains the
+//     running cursors (DbConnection::DrainCursors): the rest of each set is
 //     read into its blocks and the statement let go. The write then sees no
 //     snapshot of its own connection, cannot fail with a stale one, and
 //     cannot change the rows a loop is about to read (a loop that updates the
-//     code it reads visits each original row once).
+//     code it reads visits each original row once). Only the rows that must
+//     be kept are read: inside a write transaction (whose snapshot is the
+//     write's own, so none can be stale), a write drains only the cursors
+//     that read a table it writes; a cursor over other tables keeps stepping
+//     its statement, and the rest of its set stays in the file. The tables a
+//     statement reads and writes are those the engine names while preparing
+//     it (DbStatementTables).
 //  3. A forward-only cursor keeps no row before the one asked for last, so a
 //     long read in one direction holds one row (plus what a drain read).
 //  4. A cursor whose connection closes keeps the rows it holds; asking for
@@ -44,9 +52,18 @@ namespace vx::dao {
 
 class DbConnection;
 
-// One value of a row.
 // The names of a statement's result columns (UTF-8), shared by its cursors (note 5).
 using DbColumnNames = std::shared_ptr<const std::vector<std::string>>;
+
+// The tables a statement reads and writes (names in upper case), as the engine
+// names them while it prepares the statement; kept with the statement (note 2).
+struct DbStatementTables {
+    std::vector<std::string> read;
+    std::vector<std::string> written;
+};
+using DbTables = std::shared_ptr<const DbStatementTables>;
+
+// One value of a row.
 
 struct DbValue {
     enum Kind { Null, Integer, Real, Text } kind = Null;
@@ -77,6 +94,9 @@ public:
     bool Complete() const { return m_stmt == nullptr; }
     // Whether the engine prepared the statement again for its first step (the schema had changed).
     bool Reprepared() const { return m_reprepared; }
+    // Whether a write of these tables can change what the rest of the set reads (note 2):
+    // true when the statement reads one of them, or when its tables are not known.
+    bool Reads(const std::vector<std::string>& tables) const;
 
     // Column `column` of a held row (Fetch first).
     DbValue Value(long row, int column) const;
@@ -86,7 +106,8 @@ public:
 private:
     friend class DbConnection;
     // `names`: the statement's column names when known (null: read from it).
-    DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly, DbColumnNames names);
+    DbCursor(DbConnection* conn, sqlite3_stmt* stmt, unsigned long long serial, bool forwardOnly, DbColumnNames names,
+             DbTables tables);
     void ReadNames();  // from the statement
     bool StepOne();
     void Pack();
@@ -112,6 +133,7 @@ private:
     int m_prepares;  // the engine's count of preparations of the statement before the first step
     bool m_utf8;     // the file's texts are UTF-8: read as they lie
     DbColumnNames m_names;
+    DbTables m_tables;  // what the statement reads (null: not known)
     int m_columns = 0;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = 0;

@@ -1,13 +1,15 @@
 #pragma once
 // The engine's error numbers that the database layer raises, by name. Code and
 // tests use these names; the numbers are the Jet engine's own (and the Basic
-// run-time's 6 and 94 for expression errors), so that callers written against
-// those numbers keep working.
+// run-time's 6, 11 and 94 for expression errors, which Jet's expression service
+// raises), so that callers written against those numbers keep working.
 enum JetError : long {
     kJetInvalidCall = 5,              // invalid procedure call or argument (a function's argument)
-    kJetOverflow = 6,                 // an expression value out of range (CLng, Mod, \, a whole number)
+    kJetOverflow = 6,                 // a value out of range (CLng, Mod, \, a whole number, a double beyond its range)
+    kJetDivisionByZero = 11,          // /, \ or Mod by zero
     kJetInvalidUseOfNull = 94,
     kJetInvalidArgument = 3001,
+    kJetInvalidText = 3001,           // a text with bytes that are no code page 936 character (an invalid argument)
     kJetReservedError = 3000,         // an engine error no other number fits
     kJetTableExists = 3010,
     kJetNoCurrentRecord = 3021,
@@ -21,7 +23,6 @@ enum JetError : long {
     kJetCannotOpen = 3049,            // a damaged database file
     kJetLockFileFailed = 3051,        // the lock file beside the database cannot be made
     kJetNotASelect = 3065,            // Execute of a select query
-    kJetDivisionByZero = 3071,
     kJetSyntax = 3075,
     kJetNoSuchTable = 3078,
     kJetUndefinedFunction = 3085,

@@ -97,14 +97,20 @@ bool EqNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string QuoteIdent(std::string_view s) {
-    std::string r = "\"";
+// The text between two quotes, each quote inside doubled.
+std::string Quoted(std::string_view s, char quote) {
+    std::string r(1, quote);
     for (char c : s) {
-        if (c == '"') r += '"';
+        if (c == quote) r += quote;
         r += c;
     }
-    return r + "\"";
+    return r + quote;
 }
+
+std::string QuoteIdent(std::string_view s) { return Quoted(s, '"'); }
+
+// A name written as an SQL text literal (a column's name handed to its jet_* function).
+std::string SqlTextLiteral(std::string_view s) { return Quoted(s, '\''); }
 
 
 // ---------------------------------------------------------------- lexer
@@ -190,9 +196,8 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
     int literals = 0;
     bool afterLikeOrTop = false;
     bool afterLike = false;
-    auto fail = [&](const std::string& what) {
-        throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(s) + "': " + what + ".");
-    };
+    // The statement is named whole: the message says what is wrong in the program's language.
+    auto fail = [&]() { throw JetSyntaxError(kErrSyntax, std::string(s)); };
     auto next = [&]() -> Token& {
         if (count == out.size()) out.emplace_back();
         Token& t = out[count++];
@@ -266,7 +271,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
             size_t start = i, j = i + 1;
             for (;;) {
                 size_t stop = s.find(q, j);
-                if (stop == std::string_view::npos) fail("unterminated text");
+                if (stop == std::string_view::npos) fail();  // an unterminated text
                 if (stop + 1 < n && s[stop + 1] == q) {
                     j = stop + 2;  // a doubled quote stands for one
                     continue;
@@ -284,7 +289,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
         } else if (c == '[' || c == '`') {
             char close = c == '[' ? ']' : '`';
             size_t j = s.find(close, i + 1);
-            if (j == std::string_view::npos) fail("unterminated name");
+            if (j == std::string_view::npos) fail();  // an unterminated name
             if (!shapeKey) {
                 Token& t = next();
                 t.kind = Tk::QIdent;
@@ -295,7 +300,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
             i = j + 1;
         } else if (c == '#') {
             size_t j = s.find('#', i + 1);
-            if (j == std::string_view::npos) fail("unterminated date");
+            if (j == std::string_view::npos) fail();  // an unterminated date
             Token& t = literal(Tk::Date, i, j + 1);
             t.text.assign(s.data() + i + 1, j - i - 1);
             i = j + 1;
@@ -306,7 +311,7 @@ void LexInto(std::string_view s, std::vector<Token>& out, std::string* shapeKey 
             else if ((c == '>' && next2 == '=') || (c == '=' && next2 == '>')) two = ">=";
             else if ((c == '<' && next2 == '>') || (c == '!' && next2 == '=')) two = "<>";
             if (!two && (!std::strchr("()=<>+-*/\\&^,.;", static_cast<char>(c)) || c == 0))
-                fail(std::string("unexpected character '") + static_cast<char>(c) + "'");
+                fail();  // a character no token begins with
             if (!shapeKey) {
                 Token& t = next();
                 t.kind = Tk::Op;
@@ -459,8 +464,9 @@ public:
     }
     [[noreturn]] void Fail(int code = kErrSyntax) const {
         const Token& t = Peek();
-        std::string near = t.kind == Tk::End ? std::string("end of statement") : "'" + t.text + "'";
-        throw JetSyntaxError(code, "Syntax error near " + near + " in '" + std::string(m_sql) + "'.");
+        // What is left of the statement from the token in error on, so that the place shows.
+        std::string rest = t.kind == Tk::End || t.pos >= m_sql.size() ? std::string(m_sql) : std::string(m_sql.substr(t.pos));
+        throw JetSyntaxError(code, rest);
     }
     void ExpectKw(const char* kw) {
         if (!AcceptKw(kw)) Fail();
@@ -489,7 +495,7 @@ public:
     // -------- expressions, lowest precedence first
     ExprP ParseExpr() {
         // Nesting is bounded, so that no statement can exhaust the stack.
-        if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
+        if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, std::string());
         ExprP e = ParseOr();
         --m_depth;
         return e;
@@ -513,7 +519,7 @@ public:
         if (AcceptKw("NOT")) {
             auto e = std::make_unique<Expr>(Expr::Unary);
             e->text = "NOT";
-            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
+            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, std::string());
             e->args.push_back(ParseNot());
             --m_depth;
             return e;
@@ -618,7 +624,7 @@ public:
             ++m_p;
             auto e = std::make_unique<Expr>(Expr::Unary);
             e->text = op;
-            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
+            if (++m_depth > 200) throw JetSyntaxError(kErrSyntax, std::string());
             e->args.push_back(ParseUnary());
             --m_depth;
             return e;
@@ -727,7 +733,7 @@ public:
     }
 
     ExprP Bin(const std::string& op, ExprP l, ExprP r) {
-        if (++m_nodes > 2000) throw JetSyntaxError(kErrSyntax, "Expression too complex in query expression.");
+        if (++m_nodes > 2000) throw JetSyntaxError(kErrSyntax, std::string());
         auto e = std::make_unique<Expr>(Expr::Binary);
         e->text = op;
         e->args.push_back(std::move(l));
@@ -866,6 +872,7 @@ public:
     std::string ValueForColumn(const Expr& e, const ColumnInfo& c) {
         if (e.kind == Expr::Null) return "NULL";
         ParamFit fit;
+        fit.field = c.name;
         if (e.kind == Expr::Str && c.type == kDaoText) {
             fit.kind = c.fixed ? ParamFit::FixedText : ParamFit::Text;
             fit.size = c.size;
@@ -970,7 +977,8 @@ public:
     static std::string WrapForColumn(const std::string& e, const ColumnInfo& c) {
         switch (c.type) {
         case kDaoText:
-            return (c.fixed ? "jet_char(" : "jet_text(") + e + "," + std::to_string(c.size) + ")";
+            // The column's name goes along for the error that names it.
+            return (c.fixed ? "jet_char(" : "jet_text(") + e + "," + std::to_string(c.size) + "," + SqlTextLiteral(c.name) + ")";
         case kDaoMemo:
             return "jet_memo(" + e + ")";
         case kDaoLong:
@@ -1176,7 +1184,7 @@ public:
         if (op == "\\") return "jet_idiv(" + Print(l) + "," + Print(r) + ")";
         if (op == "MOD") return "jet_mod(" + Print(l) + "," + Print(r) + ")";
         if (op == "^") return "jet_pow(" + Print(l) + "," + Print(r) + ")";
-        throw JetSyntaxError(kErrSyntax, "Syntax error: operator " + op + ".");
+        throw JetSyntaxError(kErrSyntax, op);
     }
 
     std::string PrintFunc(const Expr& e) {
@@ -1192,8 +1200,7 @@ public:
         };
         auto need = [&](size_t lo, size_t hi) {
             if (n < lo || n > hi)
-                throw JetSyntaxError(kErrSyntax, "Wrong number of arguments used with function '" + e.text +
-                                               "' in query expression.");
+                throw JetSyntaxError(kErrSyntax, e.text);
         };
         if (f == "COUNT") {
             need(1, 1);
@@ -1238,10 +1245,10 @@ public:
             if (f != m.jet) continue;
             need(m.lo, m.hi);
             if (f == "INSTR" && n == 3)
-                throw JetSyntaxError(kErrSyntax, "Wrong number of arguments used with function 'Instr' in query expression.");
+                throw JetSyntaxError(kErrSyntax, e.text);
             return std::string(m.sqlite) + "(" + args() + ")";
         }
-        throw JetSyntaxError(kErrUndefinedFn, "Undefined function '" + e.text + "' in expression.");
+        throw JetSyntaxError(kErrUndefinedFn, e.text);
     }
 
     SchemaSource& m_schema;
@@ -1266,11 +1273,11 @@ std::string ColumnDeclaration(const ColumnDef& d) {
     else if (t == "BIT" || t == "YESNO" || t == "LOGICAL" || t == "BOOLEAN" || t == "LOGICAL1") decl = "BIT INT";
     else if (t == "CHAR" || t == "CHARACTER") {
         if (size < 0) size = 255;
-        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, "Size of field '" + d.name + "' is too long.");
+        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, d.name);
         decl = "CHAR(" + std::to_string(size) + ") COLLATE JET";
     } else if (t == "TEXT" || t == "VARCHAR" || t == "STRING" || t == "ALPHANUMERIC" || t == "NCHAR" || t == "NVARCHAR") {
         if (size < 0) size = 255;
-        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, "Size of field '" + d.name + "' is too long.");
+        if (size < 1 || size > 255) throw JetSyntaxError(kErrDdl, d.name);
         decl = "VARCHAR(" + std::to_string(size) + ") COLLATE JET";
     } else if (t == "MEMO" || t == "LONGTEXT" || t == "LONGCHAR" || t == "NOTE" || t == "NTEXT") {
         decl = "MEMO TEXT COLLATE JET";
@@ -1278,7 +1285,7 @@ std::string ColumnDeclaration(const ColumnDef& d) {
                t == "GENERAL") {
         decl = "BLOB";
     } else {
-        throw JetSyntaxError(kErrDdl, "Syntax error in field definition: unknown type '" + d.typeName + "'.");
+        throw JetSyntaxError(kErrDdl, d.name + " " + d.typeName);
     }
     if (d.primaryKey) decl += " PRIMARY KEY";
     else if (d.unique) decl += " UNIQUE";
@@ -1347,7 +1354,7 @@ struct ShapeInfo {
 const std::string& Writable(const std::string& table) {
     std::string u = Upper(table);
     if (u.rfind("MSYS", 0) == 0 || u.rfind("SQLITE_", 0) == 0)
-        throw JetSyntaxError(kJetReadOnly, "Cannot update '" + table + "'; database or object is read-only.");
+        throw JetSyntaxError(kJetReadOnly, table);
     return table;
 }
 
@@ -1565,8 +1572,7 @@ Translation TranslateStatement(Parser& p, SchemaSource& schema, bool ignoreRowEr
         }
         p.Fail(kErrDdl);
     }
-    throw JetSyntaxError(kErrInvalidSql,
-                         "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+    p.Fail(kErrInvalidSql);
 }
 
 }  // namespace
@@ -1621,7 +1627,7 @@ namespace {
 Translation TranslateTokens(std::vector<Token> tokens, std::string_view sql, SchemaSource& schema,
                             bool ignoreRowErrors, ShapeInfo& shape) try {
     Parser p(std::move(tokens), sql);
-    if (p.AtEnd()) throw JetSyntaxError(kErrInvalidSql, "Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', 'SELECT', or 'UPDATE'.");
+    if (p.AtEnd()) throw JetSyntaxError(kErrInvalidSql, std::string());
     Translation tr = TranslateStatement(p, schema, ignoreRowErrors, &shape);
     if (!shape.fits.empty()) {
         shape.fits.resize(tr.params.size());
@@ -1631,13 +1637,13 @@ Translation TranslateTokens(std::vector<Token> tokens, std::string_view sql, Sch
     p.AcceptOp(";");
     if (!p.AtEnd()) {
         if (p.m_p > 0 && p.m_t[p.m_p - 1].text == ";")
-            throw JetSyntaxError(kErrAfterEnd, "Characters found after end of SQL statement.");
+            throw JetSyntaxError(kErrAfterEnd, std::string());
         p.Fail();
     }
     return tr;
 } catch (const std::logic_error&) {
     // A number out of range in a size or a count.
-    throw JetSyntaxError(kErrSyntax, "Syntax error in query expression '" + std::string(sql) + "'.");
+    throw JetSyntaxError(kErrSyntax, std::string(sql));
 }
 
 
@@ -1655,9 +1661,7 @@ void FitParam(SqlParam& p, const ParamFit& fit) {
                 --w;
             }
         }
-        if (w > fit.size)
-            throw JetSyntaxError(kJetFieldTooSmall, "The field is too small to accept the amount of data you attempted to add. "
-                                       "Try inserting or pasting less data.");
+        if (w > fit.size) throw JetSyntaxError(fit.field, fit.size);
         if (fit.kind == ParamFit::FixedText) p.text.append(static_cast<size_t>(fit.size - w), ' ');
         return;
     }
@@ -1666,8 +1670,8 @@ void FitParam(SqlParam& p, const ParamFit& fit) {
         long long lo = fit.size == 1 ? 0 : fit.size == 2 ? -32768 : kLongMin;
         long long hi = fit.size == 1 ? 255 : fit.size == 2 ? 32767 : kLongMax;
         if (p.kind == SqlParam::Real && !RoundToWhole(p.d, lo, hi, v))
-            throw JetSyntaxError(kJetNumericFieldOverflow, "Numeric field overflow.");
-        if (v < lo || v > hi) throw JetSyntaxError(kJetNumericFieldOverflow, "Numeric field overflow.");
+            throw JetSyntaxError(kJetNumericFieldOverflow, fit.field);
+        if (v < lo || v > hi) throw JetSyntaxError(kJetNumericFieldOverflow, fit.field);
         p.kind = SqlParam::Integer;
         p.i = v;
         return;

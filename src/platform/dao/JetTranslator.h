@@ -20,6 +20,8 @@
 // collation (JET) the engine binding registers. Another engine needs another
 // printer and another set of functions, not another parser.
 
+#include "platform/dao/JetError.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -71,6 +73,7 @@ struct SqlParam {
 struct ParamFit {
     enum Kind { None, FixedText, Text, Integer, Real } kind = None;
     int size = 0;  // FixedText, Text: the width in GBK bytes; Integer: the field's bytes (1, 2, 4)
+    std::string field;  // the column's name, for the error
 };
 
 // Fits a parameter to its column; raises JetSyntaxError with the engine's error
@@ -89,13 +92,21 @@ struct Translation {
 };
 
 // A statement the dialect refuses; `code` is the engine's error number.
+// A statement the dialect refuses: the engine's error number and what it is about
+// (UTF-8: a statement, an expression, a name; empty when nothing more is to be said).
+// The binding describes it in the program's language (DaoException.h).
 class JetSyntaxError : public std::runtime_error {
 public:
-    JetSyntaxError(int code, const std::string& message) : std::runtime_error(message), m_code(code) {}
+    JetSyntaxError(int code, const std::string& subject) : std::runtime_error(subject), m_code(code) {}
+    // A text too long for its field (kJetFieldTooSmall): the field and its width in GBK bytes.
+    JetSyntaxError(const std::string& field, int width)
+        : std::runtime_error(field), m_code(kJetFieldTooSmall), m_width(width) {}
     int code() const { return m_code; }
+    int width() const { return m_width; }
 
 private:
     int m_code;
+    int m_width = 0;
 };
 
 // Translates one statement. `ignoreRowErrors` writes inserts and updates so

@@ -26,6 +26,7 @@ const char kInvalidCall[] = "Invalid procedure call or argument.";
 // field's (a value beyond its column's range); the binding maps them to 6 and 3349.
 const char kOverflow[] = "Overflow";
 const char kFieldOverflow[] = "Numeric field overflow.";
+const char kDivisionByZero[] = "Division by zero";
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
@@ -135,11 +136,12 @@ void FnLike(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_int(ctx, pattern->Matches(TextOf(a[1])) ? 1 : 0);
 }
 
-void FieldTooSmall(sqlite3_context* ctx) {
-    sqlite3_result_error(ctx,
-                         "The field is too small to accept the amount of data you attempted to add. "
-                         "Try inserting or pasting less data.",
-                         -1);
+// A text too long for its field: "jet:3163:<width>:<field>", which the binding reads
+// to name the field and its width (the third argument of jet_char and jet_text).
+void FieldTooSmall(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    std::string message = "jet:3163:" + std::to_string(sqlite3_value_int(a[1])) + ":";
+    if (argc > 2) message += TextOf(a[2]);
+    sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
 }
 
 // Width in GBK bytes of a text of n bytes: its length when it is all ASCII.
@@ -150,7 +152,7 @@ int WidthOf(const char* p, int n) {
 }
 
 // jet_char(value, n): a CHAR(n) value, blank-padded to n GBK bytes.
-void FnChar(sqlite3_context* ctx, int, sqlite3_value** a) {
+void FnChar(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     int type = sqlite3_value_type(a[0]);
     if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
     int n = sqlite3_value_int(a[1]);
@@ -172,7 +174,7 @@ void FnChar(sqlite3_context* ctx, int, sqlite3_value** a) {
             --bytes;
             --w;
         }
-        if (w > n) return FieldTooSmall(ctx);
+        if (w > n) return FieldTooSmall(ctx, argc, a);
     }
     if (w == n && type == SQLITE_TEXT) return sqlite3_result_text(ctx, p, bytes, SQLITE_TRANSIENT);
     // One copy: the text, then the blanks up to the width.
@@ -185,16 +187,16 @@ void FnChar(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 // jet_text(value, n): a TEXT(n) value, at most n GBK bytes.
-void FnText(sqlite3_context* ctx, int, sqlite3_value** a) {
+void FnText(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
         int bytes = sqlite3_value_bytes(a[0]);
-        if (WidthOf(p ? p : "", p ? bytes : 0) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx);
+        if (WidthOf(p ? p : "", p ? bytes : 0) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx, argc, a);
         return sqlite3_result_value(ctx, a[0]);
     }
     std::string s = TextOf(a[0]);
-    if (GbkWidth(s) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx);
+    if (GbkWidth(s) > sqlite3_value_int(a[1])) return FieldTooSmall(ctx, argc, a);
     ResultText(ctx, s);
 }
 
@@ -228,10 +230,13 @@ void FnBool(sqlite3_context* ctx, int, sqlite3_value** a) {
     sqlite3_result_int(ctx, d != 0 ? -1 : 0);
 }
 
+// A value stored into a floating-point field: beyond the range of a double (an
+// infinity that arithmetic reached) it is the overflow error, never stored.
 void FnDouble(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0])) return sqlite3_result_null(ctx);
     double d;
     if (!NumberOf(ctx, a[0], d)) return;
+    if (!std::isfinite(d)) return sqlite3_result_error(ctx, kOverflow, -1);
     sqlite3_result_double(ctx, d);
 }
 
@@ -525,7 +530,8 @@ void FnDiv(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
     double x, y;
     if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
-    if (y == 0) return sqlite3_result_error(ctx, "Division by zero", -1);
+    if (y == 0) return sqlite3_result_error(ctx, kDivisionByZero, -1);
+    if (!std::isfinite(x / y)) return sqlite3_result_error(ctx, kOverflow, -1);
     sqlite3_result_double(ctx, x / y);
 }
 
@@ -538,7 +544,7 @@ bool IntegerOperands(sqlite3_context* ctx, sqlite3_value** a, long long& x, long
         return false;
     }
     if (y == 0) {
-        sqlite3_result_error(ctx, "Division by zero", -1);
+        sqlite3_result_error(ctx, kDivisionByZero, -1);
         return false;
     }
     return true;
@@ -562,7 +568,10 @@ void FnPow(sqlite3_context* ctx, int, sqlite3_value** a) {
     if (IsNull(a[0]) || IsNull(a[1])) return sqlite3_result_null(ctx);
     double x, y;
     if (!NumberOf(ctx, a[0], x) || !NumberOf(ctx, a[1], y)) return;
-    ResultNumber(ctx, std::pow(x, y));
+    const double r = std::pow(x, y);
+    if (std::isnan(r)) return sqlite3_result_error(ctx, kInvalidCall, -1);  // a negative base, a fractional power
+    if (!std::isfinite(r)) return sqlite3_result_error(ctx, kOverflow, -1);
+    ResultNumber(ctx, r);
 }
 
 void FnDate(sqlite3_context* ctx, int, sqlite3_value** a) { ResultText(ctx, TextOf(a[0])); }
@@ -604,6 +613,7 @@ void RegisterJetDialect(sqlite3* db) {
     };
     static const Fn fns[] = {
         {"jet_like", 2, FnLike},     {"jet_char", 2, FnChar},       {"jet_text", 2, FnText},
+        {"jet_char", 3, FnChar},     {"jet_text", 3, FnText},
         {"jet_memo", 1, FnMemo},     {"jet_long", 2, FnLong},       {"jet_bool", 1, FnBool},
         {"jet_double", 1, FnDouble}, {"jet_val", 1, FnVal},         {"jet_str", 1, FnStr},
         {"jet_cstr", 1, FnCStr},     {"jet_clng", 1, FnCLng},       {"jet_cint", 1, FnCInt},       {"jet_cdbl", 1, FnCDbl},

@@ -84,6 +84,20 @@ void MakeTable(const std::string& path) {
     }
 }
 
+// A child running InsertUntilKilled on the file; `report` receives the read end of its reports.
+pid_t StartWriter(const std::string& path, int& report) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        InsertUntilKilled(path, ends[1]);
+    }
+    close(ends[1]);
+    report = ends[0];
+    return child;
+}
+
 // The highest row number a child reported as committed (-1: none), reading what is there.
 int LastReported(int fd, int last) {
     int v;
@@ -175,27 +189,22 @@ TEST(DaoContract, CopiesOfAnOpenFileSurviveAWriterKilledAtRandom) {
         SCOPED_TRACE(loop);
         const std::string path = dir.file("loop" + std::to_string(loop) + ".QXD");
         MakeTable(path);
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            close(report[0]);
-            InsertUntilKilled(path, report[1]);
-        }
-        close(report[1]);
-        fcntl(report[0], F_SETFL, O_NONBLOCK);
+        int report = -1;
+        pid_t child = StartWriter(path, report);
+        ASSERT_GT(child, 0);
+        fcntl(report, F_SETFL, O_NONBLOCK);
         usleep(std::uniform_int_distribution<int>(2000, 20000)(random));
         // A copy while the writer runs holds at least every row reported before it began.
-        int before = LastReported(report[0], -1);
+        int before = LastReported(report, -1);
         const std::string live = path + ".live";
         ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), live.c_str()));
         usleep(std::uniform_int_distribution<int>(0, 15000)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        fcntl(report[0], F_SETFL, 0);
-        int after = LastReported(report[0], before);
-        close(report[0]);
+        fcntl(report, F_SETFL, 0);
+        int after = LastReported(report, before);
+        close(report);
         const std::string dead = path + ".dead";
         ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), dead.c_str()));
         for (const auto& [copy, least] : {std::pair{live, before}, std::pair{dead, after}}) {
@@ -212,6 +221,56 @@ TEST(DaoContract, CopiesOfAnOpenFileSurviveAWriterKilledAtRandom) {
     }
     EXPECT_EQ(short_copies, 0);
     EXPECT_EQ(damaged, 0);
+}
+
+// The platform's move and deletion of a database file take its log along: a file
+// moved aside after a writer was killed holds every row the writer committed.
+TEST(DaoContract, MovingOrDeletingADatabaseFileTakesItsLogAlong) {
+    vxtest::TempDir dir;
+    std::mt19937 random(20240315);
+    CDaoDatabase installer;  // the first database object hands file operations to the engine
+    int lost = 0;
+    for (int loop = 0; loop < 12; ++loop) {
+        SCOPED_TRACE(loop);
+        const std::string path = dir.file("log" + std::to_string(loop) + ".QXD");
+        MakeTable(path);
+        int report = -1;
+        pid_t child = StartWriter(path, report);
+        ASSERT_GT(child, 0);
+        int first = -1;
+        ASSERT_EQ(read(report, &first, sizeof first), static_cast<ssize_t>(sizeof first));  // a row is committed
+        usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const int last = LastReported(report, first);
+        close(report);
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal"));  // the committed rows lie in the log
+        const std::string aside = path + ".damaged";
+        ASSERT_TRUE(MoveFile(path.c_str(), aside.c_str()));
+        for (const char* side : {"", "-wal", "-shm"}) EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
+        const long rows = RowsIn(aside);
+        if (rows < last + 1) ++lost;  // a move by name alone kept 0 of them
+        EXPECT_GE(rows, last + 1);
+        ASSERT_TRUE(DeleteFile(aside.c_str()));
+        for (const char* side : {"", "-wal", "-shm", ".lck"}) EXPECT_FALSE(std::filesystem::exists(aside + side)) << side;
+    }
+    EXPECT_EQ(lost, 0);
+    // An open file is neither moved nor deleted; a file that is no database moves as it is.
+    const std::string open = dir.file("open.QXD");
+    MakeTable(open);
+    CDaoDatabase db;
+    db.Open(open.c_str());
+    db.Execute("Insert Into T(K,V) Values(1,'x')");
+    EXPECT_FALSE(MoveFile(open.c_str(), dir.file("moved.QXD").c_str()));
+    EXPECT_FALSE(DeleteFile(open.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("moved.QXD")));
+    db.Close();
+    ASSERT_TRUE(MoveFile(open.c_str(), dir.file("moved.QXD").c_str()));
+    EXPECT_EQ(RowsIn(dir.file("moved.QXD")), 1);
+    std::ofstream(dir.file("note.txt")) << "text";
+    ASSERT_TRUE(MoveFile(dir.file("note.txt").c_str(), dir.file("note2.txt").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("note2.txt")));
 }
 
 // ---------------------------------------------------------------- 2. dynasets
@@ -268,6 +327,60 @@ TEST_F(Dynaset, ALoopThatChangesTheTableItReadsVisitsEachOriginalRowOnce) {
     }
 }
 
+// Inside a write transaction a write keeps only the rows it must: a cursor over a table
+// the write does not touch goes on stepping its statement (before: every cursor read the
+// rest of its set into memory, 310 MB for the voucher directory of a 1,000,000-line file).
+TEST_F(Dynaset, AWriteInsideATransactionKeepsOnlyTheRowsItMustKeep) {
+    db.Execute("Create Table LOG(K CHAR(20))");
+    vx::dao::DbConnection& conn = db.RequireConnection();
+    CDaoTransaction t(&db);
+    db.Execute("Insert Into LOG(K) Values('start')");  // the transaction holds the file now
+    auto loop = conn.Query("Select KNO From ACC Order By KNO");
+    int visits = 0;
+    for (long i = 0; loop->Fetch(i); ++i) {
+        db.Execute(("Insert Into LOG(K) Values('" + std::string(loop->Value(i, 0).text) + "')").c_str());
+        if (i == 0) {
+            EXPECT_FALSE(loop->Complete()) << "drained by a write of another table";
+            EXPECT_EQ(loop->KnownRows(), 1);
+        }
+        ++visits;
+    }
+    EXPECT_EQ(visits, 50);
+    EXPECT_EQ(Count(db, "Select Count(*) From LOG"), 51);
+    struct Case {
+        const char* query;
+        const char* write;
+        bool drained;
+    };
+    const Case cases[] = {
+        {"Select KNO From ACC", "Update ACC Set NA='m'", true},  // rows that must be kept
+        {"Select KNO From ACC", "Delete From LOG Where K='x'", false},
+        {"Select A.KNO From ACC A, LOG L Where A.KNO=L.K", "Insert Into LOG(K) Values('y')", true},
+        {"Select K From LOG Where K In (Select KNO From ACC)", "Insert Into ACC(KNO,NA) Values('9','n')", true},
+        {"Select K From LOG Where (Select Count(*) From ACC) > 0", "Delete From ACC Where KNO='9'", true},
+        {"Select K From LOG", "Insert Into LOG(K) Select KNO From ACC Where KNO='101'", true},
+        {"Select KNO From ACC", "Insert Into LOG(K) Select KNO From ACC Where KNO='101'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + " / " + c.write);
+        auto cursor = conn.Query(c.query);
+        ASSERT_TRUE(cursor->Fetch(0));
+        long rows = 0;
+        for (auto all = conn.Query(c.query); all->Fetch(rows);) ++rows;
+        db.Execute(c.write);
+        EXPECT_EQ(cursor->Complete(), c.drained);
+        long n = 0;
+        while (cursor->Fetch(n)) ++n;
+        EXPECT_EQ(n, rows);  // the rows of the open, drained or not
+    }
+    t.Commit();
+    // Outside a transaction every write drains: another process may have committed since the open.
+    auto open = conn.Query("Select KNO From ACC");
+    ASSERT_TRUE(open->Fetch(0));
+    db.Execute("Insert Into LOG(K) Values('z')");
+    EXPECT_TRUE(open->Complete());
+}
+
 TEST_F(Dynaset, WritesSucceedWhileARecordsetIsOpenAfterAnotherSessionCommitted) {
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, "Select KNO From ACC Order By KNO");
@@ -295,7 +408,7 @@ TEST_F(Dynaset, WritesSucceedWhileARecordsetIsOpenAfterAnotherSessionCommitted) 
 
 // ---------------------------------------------------------------- 3. locks
 
-TEST(DaoContract, ARealLockWaitsItsTimeoutThenFailsWith3260AndTheEngineText) {
+TEST(DaoContract, ARealLockWaitsItsTimeoutThenFailsWith3260AndSaysSoInChinese) {
     vxtest::TempDir dir;
     const std::string path = dir.file("l.QXD");
     MakeTable(path);
@@ -325,7 +438,7 @@ TEST(DaoContract, ARealLockWaitsItsTimeoutThenFailsWith3260AndTheEngineText) {
         ADD_FAILURE() << "a write went through another writer's lock";
     } catch (CDaoException& e) {
         EXPECT_EQ(e.GetErrorCode(), kJetLocked);
-        EXPECT_NE(std::string(e.GetDescription().GetString()).find("locked"), std::string::npos);
+        EXPECT_GE(e.GetDescription().Find("锁定"), 0) << e.what();  // in Chinese, not the engine's English
     }
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("seconds_waited_for_the_lock", std::to_string(waited));
@@ -492,7 +605,7 @@ TEST(DaoContract, AFileThatIsNoDatabaseFailsTheOpenAndStaysAsItWas) {
             ADD_FAILURE() << "opened as a database";  // a 0-byte file opened as an empty one
         } catch (CDaoException& e) {
             EXPECT_EQ(e.GetErrorCode(), kJetUnrecognizedFormat);
-            EXPECT_NE(std::string(e.GetDescription().GetString()).find("Unrecognized database format"), std::string::npos);
+            EXPECT_GE(e.GetDescription().Find("不可识别的数据库格式"), 0) << e.what();
         }
         EXPECT_FALSE(db.IsOpen());
         EXPECT_EQ(std::filesystem::file_size(path), size);
@@ -611,6 +724,12 @@ TEST(DaoContract, OutOfRangeArithmeticIsTheOverflowErrorNotAKilledProcess) {
         {"Select -2147483648 Mod -1 From T", 0, "0"},
         {"Select -2147483648 \\ -1 From T", kJetOverflow, ""},
         {"Select Mid('abcdef',2,2147483647) From T", 0, "bcdef"},
+        {"Select 1e300*1e300 From T", kJetOverflow, ""},  // gave inf
+        {"Select 1e300/1e-300 From T", kJetOverflow, ""},
+        {"Select 10^400 From T", kJetOverflow, ""},
+        {"Select 1/0 From T", kJetDivisionByZero, ""},  // was 3071, a number Jet gives to complex expressions
+        {"Select 1 \\ 0 From T", kJetDivisionByZero, ""},
+        {"Select 1 Mod 0 From T", kJetDivisionByZero, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -640,6 +759,103 @@ TEST(DaoContract, OutOfRangeArithmeticIsTheOverflowErrorNotAKilledProcess) {
         }
         return 0L;
     }(), kJetOverflow);
+    // A double field never receives an infinity: the statement fails whole and nothing changes.
+    db.Execute("Alter Table T Add D DOUBLE");
+    db.Execute("Update T Set D=2");
+    for (const char* sql : {"Update T Set D=1e300*1e300", "Update T Set D=D*1e308*1e308",
+                            "Insert Into T(K,D) Values(2,-1e300*1e300)", "Insert Into T(K,D) Select K,D*1e308*10 From T"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(ErrorOf(db, sql), kJetOverflow);
+    }
+    EXPECT_EQ(ErrorOf(db, "Update T Set D=1/(K-1)"), kJetDivisionByZero);
+    EXPECT_EQ(Count(db, "Select Count(*) From T Where D=2"), 1);
+    EXPECT_EQ(Count(db, "Select Count(*) From T"), 1);
+}
+
+// Every error the layer raises is described in Chinese; a text too long for its field
+// names the field and its width; a text with a damaged character is refused, not stored
+// with "?" in its place.
+TEST(DaoContract, EngineErrorsSpeakChineseAndNameWhatTheyAreAbout) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("a.QXD").c_str());
+    db.Execute("Create Table T(K LONG,NA CHAR(4),NOTE TEXT(6))");
+    db.Execute("Create Unique Index T On T(K)");
+    db.Execute("Insert Into T(K,NA,NOTE) Values(1,'ab','x')");
+    struct Case {
+        std::string sql;
+        long error;
+        const char* named;  // a text the description holds
+    };
+    const Case cases[] = {
+        {"Insert Into T(K,NA) Values(2,'abcde')", kJetFieldTooSmall, "“NA”"},   // "The field is too small..."
+        {"Insert Into T(K,NA) Values(2,'中文字')", kJetFieldTooSmall, "4 字节"},  // widths are bytes of code page 936
+        {"Update T Set NOTE=NOTE+'1234567'", kJetFieldTooSmall, "“NOTE”"},
+        {"Update T Set NOTE=NOTE+'1234567'", kJetFieldTooSmall, "6 字节"},
+        {"Insert Into T(K,NA) Values(1,'a')", kJetKeyViolation, "重复"},
+        {"Select Count(*) From NOPE", kJetNoSuchTable, "NOPE"},
+        {"Select NOPE From T", kJetNoSuchColumn, "NOPE"},
+        {"Select Foo(1) From T", kJetUndefinedFunction, "Foo"},
+        {"Select K From T Where", kJetSyntax, "语法错误"},
+        {"Selec 1", kJetInvalidSql, "SQL"},
+        {"Select 1/0 From T", kJetDivisionByZero, "除数为零"},
+        {"Insert Into T(K,NA) Values(3,'a\xB0')", kJetInvalidText, "'a”之后"},  // stored as "a?" before
+        {"Insert Into T(K,NA) Values(3,'\xB0')", kJetInvalidText, "汉字编码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            if (c.sql.rfind("Select", 0) == 0) Count(db, c.sql);
+            else db.Execute(c.sql.c_str());
+            ADD_FAILURE() << "no error";
+        } catch (CDaoException& e) {
+            EXPECT_EQ(e.GetErrorCode(), c.error);
+            const CString& text = e.GetDescription();
+            EXPECT_GE(static_cast<unsigned char>(text.GetString()[0]), 0x80) << text.GetString();  // Chinese, first
+            EXPECT_GE(text.Find(c.named), 0) << text.GetString();
+            for (const char* english : {"field", "such", "error", "constraint", "Division", "Undefined"})
+                EXPECT_LT(text.Find(english), 0) << text.GetString();
+        }
+    }
+    EXPECT_EQ(Count(db, "Select Count(*) From T"), 1);
+    // A file that cannot be found, a lock that cannot be had.
+    CDaoDatabase other;
+    try {
+        other.Open(dir.file("none.QXD").c_str());
+        ADD_FAILURE();
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetFileNotFound);
+        EXPECT_GE(e.GetDescription().Find("找不到文件"), 0) << e.what();
+        EXPECT_GE(e.GetDescription().Find("none.QXD"), 0) << e.what();
+    }
+}
+
+// A database opened while its workspace is in a transaction joins it, as DAO's do:
+// its writes commit or roll back with the transaction.
+TEST(DaoContract, ADatabaseOpenedInsideATransactionJoinsIt) {
+    vxtest::TempDir dir;
+    MakeTable(dir.file("a.QXD"));
+    MakeTable(dir.file("b.QXD"));
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        CDaoWorkspace session;
+        CDaoDatabase first(&session);
+        first.Open(dir.file("a.QXD").c_str());
+        {
+            CDaoTransaction outer(&session);
+            first.Execute("Insert Into T(K,V) Values(1,'a')");
+            CDaoTransaction inner(&session);
+            CDaoDatabase later(&session);
+            later.Open(dir.file("b.QXD").c_str());
+            later.Execute("Insert Into T(K,V) Values(1,'b')");
+            inner.Commit();
+            // Another workstation does not see the row before the commit: it is inside the transaction.
+            EXPECT_EQ(RowsIn(dir.file("b.QXD")), 0);
+            if (commit) outer.Commit();
+        }
+        EXPECT_EQ(RowsIn(dir.file("a.QXD")), commit ? 1 : 0);
+        EXPECT_EQ(RowsIn(dir.file("b.QXD")), commit ? 1 : 0);  // the rolled-back row stayed
+    }
 }
 
 // ---------------------------------------------------------------- 11. field exchange

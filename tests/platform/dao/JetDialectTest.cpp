@@ -336,7 +336,7 @@ TEST_F(JetDialect, BadStatementsRaiseTheEngineMessage) {
     EXPECT_EQ(ErrorOf("Select Count(* From SUBT"), 3075);
     EXPECT_EQ(ErrorOf("Selec 1"), 3129);
     EXPECT_EQ(ErrorOf("Select Foo(1)"), 3085);
-    EXPECT_EQ(ErrorOf("Select 1/0"), 3071);
+    EXPECT_EQ(ErrorOf("Select 1/0"), kJetDivisionByZero);
     EXPECT_EQ(ErrorOf("Select Count(*) From SUBT Where KNO='unterminated"), 3075);
     EXPECT_EQ(ErrorOf("Insert Into SUBT(CLAS) Values('abc')"), 3464);
     EXPECT_EQ(ErrorOf("Select " + std::string(5000, '(') + "1"), 3075);  // nesting is bounded

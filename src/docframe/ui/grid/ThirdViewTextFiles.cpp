@@ -80,6 +80,11 @@ void CThirdView::ImportTextFile() {
     CStringArray lines;
     GetTabbedRows(text, lines);
     text.Empty();
+    // A damaged character could not be stored: the file is refused whole, naming its line.
+    if (const int damaged = FindDamagedTextLine(lines)) {
+        AfxMessageBox(DamagedTextLineMessage(damaged, "引入文件“" + path + "”"), MB_ICONEXCLAMATION);
+        return;
+    }
     const int n = static_cast<int>(lines.GetSize());
     CopyRegion(m_szCurRegion, "TEXT");
     const int at = std::clamp(m_nCurRow, 0, m_nRows - 1);

@@ -2,6 +2,7 @@
 
 #include "core/util/ClipboardText.h"
 #include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
 #include "docframe/template/FormTemplate.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Prompts.h"
@@ -35,6 +36,12 @@ int ReadClipboardLines(UINT nFormat, CWnd* pWnd, CStringArray& lines) {
         if (end < 0) break;
         lines.Add(text.Mid(start, end - start));
         start = end + 1;
+    }
+    // A damaged character could not be stored: nothing is pasted, and the line is named.
+    if (const int damaged = FindDamagedTextLine(lines)) {
+        lines.RemoveAll();
+        AfxMessageBox(DamagedTextLineMessage(damaged, "粘贴"), MB_ICONEXCLAMATION);
+        return 0;
     }
     return static_cast<int>(lines.GetSize());
 }

@@ -209,6 +209,19 @@ TEST_F(GridExportTest, ImportInsertsTheLinesAtTheCurrentRow) {
     EXPECT_EQ(prompts.fileRequests.size(), 4u);
 }
 
+// A file with a damaged character (a lead byte without its trail byte) is refused whole,
+// naming its line: the database would refuse the text when the document is stored.
+TEST_F(GridExportTest, ImportRefusesAFileWithADamagedCharacterNamingItsLine) {
+    Open({{"r0", "", ""}});
+    const std::string file = dir.file("damaged.txt");
+    WriteBytes(file, "\xC4\xE3\tok\r\nfine\r\nbad\xB0\tx\r\nlast\r\n");
+    Import(file);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_GE(prompts.messages[0].text.Find("第 3 行"), 0) << prompts.messages[0].text.GetString();
+    EXPECT_EQ(ColumnTexts(0), (Texts{"r0"}));  // before the mend: imported, the byte stored as "?"
+    EXPECT_FALSE(view.IsEdited());
+}
+
 TEST_F(GridExportTest, TextsOfAnyShapeGiveTheirRows) {
     struct Case {
         std::string bytes;

@@ -1,0 +1,164 @@
+// The first write while a large set is open: what it costs in time and memory
+// when the set reads another table (the voucher directory read while the
+// upgrade fills in the makers of the entry lines) and when it reads the table
+// written (its rows must then be kept), each beside the same work written by
+// hand for SQLite. The set is 1,000,000 entry lines of a generated file.
+// Memory is the growth of the process's resident set across the write, with
+// the set still open (counter "growth_MB").
+#include "core/db/DbFiles.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DbConnection.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+// The process's resident set in MB.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string Folder() {
+    static std::string folder = [] {
+        std::string t = (std::filesystem::temp_directory_path() / "vexlor-bench-dynaset-XXXXXX").string();
+        if (!mkdtemp(t.data())) std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(Folder(), ignored);
+        });
+        return t;
+    }();
+    return folder;
+}
+
+// Entry lines, and a small table of operators that a write changes.
+const std::string& File() {
+    static std::string path = [] {
+        std::string p = Folder() + "/2024.QXD";
+        CDaoDatabase db;
+        if (!CreateDatabase(&db, p.c_str())) std::abort();
+        db.Execute("CREATE TABLE P0(T CHAR(8),TT CHAR(2),CER CHAR(4),MRY CHAR(40),KNO CHAR(14),OPNO CHAR(3),MY DOUBLE)");
+        db.Execute("CREATE INDEX P0 ON P0(TT,CER)");
+        db.Execute("CREATE TABLE OPR(OPNO CHAR(3),N LONG)");
+        db.Execute("INSERT INTO OPR(OPNO,N) VALUES('101',0)");
+        sqlite3* h = db.RequireConnection().Handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO P0 VALUES(?,?,?,?,?,?,?)", -1, &st, nullptr);
+        for (int i = 0; i < kLines; ++i) {
+            char t[16], tt[8], cer[8], kno[16];
+            const int month = 1 + i % 12;
+            std::snprintf(t, sizeof t, "2024%02d%02d", month, 1 + i % 28);
+            std::snprintf(tt, sizeof tt, "%02d", month);
+            std::snprintf(cer, sizeof cer, "%04d", 1 + (i / 12) % 9999);
+            std::snprintf(kno, sizeof kno, "%-14d", 1001 + i % 100);
+            sqlite3_bind_text(st, 1, t, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, tt, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, cer, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, "summary of the entry                    ", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 5, kno, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 6, "   ", -1, SQLITE_STATIC);
+            sqlite3_bind_double(st, 7, (i % 1000) * 1.25);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        return p;
+    }();
+    return path;
+}
+
+const char* kSet = "Select TT,CER,MRY,KNO,MY From P0";
+
+// The layer: the set open inside a transaction (as a loop over the directory that fills
+// in another table runs), then the first write. `inside`: the write is in that
+// transaction; otherwise the set is opened outside any and the write commits alone.
+void FirstWrite(benchmark::State& state, const char* write, bool inside) {
+    CDaoDatabase db;
+    if (!OpenDatabase(&db, File().c_str())) std::abort();
+    vx::dao::DbConnection& conn = db.RequireConnection();
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CDaoTransaction> transaction;
+        if (inside) {
+            transaction = std::make_unique<CDaoTransaction>(&db);
+            db.Execute("Update OPR Set N=N+1");  // the transaction holds the file
+        }
+        auto cursor = conn.Query(kSet, true);
+        if (!cursor->Fetch(0)) std::abort();
+        const double before = ResidentMb();
+        state.ResumeTiming();
+        db.Execute(write);
+        state.PauseTiming();
+        growth = ResidentMb() - before;
+        cursor.reset();
+        if (transaction) transaction->Rollback();
+        state.ResumeTiming();
+    }
+    state.counters["growth_MB"] = growth;
+}
+
+void BM_FirstWrite_AnotherTable_InTransaction(benchmark::State& state) {
+    FirstWrite(state, "Update OPR Set N=N+1", true);
+}
+BENCHMARK(BM_FirstWrite_AnotherTable_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same write outside a transaction: the set must be read whole first, since another
+// workstation may have committed since the set was opened.
+void BM_FirstWrite_AnotherTable_Autocommit(benchmark::State& state) {
+    FirstWrite(state, "Update OPR Set N=N+1", false);
+}
+BENCHMARK(BM_FirstWrite_AnotherTable_Autocommit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A write of the table the set reads: the rows still to be read must be kept.
+void BM_FirstWrite_TheSetsTable_InTransaction(benchmark::State& state) {
+    FirstWrite(state, "Update P0 Set OPNO='101' Where TT='01' And CER='0001'", true);
+}
+BENCHMARK(BM_FirstWrite_TheSetsTable_InTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// By hand: the select stepped once, then the write on the same connection inside BEGIN.
+void BM_FirstWrite_AnotherTable_HandWrittenSqlite(benchmark::State& state) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open(File().c_str(), &h) != SQLITE_OK) std::abort();
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE OPR SET N=N+1", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT TT,CER,MRY,KNO,MY FROM P0", -1, &st, nullptr);
+        if (sqlite3_step(st) != SQLITE_ROW) std::abort();
+        const double before = ResidentMb();
+        state.ResumeTiming();
+        sqlite3_exec(h, "UPDATE OPR SET N=N+1", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        growth = ResidentMb() - before;
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    sqlite3_close(h);
+    state.counters["growth_MB"] = growth;
+}
+BENCHMARK(BM_FirstWrite_AnotherTable_HandWrittenSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
