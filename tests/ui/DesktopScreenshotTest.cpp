@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/win/DataExchange.h"
@@ -71,24 +73,32 @@ protected:
     }
 };
 
-// Lets the window manager frame and place the window and the server draw it.
+// Lets the window manager frame and place the window and the server draw it: waits
+// until the window is exposed inside its frame, however long a slow run takes.
 void Settle(QWidget* w) {
-    vx::win::WaitUntilExposed(w);
+    QPointer<QWidget> alive(w);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 300) vxtest::ProcessEvents();
+    while (alive && clock.elapsed() < 60000 && (!vx::win::WaitUntilExposed(w, 100) || w->frameGeometry() == w->geometry()))
+        vxtest::ProcessEvents();
+    vxtest::ProcessEvents();
 }
 
 // Runs `work` on the modal Qt window that the next call opens, from its own event loop.
+// The test drives that window from now until `work` has ended it: the test main's
+// watchdog leaves it alone however slowly it opens.
 void OnNextModalWindow(std::function<void(QWidget*)> work) {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, work] {
+    auto driving = std::make_shared<std::unique_ptr<vxtest::TestPrompts::Driving>>(
+        std::make_unique<vxtest::TestPrompts::Driving>());
+    QObject::connect(poll, &QTimer::timeout, [poll, work, driving] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         poll->stop();
         poll->deleteLater();
         work(modal);
+        driving->reset();
     });
     poll->start();
 }

@@ -359,8 +359,14 @@ bool WndBridge::SendChars(const QString& text, QString& letThrough, bool& refuse
 bool WndBridge::HandleInputMethod(QInputMethodEvent* ev) {
     const bool textWidget = qobject_cast<QLineEdit*>(widget.data()) || qobject_cast<QPlainTextEdit*>(widget.data()) ||
                             qobject_cast<QComboBox*>(widget.data());
+    // A window the program draws shows the text being composed at its caret, as a line
+    // edit does inside its text; controls show their own.
+    if (widget->property("vxdrawn").toBool() && composing != ev->preeditString()) {
+        composing = ev->preeditString();
+        widget->update();
+    }
     // Text being composed is the input method's and the control's own business.
-    if (ev->commitString().isEmpty()) return false;
+    if (ev->commitString().isEmpty()) return widget->property("vxdrawn").toBool();
     current = ev;
     keyDefault = true;  // a commit has no key: its characters alone decide
     charDefaults = 0;
@@ -428,7 +434,16 @@ bool WndBridge::HandlePaint(QEvent*) {
         }
         if (!surface.isNull()) p.drawImage(0, 0, surface);
         wnd->OnPaint();
-        if (wnd->m_caretVisible) {
+        if (!composing.isEmpty()) {
+            // Over the text after the caret, underlined, in the caret's height.
+            const QFontMetrics fm(widget->font());
+            const int h = wnd->m_caretSize.cy > 0 ? wnd->m_caretSize.cy : fm.height();
+            const QRect box(wnd->m_caretPos.x, wnd->m_caretPos.y, fm.horizontalAdvance(composing) + 2, h);
+            p.fillRect(box, widget->palette().color(QPalette::Base));
+            p.setPen(widget->palette().color(QPalette::Text));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, composing);
+            p.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+        } else if (wnd->m_caretVisible) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.fillRect(QRect(wnd->m_caretPos.x, wnd->m_caretPos.y, wnd->m_caretSize.cx, wnd->m_caretSize.cy), Qt::white);
         }

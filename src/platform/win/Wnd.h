@@ -9,7 +9,8 @@
 //    whose every byte was let through (Default). A character that GBK does not hold
 //    is refused at entry: it reaches neither OnChar nor the control.
 // 2. A window made with CreateEx takes input methods; their questions are answered
-//    from its caret (CreateSolidCaret, SetCaretPos) and GetImeSurroundingText.
+//    from its caret (CreateSolidCaret, SetCaretPos) and GetImeSurroundingText, and
+//    the text being composed is drawn at its caret, underlined, until the commit.
 // 3. An exception leaving a handler called from the event loop (events, timers,
 //    posted messages, control notifications, menu commands) is reported in a message
 //    box (vx::win::ReportHandlerException) and the program goes on.

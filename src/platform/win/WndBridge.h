@@ -30,6 +30,8 @@ public:
     QPainter* paintPainter = nullptr;
     // What the window drew outside painting (GetDC), shown over its background.
     QImage surface;
+    // The input method's text being composed in a window the program draws, shown at its caret.
+    QString composing;
     // The event being handled, for Default().
     QEvent* current = nullptr;
     QPointer<QObject> currentTarget;  // the widget or its viewport

@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include "platform/win/FileDialog.h"
 #include "support/TempDir.h"
+#include "support/qt/TestPrompts.h"
 
 namespace {
 
@@ -44,6 +47,9 @@ TEST(FileDialogLive, RealDialogNotifiesAndIsWorkedLive) {
     QString afterChange, suffix;
     bool okEnabled = true;
     QString filterShown;
+    // The test drives the dialog however slowly it opens: the watchdog leaves it alone
+    // until the work below has ended it.
+    auto driving = std::make_unique<vxtest::TestPrompts::Driving>();
     QTimer::singleShot(0, [&] {
         auto* qdlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(qdlg, nullptr);
@@ -61,6 +67,7 @@ TEST(FileDialogLive, RealDialogNotifiesAndIsWorkedLive) {
         afterChange = edit->text();
         suffix = qdlg->defaultSuffix();
         QMetaObject::invokeMethod(qdlg, &QDialog::reject, Qt::QueuedConnection);
+        driving.reset();
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.initName, "a.txt");

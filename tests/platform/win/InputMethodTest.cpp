@@ -130,3 +130,30 @@ TEST_F(InputMethodTest, AWindowMadeWithCreateExTakesInputMethodsAndAnswersAtItsC
         EXPECT_EQ(r.toRect().topLeft(), atCaret);
     }
 }
+
+// The pinyin being composed shows at the caret of a window the program draws (a grid
+// cell), underlined, until the commit replaces it with the characters the window takes.
+TEST_F(InputMethodTest, TextBeingComposedShowsAtTheCaretOfADrawnWindow) {
+    DrawnWnd view;
+    ASSERT_TRUE(view.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 150), &parent, 200));
+    view.CreateSolidCaret(2, 18);
+    view.SetCaretPos(CPoint(40, 12));
+    view.ShowCaret();
+    const QRect atCaret(40, 12, 120, 18);
+    auto inkAtCaret = [&] {
+        const QImage shot = view.GetWidget()->grab().toImage();
+        const QColor base = view.GetWidget()->palette().color(QPalette::Base);
+        int ink = 0;
+        for (int y = atCaret.top(); y <= atCaret.bottom(); ++y)
+            for (int x = atCaret.left() + 3; x <= atCaret.right(); ++x)
+                if (shot.pixelColor(x, y) != base && shot.pixelColor(x, y).lightness() < 128) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(inkAtCaret(), 0);
+    vxtest::CommitInput(&view, QString(), QStringLiteral("zhang san"));
+    EXPECT_GT(inkAtCaret(), 20);
+    EXPECT_TRUE(view.bytes.empty());
+    vxtest::CommitInput(&view, QStringLiteral(u"张三"));
+    EXPECT_EQ(view.bytes, std::string("张三"));
+    EXPECT_EQ(inkAtCaret(), 0);
+}

@@ -98,10 +98,7 @@ INT_PTR TestPrompts::RunModal(CDialog& dialog, const std::function<INT_PTR()>&) 
     }
     auto driver = std::move(modalDrivers.front());
     modalDrivers.pop_front();
-    struct Driving {
-        Driving() { ++s_driving; }
-        ~Driving() { --s_driving; }
-    } driving;
+    Driving driving;
     driver(dialog);
     if (!dialog.IsEnded()) {
         ADD_FAILURE() << "the test left dialog " << dialog.GetTemplateID() << " open";

@@ -63,6 +63,14 @@ public:
     // Whether a modal driver is working its dialog (which it then ends itself);
     // the watchdog leaves that dialog alone while the work processes events.
     static bool IsDriving() { return s_driving > 0; }
+    // Held by a test while it drives a window itself (a Qt dialog it waits for and then
+    // ends): the watchdog leaves modal windows alone for as long as one is held.
+    struct Driving {
+        Driving() { ++s_driving; }
+        ~Driving() { --s_driving; }
+        Driving(const Driving&) = delete;
+        Driving& operator=(const Driving&) = delete;
+    };
 
     // ---- answers (taken in order; defaults when a queue is empty) ----
     // Message boxes: default the first button (IDOK, IDYES, IDABORT, IDRETRY).

@@ -11,6 +11,7 @@
 #include "docframe/ui/grid/QxFormView.h"
 #include "docframe/ui/grid/QxFormViewWindowDC.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/System.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
 #include "res/ModuleIds.h"
@@ -231,7 +232,11 @@ void CQxFormView::OnChar(UINT nChar, UINT, UINT) {
     ClipPosition(text, m_nCaretPos);
     const CGridUndoStep before(m_nCaretPos, m_nCurRow, m_nCurCol, m_szCurRegion, text);
     if (Contains(m_strCellType, "NUMBER") && ch == "。") ch = ".";
-    if (!ValidateText(ch, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals)) return;
+    if (!ValidateText(ch, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals)) {
+        // A refused character (past the cell's width, not of its type) is never lost silently.
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
     text.Insert(m_nCaretPos, ch);
     const int pos = m_nCaretPos + ch.GetLength();
     m_nAnchorPos = pos;

@@ -12,6 +12,7 @@
 #include "platform/win/Dialog.h"
 #include "support/qt/QtTestUtil.h"
 #include "docframe/ui/grid/FormPageSetupDlg.h"
+#include "platform/win/System.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxCalcDlg.h"
 
@@ -95,6 +96,12 @@ TEST_F(GridFixture, TypingFollowsTheCellTypeAndNeverSplitsACharacter) {
     view.MoveCurrentCell(2, 1, 0, "TEXT", 0, 0, 1);
     vxtest::TypeText(&view, "文a");
     EXPECT_EQ(view.cells[2][1], CString("文a"));
+    // An input method's commit past the cell's width (12 bytes) keeps what fits, and beeps.
+    view.MoveCurrentCell(2, 2, 0, "TEXT", 0, 0, 1);
+    const int beeps = vx::win::MessageBeepCount();
+    vxtest::CommitInput(&view, QStringLiteral(u"借方科目余额方向"));
+    EXPECT_EQ(view.cells[2][2], CString("借方科目余额"));
+    EXPECT_GT(vx::win::MessageBeepCount(), beeps);
 }
 
 TEST_F(GridFixture, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
