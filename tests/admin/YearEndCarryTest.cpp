@@ -148,7 +148,7 @@ TEST_F(YearEndCarryTest, NothingIsCarriedFromOrIntoADamagedFile) {
         CYearEndCarry carry(&host);
         carry.LoadGroups();
         CString error;
-        EXPECT_FALSE(carry.Carry({0}, &source, &target, nullptr, error));
+        EXPECT_FALSE(carry.Carry({0}, "101", &source, &target, nullptr, error));
         EXPECT_EQ(error, DamagedDatabaseMessage(name, "结转"));
         EXPECT_TRUE(host.copied.empty());
         EXPECT_EQ(Rows("CK"), 0);
