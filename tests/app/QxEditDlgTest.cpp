@@ -178,11 +178,12 @@ TEST_F(QxEditDlgTest, WhileNothingIsRememberedTheDialogStandsCentredOverItsOwner
 
     EditDlg placed;
     Show(placed, [&](EditDlg& d) {
-        // Placed before the frame around it was known: off by at most that frame.
+        // Placed before the frame around it was known: off by at most that frame, and
+        // by the pixel that halving an odd difference rounds away.
         const CSize growth = FrameGrowth(d);
         const CPoint at = RectOf(d).CenterPoint();
-        EXPECT_LE(std::abs(at.x - centre.x), growth.cx);
-        EXPECT_LE(std::abs(at.y - centre.y), growth.cy);
+        EXPECT_LE(std::abs(at.x - centre.x), growth.cx + 1);
+        EXPECT_LE(std::abs(at.y - centre.y), growth.cy + 1);
         MoveTo(d, 60, 70);
         Ok(d);
     });
