@@ -17,6 +17,7 @@
 #include "core/db/SysCsTabRecord.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/LedgerSessionPort.h"
+#include "ledger/accounts/ui/AppLedgerSession.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/accounts/ui/AstCardChildFrm.h"
@@ -37,17 +38,6 @@
 namespace {
 
 using Texts = std::vector<CString>;
-
-class Session : public ILedgerSession {
-public:
-    explicit Session(CQxWinApp& app) : m_app(app) {}
-    CString GetOperatorNo() override { return m_app.GetYearFileSession().GetOperatorNo(); }
-    int GetYear() override { return 2024; }
-    bool HasPreviousYearFile() override { return false; }
-
-private:
-    CQxWinApp& m_app;
-};
 
 // The enabling a command's handlers give.
 class EnableProbe : public CCmdUI {
@@ -165,7 +155,7 @@ protected:
     vxtest::TestPrompts prompts;
     CQxPrinterSettings& printer = app.GetPrinterSettings();
     CDaoDatabase* db = nullptr;
-    Session session{app};
+    ledgertest::AppLedgerSession session{app};
     ILedgerSession* previousSession = nullptr;
     CMDIFrameWnd* main = nullptr;
     CQxDocTemplate* type = nullptr;
