@@ -45,14 +45,21 @@
 //     transaction whose levels are all open, every running cursor was opened
 //     in it and reads the write's own snapshot: a write there drains only the
 //     cursors that read a table it writes (DbCursor.h, note 2), so a loop over
-//     one table that writes another keeps only its current rows in memory.
+//     one table that writes another keeps only its current rows in memory. A
+//     write outside any transaction does the same while the engine lets it
+//     take the write lock with the cursors' snapshot held; when it refuses
+//     (the snapshot is stale, or another writer holds the lock: the engine
+//     does not wait then) every cursor is drained and the write run again.
+//     The rows a drain keeps beyond a few megabytes lie in a temporary file
+//     of the cursor's own (DbCursor.h, note 6).
 //
 //  7. Locks and waits. A write that meets another writer's lock waits up to
 //     the busy timeout (the database's query timeout), then fails with 3260
 //     and says so in Chinese (as every error of the layer, DaoException.h).
 //     A stale snapshot is not a lock: in autocommit it is retried at once
-//     (nothing of this connection pins the snapshot, note 6); were it ever to
-//     reach the caller it is 3197, a write conflict, never 3260.
+//     (nothing of this connection pins the snapshot once its cursors are
+//     drained, note 6); were it ever to reach the caller it is 3197, a write
+//     conflict, never 3260.
 //
 //  8. Transactions begin lazily. BeginTrans only counts a level; the first
 //     statement inside it opens the levels (BEGIN IMMEDIATE, then savepoints).
@@ -719,7 +726,7 @@ void DbConnection::DrainCursors(const std::vector<std::string>* written) {
     // A drained cursor leaves the list: walk it from the end.
     for (size_t i = m_cursors.size(); i-- > 0;) {
         if (i >= m_cursors.size()) continue;
-        if (!written || m_cursors[i]->Reads(*written)) m_cursors[i]->FetchAll();
+        if (!written || m_cursors[i]->Reads(*written)) m_cursors[i]->Keep();
     }
 }
 
@@ -745,9 +752,11 @@ void DbConnection::EnsureTransaction() {
 long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
     RequireWritable();
     // Note 6: inside a transaction whose levels are all open, the write's snapshot is the
-    // cursors' own; only the cursors that read a table it writes are drained, below.
+    // cursors' own; only the cursors that read a table it writes are drained, below. A write
+    // that commits alone tries the same, and drains them all when their snapshot stands in its way.
     const bool inside = m_opened > 0 && m_opened == m_depth;
-    if (!inside) {
+    const bool alone = m_depth == 0;
+    if (!inside && !alone) {
         // Before the translation: opening the transaction may find the schema changed
         // by another connection, and forget the translations.
         DrainCursors();
@@ -780,7 +789,9 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
     const unsigned long long serial = tr.serial;
     DbTables tables;
     sqlite3_stmt* st = TakeStatement(tr, nullptr, &tables);
-    if (inside && !m_cursors.empty()) {
+    // Whether cursors still step beside this write (their read snapshot is the connection's).
+    const bool beside = alone && !m_cursors.empty();
+    if (!m_cursors.empty()) {
         try {
             DrainCursors(&tables->written);
         } catch (...) {
@@ -794,6 +805,14 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
     for (;;) {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) break;
+        if ((rc & 0xFF) == SQLITE_BUSY && beside && !m_cursors.empty()) {
+            // Note 6: the cursors' snapshot is no longer the file's latest, or another writer holds
+            // the lock (the engine does not wait while a snapshot is held): they read the rest of
+            // their sets, and the write starts again with nothing of ours pinning a snapshot.
+            GiveStatement(st, serial, nullptr, tables);
+            DrainCursors();
+            return Execute(jetSql, failOnError);
+        }
         // Note 7: a stale snapshot in autocommit is no lock; nothing of ours pins it, so try again.
         if (rc == SQLITE_BUSY_SNAPSHOT && m_opened == 0 && waited < m_busyTimeoutMs) {
             sqlite3_reset(st);

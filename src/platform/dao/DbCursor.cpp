@@ -4,11 +4,18 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/JetValues.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vx::dao {
 namespace {
@@ -24,6 +31,38 @@ constexpr unsigned int kShortCount = 256;
 // The number of blanks that end the text (a blank is never part of a longer UTF-8 character).
 unsigned int TrailingBlanks(const unsigned char* text, unsigned int len) {
     return len - static_cast<unsigned int>(WithoutTrailingBlanks(reinterpret_cast<const char*>(text), len));
+}
+
+// Note 6: an unlinked file under TMPDIR (else /tmp) for the rows a drain keeps; -1 when none can be made.
+int OpenSpillFile() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = folder + "/vexlor-rows-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+// The byte after a packed row of `columns` values (note 1; a row of no column takes one byte).
+const char* SkipRow(const char* p, int columns) {
+    if (columns == 0) return p + 1;
+    for (int i = 0; i < columns; ++i) {
+        switch (*p++) {
+        case kNull: break;
+        case kInteger:
+        case kReal: p += 8; break;
+        case kShortText: p += 2 + static_cast<unsigned char>(p[0]); break;
+        default: {
+            unsigned int len;
+            std::memcpy(&len, p, 4);
+            p += 8 + len;
+        }
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -54,6 +93,7 @@ void DbCursor::ReadNames() {
 
 DbCursor::~DbCursor() {
     Release();
+    if (m_spillFd >= 0) ::close(m_spillFd);
     if (!m_conn) return;
     // Note 5: what the connection lent goes back, emptied; a list grown longer than it keeps does not.
     if (m_rows.capacity() <= kLentRows && m_conn->m_spareRows.capacity() < m_rows.capacity()) {
@@ -98,6 +138,7 @@ char* DbCursor::NewBlock(size_t bytes) {
     if (bytes > kBlockBytes) {
         // A row of its own size, beside the blocks: the block being filled stays the same.
         m_bigBlocks.emplace_back(new char[bytes]);
+        m_bigBytes += bytes;
         return m_bigBlocks.back().get();
     }
     if (m_blocks.empty() && bytes <= kFirstBlockBytes) {
@@ -114,7 +155,7 @@ char* DbCursor::NewBlock(size_t bytes) {
     return m_blocks.back().get();
 }
 
-void DbCursor::Pack() {
+size_t DbCursor::Pack() {
     const int n = m_columns;
     // One pass over the columns for their kinds, texts and the row's size, so that it lands in one block.
     // Each column's value is asked for once and read directly: the connection is opened without
@@ -158,8 +199,17 @@ void DbCursor::Pack() {
             bytes += (c.len < kShortCount && c.blanks < kShortCount ? 3 : 9) + c.len;
         }
     }
-    char* p = Reserve(bytes == 0 ? 1 : bytes);
-    m_rows.push_back(p);
+    if (bytes == 0) bytes = 1;
+    char* p;
+    if (m_spilling) {
+        p = SpillReserve(bytes);
+        ++m_spillRows;
+        ++m_spillBufferRows;
+    } else {
+        p = Reserve(bytes);
+        m_rows.push_back(p);
+    }
+    const size_t packed = bytes;
     for (int i = 0; i < n; ++i) {
         const Column& c = columns[i];
         switch (c.type) {
@@ -193,6 +243,130 @@ void DbCursor::Pack() {
             p += c.len;
         }
     }
+    return packed;
+}
+
+char* DbCursor::SpillReserve(size_t bytes) {
+    if (m_spillUsed > 0 && m_spillUsed + bytes > m_spillCapacity) FlushSpill();
+    if (bytes > m_spillCapacity) {
+        // A row larger than a block is a part of its own.
+        m_spillCapacity = std::max(bytes, kBlockBytes);
+        m_spillBuffer.reset(new char[m_spillCapacity]);
+    }
+    char* p = m_spillBuffer.get() + m_spillUsed;
+    m_spillUsed += bytes;
+    return p;
+}
+
+void DbCursor::FlushSpill() {
+    if (m_spillUsed == 0) return;
+    const char* p = m_spillBuffer.get();
+    size_t left = m_spillUsed;
+    long long at = m_spillEnd;
+    while (left > 0) {
+        ssize_t n = ::pwrite(m_spillFd, p, left, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // Note 6: the set ends with the rows written so far.
+            m_spillRows -= m_spillBufferRows;
+            m_spillUsed = 0;
+            m_spillBufferRows = 0;
+            ThrowDaoError(kJetDiskFull);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+        at += n;
+    }
+    m_spillParts.push_back(SpillPart{m_spillFirst + m_spillRows - m_spillBufferRows, m_spillBufferRows, m_spillEnd,
+                                     m_spillUsed});
+    m_spillEnd = at;
+    m_spillUsed = 0;
+    m_spillBufferRows = 0;
+}
+
+void DbCursor::Keep() {
+    size_t kept = 0;
+    while (m_stmt && kept < kKeptInMemory) {
+        if (!StepOne()) return;
+        kept += m_lastRowBytes + sizeof(const char*);
+    }
+    if (!m_stmt) return;
+    if (m_spillFd < 0) m_spillFd = OpenSpillFile();
+    if (m_spillFd < 0) {
+        FetchAll();  // no file: in memory, as every row
+        return;
+    }
+    m_spillFirst = KnownRows();
+    m_spilling = true;
+    try {
+        while (StepOne()) {
+        }
+        m_spilling = false;
+        FlushSpill();
+    } catch (...) {
+        m_spilling = false;
+        Release();  // the set ends at the error
+        try {
+            FlushSpill();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+const char* DbCursor::RowStart(long row) const {
+    const long inBlocks = row - m_base;
+    if (inBlocks < static_cast<long>(m_rows.size())) return m_rows[static_cast<size_t>(inBlocks)];
+    // Note 6: the part of the file that holds it, read into the buffer unless it is there.
+    auto part = std::upper_bound(m_spillParts.begin(), m_spillParts.end(), row,
+                                 [](long r, const SpillPart& p) { return r < p.first; }) - 1;
+    const long index = part - m_spillParts.begin();
+    if (index != m_loadedPart) {
+        if (part->bytes > m_spillCapacity) {
+            m_spillCapacity = part->bytes;
+            m_spillBuffer.reset(new char[m_spillCapacity]);
+        }
+        size_t done = 0;
+        while (done < part->bytes) {
+            ssize_t n = ::pread(m_spillFd, m_spillBuffer.get() + done, part->bytes - done,
+                                static_cast<off_t>(part->at + static_cast<long long>(done)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                m_loadedPart = -1;
+                ThrowDaoError(kJetCannotOpen);
+            }
+            done += static_cast<size_t>(n);
+        }
+        m_loadedRows.clear();
+        const char* p = m_spillBuffer.get();
+        for (long r = 0; r < part->rows; ++r) {
+            m_loadedRows.push_back(p);
+            p = SkipRow(p, m_columns);
+        }
+        m_loadedPart = index;
+    }
+    return m_loadedRows[static_cast<size_t>(row - part->first)];
+}
+
+void DbCursor::DropBlockRows() {
+    m_base += static_cast<long>(m_rows.size());
+    m_rows.clear();
+    m_bigBlocks.clear();
+    m_bigBytes = 0;
+    if (m_smallFirst && m_conn && !m_conn->m_spareBlock) m_conn->m_spareBlock = std::move(m_blocks.front());
+    ReturnBlocks();
+    m_blocks.clear();
+    m_smallFirst = false;
+    m_blockSize = 0;
+    m_blockUsed = 0;
+}
+
+size_t DbCursor::HeldBytes() const {
+    size_t bytes = m_rows.capacity() * sizeof(const char*) + m_spillCapacity +
+                   m_loadedRows.capacity() * sizeof(const char*) + m_spillParts.capacity() * sizeof(SpillPart);
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_blocks[i]) bytes += i == 0 && m_smallFirst ? kFirstBlockBytes : kBlockBytes;
+    return bytes + m_bigBytes;
 }
 
 bool DbCursor::StepOne() {
@@ -207,7 +381,7 @@ bool DbCursor::StepOne() {
     }
     if (rc == SQLITE_ROW) {
         try {
-            Pack();
+            m_lastRowBytes = Pack();
         } catch (CDaoException&) {
             Release();  // the set ends at the error: no drain meets it again
             throw;
@@ -225,11 +399,14 @@ bool DbCursor::StepOne() {
 
 bool DbCursor::Fetch(long index) {
     if (index < m_base) ThrowDaoError(kJetInvalidOperation);
-    if (m_forwardOnly && index >= KnownRows() && !m_rows.empty()) {
+    // Note 3: past the rows of the blocks into those of the file, the blocks' rows go.
+    if (m_forwardOnly && m_spillRows && index >= m_spillFirst && !m_rows.empty()) DropBlockRows();
+    if (m_forwardOnly && index >= KnownRows() && !m_rows.empty() && !m_spillRows) {
         // Nothing before the row asked for is kept: start the blocks afresh.
         m_base = KnownRows();
         m_rows.clear();
         m_bigBlocks.clear();
+        m_bigBytes = 0;
         if (m_blocks.size() > 1) {
             // The blocks left behind are written again: the connection keeps them for that (note 5).
             std::unique_ptr<char[]> last = std::move(m_blocks.back());
@@ -263,7 +440,7 @@ void DbCursor::FetchAll() {
 void DbCursor::Row(long row, std::vector<DbValue>& out) const {
     const size_t n = static_cast<size_t>(m_columns);
     out.resize(n);
-    const char* p = m_rows[static_cast<size_t>(row - m_base)];
+    const char* p = RowStart(row);
     for (size_t i = 0; i < n; ++i) {
         DbValue& v = out[i];
         v.blanks = 0;

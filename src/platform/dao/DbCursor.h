@@ -23,11 +23,30 @@
 //     be kept are read: inside a write transaction (whose snapshot is the
 //     write's own, so none can be stale), a write drains only the cursors
 //     that read a table it writes; a cursor over other tables keeps stepping
-//     its statement, and the rest of its set stays in the file. The tables a
-//     statement reads and writes are those the engine names while preparing
-//     it (DbStatementTables).
+//     its statement, and the rest of its set stays in the file. The same holds
+//     for a write outside any transaction (it commits alone): it first tries
+//     with the other cursors still stepping, and only when the engine refuses
+//     it because their read snapshot is no longer the file's latest (another
+//     process committed since) or another writer holds the lock are they all
+//     drained and the write run again, with nothing of this connection
+//     pinning a snapshot. A write that went through with them still stepping
+//     changed no table they read, so the rest of each set is still that of
+//     its open. The tables a statement reads and writes are those the engine
+//     names while preparing it (DbStatementTables).
+//  6. Rows a drain must keep cost little memory. A drain keeps the first
+//     kKeptInMemory bytes of the rows it reads in the blocks, as every row;
+//     the rest goes, packed the same way, into a temporary file of the
+//     cursor's own (opened unlinked under TMPDIR, so nothing stays behind),
+//     in parts of one block. A row read back from there is read with its
+//     part into one buffer; its values stay valid until a row of another
+//     part is read (Value() and Row() of rows in the blocks keep note 1).
+//     Memory then grows by the first bytes kept and one part, whatever the
+//     size of the set. A file that cannot be made keeps the rows in memory;
+//     a file that cannot be written (a full disk) is 3035 and ends the set
+//     there. HeldBytes() counts what the cursor holds in memory.
 //  3. A forward-only cursor keeps no row before the one asked for last, so a
-//     long read in one direction holds one row (plus what a drain read).
+//     long read in one direction holds one row (plus what a drain read; the
+//     rows a drain kept in memory go once a row of its file is asked for).
 //  4. A cursor whose connection closes keeps the rows it holds; asking for
 //     more raises "Object invalid or no longer set." (3420).
 //  5. What a query opened again can reuse. The column names are read from the
@@ -89,8 +108,19 @@ public:
     bool Fetch(long index);
     // Reads every remaining row and lets the statement go.
     void FetchAll();
+    // The same for a write that must not change what the rest of the set reads: the rows
+    // beyond the first kKeptInMemory bytes go to the cursor's file (note 6).
+    void Keep();
     // Rows held or passed so far; the size of the set once Complete().
-    long KnownRows() const { return m_base + static_cast<long>(m_rows.size()); }
+    long KnownRows() const {
+        return m_spillRows ? m_spillFirst + m_spillRows : m_base + static_cast<long>(m_rows.size());
+    }
+    // The bytes of memory the cursor's rows take (blocks, row starts, the file's buffer).
+    size_t HeldBytes() const;
+    // Rows kept in the cursor's file (note 6).
+    long SpilledRows() const { return m_spillRows; }
+    // What a drain keeps in memory before it writes the rows to the file (note 6).
+    static constexpr size_t kKeptInMemory = 4 * 1024 * 1024;
     bool Complete() const { return m_stmt == nullptr; }
     // Whether the engine prepared the statement again for its first step (the schema had changed).
     bool Reprepared() const { return m_reprepared; }
@@ -110,7 +140,15 @@ private:
              DbTables tables);
     void ReadNames();  // from the statement
     bool StepOne();
-    void Pack();
+    // Packs the statement's current row; its size in bytes.
+    size_t Pack();
+    // Note 6: room for a row in the file's buffer, and the buffer written out as one part.
+    char* SpillReserve(size_t bytes);
+    void FlushSpill();
+    // The start of a held row, read back from the file when it lies there.
+    const char* RowStart(long row) const;
+    // Frees the rows held in the blocks (a forward-only cursor past them).
+    void DropBlockRows();
     char* Reserve(size_t bytes) {
         if (m_blockUsed + bytes > m_blockSize) return NewBlock(bytes);
         char* p = m_blocks.back().get() + m_blockUsed;
@@ -140,8 +178,30 @@ private:
     size_t m_blockSize = 0;  // of the last block (0: none yet)
     bool m_smallFirst = false;  // m_blocks.front() is a first block of the small size, to lend again
     std::vector<std::unique_ptr<char[]>> m_bigBlocks;  // one row each that a full-size block cannot hold
+    size_t m_bigBytes = 0;  // their sizes
+    size_t m_lastRowBytes = 0;  // of the row packed last
     std::vector<const char*> m_rows;  // start of each held row
     long m_base = 0;                  // the number of the first held row
+    // Note 6: the rows a drain wrote to the cursor's file follow those of the blocks.
+    struct SpillPart {
+        long first;   // the number of its first row
+        long rows;
+        long long at;  // where it lies in the file
+        size_t bytes;
+    };
+    int m_spillFd = -1;
+    bool m_spilling = false;             // rows being packed go to the file
+    long m_spillFirst = 0;               // the number of the first row in the file
+    long m_spillRows = 0;                // rows in the file (and its buffer, while it is written)
+    long long m_spillEnd = 0;            // bytes written
+    std::vector<SpillPart> m_spillParts;
+    // The part being written; once the set is complete, the part read back last.
+    mutable std::unique_ptr<char[]> m_spillBuffer;
+    mutable size_t m_spillCapacity = 0;
+    size_t m_spillUsed = 0;
+    long m_spillBufferRows = 0;
+    mutable long m_loadedPart = -1;
+    mutable std::vector<const char*> m_loadedRows;  // start of each row of the part read back
 };
 
 }  // namespace vx::dao

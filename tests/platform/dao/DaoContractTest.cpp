@@ -7,6 +7,7 @@
 #include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DbConnection.h"
+#include "platform/dao/SqliteDialect.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -347,6 +349,9 @@ TEST_F(Dynaset, AWriteInsideATransactionKeepsOnlyTheRowsItMustKeep) {
     }
     EXPECT_EQ(visits, 50);
     EXPECT_EQ(Count(db, "Select Count(*) From LOG"), 51);
+    t.Commit();
+    // The same rule for a write that commits alone, outside any transaction (before: every
+    // write there drained every cursor).
     struct Case {
         const char* query;
         const char* write;
@@ -361,24 +366,189 @@ TEST_F(Dynaset, AWriteInsideATransactionKeepsOnlyTheRowsItMustKeep) {
         {"Select K From LOG", "Insert Into LOG(K) Select KNO From ACC Where KNO='101'", true},
         {"Select KNO From ACC", "Insert Into LOG(K) Select KNO From ACC Where KNO='101'", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.query) + " / " + c.write);
-        auto cursor = conn.Query(c.query);
-        ASSERT_TRUE(cursor->Fetch(0));
-        long rows = 0;
-        for (auto all = conn.Query(c.query); all->Fetch(rows);) ++rows;
-        db.Execute(c.write);
-        EXPECT_EQ(cursor->Complete(), c.drained);
-        long n = 0;
-        while (cursor->Fetch(n)) ++n;
-        EXPECT_EQ(n, rows);  // the rows of the open, drained or not
+    for (bool inTransaction : {true, false}) {
+        std::unique_ptr<CDaoTransaction> write;
+        if (inTransaction) {
+            write = std::make_unique<CDaoTransaction>(&db);
+            db.Execute("Insert Into LOG(K) Values('start')");
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(inTransaction ? "in a transaction: " : "alone: ") + c.query + " / " + c.write);
+            auto cursor = conn.Query(c.query);
+            ASSERT_TRUE(cursor->Fetch(0));
+            long rows = 0;
+            for (auto all = conn.Query(c.query); all->Fetch(rows);) ++rows;
+            db.Execute(c.write);
+            EXPECT_EQ(cursor->Complete(), c.drained);
+            long n = 0;
+            while (cursor->Fetch(n)) ++n;
+            EXPECT_EQ(n, rows);  // the rows of the open, drained or not
+        }
+        if (write) write->Commit();
     }
-    t.Commit();
-    // Outside a transaction every write drains: another process may have committed since the open.
-    auto open = conn.Query("Select KNO From ACC");
-    ASSERT_TRUE(open->Fetch(0));
-    db.Execute("Insert Into LOG(K) Values('z')");
-    EXPECT_TRUE(open->Complete());
+}
+
+// A write that commits alone beside a cursor over another table, when the cursor's snapshot
+// stands in its way: another session committed since the open, or holds the write lock. The
+// write drains the cursor and goes through (waiting for the lock as any write does), and the
+// cursor yields the rows of its open.
+TEST_F(Dynaset, AWriteAloneBesideACursorGoesThroughWhenItsSnapshotIsStaleOrTheFileLocked) {
+    db.Execute("Create Table LOG(K CHAR(20))");
+    vx::dao::DbConnection& conn = db.RequireConnection();
+    const std::string path = dir.file("d.QXD");
+    auto rowsOf = [](vx::dao::DbCursor& c) {
+        std::vector<std::string> rows;
+        for (long i = 0; c.Fetch(i); ++i) rows.emplace_back(c.Value(i, 0).text);
+        return rows;
+    };
+    std::vector<std::string> original = rowsOf(*conn.Query("Select KNO From ACC Order By KNO"));
+    {
+        auto cursor = conn.Query("Select KNO From ACC Order By KNO");
+        ASSERT_TRUE(cursor->Fetch(1));
+        CDaoWorkspace elsewhere;
+        CDaoDatabase other(&elsewhere);
+        other.Open(path.c_str());
+        other.Execute("Insert Into ACC(KNO,NA) Values('0','other')");
+        EXPECT_EQ(ErrorOf(db, "Insert Into LOG(K) Values('stale')"), 0);
+        EXPECT_TRUE(cursor->Complete());
+        EXPECT_EQ(rowsOf(*cursor), original);
+    }
+    original.insert(original.begin(), "0");
+    {
+        auto cursor = conn.Query("Select KNO From ACC Order By KNO");
+        ASSERT_TRUE(cursor->Fetch(1));
+        // Another process takes the write lock and keeps it a moment.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            sqlite3* h = nullptr;
+            sqlite3_open(path.c_str(), &h);
+            vx::dao::RegisterJetDialect(h);  // the file's collation
+            int rc = sqlite3_exec(h, "BEGIN IMMEDIATE; INSERT INTO ACC(KNO,NA) VALUES('00','other')", nullptr, nullptr,
+                                  nullptr);
+            char c = rc == SQLITE_OK ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1) _exit(2);
+            usleep(300 * 1000);
+            _exit(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 1);
+        }
+        close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(c, 'y');
+        EXPECT_EQ(ErrorOf(db, "Insert Into LOG(K) Values('locked')"), 0);  // before: 3260 at once
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(rowsOf(*cursor), original);
+    }
+    EXPECT_EQ(Count(db, "Select Count(*) From LOG"), 2);
+    EXPECT_EQ(Count(db, "Select Count(*) From ACC"), 52);
+}
+
+// The rows a drain must keep, of a set far larger than what it keeps in memory: whatever the
+// write (in a transaction or alone), the cursor holds little more than that memory and yields
+// every row of its open, in any order of reading, also with no temporary folder to write to.
+TEST_F(Dynaset, RowsKeptForAWriteCostBoundedMemoryAndReadBackAsTheyWere) {
+    constexpr long kRows = 200000;  // about 12 MB of rows
+    db.Execute("Create Table BIG(K LONG,S CHAR(40),V DOUBLE,N CHAR(10))");
+    {
+        sqlite3* h = db.RequireConnection().Handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "INSERT INTO BIG VALUES(?,?,?,?)", -1, &st, nullptr);
+        for (long i = 0; i < kRows; ++i) {
+            const std::string text = "row " + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x') + "  ";
+            sqlite3_bind_int64(st, 1, i);
+            sqlite3_bind_text(st, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+            if (i % 7) sqlite3_bind_double(st, 3, i * 0.25);
+            else sqlite3_bind_null(st, 3);
+            sqlite3_bind_text(st, 4, i % 5 ? "" : "n", -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    auto expectRow = [](vx::dao::DbCursor& c, long i) {
+        SCOPED_TRACE(i);
+        const vx::dao::DbValue k = c.Value(i, 0);
+        ASSERT_EQ(k.kind, vx::dao::DbValue::Integer);
+        EXPECT_EQ(k.i, i);
+        std::vector<vx::dao::DbValue> row;
+        c.Row(i, row);
+        EXPECT_EQ(std::string(row[1].text), "row " + std::to_string(i) + std::string(static_cast<size_t>(i % 23), 'x'));
+        EXPECT_EQ(row[1].blanks, 2u);
+        if (i % 7) EXPECT_EQ(row[2].d, i * 0.25);
+        else EXPECT_EQ(row[2].kind, vx::dao::DbValue::Null);
+        EXPECT_EQ(std::string(row[3].text), i % 5 ? "" : "n");
+    };
+    vx::dao::DbConnection& conn = db.RequireConnection();
+    const std::string unusable = dir.file("no-such-folder");
+    const char* given = std::getenv("TMPDIR");
+    const std::string tmp = given ? given : "";
+    struct Case {
+        const char* what;
+        bool inTransaction, forwardOnly, noFolder;
+    };
+    const Case cases[] = {
+        {"in a transaction", true, false, false},
+        {"alone", false, false, false},
+        {"forward-only, alone", false, true, false},
+        {"no temporary folder", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.noFolder) setenv("TMPDIR", unusable.c_str(), 1);
+        std::unique_ptr<CDaoTransaction> t;
+        if (c.inTransaction) {
+            t = std::make_unique<CDaoTransaction>(&db);
+            db.Execute("Update ACC Set NA='t' Where KNO='101'");
+        }
+        auto cursor = conn.Query("Select K,S,V,N From BIG Order By K", c.forwardOnly);
+        ASSERT_TRUE(cursor->Fetch(2));
+        const size_t before = cursor->HeldBytes();
+        db.Execute("Update BIG Set K=-K-1 Where K>=0");
+        db.Execute("Insert Into BIG(K,S) Values(5000000,'new')");
+        EXPECT_TRUE(cursor->Complete());
+        if (c.noFolder) {
+            EXPECT_EQ(cursor->SpilledRows(), 0);  // kept in memory, as before
+        } else {
+            EXPECT_GT(cursor->SpilledRows(), kRows / 2);
+            EXPECT_LT(cursor->HeldBytes() - before, vx::dao::DbCursor::kKeptInMemory + 1024 * 1024);
+        }
+        EXPECT_EQ(cursor->KnownRows(), kRows);
+        if (c.forwardOnly) {
+            for (long i = 2; cursor->Fetch(i); ++i) expectRow(*cursor, i);
+            EXPECT_LT(cursor->HeldBytes(), before + 1024 * 1024);  // the kept rows go as it passes them
+            EXPECT_THROW(cursor->Fetch(2), CDaoException);
+        } else {
+            // Backwards through the file's parts and the blocks, then a value held across the
+            // read of another row of its part.
+            for (long i = kRows - 1; i >= 0; i -= 997) {
+                ASSERT_TRUE(cursor->Fetch(i));
+                expectRow(*cursor, i);
+            }
+            const vx::dao::DbValue last = cursor->Value(kRows - 1, 1);
+            expectRow(*cursor, kRows - 2);
+            EXPECT_EQ(std::string(last.text), "row " + std::to_string(kRows - 1) + std::string(size_t{(kRows - 1) % 23}, 'x'));
+            for (long i = 0; i < kRows; ++i) expectRow(*cursor, i);
+            EXPECT_FALSE(cursor->Fetch(kRows));
+        }
+        cursor.reset();
+        if (t) {
+            t->Rollback();
+        } else {
+            db.Execute("Delete From BIG Where K=5000000");
+            db.Execute("Update BIG Set K=-K-1 Where K<0");
+        }
+        if (c.noFolder) {
+            if (given) setenv("TMPDIR", tmp.c_str(), 1);
+            else unsetenv("TMPDIR");
+        }
+    }
 }
 
 TEST_F(Dynaset, WritesSucceedWhileARecordsetIsOpenAfterAnotherSessionCommitted) {
