@@ -2,26 +2,31 @@
 // machines and media, so any bytes must end in FALSE or in the reader's own
 // messages and questions, without a crash, without an allocation beyond the
 // file's size (run with -malloc_limit_mb), and without a statement other than
-// inserts into the scratch year file's own tables: after every input the
-// scratch file must hold exactly its tables and columns, open, with no work
-// file left beside it. The first byte picks the read mode (its low two bits)
-// and the answers to the questions (the next bits, Yes for a 1, in order);
-// the rest is the set.
+// inserts into the rebuilt year file's own tables. The first byte picks the
+// read mode (its low two bits) and the answers to the questions (the next
+// bits, Yes for a 1, in order); the rest is the set.
 //
-// The scratch year file is made once and stays open from one input to the
-// next; only an input whose restore replaced it (Touched) has it made again.
-// An input that did not replace it must have left it unchanged: no row and no
-// schema change (the engine's own counters say so without reading the file).
-// The year file, the set and the restore's work file lie in a private folder
-// under the system's temporary folder (TMPDIR), removed when the fuzzer exits:
-// the restore replaces a file on disk, so the year file cannot live in memory.
+// The restore runs as the program's does (CQxMDBBak::Restore of the set's
+// file): reading, checking and inserting the set and the integrity check of
+// the rebuild are the program's own code. Only its first and last steps are
+// this target's: the rebuild is made in a scratch year file whose tables were
+// made once (instead of a new work file with the year tables each time), and
+// a rebuild that would replace the year file is checked instead: no table or
+// column of the scratch may have changed. After each input the scratch's rows
+// are deleted. The bound year file is made once too, and stays open from one
+// input to the next; no input may change it (the engine's own counters say so
+// without reading the file) or leave a work file beside it.
+// The two files lie in a private folder under the system's temporary folder
+// (TMPDIR), removed when the fuzzer exits; the set is a file in memory.
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <string>
 
 #include "admin/backup/QxMDBBak.h"
@@ -29,7 +34,6 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
-#include "platform/dao/DaoTableDef.h"
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/DbConnection.h"
 
@@ -50,38 +54,6 @@ void CreateTables(CDaoDatabase* db) {
     db->Execute("CREATE TABLE T(B DOUBLE,C CHAR(40),A LONG,S SHORT)");
 }
 
-// The tables and columns of the database, as one text.
-std::string Schema(CDaoDatabase* db) {
-    std::string schema;
-    const short n = db->GetTableDefCount();
-    for (short i = 0; i < n; ++i) {
-        CDaoTableDefInfo info;
-        db->GetTableDefInfo(i, info);
-        schema += info.m_strName.GetString();
-        CDaoTableDef def(db);
-        def.Open(info.m_strName);
-        for (short f = 0; f < def.GetFieldCount(); ++f) {
-            CDaoFieldInfo field;
-            def.GetFieldInfo(f, field);
-            schema += " " + std::string(field.m_strName.GetString()) + ":" + std::to_string(field.m_nType);
-        }
-        schema += ";";
-    }
-    return schema;
-}
-
-// The engine's count of changes made through the connection and the file's schema version.
-std::pair<long long, long long> Counters(CDaoDatabase& db) {
-    sqlite3* handle = db.RequireConnection().Handle();
-    long long version = -1;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return {sqlite3_total_changes64(handle), version};
-}
-
 std::string g_folder;
 
 void RemoveFolder() {
@@ -89,35 +61,54 @@ void RemoveFolder() {
     if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
 }
 
+const char* const kTables[] = {"SYSTAB", "SYSCSTAB", "T"};
+
 struct Scratch {
     Scratch() {
         const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-backup");
         if (made.IsEmpty()) std::abort();
         g_folder = vx::NativePath(made);
-        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the file
+        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the files
         folder = made;
         path = folder + "/2006.zpf";
-        set = folder + "/in.bak";
+        rebuildPath = folder + "/rebuild.zpf";
+        // The set in memory, read through its name as a file.
+        setFd = memfd_create("backup-set", MFD_CLOEXEC);
+        if (setFd < 0) std::abort();
+        set.Format("/proc/self/fd/%d", setFd);
         vx::SetMessageBoxHandler(&Answer);
         facts.nProductCode = 25;
         facts.nYear = 2006;
-        facts.createYearTables = &CreateTables;
-    }
-    // The year file as every input finds it.
-    void Build() {
-        if (db.IsOpen()) db.Close();
-        if (vx::FileExists(path) && !DaoDeleteDatabaseFile(path)) std::abort();
+        // The scratch already holds the year tables; it has no password, so that the restore's
+        // open of it shares the connection kept here without a password check.
         if (!CreateDatabase(&db, path)) std::abort();
+        rebuild.Create(rebuildPath);
         CreateTables(&db);
         db.Execute("INSERT INTO SYSTAB(NA,AN,PY,MM) VALUES('\xBC\xD7','A01',2006,0)");  // 甲 in code page 936, in any build
-        if (schema.empty()) schema = Schema(&db);
-        stale = false;
+        CreateTables(&rebuild);
+        rebuildSchema = Counters(rebuild).second;
     }
-    CString folder, path, set;
+    ~Scratch() {
+        for (auto& kept : versions) sqlite3_finalize(kept.second);
+    }
+    // The engine's count of changes made through the connection and the file's schema version
+    // (the statement that reads it is kept prepared for each connection).
+    std::pair<long long, long long> Counters(CDaoDatabase& database) {
+        sqlite3* handle = database.RequireConnection().Handle();
+        sqlite3_stmt*& st = versions[handle];
+        if (!st && sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &st, nullptr) != SQLITE_OK) std::abort();
+        long long version = -1;
+        if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        return {sqlite3_total_changes64(handle), version};
+    }
+    CString folder, path, rebuildPath, set;
+    int setFd = -1;
     CBackupSetFacts facts;
     CDaoDatabase db;
-    std::string schema;
-    bool stale = true;
+    CDaoDatabase rebuild;  // kept open: the restore's rebuild shares its connection
+    long long rebuildSchema = -1;
+    std::map<sqlite3*, sqlite3_stmt*> versions;
 };
 
 Scratch& TheScratch() {
@@ -125,32 +116,42 @@ Scratch& TheScratch() {
     return scratch;
 }
 
+// The program's restore, rebuilding into the scratch.
+class CRestoreIntoScratch : public CQxMDBBak {
+public:
+    using CQxMDBBak::CQxMDBBak;
+
+protected:
+    BOOL CreateRebuild(CDaoDatabase& rebuilt, const CString&) override {
+        rebuilt.Open(TheScratch().rebuildPath);
+        return TRUE;
+    }
+    BOOL ReplaceByRebuild(CDaoDatabase& rebuilt, const CString&) override {
+        // What would take the year file's place: its own tables and columns, nothing else.
+        Scratch& s = TheScratch();
+        if (s.Counters(rebuilt).second != s.rebuildSchema) std::abort();
+        return TRUE;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Scratch& s = TheScratch();
-    if (s.stale || !s.db.IsOpen()) s.Build();
-    {
-        std::ofstream out(vx::NativePath(s.set), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
-    }
+    if (ftruncate(s.setFd, 0) != 0 ||
+        pwrite(s.setFd, data + 1, size - 1, 0) != static_cast<ssize_t>(size - 1))
+        std::abort();
     g_answers = data[0] >> 2;
-    const auto before = Counters(s.db);
-    BOOL touched = FALSE;
+    const auto before = s.Counters(s.db);
     {
-        CQxMDBBak set(&s.db, s.facts);
+        CRestoreIntoScratch set(&s.db, s.facts);
         set.Restore(s.set, data[0] & 3);
-        touched = set.Touched();
+        if (set.Touched()) std::abort();  // the rebuild never closes the year file here
     }
-    if (!s.db.IsOpen()) std::abort();
-    if (touched) {
-        // Replaced by the rebuilt file: its tables must be the year file's own.
-        if (Schema(&s.db) != s.schema) std::abort();
-        s.stale = true;
-    } else if (Counters(s.db) != before) {
-        std::abort();  // the bound file was written without being replaced
-    }
+    if (!s.db.IsOpen() || s.Counters(s.db) != before) std::abort();  // the year file was written
     if (vx::FileExists(s.path + ".vxrestore")) std::abort();
+    if (s.Counters(s.rebuild).second != s.rebuildSchema) std::abort();  // a table or column of the rebuild changed
+    for (const char* table : kTables) s.rebuild.Execute(CString("DELETE FROM ") + table);
     return 0;
 }

@@ -331,8 +331,7 @@ BOOL CQxMDBBak::ReadSet(int nMode, CArchive& ar) {
 }
 
 BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
-    const CString path = m_pDatabase->GetName();
-    const CString work = RestoreWorkFileOf(path);
+    const CString work = RestoreWorkFileOf(m_pDatabase->GetName());
     // Removes the work file however the rebuild ends.
     struct WorkFile {
         explicit WorkFile(const CString& file) : path(file) {}
@@ -343,11 +342,7 @@ BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
         CDaoDatabase database;
         CString path;
     } rebuilt(work);
-    if (vx::FileExists(work) && !DaoDeleteDatabaseFile(work)) {
-        vx::ShowMessageBox("创建当前年度数据文件失败！", vx::kMbIconError);
-        return FALSE;
-    }
-    if (!CreateDatabase(&rebuilt.database, work)) {
+    if (!CreateRebuild(rebuilt.database, work)) {
         vx::ShowMessageBox("创建当前年度数据文件失败！", vx::kMbIconError);
         return FALSE;
     }
@@ -362,7 +357,17 @@ BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
     }
     // Only a sound rebuild replaces the file (invariant 10).
     if (!CheckDatabaseSound(&rebuilt.database, "恢复")) return FALSE;
-    rebuilt.database.Close();
+    return ReplaceByRebuild(rebuilt.database, work);
+}
+
+BOOL CQxMDBBak::CreateRebuild(CDaoDatabase& rebuilt, const CString& work) {
+    if (vx::FileExists(work) && !DaoDeleteDatabaseFile(work)) return FALSE;
+    return CreateDatabase(&rebuilt, work);
+}
+
+BOOL CQxMDBBak::ReplaceByRebuild(CDaoDatabase& rebuilt, const CString& work) {
+    const CString path = m_pDatabase->GetName();
+    rebuilt.Close();
     m_bTouched = TRUE;
     m_pDatabase->Close();
     const BOOL replaced = DaoReplaceDatabaseFile(work, path) ? TRUE : FALSE;

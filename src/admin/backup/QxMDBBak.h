@@ -59,7 +59,11 @@
 //     Only a whole rebuild replaces the file (DaoReplaceDatabaseFile) and the
 //     bound database object is reopened on it; any failure before leaves the
 //     file and the open database object as they were. Touched() tells whether
-//     the file itself was replaced or closed.
+//     the file itself was replaced or closed. Where the rebuild is made and how
+//     it takes the file's place are the two steps CreateRebuild and
+//     ReplaceByRebuild; everything between them (reading, checking and
+//     inserting the set, the integrity check) is the same whatever they do, so
+//     a check of the reader can rebuild into a database in memory.
 //  8. The bound database is borrowed, never owned; it is closed only for the
 //     replacement of invariant 7.
 //  9. Questions and messages go through the platform's message-box port
@@ -88,7 +92,7 @@ public:
 
     // Binds the database and records the header fields (invariant 1).
     CQxMDBBak(CDaoDatabase* pDatabase, const CBackupSetFacts& facts);
-    ~CQxMDBBak();
+    virtual ~CQxMDBBak();
     CQxMDBBak(const CQxMDBBak&) = delete;
     CQxMDBBak& operator=(const CQxMDBBak&) = delete;
 
@@ -133,6 +137,14 @@ public:
     CString m_strCurrentCode;
     CString m_strSetCode;
     CDaoDatabase* m_pDatabase;
+
+protected:
+    // The first step of a rebuild (invariant 7): opens `rebuilt` on a new, empty database,
+    // the work file `work` beside the bound file; FALSE when it cannot be made.
+    virtual BOOL CreateRebuild(CDaoDatabase& rebuilt, const CString& work);
+    // The last step: the whole, sound rebuild (still open) takes the bound file's place, and
+    // the bound database is reopened on it; FALSE after a message when that fails.
+    virtual BOOL ReplaceByRebuild(CDaoDatabase& rebuilt, const CString& work);
 
 private:
     // Rebuilds the bound database from the table records that follow (invariant 7).
