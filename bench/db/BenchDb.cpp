@@ -256,7 +256,8 @@ long ReadBook(QX_Dbset& rs, int code, bool writeHalfWay, CDaoDatabase* db) {
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
     long rows = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        if (writeHalfWay && rows == 500) db->Execute("Update SUBT Set NA=NA Where CLAS=-1");  // drains the dynaset
+        // A write of a table the set reads drains it.
+        if (writeHalfWay && rows == 500) db->Execute("Update P0 Set MRY=MRY Where KNO='-'");
         rows += rs.m_Text[0].GetLength() > 0;
     }
     rs.Close();
