@@ -1,0 +1,81 @@
+#pragma once
+// The statements of the payroll tables: execution, reading and the guarded
+// operation that every write of the records runs in.
+//
+//  1. A guarded operation runs its write, its checks and its cascades inside
+//     one CDaoTransaction (a savepoint inside a caller's, such as the year-end
+//     carry-forward): a refusal or an engine error leaves the tables as they
+//     were. The checks that decide the write are read inside that transaction.
+//  2. A refusal is told after the transaction has ended (ShowAfterTransaction,
+//     error icon), never while the file's write lock is held.
+//  3. The write a check guards runs with the fail-on-error option; when the
+//     engine refuses it (a text longer than its column) the refusal says so
+//     in the engine's own words, never that a key is taken.
+//  4. Every text value reaches SQL through SqlQuote.
+
+#include <initializer_list>
+
+#include "core/db/QxDbset.h"
+#include "platform/base/String.h"
+
+class CDaoDatabase;
+
+namespace vx::payroll {
+
+// The text as an SQL literal (SqlQuote).
+CString Q(const CString& text);
+
+// Executes one statement with the fail-on-error option.
+void Run(CDaoDatabase* pDatabase, const CString& sql);
+
+// Executes the guarded write: the empty text when it ran, else the engine's message (note 3).
+CString TryWrite(CDaoDatabase* pDatabase, const CString& sql);
+
+// The first column of the first row as a number (0 without a row).
+long Count(CDaoDatabase* pDatabase, const CString& sql);
+
+// Runs body inside one transaction; body answers the empty text to commit, or
+// the refusal's message to roll back, which is then shown (notes 1, 2). An
+// engine error rolls back and reaches the caller as CDaoException.
+template <class F>
+bool Guarded(CDaoDatabase* pDatabase, F body);
+
+// Shows a refusal once no transaction of the database is open (note 2).
+void ShowRefusal(CDaoDatabase* pDatabase, const CString& message);
+
+// Reads every row of the statement into f: the texts are its computed
+// columns Expr1000 on, then the doubles and longs named after them.
+template <class F>
+int ForEachRow(CDaoDatabase* pDatabase, const CString& sql, int nText, F f, int nDouble = 0) {
+    QX_Dbset rs(0, nDouble, nText, pDatabase);
+    for (int i = 0; i < nText; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
+    for (int i = 0; i < nDouble; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + nText + i);
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    int n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) f(rs);
+    rs.Close();
+    return n;
+}
+
+// The thirteen document types whose stored layouts follow the pay formats.
+constexpr int kPayrollDocTypes[] = {145, 146, 147, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179};
+
+}  // namespace vx::payroll
+
+#include "platform/dao/DaoTransaction.h"
+
+template <class F>
+bool vx::payroll::Guarded(CDaoDatabase* pDatabase, F body) {
+    CString refusal;
+    {
+        CDaoTransaction transaction(pDatabase);
+        refusal = body();
+        if (refusal.IsEmpty()) {
+            transaction.Commit();
+            return true;
+        }
+        transaction.Rollback();
+    }
+    ShowRefusal(pDatabase, refusal);
+    return false;
+}
