@@ -1,0 +1,80 @@
+#include "payroll/GzDwRecord.h"
+
+#include "core/util/NumberFormat.h"
+#include "payroll/PayrollSql.h"
+#include "platform/dao/DaoDatabase.h"
+
+using namespace vx::payroll;
+
+bool CGzDwRecord::Insert(CDaoDatabase* pDatabase) const {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString failure = TryWrite(pDatabase, "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
+        if (!failure.IsEmpty()) return failure;
+        if (Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(KNO)) != 1) return "部门号重复!";
+        return CString();
+    });
+}
+
+bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString failure =
+            TryWrite(pDatabase, "Update GzDw Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode));
+        if (!failure.IsEmpty()) return failure;
+        if (Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(KNO)) != 1) return "部门号重复,修改失败!";
+        Run(pDatabase, "Update GzMen Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
+        Run(pDatabase, "Update GzVal Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
+        return CString();
+    });
+}
+
+bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
+    return Guarded(pDatabase, [&]() -> CString {
+        Run(pDatabase, "Delete From GzDw Where KNO=" + Q(code));
+        if (Count(pDatabase, "Select Count(*) From GzMen Where DW=" + Q(code)) >= 1) return "此部门已有员工表!";
+        return CString();
+    });
+}
+
+bool CGzDwRecord::Load(CDaoDatabase* pDatabase, const CString& code) {
+    bool found = false;
+    ForEachRow(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw Where KNO=" + Q(code), 2, [&](QX_Dbset& rs) {
+        if (found) return;
+        KNO = rs.m_Text[0];
+        NA = rs.m_Text[1];
+        found = true;
+    });
+    return found;
+}
+
+int CGzDwRecord::LoadList(CDaoDatabase* pDatabase, CGzDwRecordArray& records, const CString& format,
+                          const CString& month) {
+    CString where;
+    if (!format.IsEmpty())
+        where = "Where KNO In (Select DW From GzMen Where TT=" + Q(month) + " And Fmt=" + Q(format) + ")";
+    return ForEachRow(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw " + where + " Order By KNO", 2,
+                      [&](QX_Dbset& rs) {
+                          CGzDwRecord r;
+                          r.KNO = rs.m_Text[0];
+                          r.NA = rs.m_Text[1];
+                          records.Add(r);
+                      });
+}
+
+int CGzDwRecord::ComboTexts(CDaoDatabase* pDatabase, CStringArray& texts) {
+    CGzDwRecordArray records;
+    const int n = LoadList(pDatabase, records);
+    texts.RemoveAll();
+    for (int i = 0; i < n; ++i) texts.Add(records[i].KNO + records[i].NA);
+    return n;
+}
+
+CString CGzDwRecord::NextCode(CDaoDatabase* pDatabase) {
+    CString code;
+    FormatZeroPadded(Count(pDatabase, "Select iif(Count(*)>0,Max(Val(KNO)),0) From GzDw") + 1, code, 2, false);
+    return code;
+}
+
+void CGzDwRecord::DeleteMonthValues(CDaoDatabase* pDatabase, const CString& month, const CString& department,
+                                    const CString& format) {
+    Run(pDatabase, "Delete From GzVal Where TT=" + Q(month) + " And DW=" + Q(department) + " And Fmt=" + Q(format));
+}

@@ -1,0 +1,94 @@
+#include "payroll/GzFmtRecord.h"
+
+#include "core/util/NumberFormat.h"
+#include "docframe/template/FormTemplate.h"
+#include "payroll/PayrollSql.h"
+#include "platform/dao/DaoDatabase.h"
+
+using namespace vx::payroll;
+
+namespace {
+
+// The stored layouts of the thirteen payroll types move from one format number to another.
+void MoveLayouts(CDaoDatabase* pDatabase, int from, int to) {
+    CString sql;
+    for (int type : kPayrollDocTypes) {
+        for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
+            sql.Format("Update %s Set nForm=%d Where nFlag=%d And nForm=%d", table, to, type, from);
+            Run(pDatabase, sql);
+        }
+        sql.Format("Update FIELDWIDTH Set SFIELDMODE='%d' Where nFlag=%d And SFIELDMODE='%d'", to, type, from);
+        Run(pDatabase, sql);
+        sql.Format("Update QxFont Set SFIELDMODE='%d' Where nFlag=%d And SFIELDMODE='%d'", to, type, from);
+        Run(pDatabase, sql);
+    }
+}
+
+}  // namespace
+
+bool CGzFmtRecord::Insert(CDaoDatabase* pDatabase) const {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString failure = TryWrite(pDatabase, "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
+        if (!failure.IsEmpty()) return failure;
+        if (Count(pDatabase, "Select Count(*) From GzFmt Where KNO=" + Q(KNO)) != 1) return "格式号重复!";
+        return CString();
+    });
+}
+
+bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString failure = TryWrite(pDatabase, "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) +
+                                                  " Where KNO=" + Q(oldCode));
+        if (!failure.IsEmpty()) return failure;
+        if (Count(pDatabase, "Select Count(*) From GzFmt Where KNO=" + Q(KNO)) != 1) return "格式号重复,修改失败!";
+        for (const char* table : {"GzCol", "GzMen", "GzVal"})
+            Run(pDatabase, CString("Update ") + table + " Set FMT=" + Q(KNO) + " Where FMT=" + Q(oldCode));
+        const int to = TextToInt(KNO), from = TextToInt(oldCode);
+        if (to != from) MoveLayouts(pDatabase, from, to);
+        return CString();
+    });
+}
+
+bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
+    return Guarded(pDatabase, [&]() -> CString {
+        Run(pDatabase, "Delete From GzFmt Where KNO=" + Q(code));
+        if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(code)) > 0) return "此格式已定义工资项目!";
+        if (Count(pDatabase, "Select Count(*) From GzMen Where FMT=" + Q(code)) > 0)
+            return "此格式已被部门的工资表采用!";
+        const int form = TextToInt(code);
+        for (int type : kPayrollDocTypes) {
+            CFormTemplate layout;
+            layout.SetKeys(pDatabase, type, form);
+            layout.DeleteTemplate(form);
+        }
+        return CString();
+    });
+}
+
+bool CGzFmtRecord::Load(CDaoDatabase* pDatabase, const CString& code) {
+    bool found = false;
+    ForEachRow(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Where KNO=" + Q(code), 2, [&](QX_Dbset& rs) {
+        if (found) return;
+        KNO = rs.m_Text[0];
+        NA = rs.m_Text[1];
+        found = true;
+    });
+    return found;
+}
+
+int CGzFmtRecord::LoadAll(CDaoDatabase* pDatabase, CGzFmtRecordArray& records) {
+    return ForEachRow(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Order By KNO", 2, [&](QX_Dbset& rs) {
+        CGzFmtRecord r;
+        r.KNO = rs.m_Text[0];
+        r.NA = rs.m_Text[1];
+        records.Add(r);
+    });
+}
+
+int CGzFmtRecord::ComboTexts(CDaoDatabase* pDatabase, CStringArray& texts) {
+    CGzFmtRecordArray records;
+    const int n = LoadAll(pDatabase, records);
+    texts.RemoveAll();
+    for (int i = 0; i < n; ++i) texts.Add(records[i].KNO + " " + records[i].NA);
+    return n;
+}
