@@ -4,6 +4,7 @@
 
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormTemplate.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -51,6 +52,8 @@ CString CGzColRecord::KindAndAlignment(int bStr) { return bStr ? "MDBSTRING/LEFT
 
 bool CGzColRecord::Insert(CDaoDatabase* pDatabase) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString sql = "Insert Into GzCol(KNO,NA,FLA,Fmt,COPY,bStr) Values(" + Q(KNO) + "," + Q(NA) + "," + Q(FLA) +
                       "," + Q(FMT) + "," + Q(COPY) + ",";
         sql.AppendFormat("'%d')", bStr);
@@ -65,6 +68,8 @@ bool CGzColRecord::Insert(CDaoDatabase* pDatabase) const {
 
 bool CGzColRecord::Modify(CDaoDatabase* pDatabase, const CString& oldNumber) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString sql = "Update GzCol Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + ",COPY=" + Q(COPY) + ",";
         sql.AppendFormat("bStr='%d',", bStr);
         sql += "FLA=" + Q(FLA) + " \t\tWhere FMT=" + Q(FMT) + " And KNO=" + Q(oldNumber);
@@ -89,6 +94,8 @@ bool CGzColRecord::Modify(CDaoDatabase* pDatabase, const CString& oldNumber) con
 
 bool CGzColRecord::Delete(CDaoDatabase* pDatabase, const CString& number) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         Run(pDatabase, "Delete From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(number));
         if (Count(pDatabase, "Select Count(*) From GzVal Where FMT=" + Q(FMT) + " And COL=" + Q(number)) > 0)
             return "此工资项目已有工资数据!";

@@ -4,7 +4,8 @@
 // number in every payroll layout: field code = item number, + 100 while shown.
 //
 //  1. Insert, Modify and Delete are guarded operations (PayrollSql.h): the
-//     write, the check that decides it and the cascades are one transaction.
+//     write, the check that decides it and the cascades are one transaction;
+//     the operator's right 0601 is read first inside it (PayrollSession.h).
 //  2. A new item is put into every stored layout of its format that has
 //     columns, shown, before the first column of a higher item number (or at
 //     the end); a type without a stored layout gets it from its default.

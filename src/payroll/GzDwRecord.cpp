@@ -1,6 +1,7 @@
 #include "payroll/GzDwRecord.h"
 
 #include "core/util/NumberFormat.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -8,6 +9,8 @@ using namespace vx::payroll;
 
 bool CGzDwRecord::Insert(CDaoDatabase* pDatabase) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString failure = TryWrite(pDatabase, "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
         if (!failure.IsEmpty()) return failure;
         if (Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(KNO)) != 1) return "部门号重复!";
@@ -17,6 +20,8 @@ bool CGzDwRecord::Insert(CDaoDatabase* pDatabase) const {
 
 bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString failure =
             TryWrite(pDatabase, "Update GzDw Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode));
         if (!failure.IsEmpty()) return failure;
@@ -29,6 +34,8 @@ bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const 
 
 bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
         Run(pDatabase, "Delete From GzDw Where KNO=" + Q(code));
         if (Count(pDatabase, "Select Count(*) From GzMen Where DW=" + Q(code)) >= 1) return "此部门已有员工表!";
         return CString();

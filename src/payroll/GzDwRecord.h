@@ -3,7 +3,8 @@
 // writes.
 //
 //  1. Insert, Modify and Delete are guarded operations (PayrollSql.h): the
-//     write, the check that decides it and the cascades are one transaction.
+//     write, the check that decides it and the cascades are one transaction;
+//     the operator's right 0602 is read first inside it (PayrollSession.h).
 //  2. A renumbered department takes its employees and values of every month
 //     along; a department with employees in any month cannot be deleted.
 

@@ -2,6 +2,7 @@
 
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormTemplate.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -28,6 +29,8 @@ void MoveLayouts(CDaoDatabase* pDatabase, int from, int to) {
 
 bool CGzFmtRecord::Insert(CDaoDatabase* pDatabase) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString failure = TryWrite(pDatabase, "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
         if (!failure.IsEmpty()) return failure;
         if (Count(pDatabase, "Select Count(*) From GzFmt Where KNO=" + Q(KNO)) != 1) return "格式号重复!";
@@ -37,6 +40,8 @@ bool CGzFmtRecord::Insert(CDaoDatabase* pDatabase) const {
 
 bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         CString failure = TryWrite(pDatabase, "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) +
                                                   " Where KNO=" + Q(oldCode));
         if (!failure.IsEmpty()) return failure;
@@ -51,6 +56,8 @@ bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
 
 bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
+        if (!refusal.IsEmpty()) return refusal;
         Run(pDatabase, "Delete From GzFmt Where KNO=" + Q(code));
         if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(code)) > 0) return "此格式已定义工资项目!";
         if (Count(pDatabase, "Select Count(*) From GzMen Where FMT=" + Q(code)) > 0)

@@ -5,7 +5,8 @@
 // layouts of the thirteen payroll document types along.
 //
 //  1. Insert, Modify and Delete are guarded operations (PayrollSql.h): the
-//     write, the check that decides it and the cascades are one transaction.
+//     write, the check that decides it and the cascades are one transaction;
+//     the operator's right 0601 is read first inside it (PayrollSession.h).
 //  2. A renumbered format takes its items, employees, values, layouts, column
 //     widths and fonts to the new number; the page settings (QXPAGESET) keep
 //     the old one.

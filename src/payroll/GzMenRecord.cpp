@@ -5,6 +5,7 @@
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/PayrollTables.h"
 #include "platform/dao/DaoDatabase.h"
@@ -57,31 +58,40 @@ CString Conditions(const CString& department, const CString& format) {
     return where;
 }
 
+// The month row of the record with its checks (invariant 1); the refusal or the empty text.
+CString InsertRow(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
+    CString failure = TryWrite(pDatabase, "Insert Into GzMen(KNO,DW,Fmt,NA,TT,BANK) Values(" + Q(r.KNO) + "," +
+                                              Q(r.DW) + "," + Q(r.Fmt) + "," + Q(r.NA) + "," + Q(r.TT) + "," +
+                                              Q(r.BANK) + ")");
+    if (!failure.IsEmpty()) return failure;
+    CString message;
+    for (const MonthUse& use : UsesOf(pDatabase, r.KNO)) {
+        if (use.month == r.TT) {
+            if (use.count != 1) message.Format("本月份%s已使用该代码,修改失败!", use.name.GetString());
+        } else if (use.count > 0 && use.name != r.NA) {
+            message.Format("%s月份%s已使用该代码,修改失败!", use.month.GetString(), use.name.GetString());
+        }
+        if (!message.IsEmpty()) return message;
+    }
+    if (!FormatExists(pDatabase, r.Fmt)) return "无此工资表格式!";
+    if (!DepartmentExists(pDatabase, r.DW)) return "无此部门!";
+    return CString();
+}
+
 }  // namespace
 
 bool CGzMenRecord::Insert(CDaoDatabase* pDatabase) const {
     return Guarded(pDatabase, [&]() -> CString {
-        CString failure = TryWrite(pDatabase, "Insert Into GzMen(KNO,DW,Fmt,NA,TT,BANK) Values(" + Q(KNO) + "," +
-                                                  Q(DW) + "," + Q(Fmt) + "," + Q(NA) + "," + Q(TT) + "," +
-                                                  Q(BANK) + ")");
-        if (!failure.IsEmpty()) return failure;
-        CString message;
-        for (const MonthUse& use : UsesOf(pDatabase, KNO)) {
-            if (use.month == TT) {
-                if (use.count != 1) message.Format("本月份%s已使用该代码,修改失败!", use.name.GetString());
-            } else if (use.count > 0 && use.name != NA) {
-                message.Format("%s月份%s已使用该代码,修改失败!", use.month.GetString(), use.name.GetString());
-            }
-            if (!message.IsEmpty()) return message;
-        }
-        if (!FormatExists(pDatabase, Fmt)) return "无此工资表格式!";
-        if (!DepartmentExists(pDatabase, DW)) return "无此部门!";
-        return CString();
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
+        return InsertRow(pDatabase, *this);
     });
 }
 
 bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
         CGzMenRecord old;
         if (!old.Load(pDatabase, TT, oldCode)) return "被修改对象已不存在,修改失败!";
         CString failure;
@@ -118,6 +128,8 @@ bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
 
 bool CGzMenRecord::Delete(CDaoDatabase* pDatabase, const CString& month, const CString& code) {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
         Run(pDatabase, "Delete From GzMen Where TT=" + Q(month) + " And KNO=" + Q(code));
         if (Count(pDatabase, "Select Count(*) From GzVal Where TT=" + Q(month) + " And KNO=" + Q(code)) >= 1)
             return "此此职工本月已有工资数据!";
@@ -216,7 +228,7 @@ int CGzMenRecord::CopyEmployees(const CString& sourceMonth, const CString& targe
     const int n = LoadMonth(pSource, sourceMonth, CString(), CString(), records);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         records[i].TT = targetMonth;
-        records[i].Insert(pTarget);
+        Guarded(pTarget, [&] { return InsertRow(pTarget, records[i]); });
     }
     return n;
 }
@@ -238,6 +250,8 @@ int CGzMenRecord::GetMaxCodeDigits(CDaoDatabase* pDatabase) {
 
 bool CGzMenRecord::SetEmployeeCodeLength(CDaoDatabase* pDatabase, int length) {
     return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kCodeLengthRight);
+        if (!refusal.IsEmpty()) return refusal;
         const int digits = GetMaxCodeDigits(pDatabase);
         CString message;
         if (length < digits) {

@@ -10,7 +10,9 @@
 //     transaction with their checks and cascades (PayrollSql.h): a refused
 //     change of the code or the format leaves the name and the bank account
 //     as they were, and a code length is changed in GzMen, GzVal and
-//     SysCsTab together or not at all.
+//     SysCsTab together or not at all. Each reads the operator's right (0602,
+//     for the code length 0603) first inside its transaction (PayrollSession.h);
+//     CopyEmployees inserts as its caller decides.
 //  3. Modify carries a new code to every month of the employee's rows and
 //     values, a new department and format to the values of the month.
 

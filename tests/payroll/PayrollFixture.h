@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/db/DbQueries.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollTables.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
@@ -26,8 +27,18 @@ inline int RecordMessage(const CString& text, UINT type) {
     return vx::DefaultMessageBoxAnswer(type);
 }
 
-// The system tables of a year file that the payroll touches.
+// The logged-in operator "001".
+class TestSession : public IPayrollSession {
+public:
+    CString GetOperatorNo() override { return "001"; }
+};
+
+// The system tables of a year file that the payroll touches; operator 001
+// holds the payroll's set-up rights.
 inline void MakeSystemTables(CDaoDatabase& db) {
+    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
+    for (const char* right : {"0601", "0602", "0603"})
+        db.Execute(CString("Insert Into PWR(OPNO,PWR) Values('001','") + right + "')");
     db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
     db.Execute("CREATE TABLE QxFormList(nFlag Long,nForm Long,\t\tsFna Char(200),nOpen Long,nTopNum Long)");
     db.Execute("CREATE TABLE QxFormFormula(nFlag Long,nForm Long,\t\tnCol Long,nType Long,nFact Long,nLess "
@@ -46,6 +57,7 @@ protected:
     void SetUp() override {
         Messages().clear();
         previousHandler = vx::SetMessageBoxHandler(&RecordMessage);
+        previousSession = vx::payroll::SetPayrollSession(&session);
         path = dir.file("2024.zpf");
         db.Create(path.c_str());
         MakeSystemTables(db);
@@ -53,6 +65,7 @@ protected:
     void TearDown() override {
         if (db.IsOpen()) db.Close();
         vx::SetMessageBoxHandler(previousHandler);
+        vx::payroll::SetPayrollSession(previousSession);
     }
     void MakePayroll() { CPayrollTables::UpgradeDatabase(&db); }
     void Exec(const std::string& sql) { db.Execute(sql.c_str()); }
@@ -74,6 +87,8 @@ protected:
     std::string path;
     CDaoDatabase db;
     vx::MessageBoxHandler previousHandler = nullptr;
+    TestSession session;
+    IPayrollSession* previousSession = nullptr;
 };
 
 }  // namespace payrolltest

@@ -331,3 +331,27 @@ TEST_F(EmployeeTest, AMonthCopyLeavesOutItemsWithoutTheCopyFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The set-up writes read the operator's right in the year file as they write.
+TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    Exec("Delete From PWR");
+    EXPECT_FALSE(Format("3", "其他").Insert(&db));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "2"));
+    EXPECT_FALSE(Item("1", "01", "基本").Insert(&db));
+    EXPECT_FALSE(CGzDwRecord::Delete(&db, "02"));
+    EXPECT_FALSE(Man("03", "0013", "01", "1", "李四").Insert(&db));
+    EXPECT_FALSE(Man("03", "0012", "01", "1", "张三丰").Modify(&db, "0012"));
+    EXPECT_FALSE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_FALSE(CGzMenRecord::SetEmployeeCodeLength(&db, 6));
+    EXPECT_EQ(Messages(), std::vector<CString>(8, "您无此项操作权限！"));
+    EXPECT_EQ(Count("Select Count(*) From GzFmt") + Count("Select Count(*) From gzCol"), 2);
+    EXPECT_EQ(Count("Select Count(*) From gzDw"), 2);
+    EXPECT_EQ(Text("Select RTrim(NA) From GzMen"), CString("张三"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
+    EXPECT_EQ(Count("Select Count(*) From SysCsTab"), 0);
+}
+
+}  // namespace

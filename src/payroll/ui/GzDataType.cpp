@@ -59,11 +59,19 @@ void Landscape(CQxPrintFormat& f) {
 
 }  // namespace
 
+CGzDataType::CGzDataType() = default;
+
+CGzDataType::~CGzDataType() {
+    if (IPayrollSession* previous = vx::payroll::SetPayrollSession(nullptr); previous != this)
+        vx::payroll::SetPayrollSession(previous);
+}
+
 void CGzDataType::Register() {
     m_nModule = 6;
     m_nMenuId = vxres::IDR_PAYROLL;
     m_strTabLabel = "工资";
     vxres::InstallPayrollResources();
+    vx::payroll::SetPayrollSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
         auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
@@ -137,6 +145,11 @@ int CGzDataType::CallFunction(CCaculate* pCalc, const CString& name, const CStri
 
 void CGzDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
     AppendNumberedNames(kLogOperations, std::size(kLogOperations), numbers, names);
+}
+
+CString CGzDataType::GetOperatorNo() {
+    CQxWinApp* app = GetTheApp();
+    return app ? app->GetYearFileSession().GetOperatorNo() : CString();
 }
 
 IMPLEMENT_DYNCREATE(CGzDataType, CFormDataType)

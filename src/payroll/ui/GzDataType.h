@@ -19,12 +19,18 @@
 //  3. The payroll keeps no voucher or account references, allows every
 //     change of the business periods and has nothing to do after one: the
 //     base answers stand.
+//  4. While it is registered the descriptor is the payroll's session
+//     (PayrollSession.h) over the application's logged-in operator.
 
 #include "docframe/ui/FormDataType.h"
+#include "payroll/PayrollSession.h"
 
-class CGzDataType : public CFormDataType {
+class CGzDataType : public CFormDataType, public IPayrollSession {
     DECLARE_DYNCREATE(CGzDataType)
 public:
+    CGzDataType();
+    ~CGzDataType() override;
+
     void Register() override;
     void UpgradeDatabase(CDaoDatabase* pDatabase) override;
     void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
@@ -37,4 +43,7 @@ public:
     int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                      int& type) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
+
+    // The session (invariant 4).
+    CString GetOperatorNo() override;
 };

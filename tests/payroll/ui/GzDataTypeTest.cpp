@@ -131,6 +131,11 @@ TEST_F(GzDataTypeTest, TheDescriptorMakesItsTablesAndAnswersItsFunctionsOnly) {
     EXPECT_EQ(payroll->CallFunction(&calc, "gzb", "1", result, type), -1);
     EXPECT_EQ(calc.GetErrorCode(), kCalcErrTooFewArguments);
     EXPECT_TRUE(payroll->CheckPeriodChange(3, "20240301", "20240305"));
+    // The payroll's records ask the descriptor for the logged-in operator (none yet).
+    IPayrollSession* session = vx::payroll::SetPayrollSession(nullptr);
+    EXPECT_EQ(session, static_cast<IPayrollSession*>(payroll));
+    vx::payroll::SetPayrollSession(session);
+    EXPECT_EQ(vx::payroll::SessionOperatorNo(), CString());
 }
 
 }  // namespace
