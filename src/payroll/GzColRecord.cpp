@@ -4,7 +4,6 @@
 
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormTemplate.h"
-#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -51,61 +50,53 @@ void Read(QX_Dbset& rs, CGzColRecord& r, const CString& format) {
 CString CGzColRecord::KindAndAlignment(int bStr) { return bStr ? "MDBSTRING/LEFT" : "NUMBER/RIGHT"; }
 
 bool CGzColRecord::Insert(CDaoDatabase* pDatabase) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString sql = "Insert Into GzCol(KNO,NA,FLA,Fmt,COPY,bStr) Values(" + Q(KNO) + "," + Q(NA) + "," + Q(FLA) +
-                      "," + Q(FMT) + "," + Q(COPY) + ",";
-        sql.AppendFormat("'%d')", bStr);
-        CString failure = TryWrite(pDatabase, sql);
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO)) != 1)
-            return "工资项目号重复!";
-        for (int type : kPayrollDocTypes) InsertLayoutColumn(pDatabase, type, *this);
-        return CString();
-    });
+    CString sql = "Insert Into GzCol(KNO,NA,FLA,Fmt,COPY,bStr) Values(" + Q(KNO) + "," + Q(NA) + "," + Q(FLA) + "," +
+                  Q(FMT) + "," + Q(COPY) + ",";
+    sql.AppendFormat("'%d')", bStr);
+    return GuardedKeyWrite(pDatabase, kFormatsRight, sql,
+                           "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO), "工资项目号重复!",
+                           [&] {
+                               for (int type : kPayrollDocTypes) InsertLayoutColumn(pDatabase, type, *this);
+                           });
 }
 
 bool CGzColRecord::Modify(CDaoDatabase* pDatabase, const CString& oldNumber) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString sql = "Update GzCol Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + ",COPY=" + Q(COPY) + ",";
-        sql.AppendFormat("bStr='%d',", bStr);
-        sql += "FLA=" + Q(FLA) + " \t\tWhere FMT=" + Q(FMT) + " And KNO=" + Q(oldNumber);
-        CString failure = TryWrite(pDatabase, sql);
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO)) != 1)
-            return "工资项目号重复,修改失败!";
-        Run(pDatabase, "Update GzVal Set COL=" + Q(KNO) + " Where FMT=" + Q(FMT) + " And COL=" + Q(oldNumber));
-        Run(pDatabase, CString(bStr ? "Update GzVal Set My=0" : "Update GzVal Set Sy=''") + " Where FMT=" + Q(FMT) +
-                           " And COL=" + Q(KNO));
-        const CString descriptor = Q(NA + "/" + KindAndAlignment(bStr) + "/0/0/");
-        const int n = TextToInt(KNO), o = TextToInt(oldNumber), form = TextToInt(FMT);
-        for (int shown : {0, 100}) {
-            CString update;
-            update.Format("Update QxFormFormula Set nType=%d,\t\tsFormula=%s \t\tWhere %s \t\tAnd nForm=%d And nType=%d",
-                          n + shown, descriptor.GetString(), kPayrollTypes, form, o + shown);
-            Run(pDatabase, update);
-        }
-        return CString();
-    });
+    CString sql = "Update GzCol Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + ",COPY=" + Q(COPY) + ",";
+    sql.AppendFormat("bStr='%d',", bStr);
+    sql += "FLA=" + Q(FLA) + " \t\tWhere FMT=" + Q(FMT) + " And KNO=" + Q(oldNumber);
+    return GuardedKeyWrite(
+        pDatabase, kFormatsRight, sql, "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO),
+        "工资项目号重复,修改失败!", [&] {
+            Run(pDatabase, "Update GzVal Set COL=" + Q(KNO) + " Where FMT=" + Q(FMT) + " And COL=" + Q(oldNumber));
+            Run(pDatabase, CString(bStr ? "Update GzVal Set My=0" : "Update GzVal Set Sy=''") +
+                               " Where FMT=" + Q(FMT) + " And COL=" + Q(KNO));
+            const CString descriptor = Q(NA + "/" + KindAndAlignment(bStr) + "/0/0/");
+            const int n = TextToInt(KNO), o = TextToInt(oldNumber), form = TextToInt(FMT);
+            for (int shown : {0, 100}) {
+                CString update;
+                update.Format(
+                    "Update QxFormFormula Set nType=%d,\t\tsFormula=%s \t\tWhere %s \t\tAnd nForm=%d And nType=%d",
+                    n + shown, descriptor.GetString(), kPayrollTypes, form, o + shown);
+                Run(pDatabase, update);
+            }
+        });
 }
 
 bool CGzColRecord::Delete(CDaoDatabase* pDatabase, const CString& number) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        Run(pDatabase, "Delete From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(number));
-        if (Count(pDatabase, "Select Count(*) From GzVal Where FMT=" + Q(FMT) + " And COL=" + Q(number)) > 0)
-            return "此工资项目已有工资数据!";
-        const int n = TextToInt(number);
-        CString sql;
-        sql.Format("Delete From QxFormFormula Where %s \t\tAnd nForm=%d And (nType=%d Or nType=%d)", kPayrollTypes,
-                   TextToInt(FMT), n, n + 100);
-        Run(pDatabase, sql);
-        return CString();
-    });
+    return GuardedDelete(
+        pDatabase, kFormatsRight, "Delete From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(number),
+        [&]() -> CString {
+            if (Count(pDatabase, "Select Count(*) From GzVal Where FMT=" + Q(FMT) + " And COL=" + Q(number)) > 0)
+                return "此工资项目已有工资数据!";
+            return CString();
+        },
+        [&] {
+            const int n = TextToInt(number);
+            CString sql;
+            sql.Format("Delete From QxFormFormula Where %s \t\tAnd nForm=%d And (nType=%d Or nType=%d)",
+                       kPayrollTypes, TextToInt(FMT), n, n + 100);
+            Run(pDatabase, sql);
+        });
 }
 
 bool CGzColRecord::Load(CDaoDatabase* pDatabase, const CString& format, const CString& number) {

@@ -1,45 +1,33 @@
 #include "payroll/GzDwRecord.h"
 
 #include "core/util/NumberFormat.h"
-#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
 using namespace vx::payroll;
 
 bool CGzDwRecord::Insert(CDaoDatabase* pDatabase) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString failure = TryWrite(pDatabase, "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(KNO)) != 1) return "部门号重复!";
-        return CString();
-    });
+    return GuardedKeyWrite(pDatabase, kStaffRight, "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
+                           "Select Count(*) From GzDw Where KNO=" + Q(KNO), "部门号重复!", [] {});
 }
 
 bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString failure =
-            TryWrite(pDatabase, "Update GzDw Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode));
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(KNO)) != 1) return "部门号重复,修改失败!";
-        Run(pDatabase, "Update GzMen Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
-        Run(pDatabase, "Update GzVal Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
-        return CString();
-    });
+    return GuardedKeyWrite(pDatabase, kStaffRight,
+                           "Update GzDw Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode),
+                           "Select Count(*) From GzDw Where KNO=" + Q(KNO), "部门号重复,修改失败!", [&] {
+                               Run(pDatabase, "Update GzMen Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
+                               Run(pDatabase, "Update GzVal Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
+                           });
 }
 
 bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
-        if (!refusal.IsEmpty()) return refusal;
-        Run(pDatabase, "Delete From GzDw Where KNO=" + Q(code));
-        if (Count(pDatabase, "Select Count(*) From GzMen Where DW=" + Q(code)) >= 1) return "此部门已有员工表!";
-        return CString();
-    });
+    return GuardedDelete(
+        pDatabase, kStaffRight, "Delete From GzDw Where KNO=" + Q(code),
+        [&]() -> CString {
+            if (Count(pDatabase, "Select Count(*) From GzMen Where DW=" + Q(code)) >= 1) return "此部门已有员工表!";
+            return CString();
+        },
+        [] {});
 }
 
 bool CGzDwRecord::Load(CDaoDatabase* pDatabase, const CString& code) {

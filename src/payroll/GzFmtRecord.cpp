@@ -2,7 +2,6 @@
 
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormTemplate.h"
-#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -28,48 +27,38 @@ void MoveLayouts(CDaoDatabase* pDatabase, int from, int to) {
 }  // namespace
 
 bool CGzFmtRecord::Insert(CDaoDatabase* pDatabase) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString failure = TryWrite(pDatabase, "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")");
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzFmt Where KNO=" + Q(KNO)) != 1) return "格式号重复!";
-        return CString();
-    });
+    return GuardedKeyWrite(pDatabase, kFormatsRight, "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
+                           "Select Count(*) From GzFmt Where KNO=" + Q(KNO), "格式号重复!", [] {});
 }
 
 bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        CString failure = TryWrite(pDatabase, "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) +
-                                                  " Where KNO=" + Q(oldCode));
-        if (!failure.IsEmpty()) return failure;
-        if (Count(pDatabase, "Select Count(*) From GzFmt Where KNO=" + Q(KNO)) != 1) return "格式号重复,修改失败!";
-        for (const char* table : {"GzCol", "GzMen", "GzVal"})
-            Run(pDatabase, CString("Update ") + table + " Set FMT=" + Q(KNO) + " Where FMT=" + Q(oldCode));
-        const int to = TextToInt(KNO), from = TextToInt(oldCode);
-        if (to != from) MoveLayouts(pDatabase, from, to);
-        return CString();
-    });
+    return GuardedKeyWrite(
+        pDatabase, kFormatsRight, "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode),
+        "Select Count(*) From GzFmt Where KNO=" + Q(KNO), "格式号重复,修改失败!", [&] {
+            for (const char* table : {"GzCol", "GzMen", "GzVal"})
+                Run(pDatabase, CString("Update ") + table + " Set FMT=" + Q(KNO) + " Where FMT=" + Q(oldCode));
+            const int to = TextToInt(KNO), from = TextToInt(oldCode);
+            if (to != from) MoveLayouts(pDatabase, from, to);
+        });
 }
 
 bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kFormatsRight);
-        if (!refusal.IsEmpty()) return refusal;
-        Run(pDatabase, "Delete From GzFmt Where KNO=" + Q(code));
-        if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(code)) > 0) return "此格式已定义工资项目!";
-        if (Count(pDatabase, "Select Count(*) From GzMen Where FMT=" + Q(code)) > 0)
-            return "此格式已被部门的工资表采用!";
-        const int form = TextToInt(code);
-        for (int type : kPayrollDocTypes) {
-            CFormTemplate layout;
-            layout.SetKeys(pDatabase, type, form);
-            layout.DeleteTemplate(form);
-        }
-        return CString();
-    });
+    return GuardedDelete(
+        pDatabase, kFormatsRight, "Delete From GzFmt Where KNO=" + Q(code),
+        [&]() -> CString {
+            if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(code)) > 0) return "此格式已定义工资项目!";
+            if (Count(pDatabase, "Select Count(*) From GzMen Where FMT=" + Q(code)) > 0)
+                return "此格式已被部门的工资表采用!";
+            return CString();
+        },
+        [&] {
+            const int form = TextToInt(code);
+            for (int type : kPayrollDocTypes) {
+                CFormTemplate layout;
+                layout.SetKeys(pDatabase, type, form);
+                layout.DeleteTemplate(form);
+            }
+        });
 }
 
 bool CGzFmtRecord::Load(CDaoDatabase* pDatabase, const CString& code) {

@@ -51,13 +51,6 @@ bool DepartmentExists(CDaoDatabase* pDatabase, const CString& department) {
     return Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(department)) > 0;
 }
 
-CString Conditions(const CString& department, const CString& format) {
-    CString where;
-    if (!department.IsEmpty()) where += " And DW=" + Q(department);
-    if (!format.IsEmpty()) where += " And Fmt=" + Q(format);
-    return where;
-}
-
 // The month row of the record with its checks (invariant 1); the refusal or the empty text.
 CString InsertRow(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
     CString failure = TryWrite(pDatabase, "Insert Into GzMen(KNO,DW,Fmt,NA,TT,BANK) Values(" + Q(r.KNO) + "," +
@@ -127,14 +120,14 @@ bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
 }
 
 bool CGzMenRecord::Delete(CDaoDatabase* pDatabase, const CString& month, const CString& code) {
-    return Guarded(pDatabase, [&]() -> CString {
-        CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
-        if (!refusal.IsEmpty()) return refusal;
-        Run(pDatabase, "Delete From GzMen Where TT=" + Q(month) + " And KNO=" + Q(code));
-        if (Count(pDatabase, "Select Count(*) From GzVal Where TT=" + Q(month) + " And KNO=" + Q(code)) >= 1)
-            return "此此职工本月已有工资数据!";
-        return CString();
-    });
+    return GuardedDelete(
+        pDatabase, kStaffRight, "Delete From GzMen Where TT=" + Q(month) + " And KNO=" + Q(code),
+        [&]() -> CString {
+            if (Count(pDatabase, "Select Count(*) From GzVal Where TT=" + Q(month) + " And KNO=" + Q(code)) >= 1)
+                return "此此职工本月已有工资数据!";
+            return CString();
+        },
+        [] {});
 }
 
 bool CGzMenRecord::Load(CDaoDatabase* pDatabase, const CString& month, const CString& code) {
@@ -151,7 +144,7 @@ bool CGzMenRecord::Load(CDaoDatabase* pDatabase, const CString& month, const CSt
 int CGzMenRecord::LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,
                             const CString& format, CGzMenRecordArray& records) {
     return ForEachRow(pDatabase,
-                      CString(kColumns) + " Where TT=" + Q(month) + Conditions(department, format) + " Order By KNO",
+                      CString(kColumns) + " Where TT=" + Q(month) + DepartmentAndFormat(department, format) + " Order By KNO",
                       5, [&](QX_Dbset& rs) {
                           CGzMenRecord r;
                           Read(rs, r, month);
@@ -165,15 +158,7 @@ int CGzMenRecord::LoadForDepartments(CDaoDatabase* pDatabase, const CString& mon
     if (departments.GetSize() == 1) return LoadMonth(pDatabase, month, departments[0], format, records);
     CGzMenRecordArray all;
     LoadMonth(pDatabase, month, CString(), format, all);
-    int n = 0;
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        for (INT_PTR d = 0; d < departments.GetSize(); ++d)
-            if (departments[d] == all[i].DW) {
-                records.Add(all[i]);
-                ++n;
-                break;
-            }
-    return n;
+    return KeepDepartments(all, departments, records);
 }
 
 int CGzMenRecord::LoadMonths(CDaoDatabase* pDatabase, CStringArray& months) {

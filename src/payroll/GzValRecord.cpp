@@ -9,24 +9,13 @@
 
 using namespace vx::payroll;
 
-namespace {
-
-CString Conditions(const CString& department, const CString& format) {
-    CString where;
-    if (!department.IsEmpty()) where += " And DW=" + Q(department);
-    if (!format.IsEmpty()) where += " And Fmt=" + Q(format);
-    return where;
-}
-
-}  // namespace
-
 int CGzValRecord::LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,
                             const CString& format, CGzValRecordArray& records) {
     QX_Dbset rs(0, 1, 4, pDatabase);
     rs.m_DoubleName[0] = "my";
     for (int i = 0; i < 4; ++i) rs.m_TextName[i].Format("Expr%d", 1001 + i);
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select my,RTrim(KNO),RTrim(DW),RTrim(COL),RTrim(Sy) From GzVal Where TT=" +
-                                          Q(month) + Conditions(department, format));
+                                          Q(month) + DepartmentAndFormat(department, format));
     int n = 0;
     for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
         CGzValRecord r;
@@ -47,20 +36,12 @@ int CGzValRecord::LoadForDepartments(CDaoDatabase* pDatabase, const CString& mon
     if (departments.GetSize() == 1) return LoadMonth(pDatabase, month, departments[0], format, records);
     CGzValRecordArray all;
     LoadMonth(pDatabase, month, CString(), format, all);
-    int n = 0;
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        for (INT_PTR d = 0; d < departments.GetSize(); ++d)
-            if (departments[d] == all[i].DW) {
-                records.Add(all[i]);
-                ++n;
-                break;
-            }
-    return n;
+    return KeepDepartments(all, departments, records);
 }
 
 int CGzValRecord::CountEmployees(CDaoDatabase* pDatabase, const CString& month, const CString& department,
                                  const CString& format) {
-    return Count(pDatabase, "Select Count(*) From GzMen Where TT=" + Q(month) + Conditions(department, format));
+    return Count(pDatabase, "Select Count(*) From GzMen Where TT=" + Q(month) + DepartmentAndFormat(department, format));
 }
 
 int CGzValRecord::SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString& month, const CString& format,

@@ -25,6 +25,13 @@ CString TryWrite(CDaoDatabase* pDatabase, const CString& sql) {
 
 long Count(CDaoDatabase* pDatabase, const CString& sql) { return QueryLong(pDatabase, sql); }
 
+CString DepartmentAndFormat(const CString& department, const CString& format) {
+    CString where;
+    if (!department.IsEmpty()) where += " And DW=" + Q(department);
+    if (!format.IsEmpty()) where += " And Fmt=" + Q(format);
+    return where;
+}
+
 void ShowRefusal(CDaoDatabase* pDatabase, const CString& message) {
     ShowAfterTransaction(pDatabase, message, vx::kMbOk | vx::kMbIconError);
 }

@@ -17,6 +17,7 @@
 
 #include "core/db/QxDbset.h"
 #include "platform/base/String.h"
+#include "platform/base/StringArray.h"
 
 class CDaoDatabase;
 
@@ -43,6 +44,34 @@ bool Guarded(CDaoDatabase* pDatabase, F body);
 // Shows a refusal once no transaction of the database is open (note 2).
 void ShowRefusal(CDaoDatabase* pDatabase, const CString& message);
 
+// The guarded insert or change of a keyed row: with the operator's right, the
+// write, then exactly one row must hold the key (keyCount counts them), else
+// the message `taken`; then the cascades.
+template <class F>
+bool GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, const CString& write, const CString& keyCount,
+                     const char* taken, F cascades);
+// The guarded delete: with the operator's right, the delete, then `refusal`
+// (the message while dependent rows exist, else empty); then the cascades.
+template <class R, class F>
+bool GuardedDelete(CDaoDatabase* pDatabase, const char* right, const CString& remove, R refusal, F cascades);
+
+// " And DW=..." and " And Fmt=..." for a department and a format that are given.
+CString DepartmentAndFormat(const CString& department, const CString& format);
+
+// The records of the listed departments among all (by their DW); the count.
+template <class A>
+int KeepDepartments(const A& all, const CStringArray& departments, A& records) {
+    int n = 0;
+    for (INT_PTR i = 0; i < all.GetSize(); ++i)
+        for (INT_PTR d = 0; d < departments.GetSize(); ++d)
+            if (departments[d] == all[i].DW) {
+                records.Add(all[i]);
+                ++n;
+                break;
+            }
+    return n;
+}
+
 // Reads every row of the statement into f: the texts are its computed
 // columns Expr1000 on, then the doubles and longs named after them.
 template <class F>
@@ -62,6 +91,7 @@ constexpr int kPayrollDocTypes[] = {145, 146, 147, 170, 171, 172, 173, 174, 175,
 
 }  // namespace vx::payroll
 
+#include "payroll/PayrollSession.h"
 #include "platform/dao/DaoTransaction.h"
 
 template <class F>
@@ -78,4 +108,31 @@ bool vx::payroll::Guarded(CDaoDatabase* pDatabase, F body) {
     }
     ShowRefusal(pDatabase, refusal);
     return false;
+}
+
+template <class F>
+bool vx::payroll::GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, const CString& write,
+                                  const CString& keyCount, const char* taken, F cascades) {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, right);
+        if (refusal.IsEmpty()) refusal = TryWrite(pDatabase, write);
+        if (!refusal.IsEmpty()) return refusal;
+        if (Count(pDatabase, keyCount) != 1) return taken;
+        cascades();
+        return CString();
+    });
+}
+
+template <class R, class F>
+bool vx::payroll::GuardedDelete(CDaoDatabase* pDatabase, const char* right, const CString& remove, R refusal,
+                                F cascades) {
+    return Guarded(pDatabase, [&]() -> CString {
+        CString message = CheckPayrollRight(pDatabase, right);
+        if (!message.IsEmpty()) return message;
+        Run(pDatabase, remove);
+        message = refusal();
+        if (!message.IsEmpty()) return message;
+        cascades();
+        return CString();
+    });
 }

@@ -232,7 +232,8 @@ TEST_F(EmployeeTest, ACodeBelongsToOnePersonForTheYear) {
     EXPECT_EQ(Messages().back(), CString("无此部门!"));
     EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
     ASSERT_TRUE(Man("05", "0012", "02", "1", "张三").Insert(&db));
-    EXPECT_EQ(CGzMenRecord::LatestMonthKey(&db), CString("05021"));
+    ASSERT_TRUE(Man("05", "0014", "01", "2", "赵六").Insert(&db));
+    EXPECT_EQ(CGzMenRecord::LatestMonthKey(&db), CString("05012"));
 }
 
 TEST_F(EmployeeTest, ChangingCodeAndDepartmentMovesTheMonthsValues) {
