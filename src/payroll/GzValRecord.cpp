@@ -3,6 +3,7 @@
 #include "core/util/NumberFormat.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
+#include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSql.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -134,4 +135,18 @@ void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoD
         }
     }
     transaction.Commit();
+}
+
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right) {
+    int copied = -1;
+    Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, right);
+        if (!refusal.IsEmpty()) return refusal;
+        Run(pDatabase, "Delete From GzMen Where TT=" + Q(targetMonth));
+        Run(pDatabase, "Delete From GzVal Where TT=" + Q(targetMonth));
+        copied = CGzMenRecord::CopyEmployees(sourceMonth, targetMonth, pDatabase, pDatabase);
+        CopyMonthData(sourceMonth, targetMonth, pDatabase, pDatabase);
+        return CString();
+    });
+    return copied;
 }

@@ -51,3 +51,11 @@ public:
 // deleted; the employees are copied first by CGzMenRecord::CopyEmployees.
 void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
                    CDaoDatabase* pTarget);
+
+// Replaces the target month of the year file by a copy of the source month:
+// the target's employees and values are deleted, then the source's employees
+// and carried values are copied (CopyEmployees, CopyMonthData), all in one
+// transaction, so a failure leaves the target month as it was. The caller
+// names the right that allows the copy; without it nothing is written and the
+// refusal is shown. The number of employees copied; -1 when refused.
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right);

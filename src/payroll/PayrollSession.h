@@ -6,8 +6,9 @@
 //
 // The set-up writes check the operator's payroll right in the year file
 // inside their own transaction (CheckPayrollRight): formats and items "0601",
-// departments and employees "0602", the employee code length "0603". The
-// month copies and the year-end copy write as their caller decides.
+// departments and employees "0602", the employee code length "0603". A
+// month copy checks the right its caller names (the copy command's "0607");
+// the year-end copy writes as the carry-forward decides.
 
 #include "platform/base/String.h"
 
@@ -26,6 +27,7 @@ namespace vx::payroll {
 constexpr const char* kFormatsRight = "0601";
 constexpr const char* kStaffRight = "0602";
 constexpr const char* kCodeLengthRight = "0603";
+constexpr const char* kCopyMonthRight = "0607";
 
 // Installs the session (null: none); returns the previous one. The caller keeps ownership.
 IPayrollSession* SetPayrollSession(IPayrollSession* session);

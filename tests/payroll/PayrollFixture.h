@@ -37,7 +37,7 @@ public:
 // holds the payroll's set-up rights.
 inline void MakeSystemTables(CDaoDatabase& db) {
     db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-    for (const char* right : {"0601", "0602", "0603"})
+    for (const char* right : {"0601", "0602", "0603", "0607"})
         db.Execute(CString("Insert Into PWR(OPNO,PWR) Values('001','") + right + "')");
     db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
     db.Execute("CREATE TABLE QxFormList(nFlag Long,nForm Long,\t\tsFna Char(200),nOpen Long,nTopNum Long)");

@@ -329,6 +329,30 @@ TEST_F(EmployeeTest, AMonthCopyLeavesOutItemsWithoutTheCopyFlag) {
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 3);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And COL='05'"), 0);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And COL='07' And DW='02' And FMT='1'"), 1);
+
+    // Copying into a month replaces it.
+    Employee("05", "0099", "01", "1", "王五");
+    Value("05", "0099", "01", "1", "06", 5);
+    EXPECT_EQ(CopyMonth(&db, "03", "05", vx::payroll::kCopyMonthRight), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='05'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='05'"), 3);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0099'"), 0);
+}
+
+// A failed month copy leaves the target month as it was.
+TEST_F(EmployeeTest, AFailedMonthCopyKeepsTheTargetMonth) {
+    Employee("03", "0012", "01", "1");
+    Employee("04", "0099", "01", "1", "王五");
+    Value("04", "0099", "01", "1", "06", 5);
+    Exec("Drop Table GzFmt");  // the employees' copy then fails
+    EXPECT_ANY_THROW(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 1);
+
+    Exec("Delete From PWR Where PWR='0607'");
+    EXPECT_EQ(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight), -1);
+    EXPECT_EQ(Messages().back(), CString("您无此项操作权限！"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
 }
 
 }  // namespace
