@@ -1,6 +1,7 @@
 // The payroll records: guarded inserts, renumbering and deletes with their
 // cascades over values and stored layouts, the employee rules, the code
 // length and the month copy.
+#include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "docframe/template/FormTemplate.h"
 #include "payroll/GzColRecord.h"
@@ -377,6 +378,66 @@ TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
     EXPECT_EQ(Text("Select RTrim(NA) From GzMen"), CString("张三"));
     EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
     EXPECT_EQ(Count("Select Count(*) From SysCsTab"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The readers the payroll documents use, over one small month.
+TEST_F(EmployeeTest, ReadersOfEmployeesValuesAndItems) {
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','基本','1','0','#c2*2')");
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('2','01','基本2','1','0','')");
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('2','03','备注','1','1','')");
+    Employee("03", "0012", "01", "1");
+    Employee("03", "0013", "02", "1", "李四");
+    Employee("04", "0012", "01", "1");
+    Exec("Update GzMen Set BANK='6222' Where TT='04'");
+    Value("03", "0012", "01", "1", "01", 100);
+    Value("03", "0013", "02", "1", "01", 50);
+    Value("04", "0012", "01", "1", "01", 120);
+    Value("04", "0012", "01", "1", "03", 0, "好");
+
+    CGzMenRecordArray staff;
+    CStringArray departments;
+    departments.Add("02");
+    departments.Add("05");
+    EXPECT_EQ(CGzMenRecord::LoadForDepartments(&db, "03", departments, "1", staff), 1);
+    EXPECT_EQ(staff[0].KNO, CString("0013"));
+    EXPECT_EQ(staff[0].NA, CString("李四"));
+    EXPECT_EQ(staff[0].TT, CString("03"));
+    staff.RemoveAll();
+    EXPECT_EQ(CGzMenRecord::LoadDepartmentEmployees(&db, "01", staff), 1);
+    EXPECT_EQ(staff[0].TT, CString("04"));
+    EXPECT_EQ(staff[0].BANK, CString("6222"));
+    CStringArray months;
+    EXPECT_EQ(CGzMenRecord::LoadMonths(&db, months), 2);
+    EXPECT_EQ(months[1], CString("04"));
+
+    CGzValRecordArray values;
+    EXPECT_EQ(CGzValRecord::LoadMonth(&db, "03", "01", "1", values), 1);
+    EXPECT_EQ(values[0].KNO, CString("0012"));
+    EXPECT_EQ(values[0].COL, 1);
+    EXPECT_DOUBLE_EQ(values[0].My, 100);
+    values.RemoveAll();
+    EXPECT_EQ(CGzValRecord::SumByDepartmentAndItem(&db, "03", "1", values), 2);
+    EXPECT_EQ(values[1].DW, CString("02"));
+    EXPECT_EQ(values[1].COL, 1);
+    EXPECT_DOUBLE_EQ(values[1].My, 50);
+    EXPECT_EQ(CGzValRecord::CountEmployees(&db, "03", CString(), "1"), 2);
+
+    CGzColRecordArray items;
+    CStringArray grid;
+    CGzValRecord::LoadEmployeeYear(&db, "0012", items, grid);
+    ASSERT_EQ(items.GetSize(), 2);
+    EXPECT_EQ(items[0].NA, CString("基本"));
+    EXPECT_EQ(items[0].FLA, CString("#c2*2"));
+    EXPECT_EQ(items[1].bStr, 1);
+    ASSERT_EQ(grid.GetSize(), 24);
+    EXPECT_EQ(TextToDouble(grid[2 * 2]), 100);
+    EXPECT_EQ(TextToDouble(grid[3 * 2]), 120);
+    EXPECT_EQ(grid[3 * 2 + 1], CString("好"));
+    EXPECT_EQ(grid[0], CString());
 }
 
 }  // namespace
