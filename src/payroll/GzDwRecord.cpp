@@ -31,14 +31,11 @@ bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
 }
 
 bool CGzDwRecord::Load(CDaoDatabase* pDatabase, const CString& code) {
-    bool found = false;
-    ForEachRow(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw Where KNO=" + Q(code), 2, [&](QX_Dbset& rs) {
-        if (found) return;
-        KNO = rs.m_Text[0];
-        NA = rs.m_Text[1];
-        found = true;
-    });
-    return found;
+    CGzDwRecordArray found;
+    if (LoadCodesAndNames(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw Where KNO=" + Q(code), found, 1) == 0)
+        return false;
+    *this = found[0];
+    return true;
 }
 
 int CGzDwRecord::LoadList(CDaoDatabase* pDatabase, CGzDwRecordArray& records, const CString& format,
@@ -46,20 +43,13 @@ int CGzDwRecord::LoadList(CDaoDatabase* pDatabase, CGzDwRecordArray& records, co
     CString where;
     if (!format.IsEmpty())
         where = "Where KNO In (Select DW From GzMen Where TT=" + Q(month) + " And Fmt=" + Q(format) + ")";
-    return ForEachRow(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw " + where + " Order By KNO", 2,
-                      [&](QX_Dbset& rs) {
-                          CGzDwRecord r;
-                          r.KNO = rs.m_Text[0];
-                          r.NA = rs.m_Text[1];
-                          records.Add(r);
-                      });
+    return LoadCodesAndNames(pDatabase, "Select RTrim(KNO),RTrim(NA) From GzDw " + where + " Order By KNO", records);
 }
 
 int CGzDwRecord::ComboTexts(CDaoDatabase* pDatabase, CStringArray& texts) {
     CGzDwRecordArray records;
     const int n = LoadList(pDatabase, records);
-    texts.RemoveAll();
-    for (int i = 0; i < n; ++i) texts.Add(records[i].KNO + records[i].NA);
+    CodeAndNameTexts(records, "", texts);
     return n;
 }
 

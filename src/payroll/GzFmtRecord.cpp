@@ -62,29 +62,20 @@ bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
 }
 
 bool CGzFmtRecord::Load(CDaoDatabase* pDatabase, const CString& code) {
-    bool found = false;
-    ForEachRow(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Where KNO=" + Q(code), 2, [&](QX_Dbset& rs) {
-        if (found) return;
-        KNO = rs.m_Text[0];
-        NA = rs.m_Text[1];
-        found = true;
-    });
-    return found;
+    CGzFmtRecordArray found;
+    if (LoadCodesAndNames(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Where KNO=" + Q(code), found, 1) == 0)
+        return false;
+    *this = found[0];
+    return true;
 }
 
 int CGzFmtRecord::LoadAll(CDaoDatabase* pDatabase, CGzFmtRecordArray& records) {
-    return ForEachRow(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Order By KNO", 2, [&](QX_Dbset& rs) {
-        CGzFmtRecord r;
-        r.KNO = rs.m_Text[0];
-        r.NA = rs.m_Text[1];
-        records.Add(r);
-    });
+    return LoadCodesAndNames(pDatabase, "Select Trim(KNO),Trim(NA) From GzFmt Order By KNO", records);
 }
 
 int CGzFmtRecord::ComboTexts(CDaoDatabase* pDatabase, CStringArray& texts) {
     CGzFmtRecordArray records;
     const int n = LoadAll(pDatabase, records);
-    texts.RemoveAll();
-    for (int i = 0; i < n; ++i) texts.Add(records[i].KNO + " " + records[i].NA);
+    CodeAndNameTexts(records, " ", texts);
     return n;
 }

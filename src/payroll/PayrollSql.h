@@ -14,6 +14,7 @@
 //  4. Every text value reaches SQL through SqlQuote.
 
 #include <initializer_list>
+#include <type_traits>
 
 #include "core/db/QxDbset.h"
 #include "platform/base/String.h"
@@ -57,6 +58,29 @@ bool GuardedDelete(CDaoDatabase* pDatabase, const char* right, const CString& re
 
 // " And DW=..." and " And Fmt=..." for a department and a format that are given.
 CString DepartmentAndFormat(const CString& department, const CString& format);
+
+// Appends one record per row of a statement that reads a code and a name
+// (KNO, NA), stopping after `most` rows when it is given; the count.
+template <class A>
+int LoadCodesAndNames(CDaoDatabase* pDatabase, const CString& sql, A& records, int most = -1) {
+    int n = 0;
+    ForEachRow(pDatabase, sql, 2, [&](QX_Dbset& rs) {
+        if (most >= 0 && n >= most) return;
+        typename std::remove_reference_t<decltype(records[0])> r;
+        r.KNO = rs.m_Text[0];
+        r.NA = rs.m_Text[1];
+        records.Add(r);
+        ++n;
+    });
+    return n;
+}
+
+// The list entries of code-and-name records: code, separator, name.
+template <class A>
+void CodeAndNameTexts(const A& records, const char* separator, CStringArray& texts) {
+    texts.RemoveAll();
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) texts.Add(records[i].KNO + separator + records[i].NA);
+}
 
 // The records of the listed departments among all (by their DW); the count.
 template <class A>

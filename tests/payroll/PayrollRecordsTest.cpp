@@ -102,6 +102,15 @@ TEST_F(PayrollRecordsTest, ATakenKeyIsRefusedAndLeavesOneRow) {
     EXPECT_FALSE(Item("1", "01", "奖金").Insert(&db));
     EXPECT_EQ(Messages(), (std::vector<CString>{"格式号重复!", "部门号重复!", "工资项目号重复!"}));
     EXPECT_EQ(CGzDwRecord::NextCode(&db), CString("02"));
+    CStringArray texts;
+    EXPECT_EQ(CGzFmtRecord::ComboTexts(&db, texts), 1);
+    EXPECT_EQ(texts[0], CString("1 管理"));
+    EXPECT_EQ(CGzDwRecord::ComboTexts(&db, texts), 1);
+    EXPECT_EQ(texts[0], CString("01办公室"));
+    CGzDwRecord read;
+    EXPECT_TRUE(read.Load(&db, "01"));
+    EXPECT_EQ(read, dept);
+    EXPECT_FALSE(read.Load(&db, "02"));
 }
 
 // Names and formulas are stored as typed; a formula too long for its column
