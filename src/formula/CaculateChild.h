@@ -68,6 +68,8 @@ public:
     bool SelectLedgerDatabase(const CString& file);
     // The database the last selection chose; null before any.
     CDaoDatabase* GetSelectedDatabase() const { return m_pSelectedDatabase; }
+    // Makes an open database the evaluator's own (a computation over one year file).
+    void SetSelectedDatabase(CDaoDatabase* pDatabase) { m_pSelectedDatabase = pDatabase; }
     // Makes the named report the current snapshot; -202 when it cannot be read.
     bool OpenReport(const CString& name);
 

@@ -48,9 +48,9 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template, the ledger's eight document types; the operation log's
-    // type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 13);
+    // Each module's main template, the ledger's eight document types, the payroll's
+    // eleven; the operation log's type comes with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 23);
     const int firstTemplate[] = {0, 2, 10, 11, 12};
     EXPECT_EQ(app->GetDocTemplateAt(1)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
@@ -98,7 +98,7 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 29);  // the system's items, the ledger's 21 and its shared one
+    EXPECT_EQ(codes.GetSize(), 38);  // the system's items, the ledger's 21 and its shared one, the payroll's 9
 
     CString result;
     int type = 0;
@@ -200,14 +200,15 @@ TEST_F(NewYearFile, HoldsTheSystemTablesAndDefaultRows) {
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM OPR WHERE PSD=''"), 2);
 
     // Every table the application copies and stores into exists, empty where nothing was written;
-    // the ledger writes its variables and the default print formats of its ten document types.
+    // the ledger writes its variables and the default print formats of its ten document types,
+    // the payroll those of its four.
     for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(QueryLong(&db, CString("SELECT COUNT(*) FROM ") + table), 0);
     }
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXVAR WHERE nSoft=1"), 3);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 10);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 40);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 14);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 56);
     db.Execute("DELETE FROM QXFONT");
     db.Execute("DELETE FROM QXPAGESET");
     db.Execute("DELETE FROM FIELDWIDTH");

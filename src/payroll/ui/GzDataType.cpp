@@ -1,11 +1,21 @@
 #include "payroll/ui/GzDataType.h"
 
 #include <iterator>
+#include <memory>
 
-#include "docframe/ui/ModuleView.h"
-#include "platform/win/DocTemplate.h"
+#include "app/QxWinApp.h"
+#include "docframe/ui/document/FormChildFrm.h"
+#include "docframe/ui/document/QxDoc.h"
+#include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/grid/ForthView.h"
+#include "formula/CaculateChild.h"
+#include "payroll/PayrollFunctions.h"
+#include "payroll/PayrollModule.h"
+#include "payroll/PayrollTables.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
+#include "ui/DefaultPrintFormatPort.h"
+#include "ui/QxPrintFormat.h"
 
 namespace {
 
@@ -16,19 +26,130 @@ const NumberedName kLogOperations[] = {
     {2, "员工表"},
 };
 
+struct DocType {
+    int type;
+    int flag;
+    const char* title;
+    const char* numeral;  // formatted into the title; null when the title stands as it is
+    const char* menu;
+    const char* right;
+    int icon;
+};
+
+const DocType kDocTypes[] = {
+    {145, 0, "工资表编辑(%s)", "一", "按部门编辑工资表", "0604", 605},
+    {177, 0, "工资表编辑(%s)", "二", "按部门编辑工资表", "0604", 605},
+    {178, 0, "工资表编辑(%s)", "三", "按部门编辑工资表", "0604", 605},
+    {179, 0, "工资表编辑(%s)", "四", "按部门编辑工资表", "0604", 605},
+    {146, 0, "工资表查询(%s)", "一", "按部门查询工资表", "0605", 616},
+    {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616},
+    {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616},
+    {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616},
+    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632},
+    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626},
+    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642},
+};
+
+// Landscape A4 in printing orientation.
+void Landscape(CQxPrintFormat& f) {
+    f.PageWidth = 2970;
+    f.PageLength = 2100;
+    f.PageCopies = 0;
+}
+
 }  // namespace
+
+CGzDataType::CGzDataType() = default;
+
+CGzDataType::~CGzDataType() {
+    if (IPayrollSession* previous = vx::payroll::SetPayrollSession(nullptr); previous != this)
+        vx::payroll::SetPayrollSession(previous);
+}
 
 void CGzDataType::Register() {
     m_nModule = 6;
     m_nMenuId = vxres::IDR_PAYROLL;
     m_strTabLabel = "工资";
     vxres::InstallPayrollResources();
-    RegisterDocTemplate(CModuleView::MakeTemplate(m_nMenuId));
+    vx::payroll::SetPayrollSession(this);
+    bool first = true;
+    for (const DocType& d : kDocTypes) {
+        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
+                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
+        t->m_nModule = 6;
+        CString title = d.title;
+        if (d.numeral) title.Format(d.title, d.numeral);
+        t->AddDocEntry(0, title, d.menu, 1, d.right, d.icon, 0);
+        if (first) {
+            RegisterDocTemplate(std::move(t));
+            first = false;
+        } else if (CQxWinApp* app = GetTheApp()) {
+            app->AddDocTemplate(std::move(t));
+        }
+    }
     CFormDataType::Register();
+}
+
+void CGzDataType::UpgradeDatabase(CDaoDatabase* pDatabase) { CPayrollTables::UpgradeDatabase(pDatabase); }
+
+void CGzDataType::InitNewDatabase(CDaoDatabase* pDatabase, int) {
+    vx::ui::WriteDefaultPrintFormats(pDatabase, 4, 145, 146, 147, 148);
+}
+
+void CGzDataType::GetRightItems(CStringArray& codes, CStringArray& names) {
+    CPayrollModule::GetRightItems(codes, names);
+}
+
+void CGzDataType::GetDefaultPrintFormat(int nTemplate, const CString&, CQxPrintFormat& format) {
+    switch (nTemplate) {
+    case 145:
+    case 146:
+    case 147:
+    case 170:
+    case 171:
+    case 172:
+    case 177:
+    case 178:
+    case 179:
+        Landscape(format);
+        format.PageBottom = 150;
+        format.PageRow = 22;
+        format.m_Font[2].lfHeight = -12;
+        break;
+    case 148:
+        format.PageWidth = 2100;
+        format.PageLength = 2970;
+        format.PageBottom = 150;
+        format.PageRow = 22;
+        format.m_Font[2].lfHeight = -10;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGzDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
+    CPayrollModule::GetTableGroups(numbers, titles, tables);
+}
+
+void CGzDataType::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                                 CCopyStatusSink* pStatus) {
+    CPayrollModule::CopyTableGroup(nKind, nGroup, pSource, pTarget, pStatus);
+}
+
+int CGzDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                              int& type) {
+    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+    return calc ? CPayrollFunctions::Call(*calc, name, args, result, type) : 0;
 }
 
 void CGzDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
     AppendNumberedNames(kLogOperations, std::size(kLogOperations), numbers, names);
+}
+
+CString CGzDataType::GetOperatorNo() {
+    CQxWinApp* app = GetTheApp();
+    return app ? app->GetYearFileSession().GetOperatorNo() : CString();
 }
 
 IMPLEMENT_DYNCREATE(CGzDataType, CFormDataType)

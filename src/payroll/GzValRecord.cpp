@@ -1,0 +1,152 @@
+#include "payroll/GzValRecord.h"
+
+#include "core/util/NumberFormat.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/PayrollSql.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+
+using namespace vx::payroll;
+
+int CGzValRecord::LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,
+                            const CString& format, CGzValRecordArray& records) {
+    QX_Dbset rs(0, 1, 4, pDatabase);
+    rs.m_DoubleName[0] = "my";
+    for (int i = 0; i < 4; ++i) rs.m_TextName[i].Format("Expr%d", 1001 + i);
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select my,RTrim(KNO),RTrim(DW),RTrim(COL),RTrim(Sy) From GzVal Where TT=" +
+                                          Q(month) + DepartmentAndFormat(department, format));
+    int n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+        CGzValRecord r;
+        r.My = rs.m_Double[0];
+        r.KNO = rs.m_Text[0];
+        r.DW = rs.m_Text[1];
+        r.COL = TextToInt(rs.m_Text[2]);
+        r.Sy = rs.m_Text[3];
+        records.Add(r);
+    }
+    rs.Close();
+    return n;
+}
+
+int CGzValRecord::LoadForDepartments(CDaoDatabase* pDatabase, const CString& month,
+                                     const CStringArray& departments, const CString& format,
+                                     CGzValRecordArray& records) {
+    if (departments.GetSize() == 1) return LoadMonth(pDatabase, month, departments[0], format, records);
+    CGzValRecordArray all;
+    LoadMonth(pDatabase, month, CString(), format, all);
+    return KeepDepartments(all, departments, records);
+}
+
+int CGzValRecord::CountEmployees(CDaoDatabase* pDatabase, const CString& month, const CString& department,
+                                 const CString& format) {
+    return Count(pDatabase, "Select Count(*) From GzMen Where TT=" + Q(month) + DepartmentAndFormat(department, format));
+}
+
+int CGzValRecord::SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                         CGzValRecordArray& records) {
+    QX_Dbset rs(0, 2, 1, pDatabase);
+    rs.m_TextName[0] = "Expr1000";
+    rs.m_DoubleName[0] = "Expr1001";
+    rs.m_DoubleName[1] = "Expr1002";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rtrim(DW),val(COL),sum(my) From GzVal \t\tWhere TT=" + Q(month) +
+                                          " And Fmt=" + Q(format) + " Group By DW,COL");
+    int n = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++n) {
+        CGzValRecord r;
+        r.DW = rs.m_Text[0];
+        r.COL = static_cast<int>(rs.m_Double[0]);
+        r.My = rs.m_Double[1];
+        records.Add(r);
+    }
+    rs.Close();
+    return n;
+}
+
+void CGzValRecord::InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                const CGzValRecordArray& records) {
+    CDaoTransaction transaction(pDatabase);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CGzValRecord& r = records[i];
+        CString sql = "Insert Into GzVal(TT,KNO,DW,FMT,COL,My,Sy) \t\t\tValues(" + Q(month) + "," + Q(r.KNO) + "," +
+                      Q(r.DW) + "," + Q(format) + "," + Q(ZeroPadded(r.COL, 2)) + ",";
+        sql.AppendFormat("%lf,", r.My);
+        sql += Q(r.Sy) + ")";
+        Run(pDatabase, sql);
+    }
+    transaction.Commit();
+}
+
+void CGzValRecord::LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,
+                                    CStringArray& grid) {
+    CGzColRecord::LoadAllItems(pDatabase, items);
+    const INT_PTR count = items.GetSize();
+    grid.RemoveAll();
+    grid.SetSize(12 * count);
+    QX_Dbset rs(0, 2, 2, pDatabase);
+    rs.m_DoubleName[0] = "Expr1000";
+    rs.m_DoubleName[1] = "my";
+    rs.m_TextName[0] = "COL";
+    rs.m_TextName[1] = "Sy";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select val(TT),my,COL,Sy From GzVal Where KNO=" + Q(code));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const int month = static_cast<int>(rs.m_Double[0]);
+        if (month < 1 || month > 12) continue;
+        for (INT_PTR i = 0; i < count; ++i) {
+            if (items[i].KNO != rs.m_Text[0]) continue;
+            CString value;
+            if (items[i].bStr)
+                value = rs.m_Text[1];
+            else
+                value.Format("%lf", rs.m_Double[1]);
+            grid[(month - 1) * count + i] = value;
+            break;
+        }
+    }
+    rs.Close();
+}
+
+void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
+                   CDaoDatabase* pTarget) {
+    CGzDwRecordArray departments;
+    CGzDwRecord::LoadList(pSource, departments);
+    CDaoTransaction transaction(pTarget);
+    for (INT_PTR d = 0; d < departments.GetSize(); ++d) {
+        for (int f = 1; f <= 9; ++f) {
+            CString format;
+            format.Format("%d", f);
+            CGzValRecordArray values;
+            if (CGzValRecord::LoadMonth(pSource, sourceMonth, departments[d].KNO, format, values) == 0) continue;
+            CGzColRecordArray items;
+            CGzColRecord::LoadForFormat(pSource, format, items);
+            CGzValRecordArray kept;
+            for (INT_PTR v = 0; v < values.GetSize(); ++v) {
+                bool drop = false;
+                for (INT_PTR i = 0; i < items.GetSize(); ++i)
+                    if (TextToInt(items[i].KNO) == values[v].COL) {
+                        drop = items[i].COPY != "1";
+                        break;
+                    }
+                if (!drop) kept.Add(values[v]);
+            }
+            CGzValRecord::InsertValues(pTarget, targetMonth, format, kept);
+        }
+    }
+    transaction.Commit();
+}
+
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right) {
+    int copied = -1;
+    Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, right);
+        if (!refusal.IsEmpty()) return refusal;
+        Run(pDatabase, "Delete From GzMen Where TT=" + Q(targetMonth));
+        Run(pDatabase, "Delete From GzVal Where TT=" + Q(targetMonth));
+        copied = CGzMenRecord::CopyEmployees(sourceMonth, targetMonth, pDatabase, pDatabase);
+        CopyMonthData(sourceMonth, targetMonth, pDatabase, pDatabase);
+        return CString();
+    });
+    return copied;
+}

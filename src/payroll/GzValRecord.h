@@ -1,0 +1,61 @@
+#pragma once
+// CGzValRecord: one pay value (GzVal: TT, KNO, DW, FMT, COL, My, SY) with
+// the readers and the writer of the payroll documents and the copy of a
+// month's values. A number value sits in My, a text value in Sy; a missing
+// row reads as 0 or the empty text. Item numbers are written with two digits.
+
+#include "platform/base/Array.h"
+#include "platform/base/String.h"
+#include "platform/base/StringArray.h"
+
+class CDaoDatabase;
+class CGzColRecord;
+class CGzValRecord;
+using CGzValRecordArray = CArray<CGzValRecord, const CGzValRecord&>;
+using CGzColRecordArray = CArray<CGzColRecord, const CGzColRecord&>;
+
+class CGzValRecord {
+public:
+    void Clear() { *this = CGzValRecord(); }
+
+    // Appends the month's values (of the department and format when given), unordered; the count.
+    static int LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,
+                         const CString& format, CGzValRecordArray& records);
+    // The same for a list of departments; the count.
+    static int LoadForDepartments(CDaoDatabase* pDatabase, const CString& month, const CStringArray& departments,
+                                  const CString& format, CGzValRecordArray& records);
+    // The number of the month's employees (of the department and format when given).
+    static int CountEmployees(CDaoDatabase* pDatabase, const CString& month, const CString& department,
+                              const CString& format);
+    // Appends one record per department and item of the month and format, My the sum; the count.
+    static int SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                      CGzValRecordArray& records);
+    // Inserts the records as values of the month and format.
+    static void InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                             const CGzValRecordArray& records);
+    // The items of every format and the employee's values of the year: the grid
+    // holds 12 x item count texts, month by month, each month's items in order.
+    static void LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,
+                                 CStringArray& grid);
+
+    CString KNO;
+    CString DW;
+    int COL = 0;
+    double My = 0;
+    CString Sy;
+};
+
+// Copies the source month's values into the target month, per department and
+// format, leaving out the values of items whose copy flag is not "1" (a value
+// whose item the format no longer has is copied). Nothing in the target is
+// deleted; the employees are copied first by CGzMenRecord::CopyEmployees.
+void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
+                   CDaoDatabase* pTarget);
+
+// Replaces the target month of the year file by a copy of the source month:
+// the target's employees and values are deleted, then the source's employees
+// and carried values are copied (CopyEmployees, CopyMonthData), all in one
+// transaction, so a failure leaves the target month as it was. The caller
+// names the right that allows the copy; without it nothing is written and the
+// refusal is shown. The number of employees copied; -1 when refused.
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right);

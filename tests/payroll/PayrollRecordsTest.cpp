@@ -1,0 +1,452 @@
+// The payroll records: guarded inserts, renumbering and deletes with their
+// cascades over values and stored layouts, the employee rules, the code
+// length and the month copy.
+#include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
+#include "docframe/template/FormTemplate.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzFmtRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzValRecord.h"
+#include "payroll/PayrollFixture.h"
+#include "payroll/PayrollSql.h"
+
+namespace {
+
+using payrolltest::Messages;
+using payrolltest::PayrollFixture;
+
+CGzFmtRecord Format(const char* code, const char* name) {
+    CGzFmtRecord r;
+    r.KNO = code;
+    r.NA = name;
+    return r;
+}
+
+CGzColRecord Item(const char* format, const char* number, const char* name, int text = 0, const char* copy = "1",
+                  const char* formula = "") {
+    CGzColRecord r;
+    r.FMT = format;
+    r.KNO = number;
+    r.NA = name;
+    r.bStr = text;
+    r.COPY = copy;
+    r.FLA = formula;
+    return r;
+}
+
+CGzMenRecord Man(const char* month, const char* code, const char* dept, const char* fmt, const char* name,
+                 const char* bank = "") {
+    CGzMenRecord r;
+    r.TT = month;
+    r.KNO = code;
+    r.DW = dept;
+    r.Fmt = fmt;
+    r.NA = name;
+    r.BANK = bank;
+    return r;
+}
+
+class PayrollRecordsTest : public PayrollFixture {
+protected:
+    void SetUp() override {
+        PayrollFixture::SetUp();
+        MakePayroll();
+    }
+    // A stored layout of the type and format: one column per listed code, and
+    // a row in each of the other layout and print tables.
+    void Layout(int type, int form, std::initializer_list<int> codes) {
+        CFormTemplate t;
+        t.SetKeys(&db, type, form);
+        t.sFna = "工资表";
+        for (int code : codes) {
+            CFormFormula f;
+            f.Set(code, 1010, 0, 2, FormatString("c%d/NUMBER/RIGHT/0/0/", code));
+            t.formulas.Add(f);
+        }
+        t.Store();
+        const std::string keys = std::to_string(type) + ",'" + std::to_string(form) + "'";
+        Exec("Insert Into QxFormTopWord(nFlag,nForm,nCol1,nRow1,nCol2,nRow2,sWords) Values(" + std::to_string(type) +
+             "," + std::to_string(form) + ",1,1,1,1,'w')");
+        Exec("Insert Into FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) Values(" + keys + ",1,10)");
+        Exec("Insert Into QXFONT(nFlag,sFieldMode,nOrd,lfHeight) Values(" + keys + ",2,-12)");
+        Exec("Insert Into QXPAGESET(nFlag,sFieldMode,PageWidth) Values(" + keys + ",2100)");
+    }
+    // The layout's column codes in order.
+    std::vector<int> Columns(int type, int form) {
+        CFormTemplate t;
+        t.SetKeys(&db, type, form);
+        t.LoadFormulas();
+        std::vector<int> codes;
+        for (INT_PTR i = 0; i < t.formulas.GetSize(); ++i) codes.push_back(t.formulas[i].nType);
+        return codes;
+    }
+    long Rows(const char* table, int form) {
+        return Count(FormatString("Select Count(*) From %s Where nForm=%d", table, form).GetString());
+    }
+};
+
+TEST_F(PayrollRecordsTest, ATakenKeyIsRefusedAndLeavesOneRow) {
+    ASSERT_TRUE(Format("1", "管理").Insert(&db));
+    EXPECT_FALSE(Format("1", "生产").Insert(&db));
+    EXPECT_EQ(Count("Select Count(*) From GzFmt"), 1);
+    EXPECT_EQ(Text("Select Trim(Na) From GzFmt"), CString("管理"));
+
+    CGzDwRecord dept;
+    dept.KNO = "01";
+    dept.NA = "办公室";
+    ASSERT_TRUE(dept.Insert(&db));
+    EXPECT_FALSE(dept.Insert(&db));
+    ASSERT_TRUE(Item("1", "01", "基本").Insert(&db));
+    EXPECT_FALSE(Item("1", "01", "奖金").Insert(&db));
+    EXPECT_EQ(Messages(), (std::vector<CString>{"格式号重复!", "部门号重复!", "工资项目号重复!"}));
+    EXPECT_EQ(CGzDwRecord::NextCode(&db), CString("02"));
+    CStringArray texts;
+    EXPECT_EQ(CGzFmtRecord::ComboTexts(&db, texts), 1);
+    EXPECT_EQ(texts[0], CString("1 管理"));
+    EXPECT_EQ(CGzDwRecord::ComboTexts(&db, texts), 1);
+    EXPECT_EQ(texts[0], CString("01办公室"));
+    CGzDwRecord read;
+    EXPECT_TRUE(read.Load(&db, "01"));
+    EXPECT_EQ(read, dept);
+    EXPECT_FALSE(read.Load(&db, "02"));
+}
+
+// Names and formulas are stored as typed; a formula too long for its column
+// is the engine's refusal, not a taken number.
+TEST_F(PayrollRecordsTest, TextsAreStoredAsTypedAndAnOverlongFormulaIsNoDuplicate) {
+    ASSERT_TRUE(Item("1", "01", "O'Hara", 0, "1", "iif(#dw=\"01\",'x',1)").Insert(&db));
+    CGzColRecord read;
+    ASSERT_TRUE(read.Load(&db, "1", "01"));
+    EXPECT_EQ(read.NA, CString("O'Hara"));
+    EXPECT_EQ(read.FLA, CString("iif(#dw=\"01\",'x',1)"));
+
+    Messages().clear();
+    EXPECT_FALSE(Item("1", "02", "奖金", 0, "1", std::string(241, '1').c_str()).Insert(&db));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0], CString("工资项目号重复!"));
+    EXPECT_EQ(Count("Select Count(*) From GzCol"), 1);
+}
+
+TEST_F(PayrollRecordsTest, ARenumberedFormatTakesItsDataAndLayoutsButNotItsPageSettings) {
+    ASSERT_TRUE(Format("2", "生产").Insert(&db));
+    ASSERT_TRUE(Item("2", "01", "基本").Insert(&db));
+    Employee("03", "0001", "01", "2");
+    Value("03", "0001", "01", "2", "01", 100);
+    for (int type : vx::payroll::kPayrollDocTypes) Layout(type, 2, {197, 198, 101});
+
+    ASSERT_TRUE(Format("3", "生产").Modify(&db, "2"));
+    EXPECT_EQ(Count("Select Count(*) From GzCol Where FMT='3'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where FMT='3'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where FMT='3'"), 1);
+    for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"})
+        EXPECT_EQ(Rows(table, 2), 0) << table;
+    EXPECT_EQ(Rows("QxFormList", 3), 13);
+    EXPECT_EQ(Rows("QxFormFormula", 3), 39);
+    EXPECT_EQ(Count("Select Count(*) From FIELDWIDTH Where SFIELDMODE='3'"), 13);
+    EXPECT_EQ(Count("Select Count(*) From QXFONT Where SFIELDMODE='3'"), 13);
+    EXPECT_EQ(Count("Select Count(*) From QXPAGESET Where SFIELDMODE='2'"), 13);
+
+    ASSERT_TRUE(Format("4", "其他").Insert(&db));
+    EXPECT_FALSE(Format("4", "生产").Modify(&db, "3"));
+    EXPECT_EQ(Messages().back(), CString("格式号重复,修改失败!"));
+    EXPECT_EQ(Count("Select Count(*) From GzCol Where FMT='3'"), 1);
+}
+
+TEST_F(PayrollRecordsTest, DeletingAFormatRenumbersTheHigherLayouts) {
+    for (const char* code : {"1", "2", "3", "4"}) ASSERT_TRUE(Format(code, "f").Insert(&db));
+    for (int form = 1; form <= 4; ++form) Layout(145, form, {190 + form});
+    ASSERT_TRUE(CGzFmtRecord::Delete(&db, "3"));
+    EXPECT_EQ(Count("Select Count(*) From GzFmt"), 3);
+    EXPECT_EQ(Columns(145, 3), std::vector<int>{194});
+    EXPECT_EQ(Rows("QxFormList", 4), 0);
+
+    ASSERT_TRUE(Item("1", "01", "基本").Insert(&db));
+    Employee("03", "0001", "01", "2");
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "1"));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "2"));
+    EXPECT_EQ(Messages(), (std::vector<CString>{"此格式已定义工资项目!", "此格式已被部门的工资表采用!"}));
+    EXPECT_EQ(Count("Select Count(*) From GzFmt"), 3);
+    EXPECT_EQ(Columns(145, 1), (std::vector<int>{101, 191}));
+}
+
+TEST_F(PayrollRecordsTest, ItemsFollowInStoredLayoutsOfTheirFormat) {
+    ASSERT_TRUE(Format("1", "管理").Insert(&db));
+    Layout(145, 1, {197, 101, 3, 105, 198});
+    Layout(146, 2, {197});
+    ASSERT_TRUE(Item("1", "02", "奖金").Insert(&db));
+    EXPECT_EQ(Columns(145, 1), (std::vector<int>{197, 101, 102, 3, 105, 198}));
+    EXPECT_EQ(Columns(146, 2), std::vector<int>{197});
+    EXPECT_EQ(Count("Select Count(*) From QxFormFormula Where nFlag=147"), 0);
+    ASSERT_TRUE(Item("1", "06", "备注", 1).Insert(&db));
+    EXPECT_EQ(Text("Select Trim(sFormula) From QxFormFormula Where nFlag=145 And nType=106"),
+              CString("备注/MDBSTRING/LEFT/0/0/"));
+    EXPECT_EQ(Columns(145, 1).back(), 106);
+
+    // Renumbered: its values and both of its columns follow, with the new caption and kind.
+    Value("03", "0001", "01", "1", "02", 50, "x");
+    ASSERT_TRUE(Item("1", "04", "津贴", 1).Modify(&db, "02"));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where COL='04' And My=0 And Sy='x'"), 1);
+    EXPECT_EQ(Text("Select Trim(sFormula) From QxFormFormula Where nFlag=145 And nType=104"),
+              CString("津贴/MDBSTRING/LEFT/0/0/"));
+    ASSERT_TRUE(Item("1", "04", "津贴", 0).Modify(&db, "04"));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where COL='04' And My=0 And Sy=''"), 1);
+
+    // An item with values stays; one without loses its columns everywhere.
+    EXPECT_FALSE(Item("1", "04", "津贴").Delete(&db, "04"));
+    EXPECT_EQ(Messages().back(), CString("此工资项目已有工资数据!"));
+    ASSERT_TRUE(Item("1", "01", "基本").Insert(&db));
+    ASSERT_TRUE(Item("1", "01", "基本").Delete(&db, "01"));
+    EXPECT_EQ(Columns(145, 1), (std::vector<int>{197, 104, 3, 105, 198, 106}));
+    EXPECT_FALSE(Item("1", "06", "备注").Modify(&db, "04"));
+    EXPECT_EQ(Messages().back(), CString("工资项目号重复,修改失败!"));
+}
+
+TEST_F(PayrollRecordsTest, DepartmentsCarryTheirCodeAndKeepTheirEmployees) {
+    CGzDwRecord dept;
+    dept.KNO = "01";
+    dept.NA = "办公室";
+    ASSERT_TRUE(dept.Insert(&db));
+    Employee("03", "0001", "01", "1");
+    Value("03", "0001", "01", "1", "01", 10);
+    dept.KNO = "05";
+    ASSERT_TRUE(dept.Modify(&db, "01"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where DW='05'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where DW='05'"), 1);
+    EXPECT_FALSE(CGzDwRecord::Delete(&db, "05"));
+    EXPECT_EQ(Messages().back(), CString("此部门已有员工表!"));
+    EXPECT_EQ(Count("Select Count(*) From GzDw"), 1);
+}
+
+class EmployeeTest : public PayrollRecordsTest {
+protected:
+    void SetUp() override {
+        PayrollRecordsTest::SetUp();
+        Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
+        Exec("Insert Into GzFmt(KNO,Na) Values('2','生产')");
+        Exec("Insert Into gzDw(KNO,NA) Values('01','办公室')");
+        Exec("Insert Into gzDw(KNO,NA) Values('02','车间')");
+    }
+};
+
+TEST_F(EmployeeTest, ACodeBelongsToOnePersonForTheYear) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    EXPECT_FALSE(Man("05", "0012", "01", "1", "李四").Insert(&db));
+    EXPECT_EQ(Messages().back(), CString("03月份张三已使用该代码,修改失败!"));
+    EXPECT_FALSE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    EXPECT_EQ(Messages().back(), CString("本月份张三已使用该代码,修改失败!"));
+    EXPECT_FALSE(Man("05", "0013", "01", "9", "王五").Insert(&db));
+    EXPECT_EQ(Messages().back(), CString("无此工资表格式!"));
+    EXPECT_FALSE(Man("05", "0013", "09", "1", "王五").Insert(&db));
+    EXPECT_EQ(Messages().back(), CString("无此部门!"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
+    ASSERT_TRUE(Man("05", "0012", "02", "1", "张三").Insert(&db));
+    ASSERT_TRUE(Man("05", "0014", "01", "2", "赵六").Insert(&db));
+    EXPECT_EQ(CGzMenRecord::LatestMonthKey(&db), CString("05012"));
+}
+
+TEST_F(EmployeeTest, ChangingCodeAndDepartmentMovesTheMonthsValues) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三", "6222").Insert(&db));
+    ASSERT_TRUE(Man("04", "0012", "01", "1", "张三", "6222").Insert(&db));
+    Value("03", "0012", "01", "1", "01", 100);
+    Value("04", "0012", "01", "1", "01", 200);
+    ASSERT_TRUE(Man("03", "0020", "02", "1", "张三丰", "6333").Modify(&db, "0012"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0020' And NA='张三丰'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where BANK='6333'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0020' And TT='03' And DW='02'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0020' And TT='04' And DW='01'"), 1);
+
+    // A format change is refused while the month has values.
+    EXPECT_FALSE(Man("03", "0020", "02", "2", "张三丰", "6333").Modify(&db, "0020"));
+    EXPECT_EQ(Messages().back(), CString("已有本月工资数据,不能修改工资表格式,修改失败!"));
+    EXPECT_FALSE(Man("03", "0020", "02", "1", "x").Modify(&db, "0099"));
+    EXPECT_EQ(Messages().back(), CString("被修改对象已不存在,修改失败!"));
+}
+
+// The name and the bank account change with the code or not at all.
+TEST_F(EmployeeTest, ARefusedCodeChangeLeavesNameAndBankAsTheyWere) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三", "6222").Insert(&db));
+    ASSERT_TRUE(Man("03", "0013", "01", "1", "李四", "6333").Insert(&db));
+    EXPECT_FALSE(Man("03", "0013", "01", "1", "张三二", "7777").Modify(&db, "0012"));
+    EXPECT_EQ(Messages().back(), CString("03月份已有人使用此代码,修改失败!"));
+    CGzMenRecord r;
+    ASSERT_TRUE(r.Load(&db, "03", "0012"));
+    EXPECT_EQ(r.NA, CString("张三"));
+    EXPECT_EQ(r.BANK, CString("6222"));
+
+    EXPECT_FALSE(Man("03", "0012", "01", "9", "张三二", "7777").Modify(&db, "0012"));
+    EXPECT_EQ(Messages().back(), CString("无此工资表格式,修改失败!"));
+    ASSERT_TRUE(r.Load(&db, "03", "0012"));
+    EXPECT_EQ(r.NA, CString("张三"));
+    EXPECT_EQ(r.BANK, CString("6222"));
+}
+
+TEST_F(EmployeeTest, AnEmployeeWithValuesInTheMonthStays) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    Value("03", "0012", "01", "1", "01", 100);
+    EXPECT_FALSE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_EQ(Messages().back(), CString("此此职工本月已有工资数据!"));
+    CGzMenRecord::DeleteEmployeeValues(&db, "03", "0012", "1");
+    EXPECT_TRUE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_EQ(CGzMenRecord::LatestMonthKey(&db), CString());
+}
+
+TEST_F(EmployeeTest, TheCodeLengthRewritesEveryCodeOrNone) {
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9120,1,'员工代码长度','4')");
+    Employee("03", "0012", "01", "1");
+    Employee("04", "1234", "01", "1", "李四");
+    Value("03", "0012", "01", "1", "01", 100);
+    ASSERT_TRUE(CGzMenRecord::SetEmployeeCodeLength(&db, 6));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='000012'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='000012'"), 1);
+    EXPECT_EQ(CPayrollTables::GetEmployeeCodeLength(&db), 6);
+    EXPECT_EQ(Count("Select Count(*) From SysCsTab Where Cs=9120"), 1);
+
+    EXPECT_FALSE(CGzMenRecord::SetEmployeeCodeLength(&db, 3));
+    EXPECT_EQ(Messages().back(), CString("员工代码不能少于4位！"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='001234'"), 1);
+    EXPECT_EQ(CPayrollTables::GetEmployeeCodeLength(&db), 6);
+
+    ASSERT_TRUE(CGzMenRecord::SetEmployeeCodeLength(&db, 4));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0012'"), 1);
+    EXPECT_EQ(CGzMenRecord::NextCode(&db, 4), CString("1235"));
+}
+
+// A code length is changed in the codes and the setting together: an engine
+// error half-way leaves all of it as it was.
+TEST_F(EmployeeTest, AFailedCodeLengthChangeLeavesEveryCode) {
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9120,1,'员工代码长度','4')");
+    Employee("03", "0012", "01", "1");
+    Exec("Drop Table GzVal");  // the second statement fails
+    EXPECT_ANY_THROW(CGzMenRecord::SetEmployeeCodeLength(&db, 6));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0012'"), 1);
+    EXPECT_EQ(CPayrollTables::GetEmployeeCodeLength(&db), 4);
+}
+
+TEST_F(EmployeeTest, AMonthCopyLeavesOutItemsWithoutTheCopyFlag) {
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','05','奖金','0','0','')");
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','06','基本','1','0','')");
+    Employee("03", "0012", "01", "1");
+    Employee("03", "0013", "02", "1", "李四");
+    Value("03", "0012", "01", "1", "05", 10);
+    Value("03", "0012", "01", "1", "06", 20);
+    Value("03", "0013", "02", "1", "06", 30);
+    Value("03", "0013", "02", "1", "07", 40);  // an item the format no longer has
+    EXPECT_EQ(CGzMenRecord::CopyEmployees("03", "04", &db, &db), 2);
+    CopyMonthData("03", "04", &db, &db);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 3);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And COL='05'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And COL='07' And DW='02' And FMT='1'"), 1);
+
+    // Copying into a month replaces it.
+    Employee("05", "0099", "01", "1", "王五");
+    Value("05", "0099", "01", "1", "06", 5);
+    EXPECT_EQ(CopyMonth(&db, "03", "05", vx::payroll::kCopyMonthRight), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='05'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='05'"), 3);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0099'"), 0);
+}
+
+// A failed month copy leaves the target month as it was.
+TEST_F(EmployeeTest, AFailedMonthCopyKeepsTheTargetMonth) {
+    Employee("03", "0012", "01", "1");
+    Employee("04", "0099", "01", "1", "王五");
+    Value("04", "0099", "01", "1", "06", 5);
+    Exec("Drop Table GzFmt");  // the employees' copy then fails
+    EXPECT_ANY_THROW(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 1);
+
+    Exec("Delete From PWR Where PWR='0607'");
+    EXPECT_EQ(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight), -1);
+    EXPECT_EQ(Messages().back(), CString("您无此项操作权限！"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up writes read the operator's right in the year file as they write.
+TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    Exec("Delete From PWR");
+    EXPECT_FALSE(Format("3", "其他").Insert(&db));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "2"));
+    EXPECT_FALSE(Item("1", "01", "基本").Insert(&db));
+    EXPECT_FALSE(CGzDwRecord::Delete(&db, "02"));
+    EXPECT_FALSE(Man("03", "0013", "01", "1", "李四").Insert(&db));
+    EXPECT_FALSE(Man("03", "0012", "01", "1", "张三丰").Modify(&db, "0012"));
+    EXPECT_FALSE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_FALSE(CGzMenRecord::SetEmployeeCodeLength(&db, 6));
+    EXPECT_EQ(Messages(), std::vector<CString>(8, "您无此项操作权限！"));
+    EXPECT_EQ(Count("Select Count(*) From GzFmt") + Count("Select Count(*) From gzCol"), 2);
+    EXPECT_EQ(Count("Select Count(*) From gzDw"), 2);
+    EXPECT_EQ(Text("Select RTrim(NA) From GzMen"), CString("张三"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
+    EXPECT_EQ(Count("Select Count(*) From SysCsTab"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The readers the payroll documents use, over one small month.
+TEST_F(EmployeeTest, ReadersOfEmployeesValuesAndItems) {
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','基本','1','0','#c2*2')");
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('2','01','基本2','1','0','')");
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('2','03','备注','1','1','')");
+    Employee("03", "0012", "01", "1");
+    Employee("03", "0013", "02", "1", "李四");
+    Employee("04", "0012", "01", "1");
+    Exec("Update GzMen Set BANK='6222' Where TT='04'");
+    Value("03", "0012", "01", "1", "01", 100);
+    Value("03", "0013", "02", "1", "01", 50);
+    Value("04", "0012", "01", "1", "01", 120);
+    Value("04", "0012", "01", "1", "03", 0, "好");
+
+    CGzMenRecordArray staff;
+    CStringArray departments;
+    departments.Add("02");
+    departments.Add("05");
+    EXPECT_EQ(CGzMenRecord::LoadForDepartments(&db, "03", departments, "1", staff), 1);
+    EXPECT_EQ(staff[0].KNO, CString("0013"));
+    EXPECT_EQ(staff[0].NA, CString("李四"));
+    EXPECT_EQ(staff[0].TT, CString("03"));
+    staff.RemoveAll();
+    EXPECT_EQ(CGzMenRecord::LoadDepartmentEmployees(&db, "01", staff), 1);
+    EXPECT_EQ(staff[0].TT, CString("04"));
+    EXPECT_EQ(staff[0].BANK, CString("6222"));
+    CStringArray months;
+    EXPECT_EQ(CGzMenRecord::LoadMonths(&db, months), 2);
+    EXPECT_EQ(months[1], CString("04"));
+
+    CGzValRecordArray values;
+    EXPECT_EQ(CGzValRecord::LoadMonth(&db, "03", "01", "1", values), 1);
+    EXPECT_EQ(values[0].KNO, CString("0012"));
+    EXPECT_EQ(values[0].COL, 1);
+    EXPECT_DOUBLE_EQ(values[0].My, 100);
+    values.RemoveAll();
+    EXPECT_EQ(CGzValRecord::SumByDepartmentAndItem(&db, "03", "1", values), 2);
+    EXPECT_EQ(values[1].DW, CString("02"));
+    EXPECT_EQ(values[1].COL, 1);
+    EXPECT_DOUBLE_EQ(values[1].My, 50);
+    EXPECT_EQ(CGzValRecord::CountEmployees(&db, "03", CString(), "1"), 2);
+
+    CGzColRecordArray items;
+    CStringArray grid;
+    CGzValRecord::LoadEmployeeYear(&db, "0012", items, grid);
+    ASSERT_EQ(items.GetSize(), 2);
+    EXPECT_EQ(items[0].NA, CString("基本"));
+    EXPECT_EQ(items[0].FLA, CString("#c2*2"));
+    EXPECT_EQ(items[1].bStr, 1);
+    ASSERT_EQ(grid.GetSize(), 24);
+    EXPECT_EQ(TextToDouble(grid[2 * 2]), 100);
+    EXPECT_EQ(TextToDouble(grid[3 * 2]), 120);
+    EXPECT_EQ(grid[3 * 2 + 1], CString("好"));
+    EXPECT_EQ(grid[0], CString());
+}
+
+}  // namespace
