@@ -13,6 +13,15 @@
 //     stops at the first that is not the one expected (a repeated number
 //     stops it too); texts that are no number are passed over; it never
 //     exceeds "999998".
+//  4. Insert writes and counts the kind and number inside one transaction and
+//     rolls back when the number shows twice, or, with costing by month, when
+//     the document's month is costed already.
+//  5. Delete reads, checks, deletes the header and deletes its lines inside
+//     one transaction: a document is gone with its lines or kept with them.
+//     It keeps a document of another issuer, one with a voucher (unless the
+//     voucher goes with it, when it is the document's own: a sale's two
+//     vouchers must be one), one whose voucher is reviewed and one of a
+//     costed month.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -41,6 +50,13 @@ public:
     // A new document of the kind: its extra items, kind, today's month and day
     // in the open file's year, the logged-in operator and the first free number.
     void InitNew(int kind, CDaoDatabase* pDatabase);
+
+    // The document of the kind and number into this record (cleared first); false without one.
+    bool Read(int kind, const CString& number, CDaoDatabase* pDatabase);
+    // Invariant 4.
+    bool Insert(CDaoDatabase* pDatabase) const;
+    // Invariant 5; true when the document no longer exists afterwards.
+    static bool Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase);
 };
 
 using CGdDirArray = CArray<CGdDirRecord, const CGdDirRecord&>;
@@ -50,6 +66,17 @@ namespace vx::inventory {
 // The number of header extra items of the kind (given as text), 0 when missing or negative.
 int GetHeaderItemCount(const CString& kind, CDaoDatabase* pDatabase);
 int GetHeaderItemNames(const CString& kind, CStringArray& names, CDaoDatabase* pDatabase);
+// The number of document headers of the file.
+int HasDocuments(CDaoDatabase* pDatabase);
+// Appends the headers of the kind that meet the condition (" And ..." or
+// empty), in number order; the array's size.
+int ReadHeaders(int kind, const CString& condition, CGdDirArray& headers, CDaoDatabase* pDatabase);
+// The accounting voucher of a document, into its header and every line.
+void SetVoucherRef(int kind, const CString& number, const CString& date, const CString& month,
+                   const CString& voucher, const CString& maker, CDaoDatabase* pDatabase);
+// The sales income voucher of a document, into its header only.
+void SetIncomeVoucherRef(int kind, const CString& number, const CString& date, const CString& month,
+                         const CString& voucher, const CString& maker, CDaoDatabase* pDatabase);
 // Invariant 2.
 CString GetNextRunningNumber(int kind, CDaoDatabase* pDatabase);
 // Invariant 3.
