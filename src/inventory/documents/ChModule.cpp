@@ -2,6 +2,7 @@
 
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "inventory/documents/ChSubt.h"
 #include "inventory/documents/InventorySessionPort.h"
 #include "inventory/documents/ZwChRecord.h"
 #include "platform/base/MessageBoxPort.h"
@@ -112,9 +113,9 @@ void CChModule::CopyTableGroup(int nGroup, CDaoDatabase* pSource, CDaoDatabase* 
         CopyTableRows(pSource, pTarget, "GdLib", pStatus, 1, "KNo");
         break;
     case 1: {
-        // The catalogue, codes present in the target skipped, then the links of its codes.
+        // The catalogue, codes present in the target refused, then the links of its codes.
         CDaoTransaction transaction(pTarget);
-        CopyTableRows(pSource, pTarget, "Ch", pStatus, 1, "KNo");
+        vx::inventory::CopyCatalogue(pSource, pTarget, pStatus);
         vx::inventory::CopyAccountLinks(pSource, pTarget, pStatus);
         transaction.Commit();
         break;
