@@ -4,6 +4,7 @@
 #include "core/db/DbQueries.h"
 #include "inventory/documents/ChSubt.h"
 #include "inventory/documents/InventorySessionPort.h"
+#include "inventory/documents/StockLedger.h"
 #include "inventory/documents/ZwChRecord.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
@@ -120,6 +121,9 @@ void CChModule::CopyTableGroup(int nGroup, CDaoDatabase* pSource, CDaoDatabase* 
         transaction.Commit();
         break;
     }
+    case 2:
+        vx::inventory::CarryForwardStock(pSource, pTarget, pStatus);
+        break;
     case 3:
         CopyTableRows(pSource, pTarget, "Subt", pStatus, 1, "KNo");
         break;

@@ -14,6 +14,7 @@ IInventorySession* SetInventorySession(IInventorySession* session) { return std:
 IInventorySession* GetInventorySession() { return g_session; }
 int SessionYear() { return g_session ? g_session->GetYear() : 0; }
 CString SessionOperatorNo() { return g_session ? g_session->GetOperatorNo() : CString(); }
+bool SessionHasPreviousYearFile() { return g_session && g_session->HasPreviousYearFile(); }
 
 CWaitScope::CWaitScope() : m_session(g_session) {
     if (m_session) m_session->BeginWait();

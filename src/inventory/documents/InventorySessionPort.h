@@ -2,12 +2,13 @@
 // What the inventory's data layer needs of the running program, which the
 // application (above this library) holds: the module parameters kept by the
 // inventory's descriptor, whether the general ledger is registered, the
-// accounting year of the open year file, the logged-in operator and the wait
-// dialog of long work. The descriptor installs a session over the
+// accounting year of the open year file, the logged-in operator, whether the
+// previous year's file exists and the wait dialog of long work. The descriptor installs a session over the
 // application; tests install their own.
 //
 //  1. Without a session the parameters are the defaults, the ledger is
-//     absent, the year is 0, the operator empty and no wait dialog shows.
+//     absent, the year is 0, the operator empty, no previous year's file
+//     exists and no wait dialog shows.
 //  2. GetChParam answers 0 for any index outside 0..14: the business
 //     document asks for indexes beyond the array and must never read past it.
 
@@ -26,6 +27,8 @@ public:
     virtual int GetYear() = 0;
     // The logged-in operator's number; empty before a log-in.
     virtual CString GetOperatorNo() = 0;
+    // Whether the previous year's data file lies beside the open one; the default says no.
+    virtual bool HasPreviousYearFile() { return false; }
     // Shows and hides the wait dialog around long work; the default shows none.
     virtual void BeginWait() {}
     virtual void EndWait() {}
@@ -38,6 +41,7 @@ IInventorySession* SetInventorySession(IInventorySession* session);
 IInventorySession* GetInventorySession();
 int SessionYear();
 CString SessionOperatorNo();
+bool SessionHasPreviousYearFile();
 
 // Shows the session's wait dialog for the life of the object.
 class CWaitScope {

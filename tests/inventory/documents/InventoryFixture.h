@@ -22,10 +22,12 @@ public:
     bool HasLedgerModule() override { return ledger; }
     int GetYear() override { return 2024; }
     CString GetOperatorNo() override { return "001"; }
+    bool HasPreviousYearFile() override { return previous; }
     void BeginWait() override { ++waits; }
 
     CChParameters parameters;
     bool ledger = false;
+    bool previous = false;
     int waits = 0;
 };
 

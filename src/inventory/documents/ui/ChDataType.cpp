@@ -163,6 +163,11 @@ CString CChDataType::GetOperatorNo() {
     return app ? app->GetYearFileSession().GetOperatorNo() : CString();
 }
 
+bool CChDataType::HasPreviousYearFile() {
+    CQxWinApp* app = GetTheApp();
+    return app && !app->GetYearFileSession().GetAdjacentYearFile(TRUE).IsEmpty();
+}
+
 void CChDataType::BeginWait() {
     if (!m_pWait) m_pWait = std::make_unique<CQxWaitDlg>();
 }

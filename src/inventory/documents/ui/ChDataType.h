@@ -53,6 +53,7 @@ public:
     bool HasLedgerModule() override;
     int GetYear() override;
     CString GetOperatorNo() override;
+    bool HasPreviousYearFile() override;
     void BeginWait() override;
     void EndWait() override;
 
