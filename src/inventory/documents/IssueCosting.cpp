@@ -104,4 +104,27 @@ void GetStockOnHand(double& quantity, double& amount, int kind, const CString& n
     rs.Close();
 }
 
+CStockCheck CheckStockAndLastIssue(const CIssueLine& line, CDaoDatabase* pDatabase) {
+    CStockCheck check;
+    double stock = 0, amount = 0;
+    GetStockOnHand(stock, amount, line.kind, line.number, line.date, line.warehouse, line.goods, pDatabase);
+    if (std::fabs(stock - line.otherQuantity - line.quantity) < kTiny && GetChParam(11) == 0) {
+        check.takesRest = true;
+        check.costAmount = RoundDouble(amount - line.otherAmount, 2);
+    } else if (line.otherQuantity + line.quantity > stock) {
+        check.beyondStock = true;
+    }
+    return check;
+}
+
+CString IssueUnitCostText(const CIssueLine& line, CDaoDatabase* pDatabase) {
+    if (GetChParam(11) != 0 || std::fabs(line.quantity) < kTiny) return CString();
+    double unitCost = 0;
+    GetIssueUnitCost(line.quantity, unitCost, line.otherQuantity, line.otherAmount, line.kind, line.number, line.date,
+                     line.warehouse, line.goods, pDatabase);
+    CString text = FormatNumber(unitCost, 0, 2, 4, false);
+    text.Remove(',');
+    return text;
+}
+
 }  // namespace vx::inventory

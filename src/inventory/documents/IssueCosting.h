@@ -17,6 +17,10 @@
 //     and losses count in neither layers nor issues. Not rounded.
 //  3. Codes reach SQL quoted: a code holding a quote selects nothing. No
 //     division by zero: a quantity of 0 gives a unit cost of 0.
+//  4. The entry view's stock check of an issue line: under per-transaction
+//     costing the issue that empties the stock (with the document's other
+//     lines of the goods) takes exactly the remaining amount; an issue beyond
+//     the stock is marked invalid and still let pass.
 
 #include "platform/base/String.h"
 
@@ -35,6 +39,31 @@ int GetAverageUnitCost(double& unitCost, int kind, const CString& number, const 
 int GetLayeredUnitCost(double issueQuantity, double& unitCost, const double& otherQuantity, double otherAmount,
                        int kind, const CString& number, const CString& date, const CString& warehouse,
                        const CString& goods, CDaoDatabase* pDatabase);
+// An issue line of the open document and what its other lines of the same
+// warehouse and goods issue.
+struct CIssueLine {
+    int kind = 1;
+    CString number;  // empty for a document not yet saved
+    CString date;
+    CString warehouse;
+    CString goods;
+    double quantity = 0;
+    double otherQuantity = 0;
+    double otherAmount = 0;
+};
+
+// What the stock check decides for the line (invariant 4).
+struct CStockCheck {
+    bool beyondStock = false;  // the quantity is marked invalid
+    bool takesRest = false;    // the line's cost amount becomes costAmount
+    double costAmount = 0;     // rounded to cents
+};
+
+CStockCheck CheckStockAndLastIssue(const CIssueLine& line, CDaoDatabase* pDatabase);
+// The unit cost the entry view writes into an empty cost cell: 2 to 4
+// decimals; empty under monthly costing or for a quantity of 0.
+CString IssueUnitCostText(const CIssueLine& line, CDaoDatabase* pDatabase);
+
 // The quantity and amount on hand; 0 and 0 without rows.
 void GetStockOnHand(double& quantity, double& amount, int kind, const CString& number, const CString& date,
                     const CString& warehouse, const CString& goods, CDaoDatabase* pDatabase);

@@ -299,3 +299,43 @@ TEST_F(CarryForwardTest, AFailedCarryLeavesTheNewYearAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CostingTest, StockCheckOfAnIssueLine) {
+    Rows({{"", "", "20240101", 1, 1, 3, 10}});
+    CIssueLine line;
+    line.date = "20240630";
+    line.warehouse = "01";
+    line.goods = "1-01";
+    line.quantity = 1;
+    line.otherQuantity = 2;
+    line.otherAmount = 6.67;
+    CStockCheck check = CheckStockAndLastIssue(line, &db);
+    EXPECT_TRUE(check.takesRest);  // the issue that empties the stock takes the rest
+    EXPECT_DOUBLE_EQ(check.costAmount, 3.33);
+    EXPECT_FALSE(check.beyondStock);
+    EXPECT_EQ(IssueUnitCostText(line, &db), "3.3333");
+    line.quantity = 2;
+    check = CheckStockAndLastIssue(line, &db);
+    EXPECT_FALSE(check.takesRest);
+    EXPECT_TRUE(check.beyondStock);
+    line.otherQuantity = 0;
+    line.otherAmount = 0;
+    check = CheckStockAndLastIssue(line, &db);
+    EXPECT_FALSE(check.takesRest || check.beyondStock);
+    inventory.parameters.Set(11, 1);  // by month: no cost now, no rest taken
+    line.quantity = 3;
+    EXPECT_FALSE(CheckStockAndLastIssue(line, &db).takesRest);
+    EXPECT_EQ(IssueUnitCostText(line, &db), "");
+    inventory.parameters.Set(11, 0);
+    inventory.parameters.Set(12, 1);
+    line.quantity = 2;
+    line.quantity = 1.5;
+    EXPECT_EQ(IssueUnitCostText(line, &db), "3.3333");  // first in: 1.5 of 3 for 10
+    Rows({{"0", "000001", "20240102", 1, 1, 1, 4}});
+    line.quantity = 4;
+    EXPECT_EQ(IssueUnitCostText(line, &db), "3.50");  // all four for 14: at least 2 decimals
+}
+
+}  // namespace
