@@ -16,8 +16,11 @@
 
 #include "core/util/NumberFormat.h"
 #include "inventory/documents/InventoryFixture.h"
+#include "inventory/documents/ChFormats.h"
 #include "inventory/documents/IssueCosting.h"
 #include "inventory/documents/P3Record.h"
+#include "inventory/documents/StockLedger.h"
+#include "platform/dao/SqlText.h"
 
 using namespace inventorytest;
 using namespace vx::inventory;
@@ -147,5 +150,60 @@ TEST_P(CostingPropertyTest, RandomHistoriesKeepTheStockWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, CostingPropertyTest, ::testing::Values(0, 1, 2));
+
+}  // namespace
+
+namespace {
+
+// Random months costed by the month's sheet: each month's sheet saved at its
+// own prices, then reopened; it shows the amounts the write-back stored, and
+// a goods the month empties ends at 0 and 0.00.
+TEST_F(CostingPropertyTest, RandomMonthsCostedBySheet) {
+    inventory.parameters.Set(11, 1);
+    std::mt19937 random(11);
+    const char* warehouses[] = {"01", "02"};
+    const char* goods[] = {"1-01", "1-02", "1-03"};
+    for (int month = 1; month <= 6; ++month) {
+        for (int day = 1; day <= 20; ++day) {
+            date.Format("2024%02d%02d", month, day);
+            const CString w = warehouses[random() % 2], g = goods[random() % 3];
+            Position& p = positions[{w.str(), g.str()}];
+            const double quantity = 1 + random() % 5;
+            const int what = random() % 10;
+            if (what < 4 || p.quantity < 1) {
+                Write(0, 1, w, g, quantity, RoundDouble(quantity * (2 + random() % 500 / 100.0), 2));
+            } else if (what == 9) {
+                Write(5, 1, w, g, 1, 1.5);  // a gain
+            } else {
+                // A sale, transfer or use, at most the stock; its cost comes with the sheet.
+                const double q = what == 8 ? p.quantity : std::min(quantity, p.quantity);
+                Write(1 + static_cast<int>(random() % 3), -1, w, g, q, 0);
+            }
+        }
+        CString m;
+        m.Format("%02d", month);
+        std::vector<CCostSheetRow> rows;
+        ComputeCostSheetRows(m, 0, rows, &db);
+        std::vector<CMonthCost> costs;
+        for (const CCostSheetRow& r : rows) costs.push_back({r.text[7], r.text[0], atof(r.text[2].GetString())});
+        SaveMonthCosts(m, costs, "001", &db);
+        EXPECT_EQ(GetLastCostedMonth(&db), month);
+
+        std::vector<CCostSheetRow> saved;
+        ASSERT_EQ(ComputeCostSheetRows(m, 1, saved, &db), static_cast<int>(rows.size()));
+        for (const CCostSheetRow& r : saved) {
+            const double stored = QueryDouble(&db, "Select Sum(MY) From P3 Where PTT=" + SqlQuote(m) + " And CNO=" +
+                                                       SqlQuote(r.text[7]) + " And KNO=" + SqlQuote(r.text[0]) +
+                                                       " And YW>'0' And YW<'4'");
+            CString expected;
+            expected.Format("%.2lf", stored);
+            EXPECT_EQ(r.text[6], expected) << month << r.text[0];
+            double quantity = 0, amount = 0;
+            GetStockOnHand(quantity, amount, 0, "", "20241231", r.text[7], r.text[0], &db);
+            EXPECT_GE(quantity, -1e-7);
+            if (std::fabs(quantity) < 1e-7) EXPECT_NEAR(amount, 0.0, 1e-6) << month << r.text[0];
+        }
+    }
+}
 
 }  // namespace
