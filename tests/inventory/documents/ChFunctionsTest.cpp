@@ -5,25 +5,12 @@
 
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
-#include "inventory/documents/ChFunctions.h"
 #include "inventory/documents/InventoryFixture.h"
 #include "ledger/accounts/LedgerVariables.h"
 
 using namespace inventorytest;
 
 namespace {
-
-// The application as the evaluator sees it: the inventory answers first.
-class InventoryFormulaHost : public ledgertest::LedgerFormulaHost {
-public:
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override {
-        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-        if (!calc) return 0;
-        const int answer = CChFunctions::Call(*calc, name, args, result, type);
-        return answer != 0 ? answer : LedgerFormulaHost::CallFunction(pCalc, name, args, result, type);
-    }
-};
 
 // One P3 row: kind, number, month, warehouse, goods, direction, quantity,
 // amount, sales amount, tax, counterparty (an empty number: an opening row).

@@ -5,7 +5,8 @@
 // the first receipt on, or from the last one back), up to the latest issue's
 // rounding;
 // an issue that empties the stock leaves 0 and 0.00; an issue beyond the
-// stock is flagged and only then does the stock turn negative.
+// stock is flagged and only then does the stock turn negative; the report
+// functions read the same stock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include <utility>
 
 #include "core/util/NumberFormat.h"
+#include "formula/FormulaHostPort.h"
+#include "ledger/accounts/LedgerVariables.h"
 #include "inventory/documents/InventoryFixture.h"
 #include "inventory/documents/ChFormats.h"
 #include "inventory/documents/IssueCosting.h"
@@ -38,6 +41,25 @@ protected:
         InventoryFixture::SetUp();
         MakeInventory();
         Exec("Insert Into GdLib(KNO,NA) Values('02','二库')");
+        host.db = &db;
+        host.path = CString(path);
+        previousHost = vx::formula::GetFormulaHost();
+        vx::formula::SetFormulaHost(&host);
+        vx::ledger::AppendDefaultVariables(calc.m_varTable);
+        calc.m_currentSnapshot.m_nYear = 2024;
+        calc.m_currentSnapshot.m_nMonth = 12;
+        calc.m_currentSnapshot.m_nDay = 31;
+    }
+    void TearDown() override {
+        vx::formula::SetFormulaHost(previousHost);
+        InventoryFixture::TearDown();
+    }
+    // A formula's value as a number (the empty text is 0).
+    double Evaluate(const CString& formula) {
+        CString result;
+        int type = 0;
+        EXPECT_TRUE(calc.Evaluate(formula, result, type)) << formula;
+        return atof(result.GetString());
     }
     // Writes one line of a document of its own.
     void Write(int kind, int f, const CString& warehouse, const CString& goods, double quantity, double amount) {
@@ -80,6 +102,9 @@ protected:
         double amount = 0;
     };
     std::map<std::pair<std::string, std::string>, Position> positions;
+    InventoryFormulaHost host;
+    IFormulaHost* previousHost = nullptr;
+    CCaculateChild calc;
     CString date = "20240101";
     int number = 0;
 };
@@ -145,6 +170,10 @@ TEST_P(CostingPropertyTest, RandomHistoriesKeepTheStockWhole) {
             GetStockOnHand(quantityRead, amountRead, 0, "", "20241231", k.first.c_str(), k.second.c_str(), &db);
             ASSERT_NEAR(quantityRead, expected.quantity, 1e-6) << step;
             ASSERT_NEAR(amountRead, expected.amount, 1e-6) << step;
+            if (step % 20 != 19) continue;  // and as a report reads it, now and then
+            const CString selector = CString(k.second.c_str()) + "\\" + k.first.c_str();
+            EXPECT_NEAR(Evaluate("chyjm(" + selector + ",12)"), expected.amount, 1e-6) << step;
+            EXPECT_NEAR(Evaluate("chYJM(" + selector + ",12)"), expected.quantity, 1e-6) << step;
         }
     }
 }

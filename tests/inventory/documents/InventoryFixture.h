@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "formula/CaculateChild.h"
+#include "inventory/documents/ChFunctions.h"
 #include "inventory/documents/ChParameters.h"
 #include "inventory/documents/ChTables.h"
 #include "inventory/documents/InventorySessionPort.h"
@@ -29,6 +31,18 @@ public:
     bool ledger = false;
     bool previous = false;
     int waits = 0;
+};
+
+// The application as the evaluator sees it: the inventory answers first.
+class InventoryFormulaHost : public ledgertest::LedgerFormulaHost {
+public:
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override {
+        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+        if (!calc) return 0;
+        const int answer = CChFunctions::Call(*calc, name, args, result, type);
+        return answer != 0 ? answer : LedgerFormulaHost::CallFunction(pCalc, name, args, result, type);
+    }
 };
 
 class InventoryFixture : public ledgertest::LedgerFixture {
