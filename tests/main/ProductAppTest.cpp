@@ -48,11 +48,11 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template, the ledger's eight document types, the payroll's
-    // eleven; the operation log's type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 23);
-    const int firstTemplate[] = {0, 2, 10, 11, 12};
-    EXPECT_EQ(app->GetDocTemplateAt(1)->m_nIDResource, 308u);
+    // Each module's main template, the inventory's seven, the ledger's eight and the payroll's
+    // eleven document types; the operation log's type comes with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 29);
+    const int firstTemplate[] = {0, 8, 16, 17, 18};
+    EXPECT_EQ(app->GetDocTemplateAt(7)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         CQxDataType* p = app->GetDataTypeAt(i);
@@ -98,7 +98,9 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 38);  // the system's items, the ledger's 21 and its shared one, the payroll's 9
+    // The system's items, the ledger's 21 and its shared one, the payroll's 9 and the
+    // inventory's 24 (the ledger is there).
+    EXPECT_EQ(codes.GetSize(), 62);
 
     CString result;
     int type = 0;

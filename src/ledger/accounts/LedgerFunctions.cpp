@@ -210,7 +210,8 @@ bool CLedgerFunctions::BuildAccountCondition(CString& text) {
     return true;
 }
 
-bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString& condition) {
+bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString& condition, const char* column,
+                                           const char* secondColumn) {
     const CString list = IsBlank(raw) ? CString("#y") : raw;
     const int count = CountFields(list, ';', '"');
     if (mode != 0 && count > 1) return Fail(CCaculateChild::kErrorMonthList);
@@ -227,7 +228,7 @@ bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString
         months += TwoDigits(first);
         if (last != first) months += ":" + TwoDigits(last);
     }
-    if (!m_calc.BuildRangeCondition(months, mode, "TT", "CER")) return false;
+    if (!m_calc.BuildRangeCondition(months, mode, column, secondColumn)) return false;
     condition = months;
     return true;
 }

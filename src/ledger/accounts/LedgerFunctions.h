@@ -63,6 +63,16 @@ public:
     // fail with -12.
     bool BuildAccountItemCondition(CString& text, bool& itemLines);
 
+    // Shared with the other modules' sums over a year file (the inventory's).
+    // The month list (blank: "#y") as a condition on the month column in the
+    // range mode, the second column telling opening rows (empty) apart.
+    bool BuildMonthCondition(const CString& raw, int mode, CString& condition, const char* column = "TT",
+                             const char* secondColumn = "CER");
+    // The ledger file (blank: "#z") opened through the evaluator; null on failure.
+    CDaoDatabase* OpenFile(const CString& raw);
+    // The single value of a statement; -204 when the engine refuses it.
+    bool QueryValue(CDaoDatabase* pDatabase, const CString& sql, double& value);
+
 private:
     int Dispatch(const CString& name, const CString& args, CString& result, int& type);
     bool AccountName(const CString& args, CString& result, int& type);
@@ -74,14 +84,8 @@ private:
     bool CounterBalance(bool credit, const CString& digits, const CString& args, CString& result, int& type);
     bool Transfer(const CString& name, const CString& args, CString& result, int& type);
 
-    // The month list (blank: "#y") as a condition on TT in the range mode.
-    bool BuildMonthCondition(const CString& raw, int mode, CString& condition);
     // A code list as a condition on KNO (a code with its sub-accounts).
     bool BuildAccountCondition(CString& text);
-    // The ledger file (blank: "#z") opened through the evaluator; null on failure.
-    CDaoDatabase* OpenFile(const CString& raw);
-    // The single value of a statement; -204 when the engine refuses it.
-    bool QueryValue(CDaoDatabase* pDatabase, const CString& sql, double& value);
     bool Fail(int code);
 
     // The lines of one account (and item codes) and the sum of their values.

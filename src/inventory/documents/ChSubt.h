@@ -1,0 +1,67 @@
+#pragma once
+// CChSubt: one record of the goods catalogue CH (class groups and goods under
+// hierarchical codes) on the coded-record base; with the checks that guard a
+// change of a goods-account link, the ledger accounts' in-use mark of stock
+// accounts, and the copy of the catalogue into another year file.
+//
+//  1. Values: long CLAS; texts KNO, NA, ISGOODS ('1' goods, '0' class
+//     group), NT0..NT9 (the goods attributes).
+//  2. A code is in use while the stock ledger P3 has rows of it or of a code
+//     below it, opening rows included; it cannot be deleted then.
+//  3. A changed code is carried, inside the base's change transaction, into
+//     the stock ledger (the code and every code below it) and, for a
+//     first-level group that stays first-level, into the account links of it
+//     and the codes below it. A first-level group moved below another group
+//     loses its links in every warehouse, and its stock accounts lose their
+//     in-use mark unless another link still uses them. A changed code below
+//     the first level leaves the links as they are.
+//  4. The direct children of a code list class groups before goods.
+//  5. An account keeps the ledger's in-use mark (SUBT.OP '1') while some link
+//     uses it as stock account (ZWCH.ZNO0).
+
+#include "core/db/QxData.h"
+#include "core/db/QxDataArray.h"
+
+class CCopyStatusSink;
+
+class CChSubt : public CQxData {
+    DECLARE_DYNCREATE(CChSubt)
+public:
+    CChSubt();
+    CChSubt(const CChSubt& other);
+    CChSubt& operator=(const CChSubt& other);
+    ~CChSubt() override;
+
+    LONG& CLAS() { return m_Long[0]; }
+    CString& KNO() { return m_Text[0]; }
+    CString& NA() { return m_Text[1]; }
+    CString& ISGOODS() { return m_Text[2]; }
+    CString& NT(int i) { return m_Text[3 + i]; }
+
+    void GetLayout(CString& table, CStringArray& names) override;
+    void AllocateValues() override;
+    void GetReferenceConditions(CStringArray& conditions) override;
+    void UpdateReferences(CDaoDatabase* pDatabase, const CQxData& old) override;
+    void GetFieldDescriptions(CQxFieldDescArray& descs) override;
+    CString GetOrderBy(const CQxDataLayout& layout, int mode) override;
+};
+
+namespace vx::inventory {
+
+// Whether the stock ledger has rows of the code (any warehouse) or of a code
+// below it (in the warehouse, when one is given).
+bool IsGoodsUsed(const CString& warehouse, const CString& code, CDaoDatabase* pDatabase);
+// Whether fixed-asset cards name the account; false for an empty one.
+bool IsAccountUsedByAssets(const CString& account, CDaoDatabase* pDatabase);
+// Whether voucher lines are posted to the account; false for an empty one.
+bool IsAccountUsedByVouchers(const CString& account, CDaoDatabase* pDatabase);
+// Invariant 5 for a link of (warehouse, code) whose stock account changes
+// from old to new; an empty warehouse or code leaves that part out of the
+// exclusion of the link being changed.
+void UpdateAccountInUse(const CString& newAccount, const CString& warehouse, const CString& code,
+                        const CString& oldAccount, CDaoDatabase* pDatabase);
+// Inserts every catalogue record of the source into the target, codes the
+// target has being refused there, in one transaction.
+void CopyCatalogue(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink* pStatus);
+
+}  // namespace vx::inventory

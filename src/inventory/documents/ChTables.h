@@ -1,0 +1,51 @@
+#pragma once
+// CChTables: the inventory's five tables in a year file (GDLIB warehouses, CH
+// catalogue, ZWCH account links, GDDIR document headers, P3 document lines
+// and opening rows), their creation and upgrade, a new file's default rows,
+// and the one-time merge of an older release's per-year inventory file.
+//
+//  1. UpgradeDatabase runs at every open: it reloads the module parameters,
+//     creates or upgrades the account table SUBT (the counterparties live
+//     there even without the ledger), converts an older release's layout
+//     (a file with table Frd) and creates the tables of a file without CH.
+//     A file that has CH and no Frd keeps its inventory tables as they are.
+//  2. The conversion of an older release's layout is one transaction: a
+//     failure leaves the file as it was, so the next open converts it again.
+//  3. The merge of an older release's file "<folder>/<year>.chd" into a year
+//     file without inventory tables asks first (no transaction open), then
+//     creates the tables and merges in one transaction that covers the year
+//     file and the old file: the year file changes only when the merge
+//     completes, and the old file is converted only with it.
+//  4. The merge never looks for an old file from a file whose own name ends
+//     in "chd", from a file without the older ledger's PzMakerKno, or when
+//     the old file is missing or read-only; it shows nothing then. An old
+//     file that does not open is reported ("打开老的存货数据文件%s失败！").
+//  5. Old customers become sub-accounts of 900 购货客户, 901 销货客户,
+//     902 零售单位, 903 领用单位 (in the old file, whose accounts then go
+//     back into it from the year file); the documents' counterparties take
+//     the prefix "900-".."903-". Links are made for the first-level class
+//     groups only, in every warehouse, from the old account map.
+
+#include "core/util/LongArray.h"
+#include "platform/base/StringArray.h"
+
+class CDaoDatabase;
+
+class CChTables {
+public:
+    // Invariant 1; the parameters go to the session's descriptor.
+    static void UpgradeDatabase(CDaoDatabase* pDatabase);
+    // The format groups' counts, the default item names and warehouse "01", in one transaction.
+    static void InitNewDatabase(CDaoDatabase* pDatabase, int nYear);
+    // Invariants 3-5: 1 when a merge was done, else 0.
+    static int MergeOldInventoryFile(CDaoDatabase* pDatabase);
+    // Appends the rows of PzMakerKno (Rn, ZWNO, FNO1, FNO2); the count.
+    static int ReadOldAccountMap(CLongArray& numbers, CStringArray& accounts, CStringArray& codes1,
+                                 CStringArray& codes2, CDaoDatabase* pDatabase);
+    // Creates the five tables and their indexes.
+    static void CreateTables(CDaoDatabase* pDatabase);
+    // Invariant 2; nothing without table Frd.
+    static void ConvertOldLayout(CDaoDatabase* pDatabase);
+    // The old file's name beside the year file, empty when there is none to merge (invariant 4).
+    static CString FindOldInventoryFile(CDaoDatabase* pDatabase);
+};

@@ -1,0 +1,82 @@
+#pragma once
+// The stock ledger's computations that belong to no one document: the rows of
+// a month's issue-cost sheet (weighted average per warehouse and goods), the
+// write-back of a month's unit price into its issue rows, the save of a
+// month's sheet, the opening balances of goods, and the carry of the closing
+// stock into the next year's file.
+//
+//  1. A month's average takes every row of earlier months, the opening rows,
+//     and the month's receipts (purchases, moves in, gains and losses with
+//     their sign); moves out are neither receipts nor issues of the month.
+//     Only goods with a sale, transfer or issue for use in the month get a
+//     sheet row.
+//  2. The write-back gives every issue row of kinds 1..3 of the month the
+//     unit price rounded to the price decimals and the amount |NU*price|
+//     rounded half up to cents (from the unrounded price); when the goods
+//     ends the month with no quantity but an amount left by the rounding,
+//     the issue row of the highest kind, number and line takes the rest.
+//  3. Saving a month's sheet (its write-backs and the month's costed row),
+//     saving the opening of a goods (its delete, its rows and the ledger's
+//     opening of its stock account) and carrying a year's stock forward are
+//     one transaction each: a failure leaves the file as it was. A question
+//     is asked before the transaction; reports made inside it are shown when
+//     it has ended.
+//  4. Opening rows have an empty kind and number, month "01", the first day
+//     of business month 1, direction +1 and the summary "期 初 余 额" (or
+//     "上 年 结 转" when carried or when the previous year's file exists).
+//     Layers of 0 and 0.00 are dropped.
+//  5. No division by zero: a price over a quantity of 0 is the price brought
+//     into the month, or 0.
+
+#include <vector>
+
+#include "core/db/QxDataArray.h"
+#include "inventory/documents/P3Record.h"
+#include "platform/base/String.h"
+
+class CCopyStatusSink;
+class CDaoDatabase;
+
+namespace vx::inventory {
+
+// One row of a month's issue-cost sheet: goods, quantity, unit price and
+// amount of the opening plus receipts ("%.4lf", "%lf", "%.2lf"), quantity,
+// unit price and amount issued (the same formats), warehouse.
+struct CCostSheetRow {
+    CString text[8];
+};
+
+// The month's edited price of one warehouse and goods, for the save.
+struct CMonthCost {
+    CString warehouse;
+    CString goods;
+    double unitPrice = 0;
+};
+
+// Invariant 1; a saved sheet (open flag 1) shows the stored issue amounts. The rows' count.
+int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
+                         CDaoDatabase* pDatabase);
+// The price of the balance brought into the month: of the positive part,
+// else of the negative part, else 0.
+double SumGoodsToMonth(const CString& month, const CString& warehouse, const CString& goods,
+                       CDaoDatabase* pDatabase);
+// Invariant 2.
+void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
+                         CDaoDatabase* pDatabase);
+// Invariant 3: the write-backs and the month's row (6, month) with the operator.
+void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                    CDaoDatabase* pDatabase);
+
+// One row per catalogue entry with the opening quantity and amount under it
+// (a class group's quantity 0), of codes under the filter when one is given.
+void ReadOpeningBalances(const CString& warehouse, const CString& filter, const CQxDataArray& entries,
+                         CP3Array& balances, CDaoDatabase* pDatabase);
+// Appends the goods' opening layers (one summed layer under the average
+// method); the array's size.
+int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
+// Invariants 3 and 4; the layers are completed and emptied ones removed.
+void SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
+// Invariants 3 and 4: one row per warehouse and goods at its average price.
+void CarryForwardStock(CDaoDatabase* pOld, CDaoDatabase* pNew, CCopyStatusSink* pStatus);
+
+}  // namespace vx::inventory
