@@ -39,14 +39,17 @@ protected:
     void Opening(const char* code, double my) { Row("20240101", code, 1, my, "", 0, ""); }
 };
 
-// The application as the evaluator sees it: the cashier book answers the
-// module functions, the fixture's file is the open year file.
+// The application as the evaluator sees it: the ledger, then the cashier
+// book answer the module functions (the ledger's give the default variables
+// their values), the fixture's file is the open year file.
 class CashFormulaHost : public IFormulaHost {
 public:
     int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                      int& type) override {
         auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-        return calc ? CCashFunctions::Call(*calc, name, args, result, type) : 0;
+        if (!calc) return 0;
+        if (const int answer = CLedgerFunctions::Call(*calc, name, args, result, type)) return answer;
+        return CCashFunctions::Call(*calc, name, args, result, type);
     }
     CDaoDatabase* GetYearDatabase() override { return db; }
     CString GetYearFilePath() override { return path; }
