@@ -1,7 +1,9 @@
-// Resources of the cashier book: its settings menu.
+// Resources of the cashier book: its settings menu and the conditions of the
+// reconciliation statement.
 #include <iterator>
 
 #include "platform/win/Resources.h"
+#include "res/CashbookResources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
@@ -14,15 +16,50 @@ const vx::win::MenuItemTemplate kCashbookSettingsItems[] = {
     {0, MF_POPUP, 0, "设置(&S)"},
     {1, 0, ID_CASHBOOK_ACCOUNTS, "设置账户..."},
     {1, 0, ID_CASHBOOK_OPENING, "年初账户余额..."},
+    {1, MF_SEPARATOR, 0, ""},
     {1, 0, ID_CURRENCY, "外币账户设置..."},
 };
 const vx::win::MenuTemplate kCashbookSettings = {IDR_CASHBOOK, kCashbookSettingsItems, std::size(kCashbookSettingsItems)};
+
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+constexpr DWORD kReconcileEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+
+const DlgItemTemplate kReconcileItems[] = {
+    {-1, DlgKind::Group, "时间范围", 0, 0, 0, 1, 1, {7, 6, 196, 52}},
+    {-1, DlgKind::Static, "起始时间：", 0, 0, 0, 1, 1, {14, 21, 42, 10}},
+    {IDC_XMR_START_YEAR, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {58, 19, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 21, 10, 10}},
+    {IDC_XMR_START_MONTH, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {100, 19, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 21, 10, 10}},
+    {IDC_XMR_START_DAY, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {132, 19, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 21, 10, 10}},
+    {-1, DlgKind::Static, "终止时间：", 0, 0, 0, 1, 1, {14, 39, 42, 10}},
+    {IDC_XMR_END_YEAR, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {58, 37, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 39, 10, 10}},
+    {IDC_XMR_END_MONTH, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {100, 37, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 39, 10, 10}},
+    {IDC_XMR_END_DAY, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {132, 37, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 39, 10, 10}},
+    {-1, DlgKind::Static, "账户代码：", 0, 0, 0, 1, 1, {10, 68, 46, 10}},
+    {IDC_XMR_ACCOUNT, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {58, 66, 92, 13}},
+    {IDC_XMR_BROWSE, DlgKind::Button, "浏览...", WS_TABSTOP, 0, 0, 1, 1, {154, 65, 49, 14}},
+    {-1, DlgKind::Static, "对方余额：", 0, 0, 0, 1, 1, {10, 86, 46, 10}},
+    {IDC_XMR_BALANCE, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {58, 84, 92, 13}},
+    {IDC_XMR_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {97, 106, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {153, 106, 50, 14}},
+};
+const DlgTemplate kReconcile = {IDD_XM_RECONCILE, "Vexlor软件(余额调节)", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210, 128,
+                                kReconcileItems, std::size(kReconcileItems)};
 
 }  // namespace
 
 void InstallCashbookResources() {
     ModuleResources r("cashbook");
     r.Menu(&kCashbookSettings);
+    r.Dialog(&kReconcile);
 }
 
 }  // namespace vxres

@@ -1,0 +1,22 @@
+#pragma once
+// Ids of the cashier book's dialogs, registered with its resources
+// (InstallCashbookResources).
+
+namespace vxres {
+
+// The conditions of the reconciliation statement (882 "Vexlor软件(余额调节)"):
+// the start and end dates (year, month, day), the account with 浏览..., the
+// other party's balance, 确认 and 取消.
+constexpr unsigned IDD_XM_RECONCILE = 882;
+constexpr unsigned IDC_XMR_START_YEAR = 1105;
+constexpr unsigned IDC_XMR_END_YEAR = 1220;
+constexpr unsigned IDC_XMR_START_MONTH = 1221;
+constexpr unsigned IDC_XMR_END_MONTH = 1222;
+constexpr unsigned IDC_XMR_START_DAY = 1223;
+constexpr unsigned IDC_XMR_END_DAY = 1224;
+constexpr unsigned IDC_XMR_ACCOUNT = 1225;
+constexpr unsigned IDC_XMR_BROWSE = 1226;
+constexpr unsigned IDC_XMR_BALANCE = 1227;
+constexpr unsigned IDC_XMR_CONFIRM = 1228;
+
+}  // namespace vxres
