@@ -25,7 +25,7 @@ protected:
         CCashbookModule::UpgradeDatabase(&db);
     }
     void Account(const char* code, const char* name) {
-        Exec(std::string("Insert Into XM(KNO,NA,CLAS) Values('") + code + "','" + name + "',1)");
+        Exec(std::string("Insert Into XM(KNO,NA,CLAS,FZ) Values('") + code + "','" + name + "',1,'0')");
     }
     // A journal row (rn > 0) or an opening row (rn 0, mark blank).
     void Row(const char* date, const char* code, int f, double my, const char* mark, int rn = 1,
