@@ -48,10 +48,10 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template, the ledger's eight document types; the operation log's
-    // type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 13);
-    const int firstTemplate[] = {0, 2, 10, 11, 12};
+    // Each module's main template, the ledger's eight and the cashier book's nine document
+    // types; the operation log's type comes with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 21);
+    const int firstTemplate[] = {0, 2, 10, 19, 20};
     EXPECT_EQ(app->GetDocTemplateAt(1)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -98,7 +98,8 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 29);  // the system's items, the ledger's 21 and its shared one
+    // The system's items, the ledger's 21, the cashier book's 10 and their shared one, once.
+    EXPECT_EQ(codes.GetSize(), 39);
 
     CString result;
     int type = 0;
@@ -200,14 +201,15 @@ TEST_F(NewYearFile, HoldsTheSystemTablesAndDefaultRows) {
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM OPR WHERE PSD=''"), 2);
 
     // Every table the application copies and stores into exists, empty where nothing was written;
-    // the ledger writes its variables and the default print formats of its ten document types.
+    // the ledger writes its variables and the default print formats of its ten document types,
+    // the cashier book those of its eleven.
     for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(QueryLong(&db, CString("SELECT COUNT(*) FROM ") + table), 0);
     }
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXVAR WHERE nSoft=1"), 3);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 10);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 40);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 21);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 84);
     db.Execute("DELETE FROM QXFONT");
     db.Execute("DELETE FROM QXPAGESET");
     db.Execute("DELETE FROM FIELDWIDTH");
