@@ -54,12 +54,28 @@ const DlgItemTemplate kReconcileItems[] = {
 const DlgTemplate kReconcile = {IDD_XM_RECONCILE, "Vexlor软件(余额调节)", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210, 128,
                                 kReconcileItems, std::size(kReconcileItems)};
 
+const DlgItemTemplate kByAccountItems[] = {
+    {-1, DlgKind::Static, "年份：", 0, 0, 0, 1, 1, {10, 12, 40, 10}},
+    {IDC_XMA_YEAR, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {52, 10, 28, 13}},
+    {-1, DlgKind::Static, "月份：", 0, 0, 0, 1, 1, {90, 12, 30, 10}},
+    {IDC_XMA_MONTH, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {122, 10, 18, 13}},
+    {-1, DlgKind::Static, "账户代码：", 0, 0, 0, 1, 1, {10, 32, 42, 10}},
+    {IDC_XMA_ACCOUNT, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {52, 30, 96, 13}},
+    {IDC_XMA_BROWSE, DlgKind::Button, "浏览...", WS_TABSTOP, 0, 0, 1, 1, {152, 29, 49, 14}},
+    {IDC_XMA_READ_ONLY, DlgKind::Check, "只读打开", WS_TABSTOP, 0, 0, 1, 1, {10, 52, 60, 10}},
+    {IDC_XMA_OPEN, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {96, 70, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {152, 70, 50, 14}},
+};
+const DlgTemplate kByAccount = {IDD_XM_BY_ACCOUNT, "按账户录入数据", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210, 92,
+                                kByAccountItems, std::size(kByAccountItems)};
+
 }  // namespace
 
 void InstallCashbookResources() {
     ModuleResources r("cashbook");
     r.Menu(&kCashbookSettings);
     r.Dialog(&kReconcile);
+    r.Dialog(&kByAccount);
 }
 
 }  // namespace vxres

@@ -19,4 +19,14 @@ constexpr unsigned IDC_XMR_BROWSE = 1226;
 constexpr unsigned IDC_XMR_BALANCE = 1227;
 constexpr unsigned IDC_XMR_CONFIRM = 1228;
 
+// The account and month of entry by account (880 "按账户录入数据"): year,
+// month, account code with 浏览..., 只读打开, 打开 and 取消.
+constexpr unsigned IDD_XM_BY_ACCOUNT = 880;
+constexpr unsigned IDC_XMA_READ_ONLY = 1000;
+constexpr unsigned IDC_XMA_ACCOUNT = 1105;
+constexpr unsigned IDC_XMA_BROWSE = 1193;
+constexpr unsigned IDC_XMA_YEAR = 1194;
+constexpr unsigned IDC_XMA_MONTH = 1195;
+constexpr unsigned IDC_XMA_OPEN = 1196;
+
 }  // namespace vxres

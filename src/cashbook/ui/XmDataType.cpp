@@ -5,7 +5,9 @@
 #include "app/QxWinApp.h"
 #include "cashbook/CashFunctions.h"
 #include "cashbook/CashbookModule.h"
+#include "cashbook/ui/QxxmDoc1.h"
 #include "cashbook/ui/QxxmDoc4.h"
+#include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/QxxmView4.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
@@ -55,6 +57,10 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
     doc = RUNTIME_CLASS(CQxDoc);
     view = RUNTIME_CLASS(CForthView);
     switch (type) {
+    case 120:
+        doc = RUNTIME_CLASS(CQxxmDoc1);
+        view = RUNTIME_CLASS(CQxxmView1);
+        break;
     case 122:
         doc = RUNTIME_CLASS(CZwSanLDoc);
         view = RUNTIME_CLASS(CZwSanLView);
