@@ -243,6 +243,22 @@ TEST_F(QxxmDoc1Test, FiguresFollowEachOtherAndDaysAreChecked) {
     EXPECT_EQ(doc.rowFlags[0][day], '0');
 }
 
+TEST_F(QxxmDoc1Test, ARateOfTheDayAndTheSummaryAboveFillEmptyCells) {
+    Exec("Insert Into WBR(WNO,T,MY1,MY2) Values('USD','20240101',1,7.1)");
+    Open("202404", "1009");
+    doc.AppendRows(1);
+    view.TakeNewRows();
+    Type(0, CQxxmDoc1::kDay, "5");
+    Type(0, CQxxmDoc1::kQuantity, "10");
+    view.OnCellEntered(0, doc.FindColumnOfField(CQxxmDoc1::kRate), "TEXT");
+    EXPECT_EQ(Cell(0, CQxxmDoc1::kRate), "7.1");
+    EXPECT_EQ(Cell(0, CQxxmDoc1::kDebit), "71");
+    doc.SetFieldCell(0, CQxxmDoc1::kSummary, "购汇");
+    view.MoveCurrentCell(1, doc.FindColumnOfField(CQxxmDoc1::kSummary), 0, "TEXT", 0, 0, 0);
+    view.OnActivateCell();
+    EXPECT_EQ(Cell(1, CQxxmDoc1::kSummary), "购汇");
+}
+
 TEST_F(QxxmDoc1Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     Open("202404", "1403");
     doc.AppendRows(4);
