@@ -182,6 +182,13 @@ CString CCashEntryRules::StepDay(const CString& date, bool next, CDaoDatabase* p
     return text;
 }
 
+const char* CCashEntryRules::MarkWord(const CString& mark) {
+    if (mark == "0") return "本账达";
+    if (mark == "1") return "对方达";
+    if (mark == "2") return "双方达";
+    return "";
+}
+
 CString CCashEntryRules::FormatBalance(const CString& prefix, double balance) {
     if (std::fabs(balance) <= 0.00001) return prefix;
     CString amount = FormatNumber(std::fabs(balance), 0, 2, 2, true);

@@ -76,6 +76,8 @@ public:
     static bool IsValidDay(const CString& period, const CString& day, CDaoDatabase* pDatabase);
     // The next or previous day; empty when it lies outside the fiscal year.
     static CString StepDay(const CString& date, bool next, CDaoDatabase* pDatabase);
+    // How a reconciliation mark reads: "本账达", "对方达", "双方达", else nothing.
+    static const char* MarkWord(const CString& mark);
     // prefix + |balance| with two decimals + "(借)" or "(贷)"; the prefix alone at zero.
     static CString FormatBalance(const CString& prefix, double balance);
 };

@@ -69,6 +69,20 @@ const DlgItemTemplate kByAccountItems[] = {
 const DlgTemplate kByAccount = {IDD_XM_BY_ACCOUNT, "按账户录入数据", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210, 92,
                                 kByAccountItems, std::size(kByAccountItems)};
 
+const DlgItemTemplate kByDateItems[] = {
+    {-1, DlgKind::Static, "年：", 0, 0, 0, 1, 1, {10, 12, 20, 10}},
+    {IDC_XMD_YEAR, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {32, 10, 28, 13}},
+    {-1, DlgKind::Static, "月：", 0, 0, 0, 1, 1, {66, 12, 20, 10}},
+    {IDC_XMD_MONTH, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {88, 10, 18, 13}},
+    {-1, DlgKind::Static, "日：", 0, 0, 0, 1, 1, {112, 12, 20, 10}},
+    {IDC_XMD_DAY, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {134, 10, 18, 13}},
+    {IDC_XMD_READ_ONLY, DlgKind::Check, "只读打开", WS_TABSTOP, 0, 0, 1, 1, {10, 32, 60, 10}},
+    {IDC_XMD_OPEN, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {46, 50, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {102, 50, 50, 14}},
+};
+const DlgTemplate kByDate = {IDD_XM_BY_DATE, "按日期录入数据", WS_POPUP | WS_CAPTION | WS_SYSMENU, 160, 72,
+                             kByDateItems, std::size(kByDateItems)};
+
 }  // namespace
 
 void InstallCashbookResources() {
@@ -76,6 +90,7 @@ void InstallCashbookResources() {
     r.Menu(&kCashbookSettings);
     r.Dialog(&kReconcile);
     r.Dialog(&kByAccount);
+    r.Dialog(&kByDate);
 }
 
 }  // namespace vxres

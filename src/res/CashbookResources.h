@@ -29,4 +29,13 @@ constexpr unsigned IDC_XMA_YEAR = 1194;
 constexpr unsigned IDC_XMA_MONTH = 1195;
 constexpr unsigned IDC_XMA_OPEN = 1196;
 
+// The day of entry by date (881 "按日期录入数据"): year, month, day, 只读打开,
+// 打开 and 取消.
+constexpr unsigned IDD_XM_BY_DATE = 881;
+constexpr unsigned IDC_XMD_READ_ONLY = 1001;
+constexpr unsigned IDC_XMD_YEAR = 1105;
+constexpr unsigned IDC_XMD_MONTH = 1197;
+constexpr unsigned IDC_XMD_DAY = 1198;
+constexpr unsigned IDC_XMD_OPEN = 1199;
+
 }  // namespace vxres

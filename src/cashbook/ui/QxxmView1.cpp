@@ -68,9 +68,8 @@ int CQxxmView1::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxxmDoc1* doc = GetEntryDoc();
     if (!doc || !pDC || !Eq(region, "TEXT") || CodeOfColumn(item) != CQxxmDoc1::kFlag) return 0;
     if (line < 0 || line >= doc->GetRowCount()) return 0;
-    const CString& mark = doc->rows[line][item];
-    const char* word = mark == "0" ? "本账达" : mark == "1" ? "对方达" : mark == "2" ? "双方达" : "";
-    OutputItemText(line, item, pDC, word, doc->colAligns[doc->colIndex[item]], region, 0);
+    OutputItemText(line, item, pDC, CCashEntryRules::MarkWord(doc->rows[line][item]),
+                   doc->colAligns[doc->colIndex[item]], region, 0);
     return 1;
 }
 

@@ -6,7 +6,9 @@
 #include "cashbook/CashFunctions.h"
 #include "cashbook/CashbookModule.h"
 #include "cashbook/ui/QxxmDoc1.h"
+#include "cashbook/ui/QxxmDoc2.h"
 #include "cashbook/ui/QxxmDoc4.h"
+#include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/QxxmView4.h"
 #include "docframe/ui/document/FormChildFrm.h"
@@ -60,6 +62,10 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
     case 120:
         doc = RUNTIME_CLASS(CQxxmDoc1);
         view = RUNTIME_CLASS(CQxxmView1);
+        break;
+    case 121:
+        doc = RUNTIME_CLASS(CQxxmDoc2);
+        view = RUNTIME_CLASS(CQxxmView2);
         break;
     case 122:
         doc = RUNTIME_CLASS(CZwSanLDoc);

@@ -11,10 +11,10 @@
 //     计算表, 131 会计与出纳对账单, 129 余额调节表, 130 账户表, each with one
 //     entry, its right and icon; none can be created empty. The books (122,
 //     126, 127, 130) are the ledger's documents, which read PX and XM under
-//     module number 2; entry by account (120) is CQxxmDoc1, the statement
-//     (129) CQxxmDoc4. Entry by date (121), the interest table (128) and the
-//     comparison (131) open as the plain table document in the plain view
-//     until they have their own.
+//     module number 2; entry by account (120) is CQxxmDoc1, entry by date
+//     (121) CQxxmDoc2, the statement (129) CQxxmDoc4. The interest table
+//     (128) and the comparison (131) open as the plain table document in the
+//     plain view until they have their own.
 //  2. A new year file's default rows (variables, print formats) are written in
 //     one transaction.
 //  3. Print formats are given in printing orientation, as the ledger's: a

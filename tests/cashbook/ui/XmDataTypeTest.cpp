@@ -51,7 +51,7 @@ TEST_F(XmDataTypeTest, NineDocumentTypesInOrderWithTheirEntriesAndRights) {
         const char* view;
     } expected[] = {
         {120, 0, "按户录入数据", "按户录入数据", "0213", 635, "CQxxmDoc1", "CQxxmView1"},
-        {121, 0, "按日期录入数据", "按日期录入数据", "0213", 609, "CQxDoc", "CForthView"},
+        {121, 0, "按日期录入数据", "按日期录入数据", "0213", 609, "CQxxmDoc2", "CQxxmView2"},
         {122, 0, "会计账簿", "会计账簿", "0201", 633, "CZwSanLDoc", "CZwSanLView"},
         {127, 1, "账簿记录搜索", "账簿记录搜索", "0207", 634, "CMarkyDoc", "CMarkyView"},
         {126, 0, "账簿余额及发生额表", "账簿余额及发生额表", "0206", 630, "CZwFaShengEDoc", "CZwFaShengEView"},
