@@ -1,5 +1,6 @@
-// Resources of the cashier book: its settings menu and the conditions of the
-// reconciliation statement.
+// Resources of the cashier book: its settings menu, its keys and its dialogs
+// (the conditions of the reconciliation statement, the day and the account
+// of the entry pages).
 #include <iterator>
 
 #include "platform/win/Resources.h"
@@ -20,6 +21,15 @@ const vx::win::MenuItemTemplate kCashbookSettingsItems[] = {
     {1, 0, ID_CURRENCY, "外币账户设置..."},
 };
 const vx::win::MenuTemplate kCashbookSettings = {IDR_CASHBOOK, kCashbookSettingsItems, std::size(kCashbookSettingsItems)};
+
+// F2 activates the current cell; Ctrl+PageUp and Ctrl+PageDown step to the day before and after.
+const vx::win::AccelTemplate kCashbookAccelEntries[] = {
+    {0, VK_F2, 43201},
+    {vx::win::FCONTROL, VK_PRIOR, 43012},
+    {vx::win::FCONTROL, VK_NEXT, 43013},
+};
+const vx::win::AccelTableTemplate kCashbookAccel = {IDR_CASHBOOK, kCashbookAccelEntries,
+                                                    std::size(kCashbookAccelEntries)};
 
 using vx::win::DlgItemTemplate;
 using vx::win::DlgKind;
@@ -88,6 +98,7 @@ const DlgTemplate kByDate = {IDD_XM_BY_DATE, "按日期录入数据", WS_POPUP |
 void InstallCashbookResources() {
     ModuleResources r("cashbook");
     r.Menu(&kCashbookSettings);
+    r.Accelerators(&kCashbookAccel);
     r.Dialog(&kReconcile);
     r.Dialog(&kByAccount);
     r.Dialog(&kByDate);

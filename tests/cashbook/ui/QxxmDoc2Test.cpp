@@ -17,7 +17,9 @@
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/System.h"
+#include "platform/win/Resources.h"
 #include "res/CashbookResources.h"
+#include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
@@ -258,6 +260,14 @@ TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
     EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
     doc.GoToDate("20240101");
     EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
+    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows.
+    const vx::win::AccelTableTemplate* keys = vx::win::FindAccelerators(IDR_CASHBOOK);
+    ASSERT_NE(keys, nullptr);
+    std::vector<std::pair<UINT, UINT>> found;
+    for (std::size_t i = 0; i < keys->count; ++i)
+        if (keys->entries[i].modifiers == vx::win::FCONTROL) found.emplace_back(keys->entries[i].key, keys->entries[i].command);
+    EXPECT_EQ(found, (std::vector<std::pair<UINT, UINT>>{{VK_PRIOR, CQxxmView2::kPreviousDayCommand},
+                                                          {VK_NEXT, CQxxmView2::kNextDayCommand}}));
 }
 
 }  // namespace
