@@ -17,24 +17,6 @@
 
 namespace {
 
-CFormFormula EntryColumn(int code, int fact, int less, int more, const char* descriptor) {
-    CFormFormula f;
-    f.Set(100 + code, fact, less, more, descriptor);
-    return f;
-}
-
-CFormHeadNote EntryField(int tail, int line, int place, const char* prompt, const char* words) {
-    CFormHeadNote n;
-    n.Set(tail, line, place, 1, 0, prompt, words);
-    return n;
-}
-
-CString PlainNumber(double value, int decimals) {
-    CString text = FormatNumber(value, 0, 0, decimals, false);
-    text.Remove(',');
-    return text;
-}
-
 CString SessionOperator() {
     CQxWinApp* app = GetTheApp();
     return app ? app->GetYearFileSession().GetOperatorNo() : CString();
@@ -42,7 +24,7 @@ CString SessionOperator() {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CQxxmDoc1, CQxDoc)
+IMPLEMENT_DYNCREATE(CQxxmDoc1, CCashEntryDoc)
 
 CQxxmDoc1::CQxxmDoc1() = default;
 CQxxmDoc1::~CQxxmDoc1() = default;
@@ -100,22 +82,17 @@ int CQxxmDoc1::IsColumnShown(CFormTemplate& form, int column) {
 
 void CQxxmDoc1::DefaultHeadFootFields(CFormTemplate& form) {
     const CFormHeadNote fields[] = {
-        EntryField(0, 0, 1, "账户代码前导", "账户代码："), EntryField(0, 0, 10, "账户代码", "系统生成"),
-        EntryField(0, 1, 1, "账户名称前导", "账户名称："), EntryField(0, 1, 10, "账户名称", "系统生成"),
-        EntryField(0, 2, 1, "辅助核算前导", "辅助核算："), EntryField(0, 2, 10, "辅助核算", "系统生成"),
-        EntryField(0, 2, 44, "时间", "系统生成"),           EntryField(0, 2, 90, "页码", "第 #pp 页"),
-        EntryField(0, 2, 91, "套打页码", "#pp"),            EntryField(1, 0, 0, "主管前导", "会计主管："),
-        EntryField(1, 0, 10, "主管名", "系统生成"),         EntryField(1, 0, 20, "记账员前导", "记账："),
-        EntryField(1, 0, 26, "操作员(记账)", ""),           EntryField(1, 0, 40, "出纳员前导", "出纳："),
-        EntryField(1, 0, 46, "操作员(出纳)", ""),           EntryField(1, 0, 60, "月初余额", "系统生成"),
-        EntryField(1, 0, 80, "月末余额", "系统生成"),
+        EntryField(0, 0, 1, 1, "账户代码前导", "账户代码："), EntryField(0, 0, 10, 1, "账户代码", "系统生成"),
+        EntryField(0, 1, 1, 1, "账户名称前导", "账户名称："), EntryField(0, 1, 10, 1, "账户名称", "系统生成"),
+        EntryField(0, 2, 1, 1, "辅助核算前导", "辅助核算："), EntryField(0, 2, 10, 1, "辅助核算", "系统生成"),
+        EntryField(0, 2, 44, 1, "时间", "系统生成"),           EntryField(0, 2, 90, 1, "页码", "第 #pp 页"),
+        EntryField(0, 2, 91, 1, "套打页码", "#pp"),            EntryField(1, 0, 0, 1, "主管前导", "会计主管："),
+        EntryField(1, 0, 10, 1, "主管名", "系统生成"),         EntryField(1, 0, 20, 1, "记账员前导", "记账："),
+        EntryField(1, 0, 26, 1, "操作员(记账)", ""),           EntryField(1, 0, 40, 1, "出纳员前导", "出纳："),
+        EntryField(1, 0, 46, 1, "操作员(出纳)", ""),           EntryField(1, 0, 60, 1, "月初余额", "系统生成"),
+        EntryField(1, 0, 80, 1, "月末余额", "系统生成"),
     };
     for (const CFormHeadNote& f : fields) form.headNotes.Add(f);
-}
-
-int CQxxmDoc1::IsReadOnly() {
-    const CStringArray& settings = GetSettings();
-    return settings.GetSize() > 3 && settings[3] == "1" ? 1 : 0;
 }
 
 int CQxxmDoc1::OpenWithParams(CStringArrayEx params) {
@@ -149,30 +126,6 @@ int CQxxmDoc1::QueryOpen(int openMode) {
     m_strPeriod = dlg.m_strPeriod;
     m_strCode = dlg.m_strCode;
     return 1;
-}
-
-void CQxxmDoc1::NewData() {
-    AppendEmptyRow();
-    UpdateHeadFootFields(1);
-}
-
-CString CQxxmDoc1::GetFieldCell(int row, int code) const {
-    const int column = FindColumnOfField(code);
-    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return CString();
-    return rows[row][column];
-}
-
-void CQxxmDoc1::SetFieldCell(int row, int code, const CString& text) {
-    const int column = FindColumnOfField(code);
-    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return;
-    rows[row][column] = text;
-    NoteRowChanged(row);
-}
-
-CString CQxxmDoc1::GetExtra(int row, int extra) const {
-    const int cell = nColCount + extra;
-    if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return CString();
-    return rows[row][cell];
 }
 
 double CQxxmDoc1::GetMonthEndBalance() const {
@@ -214,18 +167,18 @@ void CQxxmDoc1::LoadData() {
         rows.Add(row);
         rowFlags.Add(flags);
         const int n = GetRowCount() - 1;
-        if (r.OPNO != me) rows[n][nColCount + kOtherOperator] = r.OPNO;
+        if (r.OPNO != me) SetExtra(n, kOtherOperator, r.OPNO);
         const CString dayText = r.T.GetLength() >= 2 ? r.T.Right(2) : CString();
         SetFieldCell(n, kDay, dayText);
         if (dayText.IsEmpty() && day >= 0) rowFlags[n].SetAt(day, '1');
         SetFieldCell(n, kSummary, r.MRY);
         SetFieldCell(n, kFlag, r.CER);
         SetFieldCell(n, kVoucher, r.DZ);
-        const CString quantity = PlainNumber(r.NU, 6);
+        const CString quantity = PlainFigure(r.NU, 6);
         SetFieldCell(n, kQuantity, quantity);
-        rows[n][nColCount + kLoadedQuantity] = quantity;
-        SetFieldCell(n, r.F >= 1 ? kDebit : kCredit, PlainNumber(r.MY, 2));
-        if (std::abs(r.NU) > 1e-6) SetFieldCell(n, kRate, PlainNumber(r.MY / r.NU, 1));
+        SetExtra(n, kLoadedQuantity, quantity);
+        SetFieldCell(n, r.F >= 1 ? kDebit : kCredit, PlainFigure(r.MY, 2));
+        if (std::abs(r.NU) > 1e-6) SetFieldCell(n, kRate, PlainFigure(r.MY / r.NU, 1));
     }
     NoteRowsChanged(0);
 }
@@ -262,8 +215,7 @@ int CQxxmDoc1::SaveData(int) {
         return 0;
     }
     // Asked before anything is written (note 4).
-    if (problems > 0 && AfxMessageBox(CCashEntryRules::ProblemText(problems), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return 0;
+    if (!ConfirmProblems(problems)) return 0;
     if (!ReplaceCashRecords(m_strCode, m_strPeriod, records, pDatabase, 1)) return 0;
     COperationLog(2, 2, "修改账户：" + m_strName + "(" + m_strCode + ")" + m_strPeriod.Left(4) + "年" +
                             m_strPeriod.Mid(4, 2) + "月的账簿记录");

@@ -22,15 +22,14 @@
 //  5. An open from another page takes a period of this or an adjacent year
 //     and the code of an account without sub-accounts, else the dialog asks.
 
-#include "docframe/ui/document/QxDoc.h"
+#include "cashbook/ui/CashEntryDoc.h"
 
-class CQxxmDoc1 : public CQxDoc {
+class CQxxmDoc1 : public CCashEntryDoc {
     DECLARE_DYNCREATE(CQxxmDoc1)
 public:
     static constexpr int kDocType = 120;
     // Field codes of the columns.
-    static constexpr int kDay = 1, kSummary = 2, kFlag = 3, kVoucher = 4, kQuantity = 10, kRate = 14, kDebit = 20,
-                         kCredit = 22;
+    static constexpr int kDay = 1, kSummary = 2, kFlag = 3, kVoucher = 4;
     // The extra texts after the columns (note 3).
     static constexpr int kLoadedQuantity = 0, kOtherOperator = 1;
 
@@ -42,19 +41,12 @@ public:
     void DefaultColumns(CFormTemplate& form) override;
     int IsColumnShown(CFormTemplate& form, int column) override;
     void DefaultHeadFootFields(CFormTemplate& form) override;
-    int IsReadOnly() override;
     int OpenWithParams(CStringArrayEx params) override;
     int QueryOpen(int openMode) override;
-    void NewData() override;
     void LoadData() override;
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
 
-    // The body cell of a field code; empty without the column.
-    CString GetFieldCell(int row, int code) const;
-    void SetFieldCell(int row, int code, const CString& text);
-    // An extra text of a row (note 3).
-    CString GetExtra(int row, int extra) const;
     bool IsOtherOperatorsRow(int row) const { return !GetExtra(row, kOtherOperator).IsEmpty(); }
     // The opening balance plus the debits less the credits of every row.
     double GetMonthEndBalance() const;

@@ -13,29 +13,7 @@
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
 
-namespace {
-
-CFormFormula DateColumn(int code, int fact, int less, int more, const char* descriptor) {
-    CFormFormula f;
-    f.Set(100 + code, fact, less, more, descriptor);
-    return f;
-}
-
-CFormHeadNote DateField(int tail, int place, int use, const char* prompt, const char* words) {
-    CFormHeadNote n;
-    n.Set(tail, 0, place, use, 0, prompt, words);
-    return n;
-}
-
-CString PlainFigure(double value, int decimals) {
-    CString text = FormatNumber(value, 0, 0, decimals, false);
-    text.Remove(',');
-    return text;
-}
-
-}  // namespace
-
-IMPLEMENT_DYNCREATE(CQxxmDoc2, CQxDoc)
+IMPLEMENT_DYNCREATE(CQxxmDoc2, CCashEntryDoc)
 
 CQxxmDoc2::CQxxmDoc2() = default;
 CQxxmDoc2::~CQxxmDoc2() = default;
@@ -61,17 +39,17 @@ void CQxxmDoc2::DefaultTemplateRow(CFormTemplate& form) {
 }
 
 void CQxxmDoc2::DefaultColumns(CFormTemplate& form) {
-    form.formulas.Add(DateColumn(kVoucher, 604, 0, 0, "凭证\\号码/STRING 0123456789/MID"));
-    form.formulas.Add(DateColumn(kSummary, 3040, 0, 0, "摘      要/MDBSTRING/LEFT"));
-    form.formulas.Add(DateColumn(kCode, 3014, 0, 0, "账户代码/CLASSNOSTRING/LEFT"));
-    form.formulas.Add(DateColumn(kName, 3050, 0, 0, "账户名称/MDBSTRING/LEFT"));
+    form.formulas.Add(EntryColumn(kVoucher, 604, 0, 0, "凭证\\号码/STRING 0123456789/MID"));
+    form.formulas.Add(EntryColumn(kSummary, 3040, 0, 0, "摘      要/MDBSTRING/LEFT"));
+    form.formulas.Add(EntryColumn(kCode, 3014, 0, 0, "账户代码/CLASSNOSTRING/LEFT"));
+    form.formulas.Add(EntryColumn(kName, 3050, 0, 0, "账户名称/MDBSTRING/LEFT"));
     if (docEntry.nNumber != 0) {
-        form.formulas.Add(DateColumn(kQuantity, 1014, 0, 4, "外币或\\数量/NUMBER/RIGHT"));
-        form.formulas.Add(DateColumn(kRate, 1014, 2, 4, "汇率或\\单价/NUMBER/RIGHT"));
+        form.formulas.Add(EntryColumn(kQuantity, 1014, 0, 4, "外币或\\数量/NUMBER/RIGHT"));
+        form.formulas.Add(EntryColumn(kRate, 1014, 2, 4, "汇率或\\单价/NUMBER/RIGHT"));
     }
-    form.formulas.Add(DateColumn(kDebit, 1214, 2, 2, "借方金额/NUMBER/RIGHT"));
-    form.formulas.Add(DateColumn(kCredit, 1214, 2, 2, "贷方金额/NUMBER/RIGHT"));
-    form.formulas.Add(DateColumn(kFlag, 601, 0, 0, "对账/STRING 012/LEFT"));
+    form.formulas.Add(EntryColumn(kDebit, 1214, 2, 2, "借方金额/NUMBER/RIGHT"));
+    form.formulas.Add(EntryColumn(kCredit, 1214, 2, 2, "贷方金额/NUMBER/RIGHT"));
+    form.formulas.Add(EntryColumn(kFlag, 601, 0, 0, "对账/STRING 012/LEFT"));
     CQxDoc::DefaultColumns(form);
 }
 
@@ -92,18 +70,13 @@ int CQxxmDoc2::IsColumnShown(CFormTemplate& form, int column) {
 
 void CQxxmDoc2::DefaultHeadFootFields(CFormTemplate& form) {
     const CFormHeadNote fields[] = {
-        DateField(0, 0, 0, "主体名", "系统生成"),     DateField(0, 42, 1, "时间", "系统生成"),
-        DateField(0, 90, 1, "页码", "第 #pp 页"),     DateField(0, 91, 1, "套打页码", "#pp"),
-        DateField(1, 0, 1, "主管前导", "会计主管："), DateField(1, 10, 1, "主管名", "系统生成"),
-        DateField(1, 50, 1, "记账员前导", "记账："),  DateField(1, 56, 1, "操作员(记账)", ""),
-        DateField(1, 82, 1, "出纳员前导", "出纳："),  DateField(1, 88, 1, "操作员(出纳)", ""),
+        EntryField(0, 0, 0, 0, "主体名", "系统生成"),     EntryField(0, 0, 42, 1, "时间", "系统生成"),
+        EntryField(0, 0, 90, 1, "页码", "第 #pp 页"),     EntryField(0, 0, 91, 1, "套打页码", "#pp"),
+        EntryField(1, 0, 0, 1, "主管前导", "会计主管："), EntryField(1, 0, 10, 1, "主管名", "系统生成"),
+        EntryField(1, 0, 50, 1, "记账员前导", "记账："),  EntryField(1, 0, 56, 1, "操作员(记账)", ""),
+        EntryField(1, 0, 82, 1, "出纳员前导", "出纳："),  EntryField(1, 0, 88, 1, "操作员(出纳)", ""),
     };
     for (const CFormHeadNote& f : fields) form.headNotes.Add(f);
-}
-
-int CQxxmDoc2::IsReadOnly() {
-    const CStringArray& settings = GetSettings();
-    return settings.GetSize() > 3 && settings[3] == "1" ? 1 : 0;
 }
 
 int CQxxmDoc2::QueryOpen(int openMode) {
@@ -121,36 +94,6 @@ int CQxxmDoc2::QueryOpen(int openMode) {
     settings.Add(m_strDate.Right(2));
     settings.Add(dlg.m_bReadOnly ? "1" : "0");
     return 1;
-}
-
-void CQxxmDoc2::NewData() {
-    AppendEmptyRow();
-    UpdateHeadFootFields(1);
-}
-
-CString CQxxmDoc2::GetFieldCell(int row, int code) const {
-    const int column = FindColumnOfField(code);
-    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return CString();
-    return rows[row][column];
-}
-
-void CQxxmDoc2::SetFieldCell(int row, int code, const CString& text) {
-    const int column = FindColumnOfField(code);
-    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return;
-    rows[row][column] = text;
-    NoteRowChanged(row);
-}
-
-CString CQxxmDoc2::GetExtra(int row, int extra) const {
-    const int cell = nColCount + extra;
-    if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return CString();
-    return rows[row][cell];
-}
-
-void CQxxmDoc2::SetExtra(int row, int extra, const CString& text) {
-    const int cell = nColCount + extra;
-    if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return;
-    rows[row][cell] = text;
 }
 
 int CQxxmDoc2::HasQuantityOrCurrencyRows() const {
@@ -278,8 +221,7 @@ int CQxxmDoc2::SaveData(int) {
         return 0;
     }
     // Asked before anything is written (note 4).
-    if (problems > 0 && AfxMessageBox(CCashEntryRules::ProblemText(problems), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
-        return 0;
+    if (!ConfirmProblems(problems)) return 0;
     if (!ReplaceCashRecords(CString(), m_strDate, records, pDatabase, 0)) return 0;
     COperationLog(2, 2, "修改：" + m_strDateTitle + "的账簿记录");
     return 1;

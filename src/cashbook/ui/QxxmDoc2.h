@@ -20,15 +20,14 @@
 //     save goes on only when he agrees; otherwise the page stays unsaved.
 
 #include "cashbook/CashRecord.h"
-#include "docframe/ui/document/QxDoc.h"
+#include "cashbook/ui/CashEntryDoc.h"
 
-class CQxxmDoc2 : public CQxDoc {
+class CQxxmDoc2 : public CCashEntryDoc {
     DECLARE_DYNCREATE(CQxxmDoc2)
 public:
     static constexpr int kDocType = 121;
     // Field codes of the columns.
-    static constexpr int kSummary = 1, kCode = 2, kName = 3, kFlag = 4, kVoucher = 5, kQuantity = 10, kRate = 14,
-                         kDebit = 20, kCredit = 22;
+    static constexpr int kSummary = 1, kCode = 2, kName = 3, kFlag = 4, kVoucher = 5;
     // The extra texts after the columns (note 3).
     static constexpr int kFullName = 0, kKind = 1, kLoadedQuantity = 2;
 
@@ -48,9 +47,7 @@ public:
     void DefaultColumns(CFormTemplate& form) override;
     int IsColumnShown(CFormTemplate& form, int column) override;
     void DefaultHeadFootFields(CFormTemplate& form) override;
-    int IsReadOnly() override;
     int QueryOpen(int openMode) override;
-    void NewData() override;
     void LoadData() override;
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
@@ -63,11 +60,6 @@ public:
     void RestoreRows(const std::vector<RowSnapshot>& rowsIn);
     // Switches between the two templates, keeping the rows.
     void SwitchTemplate(int number);
-
-    CString GetFieldCell(int row, int code) const;
-    void SetFieldCell(int row, int code, const CString& text);
-    CString GetExtra(int row, int extra) const;
-    void SetExtra(int row, int extra, const CString& text);
 
     CString m_strDate;       // YYYYMMDD
     CString m_strDateTitle;  // "2024 年 03 月 05 日"

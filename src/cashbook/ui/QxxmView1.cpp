@@ -6,10 +6,7 @@
 #include "app/QxWinApp.h"
 #include "cashbook/CashEntryRules.h"
 #include "cashbook/ui/QxxmDoc1.h"
-#include "core/util/NumberFormat.h"
-#include "docframe/ui/FormDataType.h"
 #include "docframe/ui/grid/GridText.h"
-#include "ledger/accounts/Currencies.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
@@ -17,9 +14,9 @@
 
 using vx::grid::Eq;
 
-IMPLEMENT_DYNCREATE(CQxxmView1, CForthView)
+IMPLEMENT_DYNCREATE(CQxxmView1, CCashEntryView)
 
-BEGIN_MESSAGE_MAP(CQxxmView1, CForthView)
+BEGIN_MESSAGE_MAP(CQxxmView1, CCashEntryView)
     ON_COMMAND(CQxxmView1::kFindBookCommand, OnFindAccountBook)
     ON_UPDATE_COMMAND_UI(CQxxmView1::kFindBookCommand, OnUpdateContextCommand)
 END_MESSAGE_MAP()
@@ -29,74 +26,34 @@ CQxxmView1::~CQxxmView1() = default;
 
 CQxxmDoc1* CQxxmView1::GetEntryDoc() const { return dynamic_cast<CQxxmDoc1*>(GetDocument()); }
 
-int CQxxmView1::CodeOfColumn(int column) const {
-    const CQxxmDoc1* doc = GetEntryDoc();
-    if (!doc || column < 0 || column >= doc->colIndex.GetSize()) return -1;
-    return doc->formTemplate.formulas[doc->colIndex[column]].nType % 100;
-}
-
 void CQxxmView1::InitLayout() {
     m_nTotalRows = 1;
     std::strcpy(m_szCurRegion, "TEXT");
-    CForthView::InitLayout();
+    CCashEntryView::InitLayout();
 }
 
 void CQxxmView1::GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth,
                          int& maxDecimals, int entering) {
-    CForthView::GetCell(row, column, region, text, type, editWidth, maxDecimals, entering);
+    CCashEntryView::GetCell(row, column, region, text, type, editWidth, maxDecimals, entering);
     if (Eq(region, "HEAD") || Eq(region, "FOOT")) type = "STRING NOT |[]'\"";
 }
 
-int CQxxmView1::IsCellEditable(int row, int column, LPCTSTR region) {
+int CQxxmView1::IsCellEditable(int row, int, LPCTSTR region) {
     const CQxxmDoc1* doc = GetEntryDoc();
     if (!doc || !Eq(region, "TEXT")) return 0;
-    (void)column;
     return doc->IsOtherOperatorsRow(row) ? 0 : 1;
 }
 
 COLORREF CQxxmView1::GetTextColor(int column, int row, LPCTSTR region) {
     const CQxxmDoc1* doc = GetEntryDoc();
-    if (doc && Eq(region, "TEXT") && row >= 0 && row < doc->GetRowCount()) {
-        if (doc->IsOtherOperatorsRow(row)) return RGB(192, 192, 192);
-        const CString& flags = doc->rowFlags[row];
-        if (column >= 0 && column < flags.GetLength() && flags[column] != '0') return RGB(0, 0, 255);
-    }
-    return CForthView::GetTextColor(column, row, region);
+    if (doc && Eq(region, "TEXT") && doc->IsOtherOperatorsRow(row)) return RGB(192, 192, 192);
+    return CCashEntryView::GetTextColor(column, row, region);
 }
 
 int CQxxmView1::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxxmDoc1* doc = GetEntryDoc();
     if (!doc || !pDC || !Eq(region, "TEXT") || CodeOfColumn(item) != CQxxmDoc1::kFlag) return 0;
-    if (line < 0 || line >= doc->GetRowCount()) return 0;
-    OutputItemText(line, item, pDC, CCashEntryRules::MarkWord(doc->rows[line][item]),
-                   doc->colAligns[doc->colIndex[item]], region, 0);
-    return 1;
-}
-
-void CQxxmView1::PutFieldCell(int row, int code, const CString& text) {
-    CQxxmDoc1* doc = GetEntryDoc();
-    if (!doc) return;
-    const int column = doc->FindColumnOfField(code);
-    if (column < 0) return;
-    SetCell(row, column, "TEXT", text);
-    if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
-void CQxxmView1::RecomputeAmounts(int row, int code, const CString& text) {
-    CQxxmDoc1* doc = GetEntryDoc();
-    if (!doc) return;
-    const int codes[4] = {CQxxmDoc1::kQuantity, CQxxmDoc1::kRate, CQxxmDoc1::kDebit, CQxxmDoc1::kCredit};
-    CCashAmounts amounts;
-    int changed = -1;
-    for (int i = 0; i < 4; ++i) {
-        amounts.has[i] = doc->FindColumnOfField(codes[i]) >= 0;
-        amounts.text[i] = doc->GetFieldCell(row, codes[i]);
-        if (codes[i] == code) changed = i;
-    }
-    if (changed < 0) return;
-    const int rewritten = amounts.Change(static_cast<CCashAmounts::Field>(changed), text);
-    for (int i = 0; i < 4; ++i)
-        if (rewritten & (1 << i)) PutFieldCell(row, codes[i], amounts.text[i]);
+    return DrawMarkCell(pDC, line, item, region);
 }
 
 void CQxxmView1::CheckDay(int row, int column, const CString& text) {
@@ -127,22 +84,12 @@ void CQxxmView1::OnCellChanged(const CString& text, int row, int column, LPCTSTR
 void CQxxmView1::OnCellEntered(int row, int column, LPCTSTR region) {
     CQxxmDoc1* doc = GetEntryDoc();
     if (!doc || doc->bReadOnly || !Eq(region, "TEXT") || doc->m_nKind != 2) return;
-    if (CodeOfColumn(column) != CQxxmDoc1::kRate || !doc->GetFieldCell(row, CQxxmDoc1::kRate).IsEmpty()) return;
+    if (CodeOfColumn(column) != CQxxmDoc1::kRate) return;
     const int day = TextToInt(doc->GetFieldCell(row, CQxxmDoc1::kDay));
     if (day < 1 || day > 31) return;
     CString date;
     date.Format(day < 10 ? "%s0%d" : "%s%2d", doc->m_strPeriod.GetString(), day);
-    double rate = 0;
-    try {
-        rate = GetRateAtDate(date, doc->m_strCode, doc->pDatabase, 0);
-    } catch (const CDaoException&) {
-        return;
-    }
-    if (std::fabs(rate) < 1e-6) return;
-    CString text = FormatNumber(rate, 0, 0, 6, false);
-    text.Remove(',');
-    PutFieldCell(row, CQxxmDoc1::kRate, text);
-    OnCellChanged(text, row, column, region);
+    FillRate(row, column, date, doc->m_strCode);
 }
 
 void CQxxmView1::OnActivateCell() {
@@ -150,11 +97,11 @@ void CQxxmView1::OnActivateCell() {
         CopyNearestValue();
         return;
     }
-    CForthView::OnActivateCell();
+    CCashEntryView::OnActivateCell();
 }
 
 void CQxxmView1::GetFieldValue(CFormHeadNote& field) {
-    CForthView::GetFieldValue(field);
+    CCashEntryView::GetFieldValue(field);
     const CQxxmDoc1* doc = GetEntryDoc();
     if (!doc) return;
     if (field.sNote == "账户代码") field.sWords = doc->m_strCode;
@@ -173,20 +120,9 @@ void CQxxmView1::AddContextMenuItems(CMenu* pPopup) {
 }
 
 BOOL CQxxmView1::IsContextCommandEnabled(UINT nID) {
-    if (nID != kFindBookCommand) return TRUE;
-    CQxWinApp* app = GetTheApp();
-    return Eq(m_szCurRegion, "TEXT") && app && app->HasRight("0201") ? TRUE : FALSE;
+    return nID == kFindBookCommand ? MayFindAccountBook() : TRUE;
 }
 
 void CQxxmView1::OnFindAccountBook() {
-    CQxxmDoc1* doc = GetEntryDoc();
-    CQxWinApp* app = GetTheApp();
-    if (!doc || !app || doc->m_strCode.IsEmpty()) return;
-    auto* cashier = dynamic_cast<CFormDataType*>(app->FindDataType(2));
-    if (!cashier) return;
-    CStringArrayEx params;
-    params.Add("01");
-    params.Add("12");
-    params.Add(doc->m_strCode);
-    cashier->OpenDocument(122, 0, params);
+    if (const CQxxmDoc1* doc = GetEntryDoc()) OpenAccountBook(doc->m_strCode);
 }

@@ -7,15 +7,13 @@
 // the month in the foot, the latter following the typing; and 查账 (43111),
 // the account's book over the year.
 
-#include "docframe/ui/grid/ForthView.h"
+#include "cashbook/ui/CashEntryView.h"
 
 class CQxxmDoc1;
 
-class CQxxmView1 : public CForthView {
+class CQxxmView1 : public CCashEntryView {
     DECLARE_DYNCREATE(CQxxmView1)
 public:
-    static constexpr UINT kFindBookCommand = 43111;
-
     CQxxmView1();
     ~CQxxmView1() override;
 
@@ -40,10 +38,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The field code of a shown column; -1 outside.
-    int CodeOfColumn(int column) const;
-    // Writes a body cell of a field code and redraws it.
-    void PutFieldCell(int row, int code, const CString& text);
-    void RecomputeAmounts(int row, int code, const CString& text);
     void CheckDay(int row, int column, const CString& text);
 };

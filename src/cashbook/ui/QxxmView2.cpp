@@ -2,13 +2,9 @@
 
 #include <cmath>
 
-#include "app/QxWinApp.h"
 #include "cashbook/CashEntryRules.h"
 #include "cashbook/ui/QxxmDoc2.h"
-#include "core/util/NumberFormat.h"
-#include "docframe/ui/FormDataType.h"
 #include "docframe/ui/grid/GridText.h"
-#include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/CmdUI.h"
@@ -17,9 +13,9 @@
 
 using vx::grid::Eq;
 
-IMPLEMENT_DYNCREATE(CQxxmView2, CForthView)
+IMPLEMENT_DYNCREATE(CQxxmView2, CCashEntryView)
 
-BEGIN_MESSAGE_MAP(CQxxmView2, CForthView)
+BEGIN_MESSAGE_MAP(CQxxmView2, CCashEntryView)
     ON_COMMAND(CQxxmView2::kDirectoryCommand, OnAccountDirectory)
     ON_COMMAND(CQxxmView2::kFindBookCommand, OnFindAccountBook)
     ON_COMMAND(CQxxmView2::kPreviousDayCommand, OnPreviousDay)
@@ -35,30 +31,15 @@ CQxxmView2::~CQxxmView2() = default;
 
 CQxxmDoc2* CQxxmView2::GetDateDoc() const { return dynamic_cast<CQxxmDoc2*>(GetDocument()); }
 
-int CQxxmView2::CodeOfColumn(int column) const {
-    const CQxxmDoc2* doc = GetDateDoc();
-    if (!doc || column < 0 || column >= doc->colIndex.GetSize()) return -1;
-    return doc->formTemplate.formulas[doc->colIndex[column]].nType % 100;
-}
-
 void CQxxmView2::InitLayout() {
     m_nTotalRows = 1;
-    CForthView::InitLayout();
+    CCashEntryView::InitLayout();
 }
 
 int CQxxmView2::IsCellEditable(int, int column, LPCTSTR region) {
     if (!Eq(region, "TEXT")) return 1;
     const int code = CodeOfColumn(column);
     return code == CQxxmDoc2::kName || (code >= 6 && code <= 9) ? 0 : 1;
-}
-
-void CQxxmView2::PutFieldCell(int row, int code, const CString& text) {
-    CQxxmDoc2* doc = GetDateDoc();
-    if (!doc) return;
-    const int column = doc->FindColumnOfField(code);
-    if (column < 0) return;
-    SetCell(row, column, "TEXT", text);
-    if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CQxxmView2::OnAccountChanged(const CString& code, int row, int column) {
@@ -79,23 +60,6 @@ void CQxxmView2::OnAccountChanged(const CString& code, int row, int column) {
     else doc->SetExtra(row, CQxxmDoc2::kFullName, name);
 }
 
-void CQxxmView2::RecomputeAmounts(int row, int code, const CString& text) {
-    CQxxmDoc2* doc = GetDateDoc();
-    if (!doc) return;
-    const int codes[4] = {CQxxmDoc2::kQuantity, CQxxmDoc2::kRate, CQxxmDoc2::kDebit, CQxxmDoc2::kCredit};
-    CCashAmounts amounts;
-    int changed = -1;
-    for (int i = 0; i < 4; ++i) {
-        amounts.has[i] = doc->FindColumnOfField(codes[i]) >= 0;
-        amounts.text[i] = doc->GetFieldCell(row, codes[i]);
-        if (codes[i] == code) changed = i;
-    }
-    if (changed < 0) return;
-    const int rewritten = amounts.Change(static_cast<CCashAmounts::Field>(changed), text);
-    for (int i = 0; i < 4; ++i)
-        if (rewritten & (1 << i)) PutFieldCell(row, codes[i], amounts.text[i]);
-}
-
 void CQxxmView2::OnCellChanged(const CString& text, int row, int column, LPCTSTR region) {
     if (!Eq(region, "TEXT")) return;
     const int code = CodeOfColumn(column);
@@ -111,19 +75,8 @@ void CQxxmView2::OnCellChanged(const CString& text, int row, int column, LPCTSTR
 
 void CQxxmView2::FillRateFromTable(int row, int column) {
     CQxxmDoc2* doc = GetDateDoc();
-    if (!doc || doc->FindColumnOfField(CQxxmDoc2::kCode) < 0 || !doc->GetFieldCell(row, CQxxmDoc2::kRate).IsEmpty())
-        return;
-    double rate = 0;
-    try {
-        rate = GetRateAtDate(doc->m_strDate, doc->GetFieldCell(row, CQxxmDoc2::kCode), doc->pDatabase, 0);
-    } catch (const CDaoException&) {
-        return;
-    }
-    if (std::fabs(rate) < 1e-6) return;
-    CString text = FormatNumber(rate, 0, 0, 6, false);
-    text.Remove(',');
-    PutFieldCell(row, CQxxmDoc2::kRate, text);
-    OnCellChanged(text, row, column, "TEXT");
+    if (doc && doc->FindColumnOfField(CQxxmDoc2::kCode) >= 0)
+        FillRate(row, column, doc->m_strDate, doc->GetFieldCell(row, CQxxmDoc2::kCode));
 }
 
 void CQxxmView2::OnCellEntered(int row, int column, LPCTSTR region) {
@@ -159,30 +112,18 @@ void CQxxmView2::SwitchQuantityTemplate() {
 }
 
 void CQxxmView2::GetFieldValue(CFormHeadNote& field) {
-    CForthView::GetFieldValue(field);
+    CCashEntryView::GetFieldValue(field);
     if (const CQxxmDoc2* doc = GetDateDoc(); doc && field.sNote == "时间") field.sWords = doc->m_strDateTitle;
-}
-
-COLORREF CQxxmView2::GetTextColor(int column, int row, LPCTSTR region) {
-    const CQxxmDoc2* doc = GetDateDoc();
-    if (doc && Eq(region, "TEXT") && row >= 0 && row < doc->GetRowCount()) {
-        const CString& flags = doc->rowFlags[row];
-        if (column >= 0 && column < flags.GetLength() && flags[column] != '0') return RGB(0, 0, 255);
-    }
-    return CForthView::GetTextColor(column, row, region);
 }
 
 int CQxxmView2::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxxmDoc2* doc = GetDateDoc();
     if (!doc || !pDC || !Eq(region, "TEXT") || line < 0 || line >= doc->GetRowCount()) return 0;
     const int code = CodeOfColumn(item);
-    const CString& align = doc->colAligns[doc->colIndex[item]];
-    if (code == CQxxmDoc2::kFlag) {
-        OutputItemText(line, item, pDC, CCashEntryRules::MarkWord(doc->rows[line][item]), align, region, 0);
-        return 1;
-    }
+    if (code == CQxxmDoc2::kFlag) return DrawMarkCell(pDC, line, item, region);
     if (code == CQxxmDoc2::kCode && doc->FindColumnOfField(CQxxmDoc2::kName) < 0) {
-        OutputItemText(line, item, pDC, doc->GetExtra(line, CQxxmDoc2::kFullName), align, region, 0);
+        OutputItemText(line, item, pDC, doc->GetExtra(line, CQxxmDoc2::kFullName),
+                       doc->colAligns[doc->colIndex[item]], region, 0);
         return 1;
     }
     return 0;
@@ -200,10 +141,9 @@ void CQxxmView2::AddContextMenuItems(CMenu* pPopup) {
 
 BOOL CQxxmView2::IsContextCommandEnabled(UINT nID) {
     CQxxmDoc2* doc = GetDateDoc();
-    CQxWinApp* app = GetTheApp();
     switch (nID) {
     case kDirectoryCommand: return TRUE;
-    case kFindBookCommand: return Eq(m_szCurRegion, "TEXT") && app && app->HasRight("0201") ? TRUE : FALSE;
+    case kFindBookCommand: return MayFindAccountBook();
     case kPreviousDayCommand:
     case kNextDayCommand: {
         if (!doc) return FALSE;
@@ -256,16 +196,8 @@ void CQxxmView2::OnAccountDirectory() {
 
 void CQxxmView2::OnFindAccountBook() {
     CQxxmDoc2* doc = GetDateDoc();
-    CQxWinApp* app = GetTheApp();
-    if (!doc || !app || doc->FindColumnOfField(CQxxmDoc2::kCode) < 0) return;
-    const CString code = doc->GetFieldCell(m_nCurRow, CQxxmDoc2::kCode);
-    auto* cashier = dynamic_cast<CFormDataType*>(app->FindDataType(2));
-    if (code.IsEmpty() || !cashier) return;
-    CStringArrayEx params;
-    params.Add("01");
-    params.Add("12");
-    params.Add(code);
-    cashier->OpenDocument(122, 0, params);
+    if (doc && doc->FindColumnOfField(CQxxmDoc2::kCode) >= 0)
+        OpenAccountBook(doc->GetFieldCell(m_nCurRow, CQxxmDoc2::kCode));
 }
 
 void CQxxmView2::StepDay(bool next) {

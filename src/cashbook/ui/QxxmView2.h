@@ -8,15 +8,14 @@
 // account, and hidden when none is left; the account directory (43507, F2,
 // Enter on a bad code), 查账 (43111), 上一天 (43012) and 下一天 (43013).
 
-#include "docframe/ui/grid/ForthView.h"
+#include "cashbook/ui/CashEntryView.h"
 
 class CQxxmDoc2;
 
-class CQxxmView2 : public CForthView {
+class CQxxmView2 : public CCashEntryView {
     DECLARE_DYNCREATE(CQxxmView2)
 public:
     static constexpr UINT kDirectoryCommand = 43507;
-    static constexpr UINT kFindBookCommand = 43111;
     static constexpr UINT kPreviousDayCommand = 43012;
     static constexpr UINT kNextDayCommand = 43013;
 
@@ -31,7 +30,6 @@ public:
     void OnCellEntered(int row, int column, LPCTSTR region) override;
     void OnCellLeaving(int row, int column, LPCTSTR region) override;
     void GetFieldValue(CFormHeadNote& field) override;
-    COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
     void AddContextMenuItems(CMenu* pPopup) override;
     BOOL IsContextCommandEnabled(UINT nID) override;
     BOOL OnEnterKey() override;
@@ -49,10 +47,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int CodeOfColumn(int column) const;
-    void PutFieldCell(int row, int code, const CString& text);
     void OnAccountChanged(const CString& code, int row, int column);
-    void RecomputeAmounts(int row, int code, const CString& text);
     void FillRateFromTable(int row, int column);
     void StepDay(bool next);
 };

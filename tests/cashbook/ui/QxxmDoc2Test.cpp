@@ -44,6 +44,7 @@ protected:
     void SetUp() override {
         vxres::InstallResources();
         vxres::InstallDocFrameResources();
+        vxres::InstallCashbookResources();
         const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
         ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
         app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
