@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/BusinessMonths.h"
+#include "app/OperationLog.h"
 #include "app/YearFileFixture.h"
 #include "cashbook/CashbookModule.h"
 #include "cashbook/ui/QxxmDoc1.h"
@@ -54,6 +55,10 @@ protected:
         CCashbookModule::UpgradeDatabase(db);
         CBusinessMonths::Reset(db, 2024);
         previous = vx::ledger::SetLedgerSession(&session);
+        app.m_bLogSwitch = TRUE;
+        app.m_logDatabase.Create(dir.file("log.slg").c_str());
+        COperationLog::CreateLogTables(&app.m_logDatabase);
+        app.m_logTask.nTask = 1;
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001-1','库存',2,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002','银行存款',1,'0','')");
@@ -72,6 +77,7 @@ protected:
         doc.RemoveView(&view);
         if (host.GetSafeHwnd()) host.DestroyWindow();
         vx::ledger::SetLedgerSession(previous);
+        app.m_logDatabase.Close();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
@@ -284,7 +290,13 @@ TEST_F(QxxmDoc1Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     EXPECT_EQ(doc.SaveData(0), 1);
     EXPECT_EQ(Count("Select Count(*) From PX Where KNO='1403'"), 2);
     EXPECT_EQ(Stored("KNO='1403' And RN=1"), "20240405|甲|0|101");  // amounts keep two decimals
-    EXPECT_EQ(Stored("KNO='1403' And RN=2"), "20240408|戊|100|101");
+    EXPECT_EQ(Stored("KNO='1403' And RN=2"), "20240408|戊|100|101");    // One log entry of the cashier's data operation, after the stored save only.
+    CLogEntryArray entries;
+    COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+    std::vector<CString> notes;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+        if (entries[i].nTaskID == 202) notes.push_back(entries[i].sNote);
+    EXPECT_EQ(notes, (std::vector<CString>{"修改账户：原材料(1403)2024年04月的账簿记录"}));
 }
 
 TEST_F(QxxmDoc1Test, AnotherOperatorsRowsSurviveASave) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "admin/BusinessMonths.h"
+#include "app/OperationLog.h"
 #include "app/YearFileFixture.h"
 #include "cashbook/CashbookModule.h"
 #include "cashbook/ui/QxxmDoc2.h"
@@ -53,12 +54,17 @@ protected:
         CCashbookModule::UpgradeDatabase(db);
         CBusinessMonths::Reset(db, 2024);
         previous = vx::ledger::SetLedgerSession(&session);
+        app.m_bLogSwitch = TRUE;
+        app.m_logDatabase.Create(dir.file("log.slg").c_str());
+        COperationLog::CreateLogTables(&app.m_logDatabase);
+        app.m_logTask.nTask = 1;
     }
     void TearDown() override {
         if (view.GetSafeHwnd()) view.DestroyWindow();
         doc.RemoveView(&view);
         if (host.GetSafeHwnd()) host.DestroyWindow();
         vx::ledger::SetLedgerSession(previous);
+        app.m_logDatabase.Close();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
@@ -245,7 +251,13 @@ TEST_F(QxxmDoc2Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     EXPECT_EQ(QueryText(db, "Select RTrim(KNO)+'|'+DZ+'|'+T From PX Where OPNO='101' And RN=1"),
               CString("1001|0007|20240305"));
     EXPECT_EQ(QueryText(db, "Select RTrim(KNO)+'|'+DZ From PX Where OPNO='101' And RN=2"), CString("1002-1|3456"));
-    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='002'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='002'"), 1);    // One log entry of the cashier's data operation, after the stored save only.
+    CLogEntryArray entries;
+    COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+    std::vector<CString> notes;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+        if (entries[i].nTaskID == 202) notes.push_back(entries[i].sNote);
+    EXPECT_EQ(notes, (std::vector<CString>{"修改：2024 年 03 月 05 日的账簿记录"}));
 }
 
 TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
