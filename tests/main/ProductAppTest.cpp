@@ -48,10 +48,11 @@ TEST(ProductApp, RegistersFiveModulesInTabOrderWithTheirVersions) {
     };
     const Expected expected[] = {{"存货", 7, 314}, {"复式账", 1, 309}, {"单式账", 2, 310}, {"报表", 3, 304}, {"工资", 6, 313}};
     ASSERT_EQ(app->GetDataTypeCount(), 5);
-    // Each module's main template, the inventory's seven, the ledger's eight and the payroll's
-    // eleven document types; the operation log's type comes with the first grid module.
-    ASSERT_EQ(app->GetDocTemplateCount(), 29);
-    const int firstTemplate[] = {0, 8, 16, 17, 18};
+    // Each module's main template, the inventory's seven, the ledger's eight, the cashier
+    // book's nine and the payroll's eleven document types; the operation log's type comes
+    // with the first grid module.
+    ASSERT_EQ(app->GetDocTemplateCount(), 37);
+    const int firstTemplate[] = {0, 8, 16, 25, 26};
     EXPECT_EQ(app->GetDocTemplateAt(7)->m_nIDResource, 308u);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -98,9 +99,9 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    // The system's items, the ledger's 21 and its shared one, the payroll's 9 and the
-    // inventory's 24 (the ledger is there).
-    EXPECT_EQ(codes.GetSize(), 62);
+    // The system's items, the ledger's 21 and its shared one, the cashier book's 10, the
+    // payroll's 9 and the inventory's 24 (the ledger is there).
+    EXPECT_EQ(codes.GetSize(), 72);
 
     CString result;
     int type = 0;
@@ -203,14 +204,14 @@ TEST_F(NewYearFile, HoldsTheSystemTablesAndDefaultRows) {
 
     // Every table the application copies and stores into exists, empty where nothing was written;
     // the ledger writes its variables and the default print formats of its ten document types,
-    // the payroll those of its four.
+    // the cashier book those of its eleven, the payroll those of its four.
     for (const char* table : {"QxFormList", "QxFormFormula", "QxFormTopWord", "QxFormHeadNote"}) {
         SCOPED_TRACE(table);
         EXPECT_EQ(QueryLong(&db, CString("SELECT COUNT(*) FROM ") + table), 0);
     }
     EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXVAR WHERE nSoft=1"), 3);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 14);
-    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 56);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXPAGESET"), 25);
+    EXPECT_EQ(QueryLong(&db, "SELECT COUNT(*) FROM QXFONT"), 100);
     db.Execute("DELETE FROM QXFONT");
     db.Execute("DELETE FROM QXPAGESET");
     db.Execute("DELETE FROM FIELDWIDTH");

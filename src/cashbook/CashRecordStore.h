@@ -1,0 +1,44 @@
+#pragma once
+// The cashier record store: how the entry documents read and write the
+// journal rows of PX. A save replaces the logged-in operator's rows of one
+// account and month (by account) or of one date (by date) with the
+// document's rows; other operators' rows and the opening-balance rows (RN 0,
+// CER blank) are never touched.
+//
+//  1. A save is one transaction: the delete and every insert land together
+//     or not at all. A refused delete (another workstation writing PX) rolls
+//     back and says "有人正在存盘！"; a failing insert rolls back, leaving the
+//     operator's old rows, and shows the engine's error. Either answers 0,
+//     and the message comes only after the rollback.
+//  2. Rows are numbered RN 1..n in array order; a row whose |NU| + |MY| is
+//     below 0.00001, or whose written date is not eight characters, is
+//     skipped without taking a number.
+//  3. MK is "0" for the mark "1" (recorded by the other party only), which
+//     therefore counts in no balance, else "4"; TT is the business month of
+//     the record's own T, two digits; OPNO is always the logged-in operator,
+//     whatever the record holds; LY and bz are "0".
+//  4. By account the rows are written with the account argument and their own
+//     dates; by date with the date argument and their own accounts.
+//  5. Loading by account returns every operator's rows of that exact account
+//     in the calendar month; by date only the logged-in operator's rows.
+//  6. Every text reaches SQL through SqlQuote.
+//
+// The operator is the ledger session's (LedgerSessionPort.h), which stands
+// for the open year file's log-in.
+
+#include "cashbook/CashRecord.h"
+
+class CDaoDatabase;
+
+// Appends the rows of the account and month YYYYMM (bByAccount nonzero) or of
+// the date YYYYMMDD (bByAccount 0, the account unused) in their stored order.
+// Database errors reach the caller as CDaoException.
+void LoadCashRecords(const CString& account, const CString& period, CCashRecordArray& records,
+                     CDaoDatabase* pDatabase, int bByAccount);
+// Replaces the operator's rows of the period by the records (invariants 1 to
+// 4); 1 when written, 0 when nothing changed (the user has seen why).
+int ReplaceCashRecords(const CString& account, const CString& period, const CCashRecordArray& records,
+                       CDaoDatabase* pDatabase, int bByAccount);
+// The posted balance of that exact account before the month YYYYMM: the rows
+// of earlier calendar months and the opening rows dated in the month.
+double GetCashOpeningBalance(const CString& account, const CString& month, CDaoDatabase* pDatabase);

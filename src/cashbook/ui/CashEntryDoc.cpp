@@ -1,0 +1,66 @@
+#include "cashbook/ui/CashEntryDoc.h"
+
+#include "cashbook/CashEntryRules.h"
+#include "core/util/NumberFormat.h"
+#include "platform/win/Prompts.h"
+
+IMPLEMENT_DYNCREATE(CCashEntryDoc, CQxDoc)
+
+int CCashEntryDoc::IsReadOnly() {
+    const CStringArray& settings = GetSettings();
+    return settings.GetSize() > 3 && settings[3] == "1" ? 1 : 0;
+}
+
+void CCashEntryDoc::NewData() {
+    AppendEmptyRow();
+    UpdateHeadFootFields(1);
+}
+
+CString CCashEntryDoc::GetFieldCell(int row, int code) const {
+    const int column = FindColumnOfField(code);
+    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return CString();
+    return rows[row][column];
+}
+
+void CCashEntryDoc::SetFieldCell(int row, int code, const CString& text) {
+    const int column = FindColumnOfField(code);
+    if (column < 0 || row < 0 || row >= GetRowCount() || column >= rows[row].GetSize()) return;
+    rows[row][column] = text;
+    NoteRowChanged(row);
+}
+
+CString CCashEntryDoc::GetExtra(int row, int extra) const {
+    const int cell = nColCount + extra;
+    if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return CString();
+    return rows[row][cell];
+}
+
+void CCashEntryDoc::SetExtra(int row, int extra, const CString& text) {
+    const int cell = nColCount + extra;
+    if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return;
+    rows[row][cell] = text;
+}
+
+CFormFormula CCashEntryDoc::EntryColumn(int code, int fact, int less, int more, const char* descriptor) {
+    CFormFormula f;
+    f.Set(100 + code, fact, less, more, descriptor);
+    return f;
+}
+
+CFormHeadNote CCashEntryDoc::EntryField(int tail, int line, int place, int use, const char* prompt,
+                                        const char* words) {
+    CFormHeadNote n;
+    n.Set(tail, line, place, use, 0, prompt, words);
+    return n;
+}
+
+CString CCashEntryDoc::PlainFigure(double value, int decimals) {
+    CString text = FormatNumber(value, 0, 0, decimals, false);
+    text.Remove(',');
+    return text;
+}
+
+bool CCashEntryDoc::ConfirmProblems(int problems) {
+    return problems <= 0 ||
+           AfxMessageBox(CCashEntryRules::ProblemText(problems), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// CCashEntryDoc: what the two cashier entry pages (by account, CQxxmDoc1;
+// by date, CQxxmDoc2) share: body cells read and written by field code,
+// the extra texts after the columns, the read-only request in the fourth
+// open parameter, a new page of one empty row, and the question asked
+// before a save that cannot store every row.
+
+#include "docframe/ui/document/QxDoc.h"
+
+class CCashEntryDoc : public CQxDoc {
+    DECLARE_DYNCREATE(CCashEntryDoc)
+public:
+    // Field codes both pages give the linked figures.
+    static constexpr int kQuantity = 10, kRate = 14, kDebit = 20, kCredit = 22;
+
+    // True when the fourth open parameter is "1".
+    int IsReadOnly() override;
+    // One empty row, then the head and foot fields.
+    void NewData() override;
+
+    // The body cell of a field code; empty without the column.
+    CString GetFieldCell(int row, int code) const;
+    void SetFieldCell(int row, int code, const CString& text);
+    // An extra text of a row (after the columns).
+    CString GetExtra(int row, int extra) const;
+    void SetExtra(int row, int extra, const CString& text);
+
+protected:
+    // A shown column of a field code.
+    static CFormFormula EntryColumn(int code, int fact, int less, int more, const char* descriptor);
+    // A head (tail 0) or foot (tail 1) field.
+    static CFormHeadNote EntryField(int tail, int line, int place, int use, const char* prompt, const char* words);
+    // A figure with at most that many decimals, no separators, zero empty.
+    static CString PlainFigure(double value, int decimals);
+    // With problem rows, tells how many and asks to store the others: true to go on.
+    static bool ConfirmProblems(int problems);
+};

@@ -1,0 +1,37 @@
+#pragma once
+// CCashEntryView: what the grid views of the two cashier entry pages
+// (CQxxmView1, CQxxmView2) share: cells by field code, the linked figures
+// of a row (CCashAmounts), flagged cells in blue, the reconciliation marks
+// as words, the rate of a foreign currency from the rate table, and 查账
+// (43111), the account's book over the year.
+
+#include "docframe/ui/grid/ForthView.h"
+
+class CCashEntryDoc;
+
+class CCashEntryView : public CForthView {
+    DECLARE_DYNCREATE(CCashEntryView)
+public:
+    static constexpr UINT kFindBookCommand = 43111;
+
+    CCashEntryDoc* GetCashDoc() const;
+    // Flagged body cells in blue.
+    COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
+
+protected:
+    // The field code of a shown column; -1 outside.
+    int CodeOfColumn(int column) const;
+    // Writes a body cell of a field code and redraws.
+    void PutFieldCell(int row, int code, const CString& text);
+    // A typed quantity, rate, debit or credit and the figures that follow it.
+    void RecomputeAmounts(int row, int code, const CString& text);
+    // Draws the mark of a reconciliation cell as its word; 1.
+    int DrawMarkCell(CDC* pDC, int line, int item, LPCTSTR region);
+    // The rate of the account's currency at the date into the empty rate
+    // cell, then handled as typed; nothing when there is none.
+    void FillRate(int row, int column, const CString& date, const CString& account);
+    // Whether 查账 may run: a body cell and right "0201".
+    BOOL MayFindAccountBook() const;
+    // The cashier's account book of the code over months 01 to 12.
+    void OpenAccountBook(const CString& code);
+};

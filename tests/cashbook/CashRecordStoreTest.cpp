@@ -1,0 +1,255 @@
+// The cashier record store: what a save writes and numbers, whose rows it
+// replaces, what loads return, the opening balance, and that a save lands
+// whole or not at all.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cashbook/CashRecordStore.h"
+#include "cashbook/CashbookFixture.h"
+#include "core/db/QxDbset.h"
+#include "platform/dao/DaoTransaction.h"
+#include "support/CrashLoop.h"
+
+using namespace cashtest;
+
+namespace {
+
+CCashRecord Record(const char* date, const char* code, const char* summary, double my, const char* mark = "0",
+                   int f = 1, double nu = 0) {
+    CCashRecord r;
+    r.T = date;
+    r.KNO = code;
+    r.MRY = summary;
+    r.MY = my;
+    r.NU = nu;
+    r.CER = mark;
+    r.F = f;
+    r.OPNO = "999";  // never written: the row belongs to the operator who saves
+    return r;
+}
+
+CCashRecordArray Records(std::initializer_list<CCashRecord> list) {
+    CCashRecordArray a;
+    for (const CCashRecord& r : list) a.Add(r);
+    return a;
+}
+
+class CashRecordStoreTest : public CashbookFixture {
+protected:
+    void SetUp() override {
+        CashbookFixture::SetUp();
+        Account("1002", "银行存款");
+        Account("1002-01", "工行");
+    }
+    // "summary:RN" of the rows of a statement's condition, by RN.
+    std::string Numbers(const std::string& where) {
+        std::string out;
+        ForEachRow(where, [&](const QX_Dbset& rs) {
+            out += std::string(rs.m_Text[0].GetString()) + ":" + std::to_string(rs.m_Long[0]) + " ";
+        });
+        return out;
+    }
+    template <class F>
+    void ForEachRow(const std::string& where, F f) {
+        QX_Dbset rs(1, 0, 1, &db);
+        rs.m_LongName[0] = "RN";
+        rs.m_TextName[0] = "Expr1001";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, ("Select RN,RTrim(MRY) From PX Where " + where + " Order By RN,T,OPNO").c_str());
+        for (; !rs.IsEOF(); rs.MoveNext()) f(rs);
+        rs.Close();
+    }
+};
+
+TEST(CashRecord, ClearedCopiedAndComparedWithinTolerance) {
+    CCashRecord a = Record("20240305", "1002", "存现", 100);
+    CCashRecord b = a;
+    EXPECT_TRUE(a.IsEqual(b));
+    b.MY += 5e-7;
+    EXPECT_TRUE(a == b);
+    b.MY += 1e-5;
+    EXPECT_TRUE(a != b);
+    b = a;
+    b.DZ = "0001";
+    EXPECT_FALSE(a.IsEqual(b));
+    b.Clear();
+    EXPECT_TRUE(b.IsEqual(CCashRecord()));
+    EXPECT_TRUE(b.T.IsEmpty() && b.OPNO.IsEmpty() && b.F == 0 && b.MY == 0);
+}
+
+TEST_F(CashRecordStoreTest, ASaveNumbersTheKeptRowsAndSkipsEmptyOnes) {
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+                                 Records({Record("20240301", "", "a", 1), Record("20240302", "", "b", 2),
+                                          Record("20240303", "", "c", 3)}),
+                                 &db, 1),
+              1);
+    EXPECT_EQ(Numbers("KNO='1002'"), "a:1 b:2 c:3 ");
+    // b deleted in the document: a and c are renumbered.
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+                                 Records({Record("20240301", "", "a", 1), Record("20240303", "", "c", 3)}), &db, 1),
+              1);
+    EXPECT_EQ(Numbers("KNO='1002'"), "a:1 c:2 ");
+    // Neither a row without amount and quantity nor one with a short date takes a number.
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+                                 Records({Record("20240301", "", "zero", 0, "0", 1, 0.000005),
+                                          Record("2024031", "", "short", 5), Record("20240301", "", "qty", 0, "0", 1, 0.0001),
+                                          Record("20240302", "", "d", 4)}),
+                                 &db, 1),
+              1);
+    EXPECT_EQ(Numbers("KNO='1002'"), "qty:1 d:2 ");
+    // An empty array deletes the operator's rows of the month.
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403", CCashRecordArray(), &db, 1), 1);
+    EXPECT_EQ(Count(db, "Select Count(*) From PX"), 0);
+}
+
+TEST_F(CashRecordStoreTest, WrittenColumnsFollowTheMarkTheMonthAndTheOperator) {
+    // Business month 4 starts on 25 March: the month text comes from each row's own date.
+    Exec("Update SysCsTab Set CsVal='20240325' Where Cs=4 And CsN=4");
+    ASSERT_EQ(ReplaceCashRecords("", "20240320",
+                                 Records({Record("20240320", "1002", "存", 100, "0"),
+                                          Record("20240326", "1002-01", "到账", 50, "1"),
+                                          Record("20240301", "1002", "双方", 30, "2", -1, 1.23456)}),
+                                 &db, 0),
+              1);
+    EXPECT_EQ(Text(db, "Select T+'|'+RTrim(KNO)+'|'+RTrim(CER)+'|'+MK+'|'+TT+'|'+OPNO+'|'+LY+bz From PX Order By RN"),
+              CString("20240320|1002|0|4|03|001|00"));
+    EXPECT_EQ(Count(db, "Select Count(*) From PX Where T='20240320'"), 3);
+    EXPECT_EQ(Text(db, "Select MK+TT+RTrim(KNO) From PX Where RN=2"), CString("004" "1002-01"));
+    EXPECT_EQ(Text(db, "Select MK+TT From PX Where RN=3"), CString("403"));
+    EXPECT_DOUBLE_EQ(QueryDouble(&db, "Select Sum(NU) From PX Where RN=3"), 1.2346);
+    EXPECT_EQ(Count(db, "Select Count(*) From PX Where OPNO<>'001'"), 0);
+    // The mark "1" counts in no balance.
+    EXPECT_DOUBLE_EQ(QueryDouble(&db, "Select Sum(F*MY) From PX Where MK='4'"), 70);
+}
+
+TEST_F(CashRecordStoreTest, SavesAndLoadsReachOnlyTheirOwnRows) {
+    Opening("1002", 500);
+    Row("20240305", "1002", 1, 10, "0", 2, "002", "他人");
+    Row("20240305", "1002", 1, 20, "0", 1, "001", "本人");
+    Row("20240305", "1002-01", 1, 30, "0", 2, "001", "下级");
+    Row("20240405", "1002", 1, 40, "0", 1, "001", "四月");
+
+    CCashRecordArray byAccount;
+    LoadCashRecords("1002", "202403", byAccount, &db, 1);
+    ASSERT_EQ(byAccount.GetSize(), 2);  // every operator's rows, not the sub-account's, not the opening row
+    EXPECT_EQ(byAccount[0].OPNO + byAccount[1].OPNO, CString("001002"));
+    CCashRecordArray byDate;
+    LoadCashRecords("", "20240305", byDate, &db, 0);
+    ASSERT_EQ(byDate.GetSize(), 2);  // only the operator's
+    EXPECT_EQ(byDate[0].MRY + byDate[1].MRY, CString("本人下级"));
+    EXPECT_EQ(byDate[1].KNO, CString("1002-01"));
+    EXPECT_DOUBLE_EQ(byDate[1].MY, 30);
+    EXPECT_EQ(byDate[1].F, 1);
+
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403", CCashRecordArray(), &db, 1), 1);
+    EXPECT_EQ(Numbers("1=1"), ":0 四月:1 下级:2 他人:2 ");
+    ASSERT_EQ(ReplaceCashRecords("", "20240305", CCashRecordArray(), &db, 0), 1);
+    EXPECT_EQ(Numbers("1=1"), ":0 四月:1 他人:2 ");
+}
+
+TEST_F(CashRecordStoreTest, OpeningBalanceCountsEarlierMonthsOfTheAccountAlone) {
+    Opening("1002", 500);
+    Row("20240110", "1002", 1, 100, "0");
+    Row("20240210", "1002", -1, 30, "2");
+    Row("20240215", "1002", 1, 1000, "1");  // the other party's only
+    Row("20240210", "1002-01", 1, 7, "0");
+    EXPECT_DOUBLE_EQ(GetCashOpeningBalance("1002", "202401", &db), 500);
+    EXPECT_DOUBLE_EQ(GetCashOpeningBalance("1002", "202403", &db), 570);
+    EXPECT_DOUBLE_EQ(GetCashOpeningBalance("1002-01", "202403", &db), 7);
+}
+
+TEST_F(CashRecordStoreTest, AFailingInsertKeepsTheOperatorsRows) {
+    Row("20240305", "1002", 1, 10, "0", 1, "001", "旧");
+    // A summary longer than its column is refused by the engine.
+    const CString tooLong(std::string(41, 'x'));
+    EXPECT_EQ(ReplaceCashRecords("1002", "202403",
+                                 Records({Record("20240301", "", "新", 1), Record("20240302", "", tooLong, 2)}), &db, 1),
+              0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0], CString("有人正在存盘！"));
+    EXPECT_EQ(Numbers("1=1"), "旧:1 ");
+}
+
+TEST_F(CashRecordStoreTest, TextsAreQuoted) {
+    ASSERT_EQ(ReplaceCashRecords("1002", "202403", Records({Record("20240301", "", "it's", 1)}), &db, 1), 1);
+    EXPECT_EQ(Text(db, "Select RTrim(MRY) From PX"), CString("it's"));
+}
+
+TEST_F(CashRecordStoreTest, ADeleteRefusedWhileAnotherWorkstationWritesChangesNothing) {
+    Row("20240305", "1002", 1, 10, "0", 1, "001", "旧");
+    db.Close();
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        CDaoDatabase w;
+        w.Open(path.c_str());
+        CDaoTransaction t(&w);
+        w.Execute("Insert Into PX(T,KNO,RN,OPNO) Values('20240306','1002',9,'002')");
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        if (read(go[0], &c, 1) != 1) _exit(1);
+        t.Rollback();
+        w.Close();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    db.Open(path.c_str());
+    db.SetQueryTimeout(1);
+    EXPECT_EQ(ReplaceCashRecords("1002", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1), 0);
+    ASSERT_EQ(write(go[1], &c, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], CString("有人正在存盘！"));
+    EXPECT_EQ(Numbers("1=1"), "旧:1 ");
+}
+
+// Killed at any instant, a save leaves the operator's rows either as they
+// were or as saved, never the old rows deleted without the new ones.
+TEST_F(CashRecordStoreTest, AKilledSaveLeavesTheOldRowsOrTheNewOnes) {
+    db.Close();
+    vxtest::CrashLoopOptions options;
+    options.loops = 30;
+    options.maxDelayUs = 30000;
+    const auto tally = vxtest::RunCrashLoop(
+        dir.path(), options,
+        [&](const std::string& file, int) {
+            CDaoDatabase d;
+            d.Create(file.c_str());
+            MakeSystemTables(d);
+            CCashbookModule::UpgradeDatabase(&d);
+            for (int i = 1; i <= 50; ++i) {
+                CString sql;
+                sql.Format("Insert Into PX(T,CER,RN,KNO,F,MY,NU,MK,TT,OPNO) Values('20240305','0',%d,'1002',1,1,0,'4',"
+                           "'03','001')",
+                           i);
+                d.Execute(sql);
+            }
+            d.Close();
+        },
+        [&](const std::string& file) {
+            CDaoDatabase d;
+            d.Open(file.c_str());
+            CCashRecordArray records;
+            for (int i = 0; i < 200; ++i) records.Add(Record("20240306", "", "new", 2));
+            ReplaceCashRecords("1002", "202403", records, &d, 1);
+            d.Close();
+        },
+        [&](const std::string& file, int, bool finished) {
+            CDaoDatabase d;
+            d.Open(file.c_str());
+            const long oldRows = Count(d, "Select Count(*) From PX Where MY=1");
+            const long newRows = Count(d, "Select Count(*) From PX Where MY=2");
+            d.Close();
+            EXPECT_TRUE((oldRows == 50 && newRows == 0 && !finished) || (oldRows == 0 && newRows == 200))
+                << oldRows << " old rows, " << newRows << " new rows";
+        });
+    EXPECT_GT(tally.finished + tally.interrupted, 0);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Entry by date on a real year file with plain, quantity and foreign-currency
+// accounts and rows of two operators: dialog 881, the seven and nine column
+// layouts and their switch, the linked figures, the rate of the day, the
+// days before and after, and what a save stores.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "admin/BusinessMonths.h"
+#include "app/OperationLog.h"
+#include "app/YearFileFixture.h"
+#include "cashbook/CashbookModule.h"
+#include "cashbook/ui/QxxmDoc2.h"
+#include "cashbook/ui/QxxmView2.h"
+#include "cashbook/ui/XmByDateDlg.h"
+#include "core/db/DbQueries.h"
+#include "ledger/accounts/LedgerSessionPort.h"
+#include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/win/System.h"
+#include "platform/win/Resources.h"
+#include "res/CashbookResources.h"
+#include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+using namespace vxres;
+
+namespace {
+
+class AppSession : public ILedgerSession {
+public:
+    explicit AppSession(CQxWinApp& a) : app(a) {}
+    CString GetOperatorNo() override { return app.GetYearFileSession().GetOperatorNo(); }
+    int GetYear() override { return 2024; }
+    bool HasPreviousYearFile() override { return false; }
+    CQxWinApp& app;
+};
+
+class QxxmDoc2Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vxres::InstallResources();
+        vxres::InstallDocFrameResources();
+        vxres::InstallCashbookResources();
+        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
+        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
+        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
+        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+        db = app.GetCurrentDatabase();
+        CCashbookModule::UpgradeDatabase(db);
+        CBusinessMonths::Reset(db, 2024);
+        previous = vx::ledger::SetLedgerSession(&session);
+        app.m_bLogSwitch = TRUE;
+        app.m_logDatabase.Create(dir.file("log.slg").c_str());
+        COperationLog::CreateLogTables(&app.m_logDatabase);
+        app.m_logTask.nTask = 1;
+    }
+    void TearDown() override {
+        if (view.GetSafeHwnd()) view.DestroyWindow();
+        doc.RemoveView(&view);
+        if (host.GetSafeHwnd()) host.DestroyWindow();
+        vx::ledger::SetLedgerSession(previous);
+        app.m_logDatabase.Close();
+    }
+    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
+    long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
+    void Accounts() {
+        Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
+        Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002','银行存款',1,'0','')");
+        Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002-1','工行',2,'0','')");
+        Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1009','美元户',1,'2','USD')");
+        Exec("Insert Into WBT(WNO,NA,HO) Values('USD','美元','')");
+        Exec("Insert Into WBR(WNO,T,MY1,MY2) Values('USD','20240101',1,7.1)");
+    }
+    void Row(const char* code, int f, double my, double nu, const char* op, int rn, const char* summary) {
+        CString sql;
+        sql.Format("Insert Into PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values('20240305','0',%d,'0001','%s',"
+                   "'%s',%d,%.2f,%.4f,'4','03','%s','0','0')",
+                   rn, summary, code, f, my, nu, op);
+        db->Execute(sql);
+    }
+    void Bind(const char* day = "05") {
+        doc.m_bAutoDelete = FALSE;
+        doc.nModule = 2;
+        doc.nFlag = CQxxmDoc2::kDocType;
+        doc.bOpened = 1;
+        doc.docEntry = CDocEntry(0, "按日期录入数据", "按日期录入数据", 1, "0213", 609, 0);
+        doc.BindTemplate();
+        doc.GetSettings()[1] = "03";
+        doc.GetSettings()[2] = day;
+        doc.GetSettings()[3] = "0";
+    }
+    void Open(const char* day = "05") {
+        Bind(day);
+        ASSERT_EQ(doc.QueryOpen(0), 1);
+        doc.BuildFromTemplate();
+        doc.LoadData();
+        vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
+    }
+    std::string Cell(int row, int code) { return doc.GetFieldCell(row, code).GetString(); }
+    void Type(int row, int code, const char* text) {
+        const int column = doc.FindColumnOfField(code);
+        view.SetCell(row, column, "TEXT", text);
+        view.OnCellChanged(text, row, column, "TEXT");
+    }
+
+    vxtest::TempDir dir;
+    vxtest::NamedApp<> app;
+    vxtest::TestPrompts prompts;
+    AppSession session{app};
+    ILedgerSession* previous = nullptr;
+    CDaoDatabase* db = nullptr;
+    CQxxmDoc2 doc;
+    CWnd host;
+    CQxxmView2 view;
+};
+
+TEST_F(QxxmDoc2Test, TheDateDialogChecksTheDay) {
+    Bind();
+    EXPECT_EQ(doc.GetSettings()[0], CString("2024"));
+    EXPECT_EQ(doc.QueryOpen(1), 0);  // no account yet
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("本年度尚未设置任何账户"));
+    EXPECT_TRUE(prompts.messages[0].type & MB_ICONWARNING);
+    Accounts();
+    const struct {
+        const char *month, *day, *message;
+        unsigned box;
+    } refusals[] = {{"13", "1", "非法的月份，请重输", IDC_XMD_MONTH},
+                    {"3", "0", "非法的日期，请重输", IDC_XMD_DAY},
+                    {"4", "31", "非法的日期，请重输", IDC_XMD_DAY}};
+    for (const auto& r : refusals) {
+        prompts.messages.clear();
+        int focused = 0;
+        bool yearEnabled = true;
+        prompts.modalDrivers.push_back([&](CDialog& d) {
+            yearEnabled = d.GetDlgItem(IDC_XMD_YEAR)->IsWindowEnabled();
+            d.SetDlgItemText(IDC_XMD_MONTH, r.month);
+            d.SetDlgItemText(IDC_XMD_DAY, r.day);
+            d.SendMessage(WM_COMMAND, IDC_XMD_OPEN);
+            if (!d.IsEnded()) {
+                CWnd* f = CWnd::GetFocus();
+                focused = f ? f->GetDlgCtrlID() : 0;
+                d.SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+        EXPECT_EQ(doc.QueryOpen(1), 0) << r.message;
+        ASSERT_EQ(prompts.messages.size(), 1u) << r.message;
+        EXPECT_EQ(prompts.messages[0].text, CString(r.message));
+        EXPECT_EQ(prompts.messages[0].caption, CString("Vexlor软件"));
+        EXPECT_EQ(focused, static_cast<int>(r.box));
+        EXPECT_FALSE(yearEnabled);
+    }
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        d.SetDlgItemText(IDC_XMD_MONTH, "2");
+        d.SetDlgItemText(IDC_XMD_DAY, "29");
+        d.CheckDlgButton(IDC_XMD_READ_ONLY, 1);
+        d.SendMessage(WM_COMMAND, IDC_XMD_OPEN);
+    });
+    ASSERT_EQ(doc.QueryOpen(1), 1);
+    EXPECT_EQ(doc.m_strDate, CString("20240229"));
+    EXPECT_EQ(doc.IsReadOnly(), 1);
+    prompts.messages.clear();
+    EXPECT_EQ(doc.SaveData(0), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("该文档是只读的，不能存盘！"));
+}
+
+TEST_F(QxxmDoc2Test, ACurrencyAccountBringsTheNineColumnsAndEachRowOnce) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    Row("1009", -1, 71, 10, "101", 2, "购汇");
+    Row("1001", 1, 999, 0, "002", 1, "别人");
+    Open();
+    EXPECT_EQ(doc.docEntry.nNumber, 1);
+    EXPECT_EQ(doc.nColCount, 9);
+    ASSERT_EQ(doc.GetRowCount(), 2);
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kName), "美元户");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kQuantity), "10");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kRate), "7.1");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kCredit), "71");
+    // Removing the last currency account shows seven columns again on leaving the code.
+    Type(1, CQxxmDoc2::kCode, "1002-1");
+    view.OnCellLeaving(1, doc.FindColumnOfField(CQxxmDoc2::kCode), "TEXT");
+    EXPECT_EQ(doc.nColCount, 7);
+    ASSERT_EQ(doc.GetRowCount(), 2);
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kName), "银行存款/工行");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kSummary), "购汇");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kCredit), "71");
+}
+
+TEST_F(QxxmDoc2Test, CodesFiguresAndRatesWhileTyping) {
+    Accounts();
+    Open();
+    EXPECT_EQ(doc.nColCount, 7);
+    ASSERT_EQ(doc.GetRowCount(), 1);  // no rows of the operator: one empty row
+    const int beeps = vx::win::MessageBeepCount();
+    Type(0, CQxxmDoc2::kCode, "1002");
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(doc.rowFlags[0][doc.FindColumnOfField(CQxxmDoc2::kCode)], '1');
+    Type(0, CQxxmDoc2::kCode, "1009");
+    EXPECT_EQ(doc.rowFlags[0][doc.FindColumnOfField(CQxxmDoc2::kCode)], '0');
+    view.OnCellLeaving(0, doc.FindColumnOfField(CQxxmDoc2::kCode), "TEXT");
+    ASSERT_EQ(doc.nColCount, 9);
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kName), "美元户");
+    Type(0, CQxxmDoc2::kQuantity, "10");
+    view.OnCellEntered(0, doc.FindColumnOfField(CQxxmDoc2::kRate), "TEXT");
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kRate), "7.1");
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kDebit), "71");
+    Type(0, CQxxmDoc2::kCredit, "50");
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kDebit), "");
+    Type(0, CQxxmDoc2::kDebit, "0");
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kCredit), "50");
+    // Enter on a code that names nothing opens the directory, which fills the row.
+    Type(0, CQxxmDoc2::kCode, "");
+    view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc2::kCode), 0, "TEXT", 0, 0, 0);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& directory = dynamic_cast<CAccountDirDlg&>(d);
+        directory.m_strCode = "1001";
+        directory.EndDialog(IDOK);
+    });
+    EXPECT_TRUE(view.OnEnterKey());
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kCode), "1001");
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kName), "现金");
+}
+
+TEST_F(QxxmDoc2Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
+    Accounts();
+    Row("1001", 1, 999, 0, "002", 1, "别人");
+    Open();
+    doc.AppendRows(3);
+    const struct {
+        const char *code, *voucher, *debit;
+    } typed[] = {{"1001", "7", "50"}, {"1002", "8", "60"}, {"", "9", "70"}, {"1002-1", "123456", "80"}};
+    for (int r = 0; r < 4; ++r) {
+        doc.SetFieldCell(r, CQxxmDoc2::kCode, typed[r].code);
+        doc.SetFieldCell(r, CQxxmDoc2::kVoucher, typed[r].voucher);
+        doc.SetFieldCell(r, CQxxmDoc2::kDebit, typed[r].debit);
+    }
+    prompts.messageAnswers.push_back(IDCANCEL);
+    EXPECT_EQ(doc.SaveData(0), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("一共有 1 行记录有问题"));
+    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='101'"), 0);
+    prompts.messageAnswers.push_back(IDOK);
+    EXPECT_EQ(doc.SaveData(0), 1);
+    EXPECT_EQ(QueryText(db, "Select RTrim(KNO)+'|'+DZ+'|'+T From PX Where OPNO='101' And RN=1"),
+              CString("1001|0007|20240305"));
+    EXPECT_EQ(QueryText(db, "Select RTrim(KNO)+'|'+DZ From PX Where OPNO='101' And RN=2"), CString("1002-1|3456"));
+    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='002'"), 1);    // One log entry of the cashier's data operation, after the stored save only.
+    CLogEntryArray entries;
+    COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+    std::vector<CString> notes;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+        if (entries[i].nTaskID == 202) notes.push_back(entries[i].sNote);
+    EXPECT_EQ(notes, (std::vector<CString>{"修改：2024 年 03 月 05 日的账簿记录"}));
+}
+
+TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
+    Accounts();
+    Open("01");
+    EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kNextDayCommand));
+    view.SendMessage(WM_COMMAND, CQxxmView2::kPreviousDayCommand, 0);
+    EXPECT_EQ(doc.m_strDate, CString("20240229"));
+    EXPECT_EQ(doc.m_strDateTitle, CString("2024 年 02 月 29 日"));
+    EXPECT_EQ(doc.GetSettings()[2], CString("29"));
+    doc.GoToDate("20241231");
+    EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView2::kNextDayCommand));
+    EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
+    doc.GoToDate("20240101");
+    EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
+    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows.
+    const vx::win::AccelTableTemplate* keys = vx::win::FindAccelerators(IDR_CASHBOOK);
+    ASSERT_NE(keys, nullptr);
+    std::vector<std::pair<UINT, UINT>> found;
+    for (std::size_t i = 0; i < keys->count; ++i)
+        if (keys->entries[i].modifiers == vx::win::FCONTROL) found.emplace_back(keys->entries[i].key, keys->entries[i].command);
+    EXPECT_EQ(found, (std::vector<std::pair<UINT, UINT>>{{VK_PRIOR, CQxxmView2::kPreviousDayCommand},
+                                                          {VK_NEXT, CQxxmView2::kNextDayCommand}}));
+}
+
+}  // namespace
