@@ -87,6 +87,7 @@ protected:
 TEST_F(ReportSaveTest, AWholeReportReadsBackAsItWasSaved) {
     CQxbbData g = Report(3, 4);
     g.sWritePsd = "w";
+    g.srptNo = "7";
     g.arCellText[5] = "甲\x01\x01" "a";
     g.arAlign[2] = CQxbbData::Pair{6, 4};
     g.arSpanEnd[2] = CQxbbData::Pair{3, 1};
@@ -118,6 +119,7 @@ TEST_F(ReportSaveTest, AWholeReportReadsBackAsItWasSaved) {
     CQxbbData back;
     ASSERT_TRUE(back.LoadFromDatabase(1, "", FALSE, &db));
     EXPECT_EQ(back.sTitle, CString("利润表"));
+    EXPECT_EQ(back.srptNo, CString("7"));
     EXPECT_EQ(back.nRowNum, 3);
     EXPECT_EQ(back.nColNum, 4);
     EXPECT_EQ(back.nCurRow, 0);

@@ -18,6 +18,12 @@ public:
     void Register() override;
     // The report defaults; "#dw" and "#dwa" too when the open year file has a table BmYs.
     void GetDefaultVariables(CFormulaVarTable& table) override;
+    // The report tables, rights and table group (CReportModule).
+    void UpgradeDatabase(CDaoDatabase* pDatabase) override;
+    void GetRightItems(CStringArray& codes, CStringArray& names) override;
+    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
+    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                        CCopyStatusSink* pStatus) override;
     BOOL CreatePane(CWnd* pParent) override;
 
 private:
