@@ -25,6 +25,18 @@
 //     is rounded up; no operation ever splits one.
 //  4. A font state is a LOGFONT and a text colour, starting from the default
 //     cell font (GetDefaultLogFont) and the window-text colour.
+//  5. Structure operations first bring every array of the grid to the size
+//     the grid's counts ask for (missing entries get the defaults of added
+//     cells and points), so a grid read from a damaged file never indexes
+//     beyond an array. Rectangles outside the grid change nothing; inserts
+//     beyond the grid append.
+//  6. Pages: a running width (height) over the body's columns (rows) ends a
+//     page where the next column would reach the printable width, where the
+//     sum reaches it, or after a forced break; a page end after the last body
+//     column (row) opens no further, empty page. Counting and the range of
+//     one page walk the same way.
+
+#include <vector>
 
 #include "core/util/LongArray.h"
 #include "platform/base/Gdi.h"
@@ -48,6 +60,25 @@ public:
 
     CQxbbData m_grid;         // the edited grid
     int m_nEditState = kMotherText;
+    double m_dScreenScaleX = 0.379147;  // screen pixels per 0.1 mm
+    double m_dScreenScaleY = 0.379147;
+    BOOL m_bPrintByRow = FALSE;
+    BOOL m_bPrintByColumn = FALSE;
+
+    // What GetSelectionLines reports and SetSelectionLines applies: the
+    // edges left, top, right, bottom, the inner lines and the background.
+    struct SelectionLines {
+        int style[4] = {};
+        COLORREF color[4] = {};
+        int innerStyle = 1;
+        COLORREF innerColor = 0xC0C0C0;
+        COLORREF back = 0xFFFFFF;
+        BOOL styleSame[4] = {TRUE, TRUE, TRUE, TRUE};   // query: uniform; change: apply
+        BOOL colorSame[4] = {TRUE, TRUE, TRUE, TRUE};
+        BOOL innerStyleSame = TRUE;
+        BOOL innerColorSame = TRUE;
+        BOOL backSame = TRUE;
+    };
 
     // ---- cell layers ----
     static CString StripCodes(const CString& text);
@@ -92,6 +123,48 @@ public:
     CellFont GetSelectionFont(CString& mixed) const;
     // The text rewritten for distributed alignment with gap codes; their count.
     static CString ExpandDistributedGaps(const CString& text, int& gaps);
+
+    // ---- structure, layout and pages ----
+    // Whether the cell (or whole row with column -1, whole column with row
+    // -1, the whole grid with both -1) lies in a cell-range selection.
+    BOOL IsSelected(int column, int row) const;
+    void GetSelectionAlignment(CQxbbData::Pair& pair, BOOL& sameHorizontal, BOOL& sameVertical,
+                               BOOL& multiArea) const;
+    BOOL SetSelectionAlignment(int horizontal, int vertical, BOOL applyHorizontal, BOOL applyVertical);
+    void ClearSpansInRect(const CQxbbData::Area& rect, BOOL applyHorizontal, BOOL applyVertical);
+    void ClearSpan(int column, int row, BOOL applyHorizontal, BOOL applyVertical);
+    void SetAlignmentInRect(int horizontal, int vertical, int left, int top, int right, int bottom,
+                            BOOL applyHorizontal, BOOL applyVertical);
+    BOOL GetSelectionLines(SelectionLines& lines) const;
+    void SetSelectionLines(const SelectionLines& lines);
+    void SetColumnWidthFromPixels(int column, int pixels);
+    void SetRowHeightFromPixels(int row, int pixels);
+    void ResizeSelectedLines(int column, int row, int pixels);
+    void GetSelectionSizes(CQxbbData::Area& block, int& width, int& height, BOOL& sameWidth,
+                           BOOL& sameHeight) const;
+    void SetSelectionSizes(CQxbbData::Area block, int width, int height, BOOL applyWidth, BOOL applyHeight);
+    void InsertRows(int start, int count);
+    void InsertColumns(int start, int count);
+    void DeleteRowsColumns(int column, int row, int columns, int rows);
+    void AdjustCellAfterDelete(int& column, int& row, int startColumn, int startRow, int columns, int rows) const;
+    // Widths of columns first..end-1 and heights of rows first..end-1.
+    void SumSizes(int firstColumn, int firstRow, int endColumn, int endRow, long long& width,
+                  long long& height) const;
+    BOOL GetBodyRange(CQxbbData::Area& body) const;
+    BOOL GetPrintableSize(int zoom, long long& width, long long& height) const;
+    void CountPages(int zoom, int& across, int& down) const;
+    CQxbbData::Area GetPageRange(int columnPage, int rowPage) const;
+    BOOL IsColumnBreak(int column) const;
+    BOOL IsRowBreak(int row) const;
+
+private:
+    // Brings every array to the size the counts ask for (invariant 5).
+    void NormaliseArrays();
+    // The selection block: rcSel normalised in a cell range, else the current cell.
+    CQxbbData::Area SelectionBlock() const;
+    BOOL IsMultiArea() const;
+    // The exclusive ends of the pages along columns (or rows) of the body.
+    std::vector<int> PageEnds(bool columns, int zoom) const;
 };
 
 // Swaps a and b when b < a.
