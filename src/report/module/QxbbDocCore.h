@@ -30,12 +30,21 @@
 //     cells and points), so a grid read from a damaged file never indexes
 //     beyond an array. Rectangles outside the grid change nothing; inserts
 //     beyond the grid append.
+//  7. Undo: each step is a CBbUndoRecord holding only what it changed, as
+//     text; a change of rows or columns (kind 10) keeps a whole copy of the
+//     grid in the snapshot list of its side, paired with its record. At most
+//     20 steps can be undone; the oldest goes with its snapshot. A new step
+//     empties the redo side, undo and redo never do. Ten change counters
+//     follow the steps (a read-only document moves none): undoing every step
+//     returns them to 0.
 //  6. Pages: a running width (height) over the body's columns (rows) ends a
 //     page where the next column would reach the printable width, where the
 //     sum reaches it, or after a forced break; a page end after the last body
 //     column (row) opens no further, empty page. Counting and the range of
 //     one page walk the same way.
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "core/util/LongArray.h"
@@ -43,6 +52,16 @@
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
 #include "report/grid/QxbbData.h"
+
+// One undo step of the report editor.
+struct CBbUndoRecord {
+    int caret = 0;
+    int column = 0;
+    int row = 0;
+    int editState = 0;
+    int kind = 0;
+    CString text;
+};
 
 // A character format: the font and the text colour.
 struct CellFont {
@@ -64,6 +83,23 @@ public:
     double m_dScreenScaleY = 0.379147;
     BOOL m_bPrintByRow = FALSE;
     BOOL m_bPrintByColumn = FALSE;
+    BOOL m_bReadOnly = FALSE;
+    BOOL m_bChildTable = FALSE;  // a child table is open
+
+    // Undo kinds.
+    enum UndoKind {
+        kCellText = 0, kTyping = 1, kCellBlock = 2, kSizes = 3, kFormats = 4, kLines = 5, kNumberFormats = 6,
+        kStructure = 10, kCalculation = 102, kAudit = 103
+    };
+    static constexpr int kMaxUndo = 20;
+    std::vector<CBbUndoRecord> m_undo;  // oldest first
+    std::vector<CBbUndoRecord> m_redo;
+    std::vector<std::unique_ptr<CQxbbData>> m_undoSnapshots;
+    std::vector<std::unique_ptr<CQxbbData>> m_redoSnapshots;
+    int m_nChanges[10] = {};
+    // Rows and columns inserted or deleted since the last save: start column,
+    // start row, column count, row count (counts negative for a deletion).
+    std::vector<std::array<int, 4>> m_structureChanges;
 
     // What GetSelectionLines reports and SetSelectionLines applies: the
     // edges left, top, right, bottom, the inner lines and the background.
@@ -123,6 +159,33 @@ public:
     CellFont GetSelectionFont(CString& mixed) const;
     // The text rewritten for distributed alignment with gap codes; their count.
     static CString ExpandDistributedGaps(const CString& text, int& gaps);
+    // Sets the requested attributes over the selection as one undo step;
+    // TRUE when whole cells changed (every pane repaints), FALSE for the
+    // current cell alone.
+    BOOL ApplyFontToSelection(const CellFont& requested, const CString& requests);
+
+    // ---- undo and redo ----
+    void AddUndoRecord(CBbUndoRecord record, BOOL takeCurrentCell, BOOL toUndoList, BOOL clearRedo);
+    BOOL TakeUndoRecord(CBbUndoRecord& record, BOOL fromUndoList);
+    void CloseTypingRecord();
+    void CountChange(BOOL added, int editState, int kind);
+    BOOL IsModified() const;
+    // Record texts of kinds 3 to 5 from the grid before a change and the
+    // grid now (TRUE when something changed), and their application.
+    BOOL DiffSizes(const CQxbbData& before, CBbUndoRecord& record) const;
+    void ApplySizes(const CString& text);
+    BOOL DiffFormats(const CQxbbData& before, CBbUndoRecord& record) const;
+    void ApplyFormats(const CString& text);
+    BOOL DiffLines(const CQxbbData& before, CBbUndoRecord& record) const;
+    void ApplyLines(const CString& text);
+    // Applies number-format lines; the lines that undo them.
+    CString SwapNumberFormats(const CString& text);
+    // Records a step that inserted or deleted rows or columns, given the grid
+    // before it: its snapshot, the structure-change entry and the record.
+    void RecordStructureStep(const CQxbbData& before, int column, int row, int columns, int rows);
+    // Undoes (or redoes) the newest step; FALSE when there was none. What
+    // the view repaints: the whole grid after every handled step.
+    BOOL UndoRedo(BOOL isUndo);
 
     // ---- structure, layout and pages ----
     // Whether the cell (or whole row with column -1, whole column with row
