@@ -15,7 +15,8 @@
 //     distributed alignment), O face, P size and Q colour each followed by
 //     a value and byte 28. A lone byte 27 at the end, a value code without
 //     byte 28 and byte 27 before any other letter take the byte 27 alone (the
-//     letter then counts as plain). A face name is used up to 31 bytes,
+//     letter then counts as plain); operations that rewrite a text drop
+//     such bytes 27, which change nothing. A face name is used up to 31 bytes,
 //     numbers are clamped to their field; nothing read from a cell text can
 //     fail, whatever other firms' report files hold.
 //  3. Positions are plain positions: bytes of the plain characters before

@@ -31,8 +31,11 @@ size_t CodeLength(const std::string& s, size_t i) {
     return 1;
 }
 
-// The bytes of the plain character at s[i].
-size_t CharLength(const std::string& s, size_t i) { return IsLead(s[i]) && i + 1 < s.size() ? 2 : 1; }
+// The bytes of the plain character at s[i]: a lead byte before a byte 27 (or
+// at the end) stands alone, as the run taker counts it.
+size_t CharLength(const std::string& s, size_t i) {
+    return IsLead(s[i]) && i + 1 < s.size() && s[i + 1] != kEsc ? 2 : 1;
+}
 
 long long ParseNumber(const std::string& value, long long low, long long high) {
     errno = 0;
@@ -88,6 +91,26 @@ bool HasHead(const std::string& list, char letter) {
     return false;
 }
 
+// The text without the bytes 27 that start no whole code: they change
+// nothing, and a code written after one could otherwise be read as the end
+// of a value code it never had.
+CString DropLoneEscapes(const CString& text) {
+    const std::string& s = text.str();
+    if (s.find(kEsc) == std::string::npos) return text;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == kEsc) {
+            const size_t len = CodeLength(s, i);
+            if (len > 1) out.append(s, i, len);
+            i += len;
+        } else {
+            out += s[i++];
+        }
+    }
+    return CString(out.c_str());
+}
+
 // The length of the codes at the start of the text.
 size_t LeadingCodes(const std::string& s) {
     size_t i = 0;
@@ -132,13 +155,15 @@ int CQxbbDocCore::StoredOffset(const CString& text, int p, int* reached) {
 }
 
 void CQxbbDocCore::InsertAtCaret(CString& text, const CString& insert, int& caret) {
+    text = DropLoneEscapes(text);
     const int o = StoredOffset(text, caret);
-    text = text.Left(o) + insert + text.Mid(o);
+    text = text.Left(o) + DropLoneEscapes(insert) + text.Mid(o);
     caret += StripCodes(insert).GetLength();
 }
 
 void CQxbbDocCore::DeleteChars(CString& text, int& caret, int count) {
     if (count == 0) return;
+    text = DropLoneEscapes(text);
     const bool forward = count > 0;
     const long long wanted = std::llabs(static_cast<long long>(count));
     long long total = 0;
@@ -171,6 +196,7 @@ void CQxbbDocCore::DeleteChars(CString& text, int& caret, int count) {
 
 CString CQxbbDocCore::CutRange(CString& text, int start, int end) {
     OrderPair(start, end);
+    text = DropLoneEscapes(text);
     const int from = start <= 0 ? 0 : StoredOffset(text, start);
     const int to = std::max(from, StoredOffset(text, end));
     const CString cut = text.Mid(from, to - from);
@@ -276,9 +302,10 @@ CString CQxbbDocCore::MakeStateCodes(const CellFont& x, const CellFont& y) {
     return codes;
 }
 
-CString CQxbbDocCore::ApplyFontToRange(const CString& text, int s, int e, const CellFont& requested,
+CString CQxbbDocCore::ApplyFontToRange(const CString& original, int s, int e, const CellFont& requested,
                                        const CString& requests) {
     OrderPair(s, e);
+    const CString text = DropLoneEscapes(original);
     const CellFont after = GetFontStateAt(text, e + 1);
 
     // The request list completed from the requested state: the new codes.
@@ -374,14 +401,14 @@ CString CQxbbDocCore::ExpandDistributedGaps(const CString& text, int& gaps) {
         } else if (c == ' ') {
             if (last == kWord && i + 1 < s.size()) gap();
             while (i < s.size() && s[i] == ' ') ++i;
-        } else if (IsLead(c) && i + 1 < s.size()) {
+        } else if (CharLength(s, i) == 2) {
             if (last != kNone && last != kGap) gap();
             out.append(s, i, 2);
             i += 2;
             last = kDouble;
             if (i < s.size()) gap();
         } else {
-            while (i < s.size() && s[i] != ' ' && s[i] != kEsc && !(IsLead(s[i]) && i + 1 < s.size())) out += s[i++];
+            while (i < s.size() && s[i] != ' ' && s[i] != kEsc && CharLength(s, i) == 1) out += s[i++];
             last = kWord;
         }
     }

@@ -206,8 +206,10 @@ TEST(QxbbDocRichTextTest, FormatsOverARange) {
     sized.font.lfHeight = 20;
     sized.color = 255;
     EXPECT_EQ(Core::ApplyFontToRange("报表", 0, 4, sized, "\x1bP\x1bQ"), T("{Q255}{P20}报表"));
-    // A size code without its end leaves the rest of the range alone.
-    EXPECT_EQ(Core::ApplyFontToRange("a\x1bPb", 0, 9, bold, "\x1bG"), T("{G}a") + "\x1bPb");
+    // A size code without its end is a lone byte 27, which goes; a code
+    // written after it is never taken for its end.
+    EXPECT_EQ(Core::ApplyFontToRange("a\x1bPb", 0, 9, bold, "\x1bG"), T("{G}aPb"));
+    EXPECT_EQ(Core::ApplyFontToRange("\x1bPa", 5, 5, sized, "\x1bP"), T("Pa{P20}"));
 }
 
 TEST(QxbbDocRichTextTest, TheSelectionsFormat) {
