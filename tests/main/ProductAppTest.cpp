@@ -98,7 +98,7 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     auto app = StartProduct();
     CStringArray codes, names;
     app->GetRightItems(codes, names);
-    EXPECT_EQ(codes.GetSize(), 29);  // the system's items, the ledger's 21 and its shared one
+    EXPECT_EQ(codes.GetSize(), 31);  // the system's items, the ledger's 21 and its shared one, the reports' 2
 
     CString result;
     int type = 0;
