@@ -8,35 +8,17 @@
 
 #include "core/db/DbQueries.h"
 #include "formula/CaculateChild.h"
-#include "formula/FormulaHostPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "report/grid/QxbbData.h"
-#include "report/module/ReportFunctions.h"
+#include "report/module/ReportFormulaHost.h"
 #include "report/module/ReportVariables.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class ReportHost : public IFormulaHost {
-public:
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override {
-        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-        return calc ? CReportFunctions::Call(*calc, name, args, result, type) : 0;
-    }
-    CDaoDatabase* GetYearDatabase() override { return database; }
-    CString GetYearFilePath() override { return path; }
-    CString GetOperatorNumber() override { return "101"; }
-    CString GetOperatorName() override { return "张会计"; }
-
-    CDaoDatabase* database = nullptr;
-    CString path;
-};
-
 class ReportFunctionsTest : public ::testing::Test {
 protected:
     ReportFunctionsTest() {
-        vx::formula::SetFormulaHost(&host);
         year.Create(dir.file("2006.zpf").c_str());
         CQxbbData::CreateTables(&year);
         year.Execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(3,'','资产负债表','')");
@@ -50,7 +32,6 @@ protected:
         // A1 1, A2 1.5, A3 x; B2 and C5 as the tests set them; 3 columns, 5 rows.
         SetDefault("D:\\账\\2006.zpf\\3\\5", 5, 3, {"1", "", "", "1.5", "", "", "x", "", "", "", "", "", "", "", "7"});
     }
-    ~ReportFunctionsTest() override { vx::formula::SetFormulaHost(nullptr); }
 
     void SetDefault(const CString& name, int rows, int columns, const std::vector<CString>& cells) {
         CStringArray texts;
@@ -78,7 +59,7 @@ protected:
 
     vxtest::TempDir dir;
     CDaoDatabase year;
-    ReportHost host;
+    reporttest::ReportFormulaHost host;
     CCaculateChild calc;
 };
 
