@@ -100,8 +100,8 @@ TEST(ProductApp, ModulesAnswerTheirQuestions) {
     CStringArray codes, names;
     app->GetRightItems(codes, names);
     // The system's items, the ledger's 21 and its shared one, the cashier book's 10, the
-    // payroll's 9 and the inventory's 24 (the ledger is there).
-    EXPECT_EQ(codes.GetSize(), 72);
+    // reports' 2, the payroll's 9 and the inventory's 24 (the ledger is there).
+    EXPECT_EQ(codes.GetSize(), 74);
 
     CString result;
     int type = 0;

@@ -18,10 +18,24 @@
 //     against the bytes left in the file before anything is sized, so a
 //     damaged or hostile file fails to load (with the framework's message)
 //     and never allocates beyond what its size can hold.
-//  4. From the report tables (bbInfo...) only what a report reference needs is
-//     read here: the header and one child table's values. Counts beyond the
-//     grid limits (kMaxRows x kMaxColumns) mark a damaged header, read as no
-//     report. Texts go into SQL through SqlQuote.
+//  4. Report tables (bbInfo .. bbInfo7 of the year file): one report number
+//     spread over a header, a page layout, page breaks, line sizes, formats
+//     (only where they differ from the table defaults), cell layers, child
+//     values and catalogue rows. Counts beyond the grid limits (kMaxRows x
+//     kMaxColumns, or a count that overflows when negated) mark a damaged
+//     header, read as no report; rows naming cells or points outside the grid
+//     are ignored and values that do not parse read as 0.
+//  5. Every text goes into SQL through SqlQuote; the stored forms stay as the
+//     tables have always held them (byte 15 for a quote in a cell layer, a
+//     blank and byte 15 after each style-text piece). Each save (a whole
+//     report, its changes, one child table's values with its catalogue row)
+//     runs in one transaction: a failure, a text longer than its column too,
+//     leaves the stored report as it was and raises the engine's
+//     CDaoException to the caller.
+//  6. A report file is saved into a new file beside it that replaces the old
+//     one only once it is written whole: a failed save keeps the old report.
+//  7. Copies and assignments take every field but the variable table: a copy
+//     starts with an empty table, an assignment keeps the target's.
 
 #include "formula/FormulaVarTable.h"
 #include "platform/base/Array.h"
@@ -39,6 +53,7 @@ public:
     struct Pair {
         int first = 0;
         int second = 0;
+        bool operator==(const Pair&) const = default;
     };
     // Four ints: left column, top row, right column, bottom row (or margins).
     struct Area {
@@ -46,6 +61,7 @@ public:
         int top = 0;
         int right = 0;
         int bottom = 0;
+        bool operator==(const Area&) const = default;
     };
 
     static constexpr const char* kFormatMark = "Qxbb-> 1.0";
@@ -55,8 +71,8 @@ public:
 
     CQxbbData();
     ~CQxbbData() override;
-    CQxbbData(const CQxbbData&) = delete;
-    CQxbbData& operator=(const CQxbbData&) = delete;
+    CQxbbData(const CQxbbData& other);
+    CQxbbData& operator=(const CQxbbData& other);
 
     // Every field as after construction; the variable table emptied, module 0.
     void SetDefaults();
@@ -69,6 +85,65 @@ public:
     BOOL ReadReport(CArchive& ar);
     BOOL ReadCells(CArchive& ar);
     BOOL ReadFileHeader(CArchive& ar);
+    // Writes the report (extension "KVR"), the child data ("BSJ") or nothing
+    // (any other extension: an empty file) through a new file beside the path
+    // (invariant 6). TRUE when written; on failure the user has been shown why.
+    BOOL SaveFile(const CString& path);
+    void WriteReport(CArchive& ar) const;
+    void WriteCells(CArchive& ar) const;
+    void WriteFileHeader(CArchive& ar) const;
+
+    // Blocks of cell strings: rows ended by "\n", cells by "\t" (the last of
+    // a row by the "\n"), the byte 0x03 for a cell left as it is.
+    // DiffBlock: the block of the older grid's strings over the smallest
+    // rectangle holding every cell that differs, over the rows and columns
+    // both grids have; empty (rectangle untouched) when none differs.
+    CString DiffBlock(const CQxbbData& older, Area& rect) const;
+    // PasteBlock: writes the block with its top-left cell at (column, row);
+    // cells beyond the grid are ignored. Returns the block of the replaced
+    // strings, which pasted at the same place undoes the paste.
+    CString PasteBlock(const CString& block, int column, int row);
+
+    // Report tables, whole reports. LoadFromDatabase: FALSE when the report
+    // has no (sound) header row; with textsOnly only the header and, for a
+    // child number, the child values as whole cell strings. SaveToDatabase
+    // writes every table and the variables, SaveChangesToDatabase (with
+    // compare) only the parts that differ from the saved copy; both write
+    // the child values of a child number (invariant 5).
+    BOOL LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase);
+    void SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
+    void SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
+                               CDaoDatabase* pDatabase);
+
+    // Makes the eight report tables, each with its index, in an open year file.
+    static void CreateTables(CDaoDatabase* pDatabase);
+
+    // The per-table writers (each replaces the report's rows of its table).
+    void WriteHeader(int nNo, CDaoDatabase* pDatabase) const;
+    void WritePageLayout(int nNo, CDaoDatabase* pDatabase) const;
+    void WritePageBreaks(int nNo, CDaoDatabase* pDatabase) const;
+    void WriteLineSizes(int nNo, CDaoDatabase* pDatabase) const;
+    void WriteFormats(int nNo, CDaoDatabase* pDatabase) const;
+    void WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const;
+    // One child table's values and its catalogue row, in one transaction.
+    void WriteChildValues(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase) const;
+    void WriteChildEntry(int nNo, const CString& childNo, CDaoDatabase* pDatabase) const;
+
+    // The per-table readers.
+    BOOL ReadPageLayout(int nNo, CDaoDatabase* pDatabase);
+    int ReadPageBreaks(int nNo, CDaoDatabase* pDatabase);
+    int ReadLineSizes(int nNo, CDaoDatabase* pDatabase);
+    int ReadFormats(int nNo, CDaoDatabase* pDatabase);
+    void ReadCellTexts(int nNo, CDaoDatabase* pDatabase);
+
+    // What SaveChangesToDatabase compares, part by part.
+    BOOL IsHeaderEqual(const CQxbbData& other) const;
+    BOOL IsPageLayoutEqual(const CQxbbData& other) const;
+    BOOL IsPageBreaksEqual(const CQxbbData& other) const;
+    BOOL IsLineSizesEqual(const CQxbbData& other) const;
+    BOOL IsFormatsEqual(const CQxbbData& other) const;
+    BOOL IsCellTextsEqual(const CQxbbData& other) const;
+    BOOL IsVariablesEqual(const CQxbbData& other) const;
 
     // Report tables. LoadByReference reads the size of the report a reference
     // names and one child table's values as its cell strings: from the data
@@ -120,6 +195,8 @@ public:
     CFormulaVarTable varTable;
 
 private:
+    // Every field but the variable table.
+    void CopyFields(const CQxbbData& other);
     // ReadCells, refusing counts whose cells and the per-cell and per-point
     // items that follow them cannot fit in the rest of the file.
     BOOL ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint);

@@ -1,8 +1,12 @@
 // The report grid's file reader and what it reads of the report tables.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "formula/FormulaVarTable.h"
 #include "platform/base/MessageBoxPort.h"
@@ -200,6 +204,186 @@ TEST_F(QxbbDataTest, HostileCountsFailBeforeAnythingIsSized) {
     EXPECT_TRUE(grid.LoadFile(Write("good.KVR", good), FALSE));
     EXPECT_EQ(grid.arColBreak.GetSize(), 1);
     EXPECT_EQ(grid.varTable.GetSize(), 1);
+}
+
+std::string ReadBytes(const CString& path) {
+    std::ifstream in(path.GetString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A grid of the given size whose cells hold "c0", "c1" ... row after row.
+CQxbbData Numbered(int rows, int columns) {
+    CQxbbData g;
+    g.nRowNum = rows;
+    g.nColNum = columns;
+    g.arCellText.SetSize(rows * columns);
+    for (int i = 0; i < rows * columns; ++i) g.arCellText[i].Format("c%d", i);
+    return g;
+}
+
+TEST(QxbbDataModelTest, ANewGridAndItsCopies) {
+    CQxbbData g;
+    EXPECT_EQ(g.nRowNum, 0);
+    EXPECT_EQ(g.nColNum, 0);
+    ASSERT_EQ(g.arLineStyle.GetSize(), 1);
+    EXPECT_EQ(g.arLineStyle[0], (CQxbbData::Pair{1, 1}));
+    ASSERT_EQ(g.arLineColor.GetSize(), 1);
+    EXPECT_EQ(g.arLineColor[0], (CQxbbData::Pair{0xC0C0C0, 0xC0C0C0}));
+    EXPECT_EQ(g.sFormatMark, CString("Qxbb-> 1.0"));
+
+    CQxbbData source = Numbered(2, 2);
+    source.sNa = "资产负债表";
+    source.nCurRow = 1;
+    source.arColBreak.Add(1);
+    source.varTable.Add("#b", "2", 4, "");
+    CQxbbData target;
+    target.varTable.nSoft = 3;
+    target.varTable.Add("#a", "1", 4, "");
+    target = source;
+    EXPECT_EQ(target.sNa, CString("资产负债表"));
+    EXPECT_EQ(target.arCellText[3], CString("c3"));
+    EXPECT_EQ(target.nCurRow, 1);
+    EXPECT_EQ(target.arColBreak.GetSize(), 1);
+    // The target keeps its own variables; a copy starts without any.
+    ASSERT_EQ(target.varTable.GetSize(), 1);
+    EXPECT_EQ(target.varTable.GetAt(0).m_strName, CString("#a"));
+    EXPECT_EQ(target.varTable.nSoft, 3);
+    const CQxbbData copy(source);
+    EXPECT_EQ(copy.arCellText[2], CString("c2"));
+    EXPECT_EQ(copy.varTable.GetSize(), 0);
+}
+
+TEST(QxbbDataModelTest, DiffBlockGivesTheOlderStringsOfTheChangedRectangle) {
+    const CQxbbData older = Numbered(3, 4);
+    CQxbbData g = older;
+    CQxbbData::Area rect{-1, -1, -1, -1};
+    EXPECT_EQ(g.DiffBlock(older, rect), CString(""));
+    EXPECT_EQ(rect, (CQxbbData::Area{-1, -1, -1, -1}));
+
+    g.arCellText[1 * 4 + 2] = "new";
+    EXPECT_EQ(g.DiffBlock(older, rect), CString("c6\n"));
+    EXPECT_EQ(rect, (CQxbbData::Area{2, 1, 2, 1}));
+
+    // Equal cells inside the rectangle are 0x03; only the rows and columns
+    // both grids have are compared.
+    g.arCellText[0] = "x";
+    CQxbbData wider = g;
+    wider.nColNum = 5;
+    wider.arCellText.SetSize(15);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c) wider.arCellText[r * 5 + c] = c < 4 ? g.arCellText[r * 4 + c] : CString("extra");
+    EXPECT_EQ(wider.DiffBlock(older, rect), CString("c0\t\x03\t\x03\n\x03\t\x03\tc6\n"));
+    EXPECT_EQ(rect, (CQxbbData::Area{0, 0, 2, 1}));
+    EXPECT_EQ(CQxbbData().DiffBlock(older, rect), CString(""));
+}
+
+TEST(QxbbDataModelTest, PasteBlockReturnsTheBlockThatUndoesIt) {
+    CQxbbData g = Numbered(2, 3);
+    // 0x03 leaves its cell; "\r\n" ends a line; the height counts line ends.
+    const CString undo = g.PasteBlock("\x03\tX\r\nY\tZ\r\nlost\tlost", 1, 0);
+    EXPECT_EQ(undo, CString("\x03\tc2\nc4\tc5\n"));
+    EXPECT_EQ(g.arCellText[1], CString("c1"));
+    EXPECT_EQ(g.arCellText[2], CString("X"));
+    EXPECT_EQ(g.arCellText[4], CString("Y"));
+    EXPECT_EQ(g.arCellText[5], CString("Z"));
+
+    // Cut by the right and bottom edges; an unchanged string gives 0x03.
+    CQxbbData cut = g;
+    EXPECT_EQ(cut.PasteBlock("Z\tq\n\rr\ts\n", 2, 1), CString("\x03\n"));
+    EXPECT_EQ(cut.PasteBlock("p\tq\r", 2, 0), CString("X\n"));
+    EXPECT_EQ(cut.arCellText[2], CString("p"));
+
+    // Pasting the returned block back restores the grid.
+    g.PasteBlock(undo, 1, 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(g.arCellText[i], Numbered(2, 3).arCellText[i]) << i;
+    // Outside the grid nothing is written.
+    EXPECT_EQ(g.PasteBlock("a\tb\n", 3, 0), CString(""));
+    EXPECT_EQ(g.PasteBlock("a\n", 0, 2), CString(""));
+}
+
+TEST_F(QxbbDataTest, ASavedReportIsTheFileItWasReadFromByteForByte) {
+    const std::string original = vxtest::ReportFileBytes(TwoByThree());
+    CQxbbData grid;
+    ASSERT_TRUE(grid.LoadFile(Write("R.KVR", original), FALSE));
+    grid.nEditFirst = 1;
+    grid.nCaretPos = 2;
+    grid.nSelMode = 2;
+    grid.rcSel = CQxbbData::Area{0, 1, 2, 1};
+    grid.nTextSelAnchor = 1;
+    grid.nTextSelEnd = 3;
+    const CString saved = CString(dir.file("S.KVR"));
+    ASSERT_TRUE(grid.SaveFile(saved));
+    const std::string bytes = ReadBytes(saved);
+    ASSERT_GT(bytes.size(), 11u);
+    EXPECT_EQ(bytes.substr(0, 11), std::string("\x0aQxbb-> 1.0"));
+
+    // With the editor state reset the file is the fixture's, byte for byte
+    // (the landscape paper included: length before width).
+    CQxbbData plain;
+    ASSERT_TRUE(plain.LoadFile(saved, FALSE));
+    EXPECT_EQ(plain.nCaretPos, 2);
+    EXPECT_EQ(plain.nSelMode, 2);
+    EXPECT_EQ(plain.rcSel, (CQxbbData::Area{0, 1, 2, 1}));
+    EXPECT_EQ(plain.nTextSelEnd, 3);
+    EXPECT_EQ(plain.nCurCol, 2);
+    EXPECT_EQ(plain.sizePaper, (CQxbbData::Pair{2970, 2100}));
+    plain.nEditFirst = plain.nCaretPos = plain.nSelMode = plain.nTextSelAnchor = plain.nTextSelEnd = 0;
+    plain.rcSel = CQxbbData::Area{};
+    ASSERT_TRUE(plain.SaveFile(saved));
+    EXPECT_EQ(ReadBytes(saved), original);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("S.KVR.~save")));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(QxbbDataTest, TheExtensionChoosesWhatIsSaved) {
+    CQxbbData grid = Numbered(1, 2);
+    grid.arCellText[1] = "子\x01\x01\x01" "9";
+    ASSERT_TRUE(grid.SaveFile(CString(dir.file("r.kvr"))));
+    CQxbbData report;
+    ASSERT_TRUE(report.LoadFile(CString(dir.file("r.kvr")), FALSE));
+    EXPECT_EQ(report.arCellText[1], grid.arCellText[1]);
+    EXPECT_EQ(report.arLineStyle.GetSize(), 6);
+
+    ASSERT_TRUE(grid.SaveFile(CString(dir.file("1.bsj"))));
+    EXPECT_EQ(ReadBytes(CString(dir.file("1.bsj"))), std::string("\x02\0\0\0\x01\0\0\0\x02" "c0\x06子\x01\x01\x01" "9", 18));
+    CQxbbData child;
+    ASSERT_TRUE(child.LoadFile(CString(dir.file("1.bsj")), FALSE));
+    EXPECT_EQ(child.arCellText[1], grid.arCellText[1]);
+
+    ASSERT_TRUE(grid.SaveFile(CString(dir.file("r.txt"))));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("r.txt")), 0u);
+    EXPECT_FALSE(CQxbbData().LoadFile(CString(dir.file("r.txt")), FALSE));
+
+    // Negative counts: the counts alone, after the message.
+    CQxbbData negative;
+    negative.nColNum = -1;
+    ASSERT_TRUE(negative.SaveFile(CString(dir.file("n.BSJ"))));
+    EXPECT_EQ(ReadBytes(CString(dir.file("n.BSJ"))), std::string("\xff\xff\xff\xff\0\0\0\0", 8));
+    EXPECT_EQ(g_messages, (std::vector<CString>{"空文件，不予存盘"}));
+}
+
+TEST_F(QxbbDataTest, AFailedSaveKeepsTheOldReport) {
+    const std::string original = vxtest::ReportFileBytes(TwoByThree());
+    const CString path = Write("R.KVR", original);
+    CQxbbData grid;
+    ASSERT_TRUE(grid.LoadFile(path, FALSE));
+    grid.arCellText[0] = CString('x', 5000);
+
+    // A full disk: no file of this process may grow beyond 64 bytes.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const BOOL saved = grid.SaveFile(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(g_messages, (std::vector<CString>{"保存文档失败。"}));
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("R.KVR.~save")));
 }
 
 class ReportTablesTest : public QxbbDataTest {

@@ -2,7 +2,10 @@
 
 #include "app/QxWinApp.h"
 #include "docframe/ui/ModuleView.h"
+#include "formula/CaculateChild.h"
 #include "platform/win/DocTemplate.h"
+#include "report/module/ReportFunctions.h"
+#include "report/module/ReportModule.h"
 #include "report/module/ReportVariables.h"
 #include "res/ModuleIds.h"
 
@@ -28,9 +31,30 @@ void CBbDataType::Register() {
     CQxDataType::Register();
 }
 
+int CBbDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                              int& type) {
+    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+    return calc ? CReportFunctions::Call(*calc, name, args, result, type) : 0;
+}
+
 void CBbDataType::GetDefaultVariables(CFormulaVarTable& table) {
     CQxWinApp* app = GetTheApp();
     vx::report::AppendDefaultVariables(table, app ? app->GetCurrentDatabase() : nullptr);
+}
+
+void CBbDataType::UpgradeDatabase(CDaoDatabase* pDatabase) { CReportModule::UpgradeDatabase(pDatabase); }
+
+void CBbDataType::GetRightItems(CStringArray& codes, CStringArray& names) {
+    CReportModule::GetRightItems(codes, names);
+}
+
+void CBbDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
+    CReportModule::GetTableGroups(numbers, titles, tables);
+}
+
+void CBbDataType::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                                 CCopyStatusSink* pStatus) {
+    CReportModule::CopyTableGroup(nKind, nGroup, pSource, pTarget, pStatus);
 }
 
 IMPLEMENT_DYNCREATE(CBbDataType, CQxDataType)

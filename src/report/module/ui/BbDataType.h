@@ -18,7 +18,16 @@ public:
     void Register() override;
     // The report defaults; "#dw" and "#dwa" too when the open year file has a table BmYs.
     void GetDefaultVariables(CFormulaVarTable& table) override;
+    // The report tables, rights and table group (CReportModule).
+    void UpgradeDatabase(CDaoDatabase* pDatabase) override;
+    void GetRightItems(CStringArray& codes, CStringArray& names) override;
+    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
+    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
+                        CCopyStatusSink* pStatus) override;
     BOOL CreatePane(CWnd* pParent) override;
+    // The report formula functions (CReportFunctions).
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override;
 
 private:
     std::unique_ptr<CQxbbTree> m_pTree;
