@@ -11,9 +11,15 @@
 // connection opened for it (the open untimed; the file is in the system's
 // cache after the first iteration, but every new connection maps it afresh
 // and so touches its pages again); the plain name is a warm call, on a
-// connection that has made the call once, untimed, before.
+// connection that has made the call once, untimed, before. A first call's
+// "faults" counter is its page faults: the pages of the file it touches
+// through the map and the fresh memory it fills. Only the first iteration of
+// a process is a true first call of a session (run with
+// --benchmark_min_time=0.000001 for it alone); later iterations find memory
+// the process already holds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <functional>
@@ -45,19 +51,30 @@ public:
 // (`first`, the making untimed), or warm on one connection after an untimed
 // first call. `Session` opens its connection when constructed; `call` answers
 // the rows it read.
+// The page faults of the process so far (a first call's cost is mostly these).
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 template <class Session>
 void Measure(benchmark::State& state, bool first, const std::function<long(Session&)>& call) {
     long rows = 0;
     if (first) {
+        long faults = 0;
         for (auto _ : state) {
             state.PauseTiming();
             auto session = std::make_unique<Session>();
+            const long before = PageFaults();
             state.ResumeTiming();
             rows = call(*session);
             state.PauseTiming();
+            faults += PageFaults() - before;
             session.reset();
             state.ResumeTiming();
         }
+        state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     } else {
         Session session;
         rows = call(session);

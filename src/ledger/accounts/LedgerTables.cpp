@@ -42,6 +42,15 @@ void Upgrade(CDaoDatabase* pDatabase, const char* message, std::initializer_list
 // year of lines reads this index alone, never the rows themselves.
 void CreateSumsIndex(CDaoDatabase* pDatabase) { Run(pDatabase, "CREATE INDEX P03 ON P0(KNO,T,MK,CER,F,MY,NU)"); }
 
+// Every column an account's book reads, in account and month order: a book of
+// a whole year reads its lines from this index alone, a few hundred pages kept
+// together, instead of one page of the table for every line (the lines of an
+// account lie all over the file). The first book of a session thus touches few
+// pages of the file; the period sums stay on the narrower P03.
+void CreateBooksIndex(CDaoDatabase* pDatabase) {
+    Run(pDatabase, "CREATE INDEX P04 ON P0(KNO,TT,MK,T,CER,RN,F,MY,NU,OPNO,MRY)");
+}
+
 void CreateLineTable(CDaoDatabase* pDatabase) {
     Run(pDatabase,
         "CREATE TABLE P0(T CHAR(8),CER CHAR(4),RN LONG,DZ CHAR(4),MRY CHAR(40),KNO CHAR(25),F LONG,MY DOUBLE,"
@@ -50,6 +59,7 @@ void CreateLineTable(CDaoDatabase* pDatabase) {
     Run(pDatabase, "CREATE INDEX P01 ON P0(KNO,T)");
     Run(pDatabase, "CREATE INDEX P02 ON P0(KNO,TT)");
     CreateSumsIndex(pDatabase);
+    CreateBooksIndex(pDatabase);
 }
 
 void CreateVoucherTables(CDaoDatabase* pDatabase) {
@@ -169,10 +179,12 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         Upgrade(pDatabase, nullptr,
                 {"Alter Table AUTCER Add USINGSUB CHAR(5)", "Update AUTCER Set USINGSUB='00000'",
                  "Update AUTCER Set F=F/2,USINGSUB='11111' Where abs(F)=2"});
-    // Files made before the period sums' index gain it (once; a few seconds on a large year).
-    if (!IndexExists(pDatabase, "P0", "P03")) {
+    // Files made before the covering indexes gain them in one step (once; a few seconds on a large year).
+    const bool sums = !IndexExists(pDatabase, "P0", "P03"), books = !IndexExists(pDatabase, "P0", "P04");
+    if (sums || books) {
         Step(pDatabase, false, [&] {
-            CreateSumsIndex(pDatabase);
+            if (sums) CreateSumsIndex(pDatabase);
+            if (books) CreateBooksIndex(pDatabase);
             return false;
         });
     }

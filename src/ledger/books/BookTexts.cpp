@@ -1,7 +1,9 @@
 #include "ledger/books/BookTexts.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "core/util/DateHelpers.h"
-#include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 
 namespace {
@@ -12,8 +14,11 @@ const char kBlanks[] = " \t\r\n";
 
 }  // namespace
 
-CString FormatBookNumber(double value, int maxDecimals) {
-    return ReplaceAll(FormatNumber(value, 0, 0, maxDecimals, false), ",", "");
+CString PlainNumberText(double value) {
+    if (value == 0 || !std::isfinite(value)) return CString();
+    char text[352];  // a sign, 309 digits, the point and the decimals a double can need
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return end.ec == std::errc() ? CString(text, static_cast<int>(end.ptr - text)) : CString();
 }
 
 CString BalanceDirectionText(double balance) {

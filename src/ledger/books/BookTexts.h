@@ -3,16 +3,18 @@
 // of their cells, the balance direction, the rows that show no balance, the
 // book name and title, and the two-line captions of sub-account columns.
 //
-//  1. Amounts carry at most 2 decimals, quantities, foreign amounts, unit
-//     prices and rates at most 4; a value that rounds to zero is the empty
-//     text; no thousands separators.
+//  1. A number cell is the value itself, written plainly (the shortest text
+//     that reads back as the same value, no exponent, no thousands
+//     separators; zero is the empty text): the document formats every number
+//     column once, with the column's own decimals, after the rows are built,
+//     so a value is rounded once and never from an already rounded text.
 //  2. A balance is debit above 0.00001, credit below -0.00001, else level.
 //  3. Texts are code page 936: the caption split never cuts a character.
 
 #include "platform/base/String.h"
 
-// The value as a book cell: at most maxDecimals decimals, "" for zero, no ",".
-CString FormatBookNumber(double value, int maxDecimals);
+// The value as a book cell before the column's format (note 1).
+CString PlainNumberText(double value);
 
 // "借", "贷" or "平" by the balance.
 CString BalanceDirectionText(double balance);

@@ -3,6 +3,8 @@
 // conventions): the month dates of the calendar, read once per query, and the
 // entry-table forms of the statements.
 
+#include <utility>
+
 #include "platform/base/String.h"
 
 class CDaoDatabase;
@@ -41,11 +43,14 @@ public:
         : m_out(out), m_dates(dates), m_current(firstMonth), m_year(year), m_month(month),
           m_monthLabel(monthLabel), m_yearLabel(yearLabel) {}
 
-    void Add(const CString& month, const Row& line) {
+    // The line is moved into the rows, not copied: a book of a year holds tens of thousands.
+    void Add(const CString& month, Row&& line) {
         if (m_lines > 0 && month != m_current) Close();
         m_current = month;
         m_month.Accumulate(line);
-        m_out.Add(line);
+        const INT_PTR at = m_out.GetSize();
+        m_out.SetSize(at + 1);
+        m_out[at] = std::move(line);
         ++m_lines;
     }
     void Finish() {

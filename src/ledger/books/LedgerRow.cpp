@@ -8,6 +8,7 @@
 #include "platform/dao/SqlText.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ int CLedgerRow::QueryThreeColumnLedger(int bInclude, int bOwnBook, CString list,
         line.m_dCredit = rs.m_Double[1];
         balance += line.m_dDebit - line.m_dCredit;
         line.m_dBalance = balance;
-        walk.Add(rs.m_Text[3], line);
+        walk.Add(rs.m_Text[3], std::move(line));
     }
     rs.Close();
     walk.Finish();

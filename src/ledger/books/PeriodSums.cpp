@@ -33,10 +33,12 @@ int CLedgerRow::QueryPeriodSums(int bInclude, int bOwnBook, int bDropZeroBalance
         kinds[static_cast<size_t>(i)] = TextToInt(account.FZ());
     }
 
-    const CString from = SqlQuote(start);
-    CString sql = "Select Sum(MY*iif(F>0 And T>=" + from + " And Cer<>'',1,0)),Sum(NU*iif(F>0 And T>=" + from +
-                  " And Cer<>'',1,0)),Sum(MY*iif(F<0 And T>=" + from + " And Cer<>'',1,0)),Sum(NU*iif(F<0 And T>=" +
-                  from + " And Cer<>'',1,0)),Sum(F*MY),Sum(F*NU),KNO From " + table + " Where T<=" + SqlQuote(end);
+    // A turnover takes the line's own figure when the line counts, else 0: the same sums as the figure
+    // times a 1-or-0 flag, without a multiplication per line and sum (a million lines a year).
+    const CString turnover = " And T>=" + SqlQuote(start) + " And Cer<>'',";
+    CString sql = "Select Sum(iif(F>0" + turnover + "MY,0)),Sum(iif(F>0" + turnover + "NU,0)),Sum(iif(F<0" + turnover +
+                  "MY,0)),Sum(iif(F<0" + turnover + "NU,0)),Sum(F*MY),Sum(F*NU),KNO From " + table +
+                  " Where T<=" + SqlQuote(end);
     if (!code.IsEmpty()) sql += " And (KNO=" + SqlQuote(code) + " Or KNO Like " + SqlQuote(code + "-*") + ")";
     sql += vx::books::AndCondition(CLedgerRow(table).BuildRecordStateFilter(bInclude, bOwnBook)) + " Group By KNO";
     QX_Dbset rs(0, 6, 1, pDatabase);

@@ -108,7 +108,7 @@ int CLedgerRow::QueryQuantityLedger(int bInclude, int bOwnBook, CString code, CS
         balance += line.m_dDebit - line.m_dCredit;
         line.m_dBalanceQuantity = quantity;
         line.m_dBalance = balance;
-        walk.Add(rs.m_Text[3], line);
+        walk.Add(rs.m_Text[3], std::move(line));
     }
     rs.Close();
     walk.Finish();

@@ -34,7 +34,9 @@
 //  5. Indexes stay usable. A Like on a text column (or on RTrim of one) with
 //     a literal prefix is also written as a range of the column (>= prefix,
 //     < its successor), an exact pattern as an equality, so the column's
-//     index serves; the Like itself still decides every row. In a statement
+//     index serves; the Like itself still decides every row, except for a
+//     plain prefix and "*" ('1002-*'), where the range is exactly the Like
+//     and decides alone (no call per row). In a statement
 //     that reads one table the range's bounds are declared selective
 //     (likelihood 0.001): the engine keeps no samples of values, so it would
 //     otherwise rate a code prefix like any range, such as the twelve months
@@ -149,15 +151,33 @@ std::string LikePrefixOf(const std::string& pattern, bool& exact) {
     return prefix;
 }
 
+// Whether the pattern is printable ASCII without a wildcard, not ending in a
+// blank, followed by one "*". In the JET order a text lies in [prefix, upper
+// bound) exactly when it starts with the prefix, ASCII case ignored: the texts
+// agree with the prefix up to its last character, which folds to itself there
+// (the bound skips the lower-case letters, which fold away), and a prefix that
+// does not end in a blank is not shortened by the order's trailing blanks.
+bool IsPlainPrefixPattern(const std::string& pattern) {
+    const size_t n = pattern.size();
+    if (n < 2 || pattern[n - 1] != '*' || pattern[n - 2] == ' ') return false;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (c < 0x20 || c > 0x7E || c == '*' || c == '?' || c == '#' || c == '[' || c == ']') return false;
+    }
+    return true;
+}
+
 // A Like pattern's class decides its translation: 'E' no wildcard (an equality),
-// 'P' a literal prefix with an upper bound (a range of the column), 'N' neither.
+// 'R' a plain prefix whose range decides alone, 'P' another literal prefix with
+// an upper bound (a range of the column, the Like deciding), 'N' neither.
 // Patterns of one class share a translation; the bounds are parameters derived
 // from the pattern when it is bound, so a balance over 2,000 accounts reuses one.
 char LikeClassOf(const std::string& pattern) {
     bool exact = false;
     std::string prefix = LikePrefixOf(pattern, exact);
     if (exact) return 'E';
-    return LikeUpperBound(prefix).empty() ? 'N' : 'P';
+    if (LikeUpperBound(prefix).empty()) return 'N';
+    return IsPlainPrefixPattern(pattern) ? 'R' : 'P';
 }
 
 // The share of a table's rows that the planner expects a Like prefix to keep (note 5).
@@ -1138,7 +1158,7 @@ public:
                 if (cls == 'E')
                     return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
                            " COLLATE JET)";
-                if (cls == 'P') {
+                if (cls == 'P' || cls == 'R') {
                     // In a statement of one table each bound is declared selective: without samples
                     // of the values the planner rates any two-sided range alike, and would read a
                     // year of lines through the month index (TT>='01' And TT<='12') rather than one
@@ -1151,6 +1171,8 @@ public:
                         lo = std::string("likelihood(") + lo + "," + kPrefixLikelihood + ")";
                         hi = std::string("likelihood(") + hi + "," + kPrefixLikelihood + ")";
                     }
+                    // A plain prefix's range is the Like itself (IsPlainPrefixPattern): no call per row.
+                    if (cls == 'R') return "(" + lo + " AND " + hi + ")";
                     return "(" + call + " AND " + lo + " AND " + hi + ")";
                 }
             }

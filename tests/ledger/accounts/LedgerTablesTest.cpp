@@ -105,7 +105,7 @@ TEST_F(LedgerTables, NewFileGetsEveryTableInOrderAndASecondRunRunsNothing) {
     EXPECT_LT(Position(order, "PRG"), Position(order, "PM"));
     EXPECT_LT(Position(order, "CERDIR"), Position(order, "WBT"));
     const std::pair<const char*, const char*> indexes[] = {
-        {"SUBT", "SUBT"}, {"SUBT", "SUBT1"}, {"P0", "P0"},   {"P0", "P01"},      {"P0", "P02"}, {"P0", "P03"},
+        {"SUBT", "SUBT"}, {"SUBT", "SUBT1"}, {"P0", "P0"},   {"P0", "P01"},      {"P0", "P02"}, {"P0", "P03"}, {"P0", "P04"},
         {"PM", "PM"},     {"PM", "PM0"},     {"PM", "PM5"},  {"CERDIR", "CERDIR"}, {"CERDIR", "CERDIR1"},
         {"WBR", "WBR"},   {"AST", "AST"},    {"PRG", "PRG"}};
     for (const auto& [table, index] : indexes) EXPECT_TRUE(IndexExists(&db, table, index)) << index;
@@ -116,6 +116,19 @@ TEST_F(LedgerTables, NewFileGetsEveryTableInOrderAndASecondRunRunsNothing) {
     CLedgerTables::UpgradeDatabase(&db);
     EXPECT_EQ(vx::ledger::StatementCount(), before);
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(LedgerTables, AFileWithoutTheCoveringIndexesGainsThemSilently) {
+    MakeLedger();
+    db.Execute("Drop Index P03 On P0");
+    db.Execute("Drop Index P04 On P0");
+    CLedgerTables::UpgradeDatabase(&db);
+    EXPECT_TRUE(IndexExists(&db, "P0", "P03"));
+    EXPECT_TRUE(IndexExists(&db, "P0", "P04"));
+    EXPECT_TRUE(Messages().empty());
+    const long before = vx::ledger::StatementCount();
+    CLedgerTables::UpgradeDatabase(&db);
+    EXPECT_EQ(vx::ledger::StatementCount(), before);
 }
 
 TEST_F(LedgerTables, ANewFileMadeInsideACallersTransactionKeepsTheCallersWork) {
@@ -141,7 +154,8 @@ TEST_F(LedgerTables, OldestLayoutIsBroughtUpWithItsMessagesInOrder) {
     EXPECT_TRUE(TableExists(&db, "AST"));
     EXPECT_TRUE(TableExists(&db, "PM"));
     EXPECT_FALSE(TableExists(&db, "WBT"));  // an upgraded file gets its currencies from elsewhere
-    EXPECT_TRUE(IndexExists(&db, "P0", "P03"));  // the period sums' index, silently
+    EXPECT_TRUE(IndexExists(&db, "P0", "P03"));  // the period sums' and books' indexes, silently
+    EXPECT_TRUE(IndexExists(&db, "P0", "P04"));
     // Operators: the opening row the lowest one other than the administrator, lines their maker.
     EXPECT_EQ(Text(db, "Select Trim(OPNO) From P0 Where CER=''"), CString("002"));
     EXPECT_EQ(Text(db, "Select Trim(OPNO) From P0 Where CER='0001'"), CString("003"));

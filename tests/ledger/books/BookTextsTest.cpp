@@ -6,12 +6,14 @@
 
 namespace {
 
-TEST(BookTextsTest, NumbersArePlainAndZeroIsBlank) {
-    EXPECT_EQ(FormatBookNumber(1234567.891, 2), CString("1234567.89"));
-    EXPECT_EQ(FormatBookNumber(-12.5, 2), CString("-12.5"));
-    EXPECT_EQ(FormatBookNumber(0.000004, 2), CString(""));
-    EXPECT_EQ(FormatBookNumber(2.345678, 4), CString("2.3457"));
-    EXPECT_EQ(FormatBookNumber(3, 4), CString("3"));
+TEST(BookTextsTest, NumbersArePlainExactAndZeroIsBlank) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1234567.891, "1234567.891"}, {-12.5, "-12.5"},      {0.000004, "0.000004"}, {3, "3"},
+                 {0.1 + 0.2, "0.30000000000000004"}, {1e20, "100000000000000000000"}, {0, ""},
+                 {-0.0, ""}};
+    for (const auto& c : cases) EXPECT_EQ(PlainNumberText(c.value), CString(c.text)) << c.value;
 }
 
 TEST(BookTextsTest, DirectionHasALevelBandAroundZero) {

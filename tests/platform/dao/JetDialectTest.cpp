@@ -382,6 +382,32 @@ TEST_F(JetDialect, LikePrefixUsesTheIndex) {
     EXPECT_EQ(Rows("Select KNO From P0 Where TT='02' And RTrim(KNO) Like 'a-?'"), 1);
 }
 
+// A plain prefix and "*" is translated as the range alone, with no Like call per
+// row: the rows are those of the Like itself (here the Like over an expression,
+// which no range replaces) for case, trailing blanks, the characters around the
+// bound and the letters the order folds; any other prefix keeps its Like.
+TEST_F(JetDialect, APlainPrefixRangeIsTheLikeItself) {
+    Exec("CREATE TABLE W(C CHAR(8),M MEMO)");
+    Exec("CREATE INDEX W ON W(C)");
+    const char* values[] = {"ab-x", "AB-", "ab", "ab.", "ab,", "abc", "AB-  ", "a`b", "`x", "`", "Z1", "z1",
+                            "[1", "_1", "{", "@a", "A", "ab -", "ab - x"};
+    for (const char* v : values) Exec(std::string("Insert Into W(C,M) Values('") + v + "','" + v + "')");
+    Exec("Insert Into W(C,M) Values(Null,Null)");
+    for (const char* pattern : {"ab-*", "AB-*", "`*", "z*", "Z*", "a`*", "@*", "_*", "ab*", "ab -*", "a*"}) {
+        for (const char* column : {"C", "M"}) {
+            SCOPED_TRACE(std::string(column) + " Like " + pattern);
+            const std::string like = std::string(" Like '") + pattern + "'";
+            const std::string ranged = std::string("Select Count(*) From W Where ") + column + like;
+            EXPECT_EQ(vx::dao::TranslateJetSql(ranged, db.RequireConnection()).sql.find("jet_like"), std::string::npos);
+            EXPECT_EQ(First(ranged), First(std::string("Select Count(*) From W Where (") + column + " & '')" + like));
+        }
+    }
+    for (const char* pattern : {"ab *", "a?*", "ab*c*", "a[b]*", "*b"})
+        EXPECT_NE(vx::dao::TranslateJetSql(std::string("Select C From W Where C Like '") + pattern + "'",
+                                           db.RequireConnection()).sql.find("jet_like"),
+                  std::string::npos) << pattern;
+}
+
 // An account book over a range of months: the code's prefix, not the month
 // range, leads the plan, with or without the engine's statistics.
 TEST_F(JetDialect, AnAccountBookReadsThroughTheCodeIndex) {

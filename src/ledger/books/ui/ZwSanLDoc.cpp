@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kAmountDecimals = 2;
-constexpr int kFigureDecimals = 4;
-
 CFormFormula BookColumn(int type, int fact, int less, int more, const CString& descriptor) {
     CFormFormula f;
     f.Set(type, fact, less, more, descriptor);
@@ -54,7 +51,7 @@ CString PriceCaption(int kind) { return kind == CZwSanLDoc::kForeignCurrency ? "
 // Amount over figure when both are of one sign and the figure is not level.
 CString UnitPriceText(double amount, double figure) {
     if (std::fabs(figure) > 0.00001 && amount * figure > 0.0001)
-        return FormatBookNumber(amount / figure, kFigureDecimals);
+        return PlainNumberText(amount / figure);
     return CString();
 }
 
@@ -391,8 +388,8 @@ int CZwSanLDoc::BuildThreeColumnRows(CLedgerRowArray& queryRows) {
         CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
         PutField(row, kOperatorField, q.m_strOperator);
-        PutField(row, kDebitField, FormatBookNumber(q.m_dDebit, kAmountDecimals));
-        PutField(row, kCreditField, FormatBookNumber(q.m_dCredit, kAmountDecimals));
+        PutField(row, kDebitField, PlainNumberText(q.m_dDebit));
+        PutField(row, kCreditField, PlainNumberText(q.m_dCredit));
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
     }
     return n;
@@ -410,11 +407,11 @@ int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
         CStringArrayEx& row = NewBodyRow();
         PutCommonCells(row, q.m_strYear, q.m_strMonth, q.m_strDay, q.m_strCer, q.m_strSummary);
         PutField(row, kOperatorField, q.m_strOperator);
-        PutField(row, kDebitQuantityField, FormatBookNumber(q.m_dDebitQuantity, kFigureDecimals));
-        PutField(row, kCreditQuantityField, FormatBookNumber(q.m_dCreditQuantity, kFigureDecimals));
-        PutField(row, kBalanceQuantityField, FormatBookNumber(std::fabs(q.m_dBalanceQuantity), kFigureDecimals));
-        PutField(row, kDebitField, FormatBookNumber(q.m_dDebit, kAmountDecimals));
-        PutField(row, kCreditField, FormatBookNumber(q.m_dCredit, kAmountDecimals));
+        PutField(row, kDebitQuantityField, PlainNumberText(q.m_dDebitQuantity));
+        PutField(row, kCreditQuantityField, PlainNumberText(q.m_dCreditQuantity));
+        PutField(row, kBalanceQuantityField, PlainNumberText(std::fabs(q.m_dBalanceQuantity)));
+        PutField(row, kDebitField, PlainNumberText(q.m_dDebit));
+        PutField(row, kCreditField, PlainNumberText(q.m_dCredit));
         PutField(row, kDebitPriceField, UnitPriceText(q.m_dDebit, q.m_dDebitQuantity));
         PutField(row, kCreditPriceField, UnitPriceText(q.m_dCredit, q.m_dCreditQuantity));
         PutField(row, kBalancePriceField, UnitPriceText(q.m_dBalance, q.m_dBalanceQuantity));
@@ -449,7 +446,7 @@ int CZwSanLDoc::BuildMultiColumnRows(int nQueryRows, CMultiColumnRowArray& query
             const int cell = FirstColumnPos + j;
             const int k = PageFirstColumn + j;
             if (cell < 0 || cell >= nColCount || k < 0 || k >= q.m_Amounts.GetSize()) continue;
-            row[cell] = FormatBookNumber(q.m_Amounts[k], kAmountDecimals);
+            row[cell] = PlainNumberText(q.m_Amounts[k]);
         }
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
     }
@@ -749,7 +746,7 @@ void CZwSanLDoc::PutCommonCells(CStringArrayEx& row, const CString& year, const 
 void CZwSanLDoc::PutBalance(CStringArrayEx& row, const CString& cer, const CString& summary, double balance) const {
     if (IsRowWithoutBalance(cer, summary)) return;
     PutField(row, kDirectionField, BalanceDirectionText(balance));
-    PutField(row, kBalanceField, FormatBookNumber(std::fabs(balance), kAmountDecimals));
+    PutField(row, kBalanceField, PlainNumberText(std::fabs(balance)));
 }
 
 int CZwSanLDoc::CarryRowAllowed() const {

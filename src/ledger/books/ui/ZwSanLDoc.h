@@ -26,8 +26,9 @@
 //     the user hid or moved is skipped or found where it stands.
 //  5. A book always has at least one body row: a query that finds nothing
 //     leaves one empty row.
-//  6. Numbers are written as plain texts (FormatBookNumber, BookTexts.h) and
-//     formatted once at the end by FormatNumbers with each column's format.
+//  6. Numbers are written as plain texts of their exact values
+//     (PlainNumberText, BookTexts.h) and formatted once at the end by
+//     FormatNumbers with each column's format.
 //  7. The carry row "  结 转 下 年" follows the last row when next year's file
 //     exists, or (ledger only) the year is closed (SYSTAB.MM 12), and the
 //     closing balance is not level (above 1e-5; quantity books 1e-6 over

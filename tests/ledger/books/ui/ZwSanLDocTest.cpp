@@ -414,6 +414,25 @@ TEST_F(ZwSanLDocTest, YearToDateRowsShowNoBalanceAndATinyBalanceIsLevel) {
     EXPECT_FALSE(d.IsRecordRow(year));
 }
 
+TEST_F(ZwSanLDocTest, AmountsAreRoundedOnceWithTheColumnsOwnDecimals) {
+    Account("1001", "库存现金");
+    Post("1001", "03", "10", 12.499, "0001");
+    CZwSanLDoc& d = OpenBook("1001");
+    const int debit = d.FindTemplateColumnOfField(CZwSanLDoc::kDebitField);
+    const int balance = d.FindTemplateColumnOfField(CZwSanLDoc::kBalanceField);
+    ASSERT_GE(debit, 0);
+    ASSERT_GE(balance, 0);
+    d.colMaxDecimals[debit] = 0;  // as a user's layout showing whole amounts
+    d.colMaxDecimals[balance] = 4;
+    d.LoadData();
+    const Texts vouchers = Column(d, CZwSanLDoc::kVoucherField);
+    const int line = static_cast<int>(std::find(vouchers.begin(), vouchers.end(), CString("0001")) - vouchers.begin());
+    ASSERT_LT(line, d.GetRowCount());
+    // 12.499 is 12 in whole units, not 12.5 rounded again to 13; with four decimals it keeps its own.
+    EXPECT_EQ(d.GetFieldCell(line, CZwSanLDoc::kDebitField), CString("12"));
+    EXPECT_EQ(d.GetFieldCell(line, CZwSanLDoc::kBalanceField), CString("12.499"));
+}
+
 // ---- the multi-column book ----
 
 TEST(ZwSanLDocPagesTest, ColumnPagesHoldAsFewFirstPageColumnsAsThePageCountAllows) {
