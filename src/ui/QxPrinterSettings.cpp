@@ -99,7 +99,9 @@ BOOL CQxPrinterSettings::PreparePrintRun(CPrintInfo* pInfo) {
     if (pInfo->m_bPreview) {
         if (!m_hasPrinter && !TakeDefaultPrinter()) return FALSE;
         if (!pd->HasPrinterDC() && !makeDC(m_pdfFile.IsEmpty() ? MeasureFile() : m_pdfFile)) return FALSE;
-    } else if (pInfo->m_bDirect) {
+    } else if (pInfo->m_bDirect || pd->HasPrinterDC()) {
+        // A run that joins a print job already open (PrintLoop.h) is direct: its
+        // printer, file and question were settled by the job's first run.
         if (!pd->HasPrinterDC()) {
             // The PDF printer without a file counts as no printer: the dialog asks for one.
             const bool usable = m_hasPrinter && (!m_printer.IsEmpty() || !m_pdfFile.IsEmpty());

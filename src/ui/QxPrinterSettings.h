@@ -26,7 +26,9 @@
 //     there is none, or only the PDF printer without a file); a preview takes
 //     it without asking (the PDF printer measures on the temporary file); any
 //     other run shows the print dialog, whose choice becomes the held printer.
-//     All pages are printed unless the dialog chose others.
+//     A run whose print dialog holds a device context already (a later run of
+//     a print batch) uses it as it is. All pages are printed unless the dialog
+//     chose others.
 //  6. A direct run into the PDF printer whose file exists asks first
 //     ("文件“…”已存在，要替换它吗？", through the message-box hook): Yes prints
 //     over it, No opens the print dialog to choose another file. The print

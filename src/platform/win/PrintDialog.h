@@ -68,6 +68,8 @@ public:
     CDC* GetPrinterDC() const;
     BOOL HasPrinterDC() const { return m_dc != nullptr; }
     void DeletePrinterDC() { m_dc.reset(); }
+    // Gives the device context away (to the print batch whose job it holds).
+    std::unique_ptr<vx::PrinterDeviceContext> DetachPrinterDC() { return std::move(m_dc); }
 
 private:
     CWnd* m_pParentWnd;

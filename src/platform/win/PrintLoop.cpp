@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "platform/base/PrintSpooler.h"
+
 #include "platform/win/DC.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/Wnd.h"
 
@@ -15,6 +18,8 @@ namespace {
 
 constexpr int kPrintDocNameBytes = 31;
 constexpr const char* kPrintCannotStart = "无法启动打印作业。";
+
+PrintBatch* g_batch = nullptr;
 
 // Keeps the main window disabled while a document prints, enabled again on every way out.
 class MainWindowLock {
@@ -47,6 +52,46 @@ CString PrintDocumentName(const CString& name) {
     return name.Left(end);
 }
 
+PrintBatch::PrintBatch() {
+    if (g_batch) return;
+    g_batch = this;
+    m_active = true;
+}
+
+PrintBatch::~PrintBatch() {
+    if (!m_active) return;
+    g_batch = nullptr;
+    if (m_dc) {
+        if (CDC* dc = GetPrinterCDC(m_dc.get())) dc->EndDoc();
+        m_dc.reset();
+    }
+}
+
+PrintBatch* PrintBatch::Current() { return g_batch; }
+
+BOOL PrintBatch::JoinRun(CPrintInfo& info) {
+    PrintBatch* batch = Current();
+    if (!batch) return TRUE;
+    if (batch->m_aborted) return FALSE;
+    if (batch->m_dc) info.m_pPD->AttachPrinterDC(std::move(batch->m_dc));
+    return TRUE;
+}
+
+void PrintBatch::LeaveRun(CPrintInfo& info) {
+    PrintBatch* batch = Current();
+    if (!batch || batch->m_aborted || batch->m_dc) return;
+    // Only a device context with a started document belongs to the job.
+    if (CDC* dc = info.m_pPD->GetPrinterDC(); dc && dc->GetPainter())
+        batch->m_dc = info.m_pPD->DetachPrinterDC();
+}
+
+void PrintBatch::Keep(std::unique_ptr<vx::PrinterDeviceContext> dc) { m_dc = std::move(dc); }
+
+void PrintBatch::Abort() {
+    m_aborted = true;
+    m_dc.reset();
+}
+
 BOOL PrintLoop::ContinuePrinting() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return !QCoreApplication::closingDown();
@@ -54,8 +99,11 @@ BOOL PrintLoop::ContinuePrinting() {
 
 void PrintLoop::Run(CPrintInfo& info, const CString& docName) {
     CPrintDialog* pd = info.m_pPD.get();
+    PrintBatch* batch = PrintBatch::Current();
+    // A run joined to a batch's job: its document is started already.
+    const bool joined = batch && pd->GetPrinterDC() && pd->GetPrinterDC()->GetPainter();
     CString outputFile;
-    if (pd->PrintToFile()) {
+    if (!joined && pd->PrintToFile()) {
         CFileDialog dlg(FALSE, "prn", "Output.prn", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                         "打印机文件 (*.prn)|*.prn|所有文件 (*.*)|*.*||", AfxGetMainWnd());
         dlg.SetTitle("印出到文件");
@@ -74,7 +122,7 @@ void PrintLoop::Run(CPrintInfo& info, const CString& docName) {
     pDC->SetPrinting(TRUE);
     OnBeginPrinting(pDC, &info);
     MainWindowLock lock;
-    if (pDC->StartDoc(PrintDocumentName(docName), outputFile.IsEmpty() ? nullptr : outputFile.GetString()) <= 0) {
+    if (!joined && pDC->StartDoc(PrintDocumentName(docName), outputFile.IsEmpty() ? nullptr : outputFile.GetString()) <= 0) {
         lock.Release();
         OnEndPrinting(pDC, &info);
         pd->DeletePrinterDC();
@@ -106,10 +154,16 @@ void PrintLoop::Run(CPrintInfo& info, const CString& docName) {
             break;
         }
     }
-    if (!error) pDC->EndDoc();
-    else pDC->AbortDoc();
+    if (error) {
+        pDC->AbortDoc();
+        if (batch) batch->Abort();
+    } else if (!batch) {
+        pDC->EndDoc();
+    }
     lock.Release();
     OnEndPrinting(pDC, &info);
+    // In a batch the job goes on with the next run's pages.
+    if (batch && !error) batch->Keep(pd->DetachPrinterDC());
     pd->DeletePrinterDC();
 }
 

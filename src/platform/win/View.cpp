@@ -67,7 +67,11 @@ void CView::OnFilePrint() {
     if (m_pPreview) return;
     CPrintInfo info;
     if (AfxGetCurrentCommand() == ID_FILE_PRINT_DIRECT) info.m_bDirect = TRUE;
-    if (!OnPreparePrinting(&info)) return;
+    if (!vx::win::PrintBatch::JoinRun(info)) return;
+    if (!OnPreparePrinting(&info)) {
+        vx::win::PrintBatch::LeaveRun(info);
+        return;
+    }
     ViewPrintLoop loop(*this);
     loop.Run(info, m_pDocument ? m_pDocument->GetTitle() : GetWindowText());
 }

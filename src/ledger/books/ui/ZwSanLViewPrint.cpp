@@ -10,6 +10,7 @@
 #include "ledger/books/ui/ZwSanLView.h"
 #include "platform/win/DC.h"
 #include "platform/win/Pen.h"
+#include "platform/win/PrintLoop.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int CZwSanLView::PrintOnce(int overprint) {
 }
 
 void CZwSanLView::PrintAllAccounts(int overprint) {
+    // Every account and column page is one print job: one file, every page in order, one question.
+    vx::win::PrintBatch batch;
     SetPrintDirect(0);
     CZwSanLDoc* doc = GetBookDoc();
     if (!doc) return;

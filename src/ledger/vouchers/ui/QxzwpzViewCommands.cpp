@@ -24,6 +24,7 @@
 #include "ledger/vouchers/ui/TemplateVoucherDlg.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
+#include "platform/win/PrintLoop.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinDefs.h"
 
@@ -254,6 +255,8 @@ void CQxzwpzView::PrintSelection(int overprint) {
     if (!doc) return;
     const int count = doc->GetVoucherCount();
     const int start = doc->currentIndex;
+    // The chosen vouchers are one print job: one file, every page in order, one question.
+    vx::win::PrintBatch batch;
     SetPrintDirect(0);
     for (int i = 0; i < std::max(count, 1); ++i) {
         if (overprint)

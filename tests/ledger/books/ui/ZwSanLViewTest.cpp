@@ -368,6 +368,11 @@ TEST_F(ZwSanLViewTest, PrintingEveryAccountStartsWithTheCurrentAndEndsOnIt) {
     EXPECT_EQ(v.pages[1].account, CString("1003"));
     EXPECT_EQ(v.pages[2].account, CString("1001"));
     EXPECT_EQ(prompts.printRequests.size(), 1u);  // one dialog for the run
+    // One job into one file, the accounts' pages in the order printed, nothing asked.
+    EXPECT_NE(PdfPageText(1).find("1002"), std::string::npos);
+    EXPECT_NE(PdfPageText(2).find("1003"), std::string::npos);
+    EXPECT_NE(PdfPageText(3).find("1001"), std::string::npos);
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(d.AccountIndex, 1);
     EXPECT_EQ(d.AccountCode, CString("1002"));
     EXPECT_EQ(v.m_bPrintDirect, 0);

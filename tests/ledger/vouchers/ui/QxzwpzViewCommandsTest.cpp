@@ -3,6 +3,8 @@
 // context menu, and the exchange gain and loss carry-forward put into the grid.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,21 @@ public:
 };
 
 namespace {
+
+// The text of each page of a PDF file (pdftotext), in GBK.
+std::vector<std::string> PdfPages(const std::string& path) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const std::string text = vx::Utf8ToGbk(p.readAllStandardOutput().toStdString());
+    std::vector<std::string> pages;
+    std::string::size_type from = 0, ff;
+    while ((ff = text.find('\f', from)) != std::string::npos) {
+        pages.push_back(text.substr(from, ff - from));
+        from = ff + 1;
+    }
+    return pages;
+}
 
 constexpr UINT kReviewItem = 43701, kCancelItem = 43702, kReviewKey = 43705;
 
@@ -260,6 +277,13 @@ TEST_F(QxzwpzViewCommandsTest, ChosenVouchersPrintInOrderWithOneDialogAndTheFirs
     EXPECT_EQ(numbers, (std::vector<std::string>{"第0001号", "第0002号", "第0003号"}));
     EXPECT_EQ(Doc().header.CER, CString("0001"));
     EXPECT_EQ(Doc().currentIndex, 0);
+    // One job into one file: its three pages are the three vouchers in order, and the
+    // file the first voucher wrote is not asked about again.
+    const std::vector<std::string> printed = PdfPages(file);
+    ASSERT_EQ(printed.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(printed[i].find("第000" + std::to_string(i + 1) + "号"), std::string::npos) << printed[i];
+    EXPECT_TRUE(prompts.messages.empty());
 
     View().pages.clear();
     Send(ID_FILE_PRINT);  // the dialog cancelled: nothing printed, nothing moved
