@@ -170,10 +170,9 @@ void CQxMainFrm::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CYearFileSession& file = app->GetYearFileSession();
     CString title = app->GetProductTitle();
     if (!file.GetFilePath().IsEmpty()) title += "：" + file.GetEntityName() + "(" + file.GetFilePath() + ")";
-    // The framework's MDI title: the frame's title, then the active document's when it has one.
-    CDocument* doc = bAddToTitle ? GetActiveDocument() : nullptr;
-    if (doc && !doc->GetTitle().IsEmpty()) title += " - " + doc->GetTitle();
-    SetWindowText(title);
+    // The framework's MDI title: the frame's title, then the active document's.
+    SetTitle(title);
+    CMDIFrameWnd::OnUpdateFrameTitle(bAddToTitle);
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(1, "操作：" + file.GetOperatorNo() + "," + file.GetOperatorName());
 }

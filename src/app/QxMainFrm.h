@@ -13,9 +13,9 @@
 //  4. The title is "<product>(<edition>版)" — the same text as before the
 //     log-in, "Vexlor财务软件(A4.6企业版)" — followed, once a year file is open,
 //     by "：<entity>(<year file path>)" and, while a document window with a
-//     title is active, by " - <document title>"; nothing of a closed document
-//     stays. Status pane 1 reads "操作：<number>,<name>" of the logged-in
-//     operator.
+//     title is active, by " - <document title>", or " - [<its caption>]"
+//     while that window is maximised; nothing of a closed document stays.
+//     Status pane 1 reads "操作：<number>,<name>" of the logged-in operator.
 //  5. Closing stores in the parameter database the tab bar's size and dock
 //     bar (1201, -1), the selected tab (1201, -2; an index outside the tabs
 //     becomes 0) and every module's pane style, then closes as frames do.

@@ -93,6 +93,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         } else if (CWinApp* app = AfxGetApp()) {
             title = app->m_pszAppName;
         }
+        m_strTitle = title;
         SetWindowText(title);
     }
     LoadAccelTable(nIDResource);
@@ -186,6 +187,19 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
     CDocument* doc = m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
     if (bAddToTitle && doc) SetWindowText(doc->GetTitle());
 }
+
+void CFrameWnd::DelayUpdateFrameTitle() {
+    if (m_bTitlePending) return;
+    m_bTitlePending = TRUE;
+    std::weak_ptr<bool> alive = m_alive;
+    vx::win::PostToProgram(QCoreApplication::instance(), [this, alive] {
+        if (auto a = alive.lock(); !a || !*a || !m_bTitlePending) return;
+        m_bTitlePending = FALSE;
+        if (GetWidget()) vx::win::RunHandlerGuarded([this] { OnUpdateFrameTitle(TRUE); });
+    });
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) {}
 
 void CFrameWnd::OnClose() {
     CDocument* doc = m_pViewActive ? m_pViewActive->GetDocument() : nullptr;

@@ -77,6 +77,15 @@ public:
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     // The caption follows the active document's title (FWS_ADDTOTITLE).
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    // The caption's update after the current message (once, however often asked).
+    void DelayUpdateFrameTitle();
+    // The frame's own title, which a main frame's caption starts with (its
+    // resource's first string part, else the application's name).
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : ""; }
+    CString GetTitle() const { return m_strTitle; }
+    // A popup of the frame's menu bar is about to open, after its items' states
+    // came from the command handlers (nIndex: its place in the bar).
+    virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
     // Closing: the only frame of its document closes the document, others just go.
     void OnClose() override;
@@ -158,7 +167,9 @@ protected:
     QPointer<QWidget> m_dockHost;
     QPointer<QWidget> m_clientWidget;
     BOOL m_bLayoutPending = FALSE;
+    BOOL m_bTitlePending = FALSE;
     BOOL m_bInRecalcLayout = FALSE;
+    CString m_strTitle;
     std::vector<std::unique_ptr<CMiniDockFrameWnd>> m_miniFrames;
     // The floating frame of a floating bar, or null; an emptied floating frame goes.
     CMiniDockFrameWnd* MiniFrameOf(CControlBar* pBar) const;

@@ -2,11 +2,15 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "platform/win/ImageList.h"
 #include "platform/win/QtText.h"
@@ -35,10 +39,109 @@ int LvFormatOf(const QVariant& align) {
     return LVCFMT_LEFT;
 }
 
+// A row is as high as a line of the list's face with room above and below it
+// (note 3), or as its row picture where that is higher.
+class LvItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kLvRowPadding));
+        return size;
+    }
+    static constexpr int kLvRowPadding = 4;
+};
+
+// The list's widget. It fits its columns (note 2) once the changes now being
+// made are done, after it was shown or resized and after its rows changed.
+// It asks through its own virtual handlers: while it is being destroyed none
+// of them reaches it, since the model's last signals then go to the bases.
+class LvTreeWidget : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    void ScheduleFit() {
+        if (m_fitPending || !isVisible()) return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fitPending = false;
+            Fit();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QTreeWidget::showEvent(e);
+        // Right from the first painting, and again once the layout has settled.
+        Fit();
+        ScheduleFit();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QTreeWidget::resizeEvent(e);
+        ScheduleFit();
+    }
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QTreeWidget::rowsInserted(parent, start, end);
+        ScheduleFit();
+    }
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+        QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+        ScheduleFit();
+    }
+    void reset() override {
+        QTreeWidget::reset();
+        ScheduleFit();
+    }
+
+private:
+    // A column narrower than its caption or the widest text of the rows shown
+    // is widened to it; while the columns overflow the list, they give up the
+    // room they have beyond their texts, each in proportion to that room.
+    // Other views than the report view hide the header and are left alone.
+    void Fit() {
+        if (!isVisible() || isHeaderHidden()) return;
+        QHeaderView* head = header();
+        const int n = columnCount();
+        std::vector<int> width(static_cast<std::size_t>(n), 0), least(static_cast<std::size_t>(n), 0);
+        for (int c = 0; c < n; ++c) {
+            if (isColumnHidden(c)) continue;
+            const auto i = static_cast<std::size_t>(c);
+            // The caption, and the texts of the rows shown as the view measures them.
+            least[i] = std::max(head->sectionSizeHint(c), sizeHintForColumn(c));
+            width[i] = std::max(head->sectionSize(c), least[i]);
+        }
+        // The room the columns have (a vertical bar that comes resizes the viewport, and fits again).
+        const long long total = std::accumulate(width.begin(), width.end(), 0LL);
+        const long long excess = total - viewport()->width();
+        long long slack = 0;
+        for (std::size_t i = 0; i < width.size(); ++i) slack += width[i] - least[i];
+        if (excess > 0 && slack > 0) {
+            const long long give = std::min(excess, slack);
+            long long given = 0;
+            for (std::size_t i = 0; i < width.size(); ++i) {
+                const long long part = (width[i] - least[i]) * give / slack;
+                given += part;
+                width[i] -= static_cast<int>(part);
+            }
+            // What the rounding left, from the last columns that still have room.
+            for (std::size_t i = width.size(); i-- > 0 && given < give;) {
+                const long long more = std::min<long long>(width[i] - least[i], give - given);
+                width[i] -= static_cast<int>(more);
+                given += more;
+            }
+        }
+        for (int c = 0; c < n; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            if (!isColumnHidden(c) && head->sectionSize(c) != width[i]) head->resizeSection(c, width[i]);
+        }
+    }
+    bool m_fitPending = false;
+};
+
 }  // namespace
 
 QWidget* CListCtrl::MakeWidget(DWORD, QWidget* parent) {
-    auto* t = new QTreeWidget(parent);
+    auto* t = new LvTreeWidget(parent);
+    t->setItemDelegate(new LvItemDelegate(t));
     t->setRootIsDecorated(false);
     t->setUniformRowHeights(true);
     t->setItemsExpandable(false);
@@ -161,6 +264,7 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
         t->topLevelItem(i)->setTextAlignment(nCol, LvAlignOf(nFormat));
     if (nWidth >= 0) t->header()->resizeSection(nCol, nWidth);
     ApplyStyle();
+    if (auto* own = dynamic_cast<LvTreeWidget*>(t)) own->ScheduleFit();
     return nCol;
 }
 
@@ -198,6 +302,7 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
     t->header()->resizeSection(nCol, cx);
+    if (auto* own = dynamic_cast<LvTreeWidget*>(t)) own->ScheduleFit();
     return TRUE;
 }
 

@@ -11,6 +11,16 @@
 //     (SetItemState, SetCheck): a nonzero answer keeps the old state, and
 //     SetItemState then answers FALSE. An allowed change is followed by
 //     LVN_ITEMCHANGED. A row inserted with a state image asks nothing.
+//  2. Column widths are given in pixels for the faces the program was laid out
+//     with; the faces here draw wider and the dialog templates do not grow with
+//     them. So a shown report list fits its columns to what they show: a column
+//     narrower than its caption or its widest shown text is widened to it, and
+//     while the columns together are wider than the list, the room they have
+//     beyond their texts is given up, each column in proportion to its room.
+//     A value is never clipped; only texts wider than the whole list scroll.
+//  3. A row is as high as a line of the list's face with two pixels above and
+//     below it, or as its row picture where that is higher: the text never
+//     touches the rows or grid lines around it.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"

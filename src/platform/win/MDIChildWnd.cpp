@@ -53,6 +53,14 @@ BOOL CMDIChildWnd::CreateFrameWidget(DWORD dwStyle, CWnd*, UINT nIDResource) {
     sub->hide();
     // A child window of the client: the client's widget holds it, not this object.
     if (!CreateControl(sub, (dwStyle | WS_CHILD) & ~WS_VISIBLE, CRect(), nullptr, nIDResource)) return FALSE;
+    // The main frame's caption follows the window's state and caption.
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    QPointer<QWidget> frameWidget = frame->GetWidget();
+    auto retitle = [frame, frameWidget] {
+        if (frameWidget && CWnd::FromWidget(frameWidget) == frame) frame->DelayUpdateFrameTitle();
+    };
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub, retitle);
+    QObject::connect(sub, &QWidget::windowTitleChanged, sub, retitle);
     auto* filter = new SubWindowCloseFilter(this);
     filter->setParent(sub);
     sub->installEventFilter(filter);
@@ -102,7 +110,10 @@ BOOL CMDIChildWnd::DestroyWindow() {
         }
         if (next && maximized && !next->isMaximized()) next->showMaximized();
     }
-    if (frame) frame->UpdateMenuBar(this);
+    if (frame) {
+        frame->UpdateMenuBar(this);
+        frame->DelayUpdateFrameTitle();
+    }
     return ok;
 }
 

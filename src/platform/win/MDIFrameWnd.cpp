@@ -34,7 +34,10 @@ BOOL CMDIFrameWnd::OnCreateClient(CCreateContext*) {
     PlaceClient(&m_wndMDIClient);
     QObject::connect(m_wndMDIClient.Area(), &QMdiArea::subWindowActivated, m_wndMDIClient.Area(),
                      [this, alive = std::weak_ptr<bool>(m_alive)](QMdiSubWindow*) {
-                         if (auto a = alive.lock(); a && *a) vx::win::RunSignalHandler([this] { UpdateMenuBar(); });
+                         if (auto a = alive.lock(); a && *a) vx::win::RunSignalHandler([this] {
+                             UpdateMenuBar();
+                             DelayUpdateFrameTitle();
+                         });
                      });
     return TRUE;
 }
@@ -44,6 +47,64 @@ void CMDIFrameWnd::UpdateMenuBar(CMDIChildWnd* pGoing) {
     if (child == pGoing) child = nullptr;
     CMenu* menu = child && child->m_pMenuShared ? child->m_pMenuShared : m_menuDefault.get();
     if (menu != GetMenu()) SetMenu(menu);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    BOOL maximized = FALSE;
+    CMDIChildWnd* child = MDIGetActive(&maximized);
+    CString title = m_strTitle;
+    if (child && maximized) {
+        // The caption a maximised window's title bar would show, in brackets.
+        const CString caption = child->GetWindowText();
+        if (!caption.IsEmpty()) title += " - [" + caption + "]";
+    } else if (child && bAddToTitle) {
+        CDocument* doc = child->GetActiveDocument();
+        if (doc && !doc->GetTitle().IsEmpty()) title += " - " + doc->GetTitle();
+    }
+    if (title != GetWindowText()) SetWindowText(title);
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ListedChildren() const {
+    std::vector<CMDIChildWnd*> children;
+    QMdiArea* area = m_wndMDIClient.Area();
+    if (!area) return children;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)); child && !sub->isHidden())
+            children.push_back(child);
+    return children;
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
+    if (!pPopupMenu || bSysMenu) return;
+    bool windowMenu = false;
+    for (UINT i = 0; i < pPopupMenu->GetMenuItemCount() && !windowMenu; ++i) {
+        const UINT id = pPopupMenu->GetMenuItemID(static_cast<int>(i));
+        windowMenu = id >= ID_WINDOW_NEW && id <= ID_WINDOW_LAST;
+    }
+    if (!windowMenu) return;
+    // The list of the last opening goes, with the separator before it.
+    UINT count = pPopupMenu->GetMenuItemCount();
+    bool hadList = false;
+    while (count > 0) {
+        const UINT id = pPopupMenu->GetMenuItemID(static_cast<int>(count - 1));
+        if (id < ID_FIRST_MDICHILD || id > ID_LAST_MDICHILD) break;
+        pPopupMenu->RemoveMenu(--count, MF_BYPOSITION);
+        hadList = true;
+    }
+    if (hadList && count > 0 && pPopupMenu->GetMenuItemID(static_cast<int>(count - 1)) == 0)
+        pPopupMenu->RemoveMenu(--count, MF_BYPOSITION);
+    const std::vector<CMDIChildWnd*> children = ListedChildren();
+    if (children.empty()) return;
+    const CMDIChildWnd* active = MDIGetActive();
+    const std::size_t listed = std::min<std::size_t>(children.size(), ID_LAST_MDICHILD - ID_FIRST_MDICHILD + 1);
+    pPopupMenu->AppendMenu(MF_SEPARATOR);
+    for (std::size_t i = 0; i < listed; ++i) {
+        CString text;
+        if (i < 9) text.Format("&%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
+        else text.Format("%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
+        pPopupMenu->AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0),
+                               ID_FIRST_MDICHILD + static_cast<UINT>(i), text);
+    }
 }
 
 BOOL CMDIFrameWnd::DestroyWindow() {
@@ -82,11 +143,23 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (nID >= ID_FIRST_MDICHILD && nID <= ID_LAST_MDICHILD) {
+        // The window menu's document list (note 2).
+        if (nCode != CN_COMMAND) return FALSE;
+        const std::vector<CMDIChildWnd*> children = ListedChildren();
+        const std::size_t i = nID - ID_FIRST_MDICHILD;
+        if (i >= children.size()) return TRUE;
+        CMDIChildWnd* child = children[i];
+        if (child->IsIconic()) child->MDIRestore();
+        child->MDIActivate();
+        return TRUE;
+    }
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra);
 }
 
 BOOL CMDIFrameWnd::HasCommandHandler(UINT nID) const {
+    if (nID >= ID_FIRST_MDICHILD && nID <= ID_LAST_MDICHILD) return TRUE;
     if (CMDIChildWnd* child = MDIGetActive(); child && child->HasCommandHandler(nID)) return TRUE;
     return CFrameWnd::HasCommandHandler(nID);
 }

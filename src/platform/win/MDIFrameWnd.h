@@ -4,11 +4,30 @@
 // window commands (new window on the active document, cascade, tile, arrange
 // the minimised windows) are the frame's own, enabled while a document
 // window is open.
+//
+//  1. The caption is the frame's title (GetTitle), followed while a document
+//     window is active by " - <document title>", or, while that window is
+//     maximised, by " - [<its caption>]"; a part whose text is empty is left
+//     out with its dash. It follows every activation, maximising, restoring,
+//     renaming and closing of a document window, after the change's message.
+//  2. The window menu is the popup of the menu bar that holds a window command
+//     (ID_WINDOW_NEW .. ID_WINDOW_LAST). As it opens, it ends with a separator
+//     and one item per shown document window in the order they were made,
+//     "&1 <caption>" .. "&9 <caption>" and then unnumbered, the active one
+//     checked; nothing is added while there is none. Choosing an item (command
+//     ID_FIRST_MDICHILD + its place) activates that window, restoring it when
+//     it is minimised.
+
+#include <vector>
 
 #include "platform/win/FrameWnd.h"
 #include "platform/win/MDIClientWnd.h"
 
 class CMDIChildWnd;
+
+// The window commands' range, and the commands of the window menu's document list.
+constexpr UINT ID_WINDOW_LAST = 0xE13F;
+constexpr UINT ID_FIRST_MDICHILD = 0xFF00, ID_LAST_MDICHILD = 0xFFFF;
 
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
@@ -31,6 +50,12 @@ public:
     CMDIClientWnd* GetMDIClient() { return &m_wndMDIClient; }
     // Shows the menu bar the active child asks for; a child that is going (pGoing) counts as none.
     void UpdateMenuBar(CMDIChildWnd* pGoing = nullptr);
+    // The caption (note 1).
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The window menu's document list (note 2).
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+    // The shown document windows in the order they were made: the window menu's list.
+    std::vector<CMDIChildWnd*> ListedChildren() const;
 
     // Commands: the active child frame (its view, document and itself), then this frame, then the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/win/CmdUI.h"
+#include "platform/win/FrameWnd.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -198,17 +199,23 @@ void CMenu::FillMenuBar(QMenuBar* bar, CWnd* owner) {
     bar->clear();
     QPointer<QWidget> ownerWidget = owner ? owner->GetWidget() : nullptr;
     auto ownerAlive = [owner, ownerWidget] { return ownerWidget && CWnd::FromWidget(ownerWidget) == owner; };
-    for (Item& it : m_items) {
+    for (UINT index = 0; index < m_items.size(); ++index) {
+        Item& it = m_items[index];
         if (!(it.flags & MF_POPUP)) continue;
         QMenu* m = bar->addMenu(vx::win::ToQString(it.text));
         m->setProperty(kBarMenuProperty, true);
         CMenu* sub = it.sub.get();
         if (!sub) continue;
         sub->FillQMenu(m);
-        // As the popup opens (WM_INITMENUPOPUP): its items' state from the handlers.
-        QObject::connect(m, &QMenu::aboutToShow, m, [m, sub, owner, ownerAlive] {
+        // As the popup opens (WM_INITMENUPOPUP): its items' state from the handlers,
+        // then what the frame adds (an MDI frame's list of document windows).
+        QObject::connect(m, &QMenu::aboutToShow, m, [m, sub, owner, ownerAlive, index] {
             if (!ownerAlive()) return;
-            vx::win::RunSignalHandler([&] { sub->UpdateCommandUI(owner, TRUE); });
+            vx::win::RunSignalHandler([&] {
+                sub->UpdateCommandUI(owner, TRUE);
+                if (auto* frame = dynamic_cast<CFrameWnd*>(owner)) frame->OnInitMenuPopup(sub, index, FALSE);
+            });
+            if (!ownerAlive()) return;
             m->clear();
             sub->FillQMenu(m);
         });

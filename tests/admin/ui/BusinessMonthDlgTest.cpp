@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "AdminFixture.h"
 #include "YearTestModule.h"
 #include "admin/ui/BusinessMonthDlg.h"
@@ -11,6 +14,7 @@
 #include "core/db/SysCsTabRecord.h"
 #include "res/ResourceIds.h"
 #include "res/YearDialogResources.h"
+#include "support/qt/QtTestUtil.h"
 #include "ui/ListOperations.h"
 
 namespace {
@@ -191,3 +195,19 @@ TEST_F(BusinessMonthDlgTest, AnotherRowGivesUpTheEditAndTheMenuOffersModify) {
 }
 
 }  // namespace
+
+// Each row of the month list is higher than a line of the list's text, so
+// that no text touches the grid lines above and below it.
+TEST_F(BusinessMonthDlgTest, TheRowsAreHigherThanTheirText) {
+    Show([](CBusinessMonthDlg& d) {
+        vxtest::ProcessEvents();
+        const QFontMetrics metrics(d.m_list.GetWidget()->font());
+        ASSERT_EQ(d.m_list.GetItemCount(), 13);
+        CRect first, next;
+        for (int row = 0; row + 1 < d.m_list.GetItemCount(); ++row) {
+            ASSERT_TRUE(d.m_list.GetItemRect(row, &first, LVIR_BOUNDS));
+            ASSERT_TRUE(d.m_list.GetItemRect(row + 1, &next, LVIR_BOUNDS));
+            EXPECT_GE(next.top - first.top, metrics.height() + 2) << row;
+        }
+    });
+}

@@ -15,6 +15,7 @@
 #include "platform/win/ListBox.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/ProgressCtrl.h"
+#include "platform/win/QtText.h"
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/System.h"
 #include "platform/win/TabCtrl.h"
@@ -438,4 +439,51 @@ TEST(Controls, ImageListsCutBitmapsWithAMaskAndViewsSwitch) {
     EXPECT_EQ(dlg.m_tree.HitTest(CPoint(r.left + 30, r.bottom + 200), &flags), nullptr);
     EXPECT_EQ(flags, TVHT_NOWHERE);
     dlg.DestroyWindow();
+}
+
+// A shown report list keeps the widths it was given where its texts fit in
+// them and the columns fit in the list; a column narrower than its caption or
+// its widest text is widened, and overflowing columns give up their spare room.
+TEST(Controls, ListColumnsFitTheirTextsInsideTheList) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl& list = dlg.m_list;
+    list.MoveWindow(0, 0, 300, 150);
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_TRUE(tree);
+    const struct {
+        std::vector<int> given;
+        const char* wide;  // the second column's widest text
+        std::vector<int> kept;  // the widths expected as given, or empty
+    } cases[] = {
+        {{80, 120}, "720", {80, 120}},
+        {{80, 20}, "12,345,678.90", {}},
+        {{200, 200}, "12,345,678.90", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wide);
+        list.DeleteAllItems();
+        while (list.DeleteColumn(0)) {}
+        list.InsertColumn(0, "日期", LVCFMT_LEFT, c.given[0]);
+        list.InsertColumn(1, "本位币数", LVCFMT_RIGHT, c.given[1]);
+        for (const char* text : {"1", c.wide}) {
+            const int row = list.InsertItem(list.GetItemCount(), "20241231");
+            list.SetItemText(row, 1, text);
+        }
+        vxtest::ProcessEvents();
+        const int widths[2] = {list.GetColumnWidth(0), list.GetColumnWidth(1)};
+        if (!c.kept.empty()) {
+            EXPECT_EQ(std::vector<int>(widths, widths + 2), c.kept);
+            continue;
+        }
+        EXPECT_LE(widths[0] + widths[1], tree->viewport()->width());
+        const QFontMetrics metrics(tree->font());
+        EXPECT_GT(widths[0], metrics.horizontalAdvance(QStringLiteral(u"20241231")));
+        EXPECT_GT(widths[1], metrics.horizontalAdvance(vx::win::ToQString(c.wide)));
+        EXPECT_GT(widths[1], metrics.horizontalAdvance(QStringLiteral(u"本位币数")));
+    }
+    // Rows that change just before the list goes leave nothing behind.
+    list.InsertItem(0, "99,999,999,999.99");
 }

@@ -23,6 +23,7 @@
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/Menu.h"
+#include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
 #include "platform/win/StatusBar.h"
 #include "platform/win/View.h"
@@ -33,7 +34,9 @@
 namespace {
 
 constexpr UINT kCmdClose = 330;
-const vx::win::MenuItemTemplate kFileItems[] = {{0, MF_POPUP, 0, "文件"}, {1, 0, kCmdClose, "关闭"}};
+const vx::win::MenuItemTemplate kFileItems[] = {{0, MF_POPUP, 0, "文件"},      {1, 0, kCmdClose, "关闭"},
+                                                 {0, MF_POPUP, 0, "窗口(&W)"}, {1, 0, ID_WINDOW_CASCADE, "层叠(&C)"},
+                                                 {1, 0, ID_WINDOW_TILE_HORZ, "平铺(&T)"}};
 const vx::win::MenuTemplate kFileMenu = {7980, kFileItems, std::size(kFileItems)};
 
 class PlainDoc : public CDocument {
@@ -102,6 +105,7 @@ struct MdiClosingTest : ::testing::Test {
         vxtest::ProcessEvents();
         EXPECT_EQ(PlainDoc::s_alive, 0);
     }
+    CString Title() const { return main->GetWindowText(); }
     // The main frame's status bar is shown along the bottom of its window.
     void ExpectMainBars(const char* when) {
         SCOPED_TRACE(when);
@@ -191,8 +195,11 @@ TEST_F(MdiClosingTest, EveryWayOfClosingTheActiveDocumentWindow) {
         EXPECT_TRUE(stayingFrame->GetWidget()->isVisible());
         EXPECT_TRUE(stayingFrame->m_status.GetWidget()->isVisible());
         ExpectMainBars("after the close");
+        EXPECT_EQ(Title(), main->GetTitle() + " - [" + stayingFrame->GetWindowText() + "]");
         tmpl.CloseAllDocuments();
         vxtest::ProcessEvents();
+        // Nothing of the closed windows stays in the caption.
+        EXPECT_EQ(Title(), main->GetTitle());
     }
 }
 
@@ -219,6 +226,115 @@ TEST_F(MdiClosingTest, ClosingTheMainWindowWithDocumentsOpen) {
     EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
     EXPECT_TRUE(tmpl.GetDocuments().empty());
     EXPECT_EQ(PlainDoc::s_alive, 0);
+}
+
+// Documents in windows that open as they are, beside the maximised ones.
+struct MdiTitleTest : MdiClosingTest {
+    CMultiDocTemplate plain{0, RUNTIME_CLASS(PlainDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(PlainView)};
+    void TearDown() override {
+        plain.CloseAllDocuments();
+        MdiClosingTest::TearDown();
+    }
+    CDocument* Open(CMultiDocTemplate& t, const char* title) {
+        CDocument* doc = t.OpenDocumentFile(nullptr);
+        if (doc) doc->SetTitle(title);
+        vxtest::ProcessEvents();
+        return doc;
+    }
+    static CMDIChildWnd* FrameOf(CDocument* doc) {
+        return static_cast<CMDIChildWnd*>(doc->GetViews()[0]->GetParentFrame());
+    }
+    // The window menu as it opens: the texts of its items, a check mark as "*".
+    std::vector<std::string> WindowMenu() {
+        QMenu* menu = static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions().value(1)->menu();
+        EXPECT_TRUE(menu);
+        if (!menu) return {};
+        emit menu->aboutToShow();
+        std::vector<std::string> items;
+        for (QAction* a : menu->actions())
+            items.push_back(a->isSeparator() ? "-" : (a->isChecked() ? "*" : "") + a->text().toStdString());
+        return items;
+    }
+    void Choose(const QString& text) {
+        QMenu* menu = static_cast<QMainWindow*>(main->GetWidget())->menuBar()->actions().value(1)->menu();
+        ASSERT_TRUE(menu);
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->text() == text) {
+                FromEventLoop([a] { a->trigger(); });
+                return;
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+    }
+};
+
+// The caption names the active document, in brackets while its window is
+// maximised, and drops it with its dash when no window is left.
+TEST_F(MdiTitleTest, TheCaptionFollowsTheActiveDocumentWindow) {
+    main->SetTitle("账套");
+    main->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(Title(), "账套");
+    CDocument* first = Open(plain, "凭证");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Title(), "账套 - 凭证");
+    FrameOf(first)->MDIMaximize();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Title(), "账套 - [凭证]");
+    // A maximised window's new title, and another document that opens maximised.
+    first->SetTitle("凭证2");
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Title(), "账套 - [凭证2]");
+    CDocument* second = Open(tmpl, "总账");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(Title(), "账套 - [总账]");
+    // Restored, the document's title follows the frame's after a dash.
+    FrameOf(second)->MDIRestore();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Title(), "账套 - 总账");
+    // The frame's own title changing while a window is maximised.
+    FrameOf(first)->MDIActivate();
+    FrameOf(first)->MDIMaximize();
+    vxtest::ProcessEvents();
+    main->SetTitle("账套：公司");
+    main->OnUpdateFrameTitle(TRUE);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Title(), "账套：公司 - [凭证2]");
+    FromEventLoop([&] { tmpl.CloseAllDocuments(); });
+    EXPECT_EQ(Title(), "账套：公司 - [凭证2]");
+    FromEventLoop([&] { plain.CloseAllDocuments(); });
+    EXPECT_EQ(Title(), "账套：公司");
+}
+
+// The window menu lists the shown document windows in the order they were
+// made, numbered, the active one checked; choosing one activates it, and a
+// minimised one comes back.
+TEST_F(MdiTitleTest, TheWindowMenuListsTheDocumentWindows) {
+    using Items = std::vector<std::string>;
+    auto u8 = [](const char8_t* s) { return std::string(reinterpret_cast<const char*>(s)); };
+    const Items own = {u8(u8"层叠(&C)"), u8(u8"平铺(&T)")};
+    CDocument* a = Open(plain, "甲");
+    CDocument* b = Open(plain, "乙");
+    CDocument* c = Open(plain, "丙");
+    ASSERT_TRUE(a && b && c);
+    auto with = [&](Items list) {
+        Items all = own;
+        all.push_back("-");
+        all.insert(all.end(), list.begin(), list.end());
+        return all;
+    };
+    EXPECT_EQ(WindowMenu(), with({u8(u8"&1 甲"), u8(u8"&2 乙"), u8(u8"*&3 丙")}));
+    FrameOf(a)->ShowWindow(SW_MINIMIZE);
+    FrameOf(b)->MDIActivate();
+    vxtest::ProcessEvents();
+    Choose(QStringLiteral(u"&1 甲"));
+    EXPECT_EQ(main->MDIGetActive(), FrameOf(a));
+    EXPECT_FALSE(FrameOf(a)->IsIconic());
+    // Opening again lists each window once.
+    EXPECT_EQ(WindowMenu(), with({u8(u8"*&1 甲"), u8(u8"&2 乙"), u8(u8"&3 丙")}));
+    FromEventLoop([&] { b->OnCloseDocument(); });
+    EXPECT_EQ(WindowMenu(), with({u8(u8"*&1 甲"), u8(u8"&2 丙")}));
+    FromEventLoop([&] { plain.CloseAllDocuments(); });
+    EXPECT_EQ(WindowMenu(), own);
 }
 
 }  // namespace

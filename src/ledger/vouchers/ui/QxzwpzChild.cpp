@@ -1,5 +1,6 @@
 #include "ledger/vouchers/ui/QxzwpzChild.h"
 
+#include "docframe/ui/document/QxDoc.h"
 #include "ledger/vouchers/ui/QxzwpzView.h"
 #include "platform/win/WinDefs.h"
 
@@ -15,6 +16,12 @@ IMPLEMENT_DYNCREATE(CQxzwpzChild, CFormChildFrm)
 
 CQxzwpzChild::CQxzwpzChild() = default;
 CQxzwpzChild::~CQxzwpzChild() = default;
+
+void CQxzwpzChild::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    CFormChildFrm::OnUpdateFrameTitle(bAddToTitle);
+    auto* doc = dynamic_cast<CQxDoc*>(GetActiveDocument());
+    if (bAddToTitle && doc && doc->GetTitle().IsEmpty()) SetWindowText(doc->docEntry.sTitle);
+}
 
 int CQxzwpzChild::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFormChildFrm::OnCreate(lpCreateStruct) == -1) return -1;

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeWidget>
+
 #include "app/OperationLog.h"
 #include "app/QxWinApp.h"
 #include "ledger/accounts/Currencies.h"
@@ -67,6 +71,26 @@ protected:
         e.SendMessage(WM_COMMAND, vxres::IDC_RATE_CONFIRM);
     }
     Texts LogNotes() { return AccountDialogFixture::LogNotes(CCurrencyDlg::kLogOperation); }
+    // Every column lies inside the list and shows its caption and each of its
+    // texts whole, as the item drawing places them (margins, the row icon).
+    static void ExpectColumnsShownWhole(CListCtrl& list) {
+        auto* t = qobject_cast<QTreeWidget*>(list.GetWidget());
+        ASSERT_NE(t, nullptr);
+        const QFontMetrics metrics(t->font());
+        const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const int left = t->header()->sectionViewportPosition(c), width = t->header()->sectionSize(c);
+            SCOPED_TRACE(t->headerItem()->text(c).toStdString());
+            EXPECT_GE(left, 0);
+            EXPECT_LE(left + width, t->viewport()->width());
+            EXPECT_GE(width, metrics.horizontalAdvance(t->headerItem()->text(c)) + 2 * margin);
+            for (int r = 0; r < t->topLevelItemCount(); ++r) {
+                QTreeWidgetItem* item = t->topLevelItem(r);
+                const int icon = item->icon(c).isNull() ? 0 : t->iconSize().width() + 2 * margin;
+                EXPECT_GE(width, metrics.horizontalAdvance(item->text(c)) + 2 * margin + icon) << item->text(c).toStdString();
+            }
+        }
+    }
 };
 
 
@@ -105,6 +129,19 @@ TEST_F(CurrencyDlgTest, OpeningShowsTheFirstCurrencyWithItsRatesAndTheButtonsFol
         EXPECT_TRUE(Enabled(d, vxres::IDC_CURRENCY_NEW));
         EXPECT_FALSE(Enabled(d, vxres::IDC_CURRENCY_MODIFY));
         EXPECT_TRUE(Enabled(d, vxres::IDC_CURRENCY_DELETE));
+    });
+}
+
+// The lists keep the column widths they were given in pixels where those fit,
+// but never at the cost of a value: with the widest amounts a rate can hold,
+// both lists show every column whole inside the dialog as its template makes it.
+TEST_F(CurrencyDlgTest, BothListsShowTheirWidestValuesWholeInsideTheList) {
+    Rate("0001", "20241231", 99999999.9999, 12345678.1234);
+    Show(&db, [](CCurrencyDlg& d) {
+        vxtest::ProcessEvents();
+        EXPECT_EQ(Column(d.m_rateList, 2), (Texts{"710", "720", "12,345,678.12"}));
+        ExpectColumnsShownWhole(d.m_rateList);
+        ExpectColumnsShownWhole(d.m_currencyList);
     });
 }
 

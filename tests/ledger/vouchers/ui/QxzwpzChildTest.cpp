@@ -62,6 +62,11 @@ TEST_F(QxzwpzChildTest, TheFetchFlagListSitsInTheToolBarAndSetsTheFlag) {
     EXPECT_TRUE(voucher->GetTitle().IsEmpty());
     auto* frame = dynamic_cast<CQxzwpzChild*>(main->MDIGetActive());
     ASSERT_TRUE(frame);
+    // The window names its entry, and the main frame names the window when it is maximised.
+    EXPECT_EQ(frame->GetWindowText(), "记账凭证");
+    frame->MDIMaximize();
+    vxtest::ProcessEvents();
+    EXPECT_EQ(main->GetWindowText(), main->GetTitle() + " - [记账凭证]");
     CComboBox* combo = frame->GetFetchFlagCombo();
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->GetCount(), 10);
