@@ -11,6 +11,8 @@
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/QxxmView4.h"
+#include "cashbook/ui/ZwXmDeshDoc.h"
+#include "cashbook/ui/ZwXmDeshView.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
@@ -82,6 +84,10 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
     case 129:
         doc = RUNTIME_CLASS(CQxxmDoc4);
         view = RUNTIME_CLASS(CQxxmView4);
+        break;
+    case 131:
+        doc = RUNTIME_CLASS(CZwXmDeshDoc);
+        view = RUNTIME_CLASS(CZwXmDeshView);
         break;
     case 130:
         doc = RUNTIME_CLASS(CZwSubtPrnDoc);
