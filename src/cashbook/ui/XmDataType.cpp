@@ -12,6 +12,8 @@
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/QxxmView4.h"
 #include "cashbook/ui/ZwXmDeshDoc.h"
+#include "ledger/books/ui/QxxmDoc3.h"
+#include "ledger/books/ui/QxxmView3.h"
 #include "cashbook/ui/ZwXmDeshView.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
@@ -80,6 +82,10 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
     case 127:
         doc = RUNTIME_CLASS(CMarkyDoc);
         view = RUNTIME_CLASS(CMarkyView);
+        break;
+    case 128:
+        doc = RUNTIME_CLASS(CQxxmDoc3);
+        view = RUNTIME_CLASS(CQxxmView3);
         break;
     case 129:
         doc = RUNTIME_CLASS(CQxxmDoc4);
