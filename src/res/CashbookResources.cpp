@@ -93,6 +93,28 @@ const DlgItemTemplate kByDateItems[] = {
 const DlgTemplate kByDate = {IDD_XM_BY_DATE, "按日期录入数据", WS_POPUP | WS_CAPTION | WS_SYSMENU, 160, 72,
                              kByDateItems, std::size(kByDateItems)};
 
+const DlgItemTemplate kCompareItems[] = {
+    {-1, DlgKind::Static, "月份：", 0, 0, 0, 1, 1, {10, 10, 40, 10}},
+    {IDC_XMC_MONTH, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1, {62, 8, 50, 120}},
+    {-1, DlgKind::Group, "会计账", 0, 0, 0, 1, 1, {7, 26, 236, 46}},
+    {-1, DlgKind::Static, "科目：", 0, 0, 0, 1, 1, {14, 40, 40, 10}},
+    {IDC_XMC_LEDGER_CODE, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {56, 38, 60, 13}},
+    {IDC_XMC_LEDGER_NAME, DlgKind::Edit, "", ES_AUTOHSCROLL | ES_READONLY, 0, 0, 1, 1, {118, 38, 100, 13}},
+    {IDC_XMC_LEDGER_BROWSE, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {220, 38, 16, 13}},
+    {IDC_XMC_UNREVIEWED, DlgKind::Check, "包含未复核凭证", WS_TABSTOP, 0, 0, 1, 1, {56, 56, 100, 10}},
+    {-1, DlgKind::Group, "出纳账", 0, 0, 0, 1, 1, {7, 76, 236, 46}},
+    {-1, DlgKind::Static, "账户：", 0, 0, 0, 1, 1, {14, 90, 40, 10}},
+    {IDC_XMC_CASH_CODE, DlgKind::Edit, "", kReconcileEdit, 0, 0, 1, 1, {56, 88, 60, 13}},
+    {IDC_XMC_CASH_NAME, DlgKind::Edit, "", ES_AUTOHSCROLL | ES_READONLY, 0, 0, 1, 1, {118, 88, 100, 13}},
+    {IDC_XMC_CASH_BROWSE, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {220, 88, 16, 13}},
+    {IDC_XMC_UNREACHED, DlgKind::Check, "包含未达账", WS_TABSTOP, 0, 0, 1, 1, {56, 106, 100, 10}},
+    {IDC_XMC_ONLY_DIFFERENCES, DlgKind::Check, "&P.仅列出有差异的内容", WS_TABSTOP, 0, 0, 1, 1, {10, 128, 120, 10}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {136, 146, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {192, 146, 50, 14}},
+};
+const DlgTemplate kCompare = {IDD_XM_COMPARE, "会计与出纳对账单", WS_POPUP | WS_CAPTION | WS_SYSMENU, 250, 168,
+                              kCompareItems, std::size(kCompareItems)};
+
 }  // namespace
 
 void InstallCashbookResources() {
@@ -102,6 +124,7 @@ void InstallCashbookResources() {
     r.Dialog(&kReconcile);
     r.Dialog(&kByAccount);
     r.Dialog(&kByDate);
+    r.Dialog(&kCompare);
 }
 
 }  // namespace vxres

@@ -38,4 +38,19 @@ constexpr unsigned IDC_XMD_MONTH = 1197;
 constexpr unsigned IDC_XMD_DAY = 1198;
 constexpr unsigned IDC_XMD_OPEN = 1199;
 
+// The conditions of the comparison with the ledger (966 "会计与出纳对账单"):
+// the month, the ledger account and the cashier account (code, name, "…"),
+// the two include flags, only differences, 打开 and 关闭.
+constexpr unsigned IDD_XM_COMPARE = 966;
+constexpr unsigned IDC_XMC_MONTH = 1000;
+constexpr unsigned IDC_XMC_LEDGER_CODE = 1001;
+constexpr unsigned IDC_XMC_LEDGER_NAME = 1002;
+constexpr unsigned IDC_XMC_LEDGER_BROWSE = 1003;
+constexpr unsigned IDC_XMC_UNREVIEWED = 1004;
+constexpr unsigned IDC_XMC_CASH_CODE = 1005;
+constexpr unsigned IDC_XMC_CASH_NAME = 1006;
+constexpr unsigned IDC_XMC_CASH_BROWSE = 1007;
+constexpr unsigned IDC_XMC_UNREACHED = 1008;
+constexpr unsigned IDC_XMC_ONLY_DIFFERENCES = 1009;
+
 }  // namespace vxres

@@ -706,3 +706,86 @@ void InstallTemplateVoucherResources() {
 }
 
 }  // namespace vxres
+
+// ---- The interest table's conditions (866) and its posting (867) ----
+
+#include "res/InterestResources.h"
+
+namespace vxres {
+
+namespace {
+
+constexpr DWORD kInterestEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+
+const DlgItemTemplate kInterestItems[] = {
+    {-1, DlgKind::Group, "计息时间", 0, 0, 0, 1, 1, {7, 6, 196, 52}},
+    {-1, DlgKind::Static, "起息日：", 0, 0, 0, 1, 1, {14, 21, 40, 10}},
+    {IDC_INT_START_YEAR, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {58, 19, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 21, 10, 10}},
+    {IDC_INT_START_MONTH, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {100, 19, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 21, 10, 10}},
+    {IDC_INT_START_DAY, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {132, 19, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 21, 10, 10}},
+    {-1, DlgKind::Static, "止息日：", 0, 0, 0, 1, 1, {14, 39, 40, 10}},
+    {IDC_INT_END_YEAR, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {58, 37, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {88, 39, 10, 10}},
+    {IDC_INT_END_MONTH, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {100, 37, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {120, 39, 10, 10}},
+    {IDC_INT_END_DAY, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {132, 37, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {152, 39, 10, 10}},
+    {-1, DlgKind::Static, "账户代码：", 0, 0, 0, 1, 1, {10, 66, 46, 10}},
+    {IDC_INT_ACCOUNT, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {58, 64, 92, 13}},
+    {IDC_INT_BROWSE, DlgKind::Button, "浏览...", WS_TABSTOP, 0, 0, 1, 1, {154, 63, 49, 14}},
+    {-1, DlgKind::Static, "利率(‰)：", 0, 0, 0, 1, 1, {10, 84, 46, 10}},
+    {IDC_INT_RATE, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {58, 82, 60, 13}},
+    {IDC_INT_RATE_KIND, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1,
+     {122, 82, 60, 80}},
+    {-1, DlgKind::Group, "计息方法", 0, 0, 0, 1, 1, {7, 100, 96, 28}},
+    {IDC_INT_EQUAL_MONTHS, DlgKind::Radio, "等月法", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {14, 112, 40, 10}},
+    {IDC_INT_ACTUAL_DAYS, DlgKind::Radio, "实月法", 0, 0, 0, 1, 1, {56, 112, 40, 10}},
+    {-1, DlgKind::Group, "余额方向", 0, 0, 0, 1, 1, {107, 100, 96, 28}},
+    {IDC_INT_DEBIT, DlgKind::Radio, "借", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {114, 112, 30, 10}},
+    {IDC_INT_CREDIT, DlgKind::Radio, "贷", 0, 0, 0, 1, 1, {150, 112, 30, 10}},
+    {-1, DlgKind::Group, "账户", 0, 0, 0, 1, 1, {7, 132, 96, 28}},
+    {IDC_INT_NEXT_LEVEL, DlgKind::Radio, "下一级", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {14, 144, 40, 10}},
+    {IDC_INT_ALL_LEVELS, DlgKind::Radio, "所有下级", 0, 0, 0, 1, 1, {56, 144, 46, 10}},
+    {-1, DlgKind::Group, "账簿记录状态", 0, 0, 0, 1, 1, {107, 132, 96, 28}},
+    {IDC_INT_UNREVIEWED, DlgKind::Check, "&P.包含未复核凭证", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1,
+     {114, 144, 86, 10}},
+    {IDC_INT_OWN_BOOK, DlgKind::Check, "本账", WS_TABSTOP, 0, 0, 1, 1, {114, 144, 36, 10}},
+    {IDC_INT_COUNTER, DlgKind::Check, "对方账户", WS_TABSTOP, 0, 0, 1, 1, {152, 144, 48, 10}},
+    {IDC_INT_REMOVE_ZERO, DlgKind::Check, "去掉利息为零的账户", WS_TABSTOP, 0, 0, 1, 1, {10, 166, 110, 10}},
+    {IDC_INT_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {97, 182, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {153, 182, 50, 14}},
+};
+const DlgTemplate kInterest = {IDD_INTEREST, "Vexlor软件(利息计算)", WS_POPUP | WS_CAPTION | WS_SYSMENU, 210, 204,
+                               kInterestItems, std::size(kInterestItems)};
+
+const DlgItemTemplate kInterestPostItems[] = {
+    {-1, DlgKind::Static, "记账日期:", 0, 0, 0, 1, 1, {10, 12, 40, 10}},
+    {IDC_INTP_YEAR, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {54, 10, 28, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {84, 12, 10, 10}},
+    {IDC_INTP_MONTH, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {96, 10, 18, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {116, 12, 10, 10}},
+    {IDC_INTP_DAY, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {128, 10, 18, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {148, 12, 10, 10}},
+    {-1, DlgKind::Static, "摘    要:", 0, 0, 0, 1, 1, {10, 32, 40, 10}},
+    {IDC_INTP_SUMMARY, DlgKind::Edit, "", kInterestEdit, 0, 0, 1, 1, {54, 30, 146, 13}},
+    {IDC_INTP_CONFIRM, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {94, 52, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {150, 52, 50, 14}},
+};
+const DlgTemplate kInterestPost = {IDD_INTEREST_POST, "Vexlor软件(利息记账)", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                   210, 74, kInterestPostItems, std::size(kInterestPostItems)};
+
+}  // namespace
+
+void InstallInterestResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ModuleResources r("ledger interest");
+    r.Dialog(&kInterest);
+    r.Dialog(&kInterestPost);
+}
+
+}  // namespace vxres

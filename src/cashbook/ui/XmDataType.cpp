@@ -11,6 +11,10 @@
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/QxxmView4.h"
+#include "cashbook/ui/ZwXmDeshDoc.h"
+#include "ledger/books/ui/QxxmDoc3.h"
+#include "ledger/books/ui/QxxmView3.h"
+#include "cashbook/ui/ZwXmDeshView.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
@@ -79,9 +83,17 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
         doc = RUNTIME_CLASS(CMarkyDoc);
         view = RUNTIME_CLASS(CMarkyView);
         break;
+    case 128:
+        doc = RUNTIME_CLASS(CQxxmDoc3);
+        view = RUNTIME_CLASS(CQxxmView3);
+        break;
     case 129:
         doc = RUNTIME_CLASS(CQxxmDoc4);
         view = RUNTIME_CLASS(CQxxmView4);
+        break;
+    case 131:
+        doc = RUNTIME_CLASS(CZwXmDeshDoc);
+        view = RUNTIME_CLASS(CZwXmDeshView);
         break;
     case 130:
         doc = RUNTIME_CLASS(CZwSubtPrnDoc);

@@ -55,8 +55,8 @@ TEST_F(XmDataTypeTest, NineDocumentTypesInOrderWithTheirEntriesAndRights) {
         {122, 0, "会计账簿", "会计账簿", "0201", 633, "CZwSanLDoc", "CZwSanLView"},
         {127, 1, "账簿记录搜索", "账簿记录搜索", "0207", 634, "CMarkyDoc", "CMarkyView"},
         {126, 0, "账簿余额及发生额表", "账簿余额及发生额表", "0206", 630, "CZwFaShengEDoc", "CZwFaShengEView"},
-        {128, 1, "利息计算表", "浏览或打印利息计算表", "0208", 632, "CQxDoc", "CForthView"},
-        {131, 1, "会计与出纳对账单", "按凭证号核对会计账与出纳账", "0215", 659, "CQxDoc", "CForthView"},
+        {128, 1, "利息计算表", "浏览或打印利息计算表", "0208", 632, "CQxxmDoc3", "CQxxmView3"},
+        {131, 1, "会计与出纳对账单", "按凭证号核对会计账与出纳账", "0215", 659, "CZwXmDeshDoc", "CZwXmDeshView"},
         {129, 1, "余额调节表", "浏览或打印余额调节表", "0214", 623, "CQxxmDoc4", "CQxxmView4"},
         {130, 1, "账户表", "浏览或打印账户表", "0209", 608, "CZwSubtPrnDoc", "CZwSubtPrnView"},
     };

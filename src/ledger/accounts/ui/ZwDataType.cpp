@@ -17,6 +17,8 @@
 #include "ledger/books/ui/ZwSanLView.h"
 #include "ledger/books/ui/ZwSubtPrnDoc.h"
 #include "ledger/books/ui/ZwSubtPrnView.h"
+#include "ledger/books/ui/QxxmDoc3.h"
+#include "ledger/books/ui/QxxmView3.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "ledger/books/ui/ZwFaShengEView.h"
 #include "ledger/books/ui/MarkyDoc.h"
@@ -86,6 +88,10 @@ DocClasses ClassesOf(int type) {
     case 109:
         c.doc = RUNTIME_CLASS(CZwSubtPrnDoc);
         c.view = RUNTIME_CLASS(CZwSubtPrnView);
+        break;
+    case 108:
+        c.doc = RUNTIME_CLASS(CQxxmDoc3);
+        c.view = RUNTIME_CLASS(CQxxmView3);
         break;
     case 106:
         c.doc = RUNTIME_CLASS(CZwFaShengEDoc);
