@@ -100,7 +100,7 @@ public:
     CReportSnapshot m_defaultSnapshot;
     CReportSnapshot m_cacheSnapshots[kCacheSlots];
     CReportSnapshot m_currentSnapshot;
-    int m_nCurCol = 0;  // the report cell being computed, from 0
+    int m_nCurCol = 0;  // the group cell (the cell sum and count visit), from 0
     int m_nCurRow = 0;
 
 protected:

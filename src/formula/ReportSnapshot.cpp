@@ -36,6 +36,13 @@ CString CReportSnapshot::GetCell(int index) const {
     return (index >= 0 && index < cells.GetSize()) ? cells[index] : CString();
 }
 
+void CReportSnapshot::SetCell(int index, const CString& text) {
+    if (!m_pCells || index < 0 || index >= m_pCells->GetSize()) return;
+    if (m_pCells.use_count() > 1) m_pCells = std::make_shared<CStringArray>(*m_pCells);
+    // Not shared any more: this snapshot alone holds the array.
+    const_cast<CStringArray&>(*m_pCells)[index] = text;
+}
+
 void CReportSnapshot::Clear() {
     m_bLoaded = 0;
     m_strName.Empty();
@@ -48,7 +55,8 @@ void CReportSnapshot::SetCells(const CString& name, int rows, int columns, const
     m_nRowNum = rows;
     m_nColNum = columns;
     // Copying a snapshot's own cells into itself keeps them shared.
-    if (&cells != m_pCells.get()) m_pCells = std::make_shared<const CStringArray>(cells);
+    // Every array is made non-const, so that SetCell may write into its own.
+    if (&cells != m_pCells.get()) m_pCells = std::make_shared<CStringArray>(cells);
     m_nPosCol = m_nPosRow = 0;
     m_bLoaded = 1;
 }

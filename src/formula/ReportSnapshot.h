@@ -54,6 +54,9 @@ public:
     int GetCellCount() const { return static_cast<int>(GetCells().GetSize()); }
     // The cell text at the index; empty outside the cells.
     CString GetCell(int index) const;
+    // Replaces the cell text at the index (nothing outside the cells); the
+    // cells are copied first only while another snapshot shares them.
+    void SetCell(int index, const CString& text);
 
     // Fields, in the order of the data model.
     int m_bLoaded = 0;

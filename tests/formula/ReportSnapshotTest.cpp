@@ -206,6 +206,17 @@ TEST_F(ReportSnapshotTest, ReferencesReadTheReportTablesOfTheOpenYearFile) {
     EXPECT_FALSE(none.Load(Path("2022.cwd") + "/3/1"));
 }
 
+TEST_F(ReportSnapshotTest, SetCellWritesOnlyItsOwnCopy) {
+    CReportSnapshot first = Snapshot("T", 1, 2, {"1", "2"});
+    const CReportSnapshot shared = first;
+    first.SetCell(1, "9");
+    first.SetCell(2, "outside");
+    first.SetCell(-1, "outside");
+    EXPECT_EQ(first.GetCell(1), CString("9"));
+    EXPECT_EQ(first.GetCellCount(), 2);
+    EXPECT_EQ(shared.GetCell(1), CString("2"));
+}
+
 TEST_F(ReportSnapshotTest, AddCellsAddsScaledNumbersIntoNumberCells) {
     CArray<int, int> numeric;
     CReportSnapshot target = Snapshot("T", 1, 2, {"5", "合计"});

@@ -2,7 +2,9 @@
 
 #include "app/QxWinApp.h"
 #include "docframe/ui/ModuleView.h"
+#include "formula/CaculateChild.h"
 #include "platform/win/DocTemplate.h"
+#include "report/module/ReportFunctions.h"
 #include "report/module/ReportModule.h"
 #include "report/module/ReportVariables.h"
 #include "res/ModuleIds.h"
@@ -27,6 +29,12 @@ void CBbDataType::Register() {
     m_strTabLabel = "报表";
     RegisterDocTemplate(CModuleView::MakeTemplate(m_nMenuId));
     CQxDataType::Register();
+}
+
+int CBbDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                              int& type) {
+    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+    return calc ? CReportFunctions::Call(*calc, name, args, result, type) : 0;
 }
 
 void CBbDataType::GetDefaultVariables(CFormulaVarTable& table) {

@@ -25,6 +25,9 @@ public:
     void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
                         CCopyStatusSink* pStatus) override;
     BOOL CreatePane(CWnd* pParent) override;
+    // The report formula functions (CReportFunctions).
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override;
 
 private:
     std::unique_ptr<CQxbbTree> m_pTree;

@@ -1,0 +1,178 @@
+// The report calculation on the ledger's bench year file (1,000,000 voucher
+// lines, LedgerBenchFile.h): a report of 50 rows and 20 columns whose 1,000
+// fetch formulas take, for 50 accounts, the closing balance (yjm) of months
+// 1..10 and the debit turnover (fj) of months 1..10, calculated by the
+// calculation walk with the evaluator, its snapshots and the ledger
+// database kept from cell to cell. Beside it the same figures computed by
+// hand with two prepared SQLite statements.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LedgerBenchFile.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHostPort.h"
+#include "ledger/accounts/LedgerFunctions.h"
+#include "ledger/accounts/LedgerVariables.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/SqliteDialect.h"
+#include "report/module/QxbbDocCore.h"
+#include "report/module/ReportFunctions.h"
+#include "report/module/ReportVariables.h"
+#include "report/module/ReportWalk.h"
+
+namespace {
+
+constexpr int kRows = 50;
+constexpr int kColumns = 20;
+
+// The application as the evaluator sees it: the ledger's functions, then
+// the report's; the cached file is the open year file.
+class BenchHost : public IFormulaHost {
+public:
+    BenchHost() : path(CLedgerBenchFile::CachedPath()) {
+        db.Open(path);
+        vx::formula::SetFormulaHost(this);
+    }
+    ~BenchHost() override {
+        vx::formula::SetFormulaHost(nullptr);
+        db.Close();
+    }
+    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
+                     int& type) override {
+        auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
+        if (!calc) return 0;
+        const int answer = CLedgerFunctions::Call(*calc, name, args, result, type);
+        return answer != 0 ? answer : CReportFunctions::Call(*calc, name, args, result, type);
+    }
+    CDaoDatabase* GetYearDatabase() override { return &db; }
+    CString GetYearFilePath() override { return path; }
+    CString GetOperatorNumber() override { return CLedgerBenchFile::kReviewer; }
+    CString GetOperatorName() override { return CString(); }
+
+    CString path;
+    CDaoDatabase db;
+};
+
+BenchHost& Host() {
+    static BenchHost host;
+    return host;
+}
+
+sqlite3* OpenByHand() {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(CLedgerBenchFile::CachedPath().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::abort();
+    vx::dao::RegisterJetDialect(h);
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    return h;
+}
+
+// The report's accounts: 50 leaf accounts with lines, in code order.
+const std::vector<std::string>& Accounts() {
+    static const std::vector<std::string> accounts = [] {
+        std::vector<std::string> codes;
+        sqlite3* h = OpenByHand();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT DISTINCT rtrim(KNO) FROM P0 WHERE TT='01' ORDER BY 1", -1, &st, nullptr);
+        std::vector<std::string> all;
+        while (sqlite3_step(st) == SQLITE_ROW) all.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+        for (size_t i = 0; i < all.size() && codes.size() < kRows; i += std::max<size_t>(1, all.size() / kRows))
+            codes.push_back(all[i]);
+        return codes;
+    }();
+    return accounts;
+}
+
+// Column c: the balance at the end of month c + 1 (c < 10), else the debit
+// turnover of month c - 9.
+CString Formula(int column, const std::string& account) {
+    CString f;
+    if (column < 10)
+        f.Format("yjm(%s,%d)", account.c_str(), column + 1);
+    else
+        f.Format("fj(%s,%d)", account.c_str(), column - 9);
+    return f;
+}
+
+void BM_CalculateReport(benchmark::State& state) {
+    Host();
+    CQxbbDocCore doc;
+    doc.m_bChildTable = TRUE;
+    doc.m_grid.nRowNum = kRows;
+    doc.m_grid.nColNum = kColumns;
+    doc.m_grid.arCellText.SetSize(kRows * kColumns);
+    doc.m_grid.arNumFormat.SetSize(kRows * kColumns);
+    const std::vector<std::string>& accounts = Accounts();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            doc.m_grid.arCellText[r * kColumns + c] = "\x01" + Formula(c, accounts[r % accounts.size()]);
+            doc.m_grid.arNumFormat[r * kColumns + c] = CQxbbData::Pair{2, 2};
+        }
+    vx::ledger::AppendDefaultVariables(doc.m_grid.varTable);
+    vx::report::AppendDefaultVariables(doc.m_grid.varTable, &Host().db);
+    const CString name = Host().path + "/1/12";
+    int failed = 0;
+    for (auto _ : state) {
+        CReportCalculation calc;
+        calc.Open(doc, name);
+        failed = 0;
+        while (calc.HasCurrent()) {
+            calc.LoadCurrent();
+            if (!calc.EvaluateCurrent()) ++failed;
+            calc.Advance();
+        }
+        benchmark::DoNotOptimize(calc.GetTexts().GetData());
+    }
+    if (failed) state.SkipWithError("formulas failed");
+    state.counters["cells"] = kRows * kColumns;
+}
+BENCHMARK(BM_CalculateReport)->Unit(benchmark::kMillisecond);
+
+// The same figures with two prepared statements, the connection kept.
+void BM_CalculateReportByHand(benchmark::State& state) {
+    sqlite3* h = OpenByHand();
+    const char* accounts = "(KNO=?1 OR (likelihood(KNO>=?2,0.001) AND likelihood(KNO<?3,0.001)))";
+    sqlite3_stmt* balance = nullptr;
+    sqlite3_stmt* turnover = nullptr;
+    sqlite3_prepare_v2(h, (std::string("SELECT sum(F*MY) FROM P0 WHERE ") + accounts + " AND TT<=?4 AND MK='4'").c_str(),
+                       -1, &balance, nullptr);
+    sqlite3_prepare_v2(h,
+                       (std::string("SELECT sum(MY) FROM P0 WHERE ") + accounts +
+                        " AND TT=?4 AND F>0 AND CER<>'' AND MK='4'")
+                           .c_str(),
+                       -1, &turnover, nullptr);
+    std::vector<double> cells(kRows * kColumns);
+    for (auto _ : state) {
+        for (int r = 0; r < kRows; ++r) {
+            const std::string& own = Accounts()[r % Accounts().size()];
+            const std::string lo = own + "-", hi = own + ".";
+            for (int c = 0; c < kColumns; ++c) {
+                sqlite3_stmt* st = c < 10 ? balance : turnover;
+                char month[3];
+                std::snprintf(month, sizeof month, "%02d", c < 10 ? c + 1 : c - 9);
+                sqlite3_bind_text(st, 1, own.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, lo.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 3, hi.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 4, month, -1, SQLITE_TRANSIENT);
+                cells[r * kColumns + c] = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+                sqlite3_reset(st);
+            }
+        }
+        benchmark::DoNotOptimize(cells.data());
+    }
+    sqlite3_finalize(balance);
+    sqlite3_finalize(turnover);
+    sqlite3_close(h);
+    state.counters["cells"] = kRows * kColumns;
+}
+BENCHMARK(BM_CalculateReportByHand)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
