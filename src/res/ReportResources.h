@@ -1,0 +1,25 @@
+#pragma once
+// Resources of the report module: the table-number dialog (832) and the
+// report password prompt (835), with their control ids.
+
+namespace vxres {
+
+// Registers them (once); the dialogs that use them call it.
+void InstallReportResources();
+
+constexpr unsigned IDD_REPORT_SAVE_TABLE = 832;
+constexpr unsigned IDD_REPORT_PASSWORD = 835;
+
+// Table-number dialog.
+constexpr int IDC_REPORT_MOTHER_NO = 1045;
+constexpr int IDC_REPORT_MOTHER_NAME = 1046;
+constexpr int IDC_REPORT_MOTHER_UPLOAD = 1047;
+constexpr int IDC_REPORT_CHILD_NO = 1048;
+constexpr int IDC_REPORT_CHILD_NAME = 1049;
+constexpr int IDC_REPORT_CHILD_UPLOAD = 1050;
+
+// Password prompt.
+constexpr int IDC_REPORT_PASSWORD_PROMPT = 1013;
+constexpr int IDC_REPORT_PASSWORD = 1045;
+
+}  // namespace vxres
