@@ -120,6 +120,8 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
         UINT templ;
         const char* caption;
     };
+    // The month copy opens only on a file with employees.
+    Db()->Execute("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','01','01','1','张三','')");
     for (const TemplateCase& c :
          {TemplateCase{43504, 875, "设置凭证类别..."}, TemplateCase{43506, 879, "Vexlor软件"},
           TemplateCase{44102, 904, "工资表格式和工资项目"}, TemplateCase{44103, 905, "工资部门员工表"},
