@@ -11,6 +11,8 @@
 //     (SetItemState, SetCheck): a nonzero answer keeps the old state, and
 //     SetItemState then answers FALSE. An allowed change is followed by
 //     LVN_ITEMCHANGED. A row inserted with a state image asks nothing.
+//  2. Home and End (without Ctrl or Shift) make the first or last row the current
+//     and only selected row, also when no row was current before.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"
