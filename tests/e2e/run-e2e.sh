@@ -22,6 +22,11 @@
 # and prints both to PDF; 101 backs up to the default backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
+# It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
+# Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
+# tab, the voucher head's date fields, the balance conditions and the rights tab. The three reviewed
+# vouchers are printed by one Ctrl+P into one file, which must hold all three.
+#
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
 # wait (a window, file or row that does not come within its deadline) ends the run; a wrong figure or a
 # missing file is recorded and the run goes on where the program still can. The work folder is kept and
@@ -337,18 +342,20 @@ check_reviewer_printed() {  # PDF of vouchers: every printed voucher names its r
 
 # ---- steps ---------------------------------------------------------------------------------------------
 
+confirm_login() {  # log-in dialog id: Enter opens the year file for the operator chosen
+  key Return
+  need_gone 15 "$1" '打开Vexlor数据文件'
+}
+
 login_as() {  # operator number; the log-in dialog is reached by Alt+1 (操作环境注册) and ends logged in
   local before dlg
   before="$(log_count "sNote like '%($1) 开始工作%'")"
   activate "$(main_window)"
   key alt+1
   need_window 10 '打开Vexlor数据文件' '打开Vexlor数据文件'; dlg="$WIN"
-  click_in "$dlg" 395 89  # the operator box
+  key alt+c  # &C.操作员: the operator box
   type_ascii "$1"
-  key Return
-  sleep 0.3
-  key Return
-  need_gone 15 "$dlg" '打开Vexlor数据文件'
+  confirm_login "$dlg"
   wait_log_more 10 "sNote like '%($1) 开始工作%'" "$before" || die "operator $1 was not logged in (no start of work in the log)"
 }
 
@@ -419,8 +426,8 @@ key alt+x Down Return  # 系统 → 操作员及操作权限
 need_window 10 '操作员及其操作权限表' '操作员及其操作权限表'; OPS="$WIN"
 key ctrl+n
 need_window 10 '增加操作员\.\.\.' '增加操作员...'; ADD="$WIN"
-# The proposed number 103 is selected in the first field; the name follows.
-key Tab
+# The proposed number 103 is kept; the name is reached by its label's key (&M.姓名).
+key alt+m
 paste_text "审核员"
 key alt+s
 need_sql 10 "select trim(na) from OPR where opno='103'" "审核员" "operator 103"
@@ -431,7 +438,8 @@ need_gone 10 "$ADD2" '增加操作员...'
 # Rights of 103 on the ledger's tab: 凭证查询, 凭证复核登账, 结账, 会计账簿, 账簿余额及发生额表.
 activate "$OPS"
 click_in "$OPS" 335 46   # the tab 复式账
-click_in "$OPS" 257 82   # the first right's name (not its box), which gives the list the focus
+click_in "$OPS" 257 118  # a right's name (not its box), which gives the list the focus
+key End Home             # the first right
 key Down Down Down space
 key Down Down Down space
 key Down Down space
@@ -486,7 +494,7 @@ add_account 4001 4001 实收资本
 add_account 6602 6602 管理费用
 key Escape
 activate "$DIR"
-key Up Up Up Up Up Up Down  # 1002
+key Home Down  # 1002
 key alt+i                   # 进子目
 sleep 0.5
 key alt+a
@@ -512,20 +520,20 @@ need_window 10 '设置修改账户、调整年初账户余额' '设置修改账�
 set_balance() {  # rows down from the top of the level, amount, Left (借) or Right (贷), code
   local i dlg
   activate "$BAL"
-  key Up Up Up Up Up Up
+  key Home
   for ((i = 0; i < $1; i++)); do key Down; done
   key alt+m
   need_window 10 '修改账户代码、名称和期初数\.\.\.' "the balance of $4"; dlg="$WIN"
   key ctrl+a          # the amount has the focus
   type_ascii "$2"
-  key shift+Tab "$3" space   # the direction: 借方 or 贷方
+  key shift+Tab "$3"   # the checked direction, then the arrow checks 借方 (Left) or 贷方 (Right)
   key alt+s
   need_gone 10 "$dlg" "the balance of $4"
 }
 set_balance 0 5000 Left 1001
 set_balance 2 50000 Right 4001
 activate "$BAL"
-key Up Up Up Up Up Up Down alt+i
+key Home Down alt+i
 sleep 0.5
 set_balance 0 30000 Left 1002-1
 set_balance 1 15000 Left 1002-2
@@ -616,12 +624,9 @@ key alt+1
 voucher_open=0
 if wait_window 5 '打开Vexlor数据文件'; then
   dlg="$WIN"
-  click_in "$dlg" 395 89
+  key shift+Tab  # from the password to the operator box
   type_ascii 103
-  key Return
-  sleep 0.3
-  key Return
-  need_gone 15 "$dlg" '打开Vexlor数据文件'
+  confirm_login "$dlg"
   wait_log_more 10 "sNote like '%(103) 开始工作%'" "$before" || die "operator 103 was not logged in (no start of work in the log)"
   pass "103 is logged in while a voucher is open"
   sleep 0.5
@@ -679,6 +684,13 @@ sleep 0.5
 shot "$STEP-reviewed"
 pass "103 reviewed vouchers 0001, 0002 and 0003 with F11"
 print_pdf "$OUT/vouchers.pdf"
+# One print job for the three: all of them in the one file, from the shown voucher (0003) on.
+printed="$(pdftotext -layout "$OUT/vouchers.pdf" - 2>/dev/null | grep -o '第[0-9]*号' | tr '\n' ' ')"
+if [ "$printed" = "第0003号 第0001号 第0002号 " ]; then
+  pass "the three vouchers are printed into one file: $printed"
+else
+  fail "the printed file holds the vouchers \"$printed\", expected 第0003号 第0001号 第0002号"
+fi
 check_reviewer_printed "$OUT/vouchers.pdf" "the vouchers reviewed from the list"
 key alt+f c
 until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
@@ -806,7 +818,7 @@ key alt+x Down Return
 need_window 10 '操作员及其操作权限表' '操作员及其操作权限表'; OPS="$WIN"
 key ctrl+n
 need_window 10 '增加操作员\.\.\.' '增加操作员...'
-key Tab
+key alt+m
 paste_text "临时"
 key alt+s
 need_sql 10 "select trim(na) from OPR where opno='104'" "临时" "operator 104"

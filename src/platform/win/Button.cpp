@@ -10,6 +10,24 @@
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
 
+namespace {
+
+// A group of radio buttons is one tab stop (its first button's WS_TABSTOP): Tab and
+// Shift+Tab come to the checked button, from which the arrow keys check the next one,
+// as the dialog manager does. So the tab stop moves to whichever button is checked.
+void MoveGroupTabStopTo(QAbstractButton* checked) {
+    QButtonGroup* group = checked->group();
+    if (!group) return;
+    const QList<QAbstractButton*> buttons = group->buttons();
+    int stops = 0;
+    for (QAbstractButton* b : buttons)
+        if (b->focusPolicy() & Qt::TabFocus) ++stops;
+    if (stops != 1) return;
+    for (QAbstractButton* b : buttons) b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+}  // namespace
+
 QWidget* CButton::MakeWidget(DWORD dwStyle, QWidget* parent) {
     switch (dwStyle & BS_TYPEMASK) {
     case BS_CHECKBOX:
@@ -46,9 +64,38 @@ void CButton::OnWidgetAttached() {
             if (qobject_cast<QCheckBox*>(b)) m_style = BS_AUTOCHECKBOX;
             else if (qobject_cast<QRadioButton*>(b)) m_style = BS_AUTORADIOBUTTON;
         }
+        if (qobject_cast<QRadioButton*>(b))
+            QObject::connect(b, &QAbstractButton::toggled, SignalContext(), [b](bool checked) {
+                if (checked) MoveGroupTabStopTo(b);
+            });
     } else if (qobject_cast<QGroupBox*>(m_widget)) {
         m_style = (m_style & ~BS_TYPEMASK) | BS_GROUPBOX;
     }
+}
+
+void CButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    auto* self = qobject_cast<QRadioButton*>(m_widget);
+    QButtonGroup* group = self ? self->group() : nullptr;
+    const bool back = nChar == VK_LEFT || nChar == VK_UP, forward = nChar == VK_RIGHT || nChar == VK_DOWN;
+    if (!group || (!back && !forward)) {
+        CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    // The arrows step through the group in its order (Left and Up back, Right and Down on),
+    // past buttons that cannot be reached, and stop at its ends: Left always heads for
+    // the first button. The button reached is checked, as a click checks it; at an end
+    // the focused button is checked.
+    const QList<QAbstractButton*> buttons = group->buttons();
+    const qsizetype n = buttons.size();
+    const qsizetype at = buttons.indexOf(self);
+    for (qsizetype i = back ? at - 1 : at + 1; i >= 0 && i < n; i += back ? -1 : 1) {
+        QAbstractButton* b = buttons[i];
+        if (!b->isEnabled() || !b->isVisible()) continue;
+        b->setFocus(Qt::OtherFocusReason);
+        b->click();
+        return;
+    }
+    if (!self->isChecked()) self->click();
 }
 
 BOOL CButton::IsPushButton() const {

@@ -1,6 +1,10 @@
 #pragma once
 // Push buttons (default, owner-drawn, with an icon), check boxes, radio
 // buttons and group frames. A click sends BN_CLICKED to the parent.
+//
+// A group of radio buttons with one tab stop keeps it on its checked button: Tab
+// and Shift+Tab reach the group there, and the arrow keys check their neighbour
+// (Left and Up the one before, Right and Down the one after; no wrap at the ends).
 
 #include <vector>
 
@@ -52,6 +56,8 @@ public:
     CString GetClassName() const override { return "Button"; }
     UINT GetCtlColorKind() const override { return IsPushButton() ? CTLCOLOR_BTN : CTLCOLOR_STATIC; }
     void OnPaint() override;
+    // A radio button of a group: the arrow keys move to the previous or next button and check it.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
     void OnWidgetAttached() override;

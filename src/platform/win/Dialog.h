@@ -11,6 +11,9 @@
 // 3. A modal dialog without a parent belongs to the modal window in front, else to
 //    the main window, and stands centred over it, clear of the field it works in.
 // 4. Moving the focus into an edit (GotoDlgCtrl, NextDlgCtrl) selects its text.
+// 5. Alt and the mnemonic of a label ("&C.操作员:") moves the focus to the control
+//    after the label in the tab order, as GotoDlgCtrl does (the key handling of
+//    every window, after its accelerators; a button's mnemonic presses it instead).
 
 #include <memory>
 #include <vector>

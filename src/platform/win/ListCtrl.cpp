@@ -624,6 +624,17 @@ void CListCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     if (IsItemViewCopyKey(nChar)) return;
+    // Home and End go to the first and last row, also from a list without a current row
+    // (where the item view would take the first row for either).
+    QTreeWidget* t = LvWidget(m_widget);
+    if (t && (nChar == VK_HOME || nChar == VK_END) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+        if (const int count = t->topLevelItemCount(); count > 0) {
+            QTreeWidgetItem* item = t->topLevelItem(nChar == VK_HOME ? 0 : count - 1);
+            t->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            t->scrollToItem(item);
+        }
+        return;
+    }
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

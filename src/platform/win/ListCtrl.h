@@ -21,6 +21,8 @@
 //  3. A row is as high as a line of the list's face with two pixels above and
 //     below it, or as its row picture where that is higher: the text never
 //     touches the rows or grid lines around it.
+//  4. Home and End (without Ctrl or Shift) make the first or last row the current
+//     and only selected row, also when no row was current before.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,6 +31,7 @@
 #include "platform/win/Button.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/DC.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Font.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
@@ -157,6 +159,29 @@ QEvent* CloneEvent(QEvent* ev) {
 bool IsFocusable(QWidget* w, QWidget* top) {
     return w && w != top && w->isEnabled() && w->isVisibleTo(top) && (w->focusPolicy() & Qt::TabFocus) &&
            top->isAncestorOf(w) && CWnd::FromWidget(w);
+}
+
+// Alt and a label's mnemonic ("&C.操作员:"): the focus goes to the control that follows
+// the label in the tab order, as the dialog manager does, an edit's text selected.
+bool FocusAfterMnemonicLabel(QWidget* window, int qtKey) {
+    CWnd* top = CWnd::FromWidget(window);
+    if (!top || qtKey < Qt::Key_0 || qtKey > Qt::Key_Z) return false;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || !label->isEnabled()) continue;
+        CWnd* labelWnd = CWnd::FromWidget(label);
+        if (!labelWnd) continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(label->property("vxtext").toString());
+        if (mnemonic.isEmpty() || mnemonic[0].key() != qtKey) continue;
+        CWnd* next = top->GetNextDlgTabItem(labelWnd);
+        if (!next || next == labelWnd) return false;
+        CDialog* dialog = nullptr;
+        for (QWidget* w = label->parentWidget(); w && !dialog; w = w->parentWidget())
+            dialog = dynamic_cast<CDialog*>(CWnd::FromWidget(w));
+        if (dialog) dialog->GotoDlgCtrl(next);
+        else next->SetFocus();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -303,6 +328,8 @@ bool WndBridge::HandleKey(QKeyEvent* ev) {
     if (top && vk) {
         Qt::KeyboardModifiers m = ev->modifiers();
         if (top->TranslateAccelerator(vk, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier)) return true;
+        if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier) && FocusAfterMnemonicLabel(widget->window(), ev->key()))
+            return true;
     }
     if ((vk == VK_RETURN || vk == VK_ESCAPE) && !wnd->WantsDialogKey(vk) && top && top->OnDialogKey(vk)) return true;
     current = ev;

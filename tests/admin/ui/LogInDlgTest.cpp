@@ -314,3 +314,45 @@ TEST_F(LogInWindowTest, DeletesOnlyForTheLoggedInAdministrator) {
 }
 
 }  // namespace
+
+#include "support/qt/QtTestUtil.h"
+
+namespace {
+
+using namespace vxres;
+
+// The keyboard alone reaches every field of the log-in: Tab and Shift+Tab walk the
+// fields in the order they stand, and the labels' Alt keys go to the field beside them.
+TEST_F(LogInWindowTest, TheKeyboardReachesEachFieldBothWaysAndByTheLabelsKeys) {
+    const CString path = vxtest::MakeYearFile(app, root + "/甲", 2006);
+    CLogInDlg dlg("101", path, root + "/", nullptr);
+    RunDialog<CLogInDlg>(dlg, [&](CLogInDlg& d) {
+        // The offered file's operator is chosen: the password is what is typed first.
+        EXPECT_EQ(FocusId(), IDC_LOGIN_PASSWORD);
+        vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(FocusId(), IDC_LOGIN_OPERATOR);
+        const std::vector<int> order = {IDC_LOGIN_BROWSE, IDC_LOGIN_TREE, IDC_LOGIN_OPERATOR, IDC_LOGIN_PASSWORD,
+                                        IDOK, IDCANCEL, IDC_LOGIN_SEARCH, IDC_LOGIN_NEW};
+        d.GotoDlgCtrl(d.GetDlgItem(IDC_LOGIN_BROWSE));
+        std::vector<int> forward = {FocusId()}, backward;
+        for (size_t i = 1; i < order.size(); ++i) {
+            vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Tab);
+            forward.push_back(FocusId());
+        }
+        EXPECT_EQ(forward, order);
+        for (size_t i = 1; i < order.size(); ++i) {
+            vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.insert(backward.begin(), FocusId());
+        }
+        backward.push_back(IDC_LOGIN_NEW);
+        EXPECT_EQ(backward, order);
+
+        vxtest::PressKey(CWnd::GetFocus(), Qt::Key_C, Qt::AltModifier);  // &C.操作员
+        EXPECT_EQ(FocusId(), IDC_LOGIN_OPERATOR);
+        vxtest::PressKey(CWnd::GetFocus(), Qt::Key_K, Qt::AltModifier);  // &K.口令
+        EXPECT_EQ(FocusId(), IDC_LOGIN_PASSWORD);
+        d.EndDialog(IDCANCEL);
+    });
+}
+
+}  // namespace

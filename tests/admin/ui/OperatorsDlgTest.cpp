@@ -18,6 +18,7 @@
 #include "core/db/DbQueries.h"
 #include "res/AdminResources.h"
 #include "res/ResourceIds.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
 
@@ -299,6 +300,33 @@ TEST_F(OperatorsDlgTest, AnOperatorWithRecordsStaysOthersGoAtOnceWithTheirRights
     EXPECT_FALSE(LoadOperator("103", record, db));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='103'"), 0);
     EXPECT_EQ(Notes(), std::vector<CString>{"删除操作员：王五(103)"});
+}
+
+// Home and End move the current row of the rights list to its first and last row, the
+// selection with it, so that Space then turns the right of that row.
+TEST_F(OperatorsDlgTest, HomeAndEndMoveTheCurrentRightToTheFirstAndLastRow) {
+    AddOperator(db, "103", "王五");
+    COperatorsDlg dlg(db);
+    RunDialog<COperatorsDlg>(dlg, [](COperatorsDlg& d) {
+        SelectOperator(d, "103");
+        CListCtrl& list = d.m_rightsList;
+        ASSERT_EQ(list.GetItemCount(), 6);
+        // The keyboard's way into the list: Tab from the tab bar.
+        d.m_tabs.SetFocus();
+        vxtest::PressKey(&d.m_tabs, Qt::Key_Tab);
+        ASSERT_EQ(CWnd::GetFocus(), &list);
+        auto current = [&list] { return list.GetNextItem(-1, LVNI_FOCUSED); };
+        auto selected = [&list] { return list.GetNextItem(-1, LVNI_SELECTED); };
+        vxtest::PressKey(&list, Qt::Key_End);
+        EXPECT_EQ(current(), 5);
+        EXPECT_EQ(selected(), 5);
+        vxtest::PressKey(&list, Qt::Key_Home);
+        EXPECT_EQ(current(), 0);
+        EXPECT_EQ(selected(), 0);
+        vxtest::PressKey(&list, Qt::Key_Space, Qt::NoModifier, " ");
+        EXPECT_TRUE(list.GetCheck(0));
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
 }
 
 }  // namespace

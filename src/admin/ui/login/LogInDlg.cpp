@@ -108,7 +108,9 @@ BOOL CLogInDlg::OnInitDialog() {
     SetPathToSelect(m_yearFile.GetFilePath());
     m_tree.Refill();
     UpdateData(FALSE);
-    return TRUE;
+    // An operator chosen for the offered year file put the focus in the password
+    // edit: it stays there; otherwise the framework's first control takes it.
+    return m_operatorBox.GetCurSel() >= 0 ? FALSE : TRUE;
 }
 
 void CLogInDlg::SetPathToSelect(const CString& filePath) {

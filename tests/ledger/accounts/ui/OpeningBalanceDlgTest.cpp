@@ -213,3 +213,35 @@ TEST_F(OpeningBalanceDlgTest, WithoutBusinessMonthsTheAccountIsKeptAndTheBalance
 }
 
 }  // namespace
+
+TEST_F(OpeningBalanceDlgTest, ShiftTabReachesTheCheckedDirectionAndTheArrowsCheckTheOther) {
+    COpeningBalanceDlg dlg(1, &db, "", "1003", FALSE);
+    dlg.m_nDirection = -1;  // 贷方 proposed
+    EXPECT_EQ(Run(dlg,
+                  [](COpeningBalanceDlg& e) {
+                      auto checked = [&e](int id) { return e.IsDlgButtonChecked(id) == BST_CHECKED; };
+                      ASSERT_EQ(FocusId(), static_cast<int>(IDC_OB_AMOUNT));
+                      ASSERT_TRUE(checked(IDC_OB_CREDIT));
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
+                      EXPECT_EQ(FocusId(), static_cast<int>(IDC_OB_CREDIT));
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Left);
+                      EXPECT_EQ(FocusId(), static_cast<int>(IDC_OB_DEBIT));
+                      EXPECT_TRUE(checked(IDC_OB_DEBIT));
+                      EXPECT_FALSE(checked(IDC_OB_CREDIT));
+                      // Back in from the amount: the group is reached where it is checked now.
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Tab);
+                      EXPECT_EQ(FocusId(), static_cast<int>(IDC_OB_AMOUNT));
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Backtab, Qt::ShiftModifier);
+                      EXPECT_EQ(FocusId(), static_cast<int>(IDC_OB_DEBIT));
+                      // Left stays on 借方 at the group's start; Right goes to 贷方 and stays there.
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Left);
+                      EXPECT_TRUE(checked(IDC_OB_DEBIT));
+                      for (int i = 0; i < 2; ++i) vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Right);
+                      EXPECT_TRUE(checked(IDC_OB_CREDIT));
+                      vxtest::PressKey(CWnd::GetFocus(), Qt::Key_Left);
+                      EXPECT_TRUE(checked(IDC_OB_DEBIT));
+                      e.SendMessage(WM_COMMAND, IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(dlg.m_nDirection, 1);
+}
