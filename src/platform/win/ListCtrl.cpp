@@ -49,7 +49,7 @@ public:
         size.setHeight(std::max(size.height(), option.fontMetrics.height() + kLvRowPadding));
         return size;
     }
-    static constexpr int kLvRowPadding = 4;
+    static constexpr int kLvRowPadding = 2;
 };
 
 // The list's widget. It fits its columns (note 2) once the changes now being

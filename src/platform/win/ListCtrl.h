@@ -18,9 +18,9 @@
 //     while the columns together are wider than the list, the room they have
 //     beyond their texts is given up, each column in proportion to its room.
 //     A value is never clipped; only texts wider than the whole list scroll.
-//  3. A row is as high as a line of the list's face with two pixels above and
-//     below it, or as its row picture where that is higher: the text never
-//     touches the rows or grid lines around it.
+//  3. A row is as high as a line of the list's face with a pixel above and
+//     below it, or as its row picture or check box where that is higher: the
+//     text never touches the rows or grid lines around it.
 //  4. Home and End (without Ctrl or Shift) make the first or last row the current
 //     and only selected row, also when no row was current before.
 
