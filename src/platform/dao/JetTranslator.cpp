@@ -1138,8 +1138,9 @@ public:
     std::string PrintLike(const Expr& e) {
         const Expr& value = *e.args[0];
         const Expr& pattern = *e.args[1];
-        std::string call = "jet_like(" + Print(pattern) + "," + Print(value) + ")";
-        if (e.negated) return "(NOT " + call + ")";
+        // The call (with the pattern's parameter) is printed only where it decides.
+        auto call = [&] { return "jet_like(" + Print(pattern) + "," + Print(value) + ")"; };
+        if (e.negated) return "(NOT " + call() + ")";
         // A literal prefix also narrows by a range of the column, so that its index serves;
         // RTrim(column) has the same prefix as the column (and equals it in the JET order).
         const Expr* column = value.kind == Expr::Col ? &value : nullptr;
@@ -1155,10 +1156,14 @@ public:
             if (c && c->IsText()) {
                 const char cls = LikeClassOf(pattern.text);
                 std::string col = Print(*column);
-                if (cls == 'E')
-                    return "(" + call + " AND " + col + " = " + TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) +
-                           " COLLATE JET)";
+                if (cls == 'E') {
+                    const std::string like = call();
+                    return "(" + like + " AND " + col + " = " +
+                           TextParam(DeriveFrom(pattern.text, kLikePrefix), lit, kLikePrefix) + " COLLATE JET)";
+                }
                 if (cls == 'P' || cls == 'R') {
+                    // A plain prefix's range is the Like itself (IsPlainPrefixPattern): no call per row.
+                    const std::string like = cls == 'P' ? call() + " AND " : std::string();
                     // In a statement of one table each bound is declared selective: without samples
                     // of the values the planner rates any two-sided range alike, and would read a
                     // year of lines through the month index (TT>='01' And TT<='12') rather than one
@@ -1171,13 +1176,11 @@ public:
                         lo = std::string("likelihood(") + lo + "," + kPrefixLikelihood + ")";
                         hi = std::string("likelihood(") + hi + "," + kPrefixLikelihood + ")";
                     }
-                    // A plain prefix's range is the Like itself (IsPlainPrefixPattern): no call per row.
-                    if (cls == 'R') return "(" + lo + " AND " + hi + ")";
-                    return "(" + call + " AND " + lo + " AND " + hi + ")";
+                    return "(" + like + lo + " AND " + hi + ")";
                 }
             }
         }
-        return call;
+        return call();
     }
 
     std::string PrintBinary(const Expr& e) {

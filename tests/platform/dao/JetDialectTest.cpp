@@ -475,10 +475,9 @@ TEST_F(JetDialect, LikePatternsOfOneClassShareATranslation) {
         std::vector<std::string> texts;
         for (const auto& p : tr.params)
             if (p.kind == vx::dao::SqlParam::Text) texts.push_back(p.text);
-        ASSERT_EQ(texts.size(), 3u);
-        EXPECT_EQ(texts[0], std::to_string(code) + "-*");
-        EXPECT_EQ(texts[1], std::to_string(code) + "-");
-        EXPECT_EQ(texts[2], std::to_string(code) + ".");
+        ASSERT_EQ(texts.size(), 2u);  // a plain prefix: its range alone
+        EXPECT_EQ(texts[0], std::to_string(code) + "-");
+        EXPECT_EQ(texts[1], std::to_string(code) + ".");
     }
     EXPECT_EQ(cache.Hits(), 1999u);
     // Another class of pattern is another shape; its own values still hold.
@@ -501,8 +500,7 @@ TEST_F(JetDialect, RepeatedQueryTextsKeepTheirOwnValues) {
         for (const auto& p : tr.params)
             if (p.kind == vx::dao::SqlParam::Text) texts.push_back(p.text);
             else numbers.push_back(p.i);
-        EXPECT_EQ(texts, (std::vector<std::string>{std::to_string(code) + "-*", std::to_string(code) + "-",
-                                                   std::to_string(code) + "."}));
+        EXPECT_EQ(texts, (std::vector<std::string>{std::to_string(code) + "-", std::to_string(code) + "."}));
         EXPECT_EQ(numbers, std::vector<long long>{code % 7});
     };
     for (int round = 0; round < 3; ++round)
