@@ -30,7 +30,6 @@ const DlgTemplate kSetupTemplates[] = {
     SetupPlain(IDD_GZ_DEPT_EMPLOYEE, "工资部门员工表"),
     SetupPlain(IDD_GZ_CODE_LENGTH, "设置员工代码长度"),
     SetupPlain(IDD_GZ_COPY_MONTH, "复制工资信息"),
-    SetupPlain(IDD_CH_WAREHOUSE_LIST, "存货存放仓库目录"),
     SetupPlain(IDD_CH_CATALOG, "存货目录..."),
     SetupPlain(IDD_CH_FORMAT, "数据格式..."),
     SetupPlain(IDD_CH_METHOD, "设置核算方法"),
