@@ -32,7 +32,6 @@ const DlgTemplate kSetupTemplates[] = {
     SetupPlain(IDD_GZ_COPY_MONTH, "复制工资信息"),
     SetupPlain(IDD_CH_CATALOG, "存货目录..."),
     SetupPlain(IDD_CH_FORMAT, "数据格式..."),
-    SetupPlain(IDD_CH_METHOD, "设置核算方法"),
 };
 
 }  // namespace

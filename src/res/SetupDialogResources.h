@@ -28,6 +28,7 @@ constexpr unsigned IDD_GZ_COPY_MONTH = 912;
 constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
 constexpr unsigned IDD_CH_CATALOG = 917;
 constexpr unsigned IDD_CH_FORMAT = 921;
+// The costing method (923): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_METHOD = 923;
 
 }  // namespace vxres
