@@ -22,9 +22,11 @@ constexpr unsigned IDC_MONTH_END_MONTH = 1109;
 constexpr unsigned IDI_MONTH_END_WARNING = 880;
 constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
 constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
+// The warehouse list (916): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
 constexpr unsigned IDD_CH_CATALOG = 917;
 constexpr unsigned IDD_CH_FORMAT = 921;
+// The costing method (923): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_METHOD = 923;
 
 }  // namespace vxres

@@ -107,8 +107,8 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
     }
     Run(44201, [&](CDialog& d) {
         auto& dlg = dynamic_cast<CChWarehouseListDlg&>(d);
-        EXPECT_TRUE(dlg.GetSelectCode().IsEmpty());
-        EXPECT_EQ(dlg.GetResult(), nullptr);
+        EXPECT_TRUE(dlg.GetCode().IsEmpty());
+        EXPECT_FALSE(dlg.IsPick());
     });
     Run(43505, [&](CDialog& d) { EXPECT_FALSE(dynamic_cast<CEntryTemplateDlg&>(d).IsChooseMode()); });
     Run(43714, [&](CDialog& d) {
