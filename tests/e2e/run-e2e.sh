@@ -411,7 +411,15 @@ step ledger-tab
 m_origin="$(origin "$MAIN")"
 m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
 found=0
-for x in 110 85 70 130; do
+# The tabs' labels are read off the bar itself: runs of dark columns in the label row, a few
+# pixels apart within a label; the second run is 复式账.
+tab_x="$(import -window root -crop "240x8+$(( ${m_origin% *} ))+$(( ${m_origin#* } + m_height - 48 ))" \
+           +repage -colorspace gray -scale '240x1!' -depth 8 gray:- 2>/dev/null |
+         od -An -v -tu1 -w1 |
+         awk '{ x = NR - 1 }
+              $1 < 215 { if (s == "" || x - l > 5) { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); s = x } l = x }
+              END { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); if (n >= 2) print r[1] }')"
+for x in $tab_x 70 60 80; do
   click_in "$MAIN" "$x" $(( m_height - 44 ))
   sleep 0.4
   if pane_has_text; then found=1; break; fi
