@@ -67,7 +67,7 @@ TEST_F(CostingTest, AveragePriceOfTheStockOrOfTheReceipts) {
     inventory.parameters.Set(14, 2);
     EXPECT_DOUBLE_EQ(Cost(0, 1), 3.33);
     inventory.parameters.Set(14, 4);
-    // No stock left: the receipts' average; issues and gains count in it as the Part says.
+    // No stock left: the receipts' average; issues and gains count in it by design.
     Exec("Delete From P3");
     Rows({{"0", "000001", "20240201", 1, 1, 4, 20}, {"0", "000002", "20240202", 1, 1, 6, 40},
           {"1", "000001", "20240203", 1, -1, 10, 60}});
