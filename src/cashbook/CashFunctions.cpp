@@ -6,7 +6,7 @@
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "formula/CaculateChild.h"
-#include "formula/FormulaHostPort.h"
+#include "ledger/accounts/LedgerFunctions.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/SqlText.h"
@@ -33,20 +33,8 @@ bool CCashFunctions::Fail(int code) {
 }
 
 CDaoDatabase* CCashFunctions::OpenFile(const CString& raw) {
-    CString file;
-    if (!m_calc.EvaluateNested(IsBlank(raw) ? CString("#z") : raw, file, nullptr, false, false)) return nullptr;
-    if (!m_calc.SelectLedgerDatabase(file)) return nullptr;
-    // Without a "#z" variable the evaluator keeps an earlier selection: it
-    // must be the file named, or another file's figures would come back.
-    CDaoDatabase* db = m_calc.GetSelectedDatabase();
-    IFormulaHost* host = vx::formula::GetFormulaHost();
-    const bool yearFile = host && db == host->GetYearDatabase();
-    if (!db || !db->IsOpen() ||
-        (yearFile ? file.CompareNoCase(host->GetYearFilePath()) != 0 : db->GetName().CompareNoCase(file) != 0)) {
-        Fail(CCaculateChild::kErrorOpenDatabase);
-        return nullptr;
-    }
-    return db;
+    // The cashier's rows live in the ledger's year file: it is chosen as the ledger's functions choose it.
+    return CLedgerFunctions(m_calc).OpenFile(raw);
 }
 
 bool CCashFunctions::Evaluate(const CString& kind, bool amounts, const CString& args, CString& result, int& type) {

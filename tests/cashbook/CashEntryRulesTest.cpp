@@ -172,7 +172,9 @@ TEST_F(CashEntryRulesTest, PeriodChecksOfTheAccountPage) {
         EXPECT_EQ(R::CheckAccountPeriod(c.y, c.m, c.code, &db, period, message, box), c.box == 0) << c.message;
         EXPECT_EQ(message, CString(c.message));
         EXPECT_EQ(box, c.box);
-        if (c.box == 0) EXPECT_EQ(period, CString("202403"));
+        if (c.box == 0) {
+            EXPECT_EQ(period, CString("202403"));
+        }
     }
 }
 
