@@ -1,6 +1,9 @@
 // Dialog templates of the report module.
 #include "res/ReportResources.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <iterator>
 
 #include "platform/win/Resources.h"
@@ -49,6 +52,138 @@ const DlgItemTemplate kPasswordItems[] = {
 const DlgTemplate kPassword = {IDD_REPORT_PASSWORD, "密码", kReportPopup, 184, 73, kPasswordItems,
                                std::size(kPasswordItems)};
 
+// ---- Page setup (831), passwords (836, 837) and report exchange (794) ----
+
+const DlgItemTemplate kPageSetupItems[] = {
+    {-1, DlgKind::Group, "纸张", 0, 0, 0, 1, 1, {7, 4, 150, 50}},
+    {-1, DlgKind::Static, "宽:", 0, 0, 0, 1, 1, {14, 17, 20, 10}},
+    {IDC_BPS_WIDTH, DlgKind::Edit, "", kField, 0, 0, 1, 1, {36, 15, 50, 13}},
+    {IDC_BPS_WIDTH_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {86, 15, 11, 13}},
+    {-1, DlgKind::Static, "长:", 0, 0, 0, 1, 1, {14, 35, 20, 10}},
+    {IDC_BPS_LENGTH, DlgKind::Edit, "", kField, 0, 0, 1, 1, {36, 33, 50, 13}},
+    {IDC_BPS_LENGTH_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {86, 33, 11, 13}},
+    {IDC_BPS_MILLIMETRES, DlgKind::Radio, "毫米", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {104, 15, 44, 12}},
+    {IDC_BPS_CENTIMETRES, DlgKind::Radio, "厘米", 0, 0, 0, 1, 1, {104, 33, 44, 12}},
+    {-1, DlgKind::Group, "页边距", 0, 0, 0, 1, 1, {7, 58, 150, 50}},
+    {-1, DlgKind::Static, "上", 0, 0, 0, 1, 1, {14, 71, 10, 10}},
+    {IDC_BPS_TOP, DlgKind::Edit, "", kField, 0, 0, 1, 1, {26, 69, 40, 13}},
+    {IDC_BPS_TOP_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {66, 69, 11, 13}},
+    {-1, DlgKind::Static, "下", 0, 0, 0, 1, 1, {84, 71, 10, 10}},
+    {IDC_BPS_BOTTOM, DlgKind::Edit, "", kField, 0, 0, 1, 1, {96, 69, 40, 13}},
+    {IDC_BPS_BOTTOM_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {136, 69, 11, 13}},
+    {-1, DlgKind::Static, "左", 0, 0, 0, 1, 1, {14, 89, 10, 10}},
+    {IDC_BPS_LEFT, DlgKind::Edit, "", kField, 0, 0, 1, 1, {26, 87, 40, 13}},
+    {IDC_BPS_LEFT_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {66, 87, 11, 13}},
+    {-1, DlgKind::Static, "右", 0, 0, 0, 1, 1, {84, 89, 10, 10}},
+    {IDC_BPS_RIGHT, DlgKind::Edit, "", kField, 0, 0, 1, 1, {96, 87, 40, 13}},
+    {IDC_BPS_RIGHT_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {136, 87, 11, 13}},
+    {-1, DlgKind::Group, "固定参照行栏", 0, 0, 0, 1, 1, {7, 112, 150, 50}},
+    {-1, DlgKind::Static, "上边固定", 0, 0, 0, 1, 1, {12, 125, 34, 10}},
+    {IDC_BPS_TOP_FIXED, DlgKind::Edit, "", kField, 0, 0, 1, 1, {46, 123, 20, 13}},
+    {IDC_BPS_TOP_FIXED_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {66, 123, 11, 13}},
+    {-1, DlgKind::Static, "下边固定", 0, 0, 0, 1, 1, {82, 125, 34, 10}},
+    {IDC_BPS_BOTTOM_FIXED, DlgKind::Edit, "", kField, 0, 0, 1, 1, {116, 123, 20, 13}},
+    {IDC_BPS_BOTTOM_FIXED_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {136, 123, 11, 13}},
+    {-1, DlgKind::Static, "左边固定", 0, 0, 0, 1, 1, {12, 143, 34, 10}},
+    {IDC_BPS_LEFT_FIXED, DlgKind::Edit, "", kField, 0, 0, 1, 1, {46, 141, 20, 13}},
+    {IDC_BPS_LEFT_FIXED_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {66, 141, 11, 13}},
+    {-1, DlgKind::Static, "右边固定", 0, 0, 0, 1, 1, {82, 143, 34, 10}},
+    {IDC_BPS_RIGHT_FIXED, DlgKind::Edit, "", kField, 0, 0, 1, 1, {116, 141, 20, 13}},
+    {IDC_BPS_RIGHT_FIXED_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {136, 141, 11, 13}},
+    {-1, DlgKind::Static, "行分页(&V)", 0, 0, 0, 1, 1, {164, 4, 50, 10}},
+    {IDC_BPS_ROW_BREAKS, DlgKind::ListBox, "", WS_TABSTOP | WS_VSCROLL | LBS_MULTIPLESEL | LBS_NOTIFY, 0, 0, 1, 1,
+     {164, 15, 50, 147}},
+    {-1, DlgKind::Static, "栏分页(&H)", 0, 0, 0, 1, 1, {220, 4, 50, 10}},
+    {IDC_BPS_COLUMN_BREAKS, DlgKind::ListBox, "", WS_TABSTOP | WS_VSCROLL | LBS_MULTIPLESEL | LBS_NOTIFY, 0, 0, 1,
+     1, {220, 15, 50, 147}},
+    {-1, DlgKind::Group, "预览", 0, 0, 0, 1, 1, {277, 4, 120, 110}},
+    {IDC_BPS_PREVIEW, DlgKind::Picture, "", 0, 0, 0, 1, 1, {283, 15, 108, 94}},
+    {IDC_BPS_WIDTH_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {277, 118, 120, 10}},
+    {IDC_BPS_LENGTH_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {277, 130, 120, 10}},
+    {-1, DlgKind::Static, "打印缩放", 0, 0, 0, 1, 1, {277, 146, 36, 10}},
+    {IDC_BPS_ZOOM, DlgKind::Combo, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 1, 1, {315, 144, 50, 120}},
+    {IDC_BPS_ORDER_GROUP, DlgKind::Group, "打印顺序", 0, 0, 0, 1, 1, {7, 166, 200, 48}},
+    {IDC_BPS_ROWS_FIRST, DlgKind::Radio, "先行后栏", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {14, 178, 56, 12}},
+    {IDC_BPS_COLUMNS_FIRST, DlgKind::Radio, "先栏后行", 0, 0, 0, 1, 1, {14, 194, 56, 12}},
+    {-1, DlgKind::Group, "方向", 0, 0, 0, 1, 1, {212, 166, 90, 48}},
+    {IDC_BPS_PORTRAIT, DlgKind::Radio, "纵向(正常)", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {219, 178, 70, 12}},
+    {IDC_BPS_LANDSCAPE, DlgKind::Radio, "横向", 0, 0, 0, 1, 1, {219, 194, 70, 12}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {317, 172, 80, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {317, 194, 80, 14}},
+};
+const DlgTemplate kPageSetup = {IDD_REPORT_PAGE_SETUP, "Vexlor软件--页面设置", kReportPopup, 404, 220,
+                                kPageSetupItems, std::size(kPageSetupItems)};
+
+const DlgItemTemplate kSetPasswordItems[] = {
+    {-1, DlgKind::Static, "文件:", 0, 0, 0, 1, 1, {7, 9, 30, 10}},
+    {IDC_SETPSD_NAME, DlgKind::Static, "", 0, 0, 0, 1, 1, {40, 9, 150, 10}},
+    {-1, DlgKind::Static, "&M.修改权限密码:", 0, 0, 0, 1, 1, {7, 29, 70, 10}},
+    {IDC_SETPSD_WRITE, DlgKind::Edit, "", kField | ES_PASSWORD, 0, 0, 1, 1, {80, 27, 110, 13}},
+    {-1, DlgKind::Static, "&R.只读权限密码:", 0, 0, 0, 1, 1, {7, 49, 70, 10}},
+    {IDC_SETPSD_READ, DlgKind::Edit, "", kField | ES_PASSWORD, 0, 0, 1, 1, {80, 47, 110, 13}},
+    {IDC_SETPSD_CONFIRM, DlgKind::Button, "确认", WS_TABSTOP, 0, 0, 1, 1, {85, 70, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {140, 70, 50, 14}},
+};
+const DlgTemplate kSetPassword = {IDD_REPORT_SET_PASSWORD, "密码设置", kReportPopup, 197, 91, kSetPasswordItems,
+                                  std::size(kSetPasswordItems)};
+
+const DlgItemTemplate kConfirmPasswordItems[] = {
+    {-1, DlgKind::Static,
+     "    警告：设置了密码之后，必须保存文件一次，以便使所设置的密码有效。并且要牢牢记住密码，一旦忘记了密码，将永远无法打开这个文件。",
+     0, 0, 0, 1, 1, {7, 7, 200, 40}},
+    {-1, DlgKind::Static, "&M.确认修改权限密码:", 0, 0, 0, 1, 1, {7, 55, 85, 10}},
+    {IDC_CONFIRMPSD_WRITE, DlgKind::Edit, "", kField | ES_PASSWORD, 0, 0, 1, 1, {95, 53, 112, 13}},
+    {-1, DlgKind::Static, "&R.确认只读权限密码:", 0, 0, 0, 1, 1, {7, 75, 85, 10}},
+    {IDC_CONFIRMPSD_READ, DlgKind::Edit, "", kField | ES_PASSWORD, 0, 0, 1, 1, {95, 73, 112, 13}},
+    {IDOK, DlgKind::DefButton, "确认", WS_TABSTOP, 0, 0, 1, 1, {102, 96, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {157, 96, 50, 14}},
+};
+const DlgTemplate kConfirmPassword = {IDD_REPORT_CONFIRM_PASSWORD, "确认密码", kReportPopup, 214, 117,
+                                      kConfirmPasswordItems, std::size(kConfirmPasswordItems)};
+
+const DlgItemTemplate kExchangeItems[] = {
+    {-1, DlgKind::Static, "&K.备份件：", 0, 0, 0, 1, 1, {7, 9, 45, 10}},
+    {IDC_EXCHANGE_FILE, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 0, 0, 1, 1, {54, 7, 300, 13}},
+    {IDC_EXCHANGE_BROWSE, DlgKind::Button, "&B", WS_TABSTOP, 0, 0, 1, 1, {356, 7, 16, 13}},
+    {IDC_EXCHANGE_TREE, DlgKind::Tree, "",
+     WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 26, 150, 170}},
+    {IDC_EXCHANGE_LIST, DlgKind::ListCtrl, "",
+     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {162, 26, 210, 170}},
+    {-1, DlgKind::Static, "&R.上报单位：", 0, 0, 0, 1, 1, {7, 206, 50, 10}},
+    {IDC_EXCHANGE_UNIT, DlgKind::Edit, "", kField, 0, 0, 1, 1, {58, 204, 180, 13}},
+    {IDOK, DlgKind::DefButton, "&S.导出", WS_TABSTOP, 0, 0, 1, 1, {262, 203, 52, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {320, 203, 52, 14}},
+};
+// The page-order pictures (71 x 47): four numbered pages and the path the
+// printing takes, across first (columns first) or down first (rows first).
+QImage PageOrder(bool columnsFirst) {
+    QImage img(71, 47, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    const QRect pages[] = {{8, 4, 22, 17}, {40, 4, 22, 17}, {8, 26, 22, 17}, {40, 26, 22, 17}};
+    const int order[] = {0, columnsFirst ? 1 : 2, columnsFirst ? 2 : 1, 3};
+    QFont font = p.font();
+    font.setPixelSize(11);
+    p.setFont(font);
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(pages[order[i]]);
+        p.drawText(pages[order[i]], Qt::AlignCenter, QString::number(i + 1));
+    }
+    p.setPen(QPen(QColor(0, 0, 160), 2));
+    const QPoint a = pages[order[0]].center(), b = pages[order[1]].center();
+    p.drawLine(a + QPoint(columnsFirst ? 8 : 0, columnsFirst ? 0 : 6), b - QPoint(columnsFirst ? 8 : 0, columnsFirst ? 0 : 6));
+    return img;
+}
+QImage ColumnsFirstPicture() { return PageOrder(true); }
+QImage RowsFirstPicture() { return PageOrder(false); }
+
+const DlgTemplate kExchange = {IDD_REPORT_EXCHANGE, "", kReportPopup, 379, 224, kExchangeItems,
+                               std::size(kExchangeItems)};
+
 }  // namespace
 
 void InstallReportResources() {
@@ -58,6 +193,12 @@ void InstallReportResources() {
     ModuleResources r("report");
     r.Dialog(&kSaveTable);
     r.Dialog(&kPassword);
+    r.Dialog(&kPageSetup);
+    r.Dialog(&kSetPassword);
+    r.Dialog(&kConfirmPassword);
+    r.Dialog(&kExchange);
+    r.Bitmap(IDB_REPORT_COLUMNS_FIRST, &ColumnsFirstPicture);
+    r.Bitmap(IDB_REPORT_ROWS_FIRST, &RowsFirstPicture);
 }
 
 }  // namespace vxres

@@ -22,4 +22,63 @@ constexpr int IDC_REPORT_CHILD_UPLOAD = 1050;
 constexpr int IDC_REPORT_PASSWORD_PROMPT = 1013;
 constexpr int IDC_REPORT_PASSWORD = 1045;
 
+// ---- Page setup (831), passwords (836, 837) and report exchange (794) ----
+constexpr unsigned IDD_REPORT_PAGE_SETUP = 831;
+constexpr unsigned IDD_REPORT_SET_PASSWORD = 836;
+constexpr unsigned IDD_REPORT_CONFIRM_PASSWORD = 837;
+constexpr unsigned IDD_REPORT_EXCHANGE = 794;
+
+// Page setup.
+constexpr int IDC_BPS_WIDTH = 1005;
+constexpr int IDC_BPS_WIDTH_SPIN = 1006;
+constexpr int IDC_BPS_LENGTH = 1007;
+constexpr int IDC_BPS_TOP = 1008;
+constexpr int IDC_BPS_BOTTOM = 1009;
+constexpr int IDC_BPS_LEFT = 1010;
+constexpr int IDC_BPS_RIGHT = 1011;
+constexpr int IDC_BPS_TOP_SPIN = 1012;
+constexpr int IDC_BPS_BOTTOM_SPIN = 1013;
+constexpr int IDC_BPS_LEFT_SPIN = 1014;
+constexpr int IDC_BPS_RIGHT_SPIN = 1015;
+constexpr int IDC_BPS_LENGTH_SPIN = 1016;
+constexpr int IDC_BPS_TOP_FIXED = 1017;
+constexpr int IDC_BPS_BOTTOM_FIXED = 1018;
+constexpr int IDC_BPS_LEFT_FIXED = 1019;
+constexpr int IDC_BPS_RIGHT_FIXED = 1020;
+constexpr int IDC_BPS_TOP_FIXED_SPIN = 1021;
+constexpr int IDC_BPS_BOTTOM_FIXED_SPIN = 1022;
+constexpr int IDC_BPS_LEFT_FIXED_SPIN = 1023;
+constexpr int IDC_BPS_RIGHT_FIXED_SPIN = 1024;
+constexpr int IDC_BPS_ROWS_FIRST = 1025;     // 先行后栏
+constexpr int IDC_BPS_COLUMNS_FIRST = 1026;  // 先栏后行
+constexpr int IDC_BPS_ROW_BREAKS = 1032;
+constexpr int IDC_BPS_COLUMN_BREAKS = 1033;
+constexpr int IDC_BPS_CENTIMETRES = 1035;
+constexpr int IDC_BPS_MILLIMETRES = 1036;
+constexpr int IDC_BPS_PORTRAIT = 1037;
+constexpr int IDC_BPS_LANDSCAPE = 1038;
+constexpr int IDC_BPS_PREVIEW = 1043;
+constexpr int IDC_BPS_WIDTH_LABEL = 1048;
+constexpr int IDC_BPS_LENGTH_LABEL = 1049;
+constexpr int IDC_BPS_ORDER_GROUP = 1060;
+constexpr int IDC_BPS_ZOOM = 1190;
+// Page-order pictures.
+constexpr unsigned IDB_REPORT_COLUMNS_FIRST = 409;
+constexpr unsigned IDB_REPORT_ROWS_FIRST = 410;
+
+// Password setting and confirmation.
+constexpr int IDC_SETPSD_NAME = 1013;
+constexpr int IDC_SETPSD_WRITE = 1045;
+constexpr int IDC_SETPSD_READ = 1054;
+constexpr int IDC_SETPSD_CONFIRM = 1055;
+constexpr int IDC_CONFIRMPSD_WRITE = 1045;
+constexpr int IDC_CONFIRMPSD_READ = 1057;
+
+// Report exchange.
+constexpr int IDC_EXCHANGE_FILE = 1045;
+constexpr int IDC_EXCHANGE_UNIT = 1046;
+constexpr int IDC_EXCHANGE_BROWSE = 1096;
+constexpr int IDC_EXCHANGE_TREE = 1094;
+constexpr int IDC_EXCHANGE_LIST = 1095;
+
 }  // namespace vxres
