@@ -178,6 +178,29 @@ QImage PageOrder(bool columnsFirst) {
     p.drawLine(a + QPoint(columnsFirst ? 8 : 0, columnsFirst ? 0 : 6), b - QPoint(columnsFirst ? 8 : 0, columnsFirst ? 0 : 6));
     return img;
 }
+// The exchange list's rows: a sheet with a tick for a valid place, with a
+// cross for none.
+QImage ExchangeRow(bool valid) {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(Qt::white);
+    p.drawRect(2, 1, 10, 13);
+    p.setPen(QPen(valid ? QColor(0, 140, 0) : QColor(200, 0, 0), 2));
+    if (valid) {
+        p.drawLine(6, 10, 9, 13);
+        p.drawLine(9, 13, 15, 5);
+    } else {
+        p.drawLine(7, 7, 14, 14);
+        p.drawLine(14, 7, 7, 14);
+    }
+    return img;
+}
+QImage ExchangeValidIcon() { return ExchangeRow(true); }
+QImage ExchangeInvalidIcon() { return ExchangeRow(false); }
+
 QImage ColumnsFirstPicture() { return PageOrder(true); }
 QImage RowsFirstPicture() { return PageOrder(false); }
 
@@ -199,6 +222,8 @@ void InstallReportResources() {
     r.Dialog(&kExchange);
     r.Bitmap(IDB_REPORT_COLUMNS_FIRST, &ColumnsFirstPicture);
     r.Bitmap(IDB_REPORT_ROWS_FIRST, &RowsFirstPicture);
+    r.Icon(IDI_REPORT_EXCHANGE_VALID, &ExchangeValidIcon);
+    r.Icon(IDI_REPORT_EXCHANGE_INVALID, &ExchangeInvalidIcon);
 }
 
 }  // namespace vxres

@@ -80,5 +80,8 @@ constexpr int IDC_EXCHANGE_UNIT = 1046;
 constexpr int IDC_EXCHANGE_BROWSE = 1096;
 constexpr int IDC_EXCHANGE_TREE = 1094;
 constexpr int IDC_EXCHANGE_LIST = 1095;
+// Rows of the exchange list with and without a valid place.
+constexpr unsigned IDI_REPORT_EXCHANGE_VALID = 625;
+constexpr unsigned IDI_REPORT_EXCHANGE_INVALID = 629;
 
 }  // namespace vxres
