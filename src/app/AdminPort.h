@@ -12,6 +12,8 @@
 #include "platform/base/Types.h"
 
 class CDaoDatabase;
+class CFormulaVarTable;
+class CWnd;
 class CYearFileSession;
 
 class IAdminServices {
@@ -53,4 +55,8 @@ public:
     virtual void RunSpecialPrintDialog(CDaoDatabase* pDatabase) = 0;
     // SQL maintenance of the year file.
     virtual void RunSqlMaintainDialog(CDaoDatabase* pDatabase) = 0;
+    // The formula variables of one table (a report's own, for instance) in
+    // the variable table dialog over the parent; TRUE after OK, the table
+    // then holding what was edited. Nothing is saved here.
+    virtual BOOL RunVariableTableDialog(CFormulaVarTable& table, CWnd* pParent) = 0;
 };

@@ -9,6 +9,7 @@
 #include "admin/ui/OperatorsDlg.h"
 #include "admin/ui/SpecialPrintDlg.h"
 #include "admin/ui/SqlMaintainDlg.h"
+#include "admin/ui/VariableTableDlg.h"
 #include "admin/ui/YearEndDlg.h"
 #include "admin/ui/YearFilesDlg.h"
 #include "admin/ui/YearInfoDlg.h"
@@ -61,3 +62,10 @@ void CAdminServices::RunDataCheckDialog() { CDataCheckDlg().DoModal(); }
 void CAdminServices::RunSpecialPrintDialog(CDaoDatabase* pDatabase) { CSpecialPrintDlg(pDatabase).DoModal(); }
 
 void CAdminServices::RunSqlMaintainDialog(CDaoDatabase* pDatabase) { CSqlMaintainDlg(pDatabase).DoModal(); }
+
+BOOL CAdminServices::RunVariableTableDialog(CFormulaVarTable& table, CWnd* pParent) {
+    CVariableTableDlg dlg(table, pParent);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    table = dlg.GetTable();
+    return TRUE;
+}

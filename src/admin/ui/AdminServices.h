@@ -23,4 +23,5 @@ public:
     void RunDataCheckDialog() override;
     void RunSpecialPrintDialog(CDaoDatabase* pDatabase) override;
     void RunSqlMaintainDialog(CDaoDatabase* pDatabase) override;
+    BOOL RunVariableTableDialog(CFormulaVarTable& table, CWnd* pParent) override;
 };

@@ -247,3 +247,21 @@ TEST_F(VariableTableDlgTest, AClipboardTextThatCannotBeSavedPastesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VariableTableDlgTest, TheServiceHandsBackTheEditedTableOnlyAfterOk) {
+    CFormulaVarTable table = start;
+    prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    EXPECT_FALSE(services.RunVariableTableDialog(table, nullptr));
+    EXPECT_EQ(Names(table), (std::vector<CString>{"#a", "#b"}));
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& v = dynamic_cast<CVariableTableDlg&>(d);
+        v.GetTable().RemoveVariables();
+        v.EndDialog(IDOK);
+    });
+    EXPECT_TRUE(services.RunVariableTableDialog(table, nullptr));
+    EXPECT_EQ(table.GetSize(), 0);
+}
+
+}  // namespace
