@@ -2,6 +2,9 @@
 // data file through a real backup set, then import at another unit.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <vector>
 
 #include "admin/ui/AdminServices.h"
@@ -18,6 +21,7 @@
 #include "res/ReportResources.h"
 #include "res/ResourceIds.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -131,6 +135,7 @@ TEST_F(ExchangeDlgTest, TablesTravelByUploadNumberAndProtectedReportsAsk) {
         for (const BbExchangeRow& r : x.m_list.m_rows) EXPECT_TRUE(r.valid) << r.sourceKey;
         // The preview shows where they go.
         EXPECT_TRUE(x.m_tree.SelectKey("7\\2"));
+        vxtest::SaveScreenshot(x.GetWidget()->grab().toImage(), "report-exchange-import.png");
         // The protected report 12 asks its password; refused, it is passed over.
         prompts.modalDrivers.push_back([](CDialog& p) {
             EXPECT_EQ(dynamic_cast<CBbPasswordDlg&>(p).m_strPrompt, CString("“旧表”有密码保护"));

@@ -2,6 +2,9 @@
 // through their own operations with the message boxes answered by the test.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <functional>
 #include <vector>
 
@@ -87,6 +90,7 @@ TEST_F(ReportToolDlgTest, PageSetupShowsBothUnitsAndStoresTenthsOfAMillimetre) {
                   d.m_zoom.SetCurSel(15);
                   d.m_zoom.NotifyParent(CBN_SELCHANGE);
                   EXPECT_EQ(Text(d, IDC_BPS_WIDTH_LABEL), CString("表宽+左右边距=19.3(厘米)"));
+                  vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-page-setup.png");
                   Click(d, IDOK);
               }),
               IDOK);
