@@ -6,6 +6,7 @@
 
 #include "inventory/documents/ChSubt.h"
 #include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/ChVoucherDlg.h"
 #include "platform/win/View.h"
 #include "res/GenVoucherResources.h"
@@ -280,6 +281,62 @@ TEST_F(BusinessDocTest, VoucherDialogRefusesABatchWithNothingLeft) {
     EXPECT_EQ(Asked(), std::vector<CString>{"未生成有效的会计分录行！"});
     EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
     EXPECT_EQ(Text("Select Rtrim(CER) From P3"), CString(""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BusinessDocTest, ASecondOkAfterAClosedMonthBuildsTheSameAmounts) {
+    WithLedger();
+    Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
+    Exec("Update GdDir Set FNO='2121-01'");
+    Exec("Update P3 Set FNO='2121-01'");
+    Exec("Update SysTab Set MM=3");
+    CGdDirArray batch;
+    CGdDirRecord h;
+    h.GNO = "000001";
+    batch.Add(h);
+    CChVoucherDlg dlg(db, 0, batch);
+    CDaoDatabase* file = db;
+    prompts.modalDrivers.push_back([file](CDialog& d) {
+        d.SetDlgItemText(vxres::IDC_GEN_VOUCHER_MONTH, "03");
+        d.SetDlgItemText(vxres::IDC_GEN_VOUCHER_DAY, "10");
+        d.SetDlgItemText(vxres::IDC_GEN_VOUCHER_ATTACHMENTS, "1");
+        d.SendMessage(WM_COMMAND, IDOK);
+        file->Execute("Update SysTab Set MM=0", dbFailOnError);
+        d.SendMessage(WM_COMMAND, IDOK);
+        if (!d.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Asked(), (std::vector<CString>{"本月已作月结，不能再作凭证！", "凭证生成完毕！"}));
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='03' And MY=2"), 2);
+    EXPECT_EQ(Count("Select Count(*) From P0"), 2);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where CER<>''"), 1);
+}
+
+TEST_F(BusinessDocTest, PagingSkipsDocumentsThatAreGone) {
+    Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
+    Stored(0, "000002", {{"01", "1-02", 3, 6, 1}});
+    const ChDocumentChooser previous =
+        vx::inventory::SetDocumentChooser([](CDaoDatabase*, int, const CStringArray&, CChDocumentChoice& choice) {
+            for (const char* n : {"000001", "000009", "000002"}) choice.numbers.Add(n);
+            choice.month = "03";
+            choice.option = 2;
+            return true;
+        });
+    CQxchDjDoc* doc = Open(0, 1);
+    vx::inventory::SetDocumentChooser(previous);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetSettings()[0], CString("000001000009000002"));
+    EXPECT_EQ(doc->GetSettings()[1], CString("03"));
+    EXPECT_EQ(doc->GetSettings()[4], CString("2"));
+    EXPECT_EQ(Cell(doc, 0, 3), CString("1-01"));
+    doc->m_nPosition = 1;
+    EXPECT_TRUE(doc->ShowSelectedDocument());
+    EXPECT_EQ(doc->m_selected.GetSize(), 2);
+    EXPECT_EQ(doc->m_core.m_loaded.GNO, CString("000002"));
+    EXPECT_EQ(Cell(doc, 0, 3), CString("1-02"));
 }
 
 }  // namespace
