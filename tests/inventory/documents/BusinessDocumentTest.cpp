@@ -214,11 +214,31 @@ TEST_F(BusinessDocumentTest, ReviewedVoucherKeepsTheStoredDocumentWhole) {
     EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000001'"), 2);
     EXPECT_EQ(Rows("Select Count(*) From P0 Where CER='0001'"), 2);
     EXPECT_EQ(Text("Select Rtrim(CER) From GdDir"), CString("0001"));
-    EXPECT_EQ(CChDjCore::RemovalMessage(1),
-              CString("该单的记账凭证已被复核,多张单据共用该单凭证,成本与收入凭证不一致,或该流水号已存在,不能存盘！"));
     Param(11, 1);
     EXPECT_EQ(CChDjCore::RemovalMessage(0),
               CString("该单的记账凭证已被复核,多张单据共用该单凭证,该月的成本计算表已生成,或该流水号已存在,不能存盘！"));
+}
+
+TEST_F(BusinessDocumentTest, ReviewedSaleVoucherRefusesTheSaveWithItsReasons) {
+    MakeFile(true);
+    CChDjCore sale = Core(1);
+    sale.m_current.GNO = "000001";
+    sale.m_current.FNO = "1131-01";
+    ASSERT_TRUE(sale.ValidateHeader().IsEmpty());
+    Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "2", "50", "100"}});
+    CP3Array lines;
+    sale.CollectLines(g.grid, "1131-01", "", lines);
+    CString message;
+    ASSERT_EQ(sale.Save(lines, message), CChDjCore::kSaved) << message;
+    Exec("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240310','03','0001','001','002',1,'0','4','0')");
+    Exec("Update GdDir Set TT='03',CER='0001',STT='03',SCER='0001'");
+    sale.m_loaded.Read(1, "000001", &db);
+    sale.m_current = sale.m_loaded;
+    EXPECT_EQ(sale.Save(lines, message), CChDjCore::kRefused);
+    EXPECT_EQ(message,
+              CString("该单的记账凭证已被复核,多张单据共用该单凭证,成本与收入凭证不一致,或该流水号已存在,不能存盘！"));
+    EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000001'"), 1);
+    EXPECT_EQ(Rows("Select Count(*) From GdDir Where SCER='0001'"), 1);
 }
 
 TEST_F(BusinessDocumentTest, ResaveRecreatesTheVoucherUnderItsOldNumber) {
