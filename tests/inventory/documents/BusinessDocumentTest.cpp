@@ -196,6 +196,14 @@ TEST_F(BusinessDocumentTest, SaveStoresAndReplacesAndChangesAreSeen) {
     EXPECT_EQ(other.Save(lines, message), CChDjCore::kRefused);
     EXPECT_EQ(message, CString("你无操作此种存货单据的权限！"));
     EXPECT_EQ(Rows("Select Count(*) From GdDir"), 1);
+    // A stored document emptied of every row goes with its save.
+    ledgertest::SetRight(db, "001", "0724");
+    Grid empty({1, 3, 10, 14, 18}, {{}});
+    EXPECT_EQ(core.CollectLines(empty.grid, "2121-01", "", lines), 0);
+    EXPECT_TRUE(core.DiffersFromStored(lines, 0));
+    ASSERT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
+    EXPECT_EQ(Rows("Select Count(*) From GdDir"), 0);
+    EXPECT_EQ(Rows("Select Count(*) From P3"), 0);
 }
 
 TEST_F(BusinessDocumentTest, ReviewedVoucherKeepsTheStoredDocumentWhole) {
