@@ -11,6 +11,9 @@
 #include "inventory/documents/ChFunctions.h"
 #include "inventory/documents/ChModule.h"
 #include "inventory/documents/ChTables.h"
+#include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/QxchDjDoc.h"
+#include "res/InventoryDocumentResources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "ui/QxPrintFormat.h"
@@ -46,6 +49,7 @@ const DocEntry kDocEntries[] = {
 };
 
 constexpr int kGoodsLedgerType = 152;
+constexpr int kBusinessType = 150;
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -66,6 +70,7 @@ void CChDataType::Register() {
     m_strTabLabel = "存货";
     m_nMenuId = vxres::IDR_INVENTORY;
     vxres::InstallInventoryResources();
+    vxres::InstallInventoryDocumentResources();
     vx::inventory::SetInventorySession(this);
     bool first = true;
     std::unique_ptr<CQxDocTemplate> pending;
@@ -84,8 +89,12 @@ void CChDataType::Register() {
         if (d.type != type) {
             flush();
             type = d.type;
-            pending = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                       RUNTIME_CLASS(CForthView), d.type, d.flag);
+            // The business documents have classes of their own; the other types open as plain table documents.
+            const bool business = d.type == kBusinessType;
+            pending = std::make_unique<CQxDocTemplate>(
+                m_nMenuId, business ? RUNTIME_CLASS(CQxchDjDoc) : RUNTIME_CLASS(CQxDoc),
+                business ? RUNTIME_CLASS(CChChild) : RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(CForthView), d.type,
+                d.flag);
             pending->m_nModule = 7;
         }
         pending->AddDocEntry(d.entry, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);

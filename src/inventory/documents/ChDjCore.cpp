@@ -1,0 +1,417 @@
+#include "inventory/documents/ChDjCore.h"
+
+#include <cmath>
+
+#include "admin/BusinessMonths.h"
+#include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
+#include "core/db/QxData.h"
+#include "core/util/DateHelpers.h"
+#include "core/util/NumberFormat.h"
+#include "inventory/documents/ChFormats.h"
+#include "inventory/documents/ChSubt.h"
+#include "inventory/documents/ChVoucherBuilder.h"
+#include "inventory/documents/GdLibRecord.h"
+#include "inventory/documents/InventorySessionPort.h"
+#include "inventory/documents/ZwChRecord.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+namespace {
+
+// Field codes of the grid columns.
+enum Field {
+    kWarehouse = 1,
+    kTarget = 2,
+    kGoods = 3,
+    kSummary = 5,
+    kQuantity = 10,
+    kPrice = 14,
+    kAmount = 18,
+    kDiscount = 19,
+    kGross = 20,
+    kTax = 22,
+    kNumbers = 75,
+    kTexts = 80,
+};
+
+double Number(const CString& text) {
+    CString t = text;
+    t.Remove(',');
+    t.Trim();
+    return TextToDouble(t);
+}
+
+bool Finite(const CP3Record& l) {
+    for (double v : {l.NU, l.MY, l.MYM, l.MYPERCENT, l.MYS, l.TAX, l.DJ, l.DJM, l.DJS})
+        if (!std::isfinite(v)) return false;
+    for (double v : l.mv)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// The ledger account's name; false when it does not exist.
+bool AccountName(const CString& code, CString& name, CDaoDatabase* pDatabase) {
+    if (code.IsEmpty()) return false;
+    CZwSubt account(1);
+    account.KNO() = code;
+    if (account.Load(pDatabase, kQxWhereRecord, false) != 1) return false;
+    name = account.NA();
+    return true;
+}
+
+// A warehouse code of the cell rewritten with two digits; false when it names no warehouse.
+bool Warehouse(CString& code, CString& name, CDaoDatabase* pDatabase) {
+    RepadNumberText(code, 2, true);
+    CGdLibRecord record;
+    if (!vx::inventory::ReadWarehouse(code, record, pDatabase)) return false;
+    name = record.NA;
+    return true;
+}
+
+bool IsArticle(const CString& code, CDaoDatabase* pDatabase) {
+    CChSubt goods;
+    goods.KNO() = code;
+    return goods.Load(pDatabase, kQxWhereRecord, false) == 1 && goods.ISGOODS() != "0";
+}
+
+CString KindText(int kind) {
+    CString text;
+    text.Format("%d", kind);
+    return text;
+}
+
+}  // namespace
+
+CString CChDjGrid::Cell(int row, int code) const {
+    if (!Has(code) || row < 0 || row >= RowCount()) return CString();
+    const CStringArrayEx& cells = (*rows)[row];
+    return column[code] < cells.GetSize() ? cells[column[code]] : CString();
+}
+
+CString CChDjGrid::Extra(int row, int index) const {
+    if (row < 0 || row >= RowCount()) return CString();
+    const CStringArrayEx& cells = (*rows)[row];
+    const INT_PTR at = nColCount + index;
+    return at < cells.GetSize() ? cells[at] : CString();
+}
+
+int CChDjCore::GetBusinessMonth(const CString& date, CDaoDatabase* pDatabase) {
+    return CBusinessMonths::GetMonthOfDate(date, pDatabase);
+}
+
+CString CChDjCore::CheckDocumentDate() {
+    switch (NormalizeDateText(m_current.PT)) {
+        case -1: return "时间位数不足";
+        case -2: return "年份太小";
+        case -3: return "月份超界";
+        case -4: return "日期超界";
+        default: break;
+    }
+    const int m = GetBusinessMonth(m_current.PT, m_pDatabase);
+    if (m < 1 || m > 12) return "时间不在本年度内";
+    m_current.PTT = ZeroPadded(m, 2);
+    if (GetChParam(11) == 1 && m <= vx::inventory::GetLastCostedMonth(m_pDatabase))
+        return "本月存货成本计算单已生成，不能再操作单据！";
+    return CString();
+}
+
+CString CChDjCore::ValidateHeader() {
+    const CString date = CheckDocumentDate();
+    if (!date.IsEmpty()) return date;
+    const CString& number = m_current.GNO;
+    bool digits = number.GetLength() == 6 && number != "000000";
+    for (int i = 0; digits && i < 6; ++i) digits = number[i] >= '0' && number[i] <= '9';
+    if (!digits) return "流水号应为六位数字，且不能为000000！";
+    if (m_nKind <= 3 && !m_current.FNO.IsEmpty()) {
+        CString name;
+        if (!AccountName(m_current.FNO, name, m_pDatabase))
+            return m_nKind == 0 ? "供货方客户代码不对！" : "收货方客户代码不对！";
+    }
+    return CString();
+}
+
+CString CChDjCore::OperateRight() const {
+    CString code;
+    code.Format("07%02d", 24 + m_nKind);
+    return code;
+}
+
+CString CChDjCore::DefaultSummary(const CString& counterparty) const {
+    if (m_nKind > 3) return CString();
+    CString name;
+    if (!AccountName(counterparty, name, m_pDatabase)) {
+        static const char* const plain[] = {"购货", "销货", "调拨", "领出"};
+        return plain[m_nKind];
+    }
+    switch (m_nKind) {
+        case 0: return "从" + name + "购进";
+        case 1: return "销往" + name;
+        case 2: return "调往" + name;
+        default: return name + "领用";
+    }
+}
+
+int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
+                            CP3Array& lines, CLongArray* problemRows) const {
+    const int n = grid.RowCount();
+    lines.RemoveAll();
+    if (problemRows) problemRows->RemoveAll();
+    auto all = [&] {
+        if (problemRows)
+            for (int r = 0; r < n; ++r) problemRows->Add(r);
+        return n;
+    };
+    if (m_nKind == 4 && !defaultWarehouse.IsEmpty()) return all();
+    const bool sale = m_nKind == 1, transfer = m_nKind == 2;
+    const int p13 = GetChParam(13), p14 = GetChParam(14);
+    CString v = DefaultSummary(counterparty);
+    int problems = 0;
+    for (int r = 0; r < n; ++r) {
+        auto problem = [&] {
+            ++problems;
+            if (problemRows) problemRows->Add(r);
+        };
+        CP3Record line;
+        if (!grid.Has(kQuantity)) return all();
+        line.NU = RoundDouble(Number(grid.Cell(r, kQuantity)), p13);
+        if (grid.Has(kGross)) line.MYM = Number(grid.Cell(r, kGross));
+        line.MYPERCENT = grid.Has(kDiscount) ? Number(grid.Cell(r, kDiscount)) : 0;
+        bool bad = line.MYPERCENT < 0;
+        const double share = 1 - line.MYPERCENT * 0.01;
+        if (grid.Has(kAmount))
+            (sale || transfer ? line.MYS : line.MY) = Number(grid.Cell(r, kAmount));
+        else
+            line.MYS = share * line.MYM;
+        if (!grid.Has(kGross)) {
+            // A full discount leaves no gross amount to derive from the net one.
+            if (std::fabs(share) < 1e-12)
+                bad = true;
+            else
+                line.MYM = line.MYS / share;
+        }
+        if (grid.Has(kTax)) line.TAX = Number(grid.Cell(r, kTax));
+        if (!grid.Has(kPrice)) return all();
+        const double price = RoundDouble(Number(grid.Cell(r, kPrice)), p14);
+        if (sale && GetChParam(1)) {
+            line.DJM = line.DJS = price;
+        } else if (sale) {
+            line.DJM = price;
+            line.DJS = RoundDouble(share * price, p14);
+        } else if (transfer) {
+            line.DJM = line.DJS = price;
+        } else {
+            line.DJ = price;
+        }
+        if (sale || transfer) {
+            line.DJ = RoundDouble(Number(grid.Extra(r, 1)), p14);
+            line.MY = RoundDouble(Number(grid.Extra(r, 2)), p14);
+        }
+        for (int j = 0; j < 5; ++j) {
+            if (grid.Has(kNumbers + j)) line.mv[j] = Number(grid.Cell(r, kNumbers + j));
+            if (grid.Has(kTexts + j)) line.mc[j] = grid.Cell(r, kTexts + j);
+        }
+        if (std::fabs(line.MY) + std::fabs(line.MYS) + std::fabs(line.NU) < 1e-7 && !bad && Finite(line)) continue;
+        if (bad || !Finite(line)) {
+            problem();
+            continue;
+        }
+        if (m_nKind != 5 && !(line.DJ >= 0 && line.MYS * line.NU >= 0 && line.NU * line.MYM >= 0 &&
+                              line.NU * line.TAX >= 0)) {
+            problem();
+            continue;
+        }
+        if (m_nKind == 4) v.Empty();
+        if (grid.Has(kWarehouse)) {
+            CString code = grid.Cell(r, kWarehouse);
+            code.Trim();
+            if (code.IsEmpty()) continue;
+            CString name;
+            if (!Warehouse(code, name, m_pDatabase)) {
+                problem();
+                continue;
+            }
+            line.CNO = code;
+            if (m_nKind == 4) v = name;
+        } else {
+            line.CNO = defaultWarehouse;
+        }
+        CString target, targetName;
+        if (m_nKind == 4) {
+            target = grid.Cell(r, kTarget);
+            target.Trim();
+            if (target.IsEmpty() && grid.Has(kTarget)) continue;
+            if (target.IsEmpty() || !Warehouse(target, targetName, m_pDatabase)) {
+                problem();
+                continue;
+            }
+        }
+        if (!grid.Has(kGoods)) return all();
+        line.KNO = grid.Cell(r, kGoods);
+        line.KNO.Trim();
+        if (line.KNO.IsEmpty()) continue;
+        if (!IsArticle(line.KNO, m_pDatabase)) {
+            problem();
+            continue;
+        }
+        if (m_nKind == 0) {
+            line.F = 1;
+        } else if (m_nKind == 5) {
+            line.F = line.NU < 0 ? -1 : 1;
+            if (line.NU < 0) {
+                line.NU = -line.NU;
+                line.MY = -line.MY;
+            }
+        } else {
+            line.F = -1;
+        }
+        if (!grid.Has(kTax)) {
+            const double rate = vx::inventory::GetGoodsTaxRate(line.CNO, line.KNO, m_pDatabase);
+            if (m_nKind == 0)
+                line.TAX = GetChParam(2) ? line.MY * rate / (rate + 100) : line.MY * rate * 0.01;
+            else
+                line.TAX = GetChParam(3) ? line.MYS * rate / (rate + 100) : line.MYS * rate * 0.01;
+        }
+        if (grid.Has(kSummary)) line.MRY = grid.Cell(r, kSummary);
+        if (line.MRY.IsEmpty()) {
+            if (m_nKind <= 3) {
+                line.MRY = v;
+            } else if (m_nKind == 4) {
+                if (targetName.IsEmpty()) {
+                    line.MRY = v = "移库";
+                } else {
+                    line.MRY = "移至" + targetName;
+                    v = "从" + v + "移入";
+                }
+            }
+        } else if (m_nKind == 4) {
+            v.Empty();
+        }
+        // Amounts as the ledger keeps them, so that an unchanged document compares equal to its stored lines.
+        for (double* amount : {&line.MY, &line.MYM, &line.MYPERCENT, &line.MYS, &line.TAX}) *amount = RoundDouble(*amount, 2);
+        lines.Add(line);
+        if (m_nKind == 4) {
+            CP3Record receipt = line;
+            if (!v.IsEmpty()) receipt.MRY = v;
+            receipt.CNO = target;
+            receipt.F = 1;
+            lines.Add(receipt);
+        }
+    }
+    return problems;
+}
+
+bool CChDjCore::DiffersFromStored(const CP3Array& lines, int problems) {
+    if (problems > 0) return true;
+    if (!m_bStored && lines.IsEmpty()) return false;
+    if (!ValidateHeader().IsEmpty()) return true;
+    if (!m_bStored) return true;
+    CGdDirRecord stored;
+    if (stored.Read(m_nKind, m_loaded.GNO, m_pDatabase) && m_current != m_loaded) return true;
+    CP3Array storedLines;
+    CP3Record::ReadDocumentLines(m_nKind, m_loaded.GNO, storedLines, m_pDatabase);
+    if (storedLines.GetSize() != lines.GetSize()) return true;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        // The stored line carries its header's counterparty.
+        CP3Record collected = lines[i];
+        collected.FNO = m_current.FNO;
+        if (storedLines[i] != collected) return true;
+    }
+    return false;
+}
+
+CString CChDjCore::RemovalMessage(int kind) {
+    CString text;
+    if (HasLedgerModule()) text += "该单的记账凭证已被复核,多张单据共用该单凭证,";
+    if (HasLedgerModule() && kind == 1) text += "成本与收入凭证不一致,";
+    if (GetChParam(11) == 1) text += "该月的成本计算表已生成,";
+    if (!text.IsEmpty()) text += "或";
+    return text + "该流水号已存在,不能存盘！";
+}
+
+CString CChDjCore::RowNames(const CLongArray& rows) {
+    CString text = "第";
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) text.AppendFormat(i ? "、%d" : "%d", static_cast<int>(rows[i]) + 1);
+    return text + "行";
+}
+
+CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher) {
+    message.Empty();
+    CDaoDatabase* db = m_pDatabase;
+    const bool ledger = HasLedgerModule();
+    CDaoTransaction transaction(db);
+    // Read under the write lock: a right taken away or a number taken meanwhile is seen.
+    if (!OperatorHoldsRight(vx::inventory::SessionOperatorNo(), OperateRight(), db)) {
+        message = "你无操作此种存货单据的权限！";
+        return kRefused;
+    }
+    if (QueryLong(db, "Select Count(*) From GdDir Where Yw=" + SqlQuote(KindText(m_nKind)) +
+                          " And GNo=" + SqlQuote(m_current.GNO)) > 0 &&
+        (!m_bStored || m_current.GNO != m_loaded.GNO)) {
+        message = "该流水号已存在，不能存盘！";
+        return kRefused;
+    }
+    CVoucherHeader oldVoucher;
+    int reinsertKind = -1;
+    if (m_bStored) {
+        CGdDirRecord stored;
+        const bool exists = stored.Read(m_nKind, m_loaded.GNO, db);
+        if (!CGdDirRecord::Delete(m_nKind, m_loaded.GNO, true, db)) {
+            message = RemovalMessage(m_nKind);
+            return kRefused;
+        }
+        CString month = stored.TT, number = stored.CER;
+        reinsertKind = m_nKind == 1 ? 6 : m_nKind;
+        if (m_nKind == 1 && !stored.SCER.IsEmpty()) {
+            reinsertKind = number.IsEmpty() ? 1 : 7;
+            if (number.IsEmpty()) {
+                month = stored.STT;
+                number = stored.SCER;
+            }
+        }
+        const CVoucherHeader store;
+        if (exists && ledger && !number.IsEmpty() && store.Load(month, number, oldVoucher, db)) {
+            if (!store.Delete(month, number, 0, db)) {
+                message.Format("删除%s月%s号凭证失败，可能会造成会计与存货账余额不符", month.GetString(),
+                               number.GetString());
+                message += "请到“记账凭证”处删除该凭证！";
+                return kRefused;
+            }
+        } else {
+            oldVoucher.Clear();
+        }
+    }
+    CGdDirRecord header = m_current;
+    header.TT.Empty();
+    header.CER.Empty();
+    header.STT.Empty();
+    header.SCER.Empty();
+    if (!lines.IsEmpty()) {
+        if (!header.Insert(db)) {
+            message = CString("该流水号已存在") + (GetChParam(11) == 1 ? ",或该月的成本计算表已生成" : "") + ",不能存盘！";
+            return kRefused;
+        }
+        vx::inventory::InsertP3Rows(header, lines, db);
+        if (!oldVoucher.CER.IsEmpty() && GetChParam(8)) {
+            CGdDirArray batch;
+            batch.Add(header);
+            CChVoucherBuilder builder(reinsertKind, batch);
+            CString refusal;
+            if (!builder.ReinsertVoucher(oldVoucher, refusal, db)) {
+                message.Format("%s月%s号凭证不能重新生成：", oldVoucher.TT.GetString(), oldVoucher.CER.GetString());
+                message += refusal + "\n\n不能存盘！";
+                return kRefused;
+            }
+        }
+    }
+    transaction.Commit();
+    // A re-created voucher wrote its references into the stored header.
+    if (!lines.IsEmpty()) header.Read(m_nKind, CString(header.GNO), db);
+    m_loaded = header;
+    m_current = header;
+    m_bStored = true;
+    if (removedVoucher) *removedVoucher = oldVoucher;
+    return kSaved;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CChDjCore: the business document without its window: the document kind, the
+// header being edited and the header as last loaded or saved, the checks of
+// the date and the header, the grid rows turned into stock-ledger lines, the
+// change test and the replacing save. The document in the window layer binds
+// its head fields and grid to it and shows what it answers.
+//
+//  1. The grid is read by field code (column code modulo 100); a column that
+//     is not shown reads as absent. Each row has three extra cells after the
+//     shown ones: the composed goods name, the cost unit price and the cost
+//     amount.
+//  2. A problem row is a non-empty row that cannot become a line; its row
+//     number is reported. Besides rows the checks refuse (bad warehouse or
+//     goods, amounts against the quantity) a row whose numbers are not finite,
+//     and a discount of 100 with no gross amount to derive, are problem rows:
+//     no line ever carries an infinite or undefined amount.
+//  3. Save is one transaction from the removal of the stored version and its
+//     voucher to the new header, its lines and the re-created voucher: it is
+//     stored whole or the file stays as it was. Every check that decides the
+//     write (the operate right, the running number, the removal's conditions,
+//     the voucher's removal and re-creation, the costed month) is made inside
+//     it, and a refusal comes back as the message to show after it.
+//  4. A save with no line left is refused when rows were left out as problem
+//     rows: saving never deletes a document whose rows merely failed their
+//     checks. A stored document emptied of every row is removed by its save.
+//  5. A running number is six digits and not 000000; an empty or zero number
+//     would make the lines look like opening rows of the stock ledger.
+
+#include "core/util/LongArray.h"
+#include "core/util/StringArrayEx.h"
+#include "inventory/documents/GdDirRecord.h"
+#include "inventory/documents/P3Record.h"
+#include "ledger/vouchers/VoucherHeader.h"
+#include "platform/base/Array.h"
+
+class CDaoDatabase;
+
+// The rows of a document grid as the lines are read from it (invariant 1).
+struct CChDjGrid {
+    static constexpr int kCodes = 100;
+    const CArray<CStringArrayEx, const CStringArrayEx&>* rows = nullptr;
+    int column[kCodes];  // display column of each field code, -1 when not shown
+    int nColCount = 0;   // the extra cells start here
+
+    CChDjGrid() {
+        for (int& c : column) c = -1;
+    }
+    int RowCount() const { return rows ? static_cast<int>(rows->GetSize()) : 0; }
+    bool Has(int code) const { return code >= 0 && code < kCodes && column[code] >= 0; }
+    // The cell of the field code, empty when the column is absent.
+    CString Cell(int row, int code) const;
+    // Extra cell 0..2.
+    CString Extra(int row, int index) const;
+};
+
+class CChDjCore {
+public:
+    // The outcome of Save.
+    enum SaveResult { kSaved, kRefused };
+
+    CChDjCore() = default;
+    void Bind(int kind, CDaoDatabase* pDatabase) {
+        m_nKind = kind;
+        m_pDatabase = pDatabase;
+    }
+    int Kind() const { return m_nKind; }
+    CDaoDatabase* Database() const { return m_pDatabase; }
+
+    // 1..12 the business month of a yyyymmdd date, 0 before the year, 13 after it.
+    static int GetBusinessMonth(const CString& date, CDaoDatabase* pDatabase);
+    // The date's refusal, empty when it is acceptable; normalises PT and sets PTT.
+    CString CheckDocumentDate();
+    // The header's refusal (date, running number, counterparty), empty when acceptable.
+    CString ValidateHeader();
+    // The operate right of the kind: "0724" for purchases up to "0729".
+    CString OperateRight() const;
+    // The default summary: from the counterparty text for kinds 0..3, empty for the others.
+    CString DefaultSummary(const CString& counterparty) const;
+
+    // The lines of the grid; the number of problem rows, their row numbers in
+    // problemRows when given. defaultWarehouse serves when the warehouse column is hidden.
+    int CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
+                     CP3Array& lines, CLongArray* problemRows = nullptr) const;
+
+    // Whether the collected lines (with their problem count) differ from what is stored.
+    bool DiffersFromStored(const CP3Array& lines, int problems);
+
+    // The replacing save (invariant 3) of the collected lines; the message of a
+    // refusal; removedVoucher gets the voucher the save removed and re-created.
+    SaveResult Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher = nullptr);
+    // The message of a refused removal of the stored version.
+    static CString RemovalMessage(int kind);
+
+    // "第3、5行" for rows 2 and 4.
+    static CString RowNames(const CLongArray& rows);
+
+    CGdDirRecord m_current;  // the header being edited
+    CGdDirRecord m_loaded;   // as last loaded, started or saved
+    bool m_bStored = false;  // loaded from or saved to the file
+
+private:
+    int m_nKind = 0;
+    CDaoDatabase* m_pDatabase = nullptr;
+};

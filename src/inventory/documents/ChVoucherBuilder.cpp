@@ -1,0 +1,293 @@
+#include "inventory/documents/ChVoucherBuilder.h"
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "core/util/NumberFormat.h"
+#include "inventory/documents/ChFormats.h"
+#include "inventory/documents/InventorySessionPort.h"
+#include "inventory/documents/P3Record.h"
+#include "inventory/documents/ZwChRecord.h"
+#include "ledger/vouchers/VoucherGenerator.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/SqlText.h"
+
+namespace {
+
+// No summary holds a lone line feed: it marks a group whose lines disagree.
+const char kMixedSummary[] = "\n";
+const char kCrLf[] = "\r\n";
+
+bool Param(int index) { return GetChParam(index) != 0; }
+
+// "／(1+税率)" when the price holds the tax and the booked amount does not, "×(1+税率)" the other way round.
+CString AmountFactor(int price, int booked) {
+    if (Param(price) && !Param(booked)) return "／(1+税率)";
+    if (!Param(price) && Param(booked)) return "×(1+税率)";
+    return CString();
+}
+
+CString SalesTaxFactor() {
+    if (Param(7)) return CString();
+    return Param(3) ? "×税率／(1+税率)" : "×税率";
+}
+
+CString KindText(int kind) {
+    CString text;
+    text.Format("%d", kind);
+    return text;
+}
+
+// The standard summary of a line of the group.
+CString StandardSummary(int kind, int group, int direction) {
+    switch (kind) {
+        case 0: return group == 0 ? "进货" : group == 5 ? "应付进货款" : CString();
+        case 1:
+        case 6:
+        case 7: {
+            static const char* const texts[] = {"转出销售成本", "销货", "销售成本转入", "", "销货计提", "应收货款"};
+            return texts[group];
+        }
+        case 2:
+            if (group == 0) return "内部调货成本转出";
+            return direction < 0 ? "调入货物差价" : "调入货物售价";
+        case 3: return direction < 0 ? "内部领用货物" : "领用货物成本";
+        case 4: return direction < 0 ? "移库转出成本" : "移库转入成本";
+        case 5: return "存损溢调整";
+        default: break;
+    }
+    return CString();
+}
+
+bool Below(const CString& code, const CString& root) {
+    return code.GetLength() > root.GetLength() + 1 && code.Left(root.GetLength() + 1) == root + "-";
+}
+
+}  // namespace
+
+CChVoucherBuilder::CChVoucherBuilder(int processKind, const CGdDirArray& batch) : m_nKind(processKind) {
+    m_batch.Copy(batch);
+}
+
+int CChVoucherBuilder::DocumentKind() const { return m_nKind == 6 || m_nKind == 7 ? 1 : m_nKind; }
+
+CString CChVoucherBuilder::ExplanationText(int kind) {
+    const CString a = AmountFactor(2, 6), s = AmountFactor(3, 7), t = SalesTaxFactor();
+    const CString receivable = CString("应收账款等  开单金额") + (Param(3) ? "" : "×(1+税率)");
+    const CString tax = Param(7) ? CString() : "        应交税金  开单金额" + t;
+    CString text = CString("        生成记账凭证") + kCrLf;
+    switch (kind) {
+        case 0: text += "借：存货  进货单金额" + a + kCrLf + "    贷：应付账款等  进货单金额" + a; break;
+        case 1: text += "借：" + receivable + kCrLf + "    贷：主营业务收入  开单金额" + s + kCrLf + tax; break;
+        case 2:
+            text += CString("借：存货(售价)  零售价") + kCrLf + "    贷：存货(进价)  成本金额" + a + kCrLf +
+                    "        存货进销差价  售价-成本";
+            break;
+        case 3: text += "借：成本费用  存货成本" + a + kCrLf + "    贷：存货  存货成本" + a; break;
+        case 4: text += "借：存货(源库)  源库成本" + a + kCrLf + "    贷：存货(目标库)  源库成本" + a; break;
+        case 5:
+            text += "借：存货  调增部份" + a + kCrLf + "    贷：存货  调减部份" + a + kCrLf + kCrLf +
+                    "    注：用户应补充对存货盘(亏)处理的分录";
+            break;
+        case 6: text += "借：主营业务成本  成本金额" + a + kCrLf + "    贷：存货  成本金额" + a + kCrLf; break;
+        case 7:
+            text += "借：主营业务成本  成本金额" + a + kCrLf + "    " + receivable + kCrLf + "    贷：存货  成本金额" + a +
+                    kCrLf + "　　　　主营业务收入  开单金额" + s + kCrLf + tax;
+            break;
+        default: break;
+    }
+    return text;
+}
+
+double CChVoucherBuilder::AdjustTax(double amount, double rate, bool p, bool q, bool perDocument, double tax) {
+    if (p && !q) return amount - (perDocument ? tax : RoundDouble(amount * rate / (rate + 100), 2));
+    if (!p && q) return amount + (perDocument ? tax : RoundDouble(amount * rate / 100, 2));
+    return amount;
+}
+
+void CChVoucherBuilder::AddLine(int group, const CVoucherLine& line) {
+    if (group < 0 || group >= kGroups) return;
+    CString& tracker = m_trackers[group];
+    if (tracker.IsEmpty())
+        tracker = line.summary;
+    else if (tracker != line.summary)
+        tracker = kMixedSummary;
+    if (line.account.IsEmpty()) return;
+    CVoucherLine added = line;
+    added.summary = StandardSummary(m_nKind, group, line.direction);
+    CVoucherLineArray& lines = m_groups[group];
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        if (lines[i].account != added.account || lines[i].direction != added.direction) continue;
+        lines[i].amount = RoundDouble(lines[i].amount + added.amount, 2);
+        return;
+    }
+    lines.Add(added);
+}
+
+void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDatabase) {
+    for (int g = 0; g < kGroups; ++g) {
+        m_groups[g].RemoveAll();
+        m_trackers[g].Empty();
+    }
+    m_skipped.RemoveAll();
+    CZwChArray links;
+    if (vx::inventory::ReadZwChRows(CString(), links, pDatabase) == 0) return;
+    vx::inventory::ReadRootAccounts(m_roots, pDatabase);
+    const bool costedOnly =
+        GetChParam(11) == 1 && (m_nKind == 2 || m_nKind == 3 || m_nKind == 6 || m_nKind == 7);
+    m_nLastCosted = costedOnly ? vx::inventory::GetLastCostedMonth(pDatabase) : 0;
+    const int docKind = DocumentKind();
+    const bool p2 = Param(2), p3 = Param(3), p4 = Param(4), p5 = Param(5), p6 = Param(6), p7 = Param(7);
+
+    for (INT_PTR d = 0; d < m_batch.GetSize();) {
+        CGdDirRecord header;
+        if (!header.Read(docKind, m_batch[d].GNO, pDatabase)) {
+            ++d;
+            continue;
+        }
+        const bool processed = m_nKind == 1 ? !header.SCER.IsEmpty() : !header.CER.IsEmpty();
+        CString reason;
+        if (!processed && costedOnly && TextToInt(header.PTT) > m_nLastCosted) reason = "本月成本尚未计算";
+        std::vector<PendingLine> pending;
+        if (!processed && reason.IsEmpty()) {
+            CP3Array lines;
+            CP3Record::ReadDocumentLines(docKind, header.GNO, lines, pDatabase);
+            for (INT_PTR i = 0; i < lines.GetSize() && reason.IsEmpty(); ++i) {
+                const CP3Record& p = lines[i];
+                CZwChRecord link;
+                if (!vx::inventory::FindAccountLink(link, p.CNO, p.KNO, links)) {
+                    reason = "存货" + p.KNO + "没有对应的会计科目";
+                    break;
+                }
+                const double r = link.TaxRate;
+                const int f = p.F;
+                const double cost = AdjustTax(p.MY, r, p2, p6, false, 0);
+                auto add = [&](int group, const CString& account, int direction, double amount) {
+                    CVoucherLine line;
+                    line.summary = p.MRY;
+                    line.account = account;
+                    line.direction = direction;
+                    line.amount = amount;
+                    pending.push_back({group, line});
+                };
+                auto receivable = [&] {
+                    if (p3) return p.MYS;
+                    if (p5) return p.MYS + p.TAX;
+                    return p.MYS + RoundDouble(p.MYS * r / 100, 2);
+                };
+                auto income = [&] {
+                    const double g = receivable();
+                    add(1, link.ZNO[1], f, AdjustTax(p.MYS, r, p3, p7, p5, p.TAX));
+                    return g;
+                };
+                auto outputTax = [&](double g) {
+                    if (!p7) add(4, link.ZNO[4], f, p5 ? p.TAX : RoundDouble(g * r / (r + 100), 2));
+                };
+                switch (m_nKind) {
+                    case 0: {
+                        const double amount = AdjustTax(p.MY, r, p2, p6, p4, p.TAX);
+                        add(0, link.ZNO[0], f, amount);
+                        add(5, p.FNO, -f, amount);
+                        break;
+                    }
+                    case 1: {
+                        const double g = income();
+                        add(5, p.FNO, -f, g);
+                        outputTax(g);
+                        break;
+                    }
+                    case 2:
+                        add(0, link.ZNO[0], f, cost);
+                        add(5, p.FNO, -f, p.MYS);
+                        if (!m_roots[2].IsEmpty() && !m_roots[3].IsEmpty() &&
+                            (p.FNO == m_roots[2] || Below(p.FNO, m_roots[2])))
+                            add(5, p.FNO == m_roots[2] ? m_roots[3] : m_roots[3] + p.FNO.Mid(m_roots[2].GetLength()),
+                                f, p.MYS - cost);
+                        break;
+                    case 3:
+                        add(0, link.ZNO[0], f, cost);
+                        add(5, p.FNO, -f, cost);
+                        break;
+                    case 4:
+                    case 5: add(0, link.ZNO[0], f, cost); break;
+                    case 6:
+                        add(0, link.ZNO[0], f, cost);
+                        add(2, link.ZNO[2], -f, cost);
+                        break;
+                    case 7: {
+                        const double g = income();
+                        add(0, link.ZNO[0], f, cost);
+                        add(2, link.ZNO[2], -f, cost);
+                        add(5, p.FNO, -f, g);
+                        outputTax(g);
+                        break;
+                    }
+                    default: break;
+                }
+                for (const PendingLine& made : pending)
+                    if (made.line.account.IsEmpty()) {
+                        reason = "存货" + p.KNO + "的会计科目或往来单位未设置";
+                        break;
+                    }
+            }
+        }
+        if (processed || !reason.IsEmpty()) {
+            if (!processed) m_skipped.Add(header.GNO + " " + reason);
+            m_batch.RemoveAt(d);
+            continue;
+        }
+        for (const PendingLine& made : pending) AddLine(made.group, made.line);
+        ++d;
+    }
+
+    for (int g = 0; g < kGroups - 1; ++g) {
+        if (m_trackers[g].IsEmpty() || m_trackers[g] == kMixedSummary) continue;
+        for (INT_PTR i = 0; i < m_groups[g].GetSize(); ++i) m_groups[g][i].summary = m_trackers[g];
+    }
+    for (int g = 0; g < kGroups; ++g) out.Append(m_groups[g]);
+}
+
+CString CChVoucherBuilder::SkippedMessage() const {
+    if (m_skipped.IsEmpty()) return CString();
+    CString text = "以下单据未生成凭证：";
+    for (INT_PTR i = 0; i < m_skipped.GetSize(); ++i) text += "\n" + m_skipped[i];
+    return text;
+}
+
+void CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoDatabase* pDatabase) const {
+    const int docKind = DocumentKind();
+    for (INT_PTR i = 0; i < m_batch.GetSize(); ++i) {
+        const CString where = " Where Yw=" + SqlQuote(KindText(docKind)) + " And GNo=" + SqlQuote(m_batch[i].GNO);
+        if (m_nKind == 1 || m_nKind == 7)
+            pDatabase->Execute("Update GdDir Set ST=" + SqlQuote(h.T) + ",STT=" + SqlQuote(h.TT) + ",SCER=" +
+                                   SqlQuote(h.CER) + ",OP2=" + SqlQuote(h.OPP) + where,
+                               dbFailOnError);
+        if (m_nKind != 1) {
+            const CString set = " Set T=" + SqlQuote(h.T) + ",TT=" + SqlQuote(h.TT) + ",CER=" + SqlQuote(h.CER) +
+                                ",OP1=" + SqlQuote(h.OPP);
+            pDatabase->Execute("Update GdDir" + set + where, dbFailOnError);
+            pDatabase->Execute("Update P3" + set + where, dbFailOnError);
+        }
+    }
+}
+
+bool CChVoucherBuilder::ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase) {
+    message.Empty();
+    if (header.CER.IsEmpty() || m_batch.GetSize() != 1) return true;
+    CVoucherLineArray lines;
+    BuildLines(lines, pDatabase);
+    if (!m_skipped.IsEmpty()) {
+        message = SkippedMessage();
+        return false;
+    }
+    CVoucherGenerator::MergeLines(lines);
+    message = CVoucherGenerator::CheckAccounts(lines, pDatabase);
+    if (message.IsEmpty() && lines.IsEmpty()) message = "未生成有效的会计分录行！";
+    if (!message.IsEmpty()) return false;
+    const CVoucherGenerator::StoreResult result =
+        CVoucherGenerator::Store(header, lines, pDatabase, [&] { WriteBackReferences(header, pDatabase); });
+    if (result == CVoucherGenerator::kStored) return true;
+    message = CVoucherGenerator::StoreMessage(result);
+    return false;
+}

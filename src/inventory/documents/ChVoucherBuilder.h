@@ -1,0 +1,85 @@
+#pragma once
+// CChVoucherBuilder: what turns a batch of business documents of one kind into
+// the lines of one ledger voucher, and records the stored voucher on the
+// documents: the explanation of the entry rules, the tax adjustment, the
+// account links of the stock lines, the six line groups with their common
+// summaries, the written-back references and the re-creation of a voucher
+// that a document save removed. The generate-voucher dialog of the inventory
+// forwards its hooks here; the document save uses it without a window.
+//
+//  1. Processing kinds 0..5 are the document kinds; 6 is the sales cost
+//     voucher and 7 the sales income and cost in one voucher, both of sales
+//     documents. A sale counts as processed by kind 1 when it has an income
+//     voucher (SCER); every other kind looks at CER.
+//  2. Every build starts from empty groups and summaries, so a build repeated
+//     after a refused OK gives the same amounts, never doubled ones.
+//  3. A document that would make an incomplete voucher stays out of the batch
+//     and is named in Skipped(): under costing by month a cost voucher of a
+//     month not yet costed (its cost is unknown), and a document of which a
+//     line has no account link or needs an account the link or the document
+//     leaves empty. Such a document gets no reference, so it can be processed
+//     once its month is costed or its links are set. Documents already
+//     processed leave the batch silently.
+//  4. Equal account and direction within a group are one line whose amount is
+//     the running sum rounded to cents; a group keeps the documents' own
+//     summary only when all its lines agreed on one (group 5 never does).
+//  5. WriteBackReferences writes no transaction of its own: it runs inside the
+//     voucher store's, so a voucher and its references are stored together.
+//  6. ReinsertVoucher checks its lines before it writes, then stores header,
+//     lines and references through the voucher store inside the caller's
+//     transaction; any refusal is returned as a message and writes nothing.
+
+#include "inventory/documents/GdDirRecord.h"
+#include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/VoucherLine.h"
+#include "platform/base/StringArray.h"
+
+class CDaoDatabase;
+
+class CChVoucherBuilder {
+public:
+    static constexpr int kGroups = 6;
+
+    CChVoucherBuilder(int processKind, const CGdDirArray& batch);
+
+    // The explanation text of the processing kind under the module parameters.
+    static CString ExplanationText(int processKind);
+    // The amount with the tax it holds taken out (p on, q off) or the tax on it
+    // added (p off, q on); the stored tax when perDocument is on, else the tax
+    // at the rate rounded to cents.
+    static double AdjustTax(double amount, double rate, bool p, bool q, bool perDocument, double tax);
+
+    int ProcessKind() const { return m_nKind; }
+    // The document kind read and written: the processing kind, 1 for kinds 6 and 7.
+    int DocumentKind() const;
+
+    // Fills lines with the voucher's lines (invariants 2, 3, 4); false never.
+    void BuildLines(CVoucherLineArray& lines, CDaoDatabase* pDatabase);
+    // Adds one line to a group (invariant 4); a line without account is dropped.
+    void AddLine(int group, const CVoucherLine& line);
+    // The voucher of the header into every document left in the batch (invariant 5).
+    void WriteBackReferences(const CVoucherHeader& header, CDaoDatabase* pDatabase) const;
+    // Stores the voucher of the removed header again with freshly built lines
+    // (invariant 6). True when it was stored or there was nothing to do.
+    bool ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase);
+
+    const CGdDirArray& Batch() const { return m_batch; }
+    const CVoucherLineArray& Group(int group) const { return m_groups[group]; }
+    // The documents left out by the last build, each "number reason".
+    const CStringArray& Skipped() const { return m_skipped; }
+    // The message naming them; empty when none was left out.
+    CString SkippedMessage() const;
+
+private:
+    struct PendingLine {
+        int group;
+        CVoucherLine line;
+    };
+    int m_nKind;
+    CGdDirArray m_batch;
+    CVoucherLineArray m_groups[kGroups];
+    CString m_trackers[kGroups];
+    CString m_roots[4];
+    int m_nLastCosted = 0;
+    CStringArray m_skipped;
+};

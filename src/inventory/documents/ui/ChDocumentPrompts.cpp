@@ -1,0 +1,51 @@
+#include "inventory/documents/ui/ChDocumentPrompts.h"
+
+#include "core/util/NumberFormat.h"
+#include "inventory/documents/GdDirRecord.h"
+#include "inventory/setup/ui/ChCatalogDlg.h"
+#include "inventory/setup/ui/ChMethodDlg.h"
+
+namespace {
+
+ChDocumentChooser& InstalledChooser() {
+    static ChDocumentChooser chooser;
+    return chooser;
+}
+
+bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice) {
+    CGdDirArray headers;
+    vx::inventory::ReadHeaders(kind, CString(), headers, pDatabase);
+    for (INT_PTR i = 0; i < headers.GetSize(); ++i) choice.numbers.Add(headers[i].GNO);
+    if (params.GetSize() >= 5) {
+        choice.month = params[1];
+        choice.issuer = params[2];
+        choice.party = params[3];
+        choice.option = TextToInt(params[4]);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace vx::inventory {
+
+bool ConfirmCostingMethod(CDaoDatabase* pDatabase) { return CChMethodDlg(pDatabase).DoModal() == IDOK; }
+
+CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode) {
+    CChCatalogDlg dlg(pDatabase, 0, startCode, CString(), FALSE, FALSE);
+    return dlg.DoModal() == IDOK ? dlg.GetStartCode() : CString();
+}
+
+ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {
+    ChDocumentChooser previous = std::move(InstalledChooser());
+    InstalledChooser() = std::move(chooser);
+    return previous;
+}
+
+bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice) {
+    choice = CChDocumentChoice();
+    if (InstalledChooser()) return InstalledChooser()(pDatabase, kind, params, choice);
+    return ChooseEveryDocument(pDatabase, kind, params, choice);
+}
+
+}  // namespace vx::inventory

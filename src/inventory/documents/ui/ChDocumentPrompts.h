@@ -1,0 +1,38 @@
+#pragma once
+// The few windows of other parts of the inventory that a business document
+// opens, each behind one function: the costing-method dialog, the goods
+// catalogue as a picker, and the choice of stored documents to page through.
+//
+//  1. The choice of stored documents is replaceable (SetDocumentChooser);
+//     until a browser window is installed, every document of the kind is
+//     chosen, in number order, and the browser settings are kept.
+
+#include <functional>
+
+#include "platform/base/String.h"
+#include "core/util/StringArrayEx.h"
+
+class CDaoDatabase;
+
+// What the choice of stored documents answers.
+struct CChDocumentChoice {
+    CStringArrayEx numbers;        // running numbers, in the order to page through
+    CString month, issuer, party;  // the browser's three settings
+    int option = 0;                // 1 with vouchers only, 2 without, 0 all
+};
+
+using ChDocumentChooser =
+    std::function<bool(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice)>;
+
+namespace vx::inventory {
+
+// The costing-method dialog, modal; true when it closed with OK.
+bool ConfirmCostingMethod(CDaoDatabase* pDatabase);
+// The goods catalogue as a picker from the code; the picked code, empty when cancelled.
+CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode);
+// Installs a chooser (empty: the stand-in of note 1); returns the previous one.
+ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser);
+// Asks for the stored documents of the kind; false when cancelled.
+bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
+
+}  // namespace vx::inventory

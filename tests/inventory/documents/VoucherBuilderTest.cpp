@@ -1,0 +1,200 @@
+// Voucher lines built from stored business documents: the tax adjustments,
+// merged lines and their summaries, the price difference of transfers, the
+// documents a batch leaves out, the written-back references and the
+// explanation text.
+#include <gtest/gtest.h>
+
+#include "inventory/documents/BusinessDocumentFixture.h"
+#include "inventory/documents/ChVoucherBuilder.h"
+#include "inventory/documents/P3Record.h"
+
+using namespace inventorytest;
+
+namespace {
+
+struct Expected {
+    const char* account;
+    int direction;
+    double amount;
+};
+
+class VoucherBuilderTest : public BusinessDocumentFixture {
+protected:
+    void SetUp() override {
+        BusinessDocumentFixture::SetUp();
+        MakeFile(true);
+    }
+    // Stores a document of the kind with lines (goods, summary, amount, sales amount, tax).
+    struct L {
+        const char* goods;
+        const char* summary;
+        double my;
+        double mys = 0;
+        double tax = 0;
+    };
+    void Document(int kind, const char* number, const char* counterparty, std::initializer_list<L> lines,
+                  const char* month = "03") {
+        CGdDirRecord h;
+        h.InitNew(kind, &db);
+        h.GNO = number;
+        h.PTT = month;
+        h.PT = CString("2024") + month + "10";
+        h.FNO = counterparty;
+        ASSERT_TRUE(h.Insert(&db));
+        CP3Array rows;
+        for (const L& l : lines) {
+            CP3Record r;
+            r.CNO = "01";
+            r.KNO = l.goods;
+            r.MRY = l.summary;
+            r.NU = 1;
+            r.MY = l.my;
+            r.MYS = l.mys;
+            r.TAX = l.tax;
+            r.F = kind == 0 ? 1 : -1;
+            rows.Add(r);
+        }
+        vx::inventory::InsertP3Rows(h, rows, &db);
+    }
+    CVoucherLineArray Build(CChVoucherBuilder& builder) {
+        CVoucherLineArray lines;
+        builder.BuildLines(lines, &db);
+        return lines;
+    }
+    static CGdDirArray Batch(std::initializer_list<const char*> numbers) {
+        CGdDirArray batch;
+        for (const char* n : numbers) {
+            CGdDirRecord h;
+            h.GNO = n;
+            batch.Add(h);
+        }
+        return batch;
+    }
+    static void ExpectLines(const CVoucherLineArray& lines, std::initializer_list<Expected> expected) {
+        ASSERT_EQ(lines.GetSize(), static_cast<INT_PTR>(expected.size()));
+        INT_PTR i = 0;
+        for (const Expected& e : expected) {
+            EXPECT_EQ(lines[i].account, CString(e.account)) << i;
+            EXPECT_EQ(lines[i].direction, e.direction) << i;
+            EXPECT_DOUBLE_EQ(lines[i].amount, e.amount) << i;
+            ++i;
+        }
+    }
+};
+
+TEST_F(VoucherBuilderTest, SalesIncomeTakesTheTaxOutOfThePrice) {
+    Param(3, 1);
+    Param(7, 0);
+    Param(5, 0);
+    Document(1, "000001", "1131-01", {{"1-01", "", 60, 113}});
+    CChVoucherBuilder builder(1, Batch({"000001"}));
+    ExpectLines(Build(builder), {{"5101", -1, 100}, {"2171", -1, 13}, {"1131-01", 1, 113}});
+    EXPECT_EQ(builder.Group(1)[0].summary, CString("销货"));
+    EXPECT_EQ(builder.Group(5)[0].summary, CString("应收货款"));
+}
+
+TEST_F(VoucherBuilderTest, PurchaseCostAddsTheTaxAndEqualLinesMerge) {
+    Param(2, 0);
+    Param(6, 1);
+    Param(4, 0);
+    Document(0, "000001", "2121-01", {{"1-01", "春季进货", 100}, {"1-02", "春季进货", 100}});
+    CChVoucherBuilder builder(0, Batch({"000001"}));
+    ExpectLines(Build(builder), {{"1243", 1, 226}, {"2121-01", -1, 226}});
+    EXPECT_EQ(builder.Group(0)[0].summary, CString("春季进货"));  // all lines agreed
+    EXPECT_EQ(builder.Group(5)[0].summary, CString("应付进货款"));
+    // A second build (after a refused OK) gives the same amounts, not doubled.
+    ExpectLines(Build(builder), {{"1243", 1, 226}, {"2121-01", -1, 226}});
+}
+
+TEST_F(VoucherBuilderTest, DifferingSummariesGiveTheStandardText) {
+    Document(0, "000001", "2121-01", {{"1-01", "甲", 10}});
+    Document(0, "000002", "2121-01", {{"1-02", "乙", 10}});
+    Document(0, "000003", "2121-01", {{"1-02", "", 10}});
+    Document(0, "000004", "2121-01", {{"1-02", "丙", 10}});
+    CChVoucherBuilder mixed(0, Batch({"000001", "000002"}));
+    Build(mixed);
+    EXPECT_EQ(mixed.Group(0)[0].summary, CString("进货"));
+    // An empty first summary gives way to the one all later lines agree on.
+    CChVoucherBuilder later(0, Batch({"000003", "000004"}));
+    Build(later);
+    EXPECT_EQ(later.Group(0)[0].summary, CString("丙"));
+}
+
+TEST_F(VoucherBuilderTest, TransferDifferenceFollowsTheRetailSubAccount) {
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(100,2,'','1244')");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(100,3,'','1245')");
+    Document(2, "000001", "1244-01", {{"1-01", "", 60, 100}});
+    Document(2, "000002", "1244", {{"1-01", "", 60, 100}});
+    Document(2, "000003", "5501", {{"1-01", "", 60, 100}});
+    struct Case {
+        const char* number;
+        const char* difference;
+    };
+    for (const Case& c : {Case{"000001", "1245-01"}, Case{"000002", "1245"}, Case{"000003", ""}}) {
+        CChVoucherBuilder builder(2, Batch({c.number}));
+        Build(builder);
+        const CVoucherLineArray& others = builder.Group(5);
+        ASSERT_EQ(others.GetSize(), *c.difference ? 2 : 1) << c.number;
+        if (!*c.difference) continue;
+        EXPECT_EQ(others[1].account, CString(c.difference));
+        EXPECT_DOUBLE_EQ(others[1].amount, 40);
+        EXPECT_EQ(others[1].direction, -1);
+        EXPECT_EQ(others[1].summary, CString("调入货物差价"));
+    }
+}
+
+TEST_F(VoucherBuilderTest, ProcessedAndIncompleteDocumentsLeaveTheBatch) {
+    Document(1, "000001", "1131-01", {{"1-01", "", 60, 113}});
+    Document(1, "000002", "1131-01", {{"1-01", "", 60, 113}}, "04");
+    Document(1, "000003", "1131-01", {{"2-01", "", 60, 113}});
+    Exec("Update GdDir Set CER='0007',TT='03' Where GNO='000001'");
+    Param(11, 1);
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,3,'','')");
+    CChVoucherBuilder cost(6, Batch({"000001", "000002", "000003"}));
+    EXPECT_TRUE(Build(cost).IsEmpty());
+    EXPECT_EQ(cost.Batch().GetSize(), 0);
+    ASSERT_EQ(cost.Skipped().GetSize(), 2);
+    EXPECT_EQ(cost.Skipped()[0].Left(6), CString("000002"));
+    EXPECT_EQ(cost.Skipped()[1].Left(6), CString("000003"));
+    EXPECT_NE(cost.SkippedMessage().Find("000003"), -1);
+    // The income voucher looks at SCER only, and needs no costed month.
+    CChVoucherBuilder income(1, Batch({"000001", "000002"}));
+    EXPECT_EQ(Build(income).GetSize(), 2);
+    EXPECT_EQ(income.Batch().GetSize(), 2);
+}
+
+TEST_F(VoucherBuilderTest, WriteBackMarksTheDocumentsOfTheVoucher) {
+    Document(1, "000001", "1131-01", {{"1-01", "", 60, 113}});
+    CVoucherHeader v;
+    v.T = "20240311";
+    v.TT = "03";
+    v.CER = "0005";
+    v.OPP = "001";
+    CChVoucherBuilder both(7, Batch({"000001"}));
+    both.WriteBackReferences(v, &db);
+    EXPECT_EQ(Rows("Select Count(*) From GdDir Where CER='0005' And SCER='0005' And STT='03' And OP2='001'"), 1);
+    EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0005' And T='20240311'"), 1);
+    // Everything processed: no line, and nothing more written back.
+    CChVoucherBuilder again(7, Batch({"000001"}));
+    EXPECT_TRUE(Build(again).IsEmpty());
+    EXPECT_EQ(again.Batch().GetSize(), 0);
+}
+
+TEST_F(VoucherBuilderTest, ExplanationFollowsTheTaxSettings) {
+    Param(2, 1);
+    Param(6, 0);
+    const CString purchase = CChVoucherBuilder::ExplanationText(0);
+    EXPECT_EQ(purchase, CString("        生成记账凭证\r\n借：存货  进货单金额／(1+税率)\r\n"
+                                "    贷：应付账款等  进货单金额／(1+税率)"));
+    Param(3, 0);
+    Param(7, 0);
+    const CString sale = CChVoucherBuilder::ExplanationText(1);
+    EXPECT_EQ(sale, CString("        生成记账凭证\r\n借：应收账款等  开单金额×(1+税率)\r\n"
+                            "    贷：主营业务收入  开单金额\r\n        应交税金  开单金额×税率"));
+    EXPECT_DOUBLE_EQ(CChVoucherBuilder::AdjustTax(113, 13, true, false, false, 0), 100);
+    EXPECT_DOUBLE_EQ(CChVoucherBuilder::AdjustTax(113, 13, true, false, true, 10), 103);
+    EXPECT_DOUBLE_EQ(CChVoucherBuilder::AdjustTax(100, 13, false, true, false, 0), 113);
+    EXPECT_DOUBLE_EQ(CChVoucherBuilder::AdjustTax(100, 13, true, true, false, 0), 100);
+}
+
+}  // namespace
