@@ -1,7 +1,8 @@
 #pragma once
-// The default widths of the ledger's figure columns (vouchers, books, the
-// balance table, searches, the interest table): a column shows the widest
-// figure of its format whole.
+// The default widths of the figure columns of the ledger (vouchers, books,
+// the balance table, searches, the interest table) and of the cashier's
+// pages, which show the same amounts: a column shows the widest figure of
+// its format whole.
 //
 //  1. A figure column's format is its integer digits (the edit width, which
 //     bounds what can be typed or is met in practice, at most nine: the
