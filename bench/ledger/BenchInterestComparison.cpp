@@ -201,6 +201,11 @@ void BM_Comparison_BankMonth(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.data());
     }
     state.counters["rows"] = static_cast<double>(rows.size());
+    // The cashier side's closing balance, a counter that shows both versions read the same rows.
+    const CComparisonRow& closing = rows.back();
+    const double amount = std::atof(closing.cells[CComparisonRow::kCashAmount].GetString());
+    const bool credit = closing.cells[CComparisonRow::kCashDir] == CLedgerComparison::Direction(-1);
+    state.counters["closing"] = credit ? -amount : amount;
     db.Close();
 }
 BENCHMARK(BM_Comparison_BankMonth)->Unit(benchmark::kMillisecond);
@@ -248,8 +253,11 @@ public:
         std::vector<CComparisonRow> rows = CLedgerComparison::Merge(lines[0], lines[1], AllShown(), false);
         benchmark::DoNotOptimize(rows.data());
         benchmark::DoNotOptimize(balances);
+        cashClosing = balances[1][1];
         return static_cast<long>(rows.size()) + 2;
     }
+
+    double cashClosing = 0;
 
 private:
     HandFile m_file;
@@ -263,6 +271,7 @@ void BM_Comparison_BankMonth_Hand(benchmark::State& state) {
     long rows = hand.Run(cond);
     for (auto _ : state) rows = hand.Run(cond);
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["closing"] = hand.cashClosing;
 }
 BENCHMARK(BM_Comparison_BankMonth_Hand)->Unit(benchmark::kMillisecond);
 

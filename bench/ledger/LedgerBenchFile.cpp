@@ -461,12 +461,15 @@ public:
             accounts.push_back(a);
             fundCodes.push_back(Fixed(a.code, 25));
         }
-        for (int i : m_chart.LeavesUnder(CLedgerBenchFile::kBankParent)) bankCodes.push_back(Fixed(m_chart[i].code, 25));
+        for (int i : m_chart.LeavesUnder(CLedgerBenchFile::kBankParent))
+            bankCodes.push_back(Fixed(m_chart[i].code, 25));
         Insert xm(m_h,
                   "INSERT INTO XM(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,K2,K3,K4) "
                   "VALUES(?,?,?,'0',?,?,'0',0,0,' ',' ',' ',' ',' ')");
-        for (const Account& a : accounts)
-            xm.Text(Fixed(a.code, 25)).Text(Fixed(a.name, 30)).Long(a.level).Text(std::string(1, a.fz)).Text(Fixed(a.fzn, 10)).Run();
+        for (const Account& a : accounts) {
+            xm.Text(Fixed(a.code, 25)).Text(Fixed(a.name, 30)).Long(a.level).Text(std::string(1, a.fz));
+            xm.Text(Fixed(a.fzn, 10)).Run();
+        }
 
         // The ledger's lines of the cashier's accounts, opening rows included, in the ledger's order.
         Exec("INSERT INTO PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
@@ -495,8 +498,8 @@ public:
             std::string date = first;
             date.replace(6, 2, Format("%02d", std::atoi(first.substr(6).c_str()) + random.Below(std::max(1, days))));
             const bool bank = random.Below(10) == 0;
-            const std::string& code = bank ? bankCodes[static_cast<size_t>(random.Below(static_cast<int>(bankCodes.size())))]
-                                           : fundCodes[static_cast<size_t>(random.Below(static_cast<int>(fundCodes.size())))];
+            const std::vector<std::string>& codes = bank ? bankCodes : fundCodes;
+            const std::string& code = codes[static_cast<size_t>(random.Below(static_cast<int>(codes.size())))];
             const std::string voucher = bank ? Format("%04d", random.Between(1, 7000)) : Fixed("", 4);
             const bool unreached = random.Below(25) == 0;
             const int direction = random.Below(2) ? 1 : -1;

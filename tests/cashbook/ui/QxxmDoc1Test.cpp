@@ -323,7 +323,7 @@ TEST_F(QxxmDoc1Test, FindingTheBookIsGreyWithoutTheRight) {
     view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc1::kSummary), 0, "TEXT", 0, 0, 0);
     for (const bool right : {false, true}) {
         Exec("Delete From PWR Where OPNO='101'");
-        Exec(right ? "Insert Into PWR(OPNO,PWR) Values('101','0201')" : "Insert Into PWR(OPNO,PWR) Values('101','0213')");
+        Exec(std::string("Insert Into PWR(OPNO,PWR) Values('101','") + (right ? "0201" : "0213") + "')");
         app.GetYearFileSession().ReadRights();
         int seen = 0;
         bool grey = false;

@@ -402,7 +402,7 @@ TEST_F(QxxmDoc2Test, FindingTheBookNeedsTheRightAndABodyCell) {
     };
     auto grant = [&](bool right) {
         Exec("Delete From PWR Where OPNO='101'");
-        Exec(right ? "Insert Into PWR(OPNO,PWR) Values('101','0201')" : "Insert Into PWR(OPNO,PWR) Values('101','0213')");
+        Exec(std::string("Insert Into PWR(OPNO,PWR) Values('101','") + (right ? "0201" : "0213") + "')");
         app.GetYearFileSession().ReadRights();
     };
     view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc2::kCode), 0, "TEXT", 0, 0, 0);
