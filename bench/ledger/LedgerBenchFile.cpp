@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "admin/BusinessMonths.h"
+#include "cashbook/CashbookModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
@@ -235,6 +236,8 @@ void WriteChart(sqlite3* h, Chart& chart) {
 // The generator's random numbers: mt19937 is the same everywhere; the reductions are ours.
 class Random {
 public:
+    Random() = default;
+    explicit Random(unsigned seed) : m_engine(seed) {}
     int Below(int n) { return static_cast<int>(m_engine() % static_cast<unsigned>(n)); }
     int Between(int low, int high) { return low + Below(high - low + 1); }
 
@@ -430,6 +433,101 @@ private:
         Fixed(U("收到货款"), 40),     Fixed(U("报销销售费用"), 40),     Fixed(U("结转销售成本"), 40)};
 };
 
+// The cashier's book of the same year, written after the ledger and from a
+// generator of its own, so the ledger's lines are the same with or without
+// it. Its accounts (XM) are the cash and bank accounts of the chart and
+// kCashFundParent's sub-accounts, kCashAccounts in all; its rows (PX) are
+// first the ledger's lines of those accounts under their voucher numbers
+// (every 25th marked "1", not yet reached, and every 40th with another
+// amount), then rows without a ledger line up to kLines: a tenth on the bank
+// accounts under numbers of the month, the rest on the fund accounts.
+class CashierWriter {
+public:
+    CashierWriter(sqlite3* h, Chart& chart) : m_h(h), m_chart(chart) {}
+
+    void Write(CDaoDatabase& db) {
+        std::vector<Account> accounts;
+        for (const char* code : {"1001", "1002"}) accounts.push_back(m_chart[m_chart.Find(code)]);
+        for (int i : m_chart.LeavesUnder(CLedgerBenchFile::kBankParent)) accounts.push_back(m_chart[i]);
+        Account fund = m_chart[m_chart.Find(CLedgerBenchFile::kCashFundParent)];
+        accounts.push_back(fund);
+        const int funds = CLedgerBenchFile::kCashAccounts - static_cast<int>(accounts.size());
+        std::vector<std::string> fundCodes, bankCodes;
+        for (int i = 1; i <= funds; ++i) {
+            Account a;
+            a.code = fund.code + Format("-%03d", i);
+            a.name = U("资金户") + Format("%03d", i);
+            a.level = 2;
+            accounts.push_back(a);
+            fundCodes.push_back(Fixed(a.code, 25));
+        }
+        for (int i : m_chart.LeavesUnder(CLedgerBenchFile::kBankParent))
+            bankCodes.push_back(Fixed(m_chart[i].code, 25));
+        Insert xm(m_h,
+                  "INSERT INTO XM(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,K2,K3,K4) "
+                  "VALUES(?,?,?,'0',?,?,'0',0,0,' ',' ',' ',' ',' ')");
+        for (const Account& a : accounts) {
+            xm.Text(Fixed(a.code, 25)).Text(Fixed(a.name, 30)).Long(a.level).Text(std::string(1, a.fz));
+            xm.Text(Fixed(a.fzn, 10)).Run();
+        }
+
+        // The ledger's lines of the cashier's accounts, opening rows included, in the ledger's order.
+        Exec("INSERT INTO PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+             "SELECT T,CASE WHEN Trim(CER)='' THEN CER ELSE '0   ' END,RN,CER,MRY,KNO,F,MY,NU,'4',TT,'103','0','0' "
+             "FROM P0 WHERE KNO>='1001' AND KNO<'1003' ORDER BY rowid");
+        Exec("UPDATE PX SET CER='1   ',MK='0' WHERE rowid % 25 = 0 AND Trim(CER)<>''");
+        Exec("UPDATE PX SET MY=MY+1 WHERE rowid % 40 = 0 AND Trim(CER)<>''");
+        const long long mirrored = Count("SELECT Count(*) FROM PX");
+
+        Random random(20241231u);
+        Insert px(m_h,
+                  "INSERT INTO PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) "
+                  "VALUES(?,?,?,?,?,?,?,?,0,?,?,'103','0','0')");
+        const std::string summaries[] = {Fixed(U("存入"), 40), Fixed(U("支取"), 40), Fixed(U("利息"), 40)};
+        std::vector<std::string> firstDays, lastDays;
+        for (int month = 1; month <= 12; ++month) {
+            firstDays.push_back(CBusinessMonths::GetMonthDateText(&db, month, 0).GetString());
+            lastDays.push_back(CBusinessMonths::GetMonthDateText(&db, month, 1).GetString());
+        }
+        const long long rest = CLedgerBenchFile::kLines - mirrored;
+        for (long long i = 0; i < rest; ++i) {
+            const int month = static_cast<int>(i * 12 / rest);
+            const std::string& first = firstDays[static_cast<size_t>(month)];
+            const int days = std::atoi(lastDays[static_cast<size_t>(month)].substr(6).c_str()) -
+                             std::atoi(first.substr(6).c_str()) + 1;
+            std::string date = first;
+            date.replace(6, 2, Format("%02d", std::atoi(first.substr(6).c_str()) + random.Below(std::max(1, days))));
+            const bool bank = random.Below(10) == 0;
+            const std::vector<std::string>& codes = bank ? bankCodes : fundCodes;
+            const std::string& code = codes[static_cast<size_t>(random.Below(static_cast<int>(codes.size())))];
+            const std::string voucher = bank ? Format("%04d", random.Between(1, 7000)) : Fixed("", 4);
+            const bool unreached = random.Below(25) == 0;
+            const int direction = random.Below(2) ? 1 : -1;
+            px.Text(date).Text(unreached ? "1   " : "0   ").Long(i % 50 + 1).Text(voucher);
+            px.Text(summaries[static_cast<size_t>(random.Below(3))]).Text(code).Long(direction);
+            px.Double(static_cast<double>(random.Between(100, 2000000)) / 100).Text(unreached ? "0" : "4");
+            px.Text(Format("%02d", month + 1)).Run();
+        }
+    }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bench file: ") + sqlite3_errmsg(m_h));
+    }
+    long long Count(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_h, sql, -1, &st, nullptr) != SQLITE_OK || sqlite3_step(st) != SQLITE_ROW)
+            throw std::runtime_error(std::string("bench file: ") + sqlite3_errmsg(m_h));
+        const long long n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    sqlite3* m_h;
+    Chart& m_chart;
+};
+
 // The system tables of a year file, as the application makes them, with one year's rows.
 void WriteSystemTables(CDaoDatabase& db) {
     db.Execute("CREATE TABLE SYSTAB(NA CHAR(40),KJ CHAR(8),AN CHAR(10),PY LONG,MM LONG,JT CHAR(3),T1 CHAR(8),"
@@ -485,6 +583,13 @@ void CLedgerBenchFile::Generate(const std::string& path) {
                                  : 1;
             writer.WriteMonth(month, kLines / 12 + (month <= kLines % 12 ? 1 : 0), first, days, random);
         }
+        transaction.Commit();
+    }
+    CCashbookModule::UpgradeDatabase(&db);
+    {
+        CDaoTransaction transaction(&db);
+        db.Execute("Delete From PX");
+        CashierWriter(db.RequireConnection().Handle(), chart).Write(db);
         transaction.Commit();
     }
     db.RequireConnection().Checkpoint();

@@ -21,6 +21,13 @@
 //     voucher classes. Months 01..10 are reviewed whole (MK '4', reviewer
 //     kReviewer); in month 11 every tenth voucher and in month 12 every second
 //     one is still unreviewed. Makers are kMaker and kOtherMaker.
+//  4. The cashier's book of the year (XM, PX): kCashAccounts accounts, the
+//     chart's cash and bank accounts and kCashFundParent's sub-accounts, and
+//     exactly kLines rows: the ledger's lines of the cash and bank accounts
+//     under their voucher numbers (a few not yet reached or with another
+//     amount), then rows of their own, a tenth on the bank accounts. They
+//     come from a generator of their own after the ledger's: the ledger's
+//     tables are the same as without them.
 //
 // The content is fixed by a seeded generator, so every run and every bench
 // sees the same file. The cache lives in $VEXLOR_BENCH_CACHE, else
@@ -37,7 +44,8 @@ public:
     static constexpr int kYear = 2024;
     static constexpr int kLines = 1000000;
     static constexpr int kAccounts = 2000;
-    static constexpr int kLayout = 3;  // 2: with the period sums' index P03; 3: the books' index P04
+    // 2: with the period sums' index P03; 3: the books' index P04; 4: the cashier's book
+    static constexpr int kLayout = 4;
 
     static constexpr const char* kMaker = "101";
     static constexpr const char* kOtherMaker = "103";
@@ -51,6 +59,8 @@ public:
     static constexpr const char* kItemParent = "6601";      // 20 item accounts (OP 'a')
     static constexpr const char* kForeignAccount = "1002-10";  // USD
 
+    static constexpr int kCashAccounts = 200;                // in XM
+    static constexpr const char* kCashFundParent = "1012";  // the cashier's fund accounts
     // The cached file, generated when missing (once per process at most).
     static const std::string& CachedPath();
     // A fresh writable copy of the cached file under the name in a temporary

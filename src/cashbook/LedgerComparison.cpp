@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "platform/dao/DaoDatabase.h"
@@ -73,13 +72,22 @@ std::vector<CComparisonLine> CLedgerComparison::ReadLines(CDaoDatabase* pDatabas
     return lines;
 }
 
-double CLedgerComparison::Balance(CDaoDatabase* pDatabase, Side side, bool closing,
-                                  const CComparisonConditions& cond) {
+std::array<double, 2> CLedgerComparison::Balances(CDaoDatabase* pDatabase, Side side,
+                                                  const CComparisonConditions& cond) {
+    // Every row up to the month counts in the closing balance; those before
+    // it and the opening rows in the opening one.
     const CString month = SqlQuote(cond.month);
-    const CString period = closing ? "TT<=" + month : "(TT<" + month + " Or (TT=" + month + " And CER=''))";
-    return QueryDouble(pDatabase, CString("Select iif(Count(*)>0,sum(f*my),0) From ") + Table(side) + " Where " +
-                                      period + " And " + AccountCondition(SideCode(side, cond)) +
-                                      StateCondition(side, cond));
+    QX_Dbset rs(0, 2, 0, pDatabase);
+    rs.m_DoubleName[0] = "Expr1000";
+    rs.m_DoubleName[1] = "Expr1001";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, CString("Select iif(Count(*)>0,Sum(iif(TT<") + month +
+                                          " Or CER='',f*my,0)),0),iif(Count(*)>0,Sum(f*my),0) From " + Table(side) +
+                                          " Where TT<=" + month + " And " + AccountCondition(SideCode(side, cond)) +
+                                          StateCondition(side, cond));
+    std::array<double, 2> balances = {0, 0};
+    if (!rs.IsEOF()) balances = {rs.m_Double[0], rs.m_Double[1]};
+    rs.Close();
+    return balances;
 }
 
 std::vector<CComparisonRow> CLedgerComparison::Merge(const std::vector<CComparisonLine>& ledger,
@@ -171,12 +179,13 @@ std::vector<CComparisonRow> CLedgerComparison::Build(CDaoDatabase* pDatabase, co
     for (int c : {Row::kVoucher, Row::kLedgerDir, Row::kLedgerAmount, Row::kCashDir, Row::kCashAmount})
         if (!shown[c]) return {};
     std::vector<Row> body = Merge(ledger, cash, shown, cond.onlyDifferences != 0);
+    const std::array<double, 2> balances[2] = {Balances(pDatabase, kLedger, cond), Balances(pDatabase, kCash, cond)};
     for (bool closing : {false, true}) {
         Row row;
         for (int side = 0; side < 2; ++side) {
             const SideColumns& col = kSides[side];
             if (shown[col.summary]) row.cells[col.summary].Format("  期%s余额", closing ? "末" : "初");
-            const double value = Balance(pDatabase, static_cast<Side>(side), closing, cond);
+            const double value = balances[side][closing ? 1 : 0];
             row.cells[col.dir] = Direction(value);
             row.cells[col.amount] = AmountText(std::fabs(value));
         }

@@ -66,8 +66,9 @@ public:
 
     static std::vector<CComparisonLine> ReadLines(CDaoDatabase* pDatabase, Side side,
                                                   const CComparisonConditions& cond);
-    // The signed sum of F*MY, debit positive; closing false gives the opening balance.
-    static double Balance(CDaoDatabase* pDatabase, Side side, bool closing, const CComparisonConditions& cond);
+    // The signed sums of F*MY, debit positive: the opening balance and the
+    // closing one, read in one pass over the side's rows up to the month.
+    static std::array<double, 2> Balances(CDaoDatabase* pDatabase, Side side, const CComparisonConditions& cond);
     // The group and detail rows of the two lists (invariants 2 to 4).
     static std::vector<CComparisonRow> Merge(const std::vector<CComparisonLine>& ledger,
                                              const std::vector<CComparisonLine>& cash, const Shown& shown,

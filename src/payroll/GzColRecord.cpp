@@ -1,5 +1,6 @@
 #include "payroll/GzColRecord.h"
 
+#include "payroll/RecordArchive.h"
 #include <vector>
 
 #include "core/util/NumberFormat.h"
@@ -142,4 +143,18 @@ int CGzColRecord::LoadAllItems(CDaoDatabase* pDatabase, CGzColRecordArray& recor
 
 void CGzColRecord::DeleteValues(CDaoDatabase* pDatabase, const CString& number) const {
     Run(pDatabase, "Delete From GzVal Where FMT=" + Q(FMT) + " And Col=" + Q(number));
+}
+
+IMPLEMENT_SERIAL(CGzColRecordArray, CObject, 1)
+
+void CGzColRecordArray::Serialize(CArchive& ar) {
+    vx::payroll::SerializeRecords(*this, ar, 9, [](CArchive& ar, CGzColRecord& r) {
+        using namespace vx::payroll;
+        TextField(ar, r.KNO);
+        TextField(ar, r.NA);
+        TextField(ar, r.FMT);
+        TextField(ar, r.FLA);
+        TextField(ar, r.COPY);
+        NumberField(ar, r.bStr);
+    });
 }

@@ -20,7 +20,7 @@
 
 class CDaoDatabase;
 class CGzColRecord;
-using CGzColRecordArray = CArray<CGzColRecord, const CGzColRecord&>;
+class CGzColRecordArray;
 
 class CGzColRecord {
 public:
@@ -54,4 +54,11 @@ public:
     CString FLA;
     CString COPY;
     int bStr = 0;
+};
+
+// The records of a list, with their archive form (RecordArchive.h).
+class CGzColRecordArray : public CArray<CGzColRecord, const CGzColRecord&> {
+    DECLARE_SERIAL(CGzColRecordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };

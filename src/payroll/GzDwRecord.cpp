@@ -2,6 +2,7 @@
 
 #include "core/util/NumberFormat.h"
 #include "payroll/PayrollSql.h"
+#include "payroll/RecordArchive.h"
 #include "platform/dao/DaoDatabase.h"
 
 using namespace vx::payroll;
@@ -62,4 +63,14 @@ CString CGzDwRecord::NextCode(CDaoDatabase* pDatabase) {
 void CGzDwRecord::DeleteMonthValues(CDaoDatabase* pDatabase, const CString& month, const CString& department,
                                     const CString& format) {
     Run(pDatabase, "Delete From GzVal Where TT=" + Q(month) + " And DW=" + Q(department) + " And Fmt=" + Q(format));
+}
+
+IMPLEMENT_SERIAL(CGzDwRecordArray, CObject, 1)
+
+void CGzDwRecordArray::Serialize(CArchive& ar) {
+    vx::payroll::SerializeRecords(*this, ar, 2, [](CArchive& ar, CGzDwRecord& r) {
+        using namespace vx::payroll;
+        TextField(ar, r.KNO);
+        TextField(ar, r.NA);
+    });
 }

@@ -14,7 +14,7 @@
 
 class CDaoDatabase;
 class CGzDwRecord;
-using CGzDwRecordArray = CArray<CGzDwRecord, const CGzDwRecord&>;
+class CGzDwRecordArray;
 
 class CGzDwRecord {
 public:
@@ -43,4 +43,11 @@ public:
 
     CString KNO;
     CString NA;
+};
+
+// The records of a list, with their archive form (RecordArchive.h).
+class CGzDwRecordArray : public CArray<CGzDwRecord, const CGzDwRecord&> {
+    DECLARE_SERIAL(CGzDwRecordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };

@@ -3,6 +3,7 @@
 #include "core/util/NumberFormat.h"
 #include "docframe/template/FormTemplate.h"
 #include "payroll/PayrollSql.h"
+#include "payroll/RecordArchive.h"
 #include "platform/dao/DaoDatabase.h"
 
 using namespace vx::payroll;
@@ -78,4 +79,14 @@ int CGzFmtRecord::ComboTexts(CDaoDatabase* pDatabase, CStringArray& texts) {
     const int n = LoadAll(pDatabase, records);
     CodeAndNameTexts(records, " ", texts);
     return n;
+}
+
+IMPLEMENT_SERIAL(CGzFmtRecordArray, CObject, 1)
+
+void CGzFmtRecordArray::Serialize(CArchive& ar) {
+    vx::payroll::SerializeRecords(*this, ar, 2, [](CArchive& ar, CGzFmtRecord& r) {
+        using namespace vx::payroll;
+        TextField(ar, r.KNO);
+        TextField(ar, r.NA);
+    });
 }

@@ -19,7 +19,7 @@
 
 class CDaoDatabase;
 class CGzFmtRecord;
-using CGzFmtRecordArray = CArray<CGzFmtRecord, const CGzFmtRecord&>;
+class CGzFmtRecordArray;
 
 class CGzFmtRecord {
 public:
@@ -42,4 +42,11 @@ public:
 
     CString KNO;
     CString NA;
+};
+
+// The records of a list, with their archive form (RecordArchive.h).
+class CGzFmtRecordArray : public CArray<CGzFmtRecord, const CGzFmtRecord&> {
+    DECLARE_SERIAL(CGzFmtRecordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };

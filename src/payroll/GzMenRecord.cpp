@@ -1,5 +1,6 @@
 #include "payroll/GzMenRecord.h"
 
+#include "payroll/RecordArchive.h"
 #include <vector>
 
 #include "core/db/DbQueries.h"
@@ -261,5 +262,19 @@ bool CGzMenRecord::SetEmployeeCodeLength(CDaoDatabase* pDatabase, int length) {
         row.Set(9120, 1, "员工代码长度", value);
         setting.Insert(row);
         return CString();
+    });
+}
+
+IMPLEMENT_SERIAL(CGzMenRecordArray, CObject, 1)
+
+void CGzMenRecordArray::Serialize(CArchive& ar) {
+    vx::payroll::SerializeRecords(*this, ar, 6, [](CArchive& ar, CGzMenRecord& r) {
+        using namespace vx::payroll;
+        TextField(ar, r.KNO);
+        TextField(ar, r.DW);
+        TextField(ar, r.Fmt);
+        TextField(ar, r.NA);
+        TextField(ar, r.BANK);
+        TextField(ar, r.TT);
     });
 }

@@ -22,7 +22,7 @@
 
 class CDaoDatabase;
 class CGzMenRecord;
-using CGzMenRecordArray = CArray<CGzMenRecord, const CGzMenRecord&>;
+class CGzMenRecordArray;
 
 class CGzMenRecord {
 public:
@@ -72,4 +72,11 @@ public:
     CString NA;
     CString BANK;
     CString TT;
+};
+
+// The records of a list, with their archive form (RecordArchive.h).
+class CGzMenRecordArray : public CArray<CGzMenRecord, const CGzMenRecord&> {
+    DECLARE_SERIAL(CGzMenRecordArray)
+public:
+    void Serialize(CArchive& ar) override;
 };

@@ -5,6 +5,7 @@
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSql.h"
+#include "payroll/RecordArchive.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 
@@ -149,4 +150,17 @@ int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString
         return CString();
     });
     return copied;
+}
+
+IMPLEMENT_SERIAL(CGzValRecordArray, CObject, 1)
+
+void CGzValRecordArray::Serialize(CArchive& ar) {
+    vx::payroll::SerializeRecords(*this, ar, 15, [](CArchive& ar, CGzValRecord& r) {
+        using namespace vx::payroll;
+        TextField(ar, r.KNO);
+        TextField(ar, r.DW);
+        NumberField(ar, r.COL);
+        NumberField(ar, r.My);
+        TextField(ar, r.Sy);
+    });
 }

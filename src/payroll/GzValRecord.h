@@ -11,8 +11,8 @@
 class CDaoDatabase;
 class CGzColRecord;
 class CGzValRecord;
-using CGzValRecordArray = CArray<CGzValRecord, const CGzValRecord&>;
-using CGzColRecordArray = CArray<CGzColRecord, const CGzColRecord&>;
+class CGzValRecordArray;
+class CGzColRecordArray;
 
 class CGzValRecord {
 public:
@@ -59,3 +59,10 @@ void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoD
 // names the right that allows the copy; without it nothing is written and the
 // refusal is shown. The number of employees copied; -1 when refused.
 int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right);
+
+// The records of a list, with their archive form (RecordArchive.h).
+class CGzValRecordArray : public CArray<CGzValRecord, const CGzValRecord&> {
+    DECLARE_SERIAL(CGzValRecordArray)
+public:
+    void Serialize(CArchive& ar) override;
+};

@@ -11,6 +11,7 @@
 #include "cashbook/ui/XmByAccountDlg.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
@@ -62,6 +63,7 @@ void CQxxmDoc1::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(EntryColumn(kDebit, 1214, 2, 2, "借方金额/NUMBER/RIGHT"));
     form.formulas.Add(EntryColumn(kCredit, 1214, 2, 2, "贷方金额/NUMBER/RIGHT"));
     form.formulas.Add(EntryColumn(kFlag, 401, 0, 0, "对账/STRING 012/LEFT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

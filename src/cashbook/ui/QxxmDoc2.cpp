@@ -9,6 +9,7 @@
 #include "cashbook/CashRecordStore.h"
 #include "cashbook/ui/XmByDateDlg.h"
 #include "core/util/NumberFormat.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
@@ -50,6 +51,7 @@ void CQxxmDoc2::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(EntryColumn(kDebit, 1214, 2, 2, "借方金额/NUMBER/RIGHT"));
     form.formulas.Add(EntryColumn(kCredit, 1214, 2, 2, "贷方金额/NUMBER/RIGHT"));
     form.formulas.Add(EntryColumn(kFlag, 601, 0, 0, "对账/STRING 012/LEFT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

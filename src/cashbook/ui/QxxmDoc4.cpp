@@ -5,6 +5,7 @@
 #include "cashbook/ui/XmReconcileDlg.h"
 #include "core/util/NumberFormat.h"
 #include "docframe/document/ColumnFormulas.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
@@ -61,6 +62,7 @@ void CQxxmDoc4::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(Column(kOtherDate, 808, 0, "对方日期/CLASSNOSTRING/LEFT"));
     form.formulas.Add(Column(kOtherSummary, 3030, 0, "对方摘要/MDBSTRING/LEFT"));
     form.formulas.Add(Column(kOtherAmount, 1212, 2, "对方金额/NUMBER/RIGHT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

@@ -3,6 +3,7 @@
 #include "app/QxWinApp.h"
 #include "cashbook/ui/ZwXmDeshDlg.h"
 #include "core/util/NumberFormat.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
@@ -67,6 +68,7 @@ void CZwXmDeshDoc::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(CompareColumn(kCashSummary, 2525, 0, "出纳账摘要/STRING/LEFT"));
     form.formulas.Add(CompareColumn(kCashDir, 202, 0, "方向/STRING/MID"));
     form.formulas.Add(CompareColumn(kCashAmount, 1010, 2, "出纳账金额/NUMBER/RIGHT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

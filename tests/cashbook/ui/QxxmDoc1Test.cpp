@@ -318,4 +318,24 @@ TEST_F(QxxmDoc1Test, AnotherOperatorsRowsSurviveASave) {
     EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView1::kFindBookCommand));
 }
 
+TEST_F(QxxmDoc1Test, FindingTheBookIsGreyWithoutTheRight) {
+    Open("202404", "1002");
+    view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc1::kSummary), 0, "TEXT", 0, 0, 0);
+    for (const bool right : {false, true}) {
+        Exec("Delete From PWR Where OPNO='101'");
+        Exec(std::string("Insert Into PWR(OPNO,PWR) Values('101','") + (right ? "0201" : "0213") + "')");
+        app.GetYearFileSession().ReadRights();
+        int seen = 0;
+        bool grey = false;
+        prompts.menuChoices.push_back([&](const std::vector<vxtest::MenuItemSeen>& items) {
+            for (const vxtest::MenuItemSeen& item : items)
+                if (item.id == CQxxmView1::kFindBookCommand) ++seen, grey = item.grayed;
+            return 0u;
+        });
+        view.OnContextMenu(&view, CPoint(10, 10));
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(grey, !right);
+    }
+}
+
 }  // namespace

@@ -283,4 +283,135 @@ TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
                                                           {VK_NEXT, CQxxmView2::kNextDayCommand}}));
 }
 
+TEST_F(QxxmDoc2Test, ChangesAreThoseThatDifferFromTheStoredRows) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    Row("1009", -1, 71, 10, "101", 2, "购汇");
+    Row("1001", 1, 999, 0, "002", 3, "别人");
+    Open();
+    CString prompt = "x";
+    EXPECT_EQ(doc.HasChanges(prompt), 0);  // nothing edited
+    EXPECT_TRUE(prompt.IsEmpty());
+    // Edits that leave every row as stored ask nothing; the other operator's row does not count.
+    Type(0, CQxxmDoc2::kDebit, "60");
+    view.m_bModified = 1;
+    EXPECT_EQ(doc.HasChanges(prompt), 1);
+    Type(0, CQxxmDoc2::kDebit, "50");
+    EXPECT_EQ(doc.HasChanges(prompt), 0);
+    const struct {
+        int code;
+        const char *typed, *was;
+    } changes[] = {{CQxxmDoc2::kSummary, "取现", "存现"},
+                   {CQxxmDoc2::kVoucher, "2", "0001"},
+                   {CQxxmDoc2::kFlag, "1", "0"},
+                   {CQxxmDoc2::kCode, "1002", "1001"},  // a problem row
+                   {CQxxmDoc2::kDebit, "50.01", "50"}};
+    for (const auto& c : changes) {
+        Type(0, c.code, c.typed);
+        EXPECT_EQ(doc.HasChanges(prompt), 1) << c.typed;
+        Type(0, c.code, c.was);
+        EXPECT_EQ(doc.HasChanges(prompt), 0) << c.was;
+    }
+    // A new quantity of the currency row is a change, a removed row too.
+    Type(1, CQxxmDoc2::kQuantity, "11");
+    Type(1, CQxxmDoc2::kCredit, "71");
+    EXPECT_EQ(doc.HasChanges(prompt), 1);
+    Type(1, CQxxmDoc2::kQuantity, "10");
+    Type(1, CQxxmDoc2::kCredit, "71");
+    EXPECT_EQ(doc.HasChanges(prompt), 0);
+    doc.SetFieldCell(1, CQxxmDoc2::kCode, "");
+    EXPECT_EQ(doc.HasChanges(prompt), 1);
+    // Saved, the page has nothing more to ask, and closing it stores nothing more.
+    ASSERT_EQ(doc.SaveData(0), 1);
+    EXPECT_EQ(doc.HasChanges(prompt), 0);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='101'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='002'"), 1);
+}
+
+TEST_F(QxxmDoc2Test, AnEmptyPageOfAnotherDayAsksNothingUntilARowIsTyped) {
+    Accounts();
+    Open("06");
+    ASSERT_EQ(doc.GetRowCount(), 1);
+    CString prompt;
+    view.m_bModified = 1;
+    EXPECT_EQ(doc.HasChanges(prompt), 0);  // the one empty row stands for no rows
+    Type(0, CQxxmDoc2::kCode, "1001");
+    Type(0, CQxxmDoc2::kDebit, "20");
+    EXPECT_EQ(doc.HasChanges(prompt), 1);
+    // Declining the question keeps the page; agreeing stores the row.
+    prompts.messageAnswers.push_back(IDCANCEL);
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(Count("Select Count(*) From PX Where T='20240306'"), 0);
+    prompts.messageAnswers.push_back(IDYES);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(Count("Select Count(*) From PX Where T='20240306' And OPNO='101'"), 1);
+}
+
+TEST_F(QxxmDoc2Test, ADoubleClickCopiesTheNearestSummaryAboveElseBelow) {
+    Accounts();
+    Row("1001", 1, 1, 0, "101", 1, "");
+    Row("1001", 1, 2, 0, "101", 2, "甲");
+    Row("1001", 1, 3, 0, "101", 3, "");
+    Row("1001", 1, 4, 0, "101", 4, "乙");
+    Open();
+    ASSERT_EQ(doc.GetRowCount(), 4);
+    const int summary = doc.FindColumnOfField(CQxxmDoc2::kSummary);
+    auto click = [&](int row, int column) {
+        const CPoint scroll = view.GetScrollPosition();
+        vxtest::DoubleClick(&view, CPoint(view.GetColumnX(column, 0, "TEXT", row, 1) + 2 - scroll.x,
+                                          view.GetLineY(row, nullptr, "TEXT") + 2 - scroll.y));
+    };
+    click(2, summary);
+    EXPECT_EQ(Cell(2, CQxxmDoc2::kSummary), "甲");  // above wins over below
+    click(0, summary);
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kSummary), "甲");  // none above
+    click(3, summary);
+    EXPECT_EQ(Cell(3, CQxxmDoc2::kSummary), "乙");  // a summary is never overwritten
+    EXPECT_TRUE(view.IsEdited());
+    // F2 does the same; elsewhere it opens the account directory.
+    doc.SetFieldCell(2, CQxxmDoc2::kSummary, "");
+    view.MoveCurrentCell(2, summary, 0, "TEXT", 0, 0, 0);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CThirdView::ID_ACTIVATE_CELL, 0), 0);
+    EXPECT_EQ(Cell(2, CQxxmDoc2::kSummary), "甲");
+    int opened = 0;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        opened += dynamic_cast<CAccountDirDlg*>(&d) != nullptr;
+        d.EndDialog(IDCANCEL);
+    });
+    click(1, doc.FindColumnOfField(CQxxmDoc2::kDebit));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(QxxmDoc2Test, FindingTheBookNeedsTheRightAndABodyCell) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    Open();
+    auto grayed = [&] {
+        bool found = false, grey = false;
+        prompts.menuChoices.push_back([&](const std::vector<vxtest::MenuItemSeen>& items) {
+            for (const vxtest::MenuItemSeen& item : items)
+                if (item.id == CQxxmView2::kFindBookCommand) found = true, grey = item.grayed;
+            return 0u;
+        });
+        view.OnContextMenu(&view, CPoint(10, 10));
+        EXPECT_TRUE(found);
+        return grey;
+    };
+    auto grant = [&](bool right) {
+        Exec("Delete From PWR Where OPNO='101'");
+        Exec(std::string("Insert Into PWR(OPNO,PWR) Values('101','") + (right ? "0201" : "0213") + "')");
+        app.GetYearFileSession().ReadRights();
+    };
+    view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc2::kCode), 0, "TEXT", 0, 0, 0);
+    grant(false);
+    EXPECT_TRUE(grayed());
+    grant(true);
+    EXPECT_FALSE(grayed());
+    std::strcpy(view.m_szCurRegion, "FOOT");
+    EXPECT_TRUE(grayed());
+}
+
 }  // namespace

@@ -39,7 +39,9 @@ TEST_F(ChModuleTest, RightsAndTableGroupsFollowTheLedger) {
         CChModule::GetTableGroups(numbers, titles, tables);
         ASSERT_EQ(numbers.GetSize(), ledger ? 3 : 4);
         EXPECT_EQ(tables[2], "P3");
-        if (!ledger) EXPECT_EQ(titles[3], "会计科目");
+        if (!ledger) {
+            EXPECT_EQ(titles[3], "会计科目");
+        }
     }
 }
 

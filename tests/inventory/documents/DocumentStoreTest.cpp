@@ -136,7 +136,9 @@ TEST_F(DocumentStoreTest, LinesStoredWithTheirPrecisionAndTheHeadersCounterparty
         EXPECT_EQ(ReadLinesInRange(0, c.first, c.last, c.warehouse, c.goods, c.counterparty, headers, inRange, &db),
                   c.count)
             << c.goods;
-        if (c.count > 0) EXPECT_EQ(headers[0].PT, "20240310");
+        if (c.count > 0) {
+            EXPECT_EQ(headers[0].PT, "20240310");
+        }
     }
 }
 

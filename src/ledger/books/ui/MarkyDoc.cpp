@@ -4,6 +4,7 @@
 #include "app/YearFileSession.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/LedgerSearchConditions.h"
 #include "ledger/books/LedgerSearchRow.h"
 #include "ledger/books/ui/LedgerSearchDlg.h"
@@ -65,6 +66,7 @@ void CMarkyDoc::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(SearchColumn(kSummaryField + 100, 4040, "摘        要/STRING/LEFT"));
     form.formulas.Add(SearchColumn(kDirectionField + 100, 202, "金额方向/STRING/MID"));
     form.formulas.Add(SearchColumn(kAmountField, 1212, "金      额/NUMBER/RIGHT", 2));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

@@ -6,6 +6,7 @@
 #include "app/YearFileSession.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/ui/InterestDlg.h"
 #include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
@@ -113,6 +114,7 @@ void CQxxmDoc3::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(InterestColumn(100 + kName, 4550, 0, "账户名称/MDBSTRING/LEFT"));
     form.formulas.Add(InterestColumn(100 + kProduct, 1515, 2, "积    数/NUMBER/RIGHT"));
     form.formulas.Add(InterestColumn(100 + kInterest, 1515, 2, "利    息/NUMBER/RIGHT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

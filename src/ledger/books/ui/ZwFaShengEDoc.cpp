@@ -11,6 +11,7 @@
 #include "core/util/TextHelpers.h"
 #include "docframe/document/ColumnFormulas.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/BalanceRow.h"
 #include "ledger/books/LedgerRow.h"
 #include "ledger/books/ui/BalanceQueryDlg.h"
@@ -120,6 +121,7 @@ void CZwFaShengEDoc::DefaultColumns(CFormTemplate& form) {
         f.Set(type, c.fact, c.less, c.more, c.descriptor);
         form.formulas.Add(f);
     }
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

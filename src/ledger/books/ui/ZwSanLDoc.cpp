@@ -12,6 +12,7 @@
 #include "docframe/document/ColumnFormulas.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/BookTexts.h"
 #include "ledger/books/MultiColumnLedger.h"
 #include "platform/dao/DaoException.h"
@@ -163,6 +164,7 @@ void CZwSanLDoc::DefaultColumns(CFormTemplate& form) {
     }
     c.Add(BookColumn(kBalanceField, 1212, 2, 2, "余      额/NUMBER/RIGHT"));
     c.Add(BookColumn(kOperatorField, 303, 0, 0, "操\\作\\员/STRING/MID"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

@@ -4,6 +4,7 @@
 #include "core/db/QxDataArray.h"
 #include "docframe/document/ColumnFormulas.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/SqlText.h"
 #include "platform/win/Prompts.h"
@@ -69,6 +70,7 @@ void CZwSubtPrnDoc::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(ListColumn(100 + kMultiColumnField, 404, "多栏/STRING/MID"));
     form.formulas.Add(ListColumn(100 + kDirectionField, 808, "多栏方向/STRING/MID"));
     form.formulas.Add(ListColumn(100 + kKindField, 1010, "数量或外币/STRING/LEFT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

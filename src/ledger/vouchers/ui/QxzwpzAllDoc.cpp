@@ -2,6 +2,7 @@
 
 #include "app/QxWinApp.h"
 #include "app/YearFileSession.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/vouchers/VoucherSummary.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "platform/dao/DaoException.h"
@@ -62,6 +63,7 @@ void CQxzwpzAllDoc::DefaultColumns(CFormTemplate& form) {
     form.formulas.Add(Column(kNameField, 4550, 0, "科目名称/MDBSTRING/LEFT"));
     form.formulas.Add(Column(kDebitField, 1515, 2, "借方发生额/NUMBER/RIGHT"));
     form.formulas.Add(Column(kCreditField, 1515, 2, "贷方发生额/NUMBER/RIGHT"));
+    FitFigureColumns(form);
     CQxDoc::DefaultColumns(form);
 }
 

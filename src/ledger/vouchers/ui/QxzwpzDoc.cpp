@@ -12,6 +12,7 @@
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherSave.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
@@ -118,6 +119,7 @@ void CQxzwpzDoc::DefaultColumns(CFormTemplate& form) {
     }
     form.formulas.Add(Column(EntryGrid::kDebit, 1214, 2, 2, "借方金额/NUMBER/RIGHT"));
     form.formulas.Add(Column(EntryGrid::kCredit, 1214, 2, 2, "贷方金额/NUMBER/RIGHT"));
+    FitFigureColumns(form);
     MarkColumnsInUse(form);
 }
 

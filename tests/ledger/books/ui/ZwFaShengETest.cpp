@@ -17,9 +17,12 @@
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/ui/BalanceQueryDlg.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "ledger/books/ui/ZwFaShengEView.h"
+#include "ledger/books/ui/ZwSanLDoc.h"
+#include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/DC.h"
 #include "platform/win/FrameWnd.h"
@@ -378,6 +381,58 @@ TEST_F(ZwFaShengETest, TheViewTakesTheTemplateOfTheKindsFound) {
     EXPECT_EQ(doc.docEntry.nNumber, 0);
     EXPECT_EQ(view.m_nCols, 4);
     EXPECT_EQ(view.m_nCurRow, 1);
+}
+
+TEST_F(ZwFaShengETest, EveryFigureColumnShowsTheWidestFigureOfItsFormatWhole) {
+    const struct {
+        int digits, decimals;
+        const char* widest;
+    } formats[] = {{12, 2, "999,999,999.99"}, {0, 2, "999,999,999.99"}, {7, 4, "9,999,999.9999"},
+                   {4, 0, "9,999"},           {3, 0, "999"}};
+    for (const auto& f : formats) EXPECT_EQ(WidestFigure(f.digits, f.decimals), CString(f.widest));
+
+    // On screen: the table with turnover, quantities and prices, at its default widths.
+    Account("1403");
+    Account("1403-01", "1");
+    Line("1403-01", 60, 4);
+    Open("", "1", 1);
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 0);
+    view.SendMessage(WM_COMMAND, CZwFaShengEView::kSubAccountsCommand);
+    ASSERT_EQ(doc.docEntry.nNumber, 5);
+    const int unit = view.GetUnitWidth("TEXT", 0), character = view.GetCharWidth("TEXT", 0);
+    int figures = 0;
+    for (int c = 0; c < view.m_nCols; ++c) {
+        const CString widest = WidestFigureOfColumn(doc.formTemplate.formulas[doc.colIndex[c]]);
+        if (widest.IsEmpty()) continue;
+        ++figures;
+        const int inner = (view.m_colWidths[c] + 1) * character - unit;
+        EXPECT_LE(view.GetTextWidth(widest, "TEXT", 0), inner) << widest.GetString() << " in column " << c;
+    }
+    EXPECT_EQ(figures, 12);
+
+    // The books and the voucher: every figure column at least as wide as its widest figure.
+    auto check = [](CQxDoc& d, int number) {
+        CFormTemplate form;
+        form.nForm = number;
+        d.docEntry.nNumber = number;
+        d.DefaultColumns(form);
+        int checked = 0;
+        for (const CFormFormula& column : form.formulas) {
+            const CString widest = WidestFigureOfColumn(column);
+            if (widest.IsEmpty()) continue;
+            ++checked;
+            EXPECT_GE(column.nFact / 100, widest.GetLength()) << column.sFormula.GetString();
+        }
+        EXPECT_GT(checked, 0);
+    };
+    for (int kind : {CZwSanLDoc::kThreeColumn, CZwSanLDoc::kQuantity, CZwSanLDoc::kForeignCurrency}) {
+        CZwSanLDoc book;
+        book.m_bAutoDelete = FALSE;
+        check(book, kind);
+    }
+    CQxzwpzDoc voucher;
+    voucher.m_bAutoDelete = FALSE;
+    for (int number : {0, 1}) check(voucher, number);
 }
 
 TEST_F(ZwFaShengETest, TheContextMenuFollowsTheKindOfTable) {

@@ -133,7 +133,7 @@ protected:
     // The text of a PDF page with every blank and line end removed.
     std::string PdfPageText(int page) {
         const std::string out = dir.file("page.txt");
-        const std::string command = "pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " +
+        const std::string command = "pdftotext -raw -enc UTF-8 -f " + std::to_string(page) + " -l " +
                                     std::to_string(page) + " '" + pdf + "' '" + out + "'";
         if (std::system(command.c_str()) != 0) return std::string();
         std::string text;
