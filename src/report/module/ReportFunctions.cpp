@@ -226,7 +226,8 @@ bool CReportFunctions::SumCount(bool sum, const CString& args, CString& result, 
     const CString ranges = CCaculate::GetArgument(args, 0);
     const CString reports = CCaculate::GetArgument(args, 1);
     CString condition = CCaculate::GetArgument(args, 2);
-    if (IsBlank(condition)) condition = "1";
+    // A copy, not an assignment from the literal: gcc 12 warns falsely (-Wrestrict) on the latter here.
+    if (IsBlank(condition)) condition = CString("1");
     const int rangeCount = CountFields(ranges, ';', '"');
     const int reportCount = CountFields(reports, ';', '"');
 
