@@ -17,4 +17,51 @@ constexpr unsigned IDC_GZ_COPY_TARGET = 1024;
 constexpr unsigned IDC_GZ_COPY_CLOSE = 1025;
 constexpr unsigned IDC_GZ_COPY = 1026;
 
+// 工资表格式和工资项目: the format list and the item list.
+constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
+constexpr unsigned IDC_GZ_FORMAT_LIST = 1000;
+constexpr unsigned IDC_GZ_ITEM_LIST = 1001;
+// 工资部门员工表: departments, employees, month and format.
+constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
+constexpr unsigned IDC_GZ_DEPT_LIST = 1001;
+constexpr unsigned IDC_GZ_EMPLOYEE_LIST = 1002;
+constexpr unsigned IDC_GZ_MONTH_COMBO = 1003;
+constexpr unsigned IDC_GZ_FORMAT_COMBO = 1004;
+// One format: number and name.
+constexpr unsigned IDD_GZ_FORMAT_EDIT = 906;
+constexpr unsigned IDC_GZ_FORMAT_CODE = 1004;
+constexpr unsigned IDC_GZ_FORMAT_NAME = 1005;
+// One pay item: its format shown, number, name, formula, kind and carry flag.
+constexpr unsigned IDD_GZ_ITEM_EDIT = 907;
+constexpr unsigned IDC_GZ_ITEM_FORMAT = 1006;
+constexpr unsigned IDC_GZ_ITEM_CODE = 1007;
+constexpr unsigned IDC_GZ_ITEM_NAME = 1008;
+constexpr unsigned IDC_GZ_ITEM_FORMULA = 1009;
+constexpr unsigned IDC_GZ_ITEM_COPY = 1010;
+constexpr unsigned IDC_GZ_ITEM_NUMBER = 1031;
+constexpr unsigned IDC_GZ_ITEM_TEXT = 1032;
+// One department: code and name.
+constexpr unsigned IDD_GZ_DEPT_EDIT = 908;
+constexpr unsigned IDC_GZ_DEPT_CODE = 1011;
+constexpr unsigned IDC_GZ_DEPT_NAME = 1012;
+// One employee: code, name, bank account, department and format.
+constexpr unsigned IDD_GZ_EMPLOYEE_EDIT = 909;
+constexpr unsigned IDC_GZ_EMPLOYEE_CODE = 1014;
+constexpr unsigned IDC_GZ_EMPLOYEE_NAME = 1015;
+constexpr unsigned IDC_GZ_EMPLOYEE_BANK = 1016;
+constexpr unsigned IDC_GZ_EMPLOYEE_DEPT = 1032;
+constexpr unsigned IDC_GZ_EMPLOYEE_FORMAT = 1033;
+// 工资汇总: month list, format and the departments to sum.
+constexpr unsigned IDD_GZ_SUM = 913;
+constexpr unsigned IDC_GZ_SUM_MONTHS = 1027;
+constexpr unsigned IDC_GZ_SUM_FORMAT = 1028;
+constexpr unsigned IDC_GZ_SUM_DEPTS = 1034;
+
+// Clears the values of the selected items, departments or employees.
+constexpr unsigned ID_GZ_CLEAR_VALUES = 44105;
+
+// Row icons: a pay item and a month (an employee row shows the operator's person, 611).
+constexpr unsigned IDI_GZ_ITEM = 616;
+constexpr unsigned IDI_GZ_MONTH = 620;
+
 }  // namespace vxres
