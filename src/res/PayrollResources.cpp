@@ -148,6 +148,19 @@ const DlgItemTemplate kSumItems[] = {
 };
 const DlgTemplate kSum = {IDD_GZ_SUM, "工资汇总", kPayrollPopup, 276, 228, kSumItems, std::size(kSumItems)};
 
+const DlgItemTemplate kSelectDeptMonthItems[] = {
+    {-1, DlgKind::Static, "&D.部门：", 0, 0, 0, 1, 1, {8, 6, 60, 10}},
+    {IDC_GZ_SELECT_DEPTS, DlgKind::ListCtrl, "", kList, 0, 0, 1, 1, {8, 18, 200, 170}},
+    {-1, DlgKind::Static, "&F.格式:", 0, 0, 0, 1, 1, {216, 20, 40, 10}},
+    {IDC_GZ_SELECT_FORMAT, DlgKind::Combo, "", kMonthCombo, 0, 0, 1, 1, {216, 32, 90, 150}},
+    {-1, DlgKind::Static, "&M.月份:", 0, 0, 0, 1, 1, {216, 54, 40, 10}},
+    {IDC_GZ_SELECT_MONTH, DlgKind::Combo, "", kMonthCombo, 0, 0, 1, 1, {216, 66, 50, 150}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {216, 150, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {216, 170, 50, 14}},
+};
+const DlgTemplate kSelectDeptMonth = {IDD_GZ_SELECT_DEPT_MONTH, "选择部门和月份", kPayrollPopup, 314, 196,
+                                      kSelectDeptMonthItems, std::size(kSelectDeptMonthItems)};
+
 // A pay item: a small sheet with a coin.
 QImage ItemIcon() {
     QImage img(16, 16, QImage::Format_ARGB32);
@@ -196,6 +209,7 @@ void InstallPayrollDialogResources() {
     r.Dialog(&kDeptEdit);
     r.Dialog(&kEmployeeEdit);
     r.Dialog(&kSum);
+    r.Dialog(&kSelectDeptMonth);
     r.Icon(IDI_GZ_ITEM, &ItemIcon);
     r.Icon(IDI_GZ_MONTH, &MonthIcon);
 }

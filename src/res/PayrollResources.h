@@ -56,6 +56,11 @@ constexpr unsigned IDD_GZ_SUM = 913;
 constexpr unsigned IDC_GZ_SUM_MONTHS = 1027;
 constexpr unsigned IDC_GZ_SUM_FORMAT = 1028;
 constexpr unsigned IDC_GZ_SUM_DEPTS = 1034;
+// 选择部门和月份: the departments, month and format of a pay sheet or the pay slips.
+constexpr unsigned IDD_GZ_SELECT_DEPT_MONTH = 910;
+constexpr unsigned IDC_GZ_SELECT_DEPTS = 1018;
+constexpr unsigned IDC_GZ_SELECT_MONTH = 1019;
+constexpr unsigned IDC_GZ_SELECT_FORMAT = 1020;
 
 // Clears the values of the selected items, departments or employees.
 constexpr unsigned ID_GZ_CLEAR_VALUES = 44105;
