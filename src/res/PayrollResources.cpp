@@ -28,6 +28,12 @@ const vx::win::MenuItemTemplate kPayrollSettingsItems[] = {
 };
 const vx::win::MenuTemplate kPayrollSettings = {IDR_PAYROLL, kPayrollSettingsItems, std::size(kPayrollSettingsItems)};
 
+// F5 computes a pay sheet's formula items.
+const vx::win::AccelTemplate kPayrollAccelEntries[] = {
+    {0, VK_F5, ID_GZ_COMPUTE_FORMULAS},
+};
+const vx::win::AccelTableTemplate kPayrollAccel = {IDR_PAYROLL, kPayrollAccelEntries, std::size(kPayrollAccelEntries)};
+
 constexpr DWORD kPayrollPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kMonthCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 
@@ -193,6 +199,7 @@ QImage MonthIcon() {
 void InstallPayrollResources() {
     ModuleResources r("payroll");
     r.Menu(&kPayrollSettings);
+    r.Accelerators(&kPayrollAccel);
 }
 
 void InstallPayrollDialogResources() {

@@ -1,6 +1,7 @@
 #pragma once
-// Payroll resources: the settings menu (ModuleTables.h) and the templates of
-// the payroll's set-up dialogs with their control ids.
+// Payroll resources: the settings menu (ModuleTables.h), the accelerators of
+// the payroll documents and the templates of the payroll's dialogs with their
+// control ids.
 
 namespace vxres {
 
@@ -62,6 +63,8 @@ constexpr unsigned IDC_GZ_SELECT_DEPTS = 1018;
 constexpr unsigned IDC_GZ_SELECT_MONTH = 1019;
 constexpr unsigned IDC_GZ_SELECT_FORMAT = 1020;
 
+// Computes the formula items of a pay sheet (F5 in the payroll's accelerators).
+constexpr unsigned ID_GZ_COMPUTE_FORMULAS = 44104;
 // Clears the values of the selected items, departments or employees.
 constexpr unsigned ID_GZ_CLEAR_VALUES = 44105;
 

@@ -12,6 +12,8 @@
 #include "payroll/PayrollFunctions.h"
 #include "payroll/PayrollModule.h"
 #include "payroll/PayrollTables.h"
+#include "payroll/ui/GzEditDoc.h"
+#include "payroll/ui/GzEditView.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "ui/DefaultPrintFormatPort.h"
@@ -34,20 +36,21 @@ struct DocType {
     const char* menu;
     const char* right;
     int icon;
+    int sheet;  // 1: the pay sheet document and view
 };
 
 const DocType kDocTypes[] = {
-    {145, 0, "工资表编辑(%s)", "一", "按部门编辑工资表", "0604", 605},
-    {177, 0, "工资表编辑(%s)", "二", "按部门编辑工资表", "0604", 605},
-    {178, 0, "工资表编辑(%s)", "三", "按部门编辑工资表", "0604", 605},
-    {179, 0, "工资表编辑(%s)", "四", "按部门编辑工资表", "0604", 605},
-    {146, 0, "工资表查询(%s)", "一", "按部门查询工资表", "0605", 616},
-    {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616},
-    {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616},
-    {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616},
-    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632},
-    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626},
-    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642},
+    {145, 0, "工资表编辑(%s)", "一", "按部门编辑工资表", "0604", 605, 1},
+    {177, 0, "工资表编辑(%s)", "二", "按部门编辑工资表", "0604", 605, 1},
+    {178, 0, "工资表编辑(%s)", "三", "按部门编辑工资表", "0604", 605, 1},
+    {179, 0, "工资表编辑(%s)", "四", "按部门编辑工资表", "0604", 605, 1},
+    {146, 0, "工资表查询(%s)", "一", "按部门查询工资表", "0605", 616, 1},
+    {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616, 1},
+    {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616, 1},
+    {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616, 1},
+    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 0},
+    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 0},
+    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 0},
 };
 
 // Landscape A4 in printing orientation.
@@ -74,8 +77,9 @@ void CGzDataType::Register() {
     vx::payroll::SetPayrollSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
+        auto t = std::make_unique<CQxDocTemplate>(
+            m_nMenuId, d.sheet ? RUNTIME_CLASS(CGzEditDoc) : RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
+            d.sheet ? RUNTIME_CLASS(CGzEditView) : RUNTIME_CLASS(CForthView), d.type, d.flag);
         t->m_nModule = 6;
         CString title = d.title;
         if (d.numeral) title.Format(d.title, d.numeral);
