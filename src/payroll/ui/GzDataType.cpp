@@ -14,6 +14,8 @@
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzEditDoc.h"
 #include "payroll/ui/GzEditView.h"
+#include "payroll/ui/SumGzDoc.h"
+#include "payroll/ui/SumGzView.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "ui/DefaultPrintFormatPort.h"
@@ -36,7 +38,7 @@ struct DocType {
     const char* menu;
     const char* right;
     int icon;
-    int sheet;  // 1: the pay sheet document and view
+    int kind;  // 1: the pay sheet document and view, 2: the summary's, 0: the plain ones
 };
 
 const DocType kDocTypes[] = {
@@ -50,8 +52,24 @@ const DocType kDocTypes[] = {
     {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616, 1},
     {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 0},
     {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 0},
-    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 0},
+    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 2},
 };
+
+CRuntimeClass* DocumentClass(int kind) {
+    switch (kind) {
+    case 1: return RUNTIME_CLASS(CGzEditDoc);
+    case 2: return RUNTIME_CLASS(CSumGzDoc);
+    default: return RUNTIME_CLASS(CQxDoc);
+    }
+}
+
+CRuntimeClass* ViewClass(int kind) {
+    switch (kind) {
+    case 1: return RUNTIME_CLASS(CGzEditView);
+    case 2: return RUNTIME_CLASS(CSumGzView);
+    default: return RUNTIME_CLASS(CForthView);
+    }
+}
 
 // Landscape A4 in printing orientation.
 void Landscape(CQxPrintFormat& f) {
@@ -78,8 +96,7 @@ void CGzDataType::Register() {
     bool first = true;
     for (const DocType& d : kDocTypes) {
         auto t = std::make_unique<CQxDocTemplate>(
-            m_nMenuId, d.sheet ? RUNTIME_CLASS(CGzEditDoc) : RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-            d.sheet ? RUNTIME_CLASS(CGzEditView) : RUNTIME_CLASS(CForthView), d.type, d.flag);
+            m_nMenuId, DocumentClass(d.kind), RUNTIME_CLASS(CFormChildFrm), ViewClass(d.kind), d.type, d.flag);
         t->m_nModule = 6;
         CString title = d.title;
         if (d.numeral) title.Format(d.title, d.numeral);
