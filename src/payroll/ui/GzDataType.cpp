@@ -14,6 +14,8 @@
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzEditDoc.h"
 #include "payroll/ui/GzEditView.h"
+#include "payroll/ui/GzSheetDoc.h"
+#include "payroll/ui/GzSheetView.h"
 #include "payroll/ui/SumGzDoc.h"
 #include "payroll/ui/SumGzView.h"
 #include "res/ModuleIds.h"
@@ -38,7 +40,7 @@ struct DocType {
     const char* menu;
     const char* right;
     int icon;
-    int kind;  // 1: the pay sheet document and view, 2: the summary's, 0: the plain ones
+    int kind;  // 1: the pay sheet document and view, 2: the summary's, 3: the slips', 0: the plain ones
 };
 
 const DocType kDocTypes[] = {
@@ -51,7 +53,7 @@ const DocType kDocTypes[] = {
     {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616, 1},
     {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616, 1},
     {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 0},
-    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 0},
+    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 3},
     {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 2},
 };
 
@@ -59,6 +61,7 @@ CRuntimeClass* DocumentClass(int kind) {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CGzEditDoc);
     case 2: return RUNTIME_CLASS(CSumGzDoc);
+    case 3: return RUNTIME_CLASS(CGzSheetDoc);
     default: return RUNTIME_CLASS(CQxDoc);
     }
 }
@@ -67,6 +70,7 @@ CRuntimeClass* ViewClass(int kind) {
     switch (kind) {
     case 1: return RUNTIME_CLASS(CGzEditView);
     case 2: return RUNTIME_CLASS(CSumGzView);
+    case 3: return RUNTIME_CLASS(CGzSheetView);
     default: return RUNTIME_CLASS(CForthView);
     }
 }

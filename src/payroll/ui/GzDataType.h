@@ -12,7 +12,8 @@
 //     the annual sheet of one employee, 148 the pay slips, 147 the summary.
 //     Every entry has number 0 and refuses "new": a payroll document always
 //     opens with its data. The eight sheet types open the pay sheet
-//     (CGzEditDoc, CGzEditView), 147 the summary (CSumGzDoc, CSumGzView);
+//     (CGzEditDoc, CGzEditView), 147 the summary (CSumGzDoc, CSumGzView), 148
+//     the pay slips (CGzSheetDoc, CGzSheetView);
 //     the others, until their own documents
 //     exist, the plain table document in the plain view.
 //  2. The pay sheets and the summary print landscape A4 with 22 lines and a
