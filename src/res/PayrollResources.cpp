@@ -167,6 +167,16 @@ const DlgItemTemplate kSelectDeptMonthItems[] = {
 const DlgTemplate kSelectDeptMonth = {IDD_GZ_SELECT_DEPT_MONTH, "选择部门和月份", kPayrollPopup, 314, 196,
                                       kSelectDeptMonthItems, std::size(kSelectDeptMonthItems)};
 
+const DlgItemTemplate kOpenAnnualItems[] = {
+    {-1, DlgKind::Static, "&B.部门：", 0, 0, 0, 1, 1, {8, 8, 36, 10}},
+    {IDC_GZ_ANNUAL_DEPT, DlgKind::Combo, "", kMonthCombo | CBS_SORT, 0, 0, 1, 1, {46, 6, 130, 150}},
+    {IDC_GZ_ANNUAL_EMPLOYEES, DlgKind::ListCtrl, "", kList, 0, 0, 1, 1, {8, 24, 168, 150}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {40, 182, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {100, 182, 50, 14}},
+};
+const DlgTemplate kOpenAnnual = {IDD_GZ_OPEN_ANNUAL, "打开个人年度工资表", kPayrollPopup, 184, 204, kOpenAnnualItems,
+                                 std::size(kOpenAnnualItems)};
+
 // A pay item: a small sheet with a coin.
 QImage ItemIcon() {
     QImage img(16, 16, QImage::Format_ARGB32);
@@ -217,6 +227,7 @@ void InstallPayrollDialogResources() {
     r.Dialog(&kEmployeeEdit);
     r.Dialog(&kSum);
     r.Dialog(&kSelectDeptMonth);
+    r.Dialog(&kOpenAnnual);
     r.Icon(IDI_GZ_ITEM, &ItemIcon);
     r.Icon(IDI_GZ_MONTH, &MonthIcon);
 }

@@ -63,6 +63,11 @@ constexpr unsigned IDC_GZ_SELECT_DEPTS = 1018;
 constexpr unsigned IDC_GZ_SELECT_MONTH = 1019;
 constexpr unsigned IDC_GZ_SELECT_FORMAT = 1020;
 
+// 打开个人年度工资表: the department and its employees.
+constexpr unsigned IDD_GZ_OPEN_ANNUAL = 951;
+constexpr unsigned IDC_GZ_ANNUAL_EMPLOYEES = 1029;
+constexpr unsigned IDC_GZ_ANNUAL_DEPT = 1030;
+
 // Computes the formula items of a pay sheet (F5 in the payroll's accelerators).
 constexpr unsigned ID_GZ_COMPUTE_FORMULAS = 44104;
 // Clears the values of the selected items, departments or employees.

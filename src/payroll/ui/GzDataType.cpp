@@ -16,6 +16,8 @@
 #include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzSheetDoc.h"
 #include "payroll/ui/GzSheetView.h"
+#include "payroll/ui/GzSignalSheetDoc.h"
+#include "payroll/ui/GzSignalSheetView.h"
 #include "payroll/ui/SumGzDoc.h"
 #include "payroll/ui/SumGzView.h"
 #include "res/ModuleIds.h"
@@ -40,7 +42,7 @@ struct DocType {
     const char* menu;
     const char* right;
     int icon;
-    int kind;  // 1: the pay sheet document and view, 2: the summary's, 3: the slips', 0: the plain ones
+    int kind;  // 1: the pay sheet document and view, 2: the summary's, 3: the slips', 4: the annual sheet's
 };
 
 const DocType kDocTypes[] = {
@@ -52,7 +54,7 @@ const DocType kDocTypes[] = {
     {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616, 1},
     {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616, 1},
     {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616, 1},
-    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 0},
+    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 4},
     {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 3},
     {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 2},
 };
@@ -62,6 +64,7 @@ CRuntimeClass* DocumentClass(int kind) {
     case 1: return RUNTIME_CLASS(CGzEditDoc);
     case 2: return RUNTIME_CLASS(CSumGzDoc);
     case 3: return RUNTIME_CLASS(CGzSheetDoc);
+    case 4: return RUNTIME_CLASS(CGzSignalSheetDoc);
     default: return RUNTIME_CLASS(CQxDoc);
     }
 }
@@ -71,6 +74,7 @@ CRuntimeClass* ViewClass(int kind) {
     case 1: return RUNTIME_CLASS(CGzEditView);
     case 2: return RUNTIME_CLASS(CSumGzView);
     case 3: return RUNTIME_CLASS(CGzSheetView);
+    case 4: return RUNTIME_CLASS(CGzSignalSheetView);
     default: return RUNTIME_CLASS(CForthView);
     }
 }

@@ -13,6 +13,7 @@
 #include "payroll/ui/GzDataType.h"
 #include "payroll/ui/GzEditDoc.h"
 #include "payroll/ui/GzSheetDoc.h"
+#include "payroll/ui/GzSignalSheetDoc.h"
 #include "payroll/ui/SumGzDoc.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
@@ -54,7 +55,7 @@ TEST_F(GzDataTypeTest, ElevenDocumentTypesInOrderWithTheirEntriesAndRights) {
         {170, 0, "工资表查询(二)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
         {171, 0, "工资表查询(三)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
         {172, 0, "工资表查询(四)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
-        {173, 1, "个人年度工资表", "查询个人年度工资表", "0609", 632, RUNTIME_CLASS(CQxDoc)},
+        {173, 1, "个人年度工资表", "查询个人年度工资表", "0609", 632, RUNTIME_CLASS(CGzSignalSheetDoc)},
         {148, 0, "工资发放单", "工资发放单", "0608", 626, RUNTIME_CLASS(CGzSheetDoc)},
         {147, 0, "工资汇总表", "按部门汇总工资表", "0606", 642, RUNTIME_CLASS(CSumGzDoc)},
     };
