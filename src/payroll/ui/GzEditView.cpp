@@ -9,6 +9,8 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
+#include "res/ModuleIds.h"
+#include "ui/QxSaveAsDlg.h"
 #include "ui/QxWaitDlg.h"
 
 using vx::grid::Eq;
@@ -30,6 +32,7 @@ IMPLEMENT_DYNCREATE(CGzEditView, CForthView)
 BEGIN_MESSAGE_MAP(CGzEditView, CForthView)
     ON_COMMAND(CGzEditView::kComputeCommand, OnComputeFormulas)
     ON_UPDATE_COMMAND_UI(CGzEditView::kComputeCommand, OnUpdateComputeFormulas)
+    ON_COMMAND(vxres::ID_FILE_SAVE_AS, OnExportSheet)
 END_MESSAGE_MAP()
 
 CGzEditView::CGzEditView() = default;
@@ -90,6 +93,27 @@ void CGzEditView::OnComputeFormulas() {
     m_bModified = 1;
     RedrawTotals();
     if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+CString CGzEditView::ProposedExportName() const {
+    const CGzEditDoc* doc = GetSheetDoc();
+    if (!doc) return CString();
+    CString name = doc->GetExportFileName();
+    if (name.Left(3).CompareNoCase("A:\\") == 0) name = name.Mid(3);
+    const int dot = name.ReverseFind('.');
+    if (dot >= 0) name = name.Left(dot);
+    return name;
+}
+
+void CGzEditView::OnExportSheet() {
+    CString path = ProposedExportName();
+    int selectedType = 0, type = 0;
+    if (!AskExportFile(path, selectedType, type, 2, 0, 1)) return;
+    CQxWaitDlg wait;
+    const BOOL written = type == 0 ? ExportTextFile(path) : ExportToSpreadsheet(path);
+    if (written)
+        if (CQxWinApp* app = GetTheApp())
+            app->LogExportDocument("“" + m_template.sFna + "”导出：“" + path + "”");
 }
 
 int CGzEditView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {

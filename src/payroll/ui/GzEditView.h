@@ -15,6 +15,8 @@
 //     of the framework's labels.
 //  5. The head field "部门" is the one chosen department's name, "工资时间"
 //     the year file's year and the month ("%d年%s月").
+//  6. The export (57604) proposes the sheet's own name (GetExportFileName):
+//     its drive "A:\" gives way to the export's remembered folder.
 
 #include "docframe/ui/grid/ForthView.h"
 
@@ -43,6 +45,10 @@ public:
 
     // 44104 (invariant 2).
     void OnComputeFormulas();
+    // 57604 (invariant 6).
+    void OnExportSheet();
+    // The name the export proposes: the sheet's name without drive and extension.
+    CString ProposedExportName() const;
     // The footer texts of invariant 4 as drawn last: code column, name column, per footer line.
     const CStringArray& GetFooterTexts() const { return m_footerTexts; }
 

@@ -175,6 +175,8 @@ TEST_F(GzEditDocTest, AQuerySheetShowsTheRowsButNeitherEditsComputesNorSaves) {
     EXPECT_EQ(Asked(), Texts{"该文档是只读的，不能存盘！"});
     EXPECT_EQ(Count("Select Count(*) From GzVal"), before);
     EXPECT_EQ(doc.GetExportFileName(), CString("A:\\办公室_03月.TXT"));
+    // The export proposes that name in its own folder.
+    EXPECT_EQ(view.ProposedExportName(), CString("办公室_03月"));
 }
 
 TEST_F(GzEditDocTest, WithCodeAndNameShownTheFooterCountsThePeople) {
