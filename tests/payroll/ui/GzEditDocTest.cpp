@@ -134,6 +134,16 @@ TEST_F(GzEditDocTest, TwoDepartmentsShowTheirRowsInCodeOrderAndASaveRewritesOnly
     EXPECT_EQ(Cell(0, 97) + Cell(1, 97) + Cell(2, 97), "010203");
     EXPECT_EQ(doc.GetExtra(1, CGzEditDoc::kDeptExtra), CString("03"));
     EXPECT_EQ(doc.GetExtra(1, CGzEditDoc::kNameExtra), CString("李四"));  // no name column
+    // Without a name column the code column shows the name; the code stays the row's.
+    {
+        CDC* dc = view.GetDC();
+        view.OnPrepareDC(dc);
+        dc->StartRecording();
+        EXPECT_EQ(view.DrawCellCustom(dc, 1, doc.FindColumnOfField(97), "TEXT"), 1);
+        const Texts drawn = vxtest::DrawnTexts(dc->GetRecording());
+        view.ReleaseDC(dc);
+        EXPECT_EQ(drawn, Texts{"李四"});
+    }
     EXPECT_EQ(Cell(0, 1), "1000");
     EXPECT_EQ(Cell(0, 2), "好");
     EXPECT_EQ(Cell(1, 1), "");  // no values: empty, not 0
@@ -211,6 +221,34 @@ TEST_F(GzEditDocTest, ALayoutWithoutTheCodeColumnRefusesToSaveAndDeletesNothing)
     EXPECT_EQ(doc.SaveData(0), 0);
     EXPECT_EQ(Asked(), Texts{"工资表格式中没有代码栏，不能存盘！"});
     EXPECT_EQ(Count("Select Count(*) From GzVal"), before);
+}
+
+TEST_F(GzEditDocTest, TheNextOpeningProposesTheLastChoice) {
+    Open(145, {0, 1});
+    ASSERT_EQ(doc.GetSettings().GetSize(), 4);
+    EXPECT_EQ(doc.GetSettings()[0] + doc.GetSettings()[1] + doc.GetSettings()[2] + doc.GetSettings()[3],
+              CString("0310103"));
+    // Closing stores the choice under template 0, where the next sheet of the type reads it.
+    EXPECT_EQ(doc.docEntry.nNumber, 1);
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    doc.RemoveView(&view);
+    doc.OnCloseDocument();
+    EXPECT_EQ(doc.docEntry.nNumber, 0);
+    CGzEditDoc next;
+    next.m_bAutoDelete = FALSE;
+    next.nFlag = 145;
+    next.BindTemplate();
+    std::vector<int> selected;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
+        for (int i = 0; i < select.m_deptList.GetItemCount(); ++i)
+            if (select.m_deptList.GetItemState(i, LVIS_SELECTED)) selected.push_back(i);
+        EXPECT_EQ(select.m_monthCombo.GetCurSel(), 2);
+        EXPECT_EQ(select.m_formatCombo.GetCurSel(), 0);
+        select.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(next.QueryOpen(1), 0);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "platform/win/PrintInfo.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
+#include "platform/win/QtPrintSpooler.h"
 #include "res/ResourceIds.h"
+#include "ui/QxPrinterSettings.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -217,6 +219,30 @@ TEST_F(GzSheetViewTest, APageTooSmallForASlipShowsNothingAndRefusesToPrint) {
     EXPECT_FALSE(view.OnPreparePrinting(&info));
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().text, CString("纸张太小，或无打印内容！"));
+}
+
+// The slips printed into a PDF file: one page of the file per page of slips.
+TEST_F(GzSheetViewTest, PrintingPutsThePagesOfSlipsIntoThePdf) {
+    CQxPrinterSettings printer;
+    CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
+    printer.SelectPrinter("");
+    ASSERT_TRUE(Open(0, {0}));
+    CQxPrintFormat& f = view.m_printFormat;
+    f.PageLeft = f.PageTop = f.PageRight = f.PageBottom = 100;
+    const std::string file = dir.file("slips.pdf");
+    printer.SetPdfFile(file.c_str());
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+        r.printerName = "";
+        r.outputFile = file.c_str();
+        return TRUE;
+    });
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    const CGzSheetView::Layout printed = view.ComputeLayout(1);
+    EXPECT_GT(printed.across * printed.down, 0);
+    EXPECT_EQ(vxtest::PdfPageSizes(file).size(), static_cast<size_t>(printed.pages));
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    CQxPrinterSettings::SetCurrent(previousPrinter);
 }
 
 }  // namespace
