@@ -19,6 +19,8 @@
 #include "platform/win/PrintInfo.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
+#include "app/OperationLog.h"
+#include "docframe/ui/grid/FormPageSetupDlg.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "res/ResourceIds.h"
 #include "ui/QxPrinterSettings.h"
@@ -219,6 +221,27 @@ TEST_F(GzSheetViewTest, APageTooSmallForASlipShowsNothingAndRefusesToPrint) {
     EXPECT_FALSE(view.OnPreparePrinting(&info));
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().text, CString("纸张太小，或无打印内容！"));
+}
+
+TEST_F(GzSheetViewTest, PageSetupKeepsTheFormatOfTheSlipsAndIsLogged) {
+    app.m_bLogSwitch = TRUE;
+    app.m_logDatabase.Create(dir.file("log.slg").c_str());
+    COperationLog::CreateLogTables(&app.m_logDatabase);
+    app.m_logTask.nTask = 1;
+    ASSERT_TRUE(Open(0, {0}));
+    bool shown = false;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        shown = dynamic_cast<CFormPageSetupDlg*>(&d) != nullptr;
+        d.EndDialog(IDOK);
+    });
+    view.SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP, 0);
+    EXPECT_TRUE(shown);
+    CLogEntryArray entries;
+    COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+    ASSERT_EQ(entries.GetSize(), 1);
+    EXPECT_EQ(entries[0].nTaskID, 16);
+    EXPECT_EQ(entries[0].sNote, CString("设置了“工资发放单”的页面属性"));
+    app.m_logDatabase.Close();
 }
 
 // The slips printed into a PDF file: one page of the file per page of slips.
