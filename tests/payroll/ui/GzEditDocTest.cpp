@@ -223,6 +223,16 @@ TEST_F(GzEditDocTest, ALayoutWithoutTheCodeColumnRefusesToSaveAndDeletesNothing)
     EXPECT_EQ(Count("Select Count(*) From GzVal"), before);
 }
 
+TEST_F(GzEditDocTest, ASaveWithoutTheEditRightChangesNoValue) {
+    Open(145, {0, 1});
+    Exec("Delete From PWR Where OPNO='001'");
+    Type(0, 1, "5");
+    EXPECT_EQ(doc.SaveData(0), 0);
+    EXPECT_EQ(Asked().back(), "您无此项操作权限！");
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='01' And COL='01' And My=1000"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal"), 3);
+}
+
 TEST_F(GzEditDocTest, TheNextOpeningProposesTheLastChoice) {
     Open(145, {0, 1});
     ASSERT_EQ(doc.GetSettings().GetSize(), 4);
