@@ -138,11 +138,16 @@ void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoD
     transaction.Commit();
 }
 
-int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right) {
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right,
+              bool onlyIntoEmpty) {
     int copied = -1;
     Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, right);
         if (!refusal.IsEmpty()) return refusal;
+        if (onlyIntoEmpty && Count(pDatabase, "Select Count(*) From GzMen Where TT=" + Q(targetMonth)) > 0) {
+            copied = 0;
+            return CString();
+        }
         Run(pDatabase, "Delete From GzMen Where TT=" + Q(targetMonth));
         Run(pDatabase, "Delete From GzVal Where TT=" + Q(targetMonth));
         copied = CGzMenRecord::CopyEmployees(sourceMonth, targetMonth, pDatabase, pDatabase);

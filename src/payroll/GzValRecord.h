@@ -57,8 +57,11 @@ void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoD
 // and carried values are copied (CopyEmployees, CopyMonthData), all in one
 // transaction, so a failure leaves the target month as it was. The caller
 // names the right that allows the copy; without it nothing is written and the
-// refusal is shown. The number of employees copied; -1 when refused.
-int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right);
+// refusal is shown. With onlyIntoEmpty a target month that has employees by
+// the time the transaction reads it (another workstation made them) is left
+// as it is and 0 is answered. The number of employees copied; -1 when refused.
+int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString& targetMonth, const char* right,
+              bool onlyIntoEmpty = false);
 
 // The records of a list, with their archive form (RecordArchive.h).
 class CGzValRecordArray : public CArray<CGzValRecord, const CGzValRecord&> {

@@ -7,7 +7,8 @@
 // The set-up writes check the operator's payroll right in the year file
 // inside their own transaction (CheckPayrollRight): formats and items "0601",
 // departments and employees "0602", the employee code length "0603". A
-// month copy checks the right its caller names (the copy command's "0607");
+// month copy checks the right its caller names (the copy command's "0607",
+// the pay sheet's "0604" when it fills an empty month);
 // the year-end copy writes as the carry-forward decides.
 
 #include "platform/base/String.h"
@@ -27,6 +28,7 @@ namespace vx::payroll {
 constexpr const char* kFormatsRight = "0601";
 constexpr const char* kStaffRight = "0602";
 constexpr const char* kCodeLengthRight = "0603";
+constexpr const char* kEditSheetRight = "0604";
 constexpr const char* kCopyMonthRight = "0607";
 
 // Installs the session (null: none); returns the previous one. The caller keeps ownership.

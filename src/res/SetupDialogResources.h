@@ -20,8 +20,7 @@ constexpr unsigned IDD_SPECIAL_PRINT = 819;
 constexpr unsigned IDD_MONTH_END = 879;
 constexpr unsigned IDC_MONTH_END_MONTH = 1109;
 constexpr unsigned IDI_MONTH_END_WARNING = 880;
-constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
-constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
+// The payroll formats (904) and departments (905): whole in PayrollResources.h.
 // The warehouse list (916): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
 constexpr unsigned IDD_CH_CATALOG = 917;

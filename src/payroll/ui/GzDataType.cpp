@@ -12,6 +12,14 @@
 #include "payroll/PayrollFunctions.h"
 #include "payroll/PayrollModule.h"
 #include "payroll/PayrollTables.h"
+#include "payroll/ui/GzEditDoc.h"
+#include "payroll/ui/GzEditView.h"
+#include "payroll/ui/GzSheetDoc.h"
+#include "payroll/ui/GzSheetView.h"
+#include "payroll/ui/GzSignalSheetDoc.h"
+#include "payroll/ui/GzSignalSheetView.h"
+#include "payroll/ui/SumGzDoc.h"
+#include "payroll/ui/SumGzView.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "ui/DefaultPrintFormatPort.h"
@@ -34,21 +42,42 @@ struct DocType {
     const char* menu;
     const char* right;
     int icon;
+    int kind;  // 1: the pay sheet document and view, 2: the summary's, 3: the slips', 4: the annual sheet's
 };
 
 const DocType kDocTypes[] = {
-    {145, 0, "工资表编辑(%s)", "一", "按部门编辑工资表", "0604", 605},
-    {177, 0, "工资表编辑(%s)", "二", "按部门编辑工资表", "0604", 605},
-    {178, 0, "工资表编辑(%s)", "三", "按部门编辑工资表", "0604", 605},
-    {179, 0, "工资表编辑(%s)", "四", "按部门编辑工资表", "0604", 605},
-    {146, 0, "工资表查询(%s)", "一", "按部门查询工资表", "0605", 616},
-    {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616},
-    {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616},
-    {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616},
-    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632},
-    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626},
-    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642},
+    {145, 0, "工资表编辑(%s)", "一", "按部门编辑工资表", "0604", 605, 1},
+    {177, 0, "工资表编辑(%s)", "二", "按部门编辑工资表", "0604", 605, 1},
+    {178, 0, "工资表编辑(%s)", "三", "按部门编辑工资表", "0604", 605, 1},
+    {179, 0, "工资表编辑(%s)", "四", "按部门编辑工资表", "0604", 605, 1},
+    {146, 0, "工资表查询(%s)", "一", "按部门查询工资表", "0605", 616, 1},
+    {170, 0, "工资表查询(%s)", "二", "按部门查询工资表", "0605", 616, 1},
+    {171, 0, "工资表查询(%s)", "三", "按部门查询工资表", "0605", 616, 1},
+    {172, 0, "工资表查询(%s)", "四", "按部门查询工资表", "0605", 616, 1},
+    {173, 1, "个人年度工资表", nullptr, "查询个人年度工资表", "0609", 632, 4},
+    {148, 0, "工资发放单", nullptr, "工资发放单", "0608", 626, 3},
+    {147, 0, "工资汇总表", nullptr, "按部门汇总工资表", "0606", 642, 2},
 };
+
+CRuntimeClass* DocumentClass(int kind) {
+    switch (kind) {
+    case 1: return RUNTIME_CLASS(CGzEditDoc);
+    case 2: return RUNTIME_CLASS(CSumGzDoc);
+    case 3: return RUNTIME_CLASS(CGzSheetDoc);
+    case 4: return RUNTIME_CLASS(CGzSignalSheetDoc);
+    default: return RUNTIME_CLASS(CQxDoc);
+    }
+}
+
+CRuntimeClass* ViewClass(int kind) {
+    switch (kind) {
+    case 1: return RUNTIME_CLASS(CGzEditView);
+    case 2: return RUNTIME_CLASS(CSumGzView);
+    case 3: return RUNTIME_CLASS(CGzSheetView);
+    case 4: return RUNTIME_CLASS(CGzSignalSheetView);
+    default: return RUNTIME_CLASS(CForthView);
+    }
+}
 
 // Landscape A4 in printing orientation.
 void Landscape(CQxPrintFormat& f) {
@@ -74,8 +103,8 @@ void CGzDataType::Register() {
     vx::payroll::SetPayrollSession(this);
     bool first = true;
     for (const DocType& d : kDocTypes) {
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxDoc), RUNTIME_CLASS(CFormChildFrm),
-                                                  RUNTIME_CLASS(CForthView), d.type, d.flag);
+        auto t = std::make_unique<CQxDocTemplate>(
+            m_nMenuId, DocumentClass(d.kind), RUNTIME_CLASS(CFormChildFrm), ViewClass(d.kind), d.type, d.flag);
         t->m_nModule = 6;
         CString title = d.title;
         if (d.numeral) title.Format(d.title, d.numeral);

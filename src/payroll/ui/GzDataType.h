@@ -11,8 +11,10 @@
 //     the same sheet to look at ("工资表查询(一)".."(四)", right 0605), 173
 //     the annual sheet of one employee, 148 the pay slips, 147 the summary.
 //     Every entry has number 0 and refuses "new": a payroll document always
-//     opens with its data. Until their own documents exist the types open
-//     as the plain table document in the plain view.
+//     opens with its data. The eight sheet types open the pay sheet
+//     (CGzEditDoc, CGzEditView), 147 the summary (CSumGzDoc, CSumGzView), 148
+//     the pay slips (CGzSheetDoc, CGzSheetView), 173 the annual sheet
+//     (CGzSignalSheetDoc, CGzSignalSheetView).
 //  2. The pay sheets and the summary print landscape A4 with 22 lines and a
 //     body font of -12; the pay slips portrait with a body font of -10.
 //     Formats are given in printing orientation (QxPrintFormat.h).

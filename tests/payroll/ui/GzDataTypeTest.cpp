@@ -11,6 +11,10 @@
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "formula/CaculateChild.h"
 #include "payroll/ui/GzDataType.h"
+#include "payroll/ui/GzEditDoc.h"
+#include "payroll/ui/GzSheetDoc.h"
+#include "payroll/ui/GzSignalSheetDoc.h"
+#include "payroll/ui/SumGzDoc.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
 #include "ui/QxPrintFormat.h"
@@ -41,18 +45,19 @@ TEST_F(GzDataTypeTest, ElevenDocumentTypesInOrderWithTheirEntriesAndRights) {
         const char* menu;
         const char* right;
         int icon;
+        CRuntimeClass* doc;
     } expected[] = {
-        {145, 0, "工资表编辑(一)", "按部门编辑工资表", "0604", 605},
-        {177, 0, "工资表编辑(二)", "按部门编辑工资表", "0604", 605},
-        {178, 0, "工资表编辑(三)", "按部门编辑工资表", "0604", 605},
-        {179, 0, "工资表编辑(四)", "按部门编辑工资表", "0604", 605},
-        {146, 0, "工资表查询(一)", "按部门查询工资表", "0605", 616},
-        {170, 0, "工资表查询(二)", "按部门查询工资表", "0605", 616},
-        {171, 0, "工资表查询(三)", "按部门查询工资表", "0605", 616},
-        {172, 0, "工资表查询(四)", "按部门查询工资表", "0605", 616},
-        {173, 1, "个人年度工资表", "查询个人年度工资表", "0609", 632},
-        {148, 0, "工资发放单", "工资发放单", "0608", 626},
-        {147, 0, "工资汇总表", "按部门汇总工资表", "0606", 642},
+        {145, 0, "工资表编辑(一)", "按部门编辑工资表", "0604", 605, RUNTIME_CLASS(CGzEditDoc)},
+        {177, 0, "工资表编辑(二)", "按部门编辑工资表", "0604", 605, RUNTIME_CLASS(CGzEditDoc)},
+        {178, 0, "工资表编辑(三)", "按部门编辑工资表", "0604", 605, RUNTIME_CLASS(CGzEditDoc)},
+        {179, 0, "工资表编辑(四)", "按部门编辑工资表", "0604", 605, RUNTIME_CLASS(CGzEditDoc)},
+        {146, 0, "工资表查询(一)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
+        {170, 0, "工资表查询(二)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
+        {171, 0, "工资表查询(三)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
+        {172, 0, "工资表查询(四)", "按部门查询工资表", "0605", 616, RUNTIME_CLASS(CGzEditDoc)},
+        {173, 1, "个人年度工资表", "查询个人年度工资表", "0609", 632, RUNTIME_CLASS(CGzSignalSheetDoc)},
+        {148, 0, "工资发放单", "工资发放单", "0608", 626, RUNTIME_CLASS(CGzSheetDoc)},
+        {147, 0, "工资汇总表", "按部门汇总工资表", "0606", 642, RUNTIME_CLASS(CSumGzDoc)},
     };
     std::vector<CQxDocTemplate*> types;
     for (int i = 0; i < app.GetDocTemplateCount(); ++i) {
@@ -65,7 +70,7 @@ TEST_F(GzDataTypeTest, ElevenDocumentTypesInOrderWithTheirEntriesAndRights) {
         CQxDocTemplate* t = types[i];
         EXPECT_EQ(t->m_nDocType, expected[i].type);
         EXPECT_EQ(t->m_nIDResource, 313u);
-        EXPECT_EQ(t->m_pDocClass, RUNTIME_CLASS(CQxDoc));
+        EXPECT_EQ(t->m_pDocClass, expected[i].doc);
         ASSERT_EQ(t->m_entries.GetSize(), 1);
         const CDocEntry& e = t->m_entries[0];
         EXPECT_EQ(e.nNumber, 0);

@@ -1,0 +1,290 @@
+#include "payroll/ui/GzEmployeeList.h"
+
+#include "app/OperationLog.h"
+#include "core/util/ClipboardText.h"
+#include "payroll/PayrollSession.h"
+#include "payroll/PayrollSql.h"
+#include "payroll/PayrollTables.h"
+#include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzEmployeeEditDlg.h"
+#include "payroll/ui/PayrollListSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
+#include "res/AdminResources.h"
+#include "res/PayrollResources.h"
+#include "res/ResourceIds.h"
+#include "ui/ListOperations.h"
+#include "ui/ProgressDlg.h"
+
+using namespace vx::payroll;
+
+namespace {
+
+// The pieces of a clipboard text: each text up to a line feed (nothing after the last one).
+void SplitLines(const CString& text, CStringArray& pieces) {
+    int start = 0;
+    for (int at = text.Find('\n'); at >= 0; at = text.Find('\n', start)) {
+        pieces.Add(text.Mid(start, at - start));
+        start = at + 1;
+    }
+}
+
+// The code fitted to the length: zeros on the left, or its rightmost characters.
+CString FitCode(CString code, int length) {
+    if (length < 1) return code;
+    if (code.GetLength() > length) return code.Right(length);
+    while (code.GetLength() < length) code = "0" + code;
+    return code;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CGzEmployeeList, CQxListCtrl)
+    ON_COMMAND(vxres::ID_GZ_CLEAR_VALUES, OnClearValues)
+END_MESSAGE_MAP()
+
+void CGzEmployeeList::Reload() {
+    m_records.RemoveAll();
+    DeleteAllItems();
+    if (m_strDept.IsEmpty()) return;
+    CGzMenRecord::LoadMonth(m_pDatabase, m_strMonth, m_strDept, m_strFormat, m_records);
+    for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
+        CStringArray texts;
+        texts.Add(m_records[i].KNO);
+        texts.Add(m_records[i].NA);
+        texts.Add(m_records[i].BANK);
+        InsertRow(texts, 0);
+    }
+}
+
+void CGzEmployeeList::SelectCode(const CString& code) {
+    CStringArray codes;
+    codes.Add(code);
+    SelectOnlyCodes(this, codes);
+}
+
+int CGzEmployeeList::GetSelectedCodes(CStringArray& codes) {
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+        if (static_cast<int>(rows[i]) < m_records.GetSize()) codes.Add(m_records[rows[i]].KNO);
+    return static_cast<int>(codes.GetSize());
+}
+
+BOOL CGzEmployeeList::CopyToClipboard(BOOL) {
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    if (rows.GetSize() == 0) return FALSE;
+    CString text = GetDatabasePath() + "\n" + m_strMonth + "\n";
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        if (static_cast<int>(rows[i]) >= m_records.GetSize()) continue;
+        const CGzMenRecord& r = m_records[rows[i]];
+        text += r.KNO + "\n" + r.NA + "\n" + r.BANK + "\n";
+    }
+    return SetClipboardText(text, kClipboardFormat, this) ? TRUE : FALSE;
+}
+
+void CGzEmployeeList::AddMenuItems(CMenu* pPopup) {
+    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
+        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_CUT) continue;
+        pPopup->InsertMenu(i, MF_BYPOSITION, vxres::ID_GZ_CLEAR_VALUES, "清空所选员工的月数据");
+        break;
+    }
+    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
+        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
+        pPopup->InsertMenu(i, MF_BYPOSITION | MF_SEPARATOR);
+        break;
+    }
+    pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
+}
+
+BOOL CGzEmployeeList::IsCommandAllowed(UINT nID) {
+    switch (nID) {
+    case vxres::ID_NEW: return m_pDeptList && m_pDeptList->GetSelectedCount() == 1;
+    case vxres::ID_OPEN:
+    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
+    case vxres::ID_DELETE:
+    case vxres::ID_GZ_CLEAR_VALUES:
+    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
+    case ID_EDIT_CUT: return FALSE;
+    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
+    default: return TRUE;
+    }
+}
+
+UINT CGzEmployeeList::GetClipboardFormat() { return kClipboardFormat; }
+
+CString CGzEmployeeList::GetDatabasePath() { return DatabasePath(m_pDatabase); }
+
+void CGzEmployeeList::GetIcons(CUIntArray& icons) {
+    vxres::InstallAdminResources();
+    icons.Add(vxres::IDI_OPERATOR);
+}
+
+void CGzEmployeeList::OnNew() {
+    if (!IsCommandEnabled(vxres::ID_NEW)) return;
+    CString note;
+    try {
+        int row = GetFirstSelectedItem(this);
+        if (row < 0) row = GetItemCount() - 1;
+        CGzMenRecord start;
+        if (row < 0 || row >= m_records.GetSize() || !start.Load(m_pDatabase, m_strMonth, m_records[row].KNO)) {
+            start.Clear();
+            start.DW = m_strDept;
+            start.Fmt = m_strFormat;
+        }
+        start.TT = m_strMonth;
+        const int length = CPayrollTables::GetEmployeeCodeLength(m_pDatabase);
+        for (;;) {
+            CGzEmployeeEditDlg dialog(m_pDatabase, TRUE, length, start, GetParent());
+            if (dialog.DoModal() != IDOK) break;
+            const CGzMenRecord previous = start;
+            start = dialog.GetRecord();
+            if (m_pDlg) m_pDlg->ShowEmployee(previous, start);
+            note += start.KNO + ";";
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "新增部门：" + note);
+}
+
+void CGzEmployeeList::OnOpen() {
+    if (!IsCommandEnabled(vxres::ID_OPEN)) return;
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, IDOK);
+}
+
+void CGzEmployeeList::OnModify() {
+    if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
+    const int row = GetFirstSelectedItem(this);
+    if (row < 0 || row >= m_records.GetSize()) return;
+    try {
+        CGzMenRecord before;
+        if (!before.Load(m_pDatabase, m_strMonth, m_records[row].KNO)) return;
+        CGzEmployeeEditDlg dialog(m_pDatabase, FALSE, CPayrollTables::GetEmployeeCodeLength(m_pDatabase), before,
+                                  GetParent());
+        if (dialog.DoModal() != IDOK) return;
+        const CGzMenRecord after = dialog.GetRecord();
+        if (after == before) return;
+        CString note;
+        note.Format("修改%s月份员工：%s %s %s为 %s %s %s", m_strMonth.GetString(), before.KNO.GetString(),
+                    before.NA.GetString(), before.BANK.GetString(), after.KNO.GetString(), after.NA.GetString(),
+                    after.BANK.GetString());
+        COperationLog(kLogModule, kLogDepartments, note);
+        if (m_pDlg) m_pDlg->ShowEmployee(before, after);
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+}
+
+void CGzEmployeeList::OnDelete() {
+    if (!IsCommandEnabled(vxres::ID_DELETE)) return;
+    CStringArray codes;
+    GetSelectedCodes(codes);
+    if (codes.GetSize() == 0) return;
+    CStringArray refused;
+    CString note;
+    try {
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+            if (CGzMenRecord::Delete(m_pDatabase, m_strMonth, codes[i])) note += codes[i] + " ";
+            else refused.Add(codes[i]);
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (note.IsEmpty()) return;
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (refused.GetSize() == 0) {
+        ClearListSelection(this);
+        FindRow(codes[codes.GetSize() - 1], TRUE);
+    } else {
+        SelectOnlyCodes(this, refused);
+    }
+    COperationLog(kLogModule, kLogDepartments, "删除" + m_strMonth + "月份员工：" + note);
+}
+
+void CGzEmployeeList::OnPaste() {
+    if (!IsCommandEnabled(ID_EDIT_PASTE) || m_strDept.IsEmpty()) return;
+    CString text;
+    if (!GetClipboardText(text, kClipboardFormat, this)) return;
+    CStringArray pieces;
+    SplitLines(text, pieces);
+    if (pieces.GetSize() < 2) return;
+    const CString source = pieces[0];
+    const CString sourceMonth = pieces[1];
+    if (sourceMonth == m_strMonth && source.CompareNoCase(GetDatabasePath()) == 0) {
+        AfxMessageBox("不能执行同月同库复制！", MB_ICONERROR);
+        return;
+    }
+    // Only a text this program wrote: an existing year file, then code, name and account per employee.
+    if (!IsPasteSourceFile(source)) return;
+    const INT_PTR texts = pieces.GetSize() - 2;
+    if (texts % 3 != 0) return;
+    CStringArray pasted;
+    CString note;
+    try {
+        const int length = CPayrollTables::GetEmployeeCodeLength(m_pDatabase);
+        CProgressDlg progress;
+        progress.Create(static_cast<int>(texts / 3), this);
+        progress.Start();
+        for (INT_PTR i = 2; i + 2 < pieces.GetSize(); i += 3) {
+            progress.StepIt();
+            CGzMenRecord employee;
+            employee.KNO = FitCode(pieces[i], length);
+            employee.NA = pieces[i + 1];
+            employee.BANK = pieces[i + 2];
+            employee.DW = m_strDept;
+            employee.Fmt = m_strFormat;
+            employee.TT = m_strMonth;
+            if (!employee.Insert(m_pDatabase)) continue;
+            pasted.Add(employee.KNO);
+            note += employee.KNO + " ";
+        }
+        progress.Hide();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    SelectOnlyCodes(this, pasted);
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "粘贴" + m_strMonth + "月份员工：" + note);
+}
+
+void CGzEmployeeList::OnClearValues() {
+    if (!IsCommandEnabled(vxres::ID_GZ_CLEAR_VALUES)) return;
+    CStringArray codes;
+    GetSelectedCodes(codes);
+    CString question;
+    question.Format("数据被清空后，不能恢复！\n\n真的要清空这%d个员工的%s格式%s月份的工资数据吗？",
+                    static_cast<int>(codes.GetSize()), m_strFormat.GetString(), m_strMonth.GetString());
+    if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
+    CString note;
+    try {
+        const bool cleared = Guarded(m_pDatabase, [&]() -> CString {
+            CString refusal = CheckPayrollRight(m_pDatabase, kStaffRight);
+            if (!refusal.IsEmpty()) return refusal;
+            note.Empty();
+            for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+                CGzMenRecord::DeleteEmployeeValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
+                note += codes[i] + " ";
+            }
+            return CString();
+        });
+        if (!cleared) note.Empty();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+        note.Empty();
+    }
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "清空下列员工" + m_strMonth + "月份的数据：" + note);
+}

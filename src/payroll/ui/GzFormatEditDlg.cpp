@@ -1,0 +1,78 @@
+#include "payroll/ui/GzFormatEditDlg.h"
+
+#include "core/db/DbQueries.h"
+#include "payroll/ui/PayrollListSupport.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/Prompts.h"
+#include "res/PayrollResources.h"
+
+namespace {
+constexpr int kLastFormat = 9;
+constexpr int kFormatNameBytes = 40;
+}  // namespace
+
+CGzFormatEditDlg::CGzFormatEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzFmtRecord& record, CWnd* pParent)
+    : CQxEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_FORMAT_EDIT), pParent),
+      m_pDatabase(pDatabase),
+      m_bNew(bNew),
+      m_before(record) {}
+
+void CGzFormatEditDlg::DoDataExchange(CDataExchange* pDX) {
+    CQxEditDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, vxres::IDC_GZ_FORMAT_CODE, m_codeEdit);
+    DDX_Control(pDX, vxres::IDC_GZ_FORMAT_NAME, m_nameEdit);
+}
+
+BOOL CGzFormatEditDlg::OnInitDialog() {
+    CQxEditDlg::OnInitDialog();
+    CString code = m_before.KNO;
+    if (m_bNew) {
+        SetWindowText("新增工资表格式");
+        long next = 1;
+        try {
+            next = QueryLong(m_pDatabase, "Select iif(Count(*)>0,1+Max(Val(KNO)),1) From GzFmt");
+        } catch (const CDaoException& e) {
+            vx::payroll::ReportDatabaseError(e.GetDescription());
+        }
+        code.Format("%ld", next > kLastFormat ? long(kLastFormat) : next);
+    } else {
+        SetWindowText("修改工资表格式");
+    }
+    m_codeEdit.LimitText(1);
+    m_nameEdit.SetInputFormat("STRING NOT |[]' ", kFormatNameBytes, -1);
+    m_nameEdit.LimitText(kFormatNameBytes);
+    m_codeEdit.SetWindowText(code);
+    m_nameEdit.SetWindowText(m_before.NA);
+    return TRUE;
+}
+
+BOOL CGzFormatEditDlg::Refuse(const char* text, UINT nField) {
+    AfxMessageBox(text, MB_ICONERROR);
+    GotoDlgCtrl(GetDlgItem(static_cast<int>(nField)));
+    return FALSE;
+}
+
+BOOL CGzFormatEditDlg::CanCloseOK() {
+    CGzFmtRecord record;
+    record.KNO = m_codeEdit.GetWindowText();
+    record.NA = m_nameEdit.GetWindowText();
+    // Compared as text: one character "1" to "9".
+    if (record.KNO.GetLength() != 1 || record.KNO < "1" || record.KNO > "9")
+        return Refuse("格式号必须是１～９之一!", vxres::IDC_GZ_FORMAT_CODE);
+    if (record.NA.IsEmpty()) return Refuse("格式名不能为空!", vxres::IDC_GZ_FORMAT_NAME);
+    bool stored = true;
+    try {
+        if (m_bNew) stored = record.Insert(m_pDatabase);
+        else if (record != m_before) stored = record.Modify(m_pDatabase, m_before.KNO);
+    } catch (const CDaoException& e) {
+        vx::payroll::ReportDatabaseError(e.GetDescription());
+        stored = false;
+    }
+    if (!stored) {
+        GotoDlgCtrl(GetDlgItem(static_cast<int>(vxres::IDC_GZ_FORMAT_CODE)));
+        return FALSE;
+    }
+    m_result = record;
+    return TRUE;
+}

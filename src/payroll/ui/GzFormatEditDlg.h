@@ -1,0 +1,42 @@
+#pragma once
+// CGzFormatEditDlg: one pay format added or changed (template 906): its
+// number (one byte) and its name (40 bytes, without blanks, "|", "[", "]" or
+// apostrophes, which cannot be typed).
+//
+//  1. New mode proposes the next number (one above the largest, at most 9)
+//     and keeps the proposed name; modify mode shows the record.
+//  2. OK checks the number "1".."9" ("格式号必须是１～９之一!", focus on the
+//     number) and a name ("格式名不能为空!", focus on the name), then stores
+//     the format through CGzFmtRecord (insert, or modify when something
+//     changed); a refusal keeps the dialog open with the focus on the number.
+
+#include "payroll/GzFmtRecord.h"
+#include "ui/QxEdit.h"
+#include "ui/QxEditDlg.h"
+
+class CDaoDatabase;
+
+class CGzFormatEditDlg : public CQxEditDlg {
+public:
+    // bNew: 1 new, 0 modify the record.
+    CGzFormatEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzFmtRecord& record, CWnd* pParent = nullptr);
+
+    // The stored record after OK.
+    const CGzFmtRecord& GetRecord() const { return m_result; }
+
+    CQxEdit m_codeEdit;
+    CQxEdit m_nameEdit;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL CanCloseOK() override;
+
+private:
+    BOOL Refuse(const char* text, UINT nField);
+
+    CDaoDatabase* m_pDatabase;
+    BOOL m_bNew;
+    CGzFmtRecord m_before;
+    CGzFmtRecord m_result;
+};

@@ -1,0 +1,152 @@
+#include "payroll/ui/GzFormatList.h"
+
+#include "app/OperationLog.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/ui/GzFormatEditDlg.h"
+#include "payroll/ui/GzItemList.h"
+#include "payroll/ui/PayrollListSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
+#include "res/ResourceIds.h"
+#include "ui/ListOperations.h"
+
+using namespace vx::payroll;
+
+void CGzFormatList::Reload() {
+    m_records.RemoveAll();
+    DeleteAllItems();
+    CGzFmtRecord::LoadAll(m_pDatabase, m_records);
+    for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
+        CStringArray texts;
+        texts.Add(m_records[i].KNO);
+        texts.Add(m_records[i].NA);
+        InsertRow(texts);
+    }
+}
+
+void CGzFormatList::SelectCode(const CString& code) {
+    CStringArray codes;
+    codes.Add(code);
+    SelectOnlyCodes(this, codes);
+}
+
+void CGzFormatList::AddMenuItems(CMenu* pPopup) { pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND); }
+
+BOOL CGzFormatList::IsCommandAllowed(UINT nID) { return nID == ID_EDIT_CUT ? FALSE : TRUE; }
+
+UINT CGzFormatList::GetClipboardFormat() { return kClipboardFormat; }
+
+CString CGzFormatList::GetDatabasePath() { return DatabasePath(m_pDatabase); }
+
+void CGzFormatList::OnNew() {
+    if (!IsCommandEnabled(vxres::ID_NEW)) return;
+    const int selected = GetFirstSelectedItem(this);
+    CGzFmtRecord start;
+    if (selected >= 0 && selected < m_records.GetSize()) start = m_records[selected];
+    else if (m_records.GetSize() > 0) start = m_records[m_records.GetSize() - 1];
+    CString note;
+    try {
+        for (;;) {
+            CGzFormatEditDlg dialog(m_pDatabase, TRUE, start, GetParent());
+            if (dialog.DoModal() != IDOK) break;
+            start = dialog.GetRecord();
+            Reload();
+            SelectCode(start.KNO);
+            note += start.KNO + " ";
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "新增工资表格式：" + note);
+}
+
+void CGzFormatList::OnModify() {
+    if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
+    const int row = GetFirstSelectedItem(this);
+    if (row < 0 || row >= m_records.GetSize()) return;
+    const CGzFmtRecord before = m_records[row];
+    CGzFormatEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
+    if (dialog.DoModal() != IDOK) return;
+    const CGzFmtRecord after = dialog.GetRecord();
+    if (after == before) return;
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    SelectCode(after.KNO);
+    CString note;
+    note.Format("修改工资表格式：%s %s 为 %s %s", before.KNO.GetString(), before.NA.GetString(), after.KNO.GetString(),
+                after.NA.GetString());
+    COperationLog(kLogModule, kLogItems, note);
+}
+
+void CGzFormatList::OnDelete() {
+    if (!IsCommandEnabled(vxres::ID_DELETE)) return;
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    if (rows.GetSize() == 0) return;
+    // Only the formats really deleted are named: one with items or employees stays.
+    CString note;
+    try {
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            const int row = static_cast<int>(rows[i]);
+            if (row >= m_records.GetSize()) continue;
+            if (CGzFmtRecord::Delete(m_pDatabase, m_records[row].KNO)) note += m_records[row].KNO + " ";
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    const int first = static_cast<int>(rows[0]);
+    if (GetItemCount() > 0) SelectOnlyRow(this, first < GetItemCount() - 1 ? first : GetItemCount() - 1);
+    else if (m_pItemList) m_pItemList->ShowFormat(CString());
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "删除工资格式：" + note);
+}
+
+void CGzFormatList::OnPaste() {
+    if (!IsCommandEnabled(ID_EDIT_PASTE)) return;
+    CStringArray codes;
+    BOOL cut = FALSE;
+    if (ReadClipboard(codes, &cut) <= 0) return;
+    const CString source = m_strSourceDatabasePath;
+    if (source == GetDatabasePath()) {
+        AfxMessageBox("不能就地粘贴！");
+        return;
+    }
+    CDaoDatabase sourceDb;
+    if (!OpenPasteSourceFile(sourceDb, source)) return;
+    CString note;
+    CStringArray pasted;
+    try {
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+            CGzFmtRecord format;
+            if (!format.Load(&sourceDb, codes[i])) continue;
+            if (!format.Insert(m_pDatabase)) continue;
+            CGzColRecordArray items;
+            CGzColRecord::LoadForFormat(&sourceDb, format.KNO, items);
+            for (INT_PTR j = 0; j < items.GetSize(); ++j) items[j].Insert(m_pDatabase);
+            note += format.KNO + " ";
+            pasted.Add(format.KNO);
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    sourceDb.Close();
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (GetItemCount() == 0) return;
+    SelectOnlyCodes(this, pasted);
+    if (m_pItemList) m_pItemList->ShowFormat(m_records[0].KNO);
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "复制工资表格式：" + note);
+}

@@ -1,0 +1,250 @@
+#include "payroll/ui/GzItemList.h"
+
+#include "app/OperationLog.h"
+#include "payroll/PayrollSession.h"
+#include "payroll/PayrollSql.h"
+#include "payroll/ui/GzFormatList.h"
+#include "payroll/ui/GzItemEditDlg.h"
+#include "payroll/ui/PayrollListSupport.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Menu.h"
+#include "platform/win/Prompts.h"
+#include "res/PayrollResources.h"
+#include "res/ResourceIds.h"
+#include "ui/ListOperations.h"
+
+using namespace vx::payroll;
+
+BEGIN_MESSAGE_MAP(CGzItemList, CQxListCtrl)
+    ON_COMMAND(vxres::ID_GZ_CLEAR_VALUES, OnClearValues)
+END_MESSAGE_MAP()
+
+void CGzItemList::ShowFormat(const CString& format) {
+    m_strFormat = format;
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+}
+
+void CGzItemList::Reload() {
+    m_records.RemoveAll();
+    DeleteAllItems();
+    if (m_strFormat.IsEmpty()) return;
+    CGzColRecord::LoadForFormat(m_pDatabase, m_strFormat, m_records);
+    for (INT_PTR i = 0; i < m_records.GetSize(); ++i) {
+        const CGzColRecord& r = m_records[i];
+        CStringArray texts;
+        texts.Add(r.KNO);
+        texts.Add(r.NA);
+        texts.Add(r.FLA);
+        texts.Add(r.bStr ? "文字" : "数值");
+        texts.Add(r.COPY == "1" ? "复制" : "不复制");
+        InsertRow(texts, 0);
+    }
+}
+
+void CGzItemList::SelectCode(const CString& code) {
+    CStringArray codes;
+    codes.Add(code);
+    SelectOnlyCodes(this, codes);
+}
+
+BOOL CGzItemList::CopyToClipboard(BOOL) {
+    CStringArray texts;
+    texts.Add(m_strFormat);
+    CStringArray numbers;
+    GetSelectedListTexts(this, numbers);
+    if (numbers.GetSize() == 0) return FALSE;
+    texts.Append(numbers);
+    return WriteListClipboard(this, kClipboardFormat, GetDatabasePath(), texts, FALSE);
+}
+
+void CGzItemList::AddMenuItems(CMenu* pPopup) {
+    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
+        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
+        pPopup->InsertMenu(i, MF_BYPOSITION, vxres::ID_GZ_CLEAR_VALUES, "清空所选项目的全年数据");
+        pPopup->InsertMenu(i + 1, MF_BYPOSITION | MF_SEPARATOR);
+        break;
+    }
+    pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
+}
+
+BOOL CGzItemList::IsCommandAllowed(UINT nID) {
+    switch (nID) {
+    case vxres::ID_NEW: return m_pFormatList && m_pFormatList->GetSelectedCount() == 1;
+    case vxres::ID_OPEN:
+    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
+    case vxres::ID_DELETE:
+    case vxres::ID_GZ_CLEAR_VALUES:
+    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
+    case ID_EDIT_CUT: return FALSE;
+    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
+    default: return TRUE;
+    }
+}
+
+UINT CGzItemList::GetClipboardFormat() { return kClipboardFormat; }
+
+CString CGzItemList::GetDatabasePath() { return DatabasePath(m_pDatabase); }
+
+void CGzItemList::GetIcons(CUIntArray& icons) { icons.Add(vxres::IDI_GZ_ITEM); }
+
+void CGzItemList::OnNew() {
+    if (!IsCommandEnabled(vxres::ID_NEW)) return;
+    const int selected = GetFirstSelectedItem(this);
+    CGzColRecord start;
+    if (selected >= 0 && selected < m_records.GetSize()) start = m_records[selected];
+    else if (m_records.GetSize() > 0) start = m_records[m_records.GetSize() - 1];
+    start.FMT = m_strFormat;
+    CString note;
+    try {
+        for (;;) {
+            CGzItemEditDlg dialog(m_pDatabase, TRUE, start, GetParent());
+            if (dialog.DoModal() != IDOK) break;
+            start = dialog.GetRecord();
+            Reload();
+            SelectCode(start.KNO);
+            note += start.KNO + " ";
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "新增工资表项目：" + note);
+}
+
+void CGzItemList::OnModify() {
+    if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
+    const int row = GetFirstSelectedItem(this);
+    if (row < 0 || row >= m_records.GetSize()) return;
+    const CGzColRecord before = m_records[row];
+    CGzItemEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
+    if (dialog.DoModal() != IDOK) return;
+    const CGzColRecord after = dialog.GetRecord();
+    if (after == before) return;
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    SelectCode(after.KNO);
+    CString note;
+    note.Format("修改工资表项目：%s %s 为 %s %s", before.KNO.GetString(), before.NA.GetString(), after.KNO.GetString(),
+                after.NA.GetString());
+    COperationLog(kLogModule, kLogItems, note);
+}
+
+void CGzItemList::OnDelete() {
+    if (!IsCommandEnabled(vxres::ID_DELETE)) return;
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    if (rows.GetSize() == 0) return;
+    // Only the items really deleted are named: one with values stays.
+    CString note;
+    try {
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            const int row = static_cast<int>(rows[i]);
+            if (row >= m_records.GetSize()) continue;
+            if (m_records[row].Delete(m_pDatabase, m_records[row].KNO)) note += m_records[row].KNO + " ";
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    const int first = static_cast<int>(rows[0]);
+    if (GetItemCount() > 0) SelectOnlyRow(this, first < GetItemCount() - 1 ? first : GetItemCount() - 1);
+    if (!note.IsEmpty())
+        COperationLog(kLogModule, kLogItems, "删除格式“" + m_strFormat + "”下的项目：" + note);
+}
+
+void CGzItemList::OnPaste() {
+    if (!IsCommandEnabled(ID_EDIT_PASTE) || m_strFormat.IsEmpty()) return;
+    CStringArray texts;
+    BOOL cut = FALSE;
+    // The source format and at least one number.
+    if (ReadClipboard(texts, &cut) <= 1) return;
+    const CString source = m_strSourceDatabasePath;
+    const CString sourceFormat = texts[0];
+    const bool sameFile = source == GetDatabasePath();
+    if (sameFile && sourceFormat == m_strFormat) {
+        AfxMessageBox("不能就地粘贴！");
+        return;
+    }
+    CDaoDatabase sourceDb;
+    CDaoDatabase* pSource = m_pDatabase;
+    if (!sameFile) {
+        if (!OpenPasteSourceFile(sourceDb, source)) return;
+        pSource = &sourceDb;
+    }
+    CString note;
+    CStringArray pasted;
+    try {
+        CGzColRecordArray items;
+        CGzColRecord::LoadForFormat(pSource, sourceFormat, items);
+        if (items.GetSize() == 0) {
+            AfxMessageBox("源对象已不存在!", MB_ICONERROR);
+        } else {
+            for (INT_PTR i = 1; i < texts.GetSize(); ++i) {
+                for (INT_PTR j = 0; j < items.GetSize(); ++j) {
+                    if (items[j].KNO != texts[i]) continue;
+                    CGzColRecord item = items[j];
+                    item.FMT = m_strFormat;
+                    if (item.Insert(m_pDatabase)) {
+                        note += item.KNO + " ";
+                        pasted.Add(item.KNO);
+                    }
+                    break;
+                }
+            }
+        }
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (sourceDb.IsOpen()) sourceDb.Close();
+    try {
+        Reload();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+    }
+    if (GetItemCount() == 0) return;
+    SelectOnlyCodes(this, pasted);
+    if (!note.IsEmpty())
+        COperationLog(kLogModule, kLogItems, "在“" + m_strFormat + "”格式中粘贴下列项目：" + note);
+}
+
+void CGzItemList::OnClearValues() {
+    if (!IsCommandEnabled(vxres::ID_GZ_CLEAR_VALUES)) return;
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    CString question;
+    question.Format("数据被清空后，不能恢复！\n\n真的要清空这 %d 项的全年数据吗？", static_cast<int>(rows.GetSize()));
+    if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
+    CString note;
+    try {
+        const bool cleared = Guarded(m_pDatabase, [&]() -> CString {
+            CString refusal = CheckPayrollRight(m_pDatabase, kFormatsRight);
+            if (!refusal.IsEmpty()) return refusal;
+            note.Empty();
+            for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+                const int row = static_cast<int>(rows[i]);
+                if (row >= m_records.GetSize()) continue;
+                m_records[row].DeleteValues(m_pDatabase, m_records[row].KNO);
+                note += m_records[row].KNO + " ";
+            }
+            return CString();
+        });
+        if (!cleared) note.Empty();
+    } catch (const CDaoException& e) {
+        ReportDatabaseError(e.GetDescription());
+        note.Empty();
+    }
+    if (!note.IsEmpty())
+        COperationLog(kLogModule, kLogItems, "清空格式“" + m_strFormat + "”下的下列项目的全年数据：" + note);
+}

@@ -1,0 +1,271 @@
+// The pay slips on a real year file, opened as their template does (one
+// department chosen in dialog 910) and drawn by their view: the refusals of
+// the opening, the value texts, the geometry of the slips, paging on screen,
+// and the refusal to print a page too small.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/QxWinApp.h"
+#include "app/YearFileFixture.h"
+#include "payroll/PayrollTables.h"
+#include "payroll/ui/GzSelectDeptMonthDlg.h"
+#include "payroll/ui/GzSheetDoc.h"
+#include "payroll/ui/GzSheetView.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/DC.h"
+#include "platform/win/PrintInfo.h"
+#include "res/ModuleTables.h"
+#include "res/ProgramResources.h"
+#include "app/OperationLog.h"
+#include "docframe/ui/grid/FormPageSetupDlg.h"
+#include "platform/win/QtPrintSpooler.h"
+#include "res/ResourceIds.h"
+#include "ui/QxPrinterSettings.h"
+#include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class EnableRecorder : public CCmdUI {
+public:
+    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+    bool enabled = true;
+};
+
+class GzSheetViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vxres::InstallResources();
+        vxres::InstallDocFrameResources();
+        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
+        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
+        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
+        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+        db = app.GetCurrentDatabase();
+        CPayrollTables::UpgradeDatabase(db);
+        Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
+        Exec("Insert Into GzFmt(KNO,Na) Values('2','空')");
+        Exec("Insert Into gzDw(KNO,NA) Values('01','办公室')");
+        Exec("Insert Into gzDw(KNO,NA) Values('02','车间')");
+        for (int i = 1; i <= 13; ++i) {
+            char code[3];
+            std::snprintf(code, sizeof code, "%02d", i);
+            Exec(std::string("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','") + code + "','项" + code +
+                 "','0','" + (i == 4 ? "1" : "0") + "','')");
+        }
+        for (int i = 1; i <= 10; ++i) {
+            char code[3];
+            std::snprintf(code, sizeof code, "%02d", i);
+            Exec(std::string("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','") + code + "','01','1','人" +
+                 code + "','')");
+        }
+        Value("01", "01", 1234.5, "");
+        Value("01", "02", 1200, "");
+        Value("01", "03", 0, "");
+        Value("01", "04", 0, "现金");
+        Exec("Update QxFormList Set nTopNum=2");
+    }
+    void TearDown() override {
+        if (view.GetSafeHwnd()) view.DestroyWindow();
+        doc.RemoveView(&view);
+        if (host.GetSafeHwnd()) host.DestroyWindow();
+    }
+    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
+    void Value(const char* code, const char* col, double my, const char* sy) {
+        Exec(std::string("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('03','") + code + "','01','1','" + col +
+             "'," + std::to_string(my) + ",'" + sy + "')");
+    }
+    // Chooses month 03, the format row and the department rows; false when the opening was refused.
+    bool Open(int formatRow, std::initializer_list<int> deptRows, bool show = true) {
+        doc.m_bAutoDelete = FALSE;
+        doc.nModule = 6;
+        doc.nFlag = 148;
+        doc.bOpened = 1;
+        doc.docEntry = CDocEntry(0, "工资发放单", "工资发放单", 1, "0608", 626, 0);
+        doc.BindTemplate();
+        prompts.modalDrivers.push_back([=](CDialog& d) {
+            auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
+            select.m_monthCombo.SetCurSel(2);
+            select.m_formatCombo.SetCurSel(formatRow);
+            for (int i = 0; i < select.m_deptList.GetItemCount(); ++i) select.m_deptList.SetItemState(i, 0, LVIS_SELECTED);
+            for (int row : deptRows) select.m_deptList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            select.SendMessage(WM_COMMAND, IDOK);
+            if (!select.IsEnded()) select.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        if (!doc.QueryOpen(1)) return false;
+        doc.BuildFromTemplate();
+        // The slips' layout of two pairs per line, as the template properties store it.
+        doc.formTemplate.nTopNum = 2;
+        doc.LoadData();
+        if (show) vxtest::ShowDocumentView(host, view, doc, CSize(1000, 800));
+        return true;
+    }
+    bool Enabled(UINT id) {
+        EnableRecorder ui;
+        ui.m_nID = id;
+        ui.DoUpdate(&view, FALSE);
+        return ui.enabled;
+    }
+    // Sets the page (0.1 mm) so that exactly `across` by `down` slips fit on screen.
+    void FitSlips(int across, int down) {
+        const CGzSheetView::Layout l = view.GetScreenLayout();
+        CQxPrintFormat& f = view.m_printFormat;
+        f.PageLeft = f.PageTop = f.PageRight = f.PageBottom = 0;
+        f.PageWidth = static_cast<int>(std::ceil((across + 0.5) * l.slipWidth / 0.38));
+        f.PageLength = static_cast<int>(std::ceil((down + 0.5) * l.slipHeight / 0.305));
+        view.Relayout();
+    }
+    Texts ScreenTexts() {
+        CDC* dc = view.GetDC();
+        view.OnPrepareDC(dc);
+        dc->StartRecording();
+        view.OnDraw(dc);
+        Texts texts = vxtest::DrawnTexts(dc->GetRecording());
+        view.ReleaseDC(dc);
+        return texts;
+    }
+    static bool Has(const Texts& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    vxtest::TempDir dir;
+    CQxWinApp app;
+    vxtest::TestPrompts prompts;
+    CDaoDatabase* db = nullptr;
+    CGzSheetDoc doc;
+    CGzSheetView view;
+    CWnd host;
+};
+
+TEST_F(GzSheetViewTest, TheOpeningNeedsOneDepartmentWithEmployeesAndAFormatWithItems) {
+    EXPECT_FALSE(Open(0, {0, 1}, false));
+    EXPECT_FALSE(Open(1, {1}, false));
+    // Format 2 has an employee in department 02 but no items.
+    Exec("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','11','02','2','某','')");
+    EXPECT_FALSE(Open(1, {1}, false));
+    Texts asked;
+    for (const auto& m : prompts.messages) asked.push_back(m.text.GetString());
+    EXPECT_EQ(asked, (Texts{"只能选择一个部门!", "被选部门无此格式的工资表！", "请先定义工资项目！"}));
+    ASSERT_TRUE(Open(0, {0}, false));
+    EXPECT_EQ(doc.GetEmployeeCount(), 10);
+    EXPECT_EQ(doc.m_department.NA, CString("办公室"));
+    EXPECT_EQ(doc.GetSettings()[1], CString("01"));
+}
+
+TEST_F(GzSheetViewTest, ValuesShowAsTheSlipWritesThem) {
+    ASSERT_TRUE(Open(0, {0}));
+    const CStringArray& texts = doc.GetSlipTexts(0);
+    ASSERT_EQ(texts.GetSize(), 13);
+    EXPECT_EQ(texts[0], CString("1234.5"));
+    EXPECT_EQ(texts[1], CString("1200"));
+    EXPECT_EQ(texts[2], CString(""));
+    EXPECT_EQ(texts[3], CString("现金"));
+    EXPECT_EQ(doc.m_strNameCaption, CString("项目"));
+    EXPECT_EQ(doc.m_nAmountWidth, 20);
+    // The amount column gone from the stored layout: 6 characters, no caption.
+    Exec("Delete From QxFormFormula Where nFlag=148 And nType In (2,102)");
+    doc.BuildFromTemplate();
+    doc.LoadData();
+    EXPECT_EQ(doc.m_nAmountWidth, 6);
+    EXPECT_EQ(doc.m_strAmountCaption, CString(""));
+}
+
+TEST_F(GzSheetViewTest, ThirteenItemsInTwoPairsAndTenSlipsTwoByTwoMakeThreePages) {
+    ASSERT_TRUE(Open(0, {0}));
+    EXPECT_EQ(view.GetScreenLayout().itemRows, 7);
+    FitSlips(2, 2);
+    const CGzSheetView::Layout l = view.GetScreenLayout();
+    EXPECT_EQ(l.across, 2);
+    EXPECT_EQ(l.down, 2);
+    EXPECT_EQ(l.pages, 3);
+    // The first slip touches the left and top margins, the last of a row and column the others.
+    EXPECT_EQ(CGzSheetView::SlipOrigin(l, 0), CPoint(l.left, l.top));
+    const CPoint last = CGzSheetView::SlipOrigin(l, 3);
+    EXPECT_LE(l.left + l.usableWidth - (last.x + l.slipWidth), 1);
+    EXPECT_LE(l.top + l.usableHeight - (last.y + l.slipHeight), 1);
+
+    Texts page = ScreenTexts();
+    EXPECT_TRUE(Has(page, "2024年03月工资单"));
+    EXPECT_TRUE(Has(page, "代码：01"));
+    EXPECT_TRUE(Has(page, "姓名：人04"));
+    EXPECT_TRUE(Has(page, "1234.5"));
+    EXPECT_FALSE(Has(page, "代码：05"));
+    EXPECT_FALSE(Enabled(vxres::ID_MOVE_UP));
+    EXPECT_TRUE(Enabled(vxres::ID_MOVE_DOWN));
+    EXPECT_FALSE(Enabled(ID_EDIT_COPY));
+    view.OnNextPage();
+    view.OnNextPage();
+    EXPECT_EQ(view.GetCurrentPage(), 2);
+    EXPECT_FALSE(Enabled(vxres::ID_MOVE_DOWN));
+    EXPECT_TRUE(Enabled(vxres::ID_MOVE_UP));
+    page = ScreenTexts();
+    EXPECT_TRUE(Has(page, "代码：09"));
+    EXPECT_TRUE(Has(page, "代码：10"));
+    EXPECT_FALSE(Has(page, "代码：08"));
+}
+
+TEST_F(GzSheetViewTest, APageTooSmallForASlipShowsNothingAndRefusesToPrint) {
+    ASSERT_TRUE(Open(0, {0}));
+    CQxPrintFormat& f = view.m_printFormat;
+    f.PageWidth = 300;
+    view.Relayout();
+    EXPECT_EQ(view.GetScreenLayout().pages, 0);
+    EXPECT_TRUE(ScreenTexts().empty());
+    CPrintInfo info;
+    EXPECT_FALSE(view.OnPreparePrinting(&info));
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages.back().text, CString("纸张太小，或无打印内容！"));
+}
+
+TEST_F(GzSheetViewTest, PageSetupKeepsTheFormatOfTheSlipsAndIsLogged) {
+    app.m_bLogSwitch = TRUE;
+    app.m_logDatabase.Create(dir.file("log.slg").c_str());
+    COperationLog::CreateLogTables(&app.m_logDatabase);
+    app.m_logTask.nTask = 1;
+    ASSERT_TRUE(Open(0, {0}));
+    bool shown = false;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        shown = dynamic_cast<CFormPageSetupDlg*>(&d) != nullptr;
+        d.EndDialog(IDOK);
+    });
+    view.SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP, 0);
+    EXPECT_TRUE(shown);
+    CLogEntryArray entries;
+    COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+    ASSERT_EQ(entries.GetSize(), 1);
+    EXPECT_EQ(entries[0].nTaskID, 16);
+    EXPECT_EQ(entries[0].sNote, CString("设置了“工资发放单”的页面属性"));
+    app.m_logDatabase.Close();
+}
+
+// The slips printed into a PDF file: one page of the file per page of slips.
+TEST_F(GzSheetViewTest, PrintingPutsThePagesOfSlipsIntoThePdf) {
+    CQxPrinterSettings printer;
+    CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
+    printer.SelectPrinter("");
+    ASSERT_TRUE(Open(0, {0}));
+    CQxPrintFormat& f = view.m_printFormat;
+    f.PageLeft = f.PageTop = f.PageRight = f.PageBottom = 100;
+    const std::string file = dir.file("slips.pdf");
+    printer.SetPdfFile(file.c_str());
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+        r.printerName = "";
+        r.outputFile = file.c_str();
+        return TRUE;
+    });
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    const CGzSheetView::Layout printed = view.ComputeLayout(1);
+    EXPECT_GT(printed.across * printed.down, 0);
+    EXPECT_EQ(vxtest::PdfPageSizes(file).size(), static_cast<size_t>(printed.pages));
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    CQxPrinterSettings::SetCurrent(previousPrinter);
+}
+
+}  // namespace
