@@ -9,6 +9,9 @@ void InstallReportResources();
 
 constexpr unsigned IDD_REPORT_SAVE_TABLE = 832;
 constexpr unsigned IDD_REPORT_PASSWORD = 835;
+// The report file dialog's extension: its read-only box.
+constexpr unsigned IDD_REPORT_FILE_EXTENSION = 846;
+constexpr int IDC_REPORT_READ_ONLY = 1089;
 
 // Table-number dialog.
 constexpr int IDC_REPORT_MOTHER_NO = 1045;
