@@ -420,7 +420,7 @@ BOOL CQxbbDoc::SaveToFile(BOOL bAlsoReport) {
     if (IsChildTable()) {
         CQxbbData values(grid);
         for (INT_PTR i = 0; i < values.arCellText.GetSize(); ++i)
-            values.arCellText[i] = CQxbbDocCore::GetCellLayer(grid.arCellText[i], CQxbbDocCore::kChildText, FALSE);
+            values.arCellText[i] = CQxbbDocCore::GetLayerPlain(grid.arCellText[i], CQxbbDocCore::kChildText);
         if (!values.SaveFile(m_strChildPath)) return FALSE;
         m_strPathName = m_strChildPath;
     }
