@@ -49,6 +49,37 @@ const DlgItemTemplate kPasswordItems[] = {
 const DlgTemplate kPassword = {IDD_REPORT_PASSWORD, "密码", kReportPopup, 184, 73, kPasswordItems,
                                std::size(kPasswordItems)};
 
+const DlgItemTemplate kCalculateItems[] = {
+    {-1, DlgKind::Static, "单元格：", 0, 0, 0, 1, 1, {7, 9, 36, 10}},
+    {IDC_REPORT_CALC_CELL, DlgKind::Static, "", 0, 0, 0, 1, 1, {45, 9, 80, 10}},
+    {-1, DlgKind::Static, "公  式：", 0, 0, 0, 1, 1, {7, 25, 36, 10}},
+    {IDC_REPORT_CALC_FORMULA, DlgKind::Edit, "", kField, 0, 0, 1, 1, {45, 23, 220, 13}},
+    {-1, DlgKind::Static, "提  示：", 0, 0, 0, 1, 1, {7, 43, 36, 10}},
+    {IDC_REPORT_CALC_HINT, DlgKind::Static, "", 0, 0, 0, 1, 1, {45, 43, 220, 10}},
+    {-1, DlgKind::Static, "结  果：", 0, 0, 0, 1, 1, {7, 59, 36, 10}},
+    {IDC_REPORT_CALC_RESULT, DlgKind::Static, "", 0, 0, 0, 1, 1, {45, 59, 220, 10}},
+    {-1, DlgKind::Static, "区  域：", 0, 0, 0, 1, 1, {7, 75, 36, 10}},
+    {IDC_REPORT_CALC_AREA, DlgKind::Static, "", 0, 0, 0, 1, 1, {45, 75, 220, 10}},
+    {IDC_REPORT_CALC_PAUSE, DlgKind::Radio, "在公式错误处暂停", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {7, 93, 100, 12}},
+    {IDC_REPORT_CALC_RUN, DlgKind::DefButton, "&B.开始", WS_TABSTOP, 0, 0, 1, 1, {107, 112, 50, 14}},
+    {IDC_REPORT_CALC_NEXT, DlgKind::Button, "&N.下一个", WS_TABSTOP, 0, 0, 1, 1, {161, 112, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {215, 112, 50, 14}},
+};
+const DlgTemplate kCalculate = {IDD_REPORT_CALCULATE, "按公式填制报表:", kReportPopup, 272, 133, kCalculateItems,
+                                std::size(kCalculateItems)};
+
+const DlgItemTemplate kAuditItems[] = {
+    {IDC_REPORT_AUDIT_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+     0, 0, 1, 1, {7, 7, 330, 140}},
+    {-1, DlgKind::Static, "审核区域：", 0, 0, 0, 1, 1, {7, 155, 40, 10}},
+    {IDC_REPORT_AUDIT_AREA, DlgKind::Static, "", 0, 0, 0, 1, 1, {50, 155, 200, 10}},
+    {IDC_REPORT_AUDIT_PAUSE, DlgKind::Radio, "&E.在公式错误处暂停", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {7, 170, 110, 12}},
+    {IDC_REPORT_AUDIT_RUN, DlgKind::DefButton, "&B.开始", WS_TABSTOP, 0, 0, 1, 1, {179, 188, 50, 14}},
+    {IDC_REPORT_AUDIT_NEXT, DlgKind::Button, "&N.下一个", WS_TABSTOP, 0, 0, 1, 1, {233, 188, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {287, 188, 50, 14}},
+};
+const DlgTemplate kAudit = {IDD_REPORT_AUDIT, "报表审核", kReportPopup, 344, 209, kAuditItems, std::size(kAuditItems)};
+
 }  // namespace
 
 void InstallReportResources() {
@@ -58,6 +89,8 @@ void InstallReportResources() {
     ModuleResources r("report");
     r.Dialog(&kSaveTable);
     r.Dialog(&kPassword);
+    r.Dialog(&kCalculate);
+    r.Dialog(&kAudit);
 }
 
 }  // namespace vxres

@@ -9,6 +9,8 @@ void InstallReportResources();
 
 constexpr unsigned IDD_REPORT_SAVE_TABLE = 832;
 constexpr unsigned IDD_REPORT_PASSWORD = 835;
+constexpr unsigned IDD_REPORT_CALCULATE = 834;
+constexpr unsigned IDD_REPORT_AUDIT = 838;
 // The report file dialog's extension: its read-only box.
 constexpr unsigned IDD_REPORT_FILE_EXTENSION = 846;
 constexpr int IDC_REPORT_READ_ONLY = 1089;
@@ -24,5 +26,22 @@ constexpr int IDC_REPORT_CHILD_UPLOAD = 1050;
 // Password prompt.
 constexpr int IDC_REPORT_PASSWORD_PROMPT = 1013;
 constexpr int IDC_REPORT_PASSWORD = 1045;
+
+// Calculation dialog.
+constexpr int IDC_REPORT_CALC_FORMULA = 1045;
+constexpr int IDC_REPORT_CALC_RUN = 1049;
+constexpr int IDC_REPORT_CALC_PAUSE = 1050;
+constexpr int IDC_REPORT_CALC_CELL = 1051;
+constexpr int IDC_REPORT_CALC_NEXT = 1052;
+constexpr int IDC_REPORT_CALC_RESULT = 1053;
+constexpr int IDC_REPORT_CALC_HINT = 1054;
+constexpr int IDC_REPORT_CALC_AREA = 1055;
+
+// Audit dialog.
+constexpr int IDC_REPORT_AUDIT_LIST = 1058;
+constexpr int IDC_REPORT_AUDIT_AREA = 1059;
+constexpr int IDC_REPORT_AUDIT_PAUSE = 1060;
+constexpr int IDC_REPORT_AUDIT_NEXT = 1062;
+constexpr int IDC_REPORT_AUDIT_RUN = 1063;
 
 }  // namespace vxres

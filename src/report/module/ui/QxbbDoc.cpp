@@ -11,6 +11,7 @@
 #include "core/util/PathHelpers.h"
 #include "core/util/TextHelpers.h"
 #include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/CmdUI.h"
@@ -68,6 +69,12 @@ CQxbbDoc::~CQxbbDoc() = default;
 CDaoDatabase* CQxbbDoc::GetDatabase() const {
     CQxWinApp* app = GetTheApp();
     return app ? app->GetCurrentDatabase() : nullptr;
+}
+
+CString CQxbbDoc::GetReference() const {
+    if (!m_bDatabase) return IsChildTable() ? m_strChildPath : m_strFilePath;
+    CDaoDatabase* db = GetDatabase();
+    return FormatString("%s\\%d\\%s", db ? db->GetName().GetString() : "", m_nNo, m_strChildNo.GetString());
 }
 
 // ---- the framework's document operations ----

@@ -64,6 +64,9 @@ public:
     BOOL IsChildTable() const { return m_core.m_bChildTable; }
     // The year database the report belongs to.
     CDaoDatabase* GetDatabase() const;
+    // The report as formulas name it: the child file or the report file, or
+    // "year file\number\child number" for a report of the year file.
+    CString GetReference() const;
 
     // ---- the framework's document operations ----
     BOOL OnNewDocument() override;
