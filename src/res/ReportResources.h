@@ -11,6 +11,7 @@ constexpr unsigned IDD_REPORT_SAVE_TABLE = 832;
 constexpr unsigned IDD_REPORT_PASSWORD = 835;
 constexpr unsigned IDD_REPORT_CALCULATE = 834;
 constexpr unsigned IDD_REPORT_AUDIT = 838;
+constexpr unsigned IDD_REPORT_CONSOLIDATE = 839;
 // The report file dialog's extension: its read-only box.
 constexpr unsigned IDD_REPORT_FILE_EXTENSION = 846;
 constexpr int IDC_REPORT_READ_ONLY = 1089;
@@ -43,5 +44,17 @@ constexpr int IDC_REPORT_AUDIT_AREA = 1059;
 constexpr int IDC_REPORT_AUDIT_PAUSE = 1060;
 constexpr int IDC_REPORT_AUDIT_NEXT = 1062;
 constexpr int IDC_REPORT_AUDIT_RUN = 1063;
+
+// Consolidation dialog.
+constexpr int IDC_REPORT_SUM_SCALE = 1045;
+constexpr int IDC_REPORT_SUM_CLEAR = 1067;
+constexpr int IDC_REPORT_SUM_SCALE_SPIN = 1069;
+constexpr int IDC_REPORT_SUM_DECIMALS = 1070;
+constexpr int IDC_REPORT_SUM_DECIMALS_SPIN = 1071;
+constexpr int IDC_REPORT_SUM_GENERATE = 1093;
+constexpr int IDC_REPORT_SUM_EDIT_PROGRAM = 1094;
+constexpr int IDC_REPORT_SUM_EDIT_SOURCES = 1096;
+constexpr int IDC_REPORT_SUM_TEXT = 1135;
+constexpr int IDC_REPORT_SUM_TARGET = 1137;
 
 }  // namespace vxres
