@@ -77,6 +77,34 @@ CString CQxbbDoc::GetReference() const {
     return FormatString("%s\\%d\\%s", db ? db->GetName().GetString() : "", m_nNo, m_strChildNo.GetString());
 }
 
+CQxbbDoc::CellAttributes CQxbbDoc::GetCellAttributes(int column, int row) const {
+    CellAttributes a;
+    const CQxbbData& g = Grid();
+    if (column < 0 || row < 0 || column >= g.nColNum || row >= g.nRowNum) return a;
+    const INT_PTR p = column + static_cast<INT_PTR>(row) * (g.nColNum + 1);
+    const INT_PTR below = p + g.nColNum + 1;
+    const auto style = [&](INT_PTR point, bool vertical) {
+        if (point >= g.arLineStyle.GetSize()) return 0;
+        return vertical ? g.arLineStyle[point].first : g.arLineStyle[point].second;
+    };
+    const auto color = [&](INT_PTR point, bool vertical) -> COLORREF {
+        if (point >= g.arLineColor.GetSize()) return 0;
+        return static_cast<COLORREF>(vertical ? g.arLineColor[point].first : g.arLineColor[point].second);
+    };
+    const INT_PTR points[4] = {p, p, p + 1, below};
+    const bool vertical[4] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i) {
+        a.lineStyle[i] = style(points[i], vertical[i]);
+        a.lineColor[i] = color(points[i], vertical[i]);
+    }
+    const INT_PTR cell = column + static_cast<INT_PTR>(row) * g.nColNum;
+    if (cell < g.arBackColor.GetSize()) a.back = static_cast<COLORREF>(g.arBackColor[cell]);
+    if (cell < g.arAlign.GetSize()) a.align = g.arAlign[cell];
+    if (cell < g.arSpanStart.GetSize()) a.spanStart = g.arSpanStart[cell];
+    if (cell < g.arSpanEnd.GetSize()) a.spanEnd = g.arSpanEnd[cell];
+    return a;
+}
+
 // ---- the framework's document operations ----
 
 BOOL CQxbbDoc::OnNewDocument() {

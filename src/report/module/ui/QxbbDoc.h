@@ -57,6 +57,20 @@ public:
     CString m_strChildPath;   // the child file (".BSJ") of a child table opened from a file
     int m_nBold = 0, m_nItalic = 0, m_nUnderline = 0;
     int m_nHorzAlign = 0, m_nVertAlign = 0;
+    double m_dPrinterScaleX = 0.0, m_dPrinterScaleY = 0.0;  // printer pixels per 0.1 mm, set when printing
+
+    // A cell's lines (left, top, right, bottom), background, alignment and span.
+    struct CellAttributes {
+        int lineStyle[4] = {};
+        COLORREF lineColor[4] = {};
+        COLORREF back = 0xFFFFFF;
+        CQxbbData::Pair align;
+        CQxbbData::Pair spanStart;
+        CQxbbData::Pair spanEnd;
+    };
+    // Read from the grid point of the cell's top-left corner, the points to
+    // its right and below, and the cell; missing entries read as defaults.
+    CellAttributes GetCellAttributes(int column, int row) const;
 
     CQxbbData& Grid() { return m_core.m_grid; }
     const CQxbbData& Grid() const { return m_core.m_grid; }
