@@ -1,7 +1,6 @@
 #include "report/module/ui/BbDataType.h"
 
 #include "app/QxWinApp.h"
-#include "docframe/ui/ModuleView.h"
 #include "platform/win/Prompts.h"
 #include "formula/CaculateChild.h"
 #include "platform/win/DocTemplate.h"
@@ -11,6 +10,7 @@
 #include "report/module/ui/QxbbDoc.h"
 #include "report/module/ui/QxbbDocTemplate.h"
 #include "report/module/ui/QxbbFileDialog.h"
+#include "report/module/ui/QxbbView.h"
 #include "ui/QxChildFrm.h"
 #include "res/ModuleIds.h"
 
@@ -51,9 +51,9 @@ void CBbDataType::Register() {
     m_nModule = 3;
     m_nMenuId = vxres::IDR_REPORT;
     m_strTabLabel = "报表";
-    // The report frame and view come with the report editor; until then a plain frame and page.
+    // The report frame with its own bars comes with the report editor; until then a plain frame.
     RegisterDocTemplate(std::make_unique<CQxbbDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxbbDoc),
-                                                           RUNTIME_CLASS(CQxChildFrm), RUNTIME_CLASS(CModuleView)));
+                                                           RUNTIME_CLASS(CQxChildFrm), RUNTIME_CLASS(CQxbbView)));
     CQxDataType::Register();
 }
 

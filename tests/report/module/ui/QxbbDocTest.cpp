@@ -8,6 +8,7 @@
 #include "platform/win/CmdUI.h"
 #include "report/module/ui/BbPasswordDlg.h"
 #include "report/module/ui/BbSaveTableDlg.h"
+#include "report/module/ui/QxbbView.h"
 #include "res/ReportResources.h"
 #include "ReportDocFixture.h"
 
@@ -56,6 +57,8 @@ TEST_F(QxbbDocTest, ANewReportIsTitledAndAsksOnlyOnceItHasAGrid) {
     CQxbbDoc* doc = OpenDb(-1);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), CString("新报表"));
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_NE(dynamic_cast<CQxbbView*>(doc->GetViews().front()), nullptr);
     EXPECT_FALSE(BarsShown());  // the report frame has bars of its own
     // A new report gets the report module's variables for its number.
     EXPECT_EQ(doc->Grid().varTable.nSoft, 3);
@@ -156,6 +159,29 @@ TEST_F(QxbbDocTest, AFileReportSwitchedToTheYearFileAsksANumberAndWritesEveryTab
     EXPECT_EQ(CQxbbDocCore::GetLayerPlain(stored.arCellText[2], 0), CString("乙"));
     EXPECT_EQ(Count("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo=''"), 1);
     EXPECT_GT(Count("Select Count(*) From QXVAR Where nSoft=3 And nNo=1"), 0);
+}
+
+TEST_F(QxbbDocTest, AReportFileThatCannotBeWrittenIsSavedUnderANewName) {
+    vxtest::WriteReportFile(dir.file("r.KVR"), Content(2, 2, {"甲", "", "", ""}));
+    ASSERT_TRUE(SetFileAttributes(Path("r.KVR").GetString(), FILE_ATTRIBUTE_READONLY));
+    CQxbbDoc* doc = OpenFile(Path("r.KVR"));
+    ASSERT_NE(doc, nullptr);
+    Touch(*doc);
+    prompts.fileAnswers = {Path("n.KVR")};
+    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_FALSE(prompts.fileRequests[0].open);
+    EXPECT_EQ(prompts.fileRequests[0].filter, CString("Vexlor报表文件(*.KVR)|*.KVR||"));
+    EXPECT_EQ(prompts.fileRequests[0].defExt, CString("KVR"));
+    EXPECT_EQ(doc->GetTitle(), CString("n.KVR"));
+    EXPECT_EQ(CQxbbDocCore::GetLayerPlain(FileCells(Path("n.KVR"))[0], 0), CString("甲"));
+    EXPECT_FALSE(doc->IsModified());
+    // Cancelling the name cancels the save and the closing that asked for it.
+    Touch(*doc);
+    ASSERT_TRUE(SetFileAttributes(Path("n.KVR").GetString(), FILE_ATTRIBUTE_READONLY));
+    prompts.messageAnswers = {IDYES};
+    EXPECT_FALSE(Close(doc));
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(QxbbDocTest, ChildFilesNeedTheirReportAndAKnownExtension) {
