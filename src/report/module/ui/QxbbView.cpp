@@ -442,6 +442,7 @@ void CQxbbView::DrawCell(CDC* pDC, int column, int row) {
 void CQxbbView::DrawCells(CDC* pDC) {
     CQxbbDoc* doc = GetDocument();
     const CQxbbData& g = doc->Grid();
+    if (!doc->IsReadOnly() && !pDC->IsPrinting()) HideCaret();
     const CPoint scroll = GetScrollPosition();
     CRect client;
     GetClientRect(&client);
@@ -827,4 +828,21 @@ void CQxbbView::OnInitialUpdate() {
 void CQxbbView::OnSize(UINT nType, int cx, int cy) {
     CScrollView::OnSize(nType, cx, cy);
     SetScreenScale();
+}
+
+void CQxbbView::OnSetFocus(CWnd* pOldWnd) {
+    CScrollView::OnSetFocus(pOldWnd);
+    CQxbbDoc* doc = GetDocument();
+    if (!doc || doc->IsReadOnly()) return;
+    CreateSolidCaret(2, 15);
+    SetCaretPos(m_savedCaret);
+    ShowCaret();
+}
+
+void CQxbbView::OnKillFocus(CWnd* pNewWnd) {
+    CScrollView::OnKillFocus(pNewWnd);
+    CQxbbDoc* doc = GetDocument();
+    if (!doc || doc->IsReadOnly()) return;
+    m_savedCaret = GetCaretPos();
+    HideCaret();
 }

@@ -79,11 +79,15 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
     void OnInitialUpdate() override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // The caret lives while the pane has the focus, where it was left (never in a read-only report).
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
 
     int m_nFirstColumn = 0;
     int m_nFirstRow = 0;
     int m_nPage = 0;       // while printing: the page and the page count
     int m_nPageCount = 0;
+    CPoint m_savedCaret{-100, -100};  // the caret's place while the pane has no focus
 
 protected:
     // The panes of the frame's splitter, this one among them.

@@ -280,6 +280,23 @@ TEST_F(QxbbViewTest, AThickLineIsThreeUnitsWideAndMovesTheTextByOnePixel) {
     EXPECT_TRUE(moved);
 }
 
+TEST_F(QxbbViewTest, TheCaretLivesWithTheFocusOfAWritableReport) {
+    Make(2, 2);
+    Show();
+    view.OnSetFocus(nullptr);
+    EXPECT_TRUE(view.IsCaretVisible());
+    EXPECT_EQ(view.GetCaretPos(), CPoint(-100, -100));
+    view.SetCaretPos(CPoint(40, 30));
+    view.OnKillFocus(nullptr);
+    EXPECT_FALSE(view.IsCaretVisible());
+    view.OnSetFocus(nullptr);
+    EXPECT_EQ(view.GetCaretPos(), CPoint(40, 30));
+    view.OnKillFocus(nullptr);
+    doc.m_core.m_bReadOnly = TRUE;
+    view.OnSetFocus(nullptr);
+    EXPECT_FALSE(view.IsCaretVisible());
+}
+
 TEST_F(QxbbViewTest, ScrollingMovesByWholeColumnsAndRows) {
     Make(20, 40);
     Show();
