@@ -2,6 +2,7 @@
 // menu and rules, and its commands on a real year file.
 #include <initializer_list>
 
+#include "app/QxDataType.h"
 #include "platform/win/Clipboard.h"
 #include "report/module/BbCatalogEntry.h"
 #include "report/module/ui/BbPasswordDlg.h"
@@ -14,6 +15,19 @@
 namespace {
 
 using reporttest::ReportDocFixture;
+
+// A module that keeps the notifications the modules are sent.
+class NotifyProbe : public CQxDataType {
+public:
+    void Register() override {
+        m_nModule = 98;
+        m_strTabLabel = "探测";
+        RegisterDocTemplate(nullptr);
+    }
+    BOOL CreatePane(CWnd*) override { return TRUE; }
+    void Notify(int number, const CString& text) override { seen.push_back(FormatString("%d:", number) + text); }
+    inline static std::vector<CString> seen;
+};
 
 class QxbbTreeTest : public ReportDocFixture {
 protected:
@@ -139,6 +153,28 @@ TEST_F(QxbbTreeTest, TheMenuOffersUnitChildrenOnlyWithUnitCodes) {
     EXPECT_EQ(menuIds(), with);
 }
 
+TEST_F(QxbbTreeTest, UnitChildrenArePassedToTheModulesAndAnOpenedReportShowsItsImage) {
+    Catalogue();
+    NotifyProbe::seen.clear();
+    app.InitializeDataType(std::make_unique<NotifyProbe>());
+    db->Execute("CREATE TABLE PRG(KNO CHAR(20),NA CHAR(40))");
+    db->Execute("Insert Into PRG(KNO,NA) Values('901','乙')");
+    Tree().SelectItem(Item({"(3)资产表", "(2)月"}));
+    Command(CQxbbTree::kCmdUnitChildren);
+    EXPECT_EQ(NotifyProbe::seen, (std::vector<CString>{"1:3 2"}));
+    EXPECT_EQ(Selected(), CString("(3)资产表"));  // refilled
+    // A report shows its open image while the user keeps it expanded.
+    HTREEITEM report = Item({"(3)资产表"});
+    Tree().SelectItem(report);
+    int image = -1, selected = -1;
+    vxtest::PressKey(&Tree(), Qt::Key_Right);
+    Tree().GetItemImage(report, image, selected);
+    EXPECT_EQ(image, 2);
+    vxtest::PressKey(&Tree(), Qt::Key_Left);
+    Tree().GetItemImage(report, image, selected);
+    EXPECT_EQ(image, 1);
+}
+
 TEST_F(QxbbTreeTest, DeletingATableSelectsTheNextOne) {
     StoreReport(1, "甲", Content(1, 1));
     vxtest::ReportFileContent locked = Content(1, 1);
@@ -195,6 +231,9 @@ TEST_F(QxbbTreeTest, TablesOpenAndNewChildrenTakeTheDialogsNumbers) {
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[1]->m_strChildNo, CString("2\\2"));
     EXPECT_EQ(docs[1]->Grid().sTitle, CString("一月"));
+    // Its save makes the child with the dialog's name.
+    ASSERT_TRUE(docs[1]->DoFileSave());
+    EXPECT_EQ(Count("Select Count(*) From bbInfo7 Where nNo=3 And sSubNo='2\\2' And sNa='一月'"), 1);
 
     // With the root selected: a new empty report of the year file.
     Tree().SelectItem(Tree().GetRootItem());
