@@ -176,6 +176,20 @@ int CQxbbView::FindRowAt(int y) const {
     return count > 0 ? count - 1 : 0;
 }
 
+CFont* CQxbbView::FontOf(const LOGFONT& font) {
+    LOGFONT key = font;
+    // Only the face up to its end tells fonts apart.
+    const size_t face = strnlen(key.lfFaceName, sizeof(key.lfFaceName));
+    std::memset(key.lfFaceName + face, 0, sizeof(key.lfFaceName) - face);
+    std::string bytes(reinterpret_cast<const char*>(&key), sizeof(key));
+    std::unique_ptr<CFont>& slot = m_fonts[bytes];
+    if (!slot) {
+        slot = std::make_unique<CFont>();
+        slot->CreateFontIndirect(&key);
+    }
+    return slot.get();
+}
+
 // ---- the layout pass ----
 //
 // Measures a cell text (no origin: the text is left with its codes removed) or
@@ -315,9 +329,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         }
         if (cellSelected) runText = InvertStandardColor(runText, false);
         if (pos + runPlain > firstPos) {
-            CFont runFont;
-            runFont.CreateFontIndirect(&font);
-            CFont* old = pDC->SelectObject(&runFont);
+            CFont* old = pDC->SelectObject(FontOf(font));
             const CSize extent = pDC->GetTextExtent(run);
             if (hitX != -1 && width + extent.cx > hitX) {
                 hitPos = pos;

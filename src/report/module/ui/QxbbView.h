@@ -19,9 +19,15 @@
 //  5. A selection shows through the standard colour map: selected cells and
 //     headers swap their colours; printing never maps.
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/win/ScrollView.h"
 #include "report/module/QxbbDocCore.h"
 
+class CFont;
 class CQxbbDoc;
 
 class CQxbbView : public CScrollView {
@@ -97,4 +103,8 @@ protected:
     // Scrolls this pane alone; TRUE when its position changed.
     BOOL ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos);
     double ZoomOf(CDC* pDC) const;
+    // The font of a working state, made once per distinct state for the view's life.
+    CFont* FontOf(const LOGFONT& font);
+
+    std::map<std::string, std::unique_ptr<CFont>> m_fonts;
 };
