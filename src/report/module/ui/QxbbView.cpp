@@ -21,6 +21,7 @@ constexpr char kValueEnd = 28;
 constexpr char kPageNumber = 20;
 constexpr char kPageCount = 21;
 constexpr BYTE kSwissFamily = 0x20;  // a face without serifs
+constexpr size_t kMaxCachedFonts = 256;
 
 bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -182,6 +183,9 @@ CFont* CQxbbView::FontOf(const LOGFONT& font) {
     const size_t face = strnlen(key.lfFaceName, sizeof(key.lfFaceName));
     std::memset(key.lfFaceName + face, 0, sizeof(key.lfFaceName) - face);
     std::string bytes(reinterpret_cast<const char*>(&key), sizeof(key));
+    // A report from elsewhere may name any number of faces and sizes: the cache stays small.
+    // The font a device context holds selected stays alive: the pass selects the old one back first.
+    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) m_fonts.clear();
     std::unique_ptr<CFont>& slot = m_fonts[bytes];
     if (!slot) {
         slot = std::make_unique<CFont>();

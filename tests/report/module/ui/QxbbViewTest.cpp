@@ -180,6 +180,11 @@ TEST_F(QxbbViewTest, TheLayoutPassFollowsTheCodes) {
         const CSize s = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, t);
         EXPECT_GE(s.cy, 0) << broken;
     }
+    // Hundreds of faces in one text: each run measured, the fonts kept few.
+    CString faces;
+    for (int i = 0; i < 300; ++i) faces += FormatString("\x1bOface%d\x1c" "A", i);
+    EXPECT_GT(view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, faces).cx, 0);
+    EXPECT_EQ(faces, CString('A', 300));
     // The hit test answers the character under the x.
     CString hit = "ABCD";
     CString measure = "AB";
