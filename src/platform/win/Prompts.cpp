@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -168,9 +169,19 @@ public:
 
     BOOL FileDialog(CWnd* owner, FileDialogRequest& req) override {
         QFileDialog dlg(OwnerWidget(owner));
-        if (req.events) dlg.setOption(QFileDialog::DontUseNativeDialog);
+        if (req.events || !req.checkText.IsEmpty()) dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(req.open && (req.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const bool several = req.open && (req.flags & OFN_ALLOWMULTISELECT);
+        dlg.setFileMode(several ? QFileDialog::ExistingFiles
+                        : req.open && (req.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                      : QFileDialog::AnyFile);
+        QCheckBox* box = nullptr;
+        if (!req.checkText.IsEmpty()) {
+            // Below the names, in the dialog's own grid (a dialog of Qt's own, not the desktop's).
+            box = new QCheckBox(ToQString(req.checkText).remove(u'&'), &dlg);
+            box->setChecked(req.checked != FALSE);
+            if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout())) grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+        }
         if (!req.title.IsEmpty()) dlg.setWindowTitle(ToQString(req.title));
         if (!req.okText.IsEmpty()) dlg.setLabelText(QFileDialog::Accept, ToQString(req.okText).remove(u'&'));
         if (!req.filter.IsEmpty()) {
@@ -200,6 +211,9 @@ public:
         }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return FALSE;
         req.path = FromQString(dlg.selectedFiles().first());
+        req.paths.RemoveAll();
+        for (const QString& file : dlg.selectedFiles()) req.paths.Add(FromQString(file));
+        if (box) req.checked = box->isChecked() ? TRUE : FALSE;
         req.filterIndex = static_cast<int>(dlg.nameFilters().indexOf(dlg.selectedNameFilter())) + 1;
         return TRUE;
     }

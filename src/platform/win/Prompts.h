@@ -11,6 +11,7 @@
 
 #include "platform/base/Gdi.h"
 #include "platform/base/String.h"
+#include "platform/base/StringArray.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/WinDefs.h"
 
@@ -57,8 +58,14 @@ struct FileDialogRequest {
     int filterIndex = 1;  // 1-based
     // Notified while the dialog runs; null for a plain dialog.
     FileDialogEvents* events = nullptr;
-    // Answer: the chosen path and the filter chosen.
+    // A check box below the names (shown when checkText is not empty): its
+    // state as the dialog opens, and as the user left it when a name was chosen.
+    CString checkText;
+    BOOL checked = FALSE;
+    // Answer: the chosen path and the filter chosen; with OFN_ALLOWMULTISELECT
+    // every chosen path (the first is `path` too).
     CString path;
+    CStringArray paths;
 };
 
 struct PrintDialogRequest {

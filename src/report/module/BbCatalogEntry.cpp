@@ -22,13 +22,14 @@ CString Below(const CString& childNo) { return SqlQuote(SqlLikeLiteral(childNo) 
 
 void Refuse(const char* message) { vx::ShowMessageBox(message, vx::kMbOk | vx::kMbIconError); }
 
-enum class RenameResult { Done, Refused, ChildExists, TooLong, ReportExists };
+enum class RenameResult { Done, Refused, ChildExists, TooLong, ReportExists, NoParent };
 
 const char* MessageOf(RenameResult result) {
     switch (result) {
     case RenameResult::ChildExists: return "该子表已存在！";
     case RenameResult::TooLong: return "修改成目标表号后表号超长！";
     case RenameResult::ReportExists: return "该报表已存在！";
+    case RenameResult::NoParent: return "该子表无父级！";
     default: return nullptr;
     }
 }
@@ -40,6 +41,11 @@ RenameResult RenameInTransaction(const CBbCatalogEntry& to, const CBbCatalogEntr
     if (to == from) return RenameResult::Done;
     if (!to.sSubNo.IsEmpty()) {
         if (to.nNo != from.nNo || from.sSubNo.IsEmpty()) return RenameResult::Refused;
+        // A child moved below itself would lose its own parent on the way: 5 as
+        // 5\1 takes 5\2 to 5\1\2 and no table 5 is left above them.
+        if (to.sSubNo.GetLength() > from.sSubNo.GetLength() &&
+            to.sSubNo.Left(from.sSubNo.GetLength() + 1) == from.sSubNo + "\\")
+            return RenameResult::NoParent;
         const int no = to.nNo;
         const CString oldNo = Quote(from.sSubNo), newNo = Quote(to.sSubNo);
         CDaoTransaction transaction(pDatabase);

@@ -1,5 +1,7 @@
 #include "report/module/ReportConsolidation.h"
 
+#include "platform/base/FileSystem.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -66,15 +68,18 @@ void AddUnique(std::vector<CString>& list, const CString& reference) {
 }
 
 // The folder and every folder below it, depth first; links are not followed.
+// Folder and file names are code page 936 here and UTF-8 at the file system.
+fs::path NativeOf(const CString& path) { return fs::path(vx::NativePath(path.GetString())); }
+
 void CollectFolders(const CString& root, std::vector<CString>& folders) {
     std::error_code ec;
-    if (!fs::is_directory(fs::path(root.str()), ec)) return;
+    if (!fs::is_directory(NativeOf(root), ec)) return;
     folders.push_back(root);
-    fs::recursive_directory_iterator it(fs::path(root.str()), fs::directory_options::skip_permission_denied, ec);
+    fs::recursive_directory_iterator it(NativeOf(root), fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code kind;
         const fs::file_status status = it->symlink_status(kind);
-        if (!kind && fs::is_directory(status)) folders.push_back(CString(it->path().string()));
+        if (!kind && fs::is_directory(status)) folders.push_back(vx::FromNativePath(it->path().string()));
     }
 }
 
@@ -82,13 +87,13 @@ void CollectFolders(const CString& root, std::vector<CString>& folders) {
 // exact name first. Empty when there is none or it is a folder.
 CString FindFileNoCase(const CString& folder, const CString& name) {
     std::error_code ec;
-    const fs::path exact = fs::path(folder.str()) / name.str();
-    if (fs::is_regular_file(exact, ec)) return CString(exact.string());
-    for (fs::directory_iterator it(fs::path(folder.str()), ec); !ec && it != fs::directory_iterator();
+    const fs::path exact = NativeOf(folder) / vx::NativePath(name.GetString());
+    if (fs::is_regular_file(exact, ec)) return vx::FromNativePath(exact.string());
+    for (fs::directory_iterator it(NativeOf(folder), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
-        if (CString(it->path().filename().string()).CompareNoCase(name) != 0) continue;
+        if (vx::FromNativePath(it->path().filename().string()).CompareNoCase(name) != 0) continue;
         std::error_code kind;
-        if (it->is_regular_file(kind)) return CString(it->path().string());
+        if (it->is_regular_file(kind)) return vx::FromNativePath(it->path().string());
     }
     return CString();
 }

@@ -167,6 +167,15 @@ TEST_F(CatalogTest, ARenamedChildTakesItsSubtreeAndValuesOrIsRefused) {
     EXPECT_FALSE(CBbCatalogEntry(3, "").Rename(CBbCatalogEntry(3, "7"), &db));
     EXPECT_FALSE(CBbCatalogEntry(3, "8").Rename(CBbCatalogEntry(3, ""), &db));
     EXPECT_TRUE(g_messages.empty());
+
+    // Nor below itself: 7 as 7\2 would leave 7\1 (then 7\2\1) without a parent.
+    EXPECT_FALSE(CBbCatalogEntry(3, "7\\2", "七", "").Rename(CBbCatalogEntry(3, "7", "七", "3\\7"), &db));
+    EXPECT_EQ(g_messages, (std::vector<CString>{"该子表无父级！"}));
+    EXPECT_EQ(Catalogue(3), (std::vector<std::string>{":利润表", "6:表6", "7:七", "7\\1:表5\\1"}));
+    // A sibling whose number merely begins the same way is no descendant.
+    g_messages.clear();
+    EXPECT_TRUE(CBbCatalogEntry(3, "71", "七", "").Rename(CBbCatalogEntry(3, "7", "七", "3\\7"), &db));
+    EXPECT_EQ(Catalogue(3), (std::vector<std::string>{":利润表", "6:表6", "71:七", "71\\1:表5\\1"}));
 }
 
 TEST_F(CatalogTest, TheDeepestDescendantBoundsTheNewChildNumber) {

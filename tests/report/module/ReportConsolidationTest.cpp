@@ -15,6 +15,7 @@
 #include "formula/ReportGridPort.h"
 #include "report/module/QxbbDocCore.h"
 #include "report/module/ReportConsolidation.h"
+#include "platform/base/FileSystem.h"
 #include "support/ReportFiles.h"
 #include "support/TempDir.h"
 
@@ -101,6 +102,21 @@ TEST_F(ReportConsolidationTest, TheProgramListsChildrenOfEveryYearFileBelowTheFo
     target.childNo = "季/3";
     EXPECT_EQ(Program("开始 账套位置 " + root + "/ 母表号 5 子表号 季\\#xh 结束"),
               (std::vector<CString>{Ref("2006.zpf", "5/季/3")}));
+}
+
+TEST_F(ReportConsolidationTest, FoldersAndYearFilesWithChineseNamesAreFound) {
+    // Names are code page 936 in the program and UTF-8 on the disk.
+    const CString folder = root + "/甲公司";
+    ASSERT_TRUE(vx::CreateFolderTree((folder + "/分部").GetString()));
+    {
+        CDaoDatabase db;
+        db.Create(folder + "/分部/2006.zpf");
+        CQxbbData::CreateTables(&db);
+        db.Execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(4,'1','月','')");
+        db.Close();
+    }
+    EXPECT_EQ(Program("开始 账套位置 " + folder + " 母表号 4 子表号 * 结束"),
+              (std::vector<CString>{folder + "/分部/2006.zpf/4/1"}));
 }
 
 TEST_F(ReportConsolidationTest, ProgramErrorsNameTheirLine) {

@@ -33,6 +33,8 @@ BOOL TestPrompts::FileDialog(CWnd*, vx::win::FileDialogRequest& request) {
     fake.filterIndex = request.filterIndex;
     fake.defExt = request.defExt;
     fake.events = request.events;
+    fake.checkText = request.checkText;
+    fake.checked = request.checked;
     if (request.events) {
         request.events->OnFileDialogInitDone(fake);
         if (!fileDrivers.empty()) {
@@ -51,6 +53,14 @@ BOOL TestPrompts::FileDialog(CWnd*, vx::win::FileDialogRequest& request) {
     }
     request.path = fileAnswers.front()->IsEmpty() ? fake.fileNameText : *fileAnswers.front();
     fileAnswers.pop_front();
+    request.paths.RemoveAll();
+    for (CString rest = request.path; !rest.IsEmpty();) {
+        const int cut = (request.flags & OFN_ALLOWMULTISELECT) ? rest.Find('\n') : -1;
+        request.paths.Add(cut < 0 ? rest : rest.Left(cut));
+        rest = cut < 0 ? CString() : rest.Mid(cut + 1);
+    }
+    if (request.paths.GetSize() > 0) request.path = request.paths[0];
+    if (!request.checkText.IsEmpty()) request.checked = fake.checked;
     fileRequests.back().path = request.path;
     fileRequests.back().filterIndex = request.filterIndex;
     return TRUE;

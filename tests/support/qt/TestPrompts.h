@@ -41,6 +41,9 @@ public:
     int filterIndex = 1;
     CString defExt;
     bool okEnabled = true;
+    // The dialog's check box (when it has one), as the user leaves it.
+    CString checkText;
+    BOOL checked = FALSE;
     vx::win::FileDialogEvents* events = nullptr;
 
     void ChooseType(int index) {
@@ -75,7 +78,8 @@ public:
     // ---- answers (taken in order; defaults when a queue is empty) ----
     // Message boxes: default the first button (IDOK, IDYES, IDABORT, IDRETRY).
     std::deque<int> messageAnswers;
-    // File dialogs: a path, or nullopt for cancel; default cancel.
+    // File dialogs: a path, or nullopt for cancel; default cancel. In a dialog
+    // that takes several files, paths separated by "\n" are chosen together.
     std::deque<std::optional<CString>> fileAnswers;
     // Customised file dialogs: each driver works the running dialog after it was
     // initialised, before the answer of fileAnswers is taken (an empty answer then

@@ -1,12 +1,17 @@
 #include "report/module/ui/BbDataType.h"
 
 #include "app/QxWinApp.h"
-#include "docframe/ui/ModuleView.h"
+#include "platform/win/Prompts.h"
 #include "formula/CaculateChild.h"
 #include "platform/win/DocTemplate.h"
 #include "report/module/ReportFunctions.h"
 #include "report/module/ReportModule.h"
 #include "report/module/ReportVariables.h"
+#include "report/module/ui/QxbbDoc.h"
+#include "report/module/ui/QxbbDocTemplate.h"
+#include "report/module/ui/QxbbFileDialog.h"
+#include "report/module/ui/QxbbView.h"
+#include "ui/QxChildFrm.h"
 #include "res/ModuleIds.h"
 
 CBbDataType::CBbDataType() = default;
@@ -15,20 +20,61 @@ CBbDataType::~CBbDataType() = default;
 BOOL CBbDataType::CreatePane(CWnd* pParent) {
     m_pPane = nullptr;
     m_pTree = std::make_unique<CQxbbTree>();
+    CQxWinApp* app = GetTheApp();
+    m_pTree->m_pDatabase = app ? app->GetCurrentDatabase() : nullptr;
     if (!m_pTree->Create(pParent)) {
         m_pTree.reset();
         return FALSE;
     }
+    m_pTree->InitTree();
     m_pPane = m_pTree.get();
+    m_pTree->FillTree();
     return TRUE;
+}
+
+void CBbDataType::RefreshPane() {
+    if (!m_pTree || !m_pTree->GetSafeHwnd()) return;
+    CQxWinApp* app = GetTheApp();
+    m_pTree->m_pDatabase = app ? app->GetCurrentDatabase() : nullptr;
+    m_pTree->FillTree();
+}
+
+void CBbDataType::OnFileNew() {
+    if (m_pTree && m_pTree->GetSafeHwnd()) m_pTree->OnNew();
+}
+
+void CBbDataType::OnFileOpen() {
+    if (m_pTree && m_pTree->GetSafeHwnd()) m_pTree->OnOpen();
 }
 
 void CBbDataType::Register() {
     m_nModule = 3;
     m_nMenuId = vxres::IDR_REPORT;
     m_strTabLabel = "报表";
-    RegisterDocTemplate(CModuleView::MakeTemplate(m_nMenuId));
+    // The report frame with its own bars comes with the report editor; until then a plain frame.
+    RegisterDocTemplate(std::make_unique<CQxbbDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxbbDoc),
+                                                           RUNTIME_CLASS(CQxChildFrm), RUNTIME_CLASS(CQxbbView)));
     CQxDataType::Register();
+}
+
+CQxbbDoc* CBbDataType::OpenReport(LPCTSTR lpszPathName, BOOL bDatabase, int nNo, const CString& childNo,
+                                  BOOL bReadOnly) {
+    CQxWinApp* app = GetTheApp();
+    for (int i = 0; app && i < app->GetDocTemplateCount(); ++i)
+        if (auto* t = dynamic_cast<CQxbbDocTemplate*>(app->GetDocTemplateAt(i)))
+            return t->OpenReport(lpszPathName, bDatabase, nNo, childNo, bReadOnly, TRUE);
+    AfxMessageBox("没有安装报表处理模块！", MB_OK | MB_ICONERROR);
+    return nullptr;
+}
+
+void CBbDataType::ShowReportOpenDialog() {
+    CQxbbFileDialog dlg(TRUE, "BSJ", nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY,
+                        "Vexlor报表文件(*.BSJ;*.KVR)|*.BSJ;*.KVR|Vexlor报表子表文件(*.BSJ)|*.BSJ|"
+                        "Vexlor报表文件(*.KVR)|*.KVR||");
+    dlg.SetTitle("打开报表文件");
+    if (dlg.DoModal() != IDOK) return;
+    const CStringArray paths = dlg.GetPathNames();
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) OpenReport(paths[i], FALSE, -1, CString(), dlg.m_nReadOnly);
 }
 
 int CBbDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,

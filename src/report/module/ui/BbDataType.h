@@ -9,6 +9,8 @@
 #include "app/QxDataType.h"
 #include "report/module/ui/QxbbTree.h"
 
+class CQxbbDoc;
+
 class CBbDataType : public CQxDataType {
     DECLARE_DYNCREATE(CBbDataType)
 public:
@@ -24,7 +26,20 @@ public:
     void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
     void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
                         CCopyStatusSink* pStatus) override;
+    // The catalogue tree on the open year file (id 2003), filled.
     BOOL CreatePane(CWnd* pParent) override;
+    void RefreshPane() override;
+    // The catalogue's new and open while the report tab is current.
+    void OnFileNew() override;
+    void OnFileOpen() override;
+
+    // Opens a report through the application's report template, shown; null
+    // when it failed or there is no such template ("没有安装报表处理模块！").
+    static CQxbbDoc* OpenReport(LPCTSTR lpszPathName, BOOL bDatabase, int nNo, const CString& childNo,
+                                BOOL bReadOnly);
+    // The report file dialog: every chosen file opened from its file, read-only when the box was ticked.
+    static void ShowReportOpenDialog();
+    CQxbbTree* GetTree() const { return m_pTree.get(); }
     // The report formula functions (CReportFunctions).
     int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                      int& type) override;

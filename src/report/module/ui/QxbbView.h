@@ -1,0 +1,110 @@
+#pragma once
+// CQxbbView: the report grid view, one pane of a report frame (up to two rows
+// and two columns of panes on one document). It lays out columns and rows in
+// pixels at the fixed screen scale, draws the headers, the cells with their
+// rich texts, spans, backgrounds and lines, and scrolls by whole columns and
+// rows, keeping the panes of a pane row or column in step.
+//
+//  1. A column is truncate(width x zoom x scale x 0.01) pixels wide, each
+//     column truncated by itself before summing (rows alike); a column that
+//     truncates to 0 takes no room. The screen scale is 0.379147 pixels per
+//     0.1 mm whatever the display reports.
+//  2. Only the panes of the first pane row show column headers, only those
+//     of the first pane column row headers, only pane 0 the corner.
+//  3. Drawing starts at the first visible column and row and stops at the
+//     client edges; a repaint goes through a fresh device context at once.
+//  4. Nothing read from a cell text can fail: the layout pass walks codes as
+//     the editing core reads them, stops at a lone byte 27, never splits a
+//     double-byte character, and draws nothing in a cell of no room.
+//  5. A selection shows through the standard colour map: selected cells and
+//     headers swap their colours; printing never maps.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/ScrollView.h"
+#include "report/module/QxbbDocCore.h"
+
+class CFont;
+class CQxbbDoc;
+
+class CQxbbView : public CScrollView {
+    DECLARE_DYNCREATE(CQxbbView)
+public:
+    static constexpr double kScreenScale = 0.379147;
+
+    CQxbbView();
+    ~CQxbbView() override;
+
+    CQxbbDoc* GetDocument() const;
+
+    // ---- geometry (scrolled logical coordinates) ----
+    int GetPaneIndex() const;
+    CSize GetHeaderSize() const;
+    int ColumnPixels(int column, CDC* pDC = nullptr) const;
+    int RowPixels(int row, CDC* pDC = nullptr) const;
+    CPoint GetCellOrigin(int column, int row, CDC* pDC = nullptr) const;
+    CRect GetCellRect(int column, int row, CDC* pDC = nullptr) const;
+    CRect GetCellArea(BOOL bUnscrolled) const;
+    void UpdateScrollSizes();
+    void SetScreenScale(CDC* pDC = nullptr);
+    // The first column (row) whose cumulative right (bottom) edge reaches the position.
+    int FindColumnAt(int x) const;
+    int FindRowAt(int y) const;
+
+    // ---- drawing ----
+    void OnDraw(CDC* pDC) override;
+    void DrawHeaders(CDC* pDC);
+    void DrawCells(CDC* pDC);
+    void DrawCell(CDC* pDC, int column, int row);
+    void DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF back, CQxbbData::Pair align,
+                      CQxbbData::Pair spanStart, CQxbbData::Pair spanEnd, int leftStyle, int topStyle,
+                      const CString& text);
+    void DrawCellLines(CDC* pDC, int column, int row, const CRect& rect, int lastColumn, int lastRow,
+                       const int styles[4], const COLORREF colors[4], CQxbbData::Pair align,
+                       CQxbbData::Pair spanStart);
+    void DrawLine(CDC* pDC, int column, int row, CPoint from, CPoint to, int style, COLORREF color,
+                  BOOL bLeadingEdge);
+    void DrawSpanLines(CDC* pDC, int column, int row);
+    // Measures (no origin) or draws a cell text; see the layout pass in the source.
+    CSize LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOrigin, const CRect* pClip, CString& text,
+                         int gapWidth = 0, int firstPos = 0, int lastPos = -1, CPoint* pHit = nullptr,
+                         COLORREF* pColor = nullptr, CellFont* pState = nullptr);
+
+    // ---- refresh and scrolling ----
+    // Every pane of the frame (this one alone without a splitter), repainted at once.
+    void RefreshAllPanes(BOOL bRecompute);
+    void RepaintNow();
+    void ScrollPanesHorz(UINT nSBCode, UINT nPos);
+    void ScrollPanesVert(UINT nSBCode, UINT nPos);
+    void EnsureCellVisible(BOOL bRepaint, int column = -1, int row = -1);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint point) override;
+    void OnInitialUpdate() override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    // The caret lives while the pane has the focus, where it was left (never in a read-only report).
+    void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKillFocus(CWnd* pNewWnd) override;
+
+    int m_nFirstColumn = 0;
+    int m_nFirstRow = 0;
+    int m_nPage = 0;       // while printing: the page and the page count
+    int m_nPageCount = 0;
+    CPoint m_savedCaret{-100, -100};  // the caret's place while the pane has no focus
+
+protected:
+    // The panes of the frame's splitter, this one among them.
+    std::vector<CQxbbView*> Panes() const;
+    void GetPanePlace(int& paneRow, int& paneColumn, int& paneRows, int& paneColumns) const;
+    void DrawHeaderCell(CDC* pDC, const CRect& cell, const CString& text, BOOL selected);
+    // Scrolls this pane alone; TRUE when its position changed.
+    BOOL ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos);
+    double ZoomOf(CDC* pDC) const;
+    // The font of a working state, made once per distinct state for the view's life.
+    CFont* FontOf(const LOGFONT& font);
+
+    std::map<std::string, std::unique_ptr<CFont>> m_fonts;
+};
