@@ -342,6 +342,59 @@ BOOL CBbEditCommands::ClickSelection(CQxbbDocCore& core, int kind, int column, i
     return TRUE;
 }
 
+CBbEditCommands::DragAction CBbEditCommands::DragSelection(CQxbbDocCore& core, int kind, int column, int row,
+                                                           BOOL fromHeader, int fromColumn, int fromRow,
+                                                           int& modeBefore) {
+    CQxbbData& g = core.m_grid;
+    modeBefore = g.nSelMode;
+    if (!HasGrid(g)) return kDragNothing;
+    if (kind == kHitCurrentCell) {
+        const BOOL hadRange = g.nSelMode == 2;
+        g.nSelMode = 1;
+        if (!hadRange) return kDragCaret;
+        g.rcSel.right = column;
+        g.rcSel.bottom = row;
+        ClampSelection(g);
+        return kDragRepaint;
+    }
+    if (kind == kHitCell && !fromHeader) {
+        if (g.rcSel.right == column && g.rcSel.bottom == row) return kDragNothing;
+        g.nSelMode = 2;
+        g.rcSel.right = column;
+        g.rcSel.bottom = row;
+        ClampSelection(g);
+        return kDragRepaint;
+    }
+    g.nSelMode = 2;
+    const bool rowInside = row >= 0 && row < g.nRowNum;
+    const bool columnInside = column >= 0 && column < g.nColNum;
+    if (fromHeader) {
+        if (fromColumn < 0 && fromRow < 0 && column < 0 && row < 0) return kDragNothing;
+        if (fromColumn < 0 && rowInside) {
+            if (g.rcSel.bottom == row) return kDragNothing;
+            g.rcSel.bottom = row;
+            ClampSelection(g);
+            return kDragRepaint;
+        }
+        if (fromRow < 0 && columnInside) {
+            if (g.rcSel.right == column) return kDragNothing;
+            g.rcSel.right = column;
+            ClampSelection(g);
+            return kDragRepaint;
+        }
+    }
+    if (row < 0) return kDragExtendUp;
+    if (row >= g.nRowNum) return kDragExtendDown;
+    if (column < 0) return kDragExtendLeft;
+    if (column >= g.nColNum) return kDragExtendRight;
+    return kDragNothing;
+}
+
+void CBbEditCommands::SettleCaretDrag(CQxbbDocCore& core, int modeBefore) {
+    CQxbbData& g = core.m_grid;
+    if (modeBefore == 0 && g.nTextSelAnchor == g.nTextSelEnd) g.nSelMode = 0;
+}
+
 // ---- rows and columns ----
 
 void CBbEditCommands::InsertRowsColumns(CQxbbDocCore& core, int column, int row, int columns, int rows) {

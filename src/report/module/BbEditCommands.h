@@ -91,6 +91,21 @@ public:
     // view's to place. TRUE when every pane must repaint; FALSE when the view
     // shows the current cell (or the caret) anew.
     static BOOL ClickSelection(CQxbbDocCore& core, int kind, int column, int row, BOOL shift, BOOL ctrl);
+    // A drag with the left button held, at cell P (the cell hit test's
+    // answer `kind` with column and row; outside the cells P may be -1 or one
+    // past the last column or row). fromColumn, fromRow: the hit of the
+    // button down, -1 for a header. What the view does next:
+    enum DragAction {
+        kDragNothing,
+        kDragRepaint,  // every pane
+        kDragCaret,    // back over the current cell: the caret follows the mouse, then SettleCaretDrag
+        kDragExtendUp, kDragExtendDown, kDragExtendLeft, kDragExtendRight  // as Shift with that arrow key
+    };
+    static DragAction DragSelection(CQxbbDocCore& core, int kind, int column, int row, BOOL fromHeader,
+                                    int fromColumn, int fromRow, int& modeBefore);
+    // After the caret followed a drag inside the current cell: a drag that
+    // began with nothing selected and selects no characters selects nothing.
+    static void SettleCaretDrag(CQxbbDocCore& core, int modeBefore);
     // The right button: with nothing selected it acts as a left click on the
     // cell, a range stays for the context menu.
     static BOOL RightClickMovesCurrentCell(const CQxbbDocCore& core) { return core.m_grid.nSelMode == 0; }

@@ -248,6 +248,41 @@ TEST(BbEditSelectionTest, HeadersCornerCtrlAndPlainClicks) {
     EXPECT_FALSE(Cmd::RightClickMovesCurrentCell(core));
 }
 
+TEST(BbEditSelectionTest, DraggingExtendsClampsAndAsksToScrollOneStep) {
+    Core core = Grid(4, 5);
+    SetCurrent(core, 1, 1);
+    int before = -1;
+    // Over cells: the moving corner follows; the same cell again changes nothing.
+    EXPECT_EQ(Cmd::DragSelection(core, Cmd::kHitCell, 3, 2, FALSE, 1, 1, before), Cmd::kDragRepaint);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(core.m_grid.rcSel, (Area{1, 1, 3, 2}));
+    EXPECT_EQ(Cmd::DragSelection(core, Cmd::kHitCell, 3, 2, FALSE, 1, 1, before), Cmd::kDragNothing);
+    // Below, above, left and right of the grid, however far: one step each time the timer fires.
+    struct Case {
+        int column, row;
+        Cmd::DragAction action;
+    };
+    const Case outside[] = {
+        {2, 4, Cmd::kDragExtendDown}, {2, 4000, Cmd::kDragExtendDown}, {2, -1, Cmd::kDragExtendUp},
+        {-1, 2, Cmd::kDragExtendLeft}, {5, 2, Cmd::kDragExtendRight}, {-1, -1, Cmd::kDragExtendUp},
+    };
+    for (const Case& k : outside)
+        EXPECT_EQ(Cmd::DragSelection(core, Cmd::kHitNone, k.column, k.row, FALSE, 1, 1, before), k.action)
+            << k.column << "," << k.row;
+    EXPECT_EQ(core.m_grid.rcSel, (Area{1, 1, 3, 2}));
+    // From a row header the rows follow, the columns stay whole.
+    Cmd::ClickSelection(core, Cmd::kHitHeader, -1, 1, FALSE, FALSE);
+    EXPECT_EQ(Cmd::DragSelection(core, Cmd::kHitCell, 2, 3, TRUE, -1, 1, before), Cmd::kDragRepaint);
+    EXPECT_EQ(core.m_grid.rcSel, (Area{0, 1, 4, 3}));
+    EXPECT_TRUE(core.IsSelected(-1, 2));
+    // Back over the current cell with nothing selected: the caret follows.
+    SetCurrent(core, 0, 0);
+    EXPECT_EQ(Cmd::DragSelection(core, Cmd::kHitCurrentCell, 0, 0, FALSE, 0, 0, before), Cmd::kDragCaret);
+    EXPECT_EQ(core.m_grid.nSelMode, 1);
+    Cmd::SettleCaretDrag(core, before);
+    EXPECT_EQ(core.m_grid.nSelMode, 0);
+}
+
 TEST(BbEditStructureTest, InsertAndDeleteRecordAStepThatUndoesToTheSameGrid) {
     Core core = Grid(3, 2);
     const CQxbbData original = core.m_grid;
