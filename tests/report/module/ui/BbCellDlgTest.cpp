@@ -3,6 +3,9 @@
 // answered by the test.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <functional>
 #include <vector>
 
@@ -60,6 +63,7 @@ TEST_F(BbCellDlgTest, RowColumnInsertRefusesTooManyRowsThenAppends) {
                   EXPECT_EQ(Text(d, IDC_BRC_START_ROW), CString("1"));
                   EXPECT_EQ(Text(d, IDC_BRC_START_COLUMN), CString("B"));
                   EXPECT_EQ(Text(d, IDC_BRC_ROWS), CString("0"));
+                  vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-row-column.png");
                   d.SetDlgItemText(IDC_BRC_ROWS, "5");
                   Click(d, IDOK);
                   EXPECT_FALSE(d.IsEnded());
@@ -115,6 +119,7 @@ TEST_F(BbCellDlgTest, AlignmentLeavesAMixedComponentUntouched) {
                       EXPECT_FALSE(d.IsDlgButtonChecked(id)) << id;
                   EXPECT_TRUE(d.IsDlgButtonChecked(IDC_BAL_VERT_CENTRE + 2));
                   EXPECT_TRUE(Enabled(d, IDC_BAL_VERT_ACROSS));
+                  vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-align.png");
                   Click(d, IDOK);
               }),
               IDOK);
@@ -158,6 +163,7 @@ TEST_F(BbCellDlgTest, CellSizeWithMixedWidthsAppliesTheHeightOnly) {
                   EXPECT_EQ(Text(d, IDC_BCS_START_COLUMN), CString(""));
                   EXPECT_EQ(Text(d, IDC_BCS_START_ROW), CString("2"));
                   EXPECT_EQ(Text(d, IDC_BCS_HEIGHT), CString("50.0"));
+                  vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-cell-size.png");
                   // Letters for the height: its message, the dialog stays.
                   d.SetDlgItemText(IDC_BCS_HEIGHT, "abc");
                   Click(d, IDOK);
@@ -205,6 +211,7 @@ TEST_F(BbCellDlgTest, NumberFormatSpinsPreviewAndKinds) {
                   ASSERT_EQ(d.PreviewLines().size(), 5u);
                   EXPECT_EQ(d.PreviewLines()[1], CString("123.12 --> 123.12"));
                   EXPECT_EQ(d.PreviewLines()[3], CString("123.1234 --> 123.1234"));
+                  vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-number-format.png");
                   Click(d, IDOK);
               }),
               IDOK);
