@@ -99,6 +99,22 @@ BOOL AlignSelection(CQxbbDocCore& core, int horizontal, int vertical, BOOL apply
     return TRUE;
 }
 
+// The text with every line end ("\r\n", "\n\r", a lone "\r") as "\n".
+std::string UnixLineEnds(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char ch = s[i];
+        if (ch != '\r' && ch != '\n') {
+            out += ch;
+            continue;
+        }
+        if (i + 1 < s.size() && (s[i + 1] == '\r' || s[i + 1] == '\n') && s[i + 1] != ch) ++i;
+        out += '\n';
+    }
+    return out;
+}
+
 int Pixels(int stored, int zoom, double scale) {
     return static_cast<int>(stored * static_cast<double>(zoom) * scale * 0.01);
 }
@@ -240,7 +256,9 @@ CBbEditCommands::PasteResult CBbEditCommands::Paste(CQxbbDocCore& core, const CS
         return kPastedValue;
     }
     const CQxbbData before = g;
-    const bool own = !copyText.IsEmpty() && CQxbbDocCore::StripCodes(copyText) == clipboard;
+    // The clipboard may have turned the line ends into another form on the way.
+    const bool own = !copyText.IsEmpty() &&
+                     UnixLineEnds(CQxbbDocCore::StripCodes(copyText).str()) == UnixLineEnds(clipboard.str());
     if (!own) copyText.Empty();
     // Only the lines that land inside the grid are split.
     const int room = g.nRowNum - g.nCurRow;

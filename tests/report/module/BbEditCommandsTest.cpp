@@ -95,6 +95,11 @@ TEST(BbEditClipboardTest, OwnCopyKeepsCodesAndForeignTextPastesPlain) {
     SetCurrent(core, 0, 2);
     ASSERT_EQ(Cmd::Paste(core, clip, copyText), Cmd::kPastedBlock);
     EXPECT_EQ(Cell(core, 0, 2), kBold + "x");
+    // Back with CR LF line ends it is still this program's copy.
+    SetCurrent(core, 1, 1);
+    ASSERT_EQ(Cmd::Paste(core, "x\t01\r\n", copyText), Cmd::kPastedBlock);
+    EXPECT_EQ(Cell(core, 1, 1), kBold + "x");
+    core.UndoRedo(TRUE);
     EXPECT_EQ(core.m_grid.nSelMode, 0);
     ASSERT_EQ(core.m_undo.size(), 1u);
     EXPECT_EQ(core.m_undo.back().kind, Core::kCellBlock);
