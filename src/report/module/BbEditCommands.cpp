@@ -190,10 +190,21 @@ void CBbEditCommands::CancelSelection(CQxbbDocCore& core) {
 }
 
 CString CBbEditCommands::PlainForeignText(const CString& text) {
+    return CleanValue(text, TRUE);
+}
+
+CString CBbEditCommands::CleanValue(const CString& text, BOOL foreign) {
     std::string s = text.str();
     const size_t zero = s.find('\0');
     if (zero != std::string::npos) s.resize(zero);
-    std::erase_if(s, [](char ch) { return ch == '\x1b' || ch == '\x1c' || ch == CQxbbData::kLayerSeparator; });
+    // Byte by byte: a separator after a lead byte would still split the cell.
+    std::erase_if(s, [foreign](char ch) {
+        return ch == CQxbbData::kLayerSeparator || (foreign && (ch == '\x1b' || ch == '\x1c'));
+    });
+    // A lead byte without its second byte would swallow what follows the text.
+    size_t i = 0;
+    while (i < s.size()) i += static_cast<unsigned char>(s[i]) >= 0x80 ? 2 : 1;
+    if (i > s.size()) s.pop_back();
     return CString(std::move(s));
 }
 
@@ -267,7 +278,8 @@ CBbEditCommands::PasteResult CBbEditCommands::Paste(CQxbbDocCore& core, const CS
         const std::vector<CString>& line = block.lines[static_cast<size_t>(i)];
         for (int j = 0; j < measured.columns && g.nCurCol + j < g.nColNum; ++j) {
             CString value = j < static_cast<int>(line.size()) ? line[static_cast<size_t>(j)] : CString();
-            if (!own) value = PlainForeignText(value);
+            // A layer text never holds the layer separator, whoever made the copy.
+            value = CleanValue(value, !own);
             core.SetCellLayer(g.nCurCol + j, g.nCurRow + i, value);
         }
     }

@@ -17,9 +17,10 @@
 //     "\n\r" and a lone "\r" are "\n"); a text without a line end is one
 //     line. It pastes only into cells that exist: the grid never grows and a
 //     huge text costs only the cells it reaches. A text from another program
-//     pastes plain: the bytes that would act as format codes (27, 28) or
-//     split a cell into layers (1) are dropped, and so is everything from a
-//     zero byte on.
+//     pastes plain: the bytes that would act as format codes (27, 28) are
+//     dropped. No pasted value keeps a layer separator (1), even behind a
+//     lead byte, anything from a zero byte on, or a lead byte that lost its
+//     second byte at the end.
 //  3. Every command compares the grid before and after: no change, no undo
 //     step. The kinds are those of CQxbbDocCore (cell text 0, cell block 2,
 //     sizes 3, formats 4, number formats 6, structure 10).
@@ -76,6 +77,10 @@ public:
     static Shape SplitText(const CString& text, int maxRows);
     // A text from another program made plain (note 2).
     static CString PlainForeignText(const CString& text);
+    // A value about to become a layer text: no layer separator, nothing from
+    // a zero byte on, no lead byte left without its second byte; a foreign
+    // value also loses the format-code bytes.
+    static CString CleanValue(const CString& text, BOOL foreign);
 
     // ---- selection ----
     // Every corner of the rectangle into 0..count - 1 (0 for an empty grid).

@@ -131,6 +131,7 @@ TEST(BbEditClipboardTest, TextOfAnyShapeFillsOnlyCellsInsideTheGrid) {
         {"CR LF", "a\tb\r\nc\td\r\n", 0, 0, {{{1, 1}, "d"}, {{0, 2}, "20"}}},
         {"no line end", "a\tb", 1, 1, {{{1, 1}, "a"}, {{2, 1}, "b"}, {{1, 2}, "21"}}},
         {"short line", "a\tb\tc\nd\n", 0, 0, {{{0, 1}, "d"}, {{1, 1}, ""}, {{2, 1}, ""}}},
+        {"a separator behind a lead byte", "\xb5\x01q\tr\xb5\n", 0, 0, {{{0, 0}, "\xb5q"}, {{1, 0}, "r"}}},
         {"near the edge", "a\tb\tc\nd\te\tf\n", 2, 2, {{{2, 2}, "a"}, {{0, 2}, "20"}, {{0, 0}, "00"}}},
     };
     for (const Case& k : cases) {
