@@ -262,6 +262,102 @@ const DlgItemTemplate kConsolidateItems[] = {
 const DlgTemplate kConsolidate = {IDD_REPORT_CONSOLIDATE, "报表汇总", kReportPopup, 294, 211, kConsolidateItems,
                                   std::size(kConsolidateItems)};
 
+// ---- Cell dialogs: rows and columns (825), alignment (826), sizes (829), number format (833) ----
+
+const DlgItemTemplate kRowColumnItems[] = {
+    {-1, DlgKind::Static, "从第", 0, 0, 0, 1, 1, {10, 12, 20, 10}},
+    {IDC_BRC_START_ROW, DlgKind::Edit, "", kField, 0, 0, 1, 1, {32, 10, 36, 13}},
+    {IDC_BRC_START_ROW_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {68, 10, 11, 13}},
+    {IDC_BRC_ROW_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {84, 12, 60, 10}},
+    {-1, DlgKind::Static, "从第", 0, 0, 0, 1, 1, {10, 30, 20, 10}},
+    {IDC_BRC_START_COLUMN, DlgKind::Edit, "", kField, 0, 0, 1, 1, {32, 28, 36, 13}},
+    {IDC_BRC_START_COLUMN_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {68, 28, 11, 13}},
+    {IDC_BRC_COLUMN_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {84, 30, 60, 10}},
+    {-1, DlgKind::Static, "行数：", 0, 0, 0, 1, 1, {10, 52, 24, 10}},
+    {IDC_BRC_ROWS, DlgKind::Edit, "", kField, 0, 0, 1, 1, {36, 50, 32, 13}},
+    {IDC_BRC_ROWS_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {68, 50, 11, 13}},
+    {-1, DlgKind::Static, "栏数：", 0, 0, 0, 1, 1, {84, 52, 24, 10}},
+    {IDC_BRC_COLUMNS, DlgKind::Edit, "", kField, 0, 0, 1, 1, {110, 50, 32, 13}},
+    {IDC_BRC_COLUMNS_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {142, 50, 11, 13}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {162, 10, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {162, 30, 50, 14}},
+};
+const DlgTemplate kRowColumn = {IDD_REPORT_ROW_COLUMN, "行、栏操作", kReportPopup, 220, 72, kRowColumnItems,
+                                std::size(kRowColumnItems)};
+
+const DlgItemTemplate kAlignItems[] = {
+    {-1, DlgKind::Group, "水平对齐", 0, 0, 0, 1, 1, {7, 4, 130, 84}},
+    {1041, DlgKind::Radio, "居左(&A)", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {14, 16, 56, 12}},
+    {1042, DlgKind::Radio, "居右(&B)", 0, 0, 0, 1, 1, {14, 32, 56, 12}},
+    {1043, DlgKind::Radio, "居中(&C)", 0, 0, 0, 1, 1, {14, 48, 56, 12}},
+    {1044, DlgKind::Radio, "分散(&D)", 0, 0, 0, 1, 1, {14, 64, 56, 12}},
+    {1045, DlgKind::Radio, "跨栏居左(&E)", 0, 0, 0, 1, 1, {72, 16, 62, 12}},
+    {1046, DlgKind::Radio, "跨栏居右(&F)", 0, 0, 0, 1, 1, {72, 32, 62, 12}},
+    {1047, DlgKind::Radio, "跨栏居中(&G)", 0, 0, 0, 1, 1, {72, 48, 62, 12}},
+    {1048, DlgKind::Radio, "跨栏分散(&H)", 0, 0, 0, 1, 1, {72, 64, 62, 12}},
+    {-1, DlgKind::Group, "垂直对齐", 0, 0, 0, 1, 1, {142, 4, 70, 84}},
+    {1049, DlgKind::Radio, "居中(&I)", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {150, 16, 56, 12}},
+    {1050, DlgKind::Radio, "靠下(&J)", 0, 0, 0, 1, 1, {150, 32, 56, 12}},
+    {1051, DlgKind::Radio, "靠上(&K)", 0, 0, 0, 1, 1, {150, 48, 56, 12}},
+    {1052, DlgKind::Radio, "跨行(&L)", 0, 0, 0, 1, 1, {150, 64, 56, 12}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {106, 94, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {162, 94, 50, 14}},
+};
+const DlgTemplate kAlign = {IDD_REPORT_ALIGN, "对齐格式", kReportPopup, 220, 114, kAlignItems,
+                            std::size(kAlignItems)};
+
+const DlgItemTemplate kCellSizeItems[] = {
+    {-1, DlgKind::Group, "行高", 0, 0, 0, 1, 1, {7, 4, 150, 82}},
+    {IDC_BCS_ROWS_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {14, 16, 40, 10}},
+    {IDC_BCS_HEIGHT_SUM, DlgKind::Static, "", 0, 0, 0, 1, 1, {60, 16, 90, 10}},
+    {-1, DlgKind::Static, "从行", 0, 0, 0, 1, 1, {14, 32, 20, 10}},
+    {IDC_BCS_START_ROW, DlgKind::Edit, "", kField, 0, 0, 1, 1, {36, 30, 30, 13}},
+    {IDC_BCS_START_ROW_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {66, 30, 11, 13}},
+    {-1, DlgKind::Static, "到", 0, 0, 0, 1, 1, {82, 32, 10, 10}},
+    {IDC_BCS_END_ROW, DlgKind::Edit, "", kField, 0, 0, 1, 1, {94, 30, 30, 13}},
+    {IDC_BCS_END_ROW_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {124, 30, 11, 13}},
+    {-1, DlgKind::Static, "行高(毫米)", 0, 0, 0, 1, 1, {14, 50, 40, 10}},
+    {IDC_BCS_HEIGHT, DlgKind::Edit, "", kField, 0, 0, 1, 1, {56, 48, 40, 13}},
+    {IDC_BCS_HEIGHT_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {96, 48, 11, 13}},
+    {IDC_BCS_KEEP_HEIGHT, DlgKind::Check, "行高保持原状", WS_TABSTOP, 0, 0, 1, 1, {14, 68, 80, 12}},
+    {-1, DlgKind::Group, "栏宽", 0, 0, 0, 1, 1, {162, 4, 150, 82}},
+    {IDC_BCS_COLUMNS_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {169, 16, 40, 10}},
+    {IDC_BCS_WIDTH_SUM, DlgKind::Static, "", 0, 0, 0, 1, 1, {215, 16, 90, 10}},
+    {-1, DlgKind::Static, "从栏", 0, 0, 0, 1, 1, {169, 32, 20, 10}},
+    {IDC_BCS_START_COLUMN, DlgKind::Edit, "", kField, 0, 0, 1, 1, {191, 30, 30, 13}},
+    {IDC_BCS_START_COLUMN_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {221, 30, 11, 13}},
+    {-1, DlgKind::Static, "到", 0, 0, 0, 1, 1, {237, 32, 10, 10}},
+    {IDC_BCS_END_COLUMN, DlgKind::Edit, "", kField, 0, 0, 1, 1, {249, 30, 30, 13}},
+    {IDC_BCS_END_COLUMN_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {279, 30, 11, 13}},
+    {-1, DlgKind::Static, "栏宽(毫米)", 0, 0, 0, 1, 1, {169, 50, 40, 10}},
+    {IDC_BCS_WIDTH, DlgKind::Edit, "", kField, 0, 0, 1, 1, {211, 48, 40, 13}},
+    {IDC_BCS_WIDTH_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {251, 48, 11, 13}},
+    {IDC_BCS_KEEP_WIDTH, DlgKind::Check, "栏宽保持原状", WS_TABSTOP, 0, 0, 1, 1, {169, 68, 80, 12}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {206, 92, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {262, 92, 50, 14}},
+};
+const DlgTemplate kCellSize = {IDD_REPORT_CELL_SIZE, "行高列宽设置", kReportPopup, 320, 112, kCellSizeItems,
+                               std::size(kCellSizeItems)};
+
+const DlgItemTemplate kNumberFormatItems[] = {
+    {-1, DlgKind::Group, "类型", 0, 0, 0, 1, 1, {7, 4, 90, 46}},
+    {IDC_BNF_NUMBER, DlgKind::Radio, "&N.数值型", WS_TABSTOP | WS_GROUP, 0, 0, 1, 1, {14, 16, 70, 12}},
+    {IDC_BNF_TEXT, DlgKind::Radio, "&C.文字型", 0, 0, 0, 1, 1, {14, 32, 70, 12}},
+    {-1, DlgKind::Static, "至少保留", 0, 0, 0, 1, 1, {7, 58, 34, 10}},
+    {IDC_BNF_MIN, DlgKind::Edit, "", ES_READONLY, 0, 0, 1, 1, {43, 56, 48, 13}},
+    {IDC_BNF_MIN_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {91, 56, 11, 13}},
+    {-1, DlgKind::Static, "最多保留", 0, 0, 0, 1, 1, {7, 76, 34, 10}},
+    {IDC_BNF_MAX, DlgKind::Edit, "", ES_READONLY, 0, 0, 1, 1, {43, 74, 48, 13}},
+    {IDC_BNF_MAX_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {91, 74, 11, 13}},
+    {IDC_BNF_KEEP, DlgKind::Check, "保持原状", WS_TABSTOP, 0, 0, 1, 1, {7, 94, 70, 12}},
+    {-1, DlgKind::Group, "格式预览", 0, 0, 0, 1, 1, {104, 4, 150, 102}},
+    {IDC_BNF_PREVIEW, DlgKind::Static, "", 0, 0, 0, 1, 1, {110, 16, 138, 84}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {260, 8, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {260, 28, 50, 14}},
+};
+const DlgTemplate kNumberFormat = {IDD_REPORT_NUMBER_FORMAT, "Vexlor软件", kReportPopup, 318, 112,
+                                   kNumberFormatItems, std::size(kNumberFormatItems)};
+
 }  // namespace
 
 void InstallReportResources() {
@@ -275,6 +371,10 @@ void InstallReportResources() {
     r.Dialog(&kSetPassword);
     r.Dialog(&kConfirmPassword);
     r.Dialog(&kExchange);
+    r.Dialog(&kRowColumn);
+    r.Dialog(&kAlign);
+    r.Dialog(&kCellSize);
+    r.Dialog(&kNumberFormat);
     r.Bitmap(IDB_REPORT_COLUMNS_FIRST, &ColumnsFirstPicture);
     r.Bitmap(IDB_REPORT_ROWS_FIRST, &RowsFirstPicture);
     r.Icon(IDI_REPORT_EXCHANGE_VALID, &ExchangeValidIcon);

@@ -118,4 +118,58 @@ constexpr int IDC_REPORT_SUM_EDIT_SOURCES = 1096;
 constexpr int IDC_REPORT_SUM_TEXT = 1135;
 constexpr int IDC_REPORT_SUM_TARGET = 1137;
 
+// ---- Cell dialogs: rows and columns (825), alignment (826), sizes (829), number format (833) ----
+constexpr unsigned IDD_REPORT_ROW_COLUMN = 825;
+constexpr unsigned IDD_REPORT_ALIGN = 826;
+constexpr unsigned IDD_REPORT_CELL_SIZE = 829;
+constexpr unsigned IDD_REPORT_NUMBER_FORMAT = 833;
+
+// Rows and columns.
+constexpr int IDC_BRC_START_ROW = 1025;
+constexpr int IDC_BRC_START_ROW_SPIN = 1026;
+constexpr int IDC_BRC_START_COLUMN = 1027;
+constexpr int IDC_BRC_START_COLUMN_SPIN = 1028;
+constexpr int IDC_BRC_ROWS = 1029;
+constexpr int IDC_BRC_ROWS_SPIN = 1030;
+constexpr int IDC_BRC_COLUMNS = 1031;
+constexpr int IDC_BRC_COLUMNS_SPIN = 1032;
+constexpr int IDC_BRC_ROW_LABEL = 1033;
+constexpr int IDC_BRC_COLUMN_LABEL = 1034;
+
+// Alignment: horizontal 1041..1048 for codes 0..7, vertical 1049..1052 for 0, 1, 2, 4.
+constexpr int IDC_BAL_LEFT = 1041;
+constexpr int IDC_BAL_ACROSS_DISTRIBUTED = 1048;
+constexpr int IDC_BAL_VERT_CENTRE = 1049;
+constexpr int IDC_BAL_VERT_ACROSS = 1052;
+
+// Sizes.
+constexpr int IDC_BCS_START_ROW = 1004;
+constexpr int IDC_BCS_START_ROW_SPIN = 1005;
+constexpr int IDC_BCS_END_ROW = 1007;
+constexpr int IDC_BCS_END_ROW_SPIN = 1008;
+constexpr int IDC_BCS_HEIGHT = 1009;
+constexpr int IDC_BCS_HEIGHT_SPIN = 1010;
+constexpr int IDC_BCS_KEEP_HEIGHT = 1015;
+constexpr int IDC_BCS_KEEP_WIDTH = 1016;
+constexpr int IDC_BCS_START_COLUMN = 1024;
+constexpr int IDC_BCS_START_COLUMN_SPIN = 1025;
+constexpr int IDC_BCS_END_COLUMN = 1027;
+constexpr int IDC_BCS_END_COLUMN_SPIN = 1028;
+constexpr int IDC_BCS_WIDTH = 1032;
+constexpr int IDC_BCS_WIDTH_SPIN = 1033;
+constexpr int IDC_BCS_ROWS_LABEL = 1040;
+constexpr int IDC_BCS_COLUMNS_LABEL = 1041;
+constexpr int IDC_BCS_HEIGHT_SUM = 1042;
+constexpr int IDC_BCS_WIDTH_SUM = 1043;
+
+// Number format.
+constexpr int IDC_BNF_NUMBER = 1022;
+constexpr int IDC_BNF_TEXT = 1023;
+constexpr int IDC_BNF_KEEP = 1025;
+constexpr int IDC_BNF_PREVIEW = 1026;
+constexpr int IDC_BNF_MIN = 1045;
+constexpr int IDC_BNF_MIN_SPIN = 1046;
+constexpr int IDC_BNF_MAX = 1050;
+constexpr int IDC_BNF_MAX_SPIN = 1051;
+
 }  // namespace vxres

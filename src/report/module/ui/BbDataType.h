@@ -44,6 +44,11 @@ public:
     int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
                      int& type) override;
 
+    // The cells last copied as a range in any report, with their format
+    // codes, laid out as the clipboard text: what CBbEditCommands::Copy
+    // fills and Paste uses when the clipboard still holds that copy.
+    CString m_strCopyText;
+
 private:
     std::unique_ptr<CQxbbTree> m_pTree;
 };
