@@ -31,9 +31,14 @@ const vx::win::MenuItemTemplate kPayrollSettingsItems[] = {
 };
 const vx::win::MenuTemplate kPayrollSettings = {IDR_PAYROLL, kPayrollSettingsItems, std::size(kPayrollSettingsItems)};
 
-// F5 computes a pay sheet's formula items.
+// F5 computes a pay sheet's formula items; Ctrl+PageUp and Ctrl+PageDown step
+// the annual sheet's employees and the slips' pages, as their menus say; Ctrl+P
+// prints, as the file menu says.
 const vx::win::AccelTemplate kPayrollAccelEntries[] = {
     {0, VK_F5, ID_GZ_COMPUTE_FORMULAS},
+    {vx::win::FCONTROL, VK_PRIOR, ID_MOVE_UP},
+    {vx::win::FCONTROL, VK_NEXT, ID_MOVE_DOWN},
+    {vx::win::FCONTROL, 'P', ID_FILE_PRINT},
 };
 const vx::win::AccelTableTemplate kPayrollAccel = {IDR_PAYROLL, kPayrollAccelEntries, std::size(kPayrollAccelEntries)};
 

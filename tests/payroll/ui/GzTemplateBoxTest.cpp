@@ -197,7 +197,8 @@ TEST_F(GzTemplateBoxTest, EverySheetTypeOpensFromItsEntryWithBothDepartments) {
         EXPECT_EQ(doc->IsReadOnly() != FALSE, !edit);
         EXPECT_EQ(Enabled(view, CGzEditView::kComputeCommand), edit);
         EXPECT_EQ(view->IsCellEditable(0, doc->FindColumnOfField(1), "TEXT") != 0, edit);
-        view->SendMessage(WM_COMMAND, CGzEditView::kComputeCommand, 0);
+        // F5 of the sheet's frame computes the formula items of an edit sheet only.
+        view->GetParentFrame()->TranslateAccelerator(VK_F5, false, false, false);
         EXPECT_EQ(Cell(doc, 0, 3), edit ? "2000" : "");
         EXPECT_EQ(doc->docEntry.nNumber, 1);  // the format's own layout
         payroll->FindDocTemplate(type)->CloseAllDocuments();
@@ -286,6 +287,15 @@ TEST_F(GzTemplateBoxTest, TheSlipsOpenFromTheirEntryWithOneDepartment) {
     EXPECT_EQ(view->GetCurrentPage(), 0);
     EXPECT_FALSE(Enabled(view, vxres::ID_MOVE_DOWN));
     EXPECT_EQ(Asked(), Texts{"只能选择一个部门!"});
+    // Ctrl+P of the slips' frame asks for the printer (answered: cancelled).
+    bool asked = false;
+    prompts.printAnswers.push_back([&asked](vx::win::PrintDialogRequest&) {
+        asked = true;
+        return FALSE;
+    });
+    EXPECT_TRUE(view->GetParentFrame()->TranslateAccelerator('P', false, true, false));
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(GzTemplateBoxTest, TheAnnualSheetOpensFromItsEntryAndSteps) {
@@ -309,9 +319,14 @@ TEST_F(GzTemplateBoxTest, TheAnnualSheetOpensFromItsEntryAndSteps) {
     EXPECT_EQ(annual->GetCurrentEmployee()->KNO, CString("01"));
     EXPECT_FALSE(Enabled(view, vxres::ID_MOVE_UP));
     ASSERT_TRUE(Enabled(view, vxres::ID_MOVE_DOWN));
-    view->SendMessage(WM_COMMAND, vxres::ID_MOVE_DOWN, 0);
+    // Ctrl+PageDown and Ctrl+PageUp of its frame step as its menu says.
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->TranslateAccelerator(VK_NEXT, false, true, false));
     EXPECT_EQ(annual->GetCurrentEmployee()->KNO, CString("03"));
     EXPECT_EQ(Cell(doc, 2, 1), "");
+    EXPECT_TRUE(frame->TranslateAccelerator(VK_PRIOR, false, true, false));
+    EXPECT_EQ(annual->GetCurrentEmployee()->KNO, CString("01"));
     EXPECT_EQ(Asked(), Texts{});
 }
 
