@@ -4,6 +4,9 @@
 // and the refusal to print a page too small.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "payroll/ui/GzSelectDeptMonthDlg.h"
 #include "payroll/ui/GzSheetDoc.h"
 #include "payroll/ui/GzSheetView.h"
+#include "platform/base/CodePage.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
@@ -31,6 +35,40 @@
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// A word of a PDF page with its box in points from the page's top-left corner.
+struct PdfWord {
+    std::string text;  // GBK
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of each page of a PDF file (pdftotext -bbox).
+std::vector<std::vector<PdfWord>> PdfWords(const std::string& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::vector<PdfWord>> pages;
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            pages.emplace_back();
+            continue;
+        }
+        if (pages.empty()) continue;
+        pages.back().push_back({vx::Utf8ToGbk(m.captured(5).toStdString()), m.captured(1).toDouble(),
+                                m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
+}
+
+const PdfWord* FindWord(const std::vector<PdfWord>& page, const std::string& text) {
+    for (const PdfWord& w : page)
+        if (w.text == text) return &w;
+    return nullptr;
+}
 
 class EnableRecorder : public CCmdUI {
 public:
@@ -244,14 +282,24 @@ TEST_F(GzSheetViewTest, PageSetupKeepsTheFormatOfTheSlipsAndIsLogged) {
     app.m_logDatabase.Close();
 }
 
-// The slips printed into a PDF file: one page of the file per page of slips.
-TEST_F(GzSheetViewTest, PrintingPutsThePagesOfSlipsIntoThePdf) {
+// The slips printed into a PDF file: one page of the file per page of slips,
+// and each slip where the page's margins put it: the first column starts at
+// the left margin, the last ends at the right one, the first row starts at the
+// top margin, and the slips between are spread evenly, across first.
+TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
     CQxPrinterSettings printer;
     CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
     printer.SelectPrinter("");
     ASSERT_TRUE(Open(0, {0}));
+    doc.formTemplate.nTopNum = 1;  // one pair a line: two slips across a portrait page
+    doc.LoadData();
     CQxPrintFormat& f = view.m_printFormat;
-    f.PageLeft = f.PageTop = f.PageRight = f.PageBottom = 100;
+    f.PageWidth = 2100;
+    f.PageLength = 2970;
+    f.PageLeft = 150;
+    f.PageRight = 100;
+    f.PageTop = 200;
+    f.PageBottom = 100;
     const std::string file = dir.file("slips.pdf");
     printer.SetPdfFile(file.c_str());
     vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
@@ -261,11 +309,74 @@ TEST_F(GzSheetViewTest, PrintingPutsThePagesOfSlipsIntoThePdf) {
         return TRUE;
     });
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-    const CGzSheetView::Layout printed = view.ComputeLayout(1);
-    EXPECT_GT(printed.across * printed.down, 0);
-    EXPECT_EQ(vxtest::PdfPageSizes(file).size(), static_cast<size_t>(printed.pages));
     vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
     CQxPrinterSettings::SetCurrent(previousPrinter);
+
+    const CGzSheetView::Layout printed = view.ComputeLayout(1);
+    ASSERT_GE(printed.across, 2);
+    ASSERT_GE(printed.down, 2);
+    const int perPage = printed.across * printed.down;
+    ASSERT_EQ(printed.pages, (10 - 1) / perPage + 1);
+    const auto sizes = vxtest::PdfPageSizes(file);
+    ASSERT_EQ(sizes.size(), static_cast<size_t>(printed.pages));
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(file);
+    ASSERT_EQ(pages.size(), sizes.size());
+
+    const double mm = 72.0 / 25.4;  // points per millimetre
+    const double tolerance = 1.5 * mm;
+    const double paperWidth = sizes[0].first, paperLength = sizes[0].second;
+    EXPECT_NEAR(paperWidth, 210 * mm, 1);
+    EXPECT_NEAR(paperLength, 297 * mm, 1);
+    // Where each employee's slip is: the left of its code, the right of its name, the top of its title.
+    struct Place {
+        double left, right, top;
+    };
+    std::vector<Place> places;
+    for (int e = 1; e <= 10; ++e) {
+        char code[8], name[8];
+        std::snprintf(code, sizeof code, "%02d", e);
+        std::snprintf(name, sizeof name, "%02d", e);
+        const auto& page = pages[static_cast<size_t>((e - 1) / perPage)];
+        const PdfWord* head = FindWord(page, std::string("代码：") + code);
+        const PdfWord* person = FindWord(page, std::string("姓名：人") + name);
+        ASSERT_TRUE(head && person) << e;
+        places.push_back({head->xMin, person->xMax, head->yMin});
+    }
+    std::vector<const PdfWord*> titles;
+    for (const PdfWord& w : pages[0])
+        if (w.text == "2024年03月工资单") titles.push_back(&w);
+    ASSERT_EQ(titles.size(), static_cast<size_t>(perPage));
+    // The last page holds what is left; every slip's title is centred over its code and name.
+    size_t lastTitles = 0;
+    for (const PdfWord& w : pages.back()) lastTitles += w.text == "2024年03月工资单";
+    EXPECT_EQ(lastTitles, static_cast<size_t>(10 - (printed.pages - 1) * perPage));
+    for (int s = 0; s < perPage; ++s) {
+        const Place& p = places[static_cast<size_t>(s)];
+        const double middle = (titles[static_cast<size_t>(s)]->xMin + titles[static_cast<size_t>(s)]->xMax) / 2;
+        EXPECT_NEAR(middle, (p.left + p.right) / 2, tolerance) << s;
+        EXPECT_LT(titles[static_cast<size_t>(s)]->yMax, p.top) << s;
+    }
+    // The first slip touches the left and top margins, the last of the first row the right margin.
+    const double slipWidth = places[0].right - places[0].left;
+    EXPECT_NEAR(places[0].left, 15 * mm, tolerance);
+    EXPECT_NEAR(titles[0]->yMin, 20 * mm, tolerance);
+    const int last = printed.across - 1;
+    EXPECT_NEAR(places[static_cast<size_t>(last)].right, paperWidth - 10 * mm, tolerance);
+    // Across first, evenly spread, every slip of the same width; rows share their tops.
+    const double stepAcross = (paperWidth - 25 * mm - slipWidth) / last;
+    for (int s = 0; s < perPage; ++s) {
+        const Place& p = places[static_cast<size_t>(s)];
+        EXPECT_NEAR(p.left, places[0].left + (s % printed.across) * stepAcross, tolerance) << s;
+        EXPECT_NEAR(p.right - p.left, slipWidth, tolerance) << s;
+        EXPECT_NEAR(p.top, places[static_cast<size_t>(s / printed.across * printed.across)].top, 0.5) << s;
+    }
+    // The rows are spread evenly, the last row's slips ending at the bottom margin.
+    const double stepDown = places[static_cast<size_t>(printed.across)].top - places[0].top;
+    for (int r = 1; r < printed.down; ++r)
+        EXPECT_NEAR(places[static_cast<size_t>(r * printed.across)].top, places[0].top + r * stepDown, tolerance) << r;
+    double lowest = 0;
+    for (const PdfWord& w : pages[0]) lowest = std::max(lowest, w.yMax);
+    EXPECT_NEAR(lowest, paperLength - 10 * mm, tolerance);
 }
 
 }  // namespace
