@@ -81,6 +81,24 @@ public:
     // error of the check itself (a file too damaged to read) is a finding too.
     std::string CheckIntegrity(bool quick);
 
+    // What this connection sees of the file's contents (note 14): two equal
+    // stamps taken outside a transaction mean that no row, table or index
+    // changed in between, here or in any other connection or process. Stamps
+    // of different connections differ. What is read inside a transaction of
+    // this connection may still be rolled back: keep nothing read then.
+    struct ChangeStamp {
+        unsigned long long connection = 0;
+        long long dataVersion = 0;
+        long long changes = 0;
+        long long schema = 0;
+        bool inTransaction = false;  // not compared
+        bool operator==(const ChangeStamp& o) const {
+            return connection == o.connection && dataVersion == o.dataVersion && changes == o.changes &&
+                   schema == o.schema;
+        }
+    };
+    ChangeStamp CurrentChangeStamp();
+
     // Moves the write-ahead log into the file.
     void Checkpoint();
     // Writes a compacted copy of the database to `target` (which must not exist).
@@ -147,6 +165,8 @@ private:
     bool m_counted = false;  // counted among the open write transactions
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
+    sqlite3_stmt* m_dataVersion = nullptr;  // prepared at the first change stamp
+    unsigned long long m_serial = 0;         // this connection among the process's (note 14)
     // Prepared statements not in use, by the serial of their translation (stmt null: its
     // statement is in use; the place is kept for its return), with the column names
     // their cursors share (DbCursor.h, note 5).

@@ -10,6 +10,7 @@
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "platform/dao/DaoTransaction.h"
 
 using namespace ledgertest;
 
@@ -170,6 +171,54 @@ TEST_F(LedgerFunctionsTest, AmountKindsAndTheirShortForms) {
         EXPECT_EQ(Eval(c.formula, &type), CString(c.value)) << c.formula;
         EXPECT_EQ(type, kValueNumber) << c.formula;
     }
+}
+
+// The sums of one account are read once and kept: what is kept must follow
+// every write, of this connection (committed or rolled back) and of another
+// workstation, and must take exactly the lines the month condition takes.
+TEST_F(LedgerFunctionsTest, SumsFollowEveryWriteToTheFile) {
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
+    EXPECT_EQ(Eval("yjm(1001,3)"), CString("1307"));
+    InsertLines(db, {{"03", "0006", "1001", 1, 3}});
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("260"));
+    {
+        CDaoTransaction trans(&db);
+        InsertLines(db, {{"03", "0007", "1001", 1, 5}});
+        EXPECT_EQ(Eval("fj(1001,3)"), CString("265"));
+    }
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("260"));
+
+    CDaoWorkspace other;
+    CDaoDatabase workstation(&other);
+    workstation.Open(path.c_str());
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("260"));
+    InsertLines(workstation, {{"03", "0008", "1001", 1, 10}});
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("270"));
+    workstation.Execute("Update P0 Set MK='0' Where CER='0008'");
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("260"));
+    workstation.Close();
+}
+
+TEST_F(LedgerFunctionsTest, SumsTakeTheLinesTheMonthConditionTakes) {
+    // An opening row dated in March counts in the balance before March's
+    // vouchers, never in a turnover; a line without number counts only in a
+    // balance to the end of a month.
+    InsertLines(db, {{"03", "", "1001", 1, 4000}});
+    db.Execute("Insert Into P0(T,RN,KNO,F,MY,NU,MK,TT,bz) Values('20240201',1,'1001',1,500,0,'4','02','0')");
+    struct Case {
+        const char* formula;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"yjc(1001,3)", "5570"}, {"yjc(1001,2)", "1100"}, {"yjm(1001,2)", "1570"},
+        {"yjm(1001,3)", "5807"}, {"fj(1001,2:3)", "257"}, {"nj(1001,2)", "-30"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), CString(c.value)) << c.formula;
+    // A month stored as one digit sorts after "12" as text: it is left out as
+    // the single statement leaves it out.
+    InsertLines(db, {{"3", "0001", "1001", 1, 9}});
+    EXPECT_EQ(Eval("yjm(1001,12)"), CString("5807"));
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
 }
 
 TEST_F(LedgerFunctionsTest, FetchFlagDigitsSelectTheLines) {
