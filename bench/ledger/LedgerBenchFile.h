@@ -37,7 +37,7 @@ public:
     static constexpr int kYear = 2024;
     static constexpr int kLines = 1000000;
     static constexpr int kAccounts = 2000;
-    static constexpr int kLayout = 3;  // 2: with the period sums' index P03; 3: the books' index P04
+    static constexpr int kLayout = 4;  // 2: the period sums' index P03; 3: the books' index P04; 4: voucher number counts
 
     static constexpr const char* kMaker = "101";
     static constexpr const char* kOtherMaker = "103";

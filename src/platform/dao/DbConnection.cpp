@@ -768,6 +768,28 @@ void DbConnection::DrainCursors(const std::vector<std::string>* written) {
     }
 }
 
+void DbConnection::ExecuteNative(const std::string& sql) {
+    RequireWritable();
+    DrainCursors();
+    EnsureTransaction();
+    ForgetSchema();
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    ForgetSchema();
+    if (rc != SQLITE_OK) RaiseEngineError(rc);
+}
+
+bool DbConnection::HasTrigger(const std::string& name) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type='trigger' AND name=?1 COLLATE NOCASE",
+                                -1, &st, nullptr);
+    if (rc != SQLITE_OK) RaiseEngineError(rc);
+    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseEngineError(rc);
+    return rc == SQLITE_ROW;
+}
+
 void DbConnection::RequireWritable() const {
     if (m_readOnly) ThrowDaoError(kJetReadOnly);
 }

@@ -55,6 +55,13 @@ public:
     // Opens one Jet query as a dynaset (see DbCursor.h).
     std::unique_ptr<DbCursor> Query(std::string_view jetSql, bool forwardOnly = false);
 
+    // Runs engine statements as written, for what the Jet dialect has no words
+    // for (triggers), inside the transaction open on this connection, if any.
+    // The schema is taken as changed.
+    void ExecuteNative(const std::string& sql);
+    // Whether the file holds a trigger of that name (engine names, case ignored).
+    bool HasTrigger(const std::string& name);
+
     // How long a statement waits for another writer's lock (the query timeout).
     void SetBusyTimeout(int ms);
 
