@@ -325,6 +325,7 @@ bool CLedgerFunctions::SumFromGroups(CDaoDatabase* pDatabase, const CString& tab
     if (condition.Right(5) == " And ") condition = condition.Left(condition.GetLength() - 5);
     if (!m_strFlagTest.IsEmpty()) condition += (condition.IsEmpty() ? "" : " And ") + m_strFlagTest;
     const std::shared_ptr<const CLedgerSumCache::Groups> groups = CLedgerSumCache::Find(pDatabase, table, condition);
+    if (!groups) return false;
 
     // Compares a stored month with a month number as the engine compares the
     // texts (both two ASCII digits here, so byte order is the text order).
@@ -441,28 +442,29 @@ bool CLedgerFunctions::Transfer(const CString& name, const CString& args, CStrin
     CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 3));
     if (!db) return false;
 
+    // One statement: the other account's lines of every voucher that holds
+    // a posted line of the own account in the months (of the fetch flags),
+    // summed by voucher, in voucher order. The month condition also on the
+    // other account's lines says nothing new (a voucher's lines share its
+    // month and number) but lets the engine read only those months of it.
     CString sum;
     if (name.Left(3) == "tll")
-        sum.Format("Select iif(Count(*)>0,Sum(%d*F*MY),0) From P0 Where ", -r);
+        sum.Format("Sum(%d*F*MY)", -r);
     else
-        sum.Format("Select iif(Count(*)>0,Sum((abs(F)-(%d*F))*MY)/2,0) From P0 Where ", r);
-    sum += other;
-    if (name.Left(3) != "tll") sum.AppendFormat(" And F=%d", -r);
-    sum += " And ";
+        sum.Format("Sum((abs(F)-(%d*F))*MY)/2", r);
+    CString sql = "Select TT,Cer," + sum + " As Amount From P0 Where " + other + " And " + months;
+    if (name.Left(3) != "tll") sql.AppendFormat(" And F=%d", -r);
+    sql += " And Exists (Select * From P0 As o Where o.TT=P0.TT And o.Cer=P0.Cer And MK='4' And " + months +
+           " And " + own + m_strFlags + ") Group By TT,Cer Order By TT,Cer";
     double total = 0;
     try {
-        std::vector<std::pair<CString, CString>> vouchers;
-        QX_Dbset rs(0, 0, 2, db);
+        QX_Dbset rs(0, 1, 2, db);
         rs.m_TextName[0] = "TT";
         rs.m_TextName[1] = "Cer";
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Distinct TT,Cer From P0 Where MK='4' And " + months + " And " + own +
-                                              m_strFlags);
-        for (; !rs.IsEOF(); rs.MoveNext()) vouchers.emplace_back(rs.m_Text[0], rs.m_Text[1]);
+        rs.m_DoubleName[0] = "Amount";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql, dbForwardOnly);
+        for (; !rs.IsEOF(); rs.MoveNext()) total = RoundDouble(total + rs.m_Double[0], 2);
         rs.Close();
-        for (const auto& [month, number] : vouchers) {
-            const double amount = QueryDouble(db, sum + "TT=" + SqlQuote(month) + " And Cer=" + SqlQuote(number));
-            total = RoundDouble(total + amount, 2);
-        }
     } catch (CDaoException&) {
         return Fail(CCaculateChild::kErrorSqlStatement);
     }

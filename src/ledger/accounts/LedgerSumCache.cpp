@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/db/QxDbset.h"
 #include "platform/dao/DaoDatabase.h"
@@ -17,6 +18,7 @@ constexpr size_t kMaxConditions = 4096;
 struct Slot {
     vx::dao::DbConnection::ChangeStamp stamp;
     std::unordered_map<std::string, std::shared_ptr<const CLedgerSumCache::Groups>> groups;
+    std::unordered_set<std::string> asked;  // conditions asked once, not read yet
 };
 
 std::mutex g_mutex;
@@ -66,6 +68,7 @@ std::shared_ptr<const CLedgerSumCache::Groups> CLedgerSumCache::Find(CDaoDatabas
     vx::dao::DbConnection& connection = pDatabase->RequireConnection();
     const vx::dao::DbConnection::ChangeStamp stamp = connection.CurrentChangeStamp();
     const std::string key = table.str() + '\x1f' + condition.str();
+    bool asked = false;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         for (auto it = g_slots.begin(); it != g_slots.end(); ++it) {
@@ -77,7 +80,23 @@ std::shared_ptr<const CLedgerSumCache::Groups> CLedgerSumCache::Find(CDaoDatabas
             g_slots.splice(g_slots.begin(), g_slots, it);
             auto found = it->groups.find(key);
             if (found != it->groups.end()) return found->second;
+            if (it->asked.count(key) != 0) asked = true;
             break;
+        }
+        // The first ask is noted (outside a transaction), and answered by the caller.
+        if (!asked) {
+            if (stamp.inTransaction) return nullptr;
+            auto it = g_slots.begin();
+            for (; it != g_slots.end(); ++it)
+                if (it->stamp.connection == stamp.connection) break;
+            if (it == g_slots.end()) {
+                g_slots.push_front(Slot{stamp, {}, {}});
+                it = g_slots.begin();
+                while (g_slots.size() > kMaxConnections) g_slots.pop_back();
+            }
+            if (it->asked.size() >= kMaxConditions) it->asked.clear();
+            it->asked.insert(key);
+            return nullptr;
         }
     }
     auto groups = std::make_shared<const Groups>(ReadGroups(pDatabase, table, condition));
@@ -90,14 +109,16 @@ std::shared_ptr<const CLedgerSumCache::Groups> CLedgerSumCache::Find(CDaoDatabas
     for (; it != g_slots.end(); ++it)
         if (it->stamp.connection == stamp.connection) break;
     if (it == g_slots.end()) {
-        g_slots.push_front(Slot{stamp, {}});
+        g_slots.push_front(Slot{stamp, {}, {}});
         it = g_slots.begin();
         while (g_slots.size() > kMaxConnections) g_slots.pop_back();
     } else if (!(it->stamp == stamp)) {
         it->stamp = stamp;
         it->groups.clear();
+        it->asked.clear();
     }
     if (it->groups.size() >= kMaxConditions) it->groups.clear();
+    it->asked.erase(key);
     it->groups.emplace(key, groups);
     return groups;
 }
