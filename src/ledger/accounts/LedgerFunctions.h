@@ -40,9 +40,9 @@
 //     condition would give, since the groups under a selected account are
 //     selected too. Codes read back are never evaluated or taken as patterns.
 //  8. The sums (y.., f.., n..) are answered from the account condition's
-//     month groups (LedgerSumCache.h), read at its second ask and kept while
+//     month groups (LedgerSumCache.h), read at its third ask and kept while
 //     the file is unchanged: a report asking twenty months and kinds of one
-//     account reads its lines twice, a single formula once. A group is taken exactly when the month
+//     account reads its lines three times, a single formula once. A group is taken exactly when the month
 //     condition would take its lines (same text comparison, same test of
 //     the voucher number); a month that is not two digits as stored sends
 //     the call back to the single statement, which gives the same figure.
@@ -92,7 +92,7 @@ private:
     bool ContextText(const CString& args, CString& result, int& type);
     bool Amount(const CString& kind, bool amounts, const CString& args, CString& result, int& type);
     // The sum of Amount from the month groups (design note 8); false at the
-    // condition's first ask and when a group's month cannot be compared as
+    // condition's first asks and when a group's month cannot be compared as
     // two digits.
     bool SumFromGroups(CDaoDatabase* pDatabase, const CString& table, const CString& account, const CString& kind,
                        int mode, bool amounts, const MonthRanges& ranges, double& sum);

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/db/QxDbset.h"
 #include "platform/dao/DaoDatabase.h"
@@ -14,11 +13,13 @@ namespace {
 
 constexpr size_t kMaxConnections = 4;
 constexpr size_t kMaxConditions = 4096;
+// The asks of a condition its caller answers with its own statement (design note 3).
+constexpr int kAsksAnsweredAlone = 2;
 
 struct Slot {
     vx::dao::DbConnection::ChangeStamp stamp;
     std::unordered_map<std::string, std::shared_ptr<const CLedgerSumCache::Groups>> groups;
-    std::unordered_set<std::string> asked;  // conditions asked once, not read yet
+    std::unordered_map<std::string, int> asked;  // conditions asked and not read yet: how often
 };
 
 std::mutex g_mutex;
@@ -80,10 +81,11 @@ std::shared_ptr<const CLedgerSumCache::Groups> CLedgerSumCache::Find(CDaoDatabas
             g_slots.splice(g_slots.begin(), g_slots, it);
             auto found = it->groups.find(key);
             if (found != it->groups.end()) return found->second;
-            if (it->asked.count(key) != 0) asked = true;
+            auto times = it->asked.find(key);
+            if (times != it->asked.end() && times->second >= kAsksAnsweredAlone) asked = true;
             break;
         }
-        // The first ask is noted (outside a transaction), and answered by the caller.
+        // The first asks are counted (outside a transaction), and answered by the caller.
         if (!asked) {
             if (stamp.inTransaction) return nullptr;
             auto it = g_slots.begin();
@@ -95,7 +97,7 @@ std::shared_ptr<const CLedgerSumCache::Groups> CLedgerSumCache::Find(CDaoDatabas
                 while (g_slots.size() > kMaxConnections) g_slots.pop_back();
             }
             if (it->asked.size() >= kMaxConditions) it->asked.clear();
-            it->asked.insert(key);
+            ++it->asked[key];
             return nullptr;
         }
     }

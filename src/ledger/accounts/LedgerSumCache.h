@@ -18,10 +18,12 @@
 //     drops every group of that connection before the next answer. Groups
 //     read while the connection's transaction is open are answered but not
 //     kept, since a rollback would leave the stamp as it was.
-//  3. A condition's groups are read at its second ask under one stamp: its
-//     first is answered by the caller's own single statement, which for one
-//     cell costs less than grouping every month (a report asks each account
-//     many times, a single formula once).
+//  3. A condition's groups are read at its third ask under one stamp: the
+//     first two are answered by the caller's own single statement, which for
+//     one cell costs less than grouping every month (up to four times less
+//     for a parent of many lines). A balance sheet asks an account twice
+//     (opening and closing) and pays nothing more; a report of many months
+//     of an account reads its lines three times in all.
 //  4. What is kept is bounded: a few connections, a few thousand conditions
 //     each; beyond that the oldest connection's or all of a connection's
 //     groups are dropped and read again when asked.
@@ -51,7 +53,7 @@ public:
 
     // The groups of the posted lines of table (P0 or PM) that meet condition,
     // a Jet condition that may be empty (design notes 1 to 3); null at the
-    // condition's first ask.
+    // condition's first two asks.
     static std::shared_ptr<const Groups> Find(CDaoDatabase* pDatabase, const CString& table, const CString& condition);
     // Drops everything kept (tests, and a file that is closed for good).
     static void Clear();

@@ -173,37 +173,38 @@ TEST_F(LedgerFunctionsTest, AmountKindsAndTheirShortForms) {
     }
 }
 
-// The sums of an account are read by month at its second ask and kept: what
+// The sums of an account are read by month at its third ask and kept: what
 // is kept must follow every write, of this connection (committed or rolled
 // back) and of another workstation, and must take exactly the lines the
-// month condition takes. Each value is asked twice: the first ask of an
-// account after a write is answered by its own statement, the next from
+// month condition takes. Each value is asked three times: the first asks of
+// an account after a write are answered by its own statement, the last from
 // what is kept.
 TEST_F(LedgerFunctionsTest, SumsFollowEveryWriteToTheFile) {
-    auto twice = [&](const char* formula) {
+    auto thrice = [&](const char* formula) {
         const CString first = Eval(formula);
+        EXPECT_EQ(Eval(formula), first) << formula;
         EXPECT_EQ(Eval(formula), first) << formula;
         return first;
     };
-    EXPECT_EQ(twice("fj(1001,3)"), CString("257"));
-    EXPECT_EQ(twice("yjm(1001,3)"), CString("1307"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("257"));
+    EXPECT_EQ(thrice("yjm(1001,3)"), CString("1307"));
     InsertLines(db, {{"03", "0006", "1001", 1, 3}});
-    EXPECT_EQ(twice("fj(1001,3)"), CString("260"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
     {
         CDaoTransaction trans(&db);
         InsertLines(db, {{"03", "0007", "1001", 1, 5}});
-        EXPECT_EQ(twice("fj(1001,3)"), CString("265"));
+        EXPECT_EQ(thrice("fj(1001,3)"), CString("265"));
     }
-    EXPECT_EQ(twice("fj(1001,3)"), CString("260"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
 
     CDaoWorkspace other;
     CDaoDatabase workstation(&other);
     workstation.Open(path.c_str());
-    EXPECT_EQ(twice("fj(1001,3)"), CString("260"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
     InsertLines(workstation, {{"03", "0008", "1001", 1, 10}});
-    EXPECT_EQ(twice("fj(1001,3)"), CString("270"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("270"));
     workstation.Execute("Update P0 Set MK='0' Where CER='0008'");
-    EXPECT_EQ(twice("fj(1001,3)"), CString("260"));
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
     workstation.Close();
 }
 
@@ -221,13 +222,13 @@ TEST_F(LedgerFunctionsTest, SumsTakeTheLinesTheMonthConditionTakes) {
         {"yjc(1001,3)", "5570"}, {"yjc(1001,2)", "1100"}, {"yjm(1001,2)", "1570"}, {"yjm(1001,3)", "5807"},
         {"fj(1001,2:3)", "257"}, {"fd(1001,2:3)", "50"},  {"nj(1001,2)", "-30"},   {"YJM(1001,2)", "10.5"},
     };
-    // Twice over: the first ask of the account is its own statement, the rest the months kept.
+    // Twice over: the first asks of the account are its own statements, the rest the months kept.
     for (int pass = 0; pass < 2; ++pass)
         for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), CString(c.value)) << c.formula;
     // A month stored as one digit sorts after "12" as text: it is left out as
     // the single statement leaves it out.
     InsertLines(db, {{"3", "0001", "1001", 1, 9}});
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         EXPECT_EQ(Eval("yjm(1001,12)"), CString("5807"));
         EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
     }
