@@ -191,8 +191,9 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         });
     }
     // Files made before the voucher number counts gain them silently, as do
-    // files whose counting triggers another tool removed.
-    if (!CVoucherNumberCounts::IsInstalled(pDatabase)) {
+    // files whose counting triggers another tool removed; a file opened
+    // read-only does without (the store then counts itself).
+    if (pDatabase->CanUpdate() && !CVoucherNumberCounts::IsInstalled(pDatabase)) {
         Step(pDatabase, false, [&] {
             CVoucherNumberCounts::Install(pDatabase);
             return false;

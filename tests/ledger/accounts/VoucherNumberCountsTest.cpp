@@ -97,6 +97,14 @@ TEST_F(VoucherNumberCounts, AFileWithoutTheCountsGainsThemSilently) {
     const long before = vx::ledger::StatementCount();
     CLedgerTables::UpgradeDatabase(&db);
     EXPECT_EQ(vx::ledger::StatementCount(), before);
+
+    // A file without the counts opened read-only logs in as before, uncounted.
+    db.RequireConnection().ExecuteNative("DROP TRIGGER CERDIR_COUNT_INSERT");
+    db.Close();
+    db.Open(path.c_str(), FALSE, TRUE);
+    EXPECT_NO_THROW(CLedgerTables::UpgradeDatabase(&db));
+    EXPECT_FALSE(CVoucherNumberCounts::IsInstalled(&db));
+    EXPECT_EQ(CVoucherNumberCounts::RangeCount("", "03", &db), -1);
 }
 
 }  // namespace
