@@ -15,6 +15,7 @@
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
 #include "ledger/accounts/LedgerFunctions.h"
+#include "ledger/accounts/LedgerSumCache.h"
 #include "ledger/accounts/LedgerVariables.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -62,6 +63,8 @@ void Evaluate(benchmark::State& state, const std::string& formula) {
     CString result;
     int type = 0;
     for (auto _ : state) {
+        // The first cell of a calculation: nothing read by an earlier one.
+        CLedgerSumCache::Clear();
         if (!calc.Evaluate(CString(formula), result, type)) {
             state.SkipWithError("the formula failed");
             break;
@@ -85,5 +88,8 @@ BENCHMARK_CAPTURE(Evaluate, fj_fifty_subaccounts_year, OnFifty("fj(@,1:12)"))->U
 BENCHMARK_CAPTURE(Evaluate, tl_bank_to_fifty_march, OnFifty("tl(1002,@,3)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Evaluate, tl_fifty_to_bank_march, OnFifty("tl(@,1002,3)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Evaluate, kj_fifty_bank_march, OnFifty("kj(@,1002,3)"))->Unit(benchmark::kMillisecond);
+// The two parts of that counter balance.
+BENCHMARK_CAPTURE(Evaluate, n_bank_march, std::string("n(1002,3)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Evaluate, tll_fifty_to_bank_march, OnFifty("tll(@,1002,3)"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -169,6 +169,31 @@ void BM_FirstFreeVoucherNumber_HandWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFreeVoucherNumber_HandWritten)->Unit(benchmark::kMicrosecond);
 
+// The same with the count the file keeps: the largest number, the month's
+// count of the range and the numbers sorting before it, prepared once.
+void BM_FirstFreeVoucherNumber_KeptCountHandWritten(benchmark::State& state) {
+    sqlite3* h = OpenHandWritten();
+    sqlite3_stmt* top = Prepare(h, "SELECT max(CER) FROM CERDIR WHERE TT='12' AND CER>='0000' AND CER<='9999'");
+    sqlite3_stmt* kept = Prepare(h, "SELECT N FROM MSysVxCerCount WHERE TT='12' AND CLS=''");
+    sqlite3_stmt* below = Prepare(h, "SELECT count(*) FROM CERDIR WHERE TT='12' AND CER<'0000'");
+    for (auto _ : state) {
+        long highest = 0, count = 0, before = 0;
+        if (sqlite3_step(top) == SQLITE_ROW && sqlite3_column_text(top, 0))
+            highest = std::atol(reinterpret_cast<const char*>(sqlite3_column_text(top, 0)));
+        if (sqlite3_step(kept) == SQLITE_ROW) count = sqlite3_column_int(kept, 0);
+        if (sqlite3_step(below) == SQLITE_ROW) before = sqlite3_column_int(below, 0);
+        sqlite3_reset(top);
+        sqlite3_reset(kept);
+        sqlite3_reset(below);
+        benchmark::DoNotOptimize(count == highest && before == 0 ? highest + 1 : 0);
+    }
+    sqlite3_finalize(top);
+    sqlite3_finalize(kept);
+    sqlite3_finalize(below);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_FirstFreeVoucherNumber_KeptCountHandWritten)->Unit(benchmark::kMicrosecond);
+
 void BM_ReviewTenLineVoucher(benchmark::State& state) {
     OpenCopy copy("review.zpf");
     const CVoucherHeader h = NewHeader(copy.db, "12");

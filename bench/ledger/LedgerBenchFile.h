@@ -44,8 +44,9 @@ public:
     static constexpr int kYear = 2024;
     static constexpr int kLines = 1000000;
     static constexpr int kAccounts = 2000;
-    // 2: with the period sums' index P03; 3: the books' index P04; 4: the cashier's book
-    static constexpr int kLayout = 4;
+    // 2: with the period sums' index P03; 3: the books' index P04; 4: the cashier's book;
+    // 5: the voucher number counts
+    static constexpr int kLayout = 5;
 
     static constexpr const char* kMaker = "101";
     static constexpr const char* kOtherMaker = "103";

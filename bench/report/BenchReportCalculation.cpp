@@ -3,11 +3,14 @@
 // fetch formulas take, for 50 accounts, the closing balance (yjm) of months
 // 1..10 and the debit turnover (fj) of months 1..10, calculated by the
 // calculation walk with the evaluator, its snapshots and the ledger
-// database kept from cell to cell. Beside it the same figures computed by
-// hand with two prepared SQLite statements.
+// database kept from cell to cell. Each iteration is a fresh calculation:
+// the month sums the ledger keeps (LedgerSumCache.h) are dropped first.
+// Beside it the same figures computed by hand: with two prepared SQLite
+// statements, one per cell, and with one grouped statement per account.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
 #include "ledger/accounts/LedgerFunctions.h"
+#include "ledger/accounts/LedgerSumCache.h"
 #include "ledger/accounts/LedgerVariables.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqliteDialect.h"
@@ -100,6 +104,75 @@ CString Formula(int column, const std::string& account) {
     return f;
 }
 
+// The cells from one statement per account: its posted lines summed by
+// month, opening row and direction, the cells added up from those.
+struct GroupedStatement {
+    explicit GroupedStatement(sqlite3* h) {
+        sqlite3_prepare_v2(h,
+                           "SELECT TT,CER='',F,sum(MY),sum(F*MY) FROM P0 WHERE (KNO=?1 OR (KNO>=?2 AND KNO<?3)) "
+                           "AND MK='4' GROUP BY 1,2,3",
+                           -1, &st, nullptr);
+    }
+    ~GroupedStatement() { sqlite3_finalize(st); }
+    void Compute(std::vector<double>& cells) {
+        struct Group {
+            int month;
+            bool opening;
+            int f;
+            double sum, signedSum;
+        };
+        std::vector<Group> read;
+        for (int r = 0; r < kRows; ++r) {
+            const std::string& own = Accounts()[r % Accounts().size()];
+            const std::string lo = own + "-", hi = own + ".";
+            sqlite3_bind_text(st, 1, own.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, lo.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 3, hi.c_str(), -1, SQLITE_STATIC);
+            read.clear();
+            while (sqlite3_step(st) == SQLITE_ROW)
+                read.push_back({std::atoi(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                sqlite3_column_int(st, 1) != 0, sqlite3_column_int(st, 2),
+                                sqlite3_column_double(st, 3), sqlite3_column_double(st, 4)});
+            sqlite3_reset(st);
+            for (int c = 0; c < kColumns; ++c) {
+                const int month = c < 10 ? c + 1 : c - 9;
+                double v = 0;
+                for (const Group& g : read) {
+                    if (c < 10 && g.month <= month) v += g.signedSum;
+                    if (c >= 10 && g.month == month && !g.opening && g.f > 0) v += g.sum;
+                }
+                cells[r * kColumns + c] = v;
+            }
+        }
+    }
+    sqlite3_stmt* st = nullptr;
+};
+
+// The cells by the grouped statement, computed once (the benches' check).
+const std::vector<double>& ExpectedCells() {
+    static const std::vector<double> cells = [] {
+        std::vector<double> v(kRows * kColumns);
+        sqlite3* h = OpenByHand();
+        {
+            GroupedStatement grouped(h);
+            grouped.Compute(v);
+        }
+        sqlite3_close(h);
+        return v;
+    }();
+    return cells;
+}
+
+// Whether every cell (a text with two decimals, or empty for 0) is the figure.
+bool SameCells(const CStringArray& texts, const std::vector<double>& cells) {
+    for (int i = 0; i < kRows * kColumns; ++i) {
+        CString t = texts[i];
+        t.Remove(',');
+        if (std::fabs(std::atof(t.str().c_str()) - cells[i]) > 0.005) return false;
+    }
+    return true;
+}
+
 void BM_CalculateReport(benchmark::State& state) {
     Host();
     CQxbbDocCore doc;
@@ -118,7 +191,9 @@ void BM_CalculateReport(benchmark::State& state) {
     vx::report::AppendDefaultVariables(doc.m_grid.varTable, &Host().db);
     const CString name = Host().path + "/1/12";
     int failed = 0;
+    CStringArray texts;
     for (auto _ : state) {
+        CLedgerSumCache::Clear();
         CReportCalculation calc;
         calc.Open(doc, name);
         failed = 0;
@@ -128,8 +203,12 @@ void BM_CalculateReport(benchmark::State& state) {
             calc.Advance();
         }
         benchmark::DoNotOptimize(calc.GetTexts().GetData());
+        state.PauseTiming();
+        texts.Copy(calc.GetTexts());
+        state.ResumeTiming();
     }
     if (failed) state.SkipWithError("formulas failed");
+    else if (!SameCells(texts, ExpectedCells())) state.SkipWithError("figures differ from the grouped statement");
     state.counters["cells"] = kRows * kColumns;
 }
 BENCHMARK(BM_CalculateReport)->Unit(benchmark::kMillisecond);
@@ -169,9 +248,30 @@ void BM_CalculateReportByHand(benchmark::State& state) {
     sqlite3_finalize(balance);
     sqlite3_finalize(turnover);
     sqlite3_close(h);
+    for (int i = 0; i < kRows * kColumns; ++i)
+        if (std::fabs(cells[i] - ExpectedCells()[i]) > 0.005) {
+            state.SkipWithError("figures differ from the grouped statement");
+            break;
+        }
     state.counters["cells"] = kRows * kColumns;
 }
 BENCHMARK(BM_CalculateReportByHand)->Unit(benchmark::kMillisecond);
+
+// The same figures with one grouped statement per account.
+void BM_CalculateReportGroupedByHand(benchmark::State& state) {
+    sqlite3* h = OpenByHand();
+    std::vector<double> cells(kRows * kColumns);
+    {
+        GroupedStatement grouped(h);
+        for (auto _ : state) {
+            grouped.Compute(cells);
+            benchmark::DoNotOptimize(cells.data());
+        }
+    }
+    sqlite3_close(h);
+    state.counters["cells"] = kRows * kColumns;
+}
+BENCHMARK(BM_CalculateReportGroupedByHand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,6 +27,11 @@
 
 namespace {
 
+// A window may be destroyed between its MapNotify and the reading of its
+// title (a short-lived helper window of the toolkit): Xlib's default handler
+// would end the timer on that BadWindow. Such a window has no title here.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 std::string WindowTitle(Display* display, Window window) {
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreXError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 

@@ -8,6 +8,7 @@
 #include "core/util/TextHelpers.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
+#include "ledger/accounts/LedgerSumCache.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/SqlText.h"
@@ -212,6 +213,17 @@ bool CLedgerFunctions::BuildAccountCondition(CString& text) {
 
 bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString& condition, const char* column,
                                            const char* secondColumn) {
+    MonthRanges ranges;
+    return BuildMonths(raw, mode, condition, column, secondColumn, ranges);
+}
+
+bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString& condition, MonthRanges& ranges) {
+    return BuildMonths(raw, mode, condition, "TT", "CER", ranges);
+}
+
+bool CLedgerFunctions::BuildMonths(const CString& raw, int mode, CString& condition, const char* column,
+                                   const char* secondColumn, MonthRanges& ranges) {
+    ranges.clear();
     const CString list = IsBlank(raw) ? CString("#y") : raw;
     const int count = CountFields(list, ';', '"');
     if (mode != 0 && count > 1) return Fail(CCaculateChild::kErrorMonthList);
@@ -224,6 +236,7 @@ bool CLedgerFunctions::BuildMonthCondition(const CString& raw, int mode, CString
         int first = 0, last = 0;
         if (!m_calc.ParseMonthRange(value, first, last)) return false;
         if (first < 1 || last > 12) return Fail(CCaculateChild::kErrorMonth);
+        ranges.emplace_back(first, last);
         if (i > 0) months += ";";
         months += TwoDigits(first);
         if (last != first) months += ":" + TwoDigits(last);
@@ -269,12 +282,26 @@ bool CLedgerFunctions::Amount(const CString& kind, bool amounts, const CString& 
     if (!BuildAccountItemCondition(account, itemLines)) return false;
     const int mode = kind[0] != 'y' ? 0 : kind[2] == 'c' ? 1 : 2;
     CString months;
-    if (!BuildMonthCondition(CCaculate::GetArgument(args, 1), mode, months)) return false;
+    MonthRanges ranges;
+    if (!BuildMonthCondition(CCaculate::GetArgument(args, 1), mode, months, ranges)) return false;
     CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 2));
     if (!db) return false;
 
     const CString value = amounts ? "My" : "Nu";
     const CString table = itemLines ? "PM" : "P0";
+    double sum = 0;
+    bool answered = false;
+    try {
+        answered = SumFromGroups(db, table, account, kind, mode, amounts, ranges, sum);
+    } catch (CDaoException&) {
+        return Fail(CCaculateChild::kErrorSqlStatement);
+    }
+    if (answered) {
+        if (kind[0] != 'f' && kind[1] == 'd') sum = -sum;
+        result = FormatPlainNumber(sum);
+        type = kValueNumber;
+        return true;
+    }
     CString sql;
     if (kind == "fj" || kind == "fd")
         sql = "Select iif(Count(*)>0,Sum(" + value + "),0) From " + table + " Where Mk = '4' And " + account + " " +
@@ -282,11 +309,58 @@ bool CLedgerFunctions::Amount(const CString& kind, bool amounts, const CString& 
     else
         sql = "Select iif(Count(*)>0,Sum(f*" + value + "),0) From " + table + " Where Mk = '4' And " + account + " " +
               months + m_strFlags;
-    double sum = 0;
     if (!QueryValue(db, sql, sum)) return false;
     if (kind[0] != 'f' && kind[1] == 'd') sum = -sum;
     result = FormatPlainNumber(sum);
     type = kValueNumber;
+    return true;
+}
+
+bool CLedgerFunctions::SumFromGroups(CDaoDatabase* pDatabase, const CString& table, const CString& account,
+                                     const CString& kind, int mode, bool amounts, const MonthRanges& ranges,
+                                     double& sum) {
+    // The row condition without the months: the account's parts (each ended
+    // by " And ") and the fetch flags.
+    CString condition = account;
+    if (condition.Right(5) == " And ") condition = condition.Left(condition.GetLength() - 5);
+    if (!m_strFlagTest.IsEmpty()) condition += (condition.IsEmpty() ? "" : " And ") + m_strFlagTest;
+    const std::shared_ptr<const CLedgerSumCache::Groups> groups = CLedgerSumCache::Find(pDatabase, table, condition);
+    if (!groups) return false;
+
+    // Compares a stored month with a month number as the engine compares the
+    // texts (both two ASCII digits here, so byte order is the text order).
+    auto compare = [](const CString& month, int number) {
+        const int stored = (month[0] - '0') * 10 + (month[1] - '0');
+        return stored < number ? -1 : stored > number ? 1 : 0;
+    };
+    auto twoDigits = [](const CLedgerSumCache::Group& g) {
+        return g.monthLength == 2 && g.month.GetLength() == 2 && g.month[0] >= '0' && g.month[0] <= '9' &&
+               g.month[1] >= '0' && g.month[1] <= '9';
+    };
+    double total = 0;
+    for (const CLedgerSumCache::Group& g : *groups) {
+        if (!twoDigits(g)) return false;
+        bool taken = false;
+        if (mode == 0) {
+            // Voucher lines of the months listed.
+            if (g.state == CLedgerSumCache::kVoucherLine)
+                for (const auto& [first, last] : ranges)
+                    if (compare(g.month, first) >= 0 && compare(g.month, last) <= 0) taken = true;
+        } else if (mode == 1) {
+            // Before the month, and the opening rows of the month itself.
+            const int c = compare(g.month, ranges.front().first);
+            taken = c < 0 || (c == 0 && g.state == CLedgerSumCache::kOpeningRow);
+        } else {
+            taken = compare(g.month, ranges.front().first) <= 0;
+        }
+        if (!taken) continue;
+        if (kind == "fj" || kind == "fd") {
+            if (g.direction == (kind == "fj" ? 1.0 : -1.0)) total += amounts ? g.amount : g.quantity;
+        } else {
+            total += amounts ? g.signedAmount : g.signedQuantity;
+        }
+    }
+    sum = total;
     return true;
 }
 
@@ -368,28 +442,29 @@ bool CLedgerFunctions::Transfer(const CString& name, const CString& args, CStrin
     CDaoDatabase* db = OpenFile(CCaculate::GetArgument(args, 3));
     if (!db) return false;
 
+    // One statement: the other account's lines of every voucher that holds
+    // a posted line of the own account in the months (of the fetch flags),
+    // summed by voucher, in voucher order. The month condition also on the
+    // other account's lines says nothing new (a voucher's lines share its
+    // month and number) but lets the engine read only those months of it.
     CString sum;
     if (name.Left(3) == "tll")
-        sum.Format("Select iif(Count(*)>0,Sum(%d*F*MY),0) From P0 Where ", -r);
+        sum.Format("Sum(%d*F*MY)", -r);
     else
-        sum.Format("Select iif(Count(*)>0,Sum((abs(F)-(%d*F))*MY)/2,0) From P0 Where ", r);
-    sum += other;
-    if (name.Left(3) != "tll") sum.AppendFormat(" And F=%d", -r);
-    sum += " And ";
+        sum.Format("Sum((abs(F)-(%d*F))*MY)/2", r);
+    CString sql = "Select TT,Cer," + sum + " As Amount From P0 Where " + other + " And " + months;
+    if (name.Left(3) != "tll") sql.AppendFormat(" And F=%d", -r);
+    sql += " And Exists (Select * From P0 As o Where o.TT=P0.TT And o.Cer=P0.Cer And MK='4' And " + months +
+           " And " + own + m_strFlags + ") Group By TT,Cer Order By TT,Cer";
     double total = 0;
     try {
-        std::vector<std::pair<CString, CString>> vouchers;
-        QX_Dbset rs(0, 0, 2, db);
+        QX_Dbset rs(0, 1, 2, db);
         rs.m_TextName[0] = "TT";
         rs.m_TextName[1] = "Cer";
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Distinct TT,Cer From P0 Where MK='4' And " + months + " And " + own +
-                                              m_strFlags);
-        for (; !rs.IsEOF(); rs.MoveNext()) vouchers.emplace_back(rs.m_Text[0], rs.m_Text[1]);
+        rs.m_DoubleName[0] = "Amount";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql, dbForwardOnly);
+        for (; !rs.IsEOF(); rs.MoveNext()) total = RoundDouble(total + rs.m_Double[0], 2);
         rs.Close();
-        for (const auto& [month, number] : vouchers) {
-            const double amount = QueryDouble(db, sum + "TT=" + SqlQuote(month) + " And Cer=" + SqlQuote(number));
-            total = RoundDouble(total + amount, 2);
-        }
     } catch (CDaoException&) {
         return Fail(CCaculateChild::kErrorSqlStatement);
     }

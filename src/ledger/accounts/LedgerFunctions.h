@@ -39,7 +39,15 @@
 //     its own), the same figure as one sum per account with its account
 //     condition would give, since the groups under a selected account are
 //     selected too. Codes read back are never evaluated or taken as patterns.
+//  8. The sums (y.., f.., n..) are answered from the account condition's
+//     month groups (LedgerSumCache.h), read at its third ask and kept while
+//     the file is unchanged: a report asking twenty months and kinds of one
+//     account reads its lines three times, a single formula once. A group is taken exactly when the month
+//     condition would take its lines (same text comparison, same test of
+//     the voucher number); a month that is not two digits as stored sends
+//     the call back to the single statement, which gives the same figure.
 
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -68,6 +76,9 @@ public:
     // range mode, the second column telling opening rows (empty) apart.
     bool BuildMonthCondition(const CString& raw, int mode, CString& condition, const char* column = "TT",
                              const char* secondColumn = "CER");
+    // The same, also giving the checked months as ranges (first, last).
+    using MonthRanges = std::vector<std::pair<int, int>>;
+    bool BuildMonthCondition(const CString& raw, int mode, CString& condition, MonthRanges& ranges);
     // The ledger file (blank: "#z") opened through the evaluator; null on failure.
     CDaoDatabase* OpenFile(const CString& raw);
     // The single value of a statement; -204 when the engine refuses it.
@@ -80,6 +91,11 @@ private:
     bool ContextAmount(int index, const CString& args, CString& result, int& type);
     bool ContextText(const CString& args, CString& result, int& type);
     bool Amount(const CString& kind, bool amounts, const CString& args, CString& result, int& type);
+    // The sum of Amount from the month groups (design note 8); false at the
+    // condition's first asks and when a group's month cannot be compared as
+    // two digits.
+    bool SumFromGroups(CDaoDatabase* pDatabase, const CString& table, const CString& account, const CString& kind,
+                       int mode, bool amounts, const MonthRanges& ranges, double& sum);
     bool SidedBalance(const CString& kind, bool amounts, const CString& args, CString& result, int& type);
     bool CounterBalance(bool credit, const CString& digits, const CString& args, CString& result, int& type);
     bool Transfer(const CString& name, const CString& args, CString& result, int& type);
@@ -87,6 +103,8 @@ private:
     // A code list as a condition on KNO (a code with its sub-accounts).
     bool BuildAccountCondition(CString& text);
     bool Fail(int code);
+    bool BuildMonths(const CString& raw, int mode, CString& condition, const char* column, const char* secondColumn,
+                     MonthRanges& ranges);
 
     // The lines of one account (and item codes) and the sum of their values.
     struct LineGroup {

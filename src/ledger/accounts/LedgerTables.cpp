@@ -5,6 +5,7 @@
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerStatements.h"
+#include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/accounts/VoucherOperators.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/base/MessageBoxPort.h"
@@ -73,6 +74,7 @@ void CreateVoucherTables(CDaoDatabase* pDatabase) {
         "TT CHAR(2),bz CHAR(1))");
     Run(pDatabase, "CREATE INDEX CERDIR ON CERDIR(T,CER)");
     Run(pDatabase, "CREATE INDEX CERDIR1 ON CERDIR(TT,CER)");
+    CVoucherNumberCounts::Install(pDatabase);
 }
 
 void CreateCurrencyTables(CDaoDatabase* pDatabase) {
@@ -185,6 +187,15 @@ void CLedgerTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         Step(pDatabase, false, [&] {
             if (sums) CreateSumsIndex(pDatabase);
             if (books) CreateBooksIndex(pDatabase);
+            return false;
+        });
+    }
+    // Files made before the voucher number counts gain them silently, as do
+    // files whose counting triggers another tool removed; a file opened
+    // read-only does without (the store then counts itself).
+    if (pDatabase->CanUpdate() && !CVoucherNumberCounts::IsInstalled(pDatabase)) {
+        Step(pDatabase, false, [&] {
+            CVoucherNumberCounts::Install(pDatabase);
             return false;
         });
     }

@@ -22,7 +22,12 @@
 //     caller's transaction is open (a new file is made inside one): closing
 //     would end it. The layer sees changed definitions at once either way.
 //  5. New files get SUBT before P0, PRG before PM, then CERCLS, AUTDIR,
-//     AUTCER, CERDIR, and WBT and WBR when no other module made them.
+//     AUTCER, CERDIR with its voucher number counts (VoucherNumberCounts.h),
+//     and WBT and WBR when no other module made them.
+//  6. Steps without a message bring what only speeds the program up: the
+//     covering indexes of P0 and the voucher number counts, each added in
+//     its own transaction when missing (the counts also when another tool
+//     removed their triggers).
 //
 // Every statement runs with the fail-on-error option and is counted
 // (LedgerStatements.h).

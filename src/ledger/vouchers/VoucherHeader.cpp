@@ -13,6 +13,7 @@
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerStatements.h"
+#include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherExport.h"
@@ -127,6 +128,13 @@ bool HighestCanonicalNumber(const CString& classCode, const CString& month, CDao
     return true;
 }
 
+// The number of the month's vouchers in the class's range: the count the
+// file keeps (VoucherNumberCounts.h), else counted through the month's index.
+long CountOfRange(const CString& classCode, const CString& month, CDaoDatabase* pDatabase) {
+    const long kept = CVoucherNumberCounts::RangeCount(classCode, month, pDatabase);
+    return kept >= 0 ? kept : QueryLong(pDatabase, "Select Count(*)" + CanonicalRange(classCode, month));
+}
+
 // The class followed by value + 1 zero-padded to the rest of the four characters; empty
 // when value + 1 does not fit there (the class's numbers of the month are used up).
 CString NumberAfter(const CString& classCode, long value) {
@@ -201,7 +209,7 @@ CString CVoucherHeader::GetFirstFreeNumber(const CString& classCode, const CStri
     // The usual month has no gap: its numbers run 1..highest, as many as the highest says.
     long highest = 0;
     if (HighestCanonicalNumber(c, month, pDatabase, highest) &&
-        (highest == 0 || QueryLong(pDatabase, "Select Count(*)" + CanonicalRange(c, month)) == highest) &&
+        (highest == 0 || CountOfRange(c, month, pDatabase) == highest) &&
         QueryLong(pDatabase, "Select Count(*)" + ClassNumbers(c, month) + " And CER<" + SqlQuote(RangeEnd(c, '0'))) ==
             0)
         return NumberAfter(c, highest);

@@ -47,7 +47,8 @@
 //     highest number is the largest text of the class's zero-padded range
 //     (class + "00..0" to class + "99..9"), and the first free number is the
 //     highest plus one when that range holds exactly as many numbers as the
-//     highest says and no number of the class sorts before it. Otherwise (a
+//     highest says (the count the file keeps, VoucherNumberCounts.h, else
+//     counted) and no number of the class sorts before it. Otherwise (a
 //     gap, or numbers the store would not write, left by older files) the
 //     class's numbers are read in order. The numbers are the same either way
 //     for every number the store writes (invariant 2).

@@ -105,6 +105,15 @@
 //     engine holds a write transaction (BEGIN IMMEDIATE up to its commit or
 //     rollback), and tells the base layer's prompt guard (PromptGuard.h):
 //     no prompt may wait for the user while the count is above 0.
+//
+// 14. Change stamps. A stamp joins the connection's serial (one per open in
+//     the process), the engine's data version (which moves when another
+//     connection or process commits), the count of rows this connection has
+//     changed (rolled back or not) and the schema version. Whoever keeps
+//     figures read from the file keeps them only while the stamp is equal:
+//     every write that can alter a row moves one of its parts. A rollback
+//     moves none, so figures read while this connection's transaction is
+//     open (the stamp says so) are never kept.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/base/PromptGuard.h"
@@ -341,7 +350,12 @@ int NoteTables(void* place, int action, const char* name, const char*, const cha
 
 }  // namespace
 
+namespace {
+std::atomic<unsigned long long> g_connectionSerial{0};
+}
+
 void DbConnection::OpenEngine(bool create, bool immutable) {
+    m_serial = ++g_connectionSerial;
     int flags = SQLITE_OPEN_NOMUTEX | (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     if (create) flags |= SQLITE_OPEN_CREATE;
     std::string name = m_path;
@@ -401,6 +415,27 @@ void DbConnection::CheckPassword(const std::string* password) {
         ThrowDaoError(kJetBadPassword);
 }
 
+DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
+    ChangeStamp stamp;
+    stamp.connection = m_serial;
+    if (!m_db) return stamp;
+    if (!m_dataVersion) {
+        const int rc = sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_dataVersion, nullptr);
+        if (rc != SQLITE_OK) RaiseEngineError(rc);
+    }
+    int rc = sqlite3_step(m_dataVersion);
+    if (rc == SQLITE_ROW) stamp.dataVersion = sqlite3_column_int64(m_dataVersion, 0);
+    sqlite3_reset(m_dataVersion);
+    if (rc != SQLITE_ROW) RaiseEngineError(rc);
+    rc = sqlite3_step(m_schemaVersion);
+    if (rc == SQLITE_ROW) stamp.schema = sqlite3_column_int64(m_schemaVersion, 0);
+    sqlite3_reset(m_schemaVersion);
+    if (rc != SQLITE_ROW) RaiseEngineError(rc);
+    stamp.changes = sqlite3_total_changes64(m_db);
+    stamp.inTransaction = sqlite3_get_autocommit(m_db) == 0;
+    return stamp;
+}
+
 std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly,
                                                  const std::string* password, int busyTimeoutMs) {
     RequireDatabaseFile(path);
@@ -429,6 +464,8 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
         // A log's index that cannot be made beside a read-only file: read the file as it stands.
         sqlite3_finalize(c->m_schemaVersion);
         c->m_schemaVersion = nullptr;
+        sqlite3_finalize(c->m_dataVersion);
+        c->m_dataVersion = nullptr;
         sqlite3_close_v2(c->m_db);
         c->m_db = nullptr;
         c->OpenEngine(false, true);
@@ -491,6 +528,7 @@ DbConnection::~DbConnection() {
     m_cursors.clear();
     for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
     sqlite3_finalize(m_schemaVersion);
+    sqlite3_finalize(m_dataVersion);
     if (m_db) sqlite3_close_v2(m_db);
     m_lock.Release();
 }
@@ -728,6 +766,28 @@ void DbConnection::DrainCursors(const std::vector<std::string>* written) {
         if (i >= m_cursors.size()) continue;
         if (!written || m_cursors[i]->Reads(*written)) m_cursors[i]->Keep();
     }
+}
+
+void DbConnection::ExecuteNative(const std::string& sql) {
+    RequireWritable();
+    DrainCursors();
+    EnsureTransaction();
+    ForgetSchema();
+    const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+    ForgetSchema();
+    if (rc != SQLITE_OK) RaiseEngineError(rc);
+}
+
+bool DbConnection::HasTrigger(const std::string& name) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "SELECT 1 FROM sqlite_master WHERE type='trigger' AND name=?1 COLLATE NOCASE",
+                                -1, &st, nullptr);
+    if (rc != SQLITE_OK) RaiseEngineError(rc);
+    sqlite3_bind_text(st, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) RaiseEngineError(rc);
+    return rc == SQLITE_ROW;
 }
 
 void DbConnection::RequireWritable() const {

@@ -55,6 +55,13 @@ public:
     // Opens one Jet query as a dynaset (see DbCursor.h).
     std::unique_ptr<DbCursor> Query(std::string_view jetSql, bool forwardOnly = false);
 
+    // Runs engine statements as written, for what the Jet dialect has no words
+    // for (triggers), inside the transaction open on this connection, if any.
+    // The schema is taken as changed.
+    void ExecuteNative(const std::string& sql);
+    // Whether the file holds a trigger of that name (engine names, case ignored).
+    bool HasTrigger(const std::string& name);
+
     // How long a statement waits for another writer's lock (the query timeout).
     void SetBusyTimeout(int ms);
 
@@ -80,6 +87,24 @@ public:
     // empty when the file is sound, else the findings, one a line. An engine
     // error of the check itself (a file too damaged to read) is a finding too.
     std::string CheckIntegrity(bool quick);
+
+    // What this connection sees of the file's contents (note 14): two equal
+    // stamps taken outside a transaction mean that no row, table or index
+    // changed in between, here or in any other connection or process. Stamps
+    // of different connections differ. What is read inside a transaction of
+    // this connection may still be rolled back: keep nothing read then.
+    struct ChangeStamp {
+        unsigned long long connection = 0;
+        long long dataVersion = 0;
+        long long changes = 0;
+        long long schema = 0;
+        bool inTransaction = false;  // not compared
+        bool operator==(const ChangeStamp& o) const {
+            return connection == o.connection && dataVersion == o.dataVersion && changes == o.changes &&
+                   schema == o.schema;
+        }
+    };
+    ChangeStamp CurrentChangeStamp();
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -147,6 +172,8 @@ private:
     bool m_counted = false;  // counted among the open write transactions
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
+    sqlite3_stmt* m_dataVersion = nullptr;  // prepared at the first change stamp
+    unsigned long long m_serial = 0;         // this connection among the process's (note 14)
     // Prepared statements not in use, by the serial of their translation (stmt null: its
     // statement is in use; the place is kept for its return), with the column names
     // their cursors share (DbCursor.h, note 5).

@@ -181,7 +181,22 @@ int CompareJetText(const char* a, size_t alen, const char* b, size_t blen) {
     alen = WithoutTrailingBlanks(a, alen);
     blen = WithoutTrailingBlanks(b, blen);
     size_t n = alen < blen ? alen : blen;
-    for (size_t i = 0; i < n; ++i) {
+    // The equal beginning eight bytes at a time (dates, codes and numbers of
+    // one account or month share most of theirs); case is looked at only
+    // from the first byte that differs.
+    size_t i = 0;
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, y;
+            __builtin_memcpy(&x, a + i, 8);
+            __builtin_memcpy(&y, b + i, 8);
+            if (x != y) {
+                i += static_cast<size_t>(__builtin_ctzll(x ^ y) / 8);
+                break;
+            }
+        }
+    }
+    for (; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
         if (x == y) continue;

@@ -10,6 +10,7 @@
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "platform/dao/DaoTransaction.h"
 
 using namespace ledgertest;
 
@@ -172,6 +173,67 @@ TEST_F(LedgerFunctionsTest, AmountKindsAndTheirShortForms) {
     }
 }
 
+// The sums of an account are read by month at its third ask and kept: what
+// is kept must follow every write, of this connection (committed or rolled
+// back) and of another workstation, and must take exactly the lines the
+// month condition takes. Each value is asked three times: the first asks of
+// an account after a write are answered by its own statement, the last from
+// what is kept.
+TEST_F(LedgerFunctionsTest, SumsFollowEveryWriteToTheFile) {
+    auto thrice = [&](const char* formula) {
+        const CString first = Eval(formula);
+        EXPECT_EQ(Eval(formula), first) << formula;
+        EXPECT_EQ(Eval(formula), first) << formula;
+        return first;
+    };
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("257"));
+    EXPECT_EQ(thrice("yjm(1001,3)"), CString("1307"));
+    InsertLines(db, {{"03", "0006", "1001", 1, 3}});
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
+    {
+        CDaoTransaction trans(&db);
+        InsertLines(db, {{"03", "0007", "1001", 1, 5}});
+        EXPECT_EQ(thrice("fj(1001,3)"), CString("265"));
+    }
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
+
+    CDaoWorkspace other;
+    CDaoDatabase workstation(&other);
+    workstation.Open(path.c_str());
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
+    InsertLines(workstation, {{"03", "0008", "1001", 1, 10}});
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("270"));
+    workstation.Execute("Update P0 Set MK='0' Where CER='0008'");
+    EXPECT_EQ(thrice("fj(1001,3)"), CString("260"));
+    workstation.Close();
+}
+
+TEST_F(LedgerFunctionsTest, SumsTakeTheLinesTheMonthConditionTakes) {
+    // An opening row dated in March counts in the balance before March's
+    // vouchers, never in a turnover; a line without number counts only in a
+    // balance to the end of a month.
+    InsertLines(db, {{"03", "", "1001", 1, 4000}});
+    db.Execute("Insert Into P0(T,RN,KNO,F,MY,NU,MK,TT,bz) Values('20240201',1,'1001',1,500,0,'4','02','0')");
+    struct Case {
+        const char* formula;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"yjc(1001,3)", "5570"}, {"yjc(1001,2)", "1100"}, {"yjm(1001,2)", "1570"}, {"yjm(1001,3)", "5807"},
+        {"fj(1001,2:3)", "257"}, {"fd(1001,2:3)", "50"},  {"nj(1001,2)", "-30"},   {"YJM(1001,2)", "10.5"},
+    };
+    // Twice over: the first asks of the account are its own statements, the rest the months kept.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), CString(c.value)) << c.formula;
+    // A month stored as one digit sorts after "12" as text: it is left out as
+    // the single statement leaves it out.
+    InsertLines(db, {{"3", "0001", "1001", 1, 9}});
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(Eval("yjm(1001,12)"), CString("5807"));
+        EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
+    }
+}
+
 TEST_F(LedgerFunctionsTest, FetchFlagDigitsSelectTheLines) {
     EXPECT_EQ(Eval("fj1(1001,3)"), CString("200"));
     EXPECT_EQ(Eval("fj3(1001,3)"), CString("50"));
@@ -222,6 +284,28 @@ TEST_F(LedgerFunctionsTest, CounterBalancesAndTransferAmounts) {
     EXPECT_EQ(Eval("tlld(1001,6001,3)"), CString("257"));
     EXPECT_EQ(Eval("tl1(1001,6001,3)"), CString("200"));
     EXPECT_EQ(Eval("tl(1001,6001,1:3)"), CString("357"));
+}
+
+TEST_F(LedgerFunctionsTest, TransferAmountsTakeEachVoucherOfTheOwnPostedLinesRounded) {
+    InsertLines(db, {
+                        // Two vouchers of 0.004 each: 0.00 each once rounded, not 0.01 together.
+                        {"06", "0001", "7001", 1, 0.004},
+                        {"06", "0001", "7002", -1, 0.004},
+                        {"06", "0002", "7001", 1, 0.004},
+                        {"06", "0002", "7002", -1, 0.004},
+                        // The own line not posted: the voucher does not count.
+                        {"06", "0003", "7001", 1, 5, 0, "0", "0"},
+                        {"06", "0003", "7002", -1, 5},
+                        // The own line posted: the other line counts whatever its state.
+                        {"06", "0004", "7001", 1, 2},
+                        {"06", "0004", "7002", -1, 2, 0, "0", "0"},
+                        // Another month.
+                        {"07", "0001", "7001", 1, 8},
+                        {"07", "0001", "7002", -1, 8},
+                    });
+    EXPECT_EQ(Eval("tl(7001,7002,6)"), CString("2"));
+    EXPECT_EQ(Eval("tll(7001,7002,6)"), CString("2"));
+    EXPECT_EQ(Eval("tl(7001,7002,6:7)"), CString("10"));
 }
 
 TEST_F(LedgerFunctionsTest, ItemLinesAreReadFromPM) {

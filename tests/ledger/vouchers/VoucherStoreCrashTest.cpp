@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ledger/accounts/LedgerFixture.h"
+#include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/vouchers/TwoLines.h"
 #include "ledger/vouchers/MonthEndClosing.h"
 #include "ledger/vouchers/VoucherHeader.h"
@@ -211,6 +212,9 @@ TEST(VoucherStoreCrashTest, TwoProcessesSavingAtOnceNeverShareANumber) {
     EXPECT_EQ(keys.size(), 1000u);
     EXPECT_EQ(Count(db, "Select Count(*) From CerDir Where OPP='001'"), 500);
     EXPECT_EQ(Count(db, "Select Count(*) From P0"), 2000);
+    // The count the file keeps saw each save of both, and none of the refused ones.
+    EXPECT_EQ(CVoucherNumberCounts::RangeCount(CString(), "03", &db), 1000);
+    EXPECT_EQ(store.GetFirstFreeNumber(CString(), "03", &db), CString("1001"));
     db.Close();
 }
 

@@ -105,6 +105,11 @@ TEST_F(JetDialect, StatementFormsGiveJetResults) {
         {"Select Count(*) From SUBT Where KNO='abc   '", "1"},
         {"Select Count(*) From SUBT Where RTrim(NA)='MIXED'", "1"},
         {"Select Count(*) From SUBT Where KNO>'1001' And KNO<'1002'", "3"},
+        // the same past eight bytes, where a case difference precedes the first real one
+        {"Select Count(*) From SUBT Where KNO='ABC' And 'abCdefghXy'='ABcDEFGHxY  '", "1"},
+        {"Select Count(*) From SUBT Where KNO='ABC' And 'abCdefgh1'<'ABcDEFGH2'", "1"},
+        {"Select Count(*) From SUBT Where KNO='ABC' And 'abcdefghijklmnoQ'>'ABCDEFGHIJKLMNOp'", "1"},
+        {"Select Count(*) From SUBT Where KNO='ABC' And 'abcdefgh'<'ABCDEFGH0'", "1"},
         // = NULL and <> NULL
         {"Select Count(*) From SUBT Where NA=NULL", "1"},
         {"Select Count(*) From SUBT Where NA<>NULL", "6"},
