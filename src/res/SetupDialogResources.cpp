@@ -28,8 +28,6 @@ constexpr DlgTemplate SetupPlain(unsigned id, const char* caption) {
 const DlgTemplate kSetupTemplates[] = {
     SetupPlain(IDD_GZ_FORMAT_ITEM, "工资表格式和工资项目"),
     SetupPlain(IDD_GZ_DEPT_EMPLOYEE, "工资部门员工表"),
-    SetupPlain(IDD_CH_CATALOG, "存货目录..."),
-    SetupPlain(IDD_CH_FORMAT, "数据格式..."),
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr unsigned IDD_GZ_FORMAT_ITEM = 904;
 constexpr unsigned IDD_GZ_DEPT_EMPLOYEE = 905;
 // The warehouse list (916): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
+// The goods catalogue (917) and the data formats (921): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_CATALOG = 917;
 constexpr unsigned IDD_CH_FORMAT = 921;
 // The costing method (923): whole in InventoryDialogResources.h.
