@@ -330,7 +330,23 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
 BOOL CListCtrl::DeleteColumn(int nCol) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
-    return t->model()->removeColumn(nCol);
+    // The tree's model removes no columns: the later texts move left and the last column goes.
+    // A row keeps its picture, data and state, which belong to the row, not to its first column.
+    const int n = t->columnCount();
+    auto shift = [nCol, n](QTreeWidgetItem* item) {
+        for (int c = nCol; c + 1 < n; ++c) {
+            item->setText(c, item->text(c + 1));
+            item->setData(c, Qt::TextAlignmentRole, item->data(c + 1, Qt::TextAlignmentRole));
+        }
+    };
+    QHeaderView* head = t->header();
+    for (int c = nCol; c + 1 < n; ++c) head->resizeSection(c, head->sectionSize(c + 1));
+    m_quiet = true;
+    shift(t->headerItem());
+    for (int i = 0; i < t->topLevelItemCount(); ++i) shift(t->topLevelItem(i));
+    t->setColumnCount(n - 1);
+    m_quiet = false;
+    return TRUE;
 }
 
 int CListCtrl::GetColumnCount() const {

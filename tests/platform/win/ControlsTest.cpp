@@ -215,6 +215,37 @@ TEST(Controls, ALabelEditedInPlaceIsKeptOnlyWhenTheParentTakesIt) {
     EXPECT_FALSE(list.EditLabel(2));
 }
 
+TEST(Controls, DeletedColumnsTakeTheirTextsAlongAndTheLastOneCanGo) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    CListCtrl& list = dlg.m_list;
+    for (int c = 0; c < 3; ++c) list.InsertColumn(c, c == 0 ? "代码" : c == 1 ? "名称" : "数量", LVCFMT_LEFT, 60 + c);
+    list.InsertItem(0, "01", 0);
+    list.SetItemText(0, 1, "钢板");
+    list.SetItemText(0, 2, "7");
+    list.SetItemData(0, 42);
+    EXPECT_TRUE(list.DeleteColumn(0));
+    EXPECT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), CString("钢板"));
+    EXPECT_EQ(list.GetItemText(0, 1), CString("7"));
+    EXPECT_EQ(list.GetItemData(0), 42u);
+    char caption[16] = {};
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    column.pszText = caption;
+    column.cchTextMax = sizeof caption;
+    ASSERT_TRUE(list.GetColumn(0, &column));
+    EXPECT_EQ(CString(caption), CString("名称"));
+    EXPECT_TRUE(list.DeleteColumn(1));
+    EXPECT_TRUE(list.DeleteColumn(0));
+    EXPECT_EQ(list.GetColumnCount(), 0);
+    EXPECT_FALSE(list.DeleteColumn(0));
+    // Columns come back on the emptied list.
+    EXPECT_EQ(list.InsertColumn(0, "代码", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(list.GetColumnCount(), 1);
+}
+
 TEST(Controls, ACheckBoxChangesOnlyWhenTheParentAllowsIt) {
     RegisterTestResources();
     ControlsDlg dlg;
