@@ -1,4 +1,6 @@
 // Resources of inventory: its settings menu and the templates of its set-up dialogs.
+#include <QImage>
+#include <QPainter>
 #include <iterator>
 
 #include "res/InventoryDialogResources.h"
@@ -180,6 +182,33 @@ const DlgTemplate kInventoryDialogTemplates[] = {
     {IDD_CH_FORMAT, "数据格式...", kInventoryPopup, 354, 204, kFormatItems, std::size(kFormatItems)},
 };
 
+// A goods: a small box in the list's 16 x 16 cell.
+QImage GoodsIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(120, 80, 30));
+    p.setBrush(QColor(215, 170, 100));
+    p.drawRect(2, 5, 11, 9);
+    p.drawLine(2, 5, 5, 2);
+    p.drawLine(13, 5, 15, 2);
+    p.drawLine(5, 2, 15, 2);
+    p.drawLine(7, 5, 7, 14);
+    return img;
+}
+
+// A format item: a ruled sheet.
+QImage FormatItemIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(70, 90, 130));
+    p.setBrush(QColor(245, 245, 250));
+    p.drawRect(3, 1, 10, 13);
+    for (int y = 4; y <= 11; y += 3) p.drawLine(5, y, 11, y);
+    return img;
+}
+
 }  // namespace
 
 void InstallInventoryDialogResources() {
@@ -188,6 +217,8 @@ void InstallInventoryDialogResources() {
     done = true;
     ModuleResources r("inventory dialogs");
     for (const DlgTemplate& t : kInventoryDialogTemplates) r.Dialog(&t);
+    r.Icon(IDI_CH_GOODS, &GoodsIcon);
+    r.Icon(IDI_CH_FORMAT_ITEM, &FormatItemIcon);
 }
 
 void InstallInventoryResources() {

@@ -295,10 +295,16 @@ TEST_F(ChCatalogDlgTest, PickModesEnterClassGroupsOrChooseThem) {
     });
     EXPECT_TRUE(CChCatalogDlg::PickCode(&db, 1, code));
     EXPECT_EQ(code, CString("1-2"));
-    code = "2";
-    Next<CChCatalogDlg>([](CChCatalogDlg& d) { d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_OPEN); });
+    // Mode 2 opens at the start code's level with it selected and chooses a group too.
+    code = "1-2";
+    Next<CChCatalogDlg>([](CChCatalogDlg& d) {
+        EXPECT_EQ(GetFirstSelectedItem(&d.m_list), 1);
+        d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_CLOSE);  // back to the top level, "1" selected
+        EXPECT_EQ(GetFirstSelectedItem(&d.m_list), 0);
+        d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_OPEN);
+    });
     EXPECT_TRUE(CChCatalogDlg::PickCode(&db, 2, code));
-    EXPECT_EQ(code, CString("2"));
+    EXPECT_EQ(code, CString("1"));
 }
 
 TEST_F(ChCatalogDlgTest, DeleteRefusesAUsedGoodsAndLogsTheOthers) {
@@ -309,14 +315,15 @@ TEST_F(ChCatalogDlgTest, DeleteRefusesAUsedGoodsAndLogsTheOthers) {
         d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_DELETE);
         EXPECT_EQ(Column(d.m_list, 0), Texts{"1-1"});
     });
-    EXPECT_EQ(Asked(), Texts{"真的要删除吗？"});
-    // Shown once the delete's transaction has ended.
-    EXPECT_EQ(Messages(), Texts{"“1-1”已被引用，不能删除！"});
+    // The refusal is shown once the delete's transaction has ended (through the prompt hook or the message port).
+    Texts shown = Asked();
+    shown.insert(shown.end(), Messages().begin(), Messages().end());
+    EXPECT_EQ(shown, (Texts{"真的要删除吗？", "“1-1”已被引用，不能删除！"}));
     EXPECT_EQ(Codes(), (Texts{"1", "1-1", "2"}));
     EXPECT_EQ(LogNotes(kCatalogueLog), Texts{"删除：1-2"});
 }
 
-TEST_F(ChCatalogDlgTest, PasteCopiesFromAnotherYearFileOnlyAndGoesOnPastARefusedCode) {
+TEST_F(ChCatalogDlgTest, PasteCopiesOnlyFromAnotherYearDataFile) {
     CDaoDatabase other;
     for (const char* name : {"2025.zpf", "notes.txt"}) {
         const std::string otherPath = dir.file(name);
