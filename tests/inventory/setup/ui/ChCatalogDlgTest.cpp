@@ -455,6 +455,25 @@ TEST_F(ChGoodsDlgTest, TaxRatesAndAccountsOfATopGroupAreCheckedWithTheLedger) {
     EXPECT_EQ(LogNotes(kCatalogueLog), Texts{"修改：1->1"});
 }
 
+TEST_F(ChGoodsDlgTest, EnterInAnAccountFieldPicksUnlessItHoldsALowestLevelAccount) {
+    inventory.ledger = true;
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('1403','原材料',1,'0','0','')");
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('1405','库存商品',1,'0','0','')");
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('1405-01','甲',2,'0','0','')");
+    for (const char* typed : {"", "1405", "1403"}) {
+        const std::size_t before = prompts.modalTemplates.size();
+        Edit("", 0, false, [&](CChGoodsDlg& g) {
+            SetField(g, vxres::IDC_GOODS_ATTRIBUTE0, typed);
+            g.GotoDlgCtrl(g.GetDlgItem(vxres::IDC_GOODS_ATTRIBUTE0));
+            g.SendMessage(WM_COMMAND, CQxDlg::kEnterCommand);
+            EXPECT_FALSE(g.IsEnded());
+        }, TRUE);
+        // The catalogue and the editor, and the account directory unless a lowest-level account was typed.
+        EXPECT_EQ(prompts.modalTemplates.size() - before, std::string(typed) == "1403" ? 2u : 3u) << typed;
+        EXPECT_EQ(prompts.modalTemplates.back() == 860u, std::string(typed) != "1403") << typed;
+    }
+}
+
 TEST_F(ChGoodsDlgTest, ATaxRateAloneIsKeptWithoutTheLedger) {
     Edit("", 0, false, [](CChGoodsDlg& g) {
         EXPECT_FALSE(Visible(g, vxres::IDC_GOODS_ACCOUNT0));
