@@ -132,7 +132,7 @@ void CQxvdApp::RunAccountDirectory(BOOL bLedger, BOOL bOpening) {
 }
 
 void CQxvdApp::RunGoodsCatalog(BOOL bOpening) {
-    CChCatalogDlg(GetCurrentDatabase(), 0, CString(), CString(), bOpening, FALSE).DoModal();
+    CChCatalogDlg(GetCurrentDatabase(), 0, CString(), CString(), FALSE, bOpening, FALSE).DoModal();
 }
 
 void CQxvdApp::OnCurrency() { CCurrencyDlg(GetCurrentDatabase()).DoModal(); }

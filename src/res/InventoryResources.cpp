@@ -1,4 +1,6 @@
 // Resources of inventory: its settings menu and the templates of its set-up dialogs.
+#include <QImage>
+#include <QPainter>
 #include <iterator>
 
 #include "res/InventoryDialogResources.h"
@@ -94,12 +96,118 @@ const DlgItemTemplate kMethodItems[] = {
     {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {282, 166, 50, 14}},
 };
 
+// The catalogue: the list with the buttons beside it, the bottom row under it.
+constexpr DWORD kCatalogButton = WS_TABSTOP;
+const DlgItemTemplate kCatalogItems[] = {
+    {-1, DlgKind::Static, "父类组：", 0, 0, 0, 1, 1, {7, 8, 34, 10}},
+    {IDC_CATALOG_PARENT, DlgKind::Static, "", 0, 0, 0, 1, 1, {42, 8, 200, 10}},
+    {-1, DlgKind::Static, "名称中包含：", 0, 0, 0, 1, 1, {262, 8, 52, 10}},
+    {IDC_CATALOG_FILTER, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {316, 6, 91, 13}},
+    {IDC_CATALOG_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 22, 400, 172}},
+    {IDC_CATALOG_OPEN, DlgKind::DefButton, "&O.打开", kCatalogButton, 0, 0, 1, 1, {413, 22, 50, 14}},
+    {IDC_CATALOG_ENTER, DlgKind::Button, "&I.进下级", kCatalogButton, 0, 0, 1, 1, {413, 40, 50, 14}},
+    {IDC_CATALOG_CLOSE, DlgKind::Button, "&X.关闭", kCatalogButton, 0, 0, 1, 1, {413, 58, 50, 14}},
+    {IDC_CATALOG_ADD_CLASS, DlgKind::Button, "&Z.增类组", kCatalogButton, 0, 0, 1, 1, {413, 86, 50, 14}},
+    {IDC_CATALOG_ADD_GOODS, DlgKind::Button, "&N.增存货", kCatalogButton, 0, 0, 1, 1, {413, 104, 50, 14}},
+    {IDC_CATALOG_MODIFY, DlgKind::Button, "&M.修改", kCatalogButton, 0, 0, 1, 1, {413, 122, 50, 14}},
+    {IDC_CATALOG_DELETE, DlgKind::Button, "&D.删除", kCatalogButton, 0, 0, 1, 1, {413, 140, 50, 14}},
+    {IDC_CATALOG_TIME, DlgKind::Static, "时间：", 0, 0, 0, 1, 1, {7, 202, 70, 10}},
+    {IDC_CATALOG_FROM_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {78, 200, 16, 13}},
+    {IDC_CATALOG_MONTH_TO, DlgKind::Static, "月至", 0, 0, 0, 1, 1, {96, 202, 18, 10}},
+    {IDC_CATALOG_TO_MONTH, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 1, 1, {115, 200, 16, 13}},
+    {IDC_CATALOG_WAREHOUSE_LABEL, DlgKind::Static, "月 仓库：", 0, 0, 0, 1, 1, {133, 202, 38, 10}},
+    {IDC_CATALOG_WAREHOUSE, DlgKind::Combo, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 1, 1,
+     {172, 200, 90, 80}},
+    {IDC_CATALOG_ACCOUNTED, DlgKind::Check, "&K.已作会计处理", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 1, 1,
+     {268, 201, 80, 10}},
+    {IDC_CATALOG_TOTAL, DlgKind::Static, "", SS_RIGHT, 0, 0, 1, 1, {268, 202, 139, 10}},
+};
+
+// The goods editor: code and tax, the name, ten attribute rows two per line
+// (the first five with their account buttons), then quantity, unit price and amount.
+constexpr DWORD kGoodsEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+#define VX_GOODS_ROW(i)                                                                                       \
+    {static_cast<int>(IDC_GOODS_CAPTION0 + (i)), DlgKind::Static, "", 0, 0, 0, 1, 1,                           \
+     {7 + 150 * ((i) % 2), 43 + 16 * ((i) / 2), 50, 10}},                                                     \
+    {static_cast<int>(IDC_GOODS_ATTRIBUTE0 + (i)), DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1,                 \
+     {58 + 150 * ((i) % 2), 41 + 16 * ((i) / 2), 80, 13}}
+#define VX_GOODS_ACCOUNT(i)                                                                                   \
+    {static_cast<int>(IDC_GOODS_ACCOUNT0 + (i)), DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1,                 \
+     {139 + 150 * ((i) % 2), 41 + 16 * ((i) / 2), 12, 13}}
+const DlgItemTemplate kGoodsItems[] = {
+    {1000, DlgKind::Static, "代  码:", 0, 0, 0, 1, 1, {7, 9, 30, 10}},
+    {IDC_GOODS_PREFIX, DlgKind::Static, "", SS_RIGHT, 0, 0, 1, 1, {38, 9, 76, 10}},
+    {IDC_GOODS_CODE, DlgKind::Edit, "", kGoodsEdit | ES_NUMBER, 0, 0, 1, 1, {116, 7, 40, 13}},
+    {IDC_GOODS_TAX_LABEL, DlgKind::Static, "税率：", 0, 0, 0, 1, 1, {176, 9, 26, 10}},
+    {IDC_GOODS_TAX, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {204, 7, 50, 13}},
+    {IDC_GOODS_TAX_UNIT, DlgKind::Static, "％", 0, 0, 0, 1, 1, {256, 9, 10, 10}},
+    {1002, DlgKind::Static, "名  称:", 0, 0, 0, 1, 1, {7, 25, 30, 10}},
+    {IDC_GOODS_NAME, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {58, 23, 230, 13}},
+    VX_GOODS_ROW(0), VX_GOODS_ROW(1), VX_GOODS_ROW(2), VX_GOODS_ROW(3), VX_GOODS_ROW(4),
+    VX_GOODS_ROW(5), VX_GOODS_ROW(6), VX_GOODS_ROW(7), VX_GOODS_ROW(8), VX_GOODS_ROW(9),
+    VX_GOODS_ACCOUNT(0), VX_GOODS_ACCOUNT(1), VX_GOODS_ACCOUNT(2), VX_GOODS_ACCOUNT(3), VX_GOODS_ACCOUNT(4),
+    {IDC_GOODS_QUANTITY_LABEL, DlgKind::Static, "数   量：", 0, 0, 0, 1, 1, {7, 125, 36, 10}},
+    {IDC_GOODS_QUANTITY, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {44, 123, 60, 13}},
+    {IDC_GOODS_PRICE_LABEL, DlgKind::Static, "单价：", 0, 0, 0, 1, 1, {108, 125, 26, 10}},
+    {IDC_GOODS_PRICE, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {134, 123, 60, 13}},
+    {IDC_GOODS_AMOUNT_LABEL, DlgKind::Static, "金额：", 0, 0, 0, 1, 1, {198, 125, 26, 10}},
+    {IDC_GOODS_AMOUNT, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {224, 123, 64, 13}},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {180, 143, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {236, 143, 50, 14}},
+};
+#undef VX_GOODS_ROW
+#undef VX_GOODS_ACCOUNT
+
+// The data formats: the groups, ">>", the items, the count between its texts; no OK.
+const DlgItemTemplate kFormatItems[] = {
+    {IDC_FORMAT_GROUPS, DlgKind::ListCtrl, "",
+     WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 0, 0, 1, 1, {7, 7, 190, 170}},
+    {-1, DlgKind::Static, ">>", 0, 0, 0, 1, 1, {201, 88, 12, 10}},
+    {IDC_FORMAT_ITEMS, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {217, 25, 130, 152}},
+    {-1, DlgKind::Static, "以下有", 0, 0, 0, 1, 1, {217, 9, 26, 10}},
+    {IDC_FORMAT_COUNT, DlgKind::Combo, "", WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 1, 1, {245, 7, 40, 90}},
+    {-1, DlgKind::Static, "项", 0, 0, 0, 1, 1, {288, 9, 12, 10}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {297, 183, 50, 14}},
+};
+
 const DlgTemplate kInventoryDialogTemplates[] = {
     {IDD_CH_WAREHOUSE_LIST, "存货存放仓库目录", kInventoryPopup, 400, 164, kWarehouseListItems,
      std::size(kWarehouseListItems)},
     {IDD_CH_WAREHOUSE, "存货存放仓库设置", kInventoryPopup, 228, 224, kWarehouseItems, std::size(kWarehouseItems)},
     {IDD_CH_METHOD, "设置核算方法", kInventoryPopup, 340, 187, kMethodItems, std::size(kMethodItems)},
+    {IDD_CH_CATALOG, "存货目录...", kInventoryPopup, 470, 218, kCatalogItems, std::size(kCatalogItems)},
+    {IDD_CH_GOODS, "存货", kInventoryPopup, 296, 164, kGoodsItems, std::size(kGoodsItems)},
+    {IDD_CH_FORMAT, "数据格式...", kInventoryPopup, 354, 204, kFormatItems, std::size(kFormatItems)},
 };
+
+// A goods: a small box in the list's 16 x 16 cell.
+QImage GoodsIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(120, 80, 30));
+    p.setBrush(QColor(215, 170, 100));
+    p.drawRect(2, 5, 11, 9);
+    p.drawLine(2, 5, 5, 2);
+    p.drawLine(13, 5, 15, 2);
+    p.drawLine(5, 2, 15, 2);
+    p.drawLine(7, 5, 7, 14);
+    return img;
+}
+
+// A format item: a ruled sheet.
+QImage FormatItemIcon() {
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(QColor(70, 90, 130));
+    p.setBrush(QColor(245, 245, 250));
+    p.drawRect(3, 1, 10, 13);
+    for (int y = 4; y <= 11; y += 3) p.drawLine(5, y, 11, y);
+    return img;
+}
 
 }  // namespace
 
@@ -109,6 +217,8 @@ void InstallInventoryDialogResources() {
     done = true;
     ModuleResources r("inventory dialogs");
     for (const DlgTemplate& t : kInventoryDialogTemplates) r.Dialog(&t);
+    r.Icon(IDI_CH_GOODS, &GoodsIcon);
+    r.Icon(IDI_CH_FORMAT_ITEM, &FormatItemIcon);
 }
 
 void InstallInventoryResources() {

@@ -1,14 +1,11 @@
 #pragma once
-// Templates of the set-up and administration dialogs that the system and
-// set-up commands open: each one its caption, 确定 and 取消 (the dialog's own
-// controls join its template as the dialog grows). The year-end, business-month
-// and year information templates are whole in YearDialogResources.h; the
-// account and currency dialogs (860 to 865) in AccountDialogResources.h.
+// Ids of the set-up and administration dialogs that the system and set-up
+// commands open. Every template is whole with its own resources: the year-end,
+// business-month and year information ones in YearDialogResources.h, the
+// account and currency dialogs (860 to 865) in AccountDialogResources.h, the
+// module dialogs in each module's resource file.
 
 namespace vxres {
-
-// Registers them (once); the dialogs that use them call it.
-void InstallSetupDialogResources();
 
 constexpr unsigned IDD_DATA_CHECK = 797;
 constexpr unsigned IDD_YEAR_END = 809;
@@ -23,6 +20,7 @@ constexpr unsigned IDI_MONTH_END_WARNING = 880;
 // The payroll formats (904) and departments (905): whole in PayrollResources.h.
 // The warehouse list (916): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_WAREHOUSE_LIST = 916;
+// The goods catalogue (917) and the data formats (921): whole in InventoryDialogResources.h.
 constexpr unsigned IDD_CH_CATALOG = 917;
 constexpr unsigned IDD_CH_FORMAT = 921;
 // The costing method (923): whole in InventoryDialogResources.h.

@@ -100,9 +100,9 @@ TEST_F(SetupCommandsTest, EachCommandOpensItsDialogWithItsArguments) {
         Run(id, [&](CDialog& d) {
             auto& dlg = dynamic_cast<CChCatalogDlg&>(d);
             EXPECT_EQ(dlg.IsOpening(), id == 44207u);
-            EXPECT_FALSE(dlg.GetSecondFlag());
-            EXPECT_EQ(dlg.GetKind(), 0);
-            EXPECT_TRUE(dlg.GetStartCode().IsEmpty() && dlg.GetText().IsEmpty());
+            EXPECT_FALSE(dlg.IsPeriod());
+            EXPECT_EQ(dlg.m_nMode, 0);
+            EXPECT_FALSE(dlg.m_bAccounted);
         });
     }
     Run(44201, [&](CDialog& d) {

@@ -23,7 +23,7 @@ BEGIN_MESSAGE_MAP(CBusinessMonthDlg, CQxDlg)
 END_MESSAGE_MAP()
 
 CBusinessMonthDlg::CBusinessMonthDlg(CDaoDatabase* pDatabase, int nYear, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::InstallYearDialogResources(), vxres::IDD_BUSINESS_MONTH),
+    : CQxDlg((vxres::InstallYearDialogResources(), vxres::IDD_BUSINESS_MONTH),
              pParent),
       m_list(this),
       m_pDatabase(pDatabase),

@@ -20,7 +20,7 @@ constexpr UINT kProgressMilliseconds = 10;
 }  // namespace
 
 CYearEndDlg::CYearEndDlg(CYearFileSession* pYearFile, CWnd* pParent)
-    : CQxEditDlg((vxres::InstallSetupDialogResources(), vxres::InstallYearDialogResources(), vxres::IDD_YEAR_END),
+    : CQxEditDlg((vxres::InstallYearDialogResources(), vxres::IDD_YEAR_END),
                  pParent),
       m_list(this),
       m_pYearFile(pYearFile),

@@ -33,7 +33,7 @@ BEGIN_MESSAGE_MAP(CYearInfoDlg, CQxDlg)
 END_MESSAGE_MAP()
 
 CYearInfoDlg::CYearInfoDlg(CYearFileSession* pYearFile, CWnd* pParent)
-    : CQxDlg((vxres::InstallSetupDialogResources(), vxres::InstallYearDialogResources(), vxres::IDD_YEAR_INFO),
+    : CQxDlg((vxres::InstallYearDialogResources(), vxres::IDD_YEAR_INFO),
              pParent),
       m_pYearFile(pYearFile) {}
 

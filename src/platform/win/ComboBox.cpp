@@ -14,19 +14,24 @@ using vx::win::ToQString;
 
 namespace {
 
-// Tells its window when the list opens and closes.
+// Tells its window when the list opens and closes. Qt also hides a list that
+// never opened (when the box is disabled, as a dialog ends): no close-up then.
 class VxComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     CComboBox* wnd = nullptr;
     void showPopup() override {
         if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_DROPDOWN);
+        open = true;
         QComboBox::showPopup();
     }
     void hidePopup() override {
         QComboBox::hidePopup();
+        if (!open) return;
+        open = false;
         if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_CLOSEUP);
     }
+    bool open = false;
 };
 
 QComboBox* Box(QWidget* w) { return qobject_cast<QComboBox*>(w); }

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -49,7 +51,18 @@ public:
         size.setHeight(std::max(size.height(), option.fontMetrics.height() + kLvRowPadding));
         return size;
     }
+    // The typed label goes to the list's parent first (note 5); the row keeps it only when allowed.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || !endEdit) return;
+        editor->setProperty(kLvLabelDone, true);
+        const QPersistentModelIndex at(index);
+        const QString text = line->text();
+        if (endEdit(at.row(), &text) && at.isValid()) model->setData(at, text, Qt::EditRole);
+    }
     static constexpr int kLvRowPadding = 2;
+    static constexpr const char* kLvLabelDone = "vxLabelDone";
+    std::function<bool(int, const QString*)> endEdit;
 };
 
 // The list's widget. It fits its columns (note 2) once the changes now being
@@ -194,6 +207,29 @@ void CListCtrl::OnWidgetAttached() {
         m_quiet = false;
         ChangeStateImage(tree->indexOfTopLevelItem(item), image, true);
     });
+    if (auto* delegate = dynamic_cast<LvItemDelegate*>(t->itemDelegate())) {
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        delegate->endEdit = [this, alive = QPointer<QObject>(SignalContext())](int row, const QString* text) {
+            if (!alive) return false;
+            const CString gbk = text ? FromQString(*text) : CString();
+            return EndLabelEdit(row, text ? gbk.GetString() : nullptr);
+        };
+        QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, SignalContext(),
+                         [this](QWidget* editor, QAbstractItemDelegate::EndEditHint) {
+                             const int row = m_labelRow;
+                             m_labelRow = -1;
+                             if (QTreeWidget* tree = LvWidget(m_widget)) {
+                                 if (row >= 0 && row < tree->topLevelItemCount()) {
+                                     QTreeWidgetItem* item = tree->topLevelItem(row);
+                                     m_quiet = true;
+                                     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                                     m_quiet = false;
+                                 }
+                             }
+                             if (editor && !editor->property(LvItemDelegate::kLvLabelDone).toBool())
+                                 EndLabelEdit(row, nullptr);
+                         });
+    }
     QObject::connect(t->header(), &QHeaderView::sectionClicked, SignalContext(), [this](int section) {
         NMLISTVIEW nm;
         nm.hdr.code = LVN_COLUMNCLICK;
@@ -251,6 +287,29 @@ void CListCtrl::RefreshIcon(int nItem) {
     item->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
 }
 
+BOOL CListCtrl::EditLabel(int nItem) {
+    QTreeWidget* t = LvWidget(m_widget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    m_quiet = true;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_quiet = false;
+    m_labelRow = nItem;
+    t->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    t->editItem(item, 0);
+    return TRUE;
+}
+
+bool CListCtrl::EndLabelEdit(int nItem, const char* text) {
+    NMLVDISPINFO nm;
+    nm.hdr.code = LVN_ENDLABELEDIT;
+    nm.item.mask = LVIF_TEXT;
+    nm.item.iItem = nItem;
+    nm.item.pszText = text;
+    nm.item.lParam = static_cast<LPARAM>(GetItemData(nItem));
+    return Notifier()->NotifyParent(&nm.hdr) != 0;
+}
+
 int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, int) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t) return -1;
@@ -271,7 +330,23 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR heading, int nFormat, int nWidth, 
 BOOL CListCtrl::DeleteColumn(int nCol) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t || nCol < 0 || nCol >= t->columnCount()) return FALSE;
-    return t->model()->removeColumn(nCol);
+    // The tree's model removes no columns: the later texts move left and the last column goes.
+    // A row keeps its picture, data and state, which belong to the row, not to its first column.
+    const int n = t->columnCount();
+    auto shift = [nCol, n](QTreeWidgetItem* item) {
+        for (int c = nCol; c + 1 < n; ++c) {
+            item->setText(c, item->text(c + 1));
+            item->setData(c, Qt::TextAlignmentRole, item->data(c + 1, Qt::TextAlignmentRole));
+        }
+    };
+    QHeaderView* head = t->header();
+    for (int c = nCol; c + 1 < n; ++c) head->resizeSection(c, head->sectionSize(c + 1));
+    m_quiet = true;
+    shift(t->headerItem());
+    for (int i = 0; i < t->topLevelItemCount(); ++i) shift(t->topLevelItem(i));
+    t->setColumnCount(n - 1);
+    m_quiet = false;
+    return TRUE;
 }
 
 int CListCtrl::GetColumnCount() const {

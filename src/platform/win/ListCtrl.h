@@ -3,8 +3,8 @@
 // only with bigger or smaller icons (icon, small-icon and list views show the
 // rows one under the other here). Rows carry item data, images, selection,
 // focus and check boxes (LVS_EX_CHECKBOXES). Notifies its parent with NM_CLICK,
-// NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_ITEMCHANGING, LVN_ITEMCHANGED and
-// LVN_COLUMNCLICK.
+// NM_DBLCLK, NM_RCLICK, NM_RETURN, LVN_ITEMCHANGING, LVN_ITEMCHANGED,
+// LVN_COLUMNCLICK and LVN_ENDLABELEDIT.
 //
 //  1. A row's state image (its check box) changes only after LVN_ITEMCHANGING,
 //     whether the user clicks the box or the program sets the state
@@ -23,6 +23,11 @@
 //     text never touches the rows or grid lines around it.
 //  4. Home and End (without Ctrl or Shift) make the first or last row the current
 //     and only selected row, also when no row was current before.
+//  5. A row's label (its first column) is edited in place only through
+//     EditLabel: Enter or leaving the editor sends LVN_ENDLABELEDIT with the
+//     typed text, which the row keeps only when the parent answers nonzero;
+//     Escape sends it without a text (pszText null). No click or key starts
+//     an editor by itself.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"
@@ -85,6 +90,12 @@ struct NMITEMACTIVATE {
 };
 using LPNMITEMACTIVATE = NMITEMACTIVATE*;
 
+// LVN_ENDLABELEDIT: item.iItem the row, item.pszText the typed text (GBK) or null when cancelled.
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 
 // Ctrl+C or Ctrl+Insert: list and tree controls copy nothing themselves, so their
@@ -135,6 +146,8 @@ public:
     BOOL GetItemRect(int nItem, LPRECT rect, UINT nCode) const;
     int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
+    // Note 5: opens the editor on the row's label, with the focus; FALSE without such a row.
+    BOOL EditLabel(int nItem);
 
     // ---- looks ----
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
@@ -164,6 +177,8 @@ protected:
 
 private:
     CWnd* Notifier() { return m_notifyWindow ? m_notifyWindow : this; }
+    // LVN_ENDLABELEDIT for the row (text null: cancelled); whether the parent took the text.
+    bool EndLabelEdit(int nItem, const char* text);
     void RefreshIcon(int nItem);
     // LVN_ITEMCHANGING (when asked) and LVN_ITEMCHANGED around a change of the
     // row's state image; FALSE when the parent refused the change.
@@ -175,4 +190,5 @@ private:
     CImageList* m_state = nullptr;
     DWORD m_lvExStyle = 0;
     bool m_quiet = false;  // changes made by the program itself send no LVN_ITEMCHANGED
+    int m_labelRow = -1;   // the row whose label is being edited
 };

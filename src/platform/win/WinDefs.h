@@ -121,7 +121,7 @@ constexpr UINT LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
                NM_RETURN = static_cast<UINT>(-4), NM_RCLICK = static_cast<UINT>(-5);
 constexpr UINT LVN_ITEMCHANGING = static_cast<UINT>(-100), LVN_ITEMCHANGED = static_cast<UINT>(-101),
-               LVN_COLUMNCLICK = static_cast<UINT>(-108);
+               LVN_COLUMNCLICK = static_cast<UINT>(-108), LVN_ENDLABELEDIT = static_cast<UINT>(-106);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402), TVN_ITEMEXPANDING = static_cast<UINT>(-405),
                TVN_ITEMEXPANDED = static_cast<UINT>(-406), TVN_DELETEITEM = static_cast<UINT>(-409);
 constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -68,6 +70,14 @@ public:
         GetCursorPos(&m_cursorAtRightClick);
         *r = m_rightClickAnswer;
     }
+    // Takes a typed label unless it is m_refusedLabel; a cancel is noted as "-".
+    void OnListLabel(NMHDR* h, LRESULT* r) {
+        auto* nm = reinterpret_cast<NMLVDISPINFO*>(h);
+        m_labels.push_back(nm->item.pszText ? CString(nm->item.pszText) : CString("-"));
+        *r = nm->item.pszText && m_refusedLabel != nm->item.pszText;
+    }
+    std::vector<CString> m_labels;
+    CString m_refusedLabel;
     void OnContextMenu(CWnd* pWnd, CPoint) override { Note("menu from %d", pWnd ? pWnd->GetDlgCtrlID() : 0); }
 
 protected:
@@ -83,6 +93,7 @@ BEGIN_MESSAGE_MAP(ControlsDlg, CDialog)
     ON_NOTIFY(NM_RCLICK, 1100, OnListRightClick)
     ON_NOTIFY(LVN_ITEMCHANGED, 1100, OnListChanged)
     ON_NOTIFY(LVN_ITEMCHANGING, 1100, OnListChanging)
+    ON_NOTIFY(LVN_ENDLABELEDIT, 1100, OnListLabel)
     ON_NOTIFY(TVN_SELCHANGED, 1101, OnTreeSel)
     ON_NOTIFY(TVN_ITEMEXPANDING, 1101, OnTreeExpanding)
     ON_NOTIFY(TVN_DELETEITEM, 1101, OnTreeDelete)
@@ -167,6 +178,72 @@ TEST(Controls, ListColumnsRowsSelectionAndChecks) {
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), CString("101"));
     dlg.DestroyWindow();
+}
+
+TEST(Controls, ALabelEditedInPlaceIsKeptOnlyWhenTheParentTakesIt) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    dlg.ShowWindow(SW_SHOW);
+    CListCtrl& list = dlg.m_list;
+    list.InsertColumn(0, "参数值", LVCFMT_LEFT, 120);
+    list.InsertItem(0, "参数 0");
+    list.InsertItem(1, "参数 1");
+    auto* tree = qobject_cast<QTreeWidget*>(list.GetWidget());
+    ASSERT_NE(tree, nullptr);
+    // Typing, then Enter (accept), Enter with a refused text, Escape (cancel).
+    auto edit = [&](int row, const QString& text, int key) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.EditLabel(row));
+        auto* line = tree->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(line, &press);
+        QApplication::processEvents();
+    };
+    edit(1, QString::fromUtf16(u"单价"), Qt::Key_Return);
+    dlg.m_refusedLabel = "坏";
+    edit(0, QString::fromUtf16(u"坏"), Qt::Key_Return);
+    edit(0, QString::fromUtf16(u"不要"), Qt::Key_Escape);
+    EXPECT_EQ(dlg.m_labels, (std::vector<CString>{"单价", "坏", "-"}));
+    EXPECT_EQ(list.GetItemText(1, 0), CString("单价"));
+    EXPECT_EQ(list.GetItemText(0, 0), CString("参数 0"));
+    // Without EditLabel neither a double click nor a key opens an editor.
+    EXPECT_EQ(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_FALSE(list.EditLabel(2));
+}
+
+TEST(Controls, DeletedColumnsTakeTheirTextsAlongAndTheLastOneCanGo) {
+    RegisterTestResources();
+    ControlsDlg dlg;
+    ASSERT_TRUE(dlg.Create(kDlgControls));
+    CListCtrl& list = dlg.m_list;
+    for (int c = 0; c < 3; ++c) list.InsertColumn(c, c == 0 ? "代码" : c == 1 ? "名称" : "数量", LVCFMT_LEFT, 60 + c);
+    list.InsertItem(0, "01", 0);
+    list.SetItemText(0, 1, "钢板");
+    list.SetItemText(0, 2, "7");
+    list.SetItemData(0, 42);
+    EXPECT_TRUE(list.DeleteColumn(0));
+    EXPECT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 0), CString("钢板"));
+    EXPECT_EQ(list.GetItemText(0, 1), CString("7"));
+    EXPECT_EQ(list.GetItemData(0), 42u);
+    char caption[16] = {};
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT;
+    column.pszText = caption;
+    column.cchTextMax = sizeof caption;
+    ASSERT_TRUE(list.GetColumn(0, &column));
+    EXPECT_EQ(CString(caption), CString("名称"));
+    EXPECT_TRUE(list.DeleteColumn(1));
+    EXPECT_TRUE(list.DeleteColumn(0));
+    EXPECT_EQ(list.GetColumnCount(), 0);
+    EXPECT_FALSE(list.DeleteColumn(0));
+    // Columns come back on the emptied list.
+    EXPECT_EQ(list.InsertColumn(0, "代码", LVCFMT_LEFT, 80), 0);
+    EXPECT_EQ(list.GetColumnCount(), 1);
 }
 
 TEST(Controls, ACheckBoxChangesOnlyWhenTheParentAllowsIt) {
