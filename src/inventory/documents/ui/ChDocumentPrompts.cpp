@@ -32,8 +32,8 @@ namespace vx::inventory {
 bool ConfirmCostingMethod(CDaoDatabase* pDatabase) { return CChMethodDlg(pDatabase).DoModal() == IDOK; }
 
 CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode) {
-    CChCatalogDlg dlg(pDatabase, 0, startCode, CString(), FALSE, FALSE);
-    return dlg.DoModal() == IDOK ? dlg.GetStartCode() : CString();
+    CString code = startCode;
+    return CChCatalogDlg::PickCode(pDatabase, 1, code) ? code : CString();
 }
 
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {
