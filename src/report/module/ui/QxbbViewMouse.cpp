@@ -203,6 +203,8 @@ void CQxbbView::DragSelection(CPoint point) {
     CRect reach;
     GetClientRect(&reach);
     reach.InflateRect(kDragOvershoot, kDragOvershoot);
+    m_lastPoint.x = std::clamp<int>(m_lastPoint.x, reach.left, reach.right);
+    m_lastPoint.y = std::clamp<int>(m_lastPoint.y, reach.top, reach.bottom);
     int dc = 0, dr = 0;
     switch (action) {
     case CBbEditCommands::kDragNothing: return;
