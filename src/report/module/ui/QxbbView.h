@@ -177,6 +177,8 @@ public:
     CString m_strSizeText;      // the size text of a border drag, as the status bar shows it
 
 protected:
+    // The cursor follows the mouse over borders and cells also with no button held.
+    void OnWidgetAttached() override;
     // The panes that show the dragged border: the pane row of a row border,
     // the pane column of a column border.
     std::vector<CQxbbView*> BorderPanes() const;

@@ -1,6 +1,8 @@
 // The report view's mouse: hit tests over cells and headers, selection by
 // clicking and dragging, border drags of widths and heights, the right button
 // and the context menu.
+#include <QWidget>
+
 #include <algorithm>
 
 #include "core/util/ValueArrays.h"
@@ -41,6 +43,11 @@ public:
 };
 
 }  // namespace
+
+void CQxbbView::OnWidgetAttached() {
+    CScrollView::OnWidgetAttached();
+    if (QWidget* w = GetWidget()) w->setMouseTracking(true);
+}
 
 // ---- hit tests ----
 

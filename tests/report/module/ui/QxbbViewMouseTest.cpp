@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -469,6 +471,88 @@ TEST_F(QxbbViewMouseTest, StructureAlignmentAndNumberFormatCommands) {
     G().nRowNum = CQxbbData::kMaxRows;
     EXPECT_FALSE(Update(Cmd::kInsert).enabled);
     EXPECT_TRUE(Update(Cmd::kDelete).enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The same view driven by the window system's own mouse events, as a user works it; run
+// also under Xvfb (QT_QPA_PLATFORM=xcb), where it leaves screenshots when asked for them.
+class QxbbViewUserTest : public QxbbViewMouseTest {
+protected:
+    void Send(QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* w = view.GetWidget();
+        const QPointF local(p.x, p.y);
+        QMouseEvent event(type, local, w->mapToGlobal(local), button, buttons, modifiers);
+        QCoreApplication::sendEvent(w, &event);
+    }
+    void Drag(CPoint from, CPoint to) {
+        Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void Do(UINT id) { view.SendMessage(WM_COMMAND, id, 0); }
+    void Shot(const char* name) {
+        vxtest::ProcessEvents();
+        vxtest::SaveScreenshot(view.GetWidget()->grab().toImage(), name);
+    }
+};
+
+TEST_F(QxbbViewUserTest, BlockTitleBorderHiddenRowCopyPasteAndUndo) {
+    Make(5, 12, {"季度销售表", "", "", "", "", "一月", "二月", "三月", "", "", "100", "200", "300"});
+    // The cursor changes over a column border with no button held.
+    Send(QEvent::MouseMove, CPoint(kHeadX + kW, 10), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(vx::win::ShapeOf(GetCursor()), CursorShape::SizeWE);
+
+    // Drag out a block.
+    Drag(CellPoint(0, 1), CellPoint(2, 2));
+    EXPECT_EQ(G().nSelMode, 2);
+    EXPECT_EQ(G().rcSel, A(0, 1, 2, 2));
+    EXPECT_FALSE(view.m_bCapture);
+    Shot("report-view-block.png");
+
+    // The title centred across four columns.
+    Drag(CellPoint(0, 0), CellPoint(3, 0));
+    Do(Cmd::kAcrossCentre);
+    EXPECT_EQ(G().arAlign[0].first, 6);
+    EXPECT_EQ(G().arSpanEnd[0], (CQxbbData::Pair{3, 0}));
+
+    // Column B widened by its border; row 6 hidden by dragging its border onto its top.
+    const int bEdge = kHeadX + 2 * kW;
+    Drag(CPoint(bEdge, 10), CPoint(bEdge + 40, 10));
+    EXPECT_NEAR(view.ColumnPixels(1), kW + 40, 1);
+    const int row6Bottom = kHeadY + 6 * kH;
+    Drag(CPoint(10, row6Bottom), CPoint(10, row6Bottom - kH));
+    EXPECT_EQ(view.RowPixels(5), 0);
+    EXPECT_EQ(view.RowPixels(4), kH);
+    Shot("report-view-title-border-row.png");
+
+    // Copy the months and figures, paste them lower down.
+    Drag(CellPoint(0, 1), CellPoint(2, 2));
+    Do(Cmd::kCopy);
+    EXPECT_EQ(Clipboard(), CString("一月\t二月\t三月\n100\t200\t300\n"));
+    const CPoint target = view.GetCellRect(1, 8).CenterPoint();  // below the hidden row
+    Send(QEvent::MouseButtonPress, target, Qt::LeftButton, Qt::LeftButton);
+    Send(QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+    Do(Cmd::kPaste);
+    EXPECT_EQ(doc.m_core.GetCellLayerWithCodes(3, 9, 0), CString("300"));
+    Shot("report-view-pasted.png");
+
+    // Three steps back (paste, hidden row, wider column), one forward again.
+    Do(Cmd::kUndo);
+    Do(Cmd::kUndo);
+    Do(Cmd::kUndo);
+    EXPECT_EQ(doc.m_core.GetCellLayerWithCodes(3, 9, 0), CString());
+    EXPECT_EQ(view.RowPixels(5), kH);
+    EXPECT_EQ(view.ColumnPixels(1), kW);
+    EXPECT_EQ(G().arAlign[0].first, 6);
+    Do(Cmd::kRedo);
+    EXPECT_NEAR(view.ColumnPixels(1), kW + 40, 1);
+    EXPECT_EQ(view.RowPixels(5), kH);
+    Shot("report-view-undone.png");
 }
 
 }  // namespace
