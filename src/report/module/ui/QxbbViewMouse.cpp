@@ -151,20 +151,12 @@ int CQxbbView::HitTestHeaders(CPoint point, int& column, int& row, CPoint& borde
 int CQxbbView::CaretPositionAt(CPoint point) {
     CQxbbDoc* doc = GetDocument();
     const CQxbbData& g = doc->Grid();
-    CString text = doc->m_core.GetCellDisplayText(g.nCurCol, g.nCurRow, TRUE, TRUE);
+    // The edit display shows the edited layer from its first shown position, 3 pixels in.
+    CString text = doc->m_core.GetCellLayerWithCodes(g.nCurCol, g.nCurRow, doc->m_core.m_nEditState);
+    const CRect cell = GetCellRect(g.nCurCol, g.nCurRow);
+    CPoint hit(point.x + GetScrollPosition().x - cell.left - 3, 0);
     CClientDC dc(this);
-    CString measured = text;
-    const CSize size = LayoutCellText(&dc, g.nCurCol, g.nCurRow, nullptr, nullptr, measured);
-    CRect cell = GetCellRect(g.nCurCol, g.nCurRow);
-    const int u = GetPixelsPerQuarterMm(&dc);
-    cell.DeflateRect(5 * u, 0);
-    const int horizontal = doc->GetCellAttributes(g.nCurCol, g.nCurRow).align.first % 4;
-    int left = cell.left;
-    if (horizontal == 1) left = cell.right - size.cx;
-    else if (horizontal == 2) left = cell.left + (cell.Width() - size.cx) / 2;
-    CPoint hit(point.x + GetScrollPosition().x - left, 0);
-    CString again = text;
-    LayoutCellText(&dc, g.nCurCol, g.nCurRow, nullptr, nullptr, again, 0, 0, -1, &hit);
+    LayoutCellText(&dc, g.nCurCol, g.nCurRow, nullptr, nullptr, text, 0, std::max(g.nEditFirst, 0), -1, &hit);
     return std::max(hit.y, 0);
 }
 
@@ -190,8 +182,10 @@ void CQxbbView::ClickSelection(CPoint point, UINT nFlags) {
         RefreshAllPanes(FALSE);
         return;
     }
-    g.nCaretPos = 0;
-    g.nTextSelAnchor = g.nTextSelEnd = 0;
+    // A new current cell: its text shown from the start, the caret at the clicked character.
+    g.nEditFirst = 0;
+    g.nCaretPos = CaretPositionAt(point);
+    g.nTextSelAnchor = g.nTextSelEnd = g.nCaretPos;
     EnsureCellVisible(TRUE);
 }
 

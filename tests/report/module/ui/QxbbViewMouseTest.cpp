@@ -141,6 +141,44 @@ TEST_F(QxbbViewMouseTest, CornerHeadersCtrlShiftAndPlainClicksSelect) {
     EXPECT_TRUE(view.OnEditCopy());
 }
 
+TEST_F(QxbbViewMouseTest, CharactersOfTheCurrentCellAreSelectedWithTheMouse) {
+    Make(5, 10, {"abcdef", "xyz"});
+    const CRect a1 = view.GetCellRect(0, 0);
+    const CPoint left(a1.left + 3, a1.CenterPoint().y), right(a1.right - 2, a1.CenterPoint().y);
+    // A click on another cell puts the caret at the clicked character there.
+    Click(CPoint(view.GetCellRect(1, 0).right - 2, left.y));
+    EXPECT_EQ(G().nCurCol, 1);
+    EXPECT_EQ(G().nCaretPos, 3);
+    Click(left);
+    EXPECT_EQ(G().nCurCol, 0);
+    EXPECT_EQ(G().nCaretPos, 0);
+    EXPECT_EQ(G().nSelMode, 0);
+
+    // Dragging inside the current cell selects characters, which copy as they are.
+    view.OnLButtonDown(MK_LBUTTON, left);
+    view.OnMouseMove(MK_LBUTTON, right);
+    view.OnLButtonUp(0, right);
+    EXPECT_EQ(G().nSelMode, 1);
+    EXPECT_EQ(G().nTextSelAnchor, 0);
+    EXPECT_EQ(G().nTextSelEnd, 6);
+    EXPECT_TRUE(view.OnEditCopy());
+    EXPECT_EQ(Clipboard(), CString("abcdef"));
+
+    // A click and a drag back to where it began select nothing.
+    Click(left);
+    view.OnLButtonDown(MK_LBUTTON, left);
+    view.OnMouseMove(MK_LBUTTON, left);
+    view.OnLButtonUp(0, left);
+    EXPECT_EQ(G().nSelMode, 0);
+    EXPECT_FALSE(Update(Cmd::kCopy).enabled);
+
+    // Shift with a click extends the characters from the caret.
+    Click(right, MK_SHIFT);
+    EXPECT_EQ(G().nSelMode, 1);
+    EXPECT_EQ(G().nTextSelAnchor, 0);
+    EXPECT_EQ(G().nTextSelEnd, 6);
+}
+
 TEST_F(QxbbViewMouseTest, CursorsTellCellsHeadersAndBorders) {
     Make(5, 10);
     G().arColWidth[2] = 0;  // C hidden: B's right border grabs it from the edge on
