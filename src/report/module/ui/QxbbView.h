@@ -187,5 +187,7 @@ protected:
     CString& CopyText();
     // After a step that moved the current cell: the selection collapses to it, shown.
     void SettleAfterUndo();
+    // The first shown column and row of every pane inside a grid that shrank.
+    void KeepShownStartInGrid();
     DECLARE_MESSAGE_MAP()
 };

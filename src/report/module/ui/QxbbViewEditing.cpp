@@ -109,8 +109,17 @@ void CQxbbView::UndoRedo(BOOL isUndo) {
     if (!doc || doc->IsReadOnly()) return;
     if (GetSafeHwnd()) SetFocus();
     if (!doc->m_core.UndoRedo(isUndo)) return;
+    KeepShownStartInGrid();  // a structure step may bring back a smaller grid
     RefreshAllPanes(TRUE);
     SettleAfterUndo();
+}
+
+void CQxbbView::KeepShownStartInGrid() {
+    const CQxbbData& g = GetDocument()->Grid();
+    for (CQxbbView* pane : Panes()) {
+        pane->m_nFirstColumn = std::clamp(pane->m_nFirstColumn, 0, std::max(g.nColNum - 1, 0));
+        pane->m_nFirstRow = std::clamp(pane->m_nFirstRow, 0, std::max(g.nRowNum - 1, 0));
+    }
 }
 
 void CQxbbView::SettleAfterUndo() {
@@ -163,6 +172,7 @@ void CQxbbView::OnDeleteRowsColumns() {
                                        dlg.m_answer.columns, dlg.m_answer.rows);
     // The selection may now lie beyond the grid: it is brought back in before anything uses it.
     CBbEditCommands::ClampSelection(doc->Grid());
+    KeepShownStartInGrid();
     RefreshAllPanes(TRUE);
 }
 

@@ -253,13 +253,12 @@ void CQxbbView::OnLButtonDown(UINT nFlags, CPoint point) {
     m_nTimer = GetSafeHwnd() ? SetTimer(kDragTimer, 100) : kDragTimer;
 }
 
-void CQxbbView::OnMouseMove(UINT nFlags, CPoint point) {
+void CQxbbView::OnMouseMove(UINT, CPoint point) {
     CQxbbDoc* doc = GetDocument();
     if (!doc || !MouseHasGrid(doc->Grid())) {
         SetCursor(AfxLoadStandardCursor(IDC_ARROW));
         return;
     }
-    (void)nFlags;
     m_lastPoint = point;
     if (m_bCapture) {
         if (m_nHitKind == CBbEditCommands::kHitBorder || m_nHitKind == CBbEditCommands::kHitHiddenBorder)
@@ -286,8 +285,7 @@ void CQxbbView::OnTimer(UINT_PTR nIDEvent) {
     DragSelection(m_lastPoint);
 }
 
-void CQxbbView::OnLButtonUp(UINT nFlags, CPoint point) {
-    (void)nFlags;
+void CQxbbView::OnLButtonUp(UINT, CPoint point) {
     CQxbbDoc* doc = GetDocument();
     const BOOL border = m_nHitKind == CBbEditCommands::kHitBorder || m_nHitKind == CBbEditCommands::kHitHiddenBorder;
     const BOOL held = m_bCapture;
@@ -325,8 +323,7 @@ void CQxbbView::OnRButtonDown(UINT nFlags, CPoint point) {
     }
 }
 
-void CQxbbView::OnContextMenu(CWnd* pWnd, CPoint point) {
-    (void)pWnd;
+void CQxbbView::OnContextMenu(CWnd*, CPoint point) {
     CQxbbDoc* doc = GetDocument();
     if (!doc || !MouseHasGrid(doc->Grid())) return;
     vxres::InstallReportViewResources();

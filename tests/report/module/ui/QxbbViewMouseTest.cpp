@@ -454,7 +454,8 @@ TEST_F(QxbbViewMouseTest, StructureAlignmentAndNumberFormatCommands) {
     EXPECT_EQ(G().nRowNum, 10);
     EXPECT_EQ(doc.m_core.m_redo.size(), 2u);
 
-    // Deleting rows under a selection leaves no corner beyond the grid.
+    // Deleting rows under a selection leaves no corner beyond the grid, nor a pane scrolled past it.
+    view.m_nFirstRow = 9;
     G().nSelMode = 2;
     G().rcSel = A(0, 9, 4, 9);
     Answer<CDialog>([](CDialog& d) {
@@ -464,6 +465,7 @@ TEST_F(QxbbViewMouseTest, StructureAlignmentAndNumberFormatCommands) {
     Command(Cmd::kDelete);
     EXPECT_EQ(G().nRowNum, 5);
     EXPECT_LE(G().rcSel.bottom, 4);
+    EXPECT_LE(view.m_nFirstRow, 4);
 
     // Centre twice: one step; centre across rows stores 4 and shows its check mark.
     G().nSelMode = 2;
