@@ -466,6 +466,7 @@ TEST_F(QxbbViewMouseTest, StructureAlignmentAndNumberFormatCommands) {
     EXPECT_EQ(G().nRowNum, 5);
     EXPECT_LE(G().rcSel.bottom, 4);
     EXPECT_LE(view.m_nFirstRow, 4);
+    view.ScrollPanesVert(SB_TOP, 0);
 
     // Centre twice: one step; centre across rows stores 4 and shows its check mark.
     G().nSelMode = 2;
