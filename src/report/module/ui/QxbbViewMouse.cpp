@@ -151,6 +151,7 @@ int CQxbbView::HitTestHeaders(CPoint point, int& column, int& row, CPoint& borde
 int CQxbbView::CaretPositionAt(CPoint point) {
     CQxbbDoc* doc = GetDocument();
     const CQxbbData& g = doc->Grid();
+    if (g.nCurCol < 0 || g.nCurRow < 0 || g.nCurCol >= g.nColNum || g.nCurRow >= g.nRowNum) return 0;
     // The edit display shows the edited layer from its first shown position, 3 pixels in.
     CString text = doc->m_core.GetCellLayerWithCodes(g.nCurCol, g.nCurRow, doc->m_core.m_nEditState);
     const CRect cell = GetCellRect(g.nCurCol, g.nCurRow);

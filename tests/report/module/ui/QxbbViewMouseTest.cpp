@@ -416,6 +416,23 @@ TEST_F(QxbbViewMouseTest, ClipboardRoundTripKeepsCodesWithinAndTakesForeignTextP
     EXPECT_EQ(G().nColNum, 5);
     EXPECT_EQ(G().nRowNum, 10);
 
+    // Texts of any shape paste inside the grid and never grow it.
+    CString huge;
+    for (int r = 0; r < 2000; ++r) {
+        for (int c = 0; c < 100; ++c) huge += "\x1c" "v\t";
+        huge += "\r\n";
+    }
+    const size_t steps = doc.m_core.m_undo.size();
+    for (const CString& shape : {CString("\r"), CString("\n\r\n\r"), CString("no end"), CString("\t\t\t"), huge}) {
+        SetClipboardText(shape, CF_TEXT, &view);
+        Click(CellPoint(4, 9));
+        Command(Cmd::kPaste);
+        EXPECT_EQ(G().nColNum, 5);
+        EXPECT_EQ(G().nRowNum, 10);
+    }
+    EXPECT_EQ(doc.m_core.GetCellLayerWithCodes(4, 9, 0), CString("v"));
+    while (doc.m_core.m_undo.size() > steps) Command(Cmd::kUndo);
+
     // Undo and redo through the commands, the current cell back in view.
     Command(Cmd::kUndo);
     EXPECT_EQ(doc.m_core.GetCellLayerWithCodes(3, 8, 0), CString());
