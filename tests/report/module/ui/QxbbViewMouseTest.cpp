@@ -614,3 +614,43 @@ TEST_F(QxbbViewUserTest, BlockTitleBorderHiddenRowCopyPasteAndUndo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QxbbViewMouseTest, SizeAndLayoutDialogsApplyWhatTheyReturn) {
+    Make(5, 10);
+    G().arColWidth[1] = 350;  // A and B differ: the width stays as it is
+    G().nSelMode = 2;
+    G().rcSel = A(0, 1, 1, 2);
+    Answer<CDialog>([](CDialog& d) {
+        EXPECT_TRUE(d.IsDlgButtonChecked(vxres::IDC_BCS_KEEP_WIDTH));
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_BCS_HEIGHT)->GetWindowText(), CString("10.0"));
+        d.SetDlgItemText(vxres::IDC_BCS_HEIGHT, "12.5");
+    });
+    Command(Cmd::kSizes);
+    EXPECT_EQ(G().arRowHeight[0], 100);
+    EXPECT_EQ(G().arRowHeight[1], 125);
+    EXPECT_EQ(G().arRowHeight[2], 125);
+    EXPECT_EQ(G().arColWidth[1], 350);
+    ASSERT_EQ(doc.m_core.m_undo.size(), 1u);
+    EXPECT_EQ(doc.m_core.m_undo.back().text, CString("1 1 100\n1 2 100\n"));
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL); });
+    Command(Cmd::kSizes);
+    EXPECT_EQ(doc.m_core.m_undo.size(), 1u);
+
+    // Left beside centre: no horizontal radio, and the horizontal codes stay as they were.
+    G().arAlign[0] = {0, 0};
+    G().arAlign[1] = {2, 0};
+    G().rcSel = A(0, 0, 1, 0);
+    Answer<CDialog>([](CDialog& d) {
+        for (int id = vxres::IDC_BAL_LEFT; id <= vxres::IDC_BAL_ACROSS_DISTRIBUTED; ++id)
+            EXPECT_FALSE(d.IsDlgButtonChecked(id)) << id;
+        d.CheckRadioButton(vxres::IDC_BAL_VERT_CENTRE, vxres::IDC_BAL_VERT_ACROSS, vxres::IDC_BAL_VERT_CENTRE + 2);
+    });
+    Command(Cmd::kCellLayout);
+    EXPECT_EQ(G().arAlign[0], (CQxbbData::Pair{0, 2}));
+    EXPECT_EQ(G().arAlign[1], (CQxbbData::Pair{2, 2}));
+    EXPECT_EQ(doc.m_core.m_undo.back().kind, CQxbbDocCore::kFormats);
+}
+
+}  // namespace
