@@ -347,6 +347,12 @@ void CQxbbView::OnContextMenu(CWnd*, CPoint point) {
     grey(5, state.pasteGrey);
     grey(7, state.calculateGrey);
     popup->EnableMenuItem(CBbEditCommands::kEditText, MF_BYCOMMAND | (state.editTextGrey ? MF_GRAYED : MF_ENABLED));
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: under the current cell rather than at the screen's corner.
+        const CRect cell = GetCellRect(doc->Grid().nCurCol, doc->Grid().nCurRow);
+        point = CPoint(cell.left, cell.bottom) - GetScrollPosition();
+        ClientToScreen(&point);
+    }
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 

@@ -383,6 +383,13 @@ TEST_F(QxbbViewMouseTest, RightButtonAndTheContextMenusGreyItems) {
     EXPECT_FALSE(grey(4));
     EXPECT_TRUE(grey(5));
 
+    // From the keyboard the menu opens under the current cell.
+    open();
+    view.OnContextMenu(&view, CPoint(-1, -1));
+    CPoint under(kHeadX, kHeadY + kH);
+    view.ClientToScreen(&under);
+    EXPECT_EQ(prompts.menuPoints.back(), under);
+
     // The menu's command goes to the view.
     doc.m_core.m_bReadOnly = FALSE;
     prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>&) { return UINT(Cmd::kCopy); });
