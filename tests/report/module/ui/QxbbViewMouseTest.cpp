@@ -295,6 +295,17 @@ TEST_F(QxbbViewMouseTest, BorderDragsSizeHideAndUndoInOneStep) {
     EXPECT_TRUE(doc.m_core.m_undo.empty());
     EXPECT_EQ(doc.m_core.m_redo.size(), 1u);
 
+    // Another window taking the mouse mid-drag ends it with nothing applied and the timer gone.
+    view.OnLButtonDown(MK_LBUTTON, CPoint(bEdge, 10));
+    view.OnMouseMove(MK_LBUTTON, CPoint(bEdge + 60, 10));
+    view.OnCaptureChanged(&host);
+    EXPECT_FALSE(view.m_bCapture);
+    EXPECT_EQ(view.m_nTimer, 0u);
+    EXPECT_FALSE(view.m_bDragLineShown);
+    view.OnLButtonUp(0, CPoint(bEdge + 60, 10));
+    EXPECT_EQ(G().arColWidth[1], 300);
+    EXPECT_TRUE(doc.m_core.m_undo.empty());
+
     // Widened by its border: one step, the redo side gone.
     view.OnLButtonDown(MK_LBUTTON, CPoint(bEdge, 10));
     view.OnLButtonUp(0, CPoint(bEdge + 38, 10));
