@@ -107,4 +107,87 @@ protected:
     CFont* FontOf(const LOGFONT& font);
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
+
+    // Mouse, clipboard and editing commands
+    //  6. A left button held starts the 100 ms timer (id 1) and the capture;
+    //     both end with the button, or when the capture is taken away. While
+    //     held, a point outside the cells stands for the row (column) past the
+    //     area's edge, so that the timer keeps extending one step per tick;
+    //     the remembered point never lies more than 100 pixels off the client
+    //     area, however far the mouse went.
+    //  7. A border drag draws one inverted line in each pane that shows the
+    //     border; a line that would fall outside the cell area is not moved,
+    //     so a drag released far outside ends at the last line drawn.
+    //  8. The editing commands are one line each over CBbEditCommands; the
+    //     view only opens the dialogs, repaints and reaches the clipboard.
+public:
+    static constexpr UINT_PTR kDragTimer = 1;
+    static constexpr UINT kContextMenu = 305;
+
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnCaptureChanged(CWnd* pWnd) override;
+
+    // Hit kinds of CBbEditCommands (0, 1 header, 2 and 3 borders, 10 cell,
+    // 11 current cell); the cursor is set as a side effect. Points are client
+    // coordinates.
+    int HitTestCells(CPoint point, int& column, int& row, CRect& cell);
+    int HitTestHeaders(CPoint point, int& column, int& row, CPoint& border);
+    void ClickSelection(CPoint point, UINT nFlags);
+    void DragSelection(CPoint point);
+    // phase 0 start, 1 move, 2 end.
+    void TrackBorder(CPoint point, int phase);
+    void DrawDragLine(CPoint point, int phase);
+    void EndBorderDrag();
+    // The plain position in the current cell's text under the point.
+    int CaretPositionAt(CPoint point);
+
+    // ---- clipboard, undo and the grid's editing commands ----
+    BOOL OnEditCopy();
+    void OnCopyCommand();
+    void OnEditCut();
+    void OnEditPaste();
+    void ClearSelection();
+    void UndoRedo(BOOL isUndo);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnInsertRowsColumns();
+    void OnDeleteRowsColumns();
+    void OnRowColumnSize();
+    void OnNumberFormat();
+    // Below 10 a horizontal code, from 10 a vertical code + 10, -1 the dialog.
+    void ApplyAlignment(int argument);
+    void OnAlignmentCommand(UINT nID);
+    void OnUpdateEditCommand(CCmdUI* pCmdUI);
+
+    // Mouse state: the hit of the button down.
+    int m_nHitColumn = -1;
+    int m_nHitRow = -1;
+    int m_nHitKind = 0;
+    BOOL m_bCapture = FALSE;
+    UINT_PTR m_nTimer = 0;
+    CPoint m_lastPoint{0, 0};   // client coordinates
+    int m_nDragLine = -1;       // the line drawn, scrolled coordinates; -1 none
+    BOOL m_bDragLineShown = FALSE;
+    int m_nGrabOffset = 0;
+    CString m_strSizeText;      // the size text of a border drag, as the status bar shows it
+
+protected:
+    // The cursor follows the mouse over borders and cells also with no button held.
+    void OnWidgetAttached() override;
+    // The panes that show the dragged border: the pane row of a row border,
+    // the pane column of a column border.
+    std::vector<CQxbbView*> BorderPanes() const;
+    void ShowSizeText(const CString& text);
+    // The report module's copy text (a text of its own without the module).
+    CString& CopyText();
+    // After a step that moved the current cell: the selection collapses to it, shown.
+    void SettleAfterUndo();
+    // The first shown column and row of every pane inside a grid that shrank.
+    void KeepShownStartInGrid();
+    DECLARE_MESSAGE_MAP()
 };
