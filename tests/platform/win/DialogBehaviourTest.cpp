@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDialog>
@@ -163,6 +165,28 @@ TEST_F(DialogBehaviourTest, ADialogThatOnlySizesItselfOpensCentredOverItsOwner) 
             EXPECT_LE(std::abs(frame.center().y() - centre.y()), slackY);
         });
     }
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
+// A dialog steps aside from the field its owner works in, but a field that fills
+// the owner (a grid view over the whole window) leaves no room: the dialog opens
+// centred, not at the top of the screen.
+TEST_F(DialogBehaviourTest, AFieldFillingTheOwnerLeavesTheDialogCentred) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "主窗口", WS_POPUP | WS_VISIBLE,
+                              CRect(screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &main;
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, screen.width(), screen.height()), &main, 100));
+    field.SetFocus();
+    ASSERT_EQ(main.GetWidget()->focusWidget(), field.GetWidget());
+    const QPoint centre = main.GetWidget()->frameGeometry().center();
+    CDialog dlg(kDlgEntry);
+    Modal(dlg, [&](CDialog& d) {
+        const QRect frame = d.GetWidget()->frameGeometry();
+        EXPECT_LE(std::abs(frame.center().y() - centre.y()), frame.height() - d.GetWidget()->height() + 1);
+    });
     AfxGetApp()->m_pMainWnd = nullptr;
 }
 
