@@ -75,11 +75,13 @@ QImage CashbookToolStrip() {
     return img;
 }
 
-// F2 activates the current cell; Ctrl+PageUp and Ctrl+PageDown step to the day before and after.
+// F2 activates the current cell; Ctrl+PageUp and Ctrl+PageDown step to the day before and after;
+// Ctrl+P prints, as the file menu of every document window says.
 const vx::win::AccelTemplate kCashbookAccelEntries[] = {
     {0, VK_F2, 43201},
     {vx::win::FCONTROL, VK_PRIOR, 43012},
     {vx::win::FCONTROL, VK_NEXT, 43013},
+    {vx::win::FCONTROL, 'P', ID_FILE_PRINT},
 };
 const vx::win::AccelTableTemplate kCashbookAccel = {IDR_CASHBOOK, kCashbookAccelEntries,
                                                     std::size(kCashbookAccelEntries)};

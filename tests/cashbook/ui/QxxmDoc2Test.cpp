@@ -276,14 +276,15 @@ TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
     EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
     doc.GoToDate("20240101");
     EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
-    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows.
+    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows (and Ctrl+P, print).
     const vx::win::AccelTableTemplate* keys = vx::win::FindAccelerators(IDR_CASHBOOK);
     ASSERT_NE(keys, nullptr);
     std::vector<std::pair<UINT, UINT>> found;
     for (std::size_t i = 0; i < keys->count; ++i)
         if (keys->entries[i].modifiers == vx::win::FCONTROL) found.emplace_back(keys->entries[i].key, keys->entries[i].command);
     EXPECT_EQ(found, (std::vector<std::pair<UINT, UINT>>{{VK_PRIOR, CQxxmView2::kPreviousDayCommand},
-                                                          {VK_NEXT, CQxxmView2::kNextDayCommand}}));
+                                                          {VK_NEXT, CQxxmView2::kNextDayCommand},
+                                                          {'P', static_cast<UINT>(ID_FILE_PRINT)}}));
 }
 
 TEST_F(QxxmDoc2Test, ChangesAreThoseThatDifferFromTheStoredRows) {
@@ -441,6 +442,10 @@ TEST_F(QxxmDoc2Test, TheRegisteredTypeOpensThePageInAFrame) {
     EXPECT_EQ(opened->m_strDate, CString("20240305"));
     EXPECT_EQ(opened->GetFieldCell(0, CQxxmDoc2::kSummary), CString("存现"));
     EXPECT_TRUE(main->MDIGetActive());
+    // Ctrl+P, which the file menu shows beside 打印, asks for the printer.
+    EXPECT_TRUE(main->TranslateAccelerator('P', false, true, false));
+    vxtest::ProcessEvents();
+    EXPECT_EQ(prompts.printRequests.size(), 1u);
     type->CloseAllDocuments();
     vxtest::ProcessEvents();
     main->DestroyWindow();
