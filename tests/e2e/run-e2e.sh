@@ -16,7 +16,8 @@
 # The run, in order: the year file is created from the log-in dialog and logged in to as the
 # administrator 101, who adds operator 103 with the review right, moves the first business month's
 # start and selects the ledger's module tab; operator 102 adds 1001, 1002 with 1002-1 and 1002-2, 4001
-# and 6602, enters balanced opening balances and saves three vouchers, one of them over both
+# and 6602, enters balanced opening balances, on the cashier book's tab adds a cash account and
+# saves and prints a day's record there, and saves three vouchers, one of them over both
 # sub-accounts; operator 103 logs in while 102's last voucher is still open, reviews the vouchers and
 # prints them, closes month 1, opens the balance table with 所有下级 and the three-column book of 1002
 # and prints both to PDF; 101 backs up to the default backup folder,
@@ -283,6 +284,20 @@ pane_has_text() {  # the module pane shows the ledger's entries down to its eigh
   awk -v m="$mean" 'BEGIN{exit !(m < 0.97)}'
 }
 
+tab_centre() {  # n (1 = the first tab): x of the n-th module tab's label in the frame, if found
+  # The tabs' labels are read off the bar itself: runs of dark columns in the label row, a few
+  # pixels apart within a label (存货, 复式账, 单式账, ...).
+  local o h
+  o="$(origin "$MAIN")"
+  h="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+  import -window root -crop "240x8+$(( ${o% *} ))+$(( ${o#* } + h - 48 ))" +repage png:- 2>/dev/null |
+    convert - -colorspace gray -scale '240x1!' -depth 8 gray:- 2>/dev/null |
+    od -An -v -tu1 -w1 |
+    awk -v want="$1" '{ x = NR - 1 }
+         $1 < 215 { if (s == "" || x - l > 5) { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); s = x } l = x }
+         END { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); if (n >= want) print r[want - 1] }'
+}
+
 click_pane_item() {  # index of an entry in the module pane (0 = 记账凭证)
   local m
   m="$(main_window)"
@@ -408,21 +423,12 @@ end_step
 
 step ledger-tab
 # The module tab bar has no key of its own: click the second tab (复式账), wherever the bar puts it.
-m_origin="$(origin "$MAIN")"
 m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
 found=0
-# The tabs' labels are read off the bar itself: runs of dark columns in the label row, a few
-# pixels apart within a label; the second run is 复式账.
-tab_x="$(import -window root -crop "240x8+$(( ${m_origin% *} ))+$(( ${m_origin#* } + m_height - 48 ))" \
-           +repage -colorspace gray -scale '240x1!' -depth 8 gray:- 2>/dev/null |
-         od -An -v -tu1 -w1 |
-         awk '{ x = NR - 1 }
-              $1 < 215 { if (s == "" || x - l > 5) { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); s = x } l = x }
-              END { if (s != "" && l - s >= 10) r[n++] = int((s + l) / 2); if (n >= 2) print r[1] }')"
-for x in $tab_x 70 60 80; do
+for x in $(tab_centre 2) 70 60 80; do
   click_in "$MAIN" "$x" $(( m_height - 44 ))
   sleep 0.4
-  if pane_has_text; then found=1; break; fi
+  if pane_has_text; then found=1; LEDGER_TAB_X="$x"; break; fi
 done
 [ "$found" = 1 ] || die "the ledger's module tab (复式账) could not be selected"
 pass "the ledger's pane is shown"
@@ -555,6 +561,72 @@ need_sql 5 "select sum(f*my) from P0 where cer='    '" "0.0" "the opening balanc
 pass "opening balances 借 50,000.00 = 贷 50,000.00"
 key alt+x
 need_gone 10 "$BAL" '设置修改账户、调整年初账户余额'
+end_step
+
+step cashier
+# The cashier book (单式账) beside the ledger: 102 adds the cash account 101, enters a day's
+# record on the entry page by date, saves it and prints the page with Ctrl+P from its window.
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+CASH_TAB_X="$(tab_centre 3)"
+[ -n "$CASH_TAB_X" ] || CASH_TAB_X=105   # where it stands in the maximised frame
+activate "$MAIN"
+click_in "$MAIN" "$CASH_TAB_X" $(( m_height - 44 ))
+sleep 0.4
+# The settings menu is the selected module's: the account lands in XM only on the cashier's tab.
+key alt+s Return   # 设置 → 设置账户...
+need_window 10 '设置或修改账户' 'the cashier accounts'; XMDIR="$WIN"
+key alt+a
+need_window 10 '增加新账户\.\.\.' 'a new cashier account'
+key ctrl+a
+type_ascii 101
+key Tab
+paste_text "现金"
+key alt+s
+need_sql 10 "select trim(na) from XM where kno='101'" "现金" "cashier account 101"
+wait_window 10 '增加新账户\.\.\.' && key Escape
+activate "$XMDIR"
+key alt+x
+need_gone 10 "$XMDIR" 'the cashier accounts'
+activate "$MAIN"
+click_pane_item 0   # 按户录入数据, and the next entry by keyboard: 按日期录入数据
+key Down Return
+need_window 10 '按日期录入数据' 'the date of the entry page'; DAY="$WIN"
+# The business year begins in 2023 (2023-12-26): the year box can be edited and comes first.
+key ctrl+a
+type_ascii 2024
+key Tab ctrl+a
+type_ascii 01
+key Tab ctrl+a
+type_ascii 15
+key alt+o
+need_gone 10 "$DAY" 'the date of the entry page'
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '按日期录入数据'" || die "the entry page of 2024-01-15 did not open"
+sleep 0.5
+type_ascii 1        # voucher number
+key Tab
+to_clipboard "备用金"
+key ctrl+v
+key Tab
+type_ascii 101
+key Tab Tab         # the name comes from the account
+type_ascii 300
+key Return
+key ctrl+s
+need_sql 10 "select group_concat(t||'/'||dz||'/'||trim(kno)||'/'||(f*my)||'/'||trim(cer)||'/'||opno,' ') from PX where rn>0" \
+  "20240115/0001/101/300.0/0/102" "the cashier record of 2024-01-15"
+pass "102 entered and saved a cash record on the entry page by date"
+shot "$STEP-entered"
+print_pdf "$OUT/cashier-day.pdf"
+if pdftotext -layout "$OUT/cashier-day.pdf" - 2>/dev/null | grep -E '备用金.*101.*现金.*300\.00' >/dev/null; then
+  pass "Ctrl+P printed the entry page with its record"
+else
+  fail "the printed entry page does not show 备用金 101 现金 300.00"
+fi
+activate "$MAIN"
+key alt+f c
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '按日期录入数据'" || die "the entry page did not close"
+click_in "$MAIN" "$LEDGER_TAB_X" $(( m_height - 44 ))
+until_ok 10 pane_has_text || die "the ledger's pane did not come back"
 end_step
 
 step vouchers

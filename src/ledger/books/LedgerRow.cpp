@@ -55,8 +55,12 @@ void CLedgerRow::SetDate(const CString& date) {
 CString CLedgerRow::BuildRecordStateFilter(int bInclude, int bOwnBook) const {
     CString condition;
     if (m_strTable == "PX") {
-        if (bOwnBook) condition = " And (Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)";
-        if (bInclude) condition += " And (Cer='2' Or Cer='1')";
+        // The two flags each add records to the book ("含本账户", "含对方账户"): together they
+        // take every record. Joining their conditions with And would keep only the records
+        // both sides have, and a book opened with both (查账 from the cashier's pages) would
+        // show none of the records just entered, which are the own book's.
+        if (bOwnBook && !bInclude) condition = " And (Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)";
+        if (bInclude && !bOwnBook) condition = " And (Cer='2' Or Cer='1')";
     } else if (!bInclude) {
         condition = " And Mk='4'";
     }

@@ -67,7 +67,7 @@ public:
     // The record-state condition of the entry table, without a leading " And ";
     // empty when none applies. P0 (and any other name): Mk='4' unless bInclude.
     // PX: own-book records with bOwnBook, records the other side has with
-    // bInclude, both together with both flags, all records with neither.
+    // bInclude, all records with both flags (each adds its records) and with neither.
     CString BuildRecordStateFilter(int bInclude, int bOwnBook) const;
     // The bracketed condition on KNO for codes separated by ";", each with
     // optional wildcards "?" and "*": a code selects itself and its sub-accounts.

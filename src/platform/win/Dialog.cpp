@@ -187,8 +187,12 @@ void CDialog::PlaceOverOwner() {
         const QRect screen = owner->screen() ? owner->screen()->availableGeometry() : QRect();
         const int frameTop = w->isWindow() ? 30 : 0;  // room for the window manager's caption
         if (r.adjusted(0, -frameTop, 0, 0).intersects(f)) {
-            if (screen.isNull() || f.bottom() + 8 + frameTop + r.height() <= screen.bottom()) r.moveTop(f.bottom() + 8 + frameTop);
-            else r.moveBottom(f.top() - 8);
+            // A field as tall as the screen (a whole grid view) leaves no room on either side:
+            // the dialog then stays centred rather than being pushed to the screen's edge.
+            const bool roomBelow = screen.isNull() || f.bottom() + 8 + frameTop + r.height() <= screen.bottom();
+            const bool roomAbove = !screen.isNull() && f.top() - 8 - r.height() - frameTop >= screen.top();
+            if (roomBelow) r.moveTop(f.bottom() + 8 + frameTop);
+            else if (roomAbove) r.moveBottom(f.top() - 8);
         }
         if (!screen.isNull()) {
             r.moveLeft(std::clamp(r.left(), screen.left(), std::max(screen.left(), screen.right() - r.width())));

@@ -48,7 +48,7 @@ const DlgTemplate* FindDialogTemplate(UINT id) { return FindIn(Tables().dialogs,
 bool UsesDialogUnits(const DlgTemplate& t) {
     if (t.itemCount == 0) return false;
     for (std::size_t i = 0; i < t.itemCount; ++i)
-        if (!t.items[i].rect.IsSet()) return false;
+        if (!t.items[i].rect.IsPlaced()) return false;
     return true;
 }
 const MenuTemplate* FindMenuTemplate(UINT id) { return FindIn(Tables().menus, id); }

@@ -42,6 +42,9 @@ struct DlgRect {
     int cx = 0;
     int cy = 0;
     bool IsSet() const { return cx > 0 && cy > 0; }
+    // A place without a size still places the control: a hidden placeholder of a
+    // dialog laid out in dialog units (drawn nowhere, but still one of its controls).
+    bool IsPlaced() const { return IsSet() || x != 0 || y != 0; }
 };
 
 // One control of a dialog template, placed either by a rectangle in dialog units

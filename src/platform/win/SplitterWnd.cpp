@@ -47,14 +47,23 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     QObject::connect(splitter, &QSplitter::splitterMoved, SignalContext(), [this](int, int) { m_bUserSized = true; });
     // Design note 2: the pane that takes the focus is the frame's active view.
     // The splitter's window may go before the connection's context does: the guard says when.
+    // Only the splitter's own frame takes a pane: while that frame's window is being taken
+    // down, a pane may still get the focus, and the nearest frame above it is then the main
+    // window, which would keep a view that is about to be deleted.
     QPointer<QSplitter> alive(splitter);
-    QObject::connect(qApp, &QApplication::focusChanged, SignalContext(), [this, alive](QWidget*, QWidget* now) {
+    CFrameWnd* owner = nullptr;
+    for (CWnd* w = pParentWnd; w && !owner; w = w->GetParent()) owner = dynamic_cast<CFrameWnd*>(w);
+    QPointer<QWidget> ownerWidget(owner ? owner->GetWidget() : nullptr);
+    QObject::connect(qApp, &QApplication::focusChanged, SignalContext(),
+                     [this, alive, owner, ownerWidget](QWidget*, QWidget* now) {
         if (!alive || !now) return;
+        if (owner && (!ownerWidget || CWnd::FromWidget(ownerWidget) != owner)) return;
         for (int i = 0; i < m_nRows * m_nCols; ++i) {
             auto* view = dynamic_cast<CView*>(m_panes[i]);
             if (!view || !view->GetWidget()) continue;
             if (view->GetWidget() == now || view->GetWidget()->isAncestorOf(now)) {
-                if (CFrameWnd* frame = view->GetParentFrame()) frame->SetActiveView(view, FALSE);
+                CFrameWnd* frame = view->GetParentFrame();
+                if (frame && (!owner || frame == owner)) frame->SetActiveView(view, FALSE);
                 return;
             }
         }

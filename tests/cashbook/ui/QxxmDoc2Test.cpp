@@ -14,9 +14,12 @@
 #include "cashbook/ui/QxxmDoc2.h"
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/XmByDateDlg.h"
+#include "cashbook/ui/XmDataType.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/win/MDIFrameWnd.h"
 #include "platform/win/System.h"
 #include "platform/win/Resources.h"
 #include "res/CashbookResources.h"
@@ -273,14 +276,15 @@ TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
     EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
     doc.GoToDate("20240101");
     EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView2::kPreviousDayCommand));
-    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows.
+    // Ctrl+PageUp and Ctrl+PageDown of the cashier's windows (and Ctrl+P, print).
     const vx::win::AccelTableTemplate* keys = vx::win::FindAccelerators(IDR_CASHBOOK);
     ASSERT_NE(keys, nullptr);
     std::vector<std::pair<UINT, UINT>> found;
     for (std::size_t i = 0; i < keys->count; ++i)
         if (keys->entries[i].modifiers == vx::win::FCONTROL) found.emplace_back(keys->entries[i].key, keys->entries[i].command);
     EXPECT_EQ(found, (std::vector<std::pair<UINT, UINT>>{{VK_PRIOR, CQxxmView2::kPreviousDayCommand},
-                                                          {VK_NEXT, CQxxmView2::kNextDayCommand}}));
+                                                          {VK_NEXT, CQxxmView2::kNextDayCommand},
+                                                          {'P', static_cast<UINT>(ID_FILE_PRINT)}}));
 }
 
 TEST_F(QxxmDoc2Test, ChangesAreThoseThatDifferFromTheStoredRows) {
@@ -412,6 +416,41 @@ TEST_F(QxxmDoc2Test, FindingTheBookNeedsTheRightAndABodyCell) {
     EXPECT_FALSE(grayed());
     std::strcpy(view.m_szCurRegion, "FOOT");
     EXPECT_TRUE(grayed());
+}
+
+// The program opens the page through the module's registered type: the date
+// dialog, then a document frame of the module's resource in the main window.
+TEST_F(QxxmDoc2Test, TheRegisteredTypeOpensThePageInAFrame) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    auto* cashier = dynamic_cast<CXmDataType*>(app.InitializeDataType(std::make_unique<CXmDataType>()));
+    ASSERT_TRUE(cashier);
+    CQxDocTemplate* type = cashier->FindDocTemplate(CQxxmDoc2::kDocType);
+    ASSERT_TRUE(type);
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(IDR_CASHBOOK, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = main;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.SetDlgItemText(IDC_XMD_MONTH, "3");
+        d.SetDlgItemText(IDC_XMD_DAY, "5");
+        d.SendMessage(WM_COMMAND, IDC_XMD_OPEN);
+    });
+    auto* opened = dynamic_cast<CQxxmDoc2*>(type->OpenTableDocument(type->m_entries[0], 1, TRUE, 0));
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages[0].text.GetString();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->m_strDate, CString("20240305"));
+    EXPECT_EQ(opened->GetFieldCell(0, CQxxmDoc2::kSummary), CString("存现"));
+    EXPECT_TRUE(main->MDIGetActive());
+    // Ctrl+P, which the file menu shows beside 打印, asks for the printer.
+    EXPECT_TRUE(main->TranslateAccelerator('P', false, true, false));
+    vxtest::ProcessEvents();
+    EXPECT_EQ(prompts.printRequests.size(), 1u);
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+    app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(LedgerFilters, RecordStateFollowsTheEntryTable) {
         {"PX", 0, 0, ""},
         {"PX", 0, 1, "(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL)"},
         {"PX", 1, 0, "(Cer='2' Or Cer='1')"},
-        {"PX", 1, 1, "(Cer='0' Or Cer='2' Or Cer='' Or Cer=NULL) And (Cer='2' Or Cer='1')"},
+        {"PX", 1, 1, ""},  // own-book and other-side records together: every record
         {"px", 1, 0, ""},  // the cashier table is named exactly
     };
     for (const StateCase& c : cases)
@@ -233,6 +233,28 @@ TEST_F(LedgerQueryTest, CashierRecordsTakeTheirNumberFromDz) {
     ASSERT_EQ(cashier.QueryThreeColumnLedger(0, 0, "1001", "01", "12", rows, &db), 1);
     EXPECT_EQ(rows[0].m_strCer, CString("0007"));
     EXPECT_EQ(rows[0].m_strSummary.Right(2), CString("\t2"));
+}
+
+// A cashier book opened on one account from another page carries both flags: the
+// records just entered (本账达) and those only the bank has (对方达) are all listed.
+TEST_F(LedgerQueryTest, ACashierBookWithBothFlagsListsEveryRecord) {
+    const struct {
+        const char* cer;
+        const char* dz;
+    } records[] = {{"0", "0001"}, {"1", "0002"}, {"2", "0003"}};
+    for (const auto& r : records) {
+        Line l;
+        l.kno = "1001";
+        l.tt = "01";
+        l.cer = r.cer;
+        l.dz = r.dz;
+        l.my = 5;
+        Add(l, "PX");
+    }
+    CLedgerRow cashier("PX");
+    ASSERT_GE(cashier.QueryThreeColumnLedger(1, 1, "1001", "01", "12", rows, &db), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].m_strCer, CString(records[i].dz));
+    EXPECT_DOUBLE_EQ(rows[2].m_dBalance, 15);
 }
 
 TEST_F(LedgerQueryTest, AccountListKeepsAccountsWithRecords) {

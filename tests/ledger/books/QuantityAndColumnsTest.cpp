@@ -247,7 +247,7 @@ TEST_F(PeriodSumsTest, CashierRecordStatesReachTheSums) {
     const struct {
         int include, ownBook;
         double closing;
-    } cases[] = {{0, 0, 11111}, {0, 1, 11101}, {1, 0, 110}, {1, 1, 100}};
+    } cases[] = {{0, 0, 11111}, {0, 1, 11101}, {1, 0, 110}, {1, 1, 11111}};
     for (const auto& c : cases) {
         CZwSubt cash(0);
         cash.KNO() = "1001";

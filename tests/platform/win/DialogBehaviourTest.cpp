@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,6 +25,7 @@
 #include "platform/win/Edit.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/WinApp.h"
 #include "support/qt/QtTestUtil.h"
@@ -72,6 +75,30 @@ TEST_F(DialogBehaviourTest, DialogUnitsPlaceControlsInsideTheirGroupBoxAtTheirWi
         EXPECT_EQ(GeometryOf(d, 1301).width(), 214);
         EXPECT_EQ(GeometryOf(d, 1304).width(), 120);
         EXPECT_EQ(GeometryOf(d, IDOK), QRect(132, 117, 75, 22));
+    });
+}
+
+// A template in dialog units may hold a control with a place but no size (a hidden
+// placeholder): the others still stand at their own places, not stacked in one cell.
+TEST_F(DialogBehaviourTest, AControlWithoutASizeKeepsTheTemplateInDialogUnits) {
+    using vx::win::DlgItemTemplate;
+    using vx::win::DlgKind;
+    static const DlgItemTemplate items[] = {
+        {1008, DlgKind::Check, "&0.空", WS_TABSTOP | WS_DISABLED, 0, 0, 1, 1, {7, 7, 0, 0}},
+        {1009, DlgKind::Check, "&1.采用顺价销售", WS_TABSTOP, 0, 0, 1, 1, {7, 7, 150, 10}},
+        {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {88, 72, 50, 14}},
+        {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {143, 72, 50, 14}},
+    };
+    static const vx::win::DlgTemplate placeholder = {9060, "设置核算方法", WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 92,
+                                                      items, std::size(items)};
+    vx::win::RegisterDialog(&placeholder);
+    CDialog dlg(9060u);
+    Modal(dlg, [](CDialog& d) {
+        EXPECT_EQ(d.GetWidget()->size(), QSize(300, 149));
+        EXPECT_EQ(GeometryOf(d, IDOK), QRect(132, 117, 75, 22));
+        EXPECT_EQ(GeometryOf(d, IDCANCEL).topLeft(), QPoint(214, 117));
+        EXPECT_EQ(GeometryOf(d, 1009).topLeft(), QPoint(10, 11));
+        EXPECT_TRUE(GeometryOf(d, 1008).isEmpty());
     });
 }
 
@@ -163,6 +190,28 @@ TEST_F(DialogBehaviourTest, ADialogThatOnlySizesItselfOpensCentredOverItsOwner) 
             EXPECT_LE(std::abs(frame.center().y() - centre.y()), slackY);
         });
     }
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
+// A dialog steps aside from the field its owner works in, but a field that fills
+// the owner (a grid view over the whole window) leaves no room: the dialog opens
+// centred, not at the top of the screen.
+TEST_F(DialogBehaviourTest, AFieldFillingTheOwnerLeavesTheDialogCentred) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "主窗口", WS_POPUP | WS_VISIBLE,
+                              CRect(screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &main;
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, screen.width(), screen.height()), &main, 100));
+    field.SetFocus();
+    ASSERT_EQ(main.GetWidget()->focusWidget(), field.GetWidget());
+    const QPoint centre = main.GetWidget()->frameGeometry().center();
+    CDialog dlg(kDlgEntry);
+    Modal(dlg, [&](CDialog& d) {
+        const QRect frame = d.GetWidget()->frameGeometry();
+        EXPECT_LE(std::abs(frame.center().y() - centre.y()), frame.height() - d.GetWidget()->height() + 1);
+    });
     AfxGetApp()->m_pMainWnd = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/Document.h"
 #include "platform/win/MDIChildWnd.h"
 #include "platform/win/MDIFrameWnd.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/View.h"
 #include "platform/win/WinApp.h"
@@ -124,6 +125,36 @@ TEST_F(SplitterWndTest, PanesAreTheFramesViewsSideBySide) {
     static_cast<QMdiSubWindow*>(frame->GetWidget())->close();
     vxtest::ProcessEvents();
     EXPECT_TRUE(tmpl.GetDocuments().empty());
+}
+
+// The pane that keeps the focus while its frame is taken down must not become the
+// main window's active view: the main window would route its next command to a
+// deleted view.
+TEST_F(SplitterWndTest, ClosingTheFrameLeavesTheMainWindowNoPaneOfIt) {
+    for (int focused : {0, 1}) {
+        SCOPED_TRACE(focused);
+        ASSERT_TRUE(tmpl.OpenDocumentFile(nullptr));
+        vxtest::ProcessEvents();
+        auto* frame = dynamic_cast<SplitChild*>(main->MDIGetActive());
+        ASSERT_TRUE(frame);
+        frame->MDIMaximize();
+        QApplication::setActiveWindow(main->GetWidget());
+        // Both panes take the focus by Tab, as the grid views do.
+        for (int i : {0, 1}) frame->m_splitter.GetPane(0, i)->GetWidget()->setFocusPolicy(Qt::StrongFocus);
+        CWnd* pane = frame->m_splitter.GetPane(0, focused);
+        pane->SetFocus();
+        vxtest::ProcessEvents();
+        if (QApplication::focusWidget() != pane->GetWidget()) GTEST_SKIP() << "the main window takes no focus here";
+        {
+            // 文件 → 关闭 from the menu: the frame goes inside the menu's handler, so its
+            // window is hidden first and the focus moves on while the panes still stand.
+            vx::win::HandlerScope menuCommand;
+            frame->GetActiveDocument()->OnCloseDocument();
+        }
+        vxtest::ProcessEvents();
+        EXPECT_TRUE(tmpl.GetDocuments().empty());
+        EXPECT_EQ(main->GetActiveView(), nullptr);
+    }
 }
 
 }  // namespace
