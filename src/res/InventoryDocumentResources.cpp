@@ -18,7 +18,9 @@ namespace {
 
 constexpr UINT kInventoryPreviousDocument = 43012;
 constexpr UINT kInventoryNextDocument = 43013;
-constexpr UINT kInventoryFirstFreeNumber = 44245;
+constexpr UINT kInventoryActivateCell = 43201;
+constexpr UINT kInventoryLargestNumber = 43202;
+constexpr UINT kInventoryCostWindow = 44252;
 
 const UINT kInventoryButtons[] = {ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT,
                                   ID_FILE_PRINT_PREVIEW, 0, ID_CALCULATOR};
@@ -26,7 +28,9 @@ const vx::win::ToolBarTemplate kInventoryToolBar = {IDR_INVENTORY, 16, 15, kInve
                                                     std::size(kInventoryButtons)};
 
 const vx::win::AccelTemplate kInventoryAccelEntries[] = {
-    {0, VK_F2, kInventoryFirstFreeNumber},
+    {0, VK_F2, kInventoryActivateCell},
+    {vx::win::FCONTROL, VK_F2, kInventoryLargestNumber},
+    {0, VK_ESCAPE, kInventoryCostWindow},
     {vx::win::FCONTROL, VK_PRIOR, kInventoryPreviousDocument},
     {vx::win::FCONTROL, VK_NEXT, kInventoryNextDocument},
     {vx::win::FCONTROL, 'S', ID_FILE_SAVE},

@@ -4,6 +4,7 @@
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/setup/ui/ChCatalogDlg.h"
 #include "inventory/setup/ui/ChMethodDlg.h"
+#include "inventory/setup/ui/ChWarehouseListDlg.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ bool ConfirmCostingMethod(CDaoDatabase* pDatabase) { return CChMethodDlg(pDataba
 CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode) {
     CChCatalogDlg dlg(pDatabase, 0, startCode, CString(), FALSE, FALSE);
     return dlg.DoModal() == IDOK ? dlg.GetStartCode() : CString();
+}
+
+CString PickWarehouseCode(CDaoDatabase* pDatabase, const CString& code, bool pick) {
+    CChWarehouseListDlg dlg(pDatabase, code, pick ? TRUE : FALSE);
+    return dlg.DoModal() == IDOK && pick ? dlg.GetCode() : CString();
 }
 
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {

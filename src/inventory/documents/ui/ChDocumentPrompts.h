@@ -1,7 +1,7 @@
 #pragma once
 // The few windows of other parts of the inventory that a business document
 // opens, each behind one function: the costing-method dialog, the goods
-// catalogue as a picker, and the choice of stored documents to page through.
+// catalogue and the warehouse list as pickers, and the choice of stored documents to page through.
 //
 //  1. The choice of stored documents is replaceable (SetDocumentChooser);
 //     until a browser window is installed, every document of the kind is
@@ -30,6 +30,8 @@ namespace vx::inventory {
 bool ConfirmCostingMethod(CDaoDatabase* pDatabase);
 // The goods catalogue as a picker from the code; the picked code, empty when cancelled.
 CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode);
+// The warehouse list, choosing (pick) from the code or only kept up; the chosen code, empty when cancelled.
+CString PickWarehouseCode(CDaoDatabase* pDatabase, const CString& code, bool pick);
 // Installs a chooser (empty: the stand-in of note 1); returns the previous one.
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser);
 // Asks for the stored documents of the kind; false when cancelled.
