@@ -65,7 +65,10 @@ protected:
         ASSERT_GE(Col(doc, field), 0) << field;
         v->MoveCurrentCell(row, Col(doc, field), 0, "TEXT", 0, 0, 1);
         // What the cell holds is rubbed out first, from its end.
-        const int length = doc->rows[row][Col(doc, field)].GetLength();
+        CString shown, cellType;
+        int width = 0, decimals = 0;
+        v->GetCell(row, Col(doc, field), "TEXT", shown, cellType, width, decimals, 0);
+        const int length = shown.GetLength();
         vxtest::PressKey(v, Qt::Key_End);
         for (int i = 0; i < length; ++i) vxtest::PressKey(v, Qt::Key_Backspace);
         vxtest::TypeText(v, text);
@@ -75,6 +78,10 @@ protected:
         int line = 0, item = 0, foot = 0;
         ASSERT_TRUE(v->GetDjDoc()->FindHeadFootField(prompt, line, item, foot)) << prompt;
         v->MoveCurrentCell(line, item, 0, foot ? "FOOT" : "HEAD", 0, 0, 1);
+        CString old;
+        v->GetDjDoc()->GetHeadFootText(prompt, old);
+        vxtest::PressKey(v, Qt::Key_End);
+        for (int i = 0; i < old.GetLength(); ++i) vxtest::PressKey(v, Qt::Key_Backspace);
         vxtest::TypeText(v, text);
         vxtest::PressKey(v, Qt::Key_Return);
     }
@@ -151,4 +158,238 @@ TEST_F(QxchDjViewTest, CodesBeepAndTurnBlueWithoutBlockingAndAMoveNeedsTwoWareho
     Type(v, 1, 3, "2-1");
     EXPECT_EQ(doc->rowFlags[1][Col(doc, 3)], '0');
     EXPECT_EQ(doc->rows[1][doc->FindNameColumn()], CString("钢管(3m-包头)"));
+}
+
+TEST_F(QxchDjViewTest, TheIssueThatEmptiesTheStockTakesItsRemainingValueAndMoreTurnsBlue) {
+    // 3000 units for 1000.00: the average 0.3333 times 3000 would leave 0.10 in stock.
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    for (int kind : {3, 1}) {
+        SCOPED_TRACE(kind);
+        CQxchDjDoc* doc = OpenShown(kind, 0);
+        ASSERT_TRUE(doc);
+        CQxchDjView* v = Pane(doc, false);
+        Type(v, 0, 1, "01");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 10, "3000");
+        GoTo(v, 0, 14);  // entering the price fills the unit cost of the issue
+        GoTo(v, 0, 10);
+        if (kind == 3) {
+            EXPECT_EQ(Cell(doc, 0, 14), CString("0.3333"));
+            EXPECT_EQ(Cell(doc, 0, 18), CString("1000"));
+        } else {
+            EXPECT_EQ(Cell(doc, 0, 14), CString("")) << "a sale's price is its own";
+            EXPECT_EQ(Hidden(doc, 0, 1), CString("0.3333"));
+            EXPECT_EQ(Hidden(doc, 0, 2), CString("1000"));
+        }
+        EXPECT_EQ(doc->rowFlags[0][Col(doc, 10)], '0');
+        // One more unit of the same goods is beyond the stock: marked, and typing goes on.
+        Type(v, 1, 1, "01");
+        Type(v, 1, 3, "2-1");
+        Type(v, 1, 10, "1");
+        Type(v, 1, 18, "5");
+        EXPECT_EQ(Cell(doc, 1, 10), CString("1"));
+        EXPECT_EQ(doc->rowFlags[1][Col(doc, 10)], '1');
+        EXPECT_EQ(DrawnColour(v, 1, Col(doc, 10), "1"), static_cast<unsigned>(kBlue));
+        doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+}
+
+TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    struct Case {
+        int kind;
+        const char* price;
+        const char* shownPrice;
+        const char* amount;
+    } cases[] = {
+        {0, "-5", "5", "10"},     // a purchase knows no negative price
+        {5, "-5", "-5", "-10"},   // a loss does
+        {0, "2.5", "2.5", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        CQxchDjDoc* doc = OpenShown(c.kind, 0);
+        ASSERT_TRUE(doc);
+        CQxchDjView* v = Pane(doc, false);
+        Type(v, 0, 1, "01");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 10, "2");
+        Type(v, 0, 14, c.price);
+        EXPECT_EQ(Cell(doc, 0, 14), CString(c.shownPrice));
+        EXPECT_EQ(Cell(doc, 0, 18), CString(c.amount));
+        doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+
+    // A sale at a discount: gross from price and quantity, net from the discount,
+    // and a discount worked back from a net above the gross shows 0.
+    Param(1, 0);
+    CQxchDjDoc* doc = OpenShown(1, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    Type(v, 0, 1, "01");
+    Type(v, 0, 3, "2-1");
+    Type(v, 0, 10, "2");
+    Type(v, 0, 14, "10");
+    EXPECT_EQ(Cell(doc, 0, 20), CString("20"));
+    Type(v, 0, 19, "10");
+    EXPECT_EQ(Cell(doc, 0, 18), CString("18"));
+    Type(v, 0, 18, "16");
+    EXPECT_EQ(Cell(doc, 0, 19), CString("20"));
+    Type(v, 0, 18, "25");
+    EXPECT_EQ(Cell(doc, 0, 19), CString("")) << "0 is shown as an empty cell";
+    EXPECT_EQ(Cell(doc, 0, 18), CString("25"));
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, EachRowTakesTheTaxRateOfItsOwnWarehouse) {
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    Param(4, 1);  // tax per document line in purchases
+    Param(2, 0);  // prices without tax
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->m_strDefaultWarehouse.IsEmpty());
+    CQxchDjView* v = Pane(doc, false);
+    for (int row : {0, 1}) {
+        Type(v, row, 1, row == 0 ? "01" : "02");
+        Type(v, row, 3, "2-1");
+        Type(v, row, 10, "10");
+        Type(v, row, 14, "10");
+    }
+    EXPECT_EQ(Cell(doc, 0, 22), CString("13"));
+    EXPECT_EQ(Cell(doc, 1, 22), CString("17"));
+    // With the tax in the price the rate is taken out of the amount.
+    Param(2, 1);
+    Type(v, 0, 18, "113");
+    EXPECT_EQ(Cell(doc, 0, 22), CString("13"));
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, TheCostWindowBannerTotalLineAndEscape) {
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    CQxchDjDoc* purchase = OpenShown(0, 0);
+    ASSERT_TRUE(purchase);
+    CQxchDjView* lower = Pane(purchase, true);
+    ASSERT_TRUE(lower);
+    EXPECT_FALSE(lower->IsWindowEnabled());
+    EXPECT_TRUE(Has(Drawn(lower, false), "欢迎您使用Vexlor软件"));
+    CQxchDjView* upper = Pane(purchase, false);
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：零元整"));
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_FALSE(lower->IsWindowEnabled()) << "a purchase has no cost window";
+    Type(upper, 0, 1, "01");
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "2");
+    Type(upper, 0, 14, "10.5");
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：贰拾壹元整"));
+    purchase->SetModifiedFlag(FALSE);
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+
+    // A sale shows its costs below while the cost window is on; Esc turns it off and on.
+    CQxchDjDoc* sale = OpenShown(1, 0);
+    ASSERT_TRUE(sale);
+    upper = Pane(sale, false);
+    lower = Pane(sale, true);
+    ASSERT_EQ(sale->m_bCostWindow, 1);
+    EXPECT_TRUE(lower->IsWindowEnabled());
+    EXPECT_EQ(lower->m_template.sFna, CString("销售成本单"));
+    Type(upper, 0, 1, "01");
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "1500");
+    Type(upper, 0, 14, "1");
+    EXPECT_EQ(Hidden(sale, 0, 2), CString("499.95"));
+    EXPECT_TRUE(Has(Drawn(lower, true), "        合计：肆佰玖拾玖元玖角伍分"));
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：壹仟伍佰元整"));
+    // A cost price typed below gives the cost amount of the line.
+    Type(lower, 0, 14, "0.3");
+    EXPECT_EQ(Hidden(sale, 0, 2), CString("450"));
+    EXPECT_EQ(Cell(sale, 0, 18), CString("1500")) << "the sales amount stays";
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_EQ(sale->m_bCostWindow, 0);
+    EXPECT_FALSE(lower->IsWindowEnabled());
+    EXPECT_TRUE(Has(Drawn(lower, false), "欢迎您使用Vexlor软件"));
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_TRUE(lower->IsWindowEnabled());
+    sale->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, RunningNumbersAndStockOnHandFromF2) {
+    Stored(0, "000001", {{"01", "2-1", 7.5, 100, 1}});
+    Stored(0, "000003", {{"02", "2-1", 2, 10, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("流水号", line, item, foot));
+    // F2 on the number: the lowest free one; Ctrl+F2 the largest plus one.
+    v->MoveCurrentCell(line, item, 0, "HEAD", 0, 0, 1);
+    vxtest::PressKey(v, Qt::Key_F2);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000002"));
+    vxtest::PressKey(v, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000004"));
+    // A month the check refuses proposes nothing.
+    TypeHead(v, "开单月", "13");
+    v->MoveCurrentCell(line, item, 0, "HEAD", 0, 0, 1);
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_F2);
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_NE(Asked()[0].Find("\n无法产生流水号！"), -1);
+    EXPECT_EQ(Asked()[0].Right(CString("\n无法产生流水号！").GetLength()), CString("\n无法产生流水号！"));
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000004"));
+
+    // F2 on a number cell: the stock of the goods in the row's warehouse.
+    Type(v, 0, 1, "01");
+    Type(v, 0, 3, "2-1");
+    GoTo(v, 0, 10);
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_F2);
+    EXPECT_EQ(Asked(), std::vector<CString>{"2-1\n\t01库库存数量：7.5\t\t"});
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, CtrlPageDownPagesThroughTheChosenDocuments) {
+    Stored(0, "000001", {{"01", "2-1", 1, 10, 1}});
+    Stored(0, "000002", {{"02", "2-1", 2, 20, 1}, {"01", "2-1", 3, 30, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 1);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    EXPECT_FALSE(v->IsContextCommandEnabled(CQxchDjView::kCmdPrevious));
+    EXPECT_TRUE(v->IsContextCommandEnabled(CQxchDjView::kCmdNext));
+    vxtest::PressKey(v, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000002"));
+    EXPECT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(v->m_nRows, 2);
+    EXPECT_EQ(Cell(doc, 1, 10), CString("3"));
+    EXPECT_FALSE(v->IsContextCommandEnabled(CQxchDjView::kCmdNext));
+    vxtest::PressKey(v, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000001"));
+}
+
+TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("供货方名称", line, item, foot));
+    EXPECT_EQ(std::string(v->m_szCurRegion), "HEAD") << "a new purchase starts on its supplier";
+    EXPECT_EQ(v->m_nCurCol, item);
+    const int beeps = vx::win::MessageBeepCount();
+    TypeHead(v, "供货方名称", "2121-01");
+    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-01"));
+    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-01"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
+    // An account that is not one of the lowest level beeps, loses its name and turns blue.
+    prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    TypeHead(v, "供货方名称", "2121");
+    GoTo(v, 0, 10);
+    EXPECT_GE(vx::win::MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(doc->m_strCounterpartyName, CString(""));
+    EXPECT_EQ(v->GetTextColor(item, line, "HEAD"), kBlue);
+    doc->SetModifiedFlag(FALSE);
 }
