@@ -40,6 +40,39 @@ const vx::win::AccelTemplate kInventoryAccelEntries[] = {
 const vx::win::AccelTableTemplate kInventoryAccel = {IDR_INVENTORY, kInventoryAccelEntries,
                                                      std::size(kInventoryAccelEntries)};
 
+using vx::win::DlgItemTemplate;
+using vx::win::DlgKind;
+using vx::win::DlgTemplate;
+
+constexpr DWORD kChDocumentPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kChDocumentDropList = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+
+const DlgItemTemplate kChDocumentListItems[] = {
+    {IDC_CHDJ_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 24, 446, 190}},
+    {-1, DlgKind::Static, "&D开单", 0, 0, 0, 1, 1, {7, 9, 24, 10}},
+    {IDC_CHDJ_ISSUER, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {32, 7, 80, 120}},
+    {-1, DlgKind::Static, "&M月份", 0, 0, 0, 1, 1, {120, 9, 24, 10}},
+    {IDC_CHDJ_MONTH, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {146, 7, 50, 160}},
+    {IDC_CHDJ_PARTY_LABEL, DlgKind::Static, "", 0, 0, 0, 1, 1, {204, 9, 26, 10}},
+    {IDC_CHDJ_PARTY, DlgKind::Edit, "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 0, 0, 1, 1, {232, 7, 150, 13}},
+    {IDC_CHDJ_PARTY_PICK, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {384, 7, 14, 13}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {459, 24, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.关闭", WS_TABSTOP, 0, 0, 1, 1, {459, 42, 50, 14}},
+};
+
+const DlgItemTemplate kChCostMonthItems[] = {
+    {IDC_CHBEN_LIST, DlgKind::ListCtrl, "", WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 1, 1,
+     {7, 7, 150, 150}},
+    {IDOK, DlgKind::DefButton, "打开(&S)", WS_TABSTOP, 0, 0, 1, 1, {163, 7, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "关闭(&X)", WS_TABSTOP, 0, 0, 1, 1, {163, 25, 50, 14}},
+};
+
+const DlgTemplate kChDocumentDialogs[] = {
+    {IDD_CH_DOCUMENT_LIST, "存货单据目录", kChDocumentPopup, 516, 221, kChDocumentListItems, std::size(kChDocumentListItems)},
+    {IDD_CH_COST_MONTHS, "出库存货成本计算单", kChDocumentPopup, 220, 164, kChCostMonthItems, std::size(kChCostMonthItems)},
+};
+
 // Save, cut, copy, paste, print, preview and calculator on the tool bars' face colour.
 QImage InventoryToolStrip() {
     QImage img(16 * 7, 15, QImage::Format_RGB32);
@@ -88,6 +121,7 @@ void InstallInventoryDocumentResources() {
     r.ToolBar(&kInventoryToolBar);
     r.Bitmap(IDR_INVENTORY, &InventoryToolStrip);
     r.Accelerators(&kInventoryAccel);
+    for (const DlgTemplate& t : kChDocumentDialogs) r.Dialog(&t);
 }
 
 }  // namespace vxres

@@ -1,17 +1,26 @@
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 
 #include "core/util/NumberFormat.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "inventory/documents/GdDirRecord.h"
+#include "inventory/documents/ui/ChDataType.h"
+#include "inventory/documents/ui/ChDjListDlg.h"
 #include "inventory/setup/ui/ChCatalogDlg.h"
 #include "inventory/setup/ui/ChMethodDlg.h"
 #include "inventory/setup/ui/ChWarehouseListDlg.h"
 
 namespace {
 
+constexpr int kBusinessDocuments = 150;
+
 ChDocumentChooser& InstalledChooser() {
     static ChDocumentChooser chooser;
     return chooser;
 }
+
+}  // namespace
+
+namespace vx::inventory {
 
 bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice) {
     CGdDirArray headers;
@@ -25,10 +34,6 @@ bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& 
     }
     return true;
 }
-
-}  // namespace
-
-namespace vx::inventory {
 
 bool ConfirmCostingMethod(CDaoDatabase* pDatabase) { return CChMethodDlg(pDatabase).DoModal() == IDOK; }
 
@@ -51,7 +56,18 @@ ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {
 bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice) {
     choice = CChDocumentChoice();
     if (InstalledChooser()) return InstalledChooser()(pDatabase, kind, params, choice);
-    return ChooseEveryDocument(pDatabase, kind, params, choice);
+    CString title;
+    UINT icon = 0;
+    CChDataType* type = GetChDataType();
+    CQxDocTemplate* documents = type ? type->FindDocTemplate(kBusinessDocuments) : nullptr;
+    if (documents && kind >= 0 && kind < documents->m_entries.GetSize()) {
+        title = documents->m_entries[kind].sTitle;
+        icon = static_cast<UINT>(documents->m_entries[kind].nIconId);
+    }
+    CChDjListDlg dlg(kind, title, icon, params, pDatabase);
+    if (dlg.DoModal() != IDOK) return false;
+    choice = dlg.Choice();
+    return true;
 }
 
 }  // namespace vx::inventory

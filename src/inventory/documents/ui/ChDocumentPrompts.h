@@ -3,9 +3,10 @@
 // opens, each behind one function: the costing-method dialog, the goods
 // catalogue and the warehouse list as pickers, and the choice of stored documents to page through.
 //
-//  1. The choice of stored documents is replaceable (SetDocumentChooser);
-//     until a browser window is installed, every document of the kind is
-//     chosen, in number order, and the browser settings are kept.
+//  1. The choice of stored documents is the document browser (CChDjListDlg)
+//     unless another chooser is installed (SetDocumentChooser);
+//     ChooseEveryDocument chooses every document of the kind, in number
+//     order, and keeps the browser's settings.
 
 #include <functional>
 
@@ -32,8 +33,10 @@ bool ConfirmCostingMethod(CDaoDatabase* pDatabase);
 CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode);
 // The warehouse list, choosing (pick) from the code or only kept up; the chosen code, empty when cancelled.
 CString PickWarehouseCode(CDaoDatabase* pDatabase, const CString& code, bool pick);
-// Installs a chooser (empty: the stand-in of note 1); returns the previous one.
+// Installs a chooser (empty: the browser); returns the previous one.
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser);
+// Every document of the kind, the settings kept (note 1).
+bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
 // Asks for the stored documents of the kind; false when cancelled.
 bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
 

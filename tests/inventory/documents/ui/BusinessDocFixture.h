@@ -19,6 +19,7 @@
 #include "inventory/documents/ChParameters.h"
 #include "inventory/documents/P3Record.h"
 #include "inventory/documents/ui/ChDataType.h"
+#include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
@@ -87,6 +88,8 @@ protected:
         AfxGetApp()->m_pMainWnd = main;
         type = inventory->FindDocTemplate(150);
         ASSERT_TRUE(type);
+        // Stored documents are paged through all; the browser's own tests take this away.
+        previousChooser = vx::inventory::SetDocumentChooser(&vx::inventory::ChooseEveryDocument);
     }
     void TearDown() override {
         if (type) type->CloseAllDocuments();
@@ -96,6 +99,7 @@ protected:
         app.m_pMainWnd = nullptr;
         AfxGetApp()->m_pMainWnd = nullptr;
         vx::ledger::SetLedgerSession(previousSession);
+        vx::inventory::SetDocumentChooser(previousChooser);
         app.GetYearFileSession().CloseDatabase();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str(), dbFailOnError); }
@@ -162,6 +166,7 @@ protected:
     CMDIFrameWnd* main = nullptr;
     ledgertest::AppLedgerSession ledgerSession{app};
     ILedgerSession* previousSession = nullptr;
+    ChDocumentChooser previousChooser;
     vxtest::TestPrompts prompts;
 };
 
