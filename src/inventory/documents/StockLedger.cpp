@@ -159,6 +159,16 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
     transaction.Commit();
 }
 
+CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                              CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    CString refusal;
+    if (!CheckCostMonth(CCaculate::ReadInt(month.str()), refusal, pDatabase)) return refusal;
+    SaveMonthCosts(month, costs, operatorNo, pDatabase);
+    transaction.Commit();
+    return CString();
+}
+
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                     CDaoDatabase* pDatabase) {
     CDaoTransaction transaction(pDatabase);

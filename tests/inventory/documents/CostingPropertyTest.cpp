@@ -158,7 +158,9 @@ TEST_P(CostingPropertyTest, RandomHistoriesKeepTheStockWhole) {
                 }
                 EXPECT_NEAR(issued[key], cost, 0.005 + q * 0.0001) << step;
             }
-            if (std::fabs(p.quantity) < 1e-7) EXPECT_NEAR(p.amount, 0.0, 1e-6) << step;  // emptied: 0.00
+            if (std::fabs(p.quantity) < 1e-7) {
+                EXPECT_NEAR(p.amount, 0.0, 1e-6) << step;  // emptied: 0.00
+            }
             if (kind == 4) {  // the move's other half
                 const CString other = w == "01" ? "02" : "01";
                 Write(4, 1, other, g, q, amount);
@@ -230,7 +232,9 @@ TEST_F(CostingPropertyTest, RandomMonthsCostedBySheet) {
             double quantity = 0, amount = 0;
             GetStockOnHand(quantity, amount, 0, "", "20241231", r.text[7], r.text[0], &db);
             EXPECT_GE(quantity, -1e-7);
-            if (std::fabs(quantity) < 1e-7) EXPECT_NEAR(amount, 0.0, 1e-6) << month << r.text[0];
+            if (std::fabs(quantity) < 1e-7) {
+                EXPECT_NEAR(amount, 0.0, 1e-6) << month << r.text[0];
+            }
         }
     }
 }

@@ -79,7 +79,9 @@ TEST(StockCrashTest, KilledMonthSaveLeavesTheMonthCostedWholeOrNot) {
                 const long written = ledgertest::Count(db, "Select Count(*) From P3 Where YW='1' And MY>3");
                 EXPECT_TRUE((costed == 0 && written == 0) || (costed == 1 && written == kGoods))
                     << costed << " " << written;
-                if (finished) EXPECT_EQ(costed, 1);
+                if (finished) {
+                    EXPECT_EQ(costed, 1);
+                }
             });
         });
     EXPECT_GT(tally.interrupted, 0);
@@ -107,7 +109,9 @@ TEST(StockCrashTest, KilledCarryForwardLeavesTheNewYearWholeOrUntouched) {
             OnOwnConnection(path, [&](CDaoDatabase& db) {
                 const long rows = ledgertest::Count(db, "Select Count(*) From P3");
                 EXPECT_TRUE(rows == 0 || rows == kGoods) << rows;
-                if (finished) EXPECT_EQ(rows, kGoods);
+                if (finished) {
+                    EXPECT_EQ(rows, kGoods);
+                }
             });
         });
     EXPECT_GT(tally.interrupted, 0);

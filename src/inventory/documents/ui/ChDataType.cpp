@@ -12,6 +12,10 @@
 #include "inventory/documents/ChModule.h"
 #include "inventory/documents/ChTables.h"
 #include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/ChZwDoc.h"
+#include "inventory/documents/ui/ChZwView.h"
+#include "inventory/documents/ui/QxchBenDoc.h"
+#include "inventory/documents/ui/QxchBenView.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
 #include "res/InventoryDocumentResources.h"
 #include "res/ModuleIds.h"
@@ -50,6 +54,8 @@ const DocEntry kDocEntries[] = {
 
 constexpr int kGoodsLedgerType = 152;
 constexpr int kBusinessType = 150;
+constexpr int kCostSheetType = 151;
+constexpr int kComparisonType = 155;
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -89,12 +95,22 @@ void CChDataType::Register() {
         if (d.type != type) {
             flush();
             type = d.type;
-            // The business documents have classes of their own; the other types open as plain table documents.
+            // Types with classes of their own open in them; the others as plain table documents.
             const bool business = d.type == kBusinessType;
+            CRuntimeClass* docClass = RUNTIME_CLASS(CQxDoc);
+            CRuntimeClass* viewClass = RUNTIME_CLASS(CForthView);
+            if (business) docClass = RUNTIME_CLASS(CQxchDjDoc);
+            if (d.type == kCostSheetType) {
+                docClass = RUNTIME_CLASS(CQxchBenDoc);
+                viewClass = RUNTIME_CLASS(CQxchBenView);
+            }
+            if (d.type == kComparisonType) {
+                docClass = RUNTIME_CLASS(CChZwDoc);
+                viewClass = RUNTIME_CLASS(CChZwView);
+            }
             pending = std::make_unique<CQxDocTemplate>(
-                m_nMenuId, business ? RUNTIME_CLASS(CQxchDjDoc) : RUNTIME_CLASS(CQxDoc),
-                business ? RUNTIME_CLASS(CChChild) : RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(CForthView), d.type,
-                d.flag);
+                m_nMenuId, docClass, business ? RUNTIME_CLASS(CChChild) : RUNTIME_CLASS(CFormChildFrm), viewClass,
+                d.type, d.flag);
             pending->m_nModule = 7;
         }
         pending->AddDocEntry(d.entry, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);
