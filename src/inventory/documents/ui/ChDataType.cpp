@@ -16,6 +16,8 @@
 #include "inventory/documents/ui/ChZwView.h"
 #include "inventory/documents/ui/QxchBenDoc.h"
 #include "inventory/documents/ui/QxchBenView.h"
+#include "inventory/documents/ui/QxchGoodsDoc.h"
+#include "inventory/documents/ui/QxchGoodsView.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
 #include "res/InventoryDocumentResources.h"
 #include "res/ModuleIds.h"
@@ -103,6 +105,10 @@ void CChDataType::Register() {
             if (d.type == kCostSheetType) {
                 docClass = RUNTIME_CLASS(CQxchBenDoc);
                 viewClass = RUNTIME_CLASS(CQxchBenView);
+            }
+            if (d.type == kGoodsLedgerType) {
+                docClass = RUNTIME_CLASS(CQxchGoodsDoc);
+                viewClass = RUNTIME_CLASS(CQxchGoodsView);
             }
             if (d.type == kComparisonType) {
                 docClass = RUNTIME_CLASS(CChZwDoc);

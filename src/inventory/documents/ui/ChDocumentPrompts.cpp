@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kBusinessDocuments = 150;
 
+GoodsLedgerAsker& InstalledAsker() {
+    static GoodsLedgerAsker asker;
+    return asker;
+}
+
 ChDocumentChooser& InstalledChooser() {
     static ChDocumentChooser chooser;
     return chooser;
@@ -45,6 +50,21 @@ CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode) {
 CString PickWarehouseCode(CDaoDatabase* pDatabase, const CString& code, bool pick) {
     CChWarehouseListDlg dlg(pDatabase, code, pick ? TRUE : FALSE);
     return dlg.DoModal() == IDOK && pick ? dlg.GetCode() : CString();
+}
+
+bool AskGoodsLedgerCriteria(CDaoDatabase* pDatabase, const CString& period, CGoodsLedgerCriteria& criteria) {
+    if (InstalledAsker()) return InstalledAsker()(pDatabase, period, criteria);
+    // The catalogue picks the goods; the period row keeps the months, warehouse and option it was given.
+    CChCatalogDlg dlg(pDatabase, 1, criteria.goods, criteria.warehouse, FALSE, TRUE);
+    if (dlg.DoModal() != IDOK) return false;
+    criteria.goods = dlg.GetStartCode();
+    return true;
+}
+
+GoodsLedgerAsker SetGoodsLedgerAsker(GoodsLedgerAsker asker) {
+    GoodsLedgerAsker previous = std::move(InstalledAsker());
+    InstalledAsker() = std::move(asker);
+    return previous;
 }
 
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {

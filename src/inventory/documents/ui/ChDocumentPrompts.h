@@ -22,6 +22,14 @@ struct CChDocumentChoice {
     int option = 0;                // 1 with vouchers only, 2 without, 0 all
 };
 
+// What the goods detail ledger is asked for.
+struct CGoodsLedgerCriteria {
+    CString from = "01", to = "12", warehouse, goods;
+    int option = 0;  // vouchered lines only
+};
+
+using GoodsLedgerAsker = std::function<bool(CDaoDatabase* pDatabase, const CString& period, CGoodsLedgerCriteria& criteria)>;
+
 using ChDocumentChooser =
     std::function<bool(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice)>;
 
@@ -35,6 +43,11 @@ CString PickGoodsCode(CDaoDatabase* pDatabase, const CString& startCode);
 CString PickWarehouseCode(CDaoDatabase* pDatabase, const CString& code, bool pick);
 // Installs a chooser (empty: the browser); returns the previous one.
 ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser);
+// The goods detail ledger's criteria from the catalogue in its goods-picking
+// mode with the period ("%4d" year, from and to month); false when cancelled.
+// Replaceable like the chooser (an empty asker: the catalogue).
+bool AskGoodsLedgerCriteria(CDaoDatabase* pDatabase, const CString& period, CGoodsLedgerCriteria& criteria);
+GoodsLedgerAsker SetGoodsLedgerAsker(GoodsLedgerAsker asker);
 // Every document of the kind, the settings kept (note 1).
 bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
 // Asks for the stored documents of the kind; false when cancelled.

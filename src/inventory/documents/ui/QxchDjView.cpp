@@ -270,18 +270,20 @@ int CQxchDjView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     return 0;
 }
 
+bool CQxchDjView::MarkedColour(const CQxDoc* doc, int column, int row, LPCTSTR region, COLORREF& colour) {
+    if (!doc || !(Eq(region, "TEXT") || Eq(region, "HEAD") || Eq(region, "FOOT"))) return false;
+    const CStringArray& lines = Eq(region, "TEXT")   ? doc->rowFlags
+                                : Eq(region, "HEAD") ? doc->headLineFlags
+                                                     : doc->footLineFlags;
+    if (row < 0 || row >= lines.GetSize() || column < 0 || column >= lines[row].GetLength()) return false;
+    if (lines[row][column] == '0') return false;
+    colour = RGB(0, 0, 255);
+    return true;
+}
+
 COLORREF CQxchDjView::GetTextColor(int column, int row, LPCTSTR region) {
-    const CQxchDjDoc* doc = GetDjDoc();
-    if (doc) {
-        const CStringArray& lines = Eq(region, "TEXT")   ? doc->rowFlags
-                                    : Eq(region, "HEAD") ? doc->headLineFlags
-                                                         : doc->footLineFlags;
-        if (Eq(region, "TEXT") || Eq(region, "HEAD") || Eq(region, "FOOT")) {
-            if (row >= 0 && row < lines.GetSize() && column >= 0 && column < lines[row].GetLength() &&
-                lines[row][column] == '1')
-                return RGB(0, 0, 255);
-        }
-    }
+    COLORREF colour = 0;
+    if (MarkedColour(GetDjDoc(), column, row, region, colour)) return colour;
     return CForthView::GetTextColor(column, row, region);
 }
 

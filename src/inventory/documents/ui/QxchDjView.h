@@ -74,6 +74,9 @@ public:
     void OnCellEntered(int row, int column, LPCTSTR region) override;
     void GetFieldValue(CFormHeadNote& field) override;
     COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
+    // The validity colour of a cell of any inventory grid: blue (0, 0, 255)
+    // when the cell's mark in its row's flag text is not '0'; false otherwise.
+    static bool MarkedColour(const CQxDoc* doc, int column, int row, LPCTSTR region, COLORREF& colour);
     void AddContextMenuItems(CMenu* pPopup) override;
     BOOL IsContextCommandEnabled(UINT nID) override;
     BOOL OnEnterKey() override;
