@@ -68,7 +68,43 @@ const DlgItemTemplate kChCostMonthItems[] = {
     {IDCANCEL, DlgKind::Button, "关闭(&X)", WS_TABSTOP, 0, 0, 1, 1, {163, 25, 50, 14}},
 };
 
+constexpr DWORD kChQueryEdit = WS_TABSTOP | ES_AUTOHSCROLL;
+
+const DlgItemTemplate kChReportQueryItems[] = {
+    {-1, DlgKind::Static, "输 入 查 询 条 件", 0, 0, 0, 1, 1, {80, 6, 100, 10}},
+    {-1, DlgKind::Static, "时    间：", 0, 0, 0, 1, 1, {7, 24, 40, 10}},
+    {IDC_CHRQ_START_YEAR, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {48, 22, 24, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {74, 24, 10, 10}},
+    {IDC_CHRQ_START_MONTH, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {85, 22, 14, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {101, 24, 10, 10}},
+    {IDC_CHRQ_START_DAY, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {112, 22, 14, 13}},
+    {-1, DlgKind::Static, "日至", 0, 0, 0, 1, 1, {128, 24, 18, 10}},
+    {IDC_CHRQ_END_YEAR, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {148, 22, 24, 13}},
+    {-1, DlgKind::Static, "年", 0, 0, 0, 1, 1, {174, 24, 10, 10}},
+    {IDC_CHRQ_END_MONTH, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {185, 22, 14, 13}},
+    {-1, DlgKind::Static, "月", 0, 0, 0, 1, 1, {201, 24, 10, 10}},
+    {IDC_CHRQ_END_DAY, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {212, 22, 14, 13}},
+    {-1, DlgKind::Static, "日", 0, 0, 0, 1, 1, {228, 24, 10, 10}},
+    {-1, DlgKind::Static, "存货代码：", 0, 0, 0, 1, 1, {7, 42, 40, 10}},
+    {IDC_CHRQ_GOODS, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {48, 40, 100, 13}},
+    {IDC_CHRQ_BROWSE_GOODS, DlgKind::Button, "浏览存货", WS_TABSTOP, 0, 0, 1, 1, {152, 40, 50, 14}},
+    {-1, DlgKind::Static, "仓    库：", 0, 0, 0, 1, 1, {7, 60, 40, 10}},
+    {IDC_CHRQ_WAREHOUSE, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {48, 58, 100, 120}},
+    {-1, DlgKind::Static, "业务类型：", 0, 0, 0, 1, 1, {7, 78, 40, 10}},
+    {IDC_CHRQ_KIND, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {48, 76, 100, 120}},
+    {-1, DlgKind::Static, "客    户：", 0, 0, 0, 1, 1, {7, 96, 40, 10}},
+    {IDC_CHRQ_CUSTOMER, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {48, 94, 100, 13}},
+    {IDC_CHRQ_BROWSE_CUSTOMER, DlgKind::Button, "浏览客户", WS_TABSTOP, 0, 0, 1, 1, {152, 94, 50, 14}},
+    {IDC_CHRQ_REMOVE_EMPTY, DlgKind::Check, "去掉空行： ", WS_TABSTOP | BS_AUTOCHECKBOX, 0, 0, 1, 1,
+     {7, 114, 60, 10}},
+    {IDC_CHRQ_MODE, DlgKind::Radio, "", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, 0, 1, 1, {80, 114, 40, 10}},
+    {IDC_CHRQ_OTHER_MODE, DlgKind::Radio, "", BS_AUTORADIOBUTTON, 0, 0, 1, 1, {124, 114, 40, 10}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {212, 40, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {212, 58, 50, 14}},
+};
+
 const DlgTemplate kChDocumentDialogs[] = {
+    {IDD_CH_REPORT_QUERY, "", kChDocumentPopup, 270, 134, kChReportQueryItems, std::size(kChReportQueryItems)},
     {IDD_CH_DOCUMENT_LIST, "存货单据目录", kChDocumentPopup, 516, 221, kChDocumentListItems, std::size(kChDocumentListItems)},
     {IDD_CH_COST_MONTHS, "出库存货成本计算单", kChDocumentPopup, 220, 164, kChCostMonthItems, std::size(kChCostMonthItems)},
 };

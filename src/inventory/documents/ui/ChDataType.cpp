@@ -12,6 +12,8 @@
 #include "inventory/documents/ChModule.h"
 #include "inventory/documents/ChTables.h"
 #include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/ChReportDoc.h"
+#include "inventory/documents/ui/ChReportView.h"
 #include "inventory/documents/ui/ChZwDoc.h"
 #include "inventory/documents/ui/ChZwView.h"
 #include "inventory/documents/ui/QxchBenDoc.h"
@@ -58,6 +60,8 @@ constexpr int kGoodsLedgerType = 152;
 constexpr int kBusinessType = 150;
 constexpr int kCostSheetType = 151;
 constexpr int kComparisonType = 155;
+constexpr int kTimeTableType = 153;
+constexpr int kClassTableType = 154;
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -109,6 +113,10 @@ void CChDataType::Register() {
             if (d.type == kGoodsLedgerType) {
                 docClass = RUNTIME_CLASS(CQxchGoodsDoc);
                 viewClass = RUNTIME_CLASS(CQxchGoodsView);
+            }
+            if (d.type == kTimeTableType || d.type == kClassTableType) {
+                docClass = RUNTIME_CLASS(CChReportDoc);
+                viewClass = RUNTIME_CLASS(CChReportView);
             }
             if (d.type == kComparisonType) {
                 docClass = RUNTIME_CLASS(CChZwDoc);

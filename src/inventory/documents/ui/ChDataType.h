@@ -10,8 +10,9 @@
 //     152 存货明细账, 153 序时报表, 154 分类报表, 155 余额对照表, each entry
 //     with its right "07xx". The business documents open as CQxchDjDoc in
 //     CChChild, the issue-cost sheet as CQxchBenDoc, the goods detail ledger
-//     as CQxchGoodsDoc, the comparison with the ledger as CChZwDoc; types without their own classes yet open as the
-//     plain table document in the plain frame and view.
+//     as CQxchGoodsDoc, the balance and turnover tables as CChReportDoc, the
+//     comparison with the ledger as CChZwDoc; the business journal (157)
+//     opens as the plain table document in the plain frame and view.
 //  2. While it is registered the descriptor is the inventory's session
 //     (InventorySessionPort.h): its parameter array, whether the ledger
 //     (module 1) is registered, the open file's year and operator, the wait
