@@ -103,7 +103,28 @@ const DlgItemTemplate kChReportQueryItems[] = {
     {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {212, 58, 50, 14}},
 };
 
+const DlgItemTemplate kChBookQueryItems[] = {
+    {-1, DlgKind::Static, "&T.时间：", 0, 0, 0, 1, 1, {7, 9, 36, 10}},
+    {IDC_CHBQ_FROM, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {46, 7, 50, 150}},
+    {-1, DlgKind::Static, "至", 0, 0, 0, 1, 1, {100, 9, 10, 10}},
+    {IDC_CHBQ_TO, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {112, 7, 50, 150}},
+    {-1, DlgKind::Static, "&L.类别：", 0, 0, 0, 1, 1, {7, 27, 36, 10}},
+    {IDC_CHBQ_KIND, DlgKind::Combo, "", kChDocumentDropList, 0, 0, 1, 1, {46, 25, 116, 120}},
+    {-1, DlgKind::Static, "&C.仓库：", 0, 0, 0, 1, 1, {7, 45, 36, 10}},
+    {IDC_CHBQ_WAREHOUSE, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {46, 43, 100, 13}},
+    {IDC_CHBQ_BROWSE_WAREHOUSE, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {148, 43, 14, 13}},
+    {-1, DlgKind::Static, "&H.货物：", 0, 0, 0, 1, 1, {7, 63, 36, 10}},
+    {IDC_CHBQ_GOODS, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {46, 61, 100, 13}},
+    {IDC_CHBQ_BROWSE_GOODS, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {148, 61, 14, 13}},
+    {-1, DlgKind::Static, "&Q.客户：", 0, 0, 0, 1, 1, {7, 81, 36, 10}},
+    {IDC_CHBQ_CUSTOMER, DlgKind::Edit, "", kChQueryEdit, 0, 0, 1, 1, {46, 79, 100, 13}},
+    {IDC_CHBQ_BROWSE_CUSTOMER, DlgKind::Button, "…", WS_TABSTOP, 0, 0, 1, 1, {148, 79, 14, 13}},
+    {IDOK, DlgKind::DefButton, "&O.打开", WS_TABSTOP, 0, 0, 1, 1, {172, 7, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {172, 25, 50, 14}},
+};
+
 const DlgTemplate kChDocumentDialogs[] = {
+    {IDD_CH_BOOK_QUERY, "打开存货业务账", kChDocumentPopup, 230, 100, kChBookQueryItems, std::size(kChBookQueryItems)},
     {IDD_CH_REPORT_QUERY, "", kChDocumentPopup, 270, 134, kChReportQueryItems, std::size(kChReportQueryItems)},
     {IDD_CH_DOCUMENT_LIST, "存货单据目录", kChDocumentPopup, 516, 221, kChDocumentListItems, std::size(kChDocumentListItems)},
     {IDD_CH_COST_MONTHS, "出库存货成本计算单", kChDocumentPopup, 220, 164, kChCostMonthItems, std::size(kChCostMonthItems)},

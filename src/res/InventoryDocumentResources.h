@@ -2,7 +2,7 @@
 // The window resources of the inventory's documents (resource 314): the tool
 // bar, its picture and the accelerators of their frames, the document browser
 // (927), the month list of the issue-cost sheets (932) and the criteria of
-// the balance and turnover tables (914).
+// the balance and turnover tables (914) and of the business journal (920).
 
 namespace vxres {
 
@@ -29,6 +29,16 @@ constexpr unsigned IDC_CHRQ_MODE = 1089;
 constexpr unsigned IDC_CHRQ_OTHER_MODE = 1090;
 constexpr unsigned IDC_CHRQ_GOODS = 1091;
 constexpr unsigned IDC_CHRQ_CUSTOMER = 1092;
+constexpr unsigned IDD_CH_BOOK_QUERY = 920;
+constexpr unsigned IDC_CHBQ_FROM = 1110;
+constexpr unsigned IDC_CHBQ_WAREHOUSE = 1111;
+constexpr unsigned IDC_CHBQ_TO = 1112;
+constexpr unsigned IDC_CHBQ_KIND = 1113;
+constexpr unsigned IDC_CHBQ_BROWSE_WAREHOUSE = 1114;
+constexpr unsigned IDC_CHBQ_GOODS = 1115;
+constexpr unsigned IDC_CHBQ_BROWSE_GOODS = 1116;
+constexpr unsigned IDC_CHBQ_CUSTOMER = 1117;
+constexpr unsigned IDC_CHBQ_BROWSE_CUSTOMER = 1118;
 constexpr unsigned IDD_CH_COST_MONTHS = 932;
 constexpr unsigned IDC_CHBEN_LIST = 1012;
 

@@ -11,6 +11,8 @@
 #include "inventory/documents/ChFunctions.h"
 #include "inventory/documents/ChModule.h"
 #include "inventory/documents/ChTables.h"
+#include "inventory/documents/ui/ChBookDoc.h"
+#include "inventory/documents/ui/ChBookView.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/ChReportDoc.h"
 #include "inventory/documents/ui/ChReportView.h"
@@ -61,6 +63,7 @@ constexpr int kBusinessType = 150;
 constexpr int kCostSheetType = 151;
 constexpr int kComparisonType = 155;
 constexpr int kTimeTableType = 153;
+constexpr int kJournalType = 157;
 constexpr int kClassTableType = 154;
 
 CDaoDatabase* YearDatabase() {
@@ -101,7 +104,7 @@ void CChDataType::Register() {
         if (d.type != type) {
             flush();
             type = d.type;
-            // Types with classes of their own open in them; the others as plain table documents.
+            // Every type opens in its own document and view classes.
             const bool business = d.type == kBusinessType;
             CRuntimeClass* docClass = RUNTIME_CLASS(CQxDoc);
             CRuntimeClass* viewClass = RUNTIME_CLASS(CForthView);
@@ -117,6 +120,10 @@ void CChDataType::Register() {
             if (d.type == kTimeTableType || d.type == kClassTableType) {
                 docClass = RUNTIME_CLASS(CChReportDoc);
                 viewClass = RUNTIME_CLASS(CChReportView);
+            }
+            if (d.type == kJournalType) {
+                docClass = RUNTIME_CLASS(CChBookDoc);
+                viewClass = RUNTIME_CLASS(CChBookView);
             }
             if (d.type == kComparisonType) {
                 docClass = RUNTIME_CLASS(CChZwDoc);

@@ -11,8 +11,8 @@
 //     with its right "07xx". The business documents open as CQxchDjDoc in
 //     CChChild, the issue-cost sheet as CQxchBenDoc, the goods detail ledger
 //     as CQxchGoodsDoc, the balance and turnover tables as CChReportDoc, the
-//     comparison with the ledger as CChZwDoc; the business journal (157)
-//     opens as the plain table document in the plain frame and view.
+//     comparison with the ledger as CChZwDoc, the business journal as
+//     CChBookDoc; all but the business documents in the plain frame.
 //  2. While it is registered the descriptor is the inventory's session
 //     (InventorySessionPort.h): its parameter array, whether the ledger
 //     (module 1) is registered, the open file's year and operator, the wait
