@@ -92,7 +92,10 @@ protected:
         previousChooser = vx::inventory::SetDocumentChooser(&vx::inventory::ChooseEveryDocument);
     }
     void TearDown() override {
-        if (type) type->CloseAllDocuments();
+        // Every inventory window a test left open closes with its document.
+        for (int number : {150, 151, 152, 153, 154, 155, 157})
+            if (CQxDocTemplate* open = inventory ? inventory->FindDocTemplate(number) : nullptr)
+                open->CloseAllDocuments();
         vxtest::ProcessEvents();
         if (main) main->DestroyWindow();
         vxtest::ProcessEvents();
