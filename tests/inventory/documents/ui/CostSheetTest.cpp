@@ -233,3 +233,20 @@ TEST_F(CostSheetTest, TheComparisonNeedsTheLedgerAndOpensInTheModeChosen) {
     EXPECT_LT(doc->FindColumnOfField(2), 0) << "no account column in voucher mode";
     EXPECT_EQ(doc->TimeText(), CString("2024年 2月"));
 }
+
+TEST_F(CostSheetTest, TheMakersSheetOfAVoucheredMonthIsReadOnly) {
+    Costed(1, "002");
+    Costed(2, "002");
+    CQxchBenDoc* sheet = Sheet(1, 2);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->IsReadOnly(), 0);
+    sheet->OnCloseDocument();
+    vxtest::ProcessEvents();
+    Exec("Update GdDir Set TT='02',CER='0001' Where YW='1' And GNO='000001'");
+    sheet = Sheet(1, 2);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->IsReadOnly(), 1);
+    CQxchBenView* v = ViewOf(sheet);
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->IsCellEditable(0, sheet->FindColumnOfField(14), "TEXT"));
+}
