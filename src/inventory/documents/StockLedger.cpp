@@ -6,6 +6,7 @@
 #include "core/db/AfterTransaction.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
@@ -157,6 +158,18 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
         }
     }
     transaction.Commit();
+}
+
+CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                              CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: a right taken away or a month costed meanwhile is seen.
+    if (!OperatorHoldsRight(operatorNo, "0730", pDatabase)) return "你无权限操作“出库成本结转单”！";
+    CString refusal;
+    if (!CheckCostMonth(CCaculate::ReadInt(month.str()), refusal, pDatabase)) return refusal;
+    SaveMonthCosts(month, costs, operatorNo, pDatabase);
+    transaction.Commit();
+    return CString();
 }
 
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,

@@ -64,6 +64,12 @@ double SumGoodsToMonth(const CString& month, const CString& warehouse, const CSt
 void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
                          CDaoDatabase* pDatabase);
 // Invariant 3: the write-backs and the month's row (6, month) with the operator.
+// SaveCheckedMonthCosts first checks, inside the same transaction, the
+// operator's right to the sheets (0730) and the month's chain
+// (CheckCostMonth), and writes nothing when either refuses; its message,
+// empty when saved.
+CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                              CDaoDatabase* pDatabase);
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                     CDaoDatabase* pDatabase);
 

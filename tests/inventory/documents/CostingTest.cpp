@@ -339,3 +339,21 @@ TEST_F(CostingTest, StockCheckOfAnIssueLine) {
 }
 
 }  // namespace
+
+// A sheet saved again must not rewrite a month that a later sheet or a
+// voucher relies on, whoever saved it first; and the save needs its right.
+TEST_F(CostingTest, ACheckedSaveRefusesWithoutTheRightOrOverALaterMonth) {
+    Rows({{"", "", "20240101", 1, 1, 10, 100},
+          {"1", "000001", "20240205", 1, -1, 2, 0},
+          {"1", "000002", "20240305", 1, -1, 2, 0}});
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,2,'','003')");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,3,'','001')");
+    EXPECT_EQ(SaveCheckedMonthCosts("02", {{"01", "1-01", 9.0}}, "001", &db),
+              CString("你无权限操作“出库成本结转单”！"));
+    ledgertest::SetRight(db, "001", "0730");
+    EXPECT_EQ(SaveCheckedMonthCosts("02", {{"01", "1-01", 9.0}}, "001", &db), CString("该月之后已有成本单！"));
+    EXPECT_DOUBLE_EQ(Amount("1", "000001"), 0.0);
+    EXPECT_EQ(Text("Select RTrim(CsVal) From SysCsTab Where Cs=6 And CsN=2"), "003");
+    EXPECT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 9.0}}, "001", &db), CString(""));
+    EXPECT_DOUBLE_EQ(Amount("1", "000002"), 18.0);
+}

@@ -1,7 +1,7 @@
 #include "inventory/documents/ui/ChChild.h"
 
-#include "docframe/ui/grid/ForthView.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
+#include "inventory/documents/ui/QxchDjView.h"
 #include "platform/win/View.h"
 
 IMPLEMENT_DYNCREATE(CChChild, CFormChildFrm)
@@ -9,7 +9,7 @@ IMPLEMENT_DYNCREATE(CChChild, CFormChildFrm)
 CChChild::CChChild() = default;
 CChChild::~CChChild() = default;
 
-CRuntimeClass* CChChild::PaneViewClass() { return RUNTIME_CLASS(CForthView); }
+CRuntimeClass* CChChild::PaneViewClass() { return RUNTIME_CLASS(CQxchDjView); }
 
 BOOL CChChild::OnCreateClient(CCreateContext* pContext) {
     if (!m_wndSplitter.CreateStatic(this, 2, 1)) return FALSE;

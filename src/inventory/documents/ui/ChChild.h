@@ -3,8 +3,8 @@
 // frame split into two rows over the same document, the upper pane showing
 // the document and the lower one its cost window.
 //
-//  1. The panes start at 400 x 250 and 400 x 300; both show the framework's
-//     grid view until the document's own entry view replaces it.
+//  1. The panes start at 400 x 250 and 400 x 300; both are entry views
+//     (CQxchDjView), the lower one the cost window.
 //  2. A maximised frame gives the upper pane h - h/2 - 5 of a client height h
 //     for sales and internal transfers (which carry a cost window) and
 //     h - h/4 - 5 for the other kinds, never below h/8.

@@ -11,7 +11,17 @@
 #include "inventory/documents/ChFunctions.h"
 #include "inventory/documents/ChModule.h"
 #include "inventory/documents/ChTables.h"
+#include "inventory/documents/ui/ChBookDoc.h"
+#include "inventory/documents/ui/ChBookView.h"
 #include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/ChReportDoc.h"
+#include "inventory/documents/ui/ChReportView.h"
+#include "inventory/documents/ui/ChZwDoc.h"
+#include "inventory/documents/ui/ChZwView.h"
+#include "inventory/documents/ui/QxchBenDoc.h"
+#include "inventory/documents/ui/QxchBenView.h"
+#include "inventory/documents/ui/QxchGoodsDoc.h"
+#include "inventory/documents/ui/QxchGoodsView.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
 #include "res/InventoryDocumentResources.h"
 #include "res/ModuleIds.h"
@@ -50,6 +60,11 @@ const DocEntry kDocEntries[] = {
 
 constexpr int kGoodsLedgerType = 152;
 constexpr int kBusinessType = 150;
+constexpr int kCostSheetType = 151;
+constexpr int kComparisonType = 155;
+constexpr int kTimeTableType = 153;
+constexpr int kJournalType = 157;
+constexpr int kClassTableType = 154;
 
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
@@ -89,12 +104,34 @@ void CChDataType::Register() {
         if (d.type != type) {
             flush();
             type = d.type;
-            // The business documents have classes of their own; the other types open as plain table documents.
+            // Every type opens in its own document and view classes.
             const bool business = d.type == kBusinessType;
+            CRuntimeClass* docClass = RUNTIME_CLASS(CQxDoc);
+            CRuntimeClass* viewClass = RUNTIME_CLASS(CForthView);
+            if (business) docClass = RUNTIME_CLASS(CQxchDjDoc);
+            if (d.type == kCostSheetType) {
+                docClass = RUNTIME_CLASS(CQxchBenDoc);
+                viewClass = RUNTIME_CLASS(CQxchBenView);
+            }
+            if (d.type == kGoodsLedgerType) {
+                docClass = RUNTIME_CLASS(CQxchGoodsDoc);
+                viewClass = RUNTIME_CLASS(CQxchGoodsView);
+            }
+            if (d.type == kTimeTableType || d.type == kClassTableType) {
+                docClass = RUNTIME_CLASS(CChReportDoc);
+                viewClass = RUNTIME_CLASS(CChReportView);
+            }
+            if (d.type == kJournalType) {
+                docClass = RUNTIME_CLASS(CChBookDoc);
+                viewClass = RUNTIME_CLASS(CChBookView);
+            }
+            if (d.type == kComparisonType) {
+                docClass = RUNTIME_CLASS(CChZwDoc);
+                viewClass = RUNTIME_CLASS(CChZwView);
+            }
             pending = std::make_unique<CQxDocTemplate>(
-                m_nMenuId, business ? RUNTIME_CLASS(CQxchDjDoc) : RUNTIME_CLASS(CQxDoc),
-                business ? RUNTIME_CLASS(CChChild) : RUNTIME_CLASS(CFormChildFrm), RUNTIME_CLASS(CForthView), d.type,
-                d.flag);
+                m_nMenuId, docClass, business ? RUNTIME_CLASS(CChChild) : RUNTIME_CLASS(CFormChildFrm), viewClass,
+                d.type, d.flag);
             pending->m_nModule = 7;
         }
         pending->AddDocEntry(d.entry, d.title, d.menu, d.bNoNew, d.right, d.icon, 0);

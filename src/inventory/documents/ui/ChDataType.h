@@ -9,8 +9,10 @@
 //     (entries 0..5, the document kinds), 151 出库成本计算表, 157 存货业务账,
 //     152 存货明细账, 153 序时报表, 154 分类报表, 155 余额对照表, each entry
 //     with its right "07xx". The business documents open as CQxchDjDoc in
-//     CChChild; types without their own classes yet open as the plain table
-//     document in the plain frame and view.
+//     CChChild, the issue-cost sheet as CQxchBenDoc, the goods detail ledger
+//     as CQxchGoodsDoc, the balance and turnover tables as CChReportDoc, the
+//     comparison with the ledger as CChZwDoc, the business journal as
+//     CChBookDoc; all but the business documents in the plain frame.
 //  2. While it is registered the descriptor is the inventory's session
 //     (InventorySessionPort.h): its parameter array, whether the ledger
 //     (module 1) is registered, the open file's year and operator, the wait

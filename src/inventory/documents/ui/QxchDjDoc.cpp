@@ -14,6 +14,7 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/FrameWnd.h"
 #include "platform/win/View.h"
 
 namespace {

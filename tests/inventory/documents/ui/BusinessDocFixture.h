@@ -19,6 +19,7 @@
 #include "inventory/documents/ChParameters.h"
 #include "inventory/documents/P3Record.h"
 #include "inventory/documents/ui/ChDataType.h"
+#include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
@@ -87,15 +88,21 @@ protected:
         AfxGetApp()->m_pMainWnd = main;
         type = inventory->FindDocTemplate(150);
         ASSERT_TRUE(type);
+        // Stored documents are paged through all; the browser's own tests take this away.
+        previousChooser = vx::inventory::SetDocumentChooser(&vx::inventory::ChooseEveryDocument);
     }
     void TearDown() override {
-        if (type) type->CloseAllDocuments();
+        // Every inventory window a test left open closes with its document.
+        for (int number : {150, 151, 152, 153, 154, 155, 157})
+            if (CQxDocTemplate* open = inventory ? inventory->FindDocTemplate(number) : nullptr)
+                open->CloseAllDocuments();
         vxtest::ProcessEvents();
         if (main) main->DestroyWindow();
         vxtest::ProcessEvents();
         app.m_pMainWnd = nullptr;
         AfxGetApp()->m_pMainWnd = nullptr;
         vx::ledger::SetLedgerSession(previousSession);
+        vx::inventory::SetDocumentChooser(previousChooser);
         app.GetYearFileSession().CloseDatabase();
     }
     void Exec(const std::string& sql) { db->Execute(sql.c_str(), dbFailOnError); }
@@ -162,6 +169,7 @@ protected:
     CMDIFrameWnd* main = nullptr;
     ledgertest::AppLedgerSession ledgerSession{app};
     ILedgerSession* previousSession = nullptr;
+    ChDocumentChooser previousChooser;
     vxtest::TestPrompts prompts;
 };
 

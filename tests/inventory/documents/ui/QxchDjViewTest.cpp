@@ -1,0 +1,395 @@
+// The entry view of business documents in both panes of their frame: codes,
+// the row arithmetic, the stock check of issue lines, the cost window, the
+// total line, running numbers and the stock on hand, typed through the grid
+// as a user would on a year file of 2024.
+#include "inventory/documents/ui/BusinessDocFixture.h"
+
+#include <algorithm>
+
+#include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/QxchDjView.h"
+#include "platform/win/DC.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/System.h"
+
+using namespace chdoctest;
+
+namespace {
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class QxchDjViewTest : public BusinessDocFixture {
+protected:
+    // Codes a user can type (no segment starts with 0): class 2 with goods 2-1,
+    // linked at 13 % in warehouse 01 and 17 % in 02.
+    void SetUp() override {
+        BusinessDocFixture::SetUp();
+        Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('2','管材','0',1)");
+        Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS,NT0,NT1) Values('2-1','钢管','1',2,'3m','包头')");
+        Exec("Insert Into ZWCH(CNO,KNO,ZNO0,ZNO1,ZNO2,ZNO3,ZNO4,TaxRate) Values('01','2','1243','5101','5401','',"
+             "'2171',13)");
+        Exec("Insert Into ZWCH(CNO,KNO,ZNO0,ZNO1,ZNO2,ZNO3,ZNO4,TaxRate) Values('02','2','1243','5101','5401','',"
+             "'2171',17)");
+    }
+    // The pane of the document's frame: the upper one, or the cost window.
+    static CQxchDjView* Pane(CQxchDjDoc* doc, bool cost) {
+        POSITION pos = doc->GetFirstViewPosition();
+        while (pos) {
+            auto* view = dynamic_cast<CQxchDjView*>(doc->GetNextView(pos));
+            if (view && view->IsCostPane() == cost) return view;
+        }
+        return nullptr;
+    }
+    // Opens the document in a shown window large enough for its rows.
+    CQxchDjDoc* OpenShown(int kind, int mode) {
+        CQxchDjDoc* doc = Open(kind, mode);
+        if (!doc) return nullptr;
+        main->MoveWindow(CRect(0, 0, 1400, 1000));
+        main->ShowWindow(SW_SHOW);
+        CQxchDjView* upper = Pane(doc, false);
+        auto* frame = dynamic_cast<CChChild*>(upper ? upper->GetParentFrame() : nullptr);
+        if (!frame) return nullptr;
+        frame->MoveWindow(CRect(0, 0, 1300, 900));
+        frame->ShowWindow(SW_SHOW);
+        frame->GetSplitter().SetRowInfo(0, 500, 50);
+        frame->GetSplitter().RecalcLayout();
+        vxtest::ProcessEvents();
+        return doc;
+    }
+    static int Col(CQxchDjDoc* doc, int field) { return doc->FindColumnOfField(field); }
+    // Goes to the cell, types the text and presses Enter.
+    static void Type(CQxchDjView* v, int row, int field, const char* text) {
+        CQxchDjDoc* doc = v->GetDjDoc();
+        if (row >= doc->GetRowCount()) v->AppendRows(row + 1 - doc->GetRowCount());
+        v->m_nRows = doc->GetRowCount();
+        ASSERT_GE(Col(doc, field), 0) << field;
+        v->MoveCurrentCell(row, Col(doc, field), 0, "TEXT", 0, 0, 1);
+        // What the cell holds is rubbed out first, from its end.
+        CString shown, cellType;
+        int width = 0, decimals = 0;
+        v->GetCell(row, Col(doc, field), "TEXT", shown, cellType, width, decimals, 0);
+        const int length = shown.GetLength();
+        vxtest::PressKey(v, Qt::Key_End);
+        for (int i = 0; i < length; ++i) vxtest::PressKey(v, Qt::Key_Backspace);
+        vxtest::TypeText(v, text);
+        vxtest::PressKey(v, Qt::Key_Return);
+    }
+    static void TypeHead(CQxchDjView* v, const char* prompt, const char* text) {
+        int line = 0, item = 0, foot = 0;
+        ASSERT_TRUE(v->GetDjDoc()->FindHeadFootField(prompt, line, item, foot)) << prompt;
+        v->MoveCurrentCell(line, item, 0, foot ? "FOOT" : "HEAD", 0, 0, 1);
+        CString old;
+        v->GetDjDoc()->GetHeadFootText(prompt, old);
+        vxtest::PressKey(v, Qt::Key_End);
+        for (int i = 0; i < old.GetLength(); ++i) vxtest::PressKey(v, Qt::Key_Backspace);
+        vxtest::TypeText(v, text);
+        vxtest::PressKey(v, Qt::Key_Return);
+    }
+    static void GoTo(CQxchDjView* v, int row, int field) {
+        v->MoveCurrentCell(row, Col(v->GetDjDoc(), field), 0, "TEXT", 0, 0, 1);
+    }
+    static CString Hidden(CQxchDjDoc* doc, int row, int index) { return doc->rows[row][doc->nColCount + index]; }
+    // The colour a cell's text is drawn in, read from a recording of its drawing.
+    static unsigned DrawnColour(CQxchDjView* v, int row, int column, const CString& text) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        v->DrawItem(dc, row, column, "TEXT");
+        unsigned colour = 0xFFFFFFFFu;
+        for (const CString& call : dc->GetRecording()) {
+            const std::string line = call.GetString();
+            if (line.find("\"" + std::string(text.GetString()) + "\"") == std::string::npos) continue;
+            const size_t at = line.find("text=");
+            if (at != std::string::npos) colour = static_cast<unsigned>(std::stoul(line.substr(at + 5)));
+        }
+        v->ReleaseDC(dc);
+        return colour;
+    }
+    std::vector<std::string> Drawn(CQxchDjView* v, bool totals) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        if (totals) {
+            v->ComputeTotals(dc);
+        } else {
+            v->OnDraw(dc);
+        }
+        std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+        v->ReleaseDC(dc);
+        return texts;
+    }
+    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+}  // namespace
+
+TEST_F(QxchDjViewTest, CodesBeepAndTurnBlueWithoutBlockingAndAMoveNeedsTwoWarehouses) {
+    Stored(0, "000001", {{"01", "2-1", 3, 100, 1}});
+    CQxchDjDoc* doc = OpenShown(4, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int beeps = vx::win::MessageBeepCount();
+    Type(v, 0, 1, "1");
+    EXPECT_EQ(Cell(doc, 0, 1), CString("01"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
+    Type(v, 0, 2, "01");
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(Cell(doc, 0, 2), CString("")) << "the target equal to the source is cleared";
+    Type(v, 0, 2, "02");
+    EXPECT_EQ(Cell(doc, 0, 2), CString("02"));
+
+    // An unknown warehouse and an unknown goods code stay, beep and are drawn blue.
+    beeps = vx::win::MessageBeepCount();
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL); });
+    Type(v, 1, 1, "7");
+    GoTo(v, 1, 10);
+    EXPECT_EQ(Cell(doc, 1, 1), CString("07"));
+    EXPECT_EQ(doc->rowFlags[1][Col(doc, 1)], '1');
+    EXPECT_EQ(v->GetTextColor(Col(doc, 1), 1, "TEXT"), kBlue);
+    EXPECT_EQ(DrawnColour(v, 1, Col(doc, 1), "07"), static_cast<unsigned>(kBlue));
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL); });
+    Type(v, 1, 3, "9-99");
+    GoTo(v, 1, 10);
+    EXPECT_EQ(Cell(doc, 1, 3), CString("9-99"));
+    EXPECT_EQ(doc->rowFlags[1][Col(doc, 3)], '1');
+    EXPECT_GE(vx::win::MessageBeepCount(), beeps + 2);
+    Type(v, 1, 3, "2-1");
+    EXPECT_EQ(doc->rowFlags[1][Col(doc, 3)], '0');
+    EXPECT_EQ(doc->rows[1][doc->FindNameColumn()], CString("钢管(3m-包头)"));
+}
+
+TEST_F(QxchDjViewTest, TheIssueThatEmptiesTheStockTakesItsRemainingValueAndMoreTurnsBlue) {
+    // 3000 units for 1000.00: the average 0.3333 times 3000 would leave 0.10 in stock.
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    for (int kind : {3, 1}) {
+        SCOPED_TRACE(kind);
+        CQxchDjDoc* doc = OpenShown(kind, 0);
+        ASSERT_TRUE(doc);
+        CQxchDjView* v = Pane(doc, false);
+        Type(v, 0, 1, "01");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 10, "3000");
+        GoTo(v, 0, 14);  // entering the price fills the unit cost of the issue
+        GoTo(v, 0, 10);
+        if (kind == 3) {
+            EXPECT_EQ(Cell(doc, 0, 14), CString("0.3333"));
+            EXPECT_EQ(Cell(doc, 0, 18), CString("1000"));
+        } else {
+            EXPECT_EQ(Cell(doc, 0, 14), CString("")) << "a sale's price is its own";
+            EXPECT_EQ(Hidden(doc, 0, 1), CString("0.3333"));
+            EXPECT_EQ(Hidden(doc, 0, 2), CString("1000"));
+        }
+        EXPECT_EQ(doc->rowFlags[0][Col(doc, 10)], '0');
+        // One more unit of the same goods is beyond the stock: marked, and typing goes on.
+        Type(v, 1, 1, "01");
+        Type(v, 1, 3, "2-1");
+        Type(v, 1, 10, "1");
+        Type(v, 1, 18, "5");
+        EXPECT_EQ(Cell(doc, 1, 10), CString("1"));
+        EXPECT_EQ(doc->rowFlags[1][Col(doc, 10)], '1');
+        EXPECT_EQ(DrawnColour(v, 1, Col(doc, 10), "1"), static_cast<unsigned>(kBlue));
+        doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+}
+
+TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    struct Case {
+        int kind;
+        const char* price;
+        const char* shownPrice;
+        const char* amount;
+    } cases[] = {
+        {0, "-5", "5", "10"},     // a purchase knows no negative price
+        {5, "-5", "-5", "-10"},   // a loss does
+        {0, "2.5", "2.5", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        CQxchDjDoc* doc = OpenShown(c.kind, 0);
+        ASSERT_TRUE(doc);
+        CQxchDjView* v = Pane(doc, false);
+        Type(v, 0, 1, "01");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 10, "2");
+        Type(v, 0, 14, c.price);
+        EXPECT_EQ(Cell(doc, 0, 14), CString(c.shownPrice));
+        EXPECT_EQ(Cell(doc, 0, 18), CString(c.amount));
+        doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+
+    // A sale at a discount: gross from price and quantity, net from the discount,
+    // and a discount worked back from a net above the gross shows 0.
+    Param(1, 0);
+    CQxchDjDoc* doc = OpenShown(1, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    Type(v, 0, 1, "01");
+    Type(v, 0, 3, "2-1");
+    Type(v, 0, 10, "2");
+    Type(v, 0, 14, "10");
+    EXPECT_EQ(Cell(doc, 0, 20), CString("20"));
+    Type(v, 0, 19, "10");
+    EXPECT_EQ(Cell(doc, 0, 18), CString("18"));
+    Type(v, 0, 18, "16");
+    EXPECT_EQ(Cell(doc, 0, 19), CString("20"));
+    Type(v, 0, 18, "25");
+    EXPECT_EQ(Cell(doc, 0, 19), CString("")) << "0 is shown as an empty cell";
+    EXPECT_EQ(Cell(doc, 0, 18), CString("25"));
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, EachRowTakesTheTaxRateOfItsOwnWarehouse) {
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    Param(4, 1);  // tax per document line in purchases
+    Param(2, 0);  // prices without tax
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->m_strDefaultWarehouse.IsEmpty());
+    CQxchDjView* v = Pane(doc, false);
+    for (int row : {0, 1}) {
+        Type(v, row, 1, row == 0 ? "01" : "02");
+        Type(v, row, 3, "2-1");
+        Type(v, row, 10, "10");
+        Type(v, row, 14, "10");
+    }
+    EXPECT_EQ(Cell(doc, 0, 22), CString("13"));
+    EXPECT_EQ(Cell(doc, 1, 22), CString("17"));
+    // With the tax in the price the rate is taken out of the amount.
+    Param(2, 1);
+    Type(v, 0, 18, "113");
+    EXPECT_EQ(Cell(doc, 0, 22), CString("13"));
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, TheCostWindowBannerTotalLineAndEscape) {
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    CQxchDjDoc* purchase = OpenShown(0, 0);
+    ASSERT_TRUE(purchase);
+    CQxchDjView* lower = Pane(purchase, true);
+    ASSERT_TRUE(lower);
+    EXPECT_FALSE(lower->IsWindowEnabled());
+    EXPECT_TRUE(Has(Drawn(lower, false), "欢迎您使用Vexlor软件"));
+    CQxchDjView* upper = Pane(purchase, false);
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：零元整"));
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_FALSE(lower->IsWindowEnabled()) << "a purchase has no cost window";
+    Type(upper, 0, 1, "01");
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "2");
+    Type(upper, 0, 14, "10.5");
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：贰拾壹元整"));
+    purchase->SetModifiedFlag(FALSE);
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+
+    // A sale shows its costs below while the cost window is on; Esc turns it off and on.
+    CQxchDjDoc* sale = OpenShown(1, 0);
+    ASSERT_TRUE(sale);
+    upper = Pane(sale, false);
+    lower = Pane(sale, true);
+    ASSERT_EQ(sale->m_bCostWindow, 1);
+    EXPECT_TRUE(lower->IsWindowEnabled());
+    EXPECT_EQ(lower->m_template.sFna, CString("销售成本单"));
+    Type(upper, 0, 1, "01");
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "1500");
+    Type(upper, 0, 14, "1");
+    EXPECT_EQ(Hidden(sale, 0, 2), CString("499.95"));
+    EXPECT_TRUE(Has(Drawn(lower, true), "        合计：肆佰玖拾玖元玖角伍分"));
+    EXPECT_TRUE(Has(Drawn(upper, true), "        合计：壹仟伍佰元整"));
+    // A cost price typed below gives the cost amount of the line.
+    Type(lower, 0, 14, "0.3");
+    EXPECT_EQ(Hidden(sale, 0, 2), CString("450"));
+    EXPECT_EQ(Cell(sale, 0, 18), CString("1500")) << "the sales amount stays";
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_EQ(sale->m_bCostWindow, 0);
+    EXPECT_FALSE(lower->IsWindowEnabled());
+    EXPECT_TRUE(Has(Drawn(lower, false), "欢迎您使用Vexlor软件"));
+    vxtest::PressKey(upper, Qt::Key_Escape);
+    EXPECT_TRUE(lower->IsWindowEnabled());
+    sale->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, RunningNumbersAndStockOnHandFromF2) {
+    Stored(0, "000001", {{"01", "2-1", 7.5, 100, 1}});
+    Stored(0, "000003", {{"02", "2-1", 2, 10, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("流水号", line, item, foot));
+    // F2 on the number: the lowest free one; Ctrl+F2 the largest plus one.
+    v->MoveCurrentCell(line, item, 0, "HEAD", 0, 0, 1);
+    vxtest::PressKey(v, Qt::Key_F2);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000002"));
+    vxtest::PressKey(v, Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000004"));
+    // A month the check refuses proposes nothing.
+    TypeHead(v, "开单月", "13");
+    v->MoveCurrentCell(line, item, 0, "HEAD", 0, 0, 1);
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_F2);
+    ASSERT_EQ(Asked().size(), 1u);
+    EXPECT_NE(Asked()[0].Find("\n无法产生流水号！"), -1);
+    EXPECT_EQ(Asked()[0].Right(CString("\n无法产生流水号！").GetLength()), CString("\n无法产生流水号！"));
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000004"));
+
+    // F2 on a number cell: the stock of the goods in the row's warehouse.
+    Type(v, 0, 1, "01");
+    Type(v, 0, 3, "2-1");
+    GoTo(v, 0, 10);
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_F2);
+    EXPECT_EQ(Asked(), std::vector<CString>{"2-1\n\t01库库存数量：7.5\t\t"});
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, CtrlPageDownPagesThroughTheChosenDocuments) {
+    Stored(0, "000001", {{"01", "2-1", 1, 10, 1}});
+    Stored(0, "000002", {{"02", "2-1", 2, 20, 1}, {"01", "2-1", 3, 30, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 1);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    EXPECT_FALSE(v->IsContextCommandEnabled(CQxchDjView::kCmdPrevious));
+    EXPECT_TRUE(v->IsContextCommandEnabled(CQxchDjView::kCmdNext));
+    vxtest::PressKey(v, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000002"));
+    EXPECT_EQ(doc->GetRowCount(), 2);
+    EXPECT_EQ(v->m_nRows, 2);
+    EXPECT_EQ(Cell(doc, 1, 10), CString("3"));
+    EXPECT_FALSE(v->IsContextCommandEnabled(CQxchDjView::kCmdNext));
+    vxtest::PressKey(v, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000001"));
+}
+
+TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("供货方名称", line, item, foot));
+    EXPECT_EQ(std::string(v->m_szCurRegion), "HEAD") << "a new purchase starts on its supplier";
+    EXPECT_EQ(v->m_nCurCol, item);
+    const int beeps = vx::win::MessageBeepCount();
+    TypeHead(v, "供货方名称", "2121-01");
+    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-01"));
+    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-01"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
+    // An account that is not one of the lowest level beeps, loses its name and turns blue.
+    prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    TypeHead(v, "供货方名称", "2121");
+    GoTo(v, 0, 10);
+    EXPECT_GE(vx::win::MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(doc->m_strCounterpartyName, CString(""));
+    EXPECT_EQ(v->GetTextColor(item, line, "HEAD"), kBlue);
+    doc->SetModifiedFlag(FALSE);
+}
