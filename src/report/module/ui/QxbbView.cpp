@@ -35,6 +35,12 @@ int PlainLength(const CString& text) {
 
 IMPLEMENT_DYNCREATE(CQxbbView, CScrollView)
 
+BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
+    ON_COMMAND(CQxbbView::kCmdEditCellText, OnEditCellText)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdEditCellText, OnUpdateEditCellText)
+    ON_COMMAND(ID_HELP, OnHelp)
+END_MESSAGE_MAP()
+
 CQxbbView::CQxbbView() = default;
 CQxbbView::~CQxbbView() = default;
 
@@ -479,12 +485,12 @@ void CQxbbView::DrawCells(CDC* pDC) {
                 break;
             }
             right = cell.right;
-            // The current cell's edit display and caret belong to the editing; until it draws
-            // them the current cell draws as the others do.
             DrawCell(pDC, c, r);
         }
     }
+    if (!pDC->IsPrinting()) DrawCurrentCell(pDC, g.nCurCol, g.nCurRow, nullptr, TRUE);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (!doc->IsReadOnly() && !pDC->IsPrinting() && CWnd::GetFocus() == this) ShowCaret();
     if (allRows && bottom >= 0 && bottom + 1 < client.bottom + scroll.y)
         pDC->FillSolidRect(CRect(scroll.x, bottom + 1, client.right + scroll.x, client.bottom + scroll.y), window);
     if (allColumns && right >= 0 && right + 1 < client.right + scroll.x)
@@ -850,7 +856,7 @@ void CQxbbView::OnSetFocus(CWnd* pOldWnd) {
     CScrollView::OnSetFocus(pOldWnd);
     CQxbbDoc* doc = GetDocument();
     if (!doc || doc->IsReadOnly()) return;
-    CreateSolidCaret(2, 15);
+    CreateSolidCaret(m_caretSize.cx, m_caretSize.cy);
     SetCaretPos(m_savedCaret);
     ShowCaret();
 }

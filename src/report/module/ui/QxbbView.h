@@ -27,6 +27,7 @@
 #include "platform/win/ScrollView.h"
 #include "report/module/QxbbDocCore.h"
 
+class CCmdUI;
 class CFont;
 class CQxbbDoc;
 
@@ -89,6 +90,39 @@ public:
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
 
+    // ---- the current cell, the caret, the keys and typing ----
+    // Mode 0 moves the current cell, 1 draws its edit display again, 2 only
+    // erases it; by point the cell and the caret come from a client point.
+    void SetCurrentCell(int columnOrX, int rowOrY, BOOL bByPoint, int mode);
+    void DrawCurrentCell(CDC* pDC, int column, int row, const CRect* pRect, BOOL bEdit);
+    // The caret's size; the caret position is brought back into the text and
+    // the caret point (scrolled logical coordinates) computed.
+    CSize GetCaretGeometry(int column, int row, const CRect& cell, int firstPos, int& caretPos, CPoint& caret,
+                           BOOL bByPoint);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The step every key, typed character, paste and undo takes first.
+    void PreKeyStep(UINT nChar);
+    // Deletes the selected characters, or empties the edited layer of the selected cells.
+    void ClearSelection();
+    void OnEditCellText();
+    void OnUpdateEditCellText(CCmdUI* pCmdUI);
+    void OnHelp();
+    CString GetHelpKeyword() const;
+    // The edited layer of the current cell with the mother text's leading codes.
+    CString GetEditedText() const;
+    // The toolbar's state and the status bar after a caret placement.
+    void RefreshFormatState();
+    void SetStatusText(int nPane, const CString& text);
+
+    static constexpr UINT kCmdEditCellText = 33359;
+
+    CString m_strPending;          // the first byte of a double-byte character typed
+    BOOL m_bButtonHeld = FALSE;    // the left button is held with the capture
+    int m_nHitColumn = 0, m_nHitRow = 0;
+    CSize m_caretSize{2, 15};
+
     int m_nFirstColumn = 0;
     int m_nFirstRow = 0;
     int m_nPage = 0;       // while printing: the page and the page count
@@ -106,5 +140,17 @@ protected:
     // The font of a working state, made once per distinct state for the view's life.
     CFont* FontOf(const LOGFONT& font);
 
+    void RowMove(UINT nChar);
+    void ColumnMove(UINT nChar);
+    // A caret step inside the text; TRUE when the caret moved.
+    BOOL CaretStep(BOOL bRight);
+    void PageMove(UINT nChar);
+    void HomeEndStep(UINT nChar);
+    void DeleteStep(UINT nChar);
+    void BeginSelectionArea();
+    BOOL HasGrid() const;
+
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
+
+    DECLARE_MESSAGE_MAP()
 };
