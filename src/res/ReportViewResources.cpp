@@ -33,6 +33,107 @@ const DlgItemTemplate kFormulaItems[] = {
 const DlgTemplate kFormula = {IDD_REPORT_FORMULA, "编辑报表公式", kPopup, 314, 125, kFormulaItems,
                               std::size(kFormulaItems)};
 
+// ---- the report frame: tool bars 304 and 411, accelerators and menu 304 ----
+
+const UINT kReportButtons[] = {57600, 57601, 57603, 0,     43313, 43314, 43316, 43315, 0,     43325, 43326,
+                               0,     57609, 57607, 0,     43319, 43320, 43323, 43002, 0,     57635, 57634,
+                               57637, 0,     57643, 57644, 0,     57664, 57669, 0,     43339, 43340, 0,
+                               43341, 43342, 43343, 33354};
+const vx::win::ToolBarTemplate kReportToolBar = {IDR_REPORT_FRAME, 16, 15, kReportButtons, std::size(kReportButtons)};
+
+// The format bar: the places of the three lists are set by the frame.
+const UINT kFormatButtons[] = {1070,  0,     1071,  0,     32787, 43308, 43309, 0,     43310, 43311,
+                               43312, 43327, 0,     43328, 43329, 43330, 43331, 0,     43332, 43334,
+                               43333, 43335, 0,     43336, 43337, 43338, 0,     1072};
+const vx::win::ToolBarTemplate kFormatToolBar = {IDR_REPORT_FORMAT, 16, 15, kFormatButtons, std::size(kFormatButtons)};
+
+// Small pictures: a short label per button, drawn on the button face.
+QImage LabelStrip(const char* const* labels, int count) {
+    QImage img(16 * count, 15, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    QPainter p(&img);
+    QFont f = p.font();
+    f.setPixelSize(9);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    for (int i = 0; i < count; ++i) p.drawText(QRect(16 * i, 0, 16, 15), Qt::AlignCenter, QString::fromLatin1(labels[i]));
+    return img;
+}
+
+QImage ReportStrip() {
+    static const char* const labels[] = {"N", "O", "S", "M", "C", "F", "A", "R", "L", "Pv", "P", "=", "?", "+",
+                                         "Ca", "X", "Cp", "Pa", "<", ">", "i", "?", "[]", "[ ]", "#", "+", "-", "x"};
+    return LabelStrip(labels, static_cast<int>(std::size(labels)));
+}
+
+QImage FormatStrip() {
+    static const char* const labels[] = {"B", "I", "U", "|=", "=", "=|", "<>", "[|", "[=", "=]", "[<>",
+                                         "^", "-", "v", "^v", "#", "[]", "##"};
+    return LabelStrip(labels, static_cast<int>(std::size(labels)));
+}
+
+const vx::win::AccelTemplate kReportAccelEntries[] = {
+    {vx::win::FCONTROL, VK_RETURN, 33359},
+    {0, VK_F1, 57670},
+    {vx::win::FSHIFT, VK_F1, 57669},
+    {vx::win::FCONTROL, 'N', 57600},
+    {vx::win::FCONTROL, 'O', 57601},
+    {vx::win::FCONTROL, 'S', 57603},
+    {vx::win::FCONTROL, 'P', 57607},
+    {vx::win::FCONTROL, 'X', 57635},
+    {vx::win::FCONTROL, 'C', 57634},
+    {vx::win::FCONTROL, 'V', 57637},
+    {vx::win::FCONTROL, 'Z', 57643},
+    {vx::win::FCONTROL, 'Y', 57644},
+    {vx::win::FCONTROL, 'B', 32787},
+    {vx::win::FCONTROL, 'I', 43308},
+    {vx::win::FCONTROL, 'U', 43309},
+};
+const vx::win::AccelTableTemplate kReportAccel = {IDR_REPORT_FRAME, kReportAccelEntries, std::size(kReportAccelEntries)};
+
+const vx::win::MenuItemTemplate kReportMenuItems[] = {
+    {0, MF_POPUP, 0, "文件(&F)"},
+    {1, 0, 57600, "新建(&N)\tCtrl+N"},
+    {1, 0, 57601, "打开(&O)...\tCtrl+O"},
+    {1, 0, 57603, "保存(&S)\tCtrl+S"},
+    {1, 0, 57604, "另存为(&A)..."},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, 57609, "打印预览(&V)"},
+    {1, 0, 57607, "打印(&P)...\tCtrl+P"},
+    {0, MF_POPUP, 0, "编辑(&E)"},
+    {1, 0, 57643, "撤消(&U)\tCtrl+Z"},
+    {1, 0, 57644, "重做(&R)\tCtrl+Y"},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, 57635, "剪切(&T)\tCtrl+X"},
+    {1, 0, 57634, "复制(&C)\tCtrl+C"},
+    {1, 0, 57637, "粘贴(&P)\tCtrl+V"},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, 33359, "单元格文本编辑 ...\tCtrl+Enter"},
+    {0, MF_POPUP, 0, "格式(&O)"},
+    {1, 0, 43301, "字体 ..."},
+    {1, 0, 32787, "字体加粗"},
+    {1, 0, 43308, "斜体字"},
+    {1, 0, 43309, "加下划线"},
+    {1, MF_SEPARATOR, 0, ""},
+    {1, 0, 43303, "表线、背景色 ..."},
+    {1, 0, 43336, "框粗网细"},
+    {1, 0, 43337, "框粗网无"},
+    {1, 0, 43338, "框网皆细"},
+    {1, 0, 43339, "框粗"},
+    {1, 0, 43340, "框细"},
+    {1, 0, 43341, "网粗"},
+    {1, 0, 43342, "网细"},
+    {1, 0, 43343, "去掉网格线"},
+    {1, 0, 33354, "去掉边框线"},
+    {0, MF_POPUP, 0, "查看(&V)"},
+    {1, 0, 43306, "对话栏(&D)"},
+    {0, MF_POPUP, 0, "帮助(&H)"},
+    {1, 0, 57670, "帮助主题(&H)\tF1"},
+    {1, 0, 57664, "关于(&A)..."},
+};
+const vx::win::MenuTemplate kReportMenu = {IDR_REPORT_FRAME, kReportMenuItems, std::size(kReportMenuItems)};
+
 }  // namespace
 
 void InstallReportViewResources() {
@@ -41,6 +142,12 @@ void InstallReportViewResources() {
     done = true;
     ModuleResources r("report view");
     r.Dialog(&kFormula);
+    r.ToolBar(&kReportToolBar);
+    r.Bitmap(IDR_REPORT_FRAME, &ReportStrip);
+    r.ToolBar(&kFormatToolBar);
+    r.Bitmap(IDR_REPORT_FORMAT, &FormatStrip);
+    r.Accelerators(&kReportAccel);
+    r.Menu(&kReportMenu);
 }
 
 }  // namespace vxres
