@@ -33,6 +33,31 @@ const DlgItemTemplate kFormulaItems[] = {
 const DlgTemplate kFormula = {IDD_REPORT_FORMULA, "编辑报表公式", kPopup, 314, 125, kFormulaItems,
                               std::size(kFormulaItems)};
 
+const DlgItemTemplate kLineItems[] = {
+    {-1, DlgKind::Group, "表线", 0, 0, 0, 1, 1, {7, 4, 80, 84}},
+    {IDC_LINE_KIND_TOP, DlgKind::Radio, "外框上边", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {14, 16, 60, 10}},
+    {IDC_LINE_KIND_BOTTOM, DlgKind::Radio, "外框下边", 0, 0, 0, 1, 1, {14, 29, 60, 10}},
+    {IDC_LINE_KIND_LEFT, DlgKind::Radio, "外框左边", 0, 0, 0, 1, 1, {14, 42, 60, 10}},
+    {IDC_LINE_KIND_RIGHT, DlgKind::Radio, "外框右边", 0, 0, 0, 1, 1, {14, 55, 60, 10}},
+    {IDC_LINE_KIND_INNER, DlgKind::Radio, "网格线", 0, 0, 0, 1, 1, {14, 68, 60, 10}},
+    {-1, DlgKind::Group, "线型", 0, 0, 0, 1, 1, {92, 4, 80, 84}},
+    {IDC_LINE_STYLE_NONE, DlgKind::Radio, "无  线", WS_GROUP | WS_TABSTOP, 0, 0, 1, 1, {99, 16, 60, 10}},
+    {IDC_LINE_STYLE_THIN, DlgKind::Radio, "细实线", 0, 0, 0, 1, 1, {99, 29, 60, 10}},
+    {IDC_LINE_STYLE_THICK, DlgKind::Radio, "粗实线", 0, 0, 0, 1, 1, {99, 42, 60, 10}},
+    {IDC_LINE_STYLE_DOTTED, DlgKind::Radio, "虚  线", 0, 0, 0, 1, 1, {99, 55, 60, 10}},
+    {IDC_LINE_STYLE_KEEP, DlgKind::Radio, "保持原状", 0, 0, 0, 1, 1, {99, 68, 60, 10}},
+    {-1, DlgKind::Static, "线色：", 0, 0, 0, 1, 1, {7, 96, 26, 10}},
+    {IDC_LINE_COLOR_SAMPLE, DlgKind::Static, "", WS_BORDER, 0, 0, 1, 1, {35, 94, 40, 13}},
+    {IDC_LINE_COLOR_BUTTON, DlgKind::Button, "...", WS_TABSTOP, 0, 0, 1, 1, {77, 94, 14, 13}},
+    {-1, DlgKind::Static, "背景：", 0, 0, 0, 1, 1, {98, 96, 26, 10}},
+    {IDC_LINE_BACK_SAMPLE, DlgKind::Static, "", WS_BORDER, 0, 0, 1, 1, {126, 94, 40, 13}},
+    {IDC_LINE_BACK_BUTTON, DlgKind::Button, "...", WS_TABSTOP, 0, 0, 1, 1, {168, 94, 14, 13}},
+    {IDC_LINE_PREVIEW, DlgKind::Static, "", WS_BORDER, 0, 0, 1, 1, {178, 8, 90, 80}},
+    {IDOK, DlgKind::DefButton, "确定", WS_TABSTOP, 0, 0, 1, 1, {164, 114, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消", WS_TABSTOP, 0, 0, 1, 1, {218, 114, 50, 14}},
+};
+const DlgTemplate kLines = {IDD_REPORT_LINES, "表线设置", kPopup, 275, 135, kLineItems, std::size(kLineItems)};
+
 // ---- the report frame: tool bars 304 and 411, accelerators and menu 304 ----
 
 const UINT kReportButtons[] = {57600, 57601, 57603, 0,     43313, 43314, 43316, 43315, 0,     43325, 43326,
@@ -142,6 +167,7 @@ void InstallReportViewResources() {
     done = true;
     ModuleResources r("report view");
     r.Dialog(&kFormula);
+    r.Dialog(&kLines);
     r.ToolBar(&kReportToolBar);
     r.Bitmap(IDR_REPORT_FRAME, &ReportStrip);
     r.ToolBar(&kFormatToolBar);

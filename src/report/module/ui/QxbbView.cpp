@@ -12,6 +12,7 @@
 #include "platform/win/Pen.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/System.h"
+#include "report/module/ui/QxbbChildFrm.h"
 #include "report/module/ui/QxbbDoc.h"
 
 namespace {
@@ -39,6 +40,25 @@ BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
     ON_COMMAND(CQxbbView::kCmdEditCellText, OnEditCellText)
     ON_UPDATE_COMMAND_UI(CQxbbView::kCmdEditCellText, OnUpdateEditCellText)
     ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(CQxbbView::kCmdFontDialog, OnFontDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdFontDialog, OnUpdateGridCommand)
+    ON_COMMAND(CQxbbView::kCmdBold, OnBold)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdBold, OnUpdateBold)
+    ON_COMMAND(CQxbbView::kCmdItalic, OnItalic)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdItalic, OnUpdateItalic)
+    ON_COMMAND(CQxbbView::kCmdUnderline, OnUnderline)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdUnderline, OnUpdateUnderline)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kFaceList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kSizeList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kZoomList, OnListChosen)
+    ON_CBN_CLOSEUP(CBbFormatBar::kFaceList, OnFaceClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kSizeList, OnSizeClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kZoomList, OnZoomClosed)
+    ON_COMMAND(CQxbbView::kCmdLineDialog, OnLineDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdLineDialog, OnUpdateGridCommand)
+    ON_COMMAND_RANGE(43336, 43343, OnLinePreset)
+    ON_COMMAND_RANGE(33354, 33354, OnLinePreset)
+    ON_UPDATE_COMMAND_UI_RANGE(43336, 43343, OnUpdateGridCommand)
 END_MESSAGE_MAP()
 
 CQxbbView::CQxbbView() = default;
@@ -845,6 +865,7 @@ void CQxbbView::OnInitialUpdate() {
     m_nFirstRow = 0;
     SetScreenScale();
     UpdateScrollSizes();
+    InitFormatLists();
 }
 
 void CQxbbView::OnSize(UINT nType, int cx, int cy) {

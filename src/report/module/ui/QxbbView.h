@@ -28,6 +28,7 @@
 #include "report/module/QxbbDocCore.h"
 
 class CCmdUI;
+class CComboBox;
 class CFont;
 class CQxbbDoc;
 
@@ -116,7 +117,35 @@ public:
     void RefreshFormatState();
     void SetStatusText(int nPane, const CString& text);
 
+    // ---- font, zoom and lines ----
+    void InitFormatLists();
+    void ApplyFont(const CellFont& requested, const CString& requests);
+    // A preset 0..8, or -1 for the line dialog.
+    void ApplyLines(int preset);
+    void OnFontDialog();
+    void OnBold();
+    void OnItalic();
+    void OnUnderline();
+    void OnUpdateBold(CCmdUI* pCmdUI);
+    void OnUpdateItalic(CCmdUI* pCmdUI);
+    void OnUpdateUnderline(CCmdUI* pCmdUI);
+    void OnUpdateGridCommand(CCmdUI* pCmdUI);
+    void OnListChosen();
+    void OnFaceClosed();
+    void OnSizeClosed();
+    void OnZoomClosed();
+    void OnLineDialog();
+    void OnLinePreset(UINT nID);
+    // The status text while a row or column border is dragged: phase 0 start, 1 move, 2 end.
+    void ShowResizeStatus(int phase, int dragPos = 0, int hitColumn = -1, int hitRow = -1);
+
     static constexpr UINT kCmdEditCellText = 33359;
+    static constexpr UINT kCmdFontDialog = 43301;
+    static constexpr UINT kCmdBold = 32787;
+    static constexpr UINT kCmdItalic = 43308;
+    static constexpr UINT kCmdUnderline = 43309;
+    static constexpr UINT kCmdLineDialog = 43303;
+    BOOL m_bListChosen = FALSE;  // a list of the format bar reported a confirmed choice
 
     CString m_strPending;          // the first byte of a double-byte character typed
     BOOL m_bButtonHeld = FALSE;    // the left button is held with the capture
@@ -148,6 +177,9 @@ protected:
     void HomeEndStep(UINT nChar);
     void DeleteStep(UINT nChar);
     void BeginSelectionArea();
+    // The frame's format bar lists, null outside a report frame.
+    CComboBox* FormatList(UINT nID) const;
+    void ToggleAttribute(char on, char off);
     BOOL HasGrid() const;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;

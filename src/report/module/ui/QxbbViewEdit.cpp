@@ -712,8 +712,3 @@ void CQxbbView::SetStatusText(int nPane, const CString& text) {
     if (auto* bar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR))) bar->SetPaneText(nPane, text);
 }
 
-void CQxbbView::RefreshFormatState() {
-    if (!HasGrid()) return;
-    const CQxbbData& g = GetDocument()->Grid();
-    SetStatusText(2, FormatString("%s栏,%d行", ColumnIndexToLetters(g.nCurCol).GetString(), g.nCurRow + 1));
-}
