@@ -91,6 +91,16 @@ TEST_F(QxbbViewEditTest, ADoubleByteCharacterArrivesWholeAfterItsSecondByte) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(QxbbViewEditTest, AnInputMethodCommitIsTypedAtTheCaret) {
+    Make(2, 2);
+    Cell(1, 1) = "ab";
+    Place(1, 1, 1);
+    vxtest::CommitInput(&view, QStringLiteral(u"报表"), QString());
+    EXPECT_EQ(Cell(1, 1), CString("a报表b"));
+    EXPECT_EQ(doc.Grid().nCaretPos, 5);
+    EXPECT_EQ(doc.m_core.m_undo.size(), 1u);
+}
+
 TEST_F(QxbbViewEditTest, TypingOverACellRangeOnlyCollapsesIt) {
     Make(3, 3);
     Place(1, 1, 0);
