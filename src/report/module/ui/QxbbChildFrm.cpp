@@ -1,5 +1,7 @@
 #include "report/module/ui/QxbbChildFrm.h"
 
+#include <QWidget>
+
 #include <cstring>
 #include <iterator>
 
@@ -61,6 +63,8 @@ BOOL CBbFormatBar::CreateLists() {
         list = std::make_unique<CComboBox>();
         if (!list->Create(style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, this, id)) return false;
         list->SetFont(&m_font);
+        // The rectangle's height is the dropped list's; the box itself keeps its own height.
+        if (QWidget* box = list->GetWidget()) box->resize(place.Width(), box->sizeHint().height());
         return true;
     };
     return make(m_pFaces, 0, kFaceList, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL) &&

@@ -71,6 +71,12 @@ TEST_F(QxbbFrameTest, TheFrameCarriesItsBarsListsAndStatus) {
     EXPECT_EQ(sizes, expected);
     EXPECT_EQ(Items(List(CBbFormatBar::kZoomList)).front(), CString(" 25%"));
     EXPECT_GT(List(CBbFormatBar::kFaceList).GetCount(), 0);
+    // Each list shows its box on the bar; the drop-down height is its list's.
+    for (UINT id : {CBbFormatBar::kFaceList, CBbFormatBar::kSizeList, CBbFormatBar::kZoomList}) {
+        CRect box;
+        List(id).GetWindowRect(&box);
+        EXPECT_LT(box.Height(), 40) << id;
+    }
     // The zoom item is (zoom - 25) / 25; none above the list.
     for (auto [zoom, item] : {std::pair{110, 3}, std::pair{100, 3}, std::pair{224, 7}, std::pair{225, -1}}) {
         doc->Grid().nScrFact = zoom;
@@ -247,6 +253,76 @@ TEST_F(QxbbFrameTest, AReadOnlyReportTakesNoFormats) {
     EXPECT_EQ(Cell(0, 0), before);
     EXPECT_TRUE(doc->m_core.m_undo.empty());
     EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// Through the frame's own commands as a new user would: a Chinese title typed through the input
+// method, its face and size from the lists, bold, a thick frame, zoom 150 %, four panes.
+TEST_F(QxbbFrameTest, ANewUserTitlesAndFramesAReport) {
+    Open();
+    childFrame->GetWidget()->resize(900, 600);
+    vxtest::ProcessEvents();
+    const auto shot = [&](const char* name) {
+        QWidget* top = frame->GetWidget();
+        vxtest::ProcessEvents();
+        vxtest::SaveScreenshot(vxtest::OnRealDisplay() ? vxtest::GrabFromScreen(top) : top->grab().toImage(), name);
+    };
+    Cell(0, 0).Empty();
+    doc->Grid().nCaretPos = 0;
+    view->SetCurrentCell(0, 0, FALSE, 0);
+    vxtest::CommitInput(view, QStringLiteral(u"月度报表"));
+    EXPECT_EQ(CQxbbDocCore::StripCodes(Cell(0, 0)), CString("月度报表"));
+    shot("report-typed.png");
+    // Face and size from the lists, over the whole title.
+    doc->Grid().nSelMode = 1;
+    doc->Grid().nTextSelAnchor = 0;
+    doc->Grid().nTextSelEnd = 8;
+    CComboBox& faces = List(CBbFormatBar::kFaceList);
+    int face = -1;
+    for (int i = 0; i < faces.GetCount() && face < 0; ++i) {
+        CString name;
+        faces.GetLBText(i, name);
+        if (name.Find("Ming") >= 0 || name.Find("Hei") >= 0) face = i;
+    }
+    faces.SetCurSel(face >= 0 ? face : 0);
+    CString faceName;
+    faces.GetLBText(faces.GetCurSel(), faceName);
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
+    CComboBox& sizes = List(CBbFormatBar::kSizeList);
+    sizes.SetCurSel(sizes.FindStringExact(-1, "20"));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, CQxbbView::kCmdBold);
+    const CellFont title = CQxbbDocCore::GetFontStateAt(Cell(0, 0), 1);
+    EXPECT_EQ(CString(title.font.lfFaceName), faceName);
+    EXPECT_EQ(title.font.lfHeight, 20);
+    EXPECT_EQ(title.font.lfWeight, 700);
+    // A thick frame round the report, zoom 150 %, four panes.
+    Range(0, 0, 3, 4);
+    childFrame->SendMessage(WM_COMMAND, 43339);
+    EXPECT_EQ(doc->GetCellAttributes(3, 4).lineStyle[2], 2);
+    CComboBox& zooms = List(CBbFormatBar::kZoomList);
+    zooms.SetCurSel(5);
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
+    EXPECT_EQ(doc->Grid().nScrFact, 150);
+    childFrame->m_wndSplitter.OnSplitBoxReleased(TRUE, 400);
+    childFrame->m_wndSplitter.OnSplitBoxReleased(FALSE, 250);
+    EXPECT_EQ(doc->GetViews().size(), 4u);
+    view->OnKeyDown(VK_ESCAPE, 1, 0);  // Esc drops the range: the frame shows in its own colours
+    EXPECT_EQ(doc->Grid().nSelMode, 0);
+    for (CView* pane : doc->GetViews()) dynamic_cast<CQxbbView*>(pane)->RepaintNow();
+    shot("report-four-panes.png");
 }
 
 }  // namespace
