@@ -346,7 +346,15 @@ TEST_F(QxbbViewEditTest, BadInputNeverBreaksTheEditing) {
                     VK_DELETE, VK_BACK})
         Key(vk);
     view.OnChar('z', 1, 0);
-    view.RepaintNow();
+    for (int zoom : {25, 200}) {
+        doc.Grid().nScrFact = zoom;
+        view.RefreshAllPanes(TRUE);
+        for (UINT vk : {VK_END, VK_LEFT, VK_HOME, VK_DOWN})
+            Key(vk);
+        view.OnChar(0xB1, 1, 0);
+        view.OnChar(0xED, 1, 0);
+    }
+    EXPECT_EQ(CQxbbDocCore::StripCodes(Cell(0, 0)).Find("表"), 0);
     EXPECT_GE(doc.Grid().nCaretPos, 0);
     doc.Grid().arColWidth[0] = 0;
     doc.Grid().arRowHeight[0] = 0;
