@@ -87,6 +87,14 @@ TEST_F(QxbbFrameTest, TheFrameCarriesItsBarsListsAndStatus) {
     doc->Grid().nCaretPos = 0;
     view->SetCurrentCell(1, 2, FALSE, 0);
     EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(2), CString("B栏,3行"));
+    // A border drag shows the size the row or column will get, in millimetres.
+    const int top = view->GetCellRect(0, 2).top, left = view->GetCellRect(1, 0).left;
+    view->ShowResizeStatus(1, top + 38, -1, 2);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0), CString("3 行高：10.0毫米"));
+    view->ShowResizeStatus(1, left + 19, 1, -1);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0), CString("B 栏宽：5.0毫米"));
+    view->ShowResizeStatus(2);
+    EXPECT_TRUE(childFrame->m_wndStatusBar.GetPaneText(0).IsEmpty());
     // Hiding the format bar and showing it again keeps the lists.
     childFrame->SendMessage(WM_COMMAND, CBbFormatBar::kBarId);
     EXPECT_FALSE(childFrame->m_pFormatBar->IsWindowVisible());
