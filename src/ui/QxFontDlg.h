@@ -22,8 +22,6 @@
 class CComboBox;
 class CDC;
 
-class CComboBox;
-
 // Adds the face name of every installed font family once (the font dialog's
 // and the report format bar's face lists).
 void FillInstalledFaces(CComboBox& list);

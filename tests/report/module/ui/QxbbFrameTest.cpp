@@ -201,6 +201,22 @@ TEST_F(QxbbFrameTest, BoldTogglesOverARangeAndTheFaceListFollowsTheSelection) {
     EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(1, 1), 0).font.lfHeight, 20);
 }
 
+TEST_F(QxbbFrameTest, TheFontDialogKeepsWhatTheSelectionMixes) {
+    Open();
+    Cell(0, 0) = "\x1bG" "A1";
+    Range(0, 0, 1, 0);  // A1 bold, B1 not
+    CString title;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        title = d.GetWindowText();
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    view->SendMessage(WM_COMMAND, CQxbbView::kCmdFontDialog);
+    EXPECT_FALSE(title.IsEmpty());
+    EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(0, 0), 0).font.lfWeight, 700);
+    EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(1, 0), 0).font.lfWeight, 400);
+    EXPECT_EQ(CQxbbDocCore::StripCodes(Cell(1, 0)), CString("B1"));
+}
+
 TEST_F(QxbbFrameTest, LinePresetsAndTheirUndoSteps) {
     Open();
     const auto styles = [&](int c, int r) { return doc->GetCellAttributes(c, r); };
