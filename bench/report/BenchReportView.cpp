@@ -6,11 +6,17 @@
 //    and back to the top;
 //  - BM_ReportLayoutPass: the layout pass measuring one rich cell text, the
 //    unit a repaint spends per cell, beside BM_HandTextExtent, the same
-//    text's plain characters measured with one font by hand.
+//    text's plain characters measured with one font by hand;
+//  - BM_HandQPainterFullDraw: the same repaint written by hand for QPainter;
+//  - BM_ReportCurrentCellMove: the current cell moved (old and new cell
+//    drawn again, the caret placed).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 
@@ -18,6 +24,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/QtText.h"
 #include "platform/win/Wnd.h"
 #include "report/module/ui/QxbbDoc.h"
 #include "report/module/ui/QxbbView.h"
@@ -139,6 +146,67 @@ void BM_HandTextExtent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HandTextExtent)->Unit(benchmark::kMicrosecond);
+
+// The same full repaint written by hand for QPainter: the visible cells'
+// backgrounds, thin and thick lines and texts, the rich texts drawn run by
+// run in their fonts (bold, size 18, red), each font made once.
+void BM_HandQPainterFullDraw(benchmark::State& state) {
+    Pane pane;
+    const CQxbbData& g = pane.doc.Grid();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const int cw = static_cast<int>(200 * CQxbbView::kScreenScale), rh = static_cast<int>(60 * CQxbbView::kScreenScale);
+    QFont normal = CDC::MakeQFont(CQxbbDocCore::DefaultFont().font);
+    QFont bold = normal;
+    bold.setBold(true);
+    QFont large = normal;
+    large.setPixelSize(18);
+    const QPen thin(Qt::black, 1), thick(Qt::black, 3);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(0, 0, kWidth, kHeight, Qt::white);
+        for (int r = 0; r * rh + 20 < kHeight && r < kRows; ++r)
+            for (int c = 0; c * cw + 30 < kWidth && c < kColumns; ++c) {
+                const QRect cell(30 + c * cw, 20 + r * rh, cw, rh);
+                p.fillRect(cell, Qt::white);
+                const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
+                p.setPen(g.arLineStyle[i].second == 2 ? thick : thin);
+                p.drawLine(cell.topLeft(), cell.topRight());
+                p.drawLine(cell.topLeft(), cell.bottomLeft());
+                p.setPen(Qt::black);
+                if (c % 5 == 0) {
+                    int x = cell.left() + 5;
+                    const auto run = [&](const QFont& f, const QString& t, QColor color) {
+                        p.setFont(f);
+                        p.setPen(color);
+                        const QFontMetrics fm(f);
+                        p.drawText(x, cell.bottom() - 3, t);
+                        x += fm.horizontalAdvance(t);
+                    };
+                    run(bold, vx::win::ToQString("项目"), Qt::black);
+                    run(normal, QString::number(r), Qt::black);
+                    run(large, vx::win::ToQString("行"), Qt::black);
+                    run(large, vx::win::ToQString("红"), Qt::red);
+                } else {
+                    p.setFont(normal);
+                    const QString t = vx::win::ToQString(g.arCellText[i]);
+                    const QFontMetrics fm(normal);
+                    p.drawText(cell.right() - 5 - fm.horizontalAdvance(t), cell.bottom() - 3, t);
+                }
+            }
+    }
+}
+BENCHMARK(BM_HandQPainterFullDraw)->Unit(benchmark::kMillisecond);
+
+// Moving the current cell one column on and back: both cells drawn again in every pane, the caret placed.
+void BM_ReportCurrentCellMove(benchmark::State& state) {
+    Pane pane;
+    int column = 0;
+    for (auto _ : state) {
+        column = column == 0 ? 1 : 0;
+        pane.view.SetCurrentCell(column, 2, FALSE, 0);
+    }
+}
+BENCHMARK(BM_ReportCurrentCellMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

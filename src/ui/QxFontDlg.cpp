@@ -75,15 +75,24 @@ CQxFontDlg::CQxFontDlg(const LOGFONT& font, COLORREF color, const CString& codes
 CComboBox* CQxFontDlg::FaceList() const { return static_cast<CComboBox*>(GetDlgItem(vxres::IDC_FONT_FACE)); }
 CComboBox* CQxFontDlg::SizeList() const { return static_cast<CComboBox*>(GetDlgItem(vxres::IDC_FONT_SIZE)); }
 
+void FillInstalledFaces(CComboBox& list) {
+    std::set<CString> seen;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString item;
+        list.GetLBText(i, item);
+        seen.insert(item);
+    }
+    for (const QString& family : QFontDatabase::families()) {
+        const CString name = vx::win::FromQString(family);
+        if (seen.insert(name).second) list.AddString(name);
+    }
+}
+
 BOOL CQxFontDlg::OnInitDialog() {
     CQxDlg::OnInitDialog();
     CComboBox* faces = FaceList();
     CComboBox* sizes = SizeList();
-    std::set<CString> seen;
-    for (const QString& family : QFontDatabase::families()) {
-        const CString name = vx::win::FromQString(family);
-        if (seen.insert(name).second) faces->AddString(name);
-    }
+    FillInstalledFaces(*faces);
     for (const char* size : kSizes) sizes->AddString(size);
     if (!HasCode(m_strCodes, 'O')) faces->SetCurSel(faces->FindStringExact(-1, m_lf.lfFaceName));
     if (!HasCode(m_strCodes, 'P')) {

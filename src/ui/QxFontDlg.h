@@ -22,6 +22,10 @@
 class CComboBox;
 class CDC;
 
+// Adds the face name of every installed font family once (the font dialog's
+// and the report format bar's face lists).
+void FillInstalledFaces(CComboBox& list);
+
 class CQxFontDlg : public CQxDlg {
 public:
     enum Style { kBold = 0, kItalic = 1, kUnderline = 2, kStrikeOut = 3, kStyles = 4 };

@@ -11,7 +11,11 @@
 #include <QApplication>
 #include <cstdarg>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/base/CodePage.h"
 #include "platform/win/Bitmap.h"
@@ -97,6 +101,48 @@ struct Selected {
     T* get() const { return ptr && !alive.expired() ? ptr : nullptr; }
 };
 
+namespace {
+
+// A LOGFONT's bytes with the face name cut at its end: what tells two fonts apart.
+std::string FontKey(const LOGFONT& lf) {
+    LOGFONT key = lf;
+    const size_t face = strnlen(key.lfFaceName, sizeof(key.lfFaceName));
+    std::memset(key.lfFaceName + face, 0, sizeof(key.lfFaceName) - face);
+    return std::string(reinterpret_cast<const char*>(&key), sizeof(key));
+}
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b) {
+    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, sizeof(a.lfFaceName)) == 0;
+}
+
+// Fonts and metrics made once per LOGFONT (and device resolution) for the
+// thread's life. Reports from other firms may name any number of faces and
+// sizes: a full cache starts again rather than growing without end; the
+// values handed out are copies (Qt shares their data), so emptying it frees
+// nothing in use.
+constexpr size_t kMaxCachedFonts = 512;
+
+QFont CachedFont(const LOGFONT& lf) {
+    thread_local std::unordered_map<std::string, QFont> fonts;
+    std::string key = FontKey(lf);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    if (fonts.size() >= kMaxCachedFonts) fonts.clear();
+    return fonts.emplace(std::move(key), CDC::MakeQFont(lf)).first->second;
+}
+
+QFontMetrics CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX, int dpiY) {
+    thread_local std::unordered_map<std::string, QFontMetrics> metrics;
+    std::string key = FontKey(lf);
+    key.append(reinterpret_cast<const char*>(&dpiX), sizeof dpiX);
+    key.append(reinterpret_cast<const char*>(&dpiY), sizeof dpiY);
+    if (auto it = metrics.find(key); it != metrics.end()) return it->second;
+    if (metrics.size() >= kMaxCachedFonts) metrics.clear();
+    return metrics.emplace(std::move(key), QFontMetrics(font, const_cast<QPaintDevice*>(device))).first->second;
+}
+
+}  // namespace
+
 struct CDC::Impl {
     struct DcState {
         Selected<CFont> font;
@@ -128,20 +174,39 @@ struct CDC::Impl {
     DcState st;
     std::vector<DcState> saved;
 
-    // The Qt font of the selected font, made again only when the font differs
-    // from the last one asked for (texts are drawn and measured many at a time).
+    // The Qt font and metrics of the selected font. Both come from one cache
+    // shared by every device context (FontCache), so that the texts of a
+    // report, drawn and measured many at a time in a few alternating fonts,
+    // never build a font or its metrics again; the last pair is kept at hand.
     mutable LOGFONT lastLogFont{};
     mutable QFont lastFont;
     mutable bool haveLastFont = false;
-    QFont font() const {
+    mutable std::optional<QFontMetrics> lastMetrics;
+    mutable int lastDpiX = -1, lastDpiY = -1;
+    const LOGFONT& selectedLogFont() const {
         const CFont* f = st.font.get();
-        const LOGFONT& lf = f && f->IsCreated() ? f->LogFont() : CFont::GetDefaultGuiFont()->LogFont();
-        if (!haveLastFont || std::memcmp(&lf, &lastLogFont, sizeof lf) != 0) {
+        return f && f->IsCreated() ? f->LogFont() : CFont::GetDefaultGuiFont()->LogFont();
+    }
+    QFont font() const {
+        const LOGFONT& lf = selectedLogFont();
+        if (!haveLastFont || !SameLogFont(lf, lastLogFont)) {
             lastLogFont = lf;
-            lastFont = MakeQFont(lf);
+            lastFont = CachedFont(lf);
             haveLastFont = true;
+            lastMetrics.reset();
         }
         return lastFont;
+    }
+    QFontMetrics metrics() const {
+        const QFont f = font();
+        const QPaintDevice* device = painter ? painter->device() : nullptr;
+        const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+        if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
+            lastMetrics = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
+            lastDpiX = dpiX;
+            lastDpiY = dpiY;
+        }
+        return *lastMetrics;
     }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
@@ -527,7 +592,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     if (rect && (nOptions & ETO_CLIPPED)) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     QFont f = d->font();
     p->setFont(f);
-    QFontMetrics fm(f, p->device());
+    const QFontMetrics fm = d->metrics();
     QString s = ToQString(text);
     int w = fm.horizontalAdvance(s);
     int left = x;
@@ -548,7 +613,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
 
 int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
     QFont f = d->font();
-    QFontMetrics fm(f, d->painter ? d->painter->device() : nullptr);
+    const QFontMetrics fm = d->metrics();
     QString s = ToQString(text);
     int flags = 0;
     flags |= (nFormat & DT_CENTER) ? Qt::AlignHCenter : (nFormat & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
@@ -580,13 +645,13 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-    QFontMetrics fm(d->font(), d->painter ? d->painter->device() : nullptr);
+    const QFontMetrics fm = d->metrics();
     return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
     if (!tm) return FALSE;
-    QFontMetrics fm(d->font(), d->painter ? d->painter->device() : nullptr);
+    const QFontMetrics fm = d->metrics();
     tm->tmHeight = fm.height();
     tm->tmAscent = fm.ascent();
     tm->tmDescent = fm.descent();

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QMouseEvent>
+#include <QPalette>
 #include <QSplitter>
 
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Document.h"
 #include "platform/win/View.h"
 
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
@@ -19,6 +22,64 @@ constexpr int kMaxPanes = 16;
 
 QSplitter* SplitterOf(QWidget* w) { return qobject_cast<QSplitter*>(w); }
 
+constexpr int kBar = 5;  // the width of a dynamic splitter's bar
+constexpr int kBox = 7;  // the thickness of a split box
+
+// The client of a dynamic splitter: places its panes whenever it is resized.
+class DynamicArea : public QWidget {
+public:
+    DynamicArea(CSplitterWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        m_owner->LayoutDynamic();
+    }
+
+private:
+    CSplitterWnd* m_owner;
+};
+
+// A bar between panes or a split box: dragged, it shows where it goes; let go, it tells the splitter.
+class DragHandle : public QWidget {
+public:
+    DragHandle(CSplitterWnd* owner, QWidget* parent, bool columns, bool box)
+        : QWidget(parent), m_owner(owner), m_columns(columns), m_box(box) {
+        setCursor(columns ? Qt::SplitHCursor : Qt::SplitVCursor);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, box ? QColor(128, 128, 128) : QColor(192, 192, 192));
+        setPalette(p);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        m_start = pos();
+        m_grab = e->position().toPoint();
+        raise();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & Qt::LeftButton)) return;
+        const QPoint at = mapToParent(e->position().toPoint()) - m_grab;
+        move(m_columns ? QPoint(at.x(), m_start.y()) : QPoint(m_start.x(), at.y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        const QPoint at = mapToParent(e->position().toPoint());
+        const int position = m_columns ? at.x() : at.y();
+        QPointer<DragHandle> alive(this);
+        if (m_box) m_owner->OnSplitBoxReleased(m_columns, position);
+        else m_owner->OnBarReleased(m_columns, position);
+        if (alive) m_owner->LayoutDynamic();
+    }
+
+private:
+    CSplitterWnd* m_owner;
+    bool m_columns;
+    bool m_box;
+    QPoint m_start;
+    QPoint m_grab;
+};
+
 }  // namespace
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -26,6 +87,7 @@ CSplitterWnd::~CSplitterWnd() = default;
 
 int CSplitterWnd::PaneIndex(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_nRows || col >= m_nCols) return -1;
+    if (m_bDynamic) return row * m_nMaxCols + col;
     return m_nRows == 1 ? col : row;
 }
 
@@ -45,20 +107,25 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     // Design note 1.
     if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->SetClientWindow(this);
     QObject::connect(splitter, &QSplitter::splitterMoved, SignalContext(), [this](int, int) { m_bUserSized = true; });
+    FollowFocus();
+    return TRUE;
+}
+
+void CSplitterWnd::FollowFocus() {
     // Design note 2: the pane that takes the focus is the frame's active view.
     // The splitter's window may go before the connection's context does: the guard says when.
     // Only the splitter's own frame takes a pane: while that frame's window is being taken
     // down, a pane may still get the focus, and the nearest frame above it is then the main
     // window, which would keep a view that is about to be deleted.
-    QPointer<QSplitter> alive(splitter);
+    QPointer<QWidget> alive(GetWidget());
     CFrameWnd* owner = nullptr;
-    for (CWnd* w = pParentWnd; w && !owner; w = w->GetParent()) owner = dynamic_cast<CFrameWnd*>(w);
+    for (CWnd* w = GetParent(); w && !owner; w = w->GetParent()) owner = dynamic_cast<CFrameWnd*>(w);
     QPointer<QWidget> ownerWidget(owner ? owner->GetWidget() : nullptr);
     QObject::connect(qApp, &QApplication::focusChanged, SignalContext(),
                      [this, alive, owner, ownerWidget](QWidget*, QWidget* now) {
         if (!alive || !now) return;
         if (owner && (!ownerWidget || CWnd::FromWidget(ownerWidget) != owner)) return;
-        for (int i = 0; i < m_nRows * m_nCols; ++i) {
+        for (int i = 0; i < kMaxPanes; ++i) {
             auto* view = dynamic_cast<CView*>(m_panes[i]);
             if (!view || !view->GetWidget()) continue;
             if (view->GetWidget() == now || view->GetWidget()->isAncestorOf(now)) {
@@ -68,7 +135,6 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
             }
         }
     });
-    return TRUE;
 }
 
 BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext) {
@@ -140,6 +206,10 @@ void CSplitterWnd::SetRowInfo(int row, int cyIdeal, int cyMin) {
 }
 
 void CSplitterWnd::RecalcLayout() {
+    if (m_bDynamic) {
+        LayoutDynamic();
+        return;
+    }
     QSplitter* splitter = SplitterOf(GetWidget());
     if (!splitter) return;
     const int count = m_nRows * m_nCols;
@@ -164,11 +234,15 @@ void CSplitterWnd::RecalcLayout() {
 }
 
 void CSplitterWnd::OnSize(UINT, int, int) {
+    if (m_bDynamic) {
+        LayoutDynamic();
+        return;
+    }
     if (!m_bUserSized) RecalcLayout();
 }
 
 void CSplitterWnd::ActivateNext(BOOL bPrev) {
-    const int count = m_nRows * m_nCols;
+    const int count = m_bDynamic ? m_nMaxRows * m_nMaxCols : m_nRows * m_nCols;
     int current = -1;
     CFrameWnd* frame = nullptr;
     for (int i = 0; i < count && !frame; ++i)
@@ -183,5 +257,207 @@ void CSplitterWnd::ActivateNext(BOOL bPrev) {
             view->SetFocus();
             return;
         }
+    }
+}
+
+// ---- the dynamic splitter ----
+
+BOOL CSplitterWnd::CreateDynamic(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
+                                 DWORD dwStyle, UINT nID) {
+    if (!pParentWnd || !pParentWnd->GetWidget() || GetWidget() || !pContext || !pContext->m_pNewViewClass) return FALSE;
+    if (nMaxRows < 1 || nMaxCols < 1 || nMaxRows > 2 || nMaxCols > 2) return FALSE;
+    auto* area = new DynamicArea(this, pParentWnd->GetWidget());
+    if (!CreateControl(area, dwStyle | WS_CHILD, CRect(), pParentWnd, nID)) {
+        delete area;
+        return FALSE;
+    }
+    m_bDynamic = true;
+    m_nMaxRows = nMaxRows;
+    m_nMaxCols = nMaxCols;
+    m_sizeMin = CSize(std::max<int>(1, sizeMin.cx), std::max<int>(1, sizeMin.cy));
+    m_nRows = m_nCols = 1;
+    m_pDynamicClass = pContext->m_pNewViewClass;
+    m_pDynamicDoc = pContext->m_pCurrentDoc;
+    for (int i = 0; i < 2; ++i) {
+        m_bars[i] = new DragHandle(this, area, i == 0, false);
+        m_bars[i]->hide();
+        const bool wanted = i == 0 ? nMaxCols > 1 : nMaxRows > 1;
+        m_boxes[i] = wanted ? new DragHandle(this, area, i == 0, true) : nullptr;
+    }
+    if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->SetClientWindow(this);
+    CFrameWnd* frame = nullptr;
+    for (CWnd* w = pParentWnd; w && !frame; w = w->GetParent()) frame = dynamic_cast<CFrameWnd*>(w);
+    if (!frame) return FALSE;
+    CCreateContext context = *pContext;
+    CView* view = frame->CreatePaneView(&context, this, static_cast<UINT>(IdFromRowCol(0, 0)));
+    if (!view) return FALSE;
+    m_panes[0] = view;
+    FollowFocus();
+    LayoutDynamic();
+    return TRUE;
+}
+
+BOOL CSplitterWnd::MakeDynamicPane(int row, int col) {
+    CFrameWnd* frame = nullptr;
+    for (CWnd* w = GetParent(); w && !frame; w = w->GetParent()) frame = dynamic_cast<CFrameWnd*>(w);
+    if (!frame || !m_pDynamicClass) return FALSE;
+    CCreateContext context;
+    context.m_pNewViewClass = m_pDynamicClass;
+    context.m_pCurrentDoc = m_pDynamicDoc;
+    CView* view = frame->CreatePaneView(&context, this, static_cast<UINT>(IdFromRowCol(row, col)));
+    if (!view) return FALSE;
+    m_panes[row * m_nMaxCols + col] = view;
+    view->OnInitialUpdate();
+    return TRUE;
+}
+
+BOOL CSplitterWnd::SplitColumn(int cxBefore) {
+    QWidget* area = GetWidget();
+    if (!m_bDynamic || !area || m_nCols >= m_nMaxCols) return FALSE;
+    if (cxBefore < m_sizeMin.cx || area->width() - cxBefore - kBar < m_sizeMin.cx) return FALSE;
+    m_nCols = 2;
+    for (int r = 0; r < m_nRows; ++r)
+        if (!MakeDynamicPane(r, 1)) {
+            for (int k = 0; k < r; ++k) {
+                CWnd*& pane = m_panes[k * m_nMaxCols + 1];
+                if (auto* view = dynamic_cast<CView*>(pane))
+                    if (CDocument* doc = view->GetDocument()) doc->RemoveView(view);
+                if (pane) pane->DestroyWindow();
+                pane = nullptr;
+            }
+            m_nCols = 1;
+            return FALSE;
+        }
+    m_cxFirst = cxBefore;
+    LayoutDynamic();
+    return TRUE;
+}
+
+BOOL CSplitterWnd::SplitRow(int cyBefore) {
+    QWidget* area = GetWidget();
+    if (!m_bDynamic || !area || m_nRows >= m_nMaxRows) return FALSE;
+    if (cyBefore < m_sizeMin.cy || area->height() - cyBefore - kBar < m_sizeMin.cy) return FALSE;
+    m_nRows = 2;
+    for (int c = 0; c < m_nCols; ++c)
+        if (!MakeDynamicPane(1, c)) {
+            for (int k = 0; k < c; ++k) {
+                CWnd*& pane = m_panes[m_nMaxCols + k];
+                if (auto* view = dynamic_cast<CView*>(pane))
+                    if (CDocument* doc = view->GetDocument()) doc->RemoveView(view);
+                if (pane) pane->DestroyWindow();
+                pane = nullptr;
+            }
+            m_nRows = 1;
+            return FALSE;
+        }
+    m_cyFirst = cyBefore;
+    LayoutDynamic();
+    return TRUE;
+}
+
+void CSplitterWnd::MovePane(int fromRow, int fromCol, int toRow, int toCol) {
+    CWnd*& from = m_panes[fromRow * m_nMaxCols + fromCol];
+    m_panes[toRow * m_nMaxCols + toCol] = from;
+    if (from) from->SetDlgCtrlID(IdFromRowCol(toRow, toCol));
+    from = nullptr;
+}
+
+namespace {
+
+// Takes the pane out of its document and its frame's active place, then destroys its window.
+void DropPane(CWnd*& pane, CWnd* keep) {
+    if (!pane) return;
+    if (auto* view = dynamic_cast<CView*>(pane)) {
+        if (CFrameWnd* frame = view->GetParentFrame())
+            if (frame->GetActiveView() == view) frame->SetActiveView(dynamic_cast<CView*>(keep), FALSE);
+        if (CDocument* doc = view->GetDocument()) doc->RemoveView(view);
+    }
+    pane->DestroyWindow();
+    pane = nullptr;
+}
+
+}  // namespace
+
+void CSplitterWnd::DeleteColumn(int col) {
+    if (!m_bDynamic || m_nCols < 2 || col < 0 || col > 1) return;
+    const int other = 1 - col;
+    for (int r = 0; r < m_nRows; ++r) DropPane(m_panes[r * m_nMaxCols + col], m_panes[r * m_nMaxCols + other]);
+    if (col == 0)
+        for (int r = 0; r < m_nRows; ++r) MovePane(r, 1, r, 0);
+    m_nCols = 1;
+    LayoutDynamic();
+}
+
+void CSplitterWnd::DeleteRow(int row) {
+    if (!m_bDynamic || m_nRows < 2 || row < 0 || row > 1) return;
+    const int other = 1 - row;
+    for (int c = 0; c < m_nCols; ++c) DropPane(m_panes[row * m_nMaxCols + c], m_panes[other * m_nMaxCols + c]);
+    if (row == 0)
+        for (int c = 0; c < m_nCols; ++c) MovePane(1, c, 0, c);
+    m_nRows = 1;
+    LayoutDynamic();
+}
+
+void CSplitterWnd::OnSplitBoxReleased(BOOL bColumns, int pos) {
+    if (bColumns) SplitColumn(pos);
+    else SplitRow(pos);
+}
+
+void CSplitterWnd::OnBarReleased(BOOL bColumns, int pos) {
+    QWidget* area = GetWidget();
+    if (!area) return;
+    if (bColumns && m_nCols == 2) {
+        if (pos < m_sizeMin.cx) DeleteColumn(0);
+        else if (area->width() - pos - kBar < m_sizeMin.cx) DeleteColumn(1);
+        else m_cxFirst = pos;
+    } else if (!bColumns && m_nRows == 2) {
+        if (pos < m_sizeMin.cy) DeleteRow(0);
+        else if (area->height() - pos - kBar < m_sizeMin.cy) DeleteRow(1);
+        else m_cyFirst = pos;
+    }
+    LayoutDynamic();
+}
+
+void CSplitterWnd::LayoutDynamic() {
+    QWidget* area = GetWidget();
+    if (!m_bDynamic || !area) return;
+    const int W = area->width(), H = area->height();
+    int xs[2] = {0, 0}, ws[2] = {W, 0}, ys[2] = {0, 0}, hs[2] = {H, 0};
+    if (m_nCols == 2) {
+        ws[0] = std::clamp(m_cxFirst, 0, std::max(0, W - kBar));
+        xs[1] = ws[0] + kBar;
+        ws[1] = std::max(0, W - xs[1]);
+    }
+    if (m_nRows == 2) {
+        hs[0] = std::clamp(m_cyFirst, 0, std::max(0, H - kBar));
+        ys[1] = hs[0] + kBar;
+        hs[1] = std::max(0, H - ys[1]);
+    }
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            if (CWnd* pane = m_panes[r * m_nMaxCols + c]; pane && pane->GetWidget()) {
+                pane->GetWidget()->setGeometry(xs[c], ys[r], ws[c], hs[r]);
+                pane->GetWidget()->show();
+            }
+    if (m_bars[0]) {
+        m_bars[0]->setVisible(m_nCols == 2);
+        m_bars[0]->setGeometry(ws[0], 0, kBar, H);
+        m_bars[0]->raise();
+    }
+    if (m_bars[1]) {
+        m_bars[1]->setVisible(m_nRows == 2);
+        m_bars[1]->setGeometry(0, hs[0], W, kBar);
+        m_bars[1]->raise();
+    }
+    // The split boxes wait at the far ends while their direction can still split.
+    if (m_boxes[0]) {
+        m_boxes[0]->setVisible(m_nCols < m_nMaxCols);
+        m_boxes[0]->setGeometry(std::max(0, W - kBox), 0, kBox, kBox * 2);
+        m_boxes[0]->raise();
+    }
+    if (m_boxes[1]) {
+        m_boxes[1]->setVisible(m_nRows < m_nMaxRows);
+        m_boxes[1]->setGeometry(0, std::max(0, H - kBox), kBox * 2, kBox);
+        m_boxes[1]->raise();
     }
 }

@@ -12,11 +12,21 @@
 //     in a column of panes); the last pane takes what is left. Until the user
 //     drags a bar, every resize of the splitter keeps the other panes at
 //     their initial sizes.
-//  4. Only one row or one column of panes is made (up to 16 panes).
+//  4. A static splitter makes one row or one column of panes (up to 16).
+//  5. A dynamic splitter (CreateDynamic) starts with one pane and grows to at
+//     most its maximum rows and columns (2 x 2): a split box at the top of the
+//     right edge and one at the left of the bottom edge, dragged into the
+//     window, split it there; every new pane is a view of the first pane's
+//     class on the same document, given its initial update. A bar dragged so
+//     that a pane would fall below the smallest pane size removes that row
+//     or column of panes. The panes of a pane column share one width and
+//     those of a pane row one height.
 
 #include "platform/win/Wnd.h"
 
+class CDocument;
 class CView;
+class QWidget;
 struct CCreateContext;
 struct CRuntimeClass;
 
@@ -29,6 +39,21 @@ public:
     // FALSE for anything but one row or one column of 1 to 16 panes.
     BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
                       UINT nID = 0xE900);
+    // A dynamic splitter (design note 5) with its first pane made from the context's view class.
+    BOOL CreateDynamic(CWnd* pParentWnd, int nMaxRows, int nMaxCols, SIZE sizeMin, CCreateContext* pContext,
+                       DWORD dwStyle = WS_CHILD | WS_VISIBLE, UINT nID = 0xE900);
+    BOOL IsDynamic() const { return m_bDynamic; }
+    // Dynamic: splits at the position (client pixels of the splitter); FALSE at the maximum
+    // or where a pane would be smaller than the smallest size.
+    BOOL SplitRow(int cyBefore);
+    BOOL SplitColumn(int cxBefore);
+    void DeleteRow(int row);
+    void DeleteColumn(int col);
+    // What a split box or a bar does when the mouse lets it go at the position.
+    void OnSplitBoxReleased(BOOL bColumns, int pos);
+    void OnBarReleased(BOOL bColumns, int pos);
+    // Places the panes, bars and boxes of a dynamic splitter.
+    void LayoutDynamic();
     // Makes the pane's view of the class (design notes 2, 3).
     BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
 
@@ -59,4 +84,19 @@ private:
     int m_ideal[16] = {};
     int m_minimum[16] = {};
     bool m_bUserSized = false;
+    // Makes the pane that takes the focus the frame's active view.
+    void FollowFocus();
+    // Dynamic splitter.
+    BOOL MakeDynamicPane(int row, int col);
+    void MovePane(int fromRow, int fromCol, int toRow, int toCol);
+    bool m_bDynamic = false;
+    int m_nMaxRows = 1;
+    int m_nMaxCols = 1;
+    CSize m_sizeMin{1, 1};
+    int m_cxFirst = 0;  // width of the first pane column when split
+    int m_cyFirst = 0;  // height of the first pane row when split
+    CRuntimeClass* m_pDynamicClass = nullptr;
+    CDocument* m_pDynamicDoc = nullptr;
+    QWidget* m_bars[2] = {};   // column bar, row bar
+    QWidget* m_boxes[2] = {};  // column split box, row split box
 };

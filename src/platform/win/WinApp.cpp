@@ -217,6 +217,8 @@ void CWinApp::RestoreWaitCursor() {
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
     m_lastHelpData = dwData;
     m_lastHelpCommand = nCmd;
+    // The keyword's text outlives the caller's string only as a copy.
+    if (nCmd == HELP_KEY && dwData) m_strLastHelpKey = reinterpret_cast<const char*>(dwData);
 }
 
 CWinApp* AfxGetApp() {

@@ -94,6 +94,7 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
     DWORD_PTR m_lastHelpData = 0;
     UINT m_lastHelpCommand = 0;
+    CString m_strLastHelpKey;  // the keyword of the last keyword request (HELP_KEY)
 
 private:
     bool m_bPrinterChosen = false;

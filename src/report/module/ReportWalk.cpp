@@ -296,3 +296,30 @@ void CReportAudit::Next() {
     LoadCurrent();
     AuditCurrent();
 }
+
+bool CReportFormulaTest::Test(const CQxbbDocCore& doc, const CString& name, CString formula, CString& shown) {
+    shown.Empty();
+    formula.TrimRight();
+    if (formula.IsEmpty()) return false;
+    m_nColumns = std::max(doc.m_grid.nColNum, 0);
+    m_nRows = std::max(doc.m_grid.nRowNum, 0);
+    PrepareEvaluator(doc, name, false);
+    m_calc.m_defaultSnapshot.m_nPosCol = doc.m_grid.nCurCol;
+    m_calc.m_defaultSnapshot.m_nPosRow = doc.m_grid.nCurRow;
+    CString result;
+    int type = 0;
+    if (!m_calc.Evaluate(formula, result, type)) {
+        int code = 0, position = 0;
+        CString message;
+        m_calc.GetErrorMessage(code, message, position);
+        shown = message.IsEmpty() ? CString("错误!") : message;
+        return true;
+    }
+    if (type == kValueNumber) {
+        result = FormatNumber(CCaculate::ReadNumber(result.str()), 0, 0, 6, false);
+        result.Remove(',');
+    }
+    shown = result;
+    return true;
+}
+

@@ -148,3 +148,13 @@ public:
 private:
     CStringArray m_formulas;
 };
+
+// The cell formula dialog's test: the report as the calculation sees it,
+// told the current cell, evaluates one formula without changing the report.
+class CReportFormulaTest : public CReportWalk {
+public:
+    // False (nothing to show) for a formula of white space alone; else the
+    // shown text: the result, or the evaluator's message ("错误!" when it has none).
+    bool Test(const CQxbbDocCore& doc, const CString& name, CString formula, CString& shown);
+};
+

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "platform/win/Button.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
+#include "platform/win/QtText.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 
@@ -199,4 +202,50 @@ TEST(ChineseFaces, APointFontIsSizedForItsDeviceAndAPdfPagePrintsThreeFaces) {
     EXPECT_TRUE(has("UMing")) << ::testing::PrintToString(names);
     EXPECT_TRUE(has("MicroHei")) << ::testing::PrintToString(names);
     EXPECT_TRUE(has("UKai")) << ::testing::PrintToString(names);
+}
+
+// Fonts and their metrics are kept between texts and device contexts: fonts
+// that alternate, a face name with bytes left after its end, and a device of
+// another resolution each still measure as their own LOGFONT says.
+TEST(Draw, KeptFontsMeasureAsTheirOwnLogFonts) {
+    LOGFONT small{};
+    small.lfHeight = 12;
+    LOGFONT big = small;
+    big.lfHeight = 30;
+    big.lfWeight = FW_BOLD;
+    CFont a, b;
+    a.CreateFontIndirect(&small);
+    b.CreateFontIndirect(&big);
+    QImage img = Blank();
+    CDC dc;
+    dc.BeginImage(&img);
+    CSize first[2], again[2];
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < 2; ++k) {
+            CFont* old = dc.SelectObject(k == 0 ? &a : &b);
+            (round == 0 ? first : again)[k] = dc.GetTextExtent("合计金额");
+            dc.SelectObject(old);
+        }
+    EXPECT_LT(first[0].cy, first[1].cy);
+    EXPECT_EQ(first[0], again[0]);
+    EXPECT_EQ(first[1], again[1]);
+    // Bytes after a face name's end change nothing.
+    LOGFONT tail = big;
+    std::memset(tail.lfFaceName, 'x', sizeof tail.lfFaceName);
+    tail.lfFaceName[0] = 0;
+    CFont c;
+    c.CreateFontIndirect(&tail);
+    CFont* old = dc.SelectObject(&c);
+    EXPECT_EQ(dc.GetTextExtent("合计金额"), first[1]);
+    dc.SelectObject(old);
+    // A device of twice the resolution measures its own size.
+    QImage hires(400, 200, QImage::Format_RGB32);
+    hires.setDotsPerMeterX(img.dotsPerMeterX() * 2);
+    hires.setDotsPerMeterY(img.dotsPerMeterY() * 2);
+    CDC print;
+    print.BeginImage(&hires);
+    old = print.SelectObject(&b);
+    QFont qf = CDC::MakeQFont(big);
+    EXPECT_EQ(print.GetTextExtent("合计金额").cx, QFontMetrics(qf, &hires).horizontalAdvance(vx::win::ToQString("合计金额")));
+    print.SelectObject(old);
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include "platform/win/DocTemplate.h"
@@ -158,3 +159,94 @@ TEST_F(SplitterWndTest, ClosingTheFrameLeavesTheMainWindowNoPaneOfIt) {
 }
 
 }  // namespace
+
+// ---- the dynamic splitter ----
+
+namespace {
+
+class DynamicChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(DynamicChild)
+public:
+    BOOL OnCreateClient(CCreateContext* pContext) override {
+        return m_splitter.CreateDynamic(this, 2, 2, CSize(10, 10), pContext);
+    }
+    CSplitterWnd m_splitter;
+};
+IMPLEMENT_DYNCREATE(DynamicChild, CMDIChildWnd)
+
+// Drags a handle of the splitter's window with the mouse, from its middle to the point.
+void Drag(QWidget* handle, QPoint toInArea) {
+    const QPoint from(handle->width() / 2, handle->height() / 2);
+    const QPoint to = toInArea - handle->pos();
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    const QPoint at = toInArea - handle->pos();  // the handle has followed the mouse
+    QMouseEvent release(QEvent::MouseButtonRelease, at, handle->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+}
+
+}  // namespace
+
+TEST_F(SplitterWndTest, TheDynamicSplitterGrowsByItsSplitBoxesAndShrinksByItsBars) {
+    CMultiDocTemplate dynamicTemplate{0, RUNTIME_CLASS(PaneDoc), RUNTIME_CLASS(DynamicChild), RUNTIME_CLASS(LeftView)};
+    CDocument* doc = dynamicTemplate.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<DynamicChild*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    frame->MDIMaximize();
+    vxtest::ProcessEvents();
+    CSplitterWnd& s = frame->m_splitter;
+    QWidget* area = s.GetWidget();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(s.GetRowCount(), 1);
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+    // The split boxes are the small handles at the far ends.
+    QWidget* columnBox = nullptr;
+    QWidget* rowBox = nullptr;
+    for (QWidget* w : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || CWnd::FromWidget(w)) continue;
+        if (w->x() > area->width() / 2) columnBox = w;
+        else if (w->y() > area->height() / 2) rowBox = w;
+    }
+    ASSERT_TRUE(columnBox && rowBox) << area->width() << "x" << area->height();
+    Drag(columnBox, QPoint(200, 40));
+    Drag(rowBox, QPoint(40, 120));
+    ASSERT_EQ(s.GetColumnCount(), 2);
+    ASSERT_EQ(s.GetRowCount(), 2);
+    EXPECT_TRUE(columnBox->isHidden());
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* pane = dynamic_cast<LeftView*>(s.GetPane(r, c));
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->GetDlgCtrlID(), s.IdFromRowCol(r, c));
+            EXPECT_EQ(pane->GetDocument(), doc);
+            if (r + c > 0) {
+                EXPECT_EQ(pane->m_initial, 1);  // each new pane gets its initial update
+            }
+        }
+    EXPECT_EQ(s.GetPane(0, 0)->GetWidget()->width(), 200);
+    EXPECT_EQ(s.GetPane(0, 0)->GetWidget()->height(), 120);
+    EXPECT_EQ(s.GetPane(1, 1)->GetWidget()->x(), 205);
+    // The column bar dragged past the right edge drops the right column.
+    QWidget* columnBar = nullptr;
+    for (QWidget* w : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && !CWnd::FromWidget(w) && w->x() == 200) columnBar = w;
+    ASSERT_NE(columnBar, nullptr);
+    CWnd* keep = s.GetPane(1, 0);
+    Drag(columnBar, QPoint(area->width() - 2, 40));
+    EXPECT_EQ(s.GetColumnCount(), 1);
+    EXPECT_EQ(s.GetPane(1, 0), keep);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
+    EXPECT_EQ(keep->GetWidget()->width(), area->width());
+    // Dropping the top row moves the bottom one up.
+    s.OnBarReleased(FALSE, 0);
+    EXPECT_EQ(s.GetRowCount(), 1);
+    EXPECT_EQ(s.GetPane(0, 0), keep);
+    EXPECT_EQ(keep->GetDlgCtrlID(), s.IdFromRowCol(0, 0));
+    dynamicTemplate.CloseAllDocuments();
+}

@@ -8,6 +8,7 @@
 #include "report/module/ReportModule.h"
 #include "report/module/ReportVariables.h"
 #include "report/module/ui/QxbbDoc.h"
+#include "report/module/ui/QxbbChildFrm.h"
 #include "report/module/ui/QxbbDocTemplate.h"
 #include "report/module/ui/QxbbFileDialog.h"
 #include "report/module/ui/QxbbView.h"
@@ -53,7 +54,7 @@ void CBbDataType::Register() {
     m_strTabLabel = "报表";
     // The report frame with its own bars comes with the report editor; until then a plain frame.
     RegisterDocTemplate(std::make_unique<CQxbbDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxbbDoc),
-                                                           RUNTIME_CLASS(CQxChildFrm), RUNTIME_CLASS(CQxbbView)));
+                                                           RUNTIME_CLASS(CQxbbChildFrm), RUNTIME_CLASS(CQxbbView)));
     CQxDataType::Register();
 }
 

@@ -6,6 +6,7 @@
 // frame has its own), and the last report to close brings them back.
 // A failed open destroys its frame and leaves no document.
 
+#include "platform/base/String.h"
 #include "platform/win/DocTemplate.h"
 
 class CQxbbDoc;

@@ -12,6 +12,8 @@
 #include "platform/win/Pen.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/System.h"
+#include "report/module/BbEditCommands.h"
+#include "report/module/ui/QxbbChildFrm.h"
 #include "report/module/ui/QxbbDoc.h"
 
 namespace {
@@ -34,6 +36,57 @@ int PlainLength(const CString& text) {
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CQxbbView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
+    ON_COMMAND(CQxbbView::kCmdEditCellText, OnEditCellText)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdEditCellText, OnUpdateEditCellText)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(CQxbbView::kCmdFontDialog, OnFontDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdFontDialog, OnUpdateGridCommand)
+    ON_COMMAND(CQxbbView::kCmdBold, OnBold)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdBold, OnUpdateBold)
+    ON_COMMAND(CQxbbView::kCmdItalic, OnItalic)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdItalic, OnUpdateItalic)
+    ON_COMMAND(CQxbbView::kCmdUnderline, OnUnderline)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdUnderline, OnUpdateUnderline)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kFaceList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kSizeList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kZoomList, OnListChosen)
+    ON_CBN_CLOSEUP(CBbFormatBar::kFaceList, OnFaceClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kSizeList, OnSizeClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kZoomList, OnZoomClosed)
+    ON_COMMAND(CQxbbView::kCmdLineDialog, OnLineDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdLineDialog, OnUpdateGridCommand)
+    ON_COMMAND_RANGE(43336, 43343, OnLinePreset)
+    ON_COMMAND_RANGE(33354, 33354, OnLinePreset)
+    ON_UPDATE_COMMAND_UI_RANGE(43336, 43343, OnUpdateGridCommand)
+    // Mouse, clipboard and editing commands
+    ON_COMMAND(CBbEditCommands::kCopy, OnCopyCommand)
+    ON_COMMAND(CBbEditCommands::kCut, OnEditCut)
+    ON_COMMAND(CBbEditCommands::kPaste, OnEditPaste)
+    ON_COMMAND(CBbEditCommands::kUndo, OnEditUndo)
+    ON_COMMAND(CBbEditCommands::kRedo, OnEditRedo)
+    ON_COMMAND(CBbEditCommands::kInsert, OnInsertRowsColumns)
+    ON_COMMAND(CBbEditCommands::kDelete, OnDeleteRowsColumns)
+    ON_COMMAND(CBbEditCommands::kSizes, OnRowColumnSize)
+    ON_COMMAND(CBbEditCommands::kNumberFormat, OnNumberFormat)
+    ON_COMMAND_RANGE(CBbEditCommands::kCellLayout, CBbEditCommands::kCellLayout, OnAlignmentCommand)
+    ON_COMMAND_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnAlignmentCommand)
+    ON_COMMAND_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows, OnAlignmentCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCopy, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCut, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kPaste, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kUndo, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kRedo, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kInsert, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kDelete, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kSizes, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kNumberFormat, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCellLayout, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows,
+                               OnUpdateEditCommand)
+END_MESSAGE_MAP()
 
 CQxbbView::CQxbbView() = default;
 CQxbbView::~CQxbbView() = default;
@@ -479,12 +532,12 @@ void CQxbbView::DrawCells(CDC* pDC) {
                 break;
             }
             right = cell.right;
-            // The current cell's edit display and caret belong to the editing; until it draws
-            // them the current cell draws as the others do.
             DrawCell(pDC, c, r);
         }
     }
+    if (!pDC->IsPrinting()) DrawCurrentCell(pDC, g.nCurCol, g.nCurRow, nullptr, TRUE);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (!doc->IsReadOnly() && !pDC->IsPrinting() && CWnd::GetFocus() == this) ShowCaret();
     if (allRows && bottom >= 0 && bottom + 1 < client.bottom + scroll.y)
         pDC->FillSolidRect(CRect(scroll.x, bottom + 1, client.right + scroll.x, client.bottom + scroll.y), window);
     if (allColumns && right >= 0 && right + 1 < client.right + scroll.x)
@@ -839,6 +892,7 @@ void CQxbbView::OnInitialUpdate() {
     m_nFirstRow = 0;
     SetScreenScale();
     UpdateScrollSizes();
+    InitFormatLists();
 }
 
 void CQxbbView::OnSize(UINT nType, int cx, int cy) {
@@ -850,7 +904,7 @@ void CQxbbView::OnSetFocus(CWnd* pOldWnd) {
     CScrollView::OnSetFocus(pOldWnd);
     CQxbbDoc* doc = GetDocument();
     if (!doc || doc->IsReadOnly()) return;
-    CreateSolidCaret(2, 15);
+    CreateSolidCaret(m_caretSize.cx, m_caretSize.cy);
     SetCaretPos(m_savedCaret);
     ShowCaret();
 }

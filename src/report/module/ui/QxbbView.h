@@ -27,6 +27,8 @@
 #include "platform/win/ScrollView.h"
 #include "report/module/QxbbDocCore.h"
 
+class CCmdUI;
+class CComboBox;
 class CFont;
 class CQxbbDoc;
 
@@ -89,6 +91,63 @@ public:
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
 
+    // ---- the current cell, the caret, the keys and typing ----
+    // Mode 0 moves the current cell, 1 draws its edit display again, 2 only
+    // erases it; by point the cell and the caret come from a client point.
+    void SetCurrentCell(int columnOrX, int rowOrY, BOOL bByPoint, int mode);
+    void DrawCurrentCell(CDC* pDC, int column, int row, const CRect* pRect, BOOL bEdit);
+    // The caret's size; the caret position is brought back into the text and
+    // the caret point (scrolled logical coordinates) computed.
+    CSize GetCaretGeometry(int column, int row, const CRect& cell, int firstPos, int& caretPos, CPoint& caret,
+                           BOOL bByPoint);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The step every key, typed character, paste and undo takes first.
+    void PreKeyStep(UINT nChar);
+    void OnEditCellText();
+    void OnUpdateEditCellText(CCmdUI* pCmdUI);
+    void OnHelp();
+    CString GetHelpKeyword() const;
+    // The edited layer of the current cell with the mother text's leading codes.
+    CString GetEditedText() const;
+    // The toolbar's state and the status bar after a caret placement.
+    void RefreshFormatState();
+    void SetStatusText(int nPane, const CString& text);
+
+    // ---- font, zoom and lines ----
+    void InitFormatLists();
+    void ApplyFont(const CellFont& requested, const CString& requests);
+    // A preset 0..8, or -1 for the line dialog.
+    void ApplyLines(int preset);
+    void OnFontDialog();
+    void OnBold();
+    void OnItalic();
+    void OnUnderline();
+    void OnUpdateBold(CCmdUI* pCmdUI);
+    void OnUpdateItalic(CCmdUI* pCmdUI);
+    void OnUpdateUnderline(CCmdUI* pCmdUI);
+    void OnUpdateGridCommand(CCmdUI* pCmdUI);
+    void OnListChosen();
+    void OnFaceClosed();
+    void OnSizeClosed();
+    void OnZoomClosed();
+    void OnLineDialog();
+    void OnLinePreset(UINT nID);
+    // The status text while a row or column border is dragged: phase 0 start, 1 move, 2 end.
+    void ShowResizeStatus(int phase, int dragPos = 0, int hitColumn = -1, int hitRow = -1);
+
+    static constexpr UINT kCmdEditCellText = 33359;
+    static constexpr UINT kCmdFontDialog = 43301;
+    static constexpr UINT kCmdBold = 32787;
+    static constexpr UINT kCmdItalic = 43308;
+    static constexpr UINT kCmdUnderline = 43309;
+    static constexpr UINT kCmdLineDialog = 43303;
+    BOOL m_bListChosen = FALSE;  // a list of the format bar reported a confirmed choice
+
+    CString m_strPending;          // the first byte of a double-byte character typed
+    CSize m_caretSize{2, 15};
+
     int m_nFirstColumn = 0;
     int m_nFirstRow = 0;
     int m_nPage = 0;       // while printing: the page and the page count
@@ -105,6 +164,19 @@ protected:
     double ZoomOf(CDC* pDC) const;
     // The font of a working state, made once per distinct state for the view's life.
     CFont* FontOf(const LOGFONT& font);
+
+    void RowMove(UINT nChar);
+    void ColumnMove(UINT nChar);
+    // A caret step inside the text; TRUE when the caret moved.
+    BOOL CaretStep(BOOL bRight);
+    void PageMove(UINT nChar);
+    void HomeEndStep(UINT nChar);
+    void DeleteStep(UINT nChar);
+    void BeginSelectionArea();
+    // The frame's format bar lists, null outside a report frame.
+    CComboBox* FormatList(UINT nID) const;
+    void ToggleAttribute(char on, char off);
+    BOOL HasGrid() const;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
 

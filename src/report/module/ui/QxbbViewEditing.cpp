@@ -25,35 +25,6 @@ BOOL EditHasGrid(const CQxbbData& g) { return g.nRowNum > 0 && g.nColNum > 0; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
-    // Mouse, clipboard and editing commands
-    ON_COMMAND(CBbEditCommands::kCopy, OnCopyCommand)
-    ON_COMMAND(CBbEditCommands::kCut, OnEditCut)
-    ON_COMMAND(CBbEditCommands::kPaste, OnEditPaste)
-    ON_COMMAND(CBbEditCommands::kUndo, OnEditUndo)
-    ON_COMMAND(CBbEditCommands::kRedo, OnEditRedo)
-    ON_COMMAND(CBbEditCommands::kInsert, OnInsertRowsColumns)
-    ON_COMMAND(CBbEditCommands::kDelete, OnDeleteRowsColumns)
-    ON_COMMAND(CBbEditCommands::kSizes, OnRowColumnSize)
-    ON_COMMAND(CBbEditCommands::kNumberFormat, OnNumberFormat)
-    ON_COMMAND_RANGE(CBbEditCommands::kCellLayout, CBbEditCommands::kCellLayout, OnAlignmentCommand)
-    ON_COMMAND_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnAlignmentCommand)
-    ON_COMMAND_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows, OnAlignmentCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCopy, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCut, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kPaste, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kUndo, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kRedo, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kInsert, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kDelete, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kSizes, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kNumberFormat, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCellLayout, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnUpdateEditCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows,
-                               OnUpdateEditCommand)
-END_MESSAGE_MAP()
-
 CString& CQxbbView::CopyText() {
     CQxWinApp* app = GetTheApp();
     if (auto* module = app ? dynamic_cast<CBbDataType*>(app->FindDataType(kEditReportModule)) : nullptr)
@@ -84,8 +55,12 @@ void CQxbbView::OnEditCut() {
 void CQxbbView::ClearSelection() {
     CQxbbDoc* doc = GetDocument();
     if (!doc || doc->IsReadOnly() || !EditHasGrid(doc->Grid())) return;
+    CQxbbData& g = doc->m_core.m_grid;
+    // Selected characters go from the current cell's text: its edit display and caret follow.
+    const BOOL inText = g.nSelMode == 1;
     CBbEditCommands::ClearSelection(doc->m_core);
-    RefreshAllPanes(FALSE);
+    if (inText) SetCurrentCell(g.nCurCol, g.nCurRow, FALSE, 1);
+    else RefreshAllPanes(FALSE);
 }
 
 void CQxbbView::OnEditPaste() {

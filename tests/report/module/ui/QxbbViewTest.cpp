@@ -199,6 +199,8 @@ TEST_F(QxbbViewTest, ARightSpanDrawsItsAnchorTextOnceAcrossTheBlockWithoutInnerL
     Show();
     SetText(0, 0, "右");
     Span(0, 0, 2, 0, 5, 1);
+    doc.Grid().nCurCol = 3;  // the current cell's edit display stays out of the block
+    doc.Grid().nCurRow = 1;
     const std::vector<CString> recording = Draw();
     std::vector<TextCall> anchor;
     for (const TextCall& c : TextCalls(recording))
@@ -258,7 +260,7 @@ TEST_F(QxbbViewTest, ASelectedWhiteCellDrawsBlackWithWhiteText) {
             EXPECT_EQ(c.text, 0u);
         }
     }
-    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(seen, 3);  // the current cell's edit display draws 甲 once more, in the same colours
 }
 
 TEST_F(QxbbViewTest, AThickLineIsThreeUnitsWideAndMovesTheTextByOnePixel) {
