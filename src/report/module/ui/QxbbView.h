@@ -148,10 +148,13 @@ protected:
     BOOL IsToolCommandEnabled(UINT nID) const;
     // After a tool changed cell layers: every pane shows the new texts.
     void AfterLayersChanged();
+    // The frame's format toolbar (control id 43306) while a preview shows.
+    void ShowFormatBar(BOOL bShow);
 
     std::unique_ptr<CBbPagePlan> m_pPrintPlan;  // the plan of the running print job
     int m_nPrintOffsetLeft = 0;                 // the printer's unprintable left and top (0.1 mm)
     int m_nPrintOffsetTop = 0;
+    BOOL m_bFormatBarHidden = FALSE;            // the preview hid the frame's format toolbar
 
     DECLARE_MESSAGE_MAP()
 };

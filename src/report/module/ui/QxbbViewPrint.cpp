@@ -17,6 +17,8 @@
 #include "app/QxWinApp.h"
 #include "core/util/PaperForm.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/ControlBar.h"
+#include "platform/win/FrameWnd.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
 #include "report/module/BbPagePlan.h"
@@ -31,6 +33,8 @@ CQxPrinterSettings& ProgramPrinter() {
     CQxWinApp* app = GetTheApp();
     return app ? app->GetPrinterSettings() : CQxPrinterSettings::Current();
 }
+
+constexpr UINT kFormatBarId = 43306;  // the report frame's format toolbar
 
 int LinePixels(int size, int zoom, double scale) {
     const double pixels = size * static_cast<double>(zoom) * scale * 0.01;
@@ -63,9 +67,10 @@ BOOL CQxbbView::OnPreparePrinting(CPrintInfo* pInfo) {
     return DoPreparePrinting(pInfo);
 }
 
-void CQxbbView::OnBeginPrinting(CDC* pDC, CPrintInfo*) {
+void CQxbbView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     CQxbbDoc* doc = GetDocument();
     if (!doc || !pDC) return;
+    if (pInfo && pInfo->m_bPreview) ShowFormatBar(FALSE);
     SetScreenScale(pDC);  // on a printing device: the printer's pixels per 0.1 mm
     m_pPrintPlan = std::make_unique<CBbPagePlan>(doc->m_core, doc->m_dPrinterScaleX, doc->m_dPrinterScaleY);
     m_nPageCount = m_pPrintPlan->PageCount();
@@ -93,6 +98,22 @@ void CQxbbView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
 void CQxbbView::OnEndPrinting(CDC*, CPrintInfo*) {
     m_pPrintPlan.reset();
     m_nPage = 0;
+    ShowFormatBar(TRUE);
+}
+
+void CQxbbView::ShowFormatBar(BOOL bShow) {
+    CFrameWnd* frame = GetParentFrame();
+    CControlBar* bar = frame ? frame->GetControlBar(kFormatBarId) : nullptr;
+    if (!bar) return;
+    if (!bShow) {
+        // Only a bar that shows is hidden, and only that one comes back at the end.
+        if (!bar->IsVisible()) return;
+        frame->ShowControlBar(bar, FALSE, FALSE);
+        m_bFormatBarHidden = TRUE;
+    } else if (m_bFormatBarHidden) {
+        frame->ShowControlBar(bar, TRUE, FALSE);
+        m_bFormatBarHidden = FALSE;
+    }
 }
 
 BOOL CQxbbView::GetPrintableRect(CRect& rect) const {

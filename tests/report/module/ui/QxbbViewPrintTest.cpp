@@ -12,6 +12,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/QtPrintSpooler.h"
+#include "platform/win/ToolBar.h"
 #include "report/module/BbViewCommands.h"
 #include "report/module/ui/QxbbView.h"
 #include "res/ModuleIds.h"
@@ -246,9 +247,17 @@ TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
     ASSERT_NE(doc, nullptr);
     app.GetPrinterSettings().SelectPrinter("");
     CQxbbView* view = ViewOf(doc);
+    // The frame's format toolbar (43306) makes room while the preview shows.
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* formatBar = new CToolBar;
+    formatBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(formatBar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 43306));
+    ASSERT_TRUE(formatBar->IsVisible());
     view->SendMessage(WM_COMMAND, vxres::ID_FILE_PRINT_PREVIEW, 0);
     CPreviewWnd* preview = view->GetPreview();
     ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(formatBar->IsVisible());
     EXPECT_EQ(view->m_nPageCount, 6);
     EXPECT_EQ(preview->GetPageCount(), 6u);
     const QImage page = preview->RenderPage(2, 1200);
@@ -260,6 +269,7 @@ TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
     EXPECT_GT(dark, 500);
     preview->OnPreviewClose();
     vxtest::ProcessEvents();
+    EXPECT_TRUE(formatBar->IsVisible());
     ASSERT_TRUE(Close(doc));
 }
 

@@ -3,7 +3,6 @@
 // each tool's answer does to the report.
 #include <filesystem>
 #include <initializer_list>
-#include <map>
 
 #include "admin/ui/AdminServices.h"
 #include "admin/ui/VariableTableDlg.h"
