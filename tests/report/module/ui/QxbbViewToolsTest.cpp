@@ -8,6 +8,7 @@
 #include "admin/ui/VariableTableDlg.h"
 #include "platform/win/CmdUI.h"
 #include "report/module/BbViewCommands.h"
+#include "report/module/ui/BbAuditDlg.h"
 #include "report/module/ui/BbCalculateDlg.h"
 #include "report/module/ui/BbPageSetupDlg.h"
 #include "report/module/ui/BbSetPasswordDlg.h"
@@ -143,6 +144,28 @@ TEST_F(QxbbViewToolsTest, CalculationWritesTheChildValuesAsOneStep) {
     ASSERT_EQ(doc->m_core.m_undo.size(), 1u);
     EXPECT_EQ(doc->m_core.m_undo[0].kind, CQxbbDocCore::kCalculation);
     doc->m_core.m_bReadOnly = TRUE;  // close without the save prompt
+    ASSERT_TRUE(Close(doc));
+}
+
+// F7 on a child table keeps the child's values and audit formulas: an audit
+// that changed nothing leaves no step.
+TEST_F(QxbbViewToolsTest, AnAuditThatChangedNothingLeavesTheReportAsItWas) {
+    StoreReport(4, "利润表", Content(2, 1, {"\x01\x01" "1", "名"}));
+    StoreChild(4, "1", {"7", ""});
+    CQxbbDoc* doc = OpenDb(4, "1");
+    ASSERT_NE(doc, nullptr);
+    const CString before = doc->Grid().arCellText[0];
+    Send(doc, Cmd::kMotherText);
+    Drive<CBbAuditDlg>([](CBbAuditDlg& d) {
+        d.SendMessage(WM_COMMAND, vxres::IDC_REPORT_AUDIT_RUN, 0);
+        d.SendMessage(WM_COMMAND, vxres::IDC_REPORT_AUDIT_RUN, 0);  // 确认
+    });
+    Send(doc, Cmd::kAudit);
+    EXPECT_TRUE(prompts.modalDrivers.empty());
+    EXPECT_EQ(doc->m_core.m_nEditState, 3);  // confirmed: the child's values show again
+    EXPECT_EQ(doc->Grid().arCellText[0], before);
+    EXPECT_EQ(CQxbbDocCore::GetLayerPlain(before, 3), CString("7"));
+    EXPECT_TRUE(doc->m_core.m_undo.empty());
     ASSERT_TRUE(Close(doc));
 }
 
