@@ -2,7 +2,10 @@
 // back with pdftotext: pages in both orders, the fixed bands on every page,
 // strips when printing by row, page numbers, and the reports that print
 // nothing.
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QProcess>
+#include <QWidget>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/ToolBar.h"
+#include "platform/win/WndBridge.h"
 #include "report/module/BbViewCommands.h"
 #include "report/module/ui/QxbbView.h"
 #include "res/ModuleIds.h"
@@ -258,6 +262,26 @@ TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
     CPreviewWnd* preview = view->GetPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(formatBar->IsVisible());
+    if (vxtest::OnRealDisplay()) {
+        // On a real display the preview is looked at as the user sees it.
+        QWidget* window = preview->GetWidget() ? preview->GetWidget()->window() : nullptr;
+        ASSERT_NE(window, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && !vx::win::WaitUntilExposed(window, 100)) vxtest::ProcessEvents();
+        vxtest::ProcessEvents();
+        EXPECT_TRUE(vxtest::IsViewableOnServer(window));
+        // It opens above the window it locks: the screen shows the preview's own picture.
+        const QImage shown = vxtest::GrabFromScreen(window);
+        const QImage own = window->grab().toImage();
+        int differing = 0;
+        const QPoint frame = window->geometry().topLeft() - window->frameGeometry().topLeft();
+        for (int y = 60; y < own.height() && y + frame.y() < shown.height(); y += 16)
+            for (int x = 0; x < own.width() && x + frame.x() < shown.width(); x += 16)
+                differing += shown.pixel(x + frame.x(), y + frame.y()) != own.pixel(x, y);
+        EXPECT_LT(differing, 20);
+        vxtest::SaveScreenshot(shown, "report-preview.png");
+    }
     EXPECT_EQ(view->m_nPageCount, 6);
     EXPECT_EQ(preview->GetPageCount(), 6u);
     const QImage page = preview->RenderPage(2, 1200);
