@@ -10,6 +10,7 @@
 #include "report/module/BbViewCommands.h"
 #include "report/module/ui/BbAuditDlg.h"
 #include "report/module/ui/BbCalculateDlg.h"
+#include "report/module/ui/BbConsolidateDlg.h"
 #include "report/module/ui/BbPageSetupDlg.h"
 #include "report/module/ui/BbSetPasswordDlg.h"
 #include "report/module/ui/QxbbView.h"
@@ -166,6 +167,30 @@ TEST_F(QxbbViewToolsTest, AnAuditThatChangedNothingLeavesTheReportAsItWas) {
     EXPECT_EQ(doc->Grid().arCellText[0], before);
     EXPECT_EQ(CQxbbDocCore::GetLayerPlain(before, 3), CString("7"));
     EXPECT_TRUE(doc->m_core.m_undo.empty());
+    ASSERT_TRUE(Close(doc));
+}
+
+// F8 adds the source tables into the open child table as one step of kind 2.
+TEST_F(QxbbViewToolsTest, ConsolidationAddsTheSourcesAsOneStep) {
+    StoreReport(3, "汇总表", Content(2, 1));
+    StoreChild(3, "1", {"5", "合计"});
+    StoreReport(4, "分表", Content(2, 1));
+    StoreChild(4, "1", {"123456", "7"});
+    StoreChild(4, "2", {"1000", ""});
+    CQxbbDoc* doc = OpenDb(3, "1");
+    ASSERT_NE(doc, nullptr);
+    Drive<CBbConsolidateDlg>([](CBbConsolidateDlg& d) {
+        d.SetDlgItemText(vxres::IDC_REPORT_SUM_TEXT, "开始\r\n  母表号 4\r\n  子表号 #\r\n结束\r\n");
+        d.SendMessage(WM_COMMAND, vxres::IDC_REPORT_SUM_GENERATE, 0);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    Send(doc, Cmd::kConsolidate);
+    EXPECT_TRUE(prompts.modalDrivers.empty());
+    EXPECT_EQ(CQxbbDocCore::GetLayerPlain(doc->Grid().arCellText[0], 3).Left(6), CString("124456"));
+    EXPECT_EQ(CQxbbDocCore::GetLayerPlain(doc->Grid().arCellText[1], 3), CString("合计"));
+    ASSERT_EQ(doc->m_core.m_undo.size(), 1u);
+    EXPECT_EQ(doc->m_core.m_undo[0].kind, CQxbbDocCore::kCellBlock);
+    doc->m_core.m_bReadOnly = TRUE;  // close without the save prompt
     ASSERT_TRUE(Close(doc));
 }
 
