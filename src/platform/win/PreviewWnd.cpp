@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +81,12 @@ CPreviewWnd* CPreviewWnd::Open(CView* pView) {
         preview->m_pLockedMain = main;
     }
     preview->ShowWindow(SW_SHOW);
+    // Raised and activated: a window manager that prevents focus stealing would
+    // otherwise stack it below the window it locks, where nobody can reach it.
+    if (QWidget* widget = preview->GetWidget()) {
+        widget->raise();
+        widget->activateWindow();
+    }
     return preview;
 }
 

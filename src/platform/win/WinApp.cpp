@@ -224,6 +224,9 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
 CWinApp* AfxGetApp() {
     if (g_app) return g_app;
     static CWinApp standIn;
+    // The stand-in serves only until an application object is made: it must not
+    // take the place that object's constructor claims.
+    if (g_app == &standIn) g_app = nullptr;
     return &standIn;
 }
 

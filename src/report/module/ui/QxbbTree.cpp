@@ -62,6 +62,8 @@ BEGIN_MESSAGE_MAP(CQxbbTree, CQxTreeCtrl)
     ON_COMMAND(vxres::ID_RENAME_MODULE, OnRenameTab)
     ON_COMMAND(vxres::ID_VIEW_TEMPLATE_BOX, OnToggleTabBar)
     ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
+    ON_COMMAND(CQxbbTree::kCmdExport, OnExportReports)
+    ON_COMMAND(CQxbbTree::kCmdImport, OnImportReports)
 END_MESSAGE_MAP()
 
 CQxbbTree::CQxbbTree() = default;

@@ -73,6 +73,9 @@ public:
     void OnRefresh();
     void OnRenameTab();
     void OnToggleTabBar();
+    // Report exchange (dialog 794): export with right "03", import with right "04", then a refresh.
+    void OnExportReports();
+    void OnImportReports();
 
     CDaoDatabase* m_pDatabase = nullptr;
     CStringArray m_rememberedPath;

@@ -14,7 +14,9 @@
 #include "platform/win/System.h"
 #include "report/module/BbEditCommands.h"
 #include "report/module/ui/QxbbChildFrm.h"
+#include "report/module/BbViewCommands.h"
 #include "report/module/ui/QxbbDoc.h"
+#include "res/ModuleIds.h"
 
 namespace {
 
@@ -86,6 +88,34 @@ BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
     ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnUpdateEditCommand)
     ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows,
                                OnUpdateEditCommand)
+    // Printing and tool commands
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(vxres::ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(vxres::ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
+    ON_COMMAND_RANGE(CBbViewCommands::kMotherText, CBbViewCommands::kFetchFormula, OnEditState)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbViewCommands::kMotherText, CBbViewCommands::kFetchFormula, OnUpdateToolCommand)
+    ON_COMMAND(CBbViewCommands::kPrintByRow, OnPrintByRow)
+    ON_COMMAND(CBbViewCommands::kPrintByColumn, OnPrintByColumn)
+    ON_COMMAND(CBbViewCommands::kCalculate, OnCalculate)
+    ON_COMMAND(CBbViewCommands::kAudit, OnAudit)
+    ON_COMMAND(CBbViewCommands::kConsolidate, OnConsolidate)
+    ON_COMMAND(CBbViewCommands::kPasswords, OnEncrypt)
+    ON_COMMAND(CBbViewCommands::kVariables, OnVariables)
+    ON_COMMAND(CBbViewCommands::kPageSetup, OnPageSetup)
+    ON_COMMAND(CBbViewCommands::kCalculator, OnCalculator)
+    ON_COMMAND(CQxbbDoc::kCmdSaveAs, OnExport)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPrintByRow, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPrintByColumn, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kCalculate, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kAudit, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kConsolidate, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPasswords, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kVariables, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPageSetup, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kCalculator, OnUpdateToolCommand)
 END_MESSAGE_MAP()
 
 CQxbbView::CQxbbView() = default;

@@ -25,11 +25,13 @@
 #include <vector>
 
 #include "platform/win/ScrollView.h"
+#include "report/module/BbPagePlan.h"
 #include "report/module/QxbbDocCore.h"
 
 class CCmdUI;
 class CComboBox;
 class CFont;
+class CPrintInfo;
 class CQxbbDoc;
 
 class CQxbbView : public CScrollView {
@@ -261,5 +263,50 @@ protected:
     void SettleAfterUndo();
     // The first shown column and row of every pane inside a grid that shrank.
     void KeepShownStartInGrid();
+    // Printing and tool commands
+public:
+    // The framework's print steps: the application's printer with the report's
+    // paper, the page count from the page plan, one page composed of blocks.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The page area inside the margins in printer pixels; FALSE when the paper leaves no room.
+    BOOL GetPrintableRect(CRect& rect) const;
+    // The width of columns first..end-1 and the height of rows first..end-1,
+    // at printer or screen scale, each line truncated before adding.
+    CSize MeasureSizes(int firstColumn, int firstRow, int endColumn, int endRow, BOOL bPrinter) const;
+    // Draws the cells of the block with the device's origin where the caller put it.
+    void DrawCellBlock(int firstColumn, int firstRow, int endColumn, int endRow, CDC* pDC, BOOL bCloseRight,
+                       BOOL bCloseBottom);
+    void OnUpdatePrint(CCmdUI* pCmdUI);
+
+    // Edit states, print states and the tools; one update handler serves them all.
+    void OnEditState(UINT nID);
+    void OnPrintByRow();
+    void OnPrintByColumn();
+    void OnCalculate();
+    void OnAudit();
+    void OnConsolidate();
+    void OnEncrypt();
+    void OnVariables();
+    void OnPageSetup();
+    void OnCalculator();
+    void OnExport();
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+
+protected:
+    // Whether the command may run now, as its menu item shows it.
+    BOOL IsToolCommandEnabled(UINT nID) const;
+    // After a tool changed cell layers: every pane shows the new texts.
+    void AfterLayersChanged();
+    // The frame's format toolbar (control id 43306) while a preview shows.
+    void ShowFormatBar(BOOL bShow);
+
+    std::unique_ptr<CBbPagePlan> m_pPrintPlan;  // the plan of the running print job
+    int m_nPrintOffsetLeft = 0;                 // the printer's unprintable left and top (0.1 mm)
+    int m_nPrintOffsetTop = 0;
+    BOOL m_bFormatBarHidden = FALSE;            // the preview hid the frame's format toolbar
+
     DECLARE_MESSAGE_MAP()
 };
