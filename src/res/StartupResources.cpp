@@ -74,13 +74,16 @@ QImage DrawSplashPicture() {
     return img;
 }
 
+// The resource is in this static library: registered here, at first use. The
+// format is named, so that Qt probes no image plugin for it.
+QImage ReadyMadePicture(const char* name) {
+    RegisterSplashResource();
+    return QImage(QStringLiteral(":/vexlor/") + QLatin1String(name), "PPM").convertToFormat(QImage::Format_RGB32);
+}
+
 namespace {
 
-// The ready-made picture (the resource is in this static library: registered here, at first use).
-QImage SplashPicture() {
-    RegisterSplashResource();
-    return QImage(QStringLiteral(":/vexlor/splash.ppm")).convertToFormat(QImage::Format_RGB32);
-}
+QImage SplashPicture() { return ReadyMadePicture("splash.ppm"); }
 
 // The splash window: a borderless picture of the splash bitmap. Its control
 // covers exactly the picture's pixels in dialog units (3/2 pixels across,
