@@ -9,8 +9,13 @@
 
 #include <QApplication>
 
+#include <string>
+
 #include "LedgerBenchFile.h"
 #include "core/db/DbFiles.h"
+#include "core/db/QxDataArray.h"
+#include "ledger/accounts/ZwSubt.h"
+#include "ledger/books/LedgerRow.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "platform/dao/DaoDatabase.h"
 
@@ -27,9 +32,15 @@ void AddTemplateTables(CDaoDatabase& db) {
                "bIsUse Long,bIsSystem Long,sNote Char(20),sWords Char(200))");
 }
 
+// One copy per process: the library calls a bench function more than once.
+const std::string& CachedCopy() {
+    static const std::string copy = CLedgerBenchFile::WorkingCopy("balance.zpf");
+    return copy;
+}
+
 void BM_BalanceTable_AllLevels(benchmark::State& state) {
     CDaoDatabase db;
-    db.Open(CLedgerBenchFile::WorkingCopy("balance.zpf").c_str());
+    db.Open(CachedCopy().c_str());
     AddTemplateTables(db);
     CZwFaShengEDoc doc;
     doc.m_bAutoDelete = FALSE;
@@ -56,6 +67,29 @@ void BM_BalanceTable_AllLevels(benchmark::State& state) {
     db.Close();
 }
 BENCHMARK(BM_BalanceTable_AllLevels)->Unit(benchmark::kMillisecond);
+
+// The table's one aggregate statement alone, on the same copy and in the same
+// process as the table: the document's own share is the difference.
+void BM_BalanceTable_StatementOnly(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(CLedgerBenchFile::CachedPath().c_str());
+    CQxDataArray accounts;
+    CZwSubt(1).ListSubtree(&db, accounts);
+    const std::string path = state.range(0) ? CachedCopy() : CLedgerBenchFile::CachedPath();
+    db.Close();
+    db.Open(path.c_str());
+    long rows = 0;
+    for (auto _ : state) {
+        CQxDataArray listed(accounts);
+        CArray<double, double> sums[6];
+        int kinds = 0;
+        rows = CLedgerRow().QueryPeriodSums(0, 0, 0, 0, "", "20240101", "20241231", "P0", &db, kinds, listed, sums);
+        benchmark::DoNotOptimize(sums[4].GetData());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    db.Close();
+}
+BENCHMARK(BM_BalanceTable_StatementOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Icons and bitmaps of the program, drawn at first use.
+// Icons and bitmaps of the program, drawn at first use; the wait dialog's
+// picture is ready-made (SplashPicture.h).
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include "res/ResourceIds.h"
 #include "res/ModuleResources.h"
 #include "res/ResourceTables.h"
+#include "res/SplashPicture.h"
 
 namespace vxres {
 
@@ -27,8 +29,12 @@ QImage ProgramIcon() {
     return img;
 }
 
+QImage WaitPicture() { return ReadyMadePicture("wait.ppm"); }
+
+}  // namespace
+
 // The picture of the wait dialog: a calm band with a dotted progress mark.
-QImage WaitPicture() {
+QImage DrawWaitPicture() {
     QImage img(280, 74, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 74);
@@ -50,8 +56,6 @@ QImage WaitPicture() {
     p.drawText(QRect(86, 0, 190, 74), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf16(u"正在处理，请稍候……"));
     return img;
 }
-
-}  // namespace
 
 void InstallImages() {
     ModuleResources r(kFoundation);

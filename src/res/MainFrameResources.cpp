@@ -168,12 +168,15 @@ QImage ToolStrip() {
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygon({QPoint(96 + 1, 1), QPoint(96 + 1, 11), QPoint(96 + 4, 8), QPoint(96 + 6, 12),
                             QPoint(96 + 7, 11), QPoint(96 + 5, 7), QPoint(96 + 8, 7)}));
-    QFont f;
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(20, 50, 140));
-    p.drawText(QRect(96 + 8, 2, 8, 13), Qt::AlignCenter, QStringLiteral("?"));
+    // The question mark pixel by pixel, like the "i" above: text drawn here would
+    // make the start-up load a bold 11-pixel face for one character.
+    const QColor mark(20, 50, 140);
+    p.fillRect(96 + 10, 2, 4, 2, mark);  // the arc's top
+    p.fillRect(96 + 9, 3, 2, 2, mark);   // its left end
+    p.fillRect(96 + 13, 3, 2, 4, mark);  // its right side
+    p.fillRect(96 + 12, 6, 2, 2, mark);  // turning in
+    p.fillRect(96 + 11, 7, 2, 3, mark);  // the stem
+    p.fillRect(96 + 11, 11, 2, 2, mark); // the dot
     return img;
 }
 

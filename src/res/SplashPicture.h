@@ -1,7 +1,10 @@
 #pragma once
-// The splash picture (bitmap 404) as it is drawn, 480 x 312 pixels. The start
-// shows the ready-made PNG of it (StartupResources.cpp); tools/splash-picture
-// writes that PNG from this drawing.
+// The pictures of the start that are shown ready-made, as they are drawn: the
+// splash picture (bitmap 404, 480 x 312 pixels) and the wait dialog's picture
+// (280 x 74). The program loads their PPM files, compiled in as a Qt resource
+// (StartupResources.cpp, Images.cpp); tools/splash-picture writes those files
+// from these drawings. Drawing them at start-up made Qt load and rasterise
+// their Chinese text at sizes no window of the start uses.
 
 #include <QImage>
 
@@ -11,5 +14,9 @@ constexpr int kSplashWidth = 480;
 constexpr int kSplashHeight = 312;
 
 QImage DrawSplashPicture();
+QImage DrawWaitPicture();
+
+// A ready-made picture of the resource (":/vexlor/<name>"), as RGB32.
+QImage ReadyMadePicture(const char* name);
 
 }  // namespace vxres

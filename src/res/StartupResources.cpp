@@ -4,8 +4,10 @@
 // The splash picture is shown before anything else, so it must cost nothing
 // of the start: drawing its large Chinese name made Qt build its font
 // database and shape glyphs at three sizes (over a third of the start-up's
-// instructions). The start loads it ready-made from the PNG file
-// images/splash.png, compiled in as a Qt resource; DrawSplashPicture, the
+// instructions). The start loads it ready-made from the file
+// images/splash.ppm, compiled in as an uncompressed Qt resource: a PPM is read
+// straight into the picture, where decoding the same picture as a PNG cost
+// three times as much (a twentieth of the start). DrawSplashPicture, the
 // drawing it was made from, stays for tools/splash-picture, which writes the
 // file again when the picture changes.
 #include <QFont>
@@ -72,13 +74,16 @@ QImage DrawSplashPicture() {
     return img;
 }
 
+// The resource is in this static library: registered here, at first use. The
+// format is named, so that Qt probes no image plugin for it.
+QImage ReadyMadePicture(const char* name) {
+    RegisterSplashResource();
+    return QImage(QStringLiteral(":/vexlor/") + QLatin1String(name), "PPM").convertToFormat(QImage::Format_RGB32);
+}
+
 namespace {
 
-// The ready-made picture (the resource is in this static library: registered here, at first use).
-QImage SplashPicture() {
-    RegisterSplashResource();
-    return QImage(QStringLiteral(":/vexlor/splash.png")).convertToFormat(QImage::Format_RGB32);
-}
+QImage SplashPicture() { return ReadyMadePicture("splash.ppm"); }
 
 // The splash window: a borderless picture of the splash bitmap. Its control
 // covers exactly the picture's pixels in dialog units (3/2 pixels across,

@@ -61,23 +61,52 @@ public:
     std::uint16_t Code(char16_t u) const { return (*m_fromUnicode)[u]; }
 
 private:
+    // Every pair of GB18030's two-byte area is a character of the basic plane, so
+    // the 190 pairs of a lead byte go through iconv in one call, one unit out per
+    // pair: one call per pair made this table a tenth of the program's start-up.
+    // A row that does not come out one unit per pair is read pair by pair.
     void FillFromGb18030() {
         iconv_t cd = iconv_open("UTF-16LE", "GB18030");
         if (cd == reinterpret_cast<iconv_t>(-1)) return;
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                if (trail == 0x7F) continue;
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t out[2] = {0, 0};
-                char* src = in;
-                char* dst = reinterpret_cast<char*>(out);
-                size_t srcLeft = 2, dstLeft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-                if (r != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == sizeof out - 2)
-                    m_toUnicode[PairIndex(lead, trail)] = out[0];
-            }
+            if (!FillRow(cd, lead))
+                for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+                    if (trail != 0x7F) FillPair(cd, lead, trail);
         iconv_close(cd);
+    }
+
+    bool FillRow(iconv_t cd, unsigned lead) {
+        char in[190 * 2];
+        char16_t out[190 + 1] = {};
+        int n = 0;
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            in[2 * n] = static_cast<char>(lead);
+            in[2 * n + 1] = static_cast<char>(trail);
+            ++n;
+        }
+        char* src = in;
+        char* dst = reinterpret_cast<char*>(out);
+        size_t srcLeft = sizeof in, dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r == static_cast<size_t>(-1) || srcLeft != 0 || dstLeft != sizeof out - 190 * sizeof(char16_t)) return false;
+        for (int i = 0; i < 190; ++i)
+            if (out[i] >= 0xD800 && out[i] <= 0xDFFF) return false;  // not one unit per pair after all
+        for (int i = 0; i < 190; ++i) m_toUnicode[PairIndex(lead, 0x40) + i] = out[i];
+        return true;
+    }
+
+    void FillPair(iconv_t cd, unsigned lead, unsigned trail) {
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char16_t out[2] = {0, 0};
+        char* src = in;
+        char* dst = reinterpret_cast<char*>(out);
+        size_t srcLeft = 2, dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        if (r != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == sizeof out - 2)
+            m_toUnicode[PairIndex(lead, trail)] = out[0];
     }
 
     std::array<char16_t, kPairCount> m_toUnicode;

@@ -1,4 +1,5 @@
 #include "platform/dao/DbCursor.h"
+#include "platform/dao/VectorState.h"
 
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
@@ -374,6 +375,7 @@ bool DbCursor::StepOne() {
         if (!m_conn) ThrowDaoError(kJetObjectInvalid);
         return false;
     }
+    ClearUpperVectorState();
     int rc = sqlite3_step(m_stmt);
     if (m_base == 0 && m_rows.empty()) {
         m_reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != m_prepares;
