@@ -38,14 +38,14 @@ public:
     void ExitProgram(int) override {}
 };
 
-QImage Expected(UINT id, int size = 16) {
+QImage Expected(UINT id) {
     const QImage* image = vx::win::IconImage(vx::win::LoadIconResource(id));
-    return image ? image->convertToFormat(QImage::Format_ARGB32).scaled(size, size) : QImage();
+    return image ? image->convertToFormat(QImage::Format_ARGB32).scaled(16, 16) : QImage();
 }
 
-QImage Shown(QTreeWidgetItem* item, int size = 16) {
+QImage Shown(QTreeWidgetItem* item) {
     const QIcon icon = item->icon(0);
-    return icon.isNull() ? QImage() : icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 struct TemplateIconsTest : ::testing::Test {
@@ -90,17 +90,14 @@ struct TemplateIconsTest : ::testing::Test {
                     int docType = 0;
                     CDocEntry entry;
                     ASSERT_TRUE(grid->GetDocEntryAt(row, docType, entry)) << row;
-                    const int size = viewStyle == LVS_ICON ? 32 : 16;
-                    const QImage expected = Expected(static_cast<UINT>(entry.nIconId), size);
+                    const QImage expected = Expected(static_cast<UINT>(entry.nIconId));
                     ASSERT_FALSE(expected.isNull()) << "no picture under " << entry.nIconId << ", row " << row;
-                    EXPECT_EQ(Shown(widget->topLevelItem(row), size), expected)
+                    EXPECT_EQ(Shown(widget->topLevelItem(row)), expected)
                         << "row " << row << " (type " << docType << ", icon " << entry.nIconId << ")";
-                    // Large icons are 32 pixels tall in every module; the other views keep list rows.
-                    const int height = widget->visualItemRect(widget->topLevelItem(row)).height();
-                    if (viewStyle == LVS_ICON)
-                        EXPECT_GE(height, 32) << row;
-                    else
-                        EXPECT_LE(height, std::max(16, textHeight) + 4) << row;
+                    // Rows of one text line in every view, large icons too.
+                    EXPECT_LE(widget->visualItemRect(widget->topLevelItem(row)).height(),
+                              std::max(16, textHeight) + 4)
+                        << row;
                 }
             } else if (auto* tree = dynamic_cast<CQxbbTree*>(type->m_pPane)) {
                 ++trees;
@@ -122,6 +119,8 @@ struct TemplateIconsTest : ::testing::Test {
 };
 
 TEST_F(TemplateIconsTest, EveryRowShowsItsOwnEntrysIconInEveryViewBeforeAndAfterAModulesWindows) {
+    // The box's own view when no style is stored: large icons.
+    CheckEveryPane(LVS_ICON, "large icons, at start");
     CheckEveryPane(LVS_REPORT, "details, at start");
     CheckEveryPane(LVS_SMALLICON, "small icons, at start");
     // A payroll window registers the pictures of its lists; the box keeps showing the same ones.

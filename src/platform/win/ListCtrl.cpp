@@ -202,6 +202,14 @@ void CListCtrl::OnWidgetAttached() {
     });
 }
 
+// Every view shows its items as rows of one line: the small pictures when the
+// list has them (a large picture would make every row as tall as the picture),
+// the large ones only for a list that has no others.
+CImageList* CListCtrl::RowImages() const {
+    if ((m_style & LVS_TYPEMASK) != LVS_ICON) return m_small;
+    return m_small && m_small->IsCreated() ? m_small : m_normal;
+}
+
 void CListCtrl::ApplyStyle() {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t) return;
@@ -211,7 +219,7 @@ void CListCtrl::ApplyStyle() {
     bool report = view == LVS_REPORT;
     t->setHeaderHidden(!report || (m_style & LVS_NOCOLUMNHEADER));
     for (int c = 1; c < t->columnCount(); ++c) t->setColumnHidden(c, !report);
-    CImageList* icons = view == LVS_ICON ? m_normal : m_small;
+    CImageList* icons = RowImages();
     if (icons) t->setIconSize(QSize(icons->GetImageSize().cx, icons->GetImageSize().cy));
     for (int i = 0; i < t->topLevelItemCount(); ++i) RefreshIcon(i);
 }
@@ -245,7 +253,7 @@ void CListCtrl::RefreshIcon(int nItem) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return;
     QTreeWidgetItem* item = t->topLevelItem(nItem);
-    CImageList* icons = (m_style & LVS_TYPEMASK) == LVS_ICON ? m_normal : m_small;
+    CImageList* icons = RowImages();
     int image = item->data(0, kLvImage).toInt();
     const QImage* img = icons && image >= 0 ? icons->Image(image) : nullptr;
     item->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());

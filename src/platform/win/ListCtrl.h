@@ -165,6 +165,8 @@ protected:
 private:
     CWnd* Notifier() { return m_notifyWindow ? m_notifyWindow : this; }
     void RefreshIcon(int nItem);
+    // The pictures the rows show in the current view.
+    CImageList* RowImages() const;
     // LVN_ITEMCHANGING (when asked) and LVN_ITEMCHANGED around a change of the
     // row's state image; FALSE when the parent refused the change.
     bool ChangeStateImage(int nItem, int image, bool ask);
