@@ -5,7 +5,10 @@
 // another may share one).
 #include <gtest/gtest.h>
 
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include "app/QxDataType.h"
 #include "app/QxMainFrm.h"
@@ -85,7 +88,8 @@ struct TemplateIconsTest : ::testing::Test {
                 auto* widget = qobject_cast<QTreeWidget*>(list->GetWidget());
                 ASSERT_TRUE(widget);
                 ASSERT_GT(widget->topLevelItemCount(), 0);
-                const int textHeight = widget->fontMetrics().height();
+                const int rowHeight = std::max({widget->fontMetrics().height() + 2, 16,
+                                                widget->style()->pixelMetric(QStyle::PM_IndicatorHeight)});
                 for (int row = 0; row < widget->topLevelItemCount(); ++row) {
                     int docType = 0;
                     CDocEntry entry;
@@ -94,10 +98,8 @@ struct TemplateIconsTest : ::testing::Test {
                     ASSERT_FALSE(expected.isNull()) << "no picture under " << entry.nIconId << ", row " << row;
                     EXPECT_EQ(Shown(widget->topLevelItem(row)), expected)
                         << "row " << row << " (type " << docType << ", icon " << entry.nIconId << ")";
-                    // Rows of one text line in every view, large icons too.
-                    EXPECT_LE(widget->visualItemRect(widget->topLevelItem(row)).height(),
-                              std::max(16, textHeight) + 4)
-                        << row;
+                    // Rows of one text line in every view, large icons too: the picture adds no height.
+                    EXPECT_EQ(widget->visualItemRect(widget->topLevelItem(row)).height(), rowHeight) << row;
                 }
             } else if (auto* tree = dynamic_cast<CQxbbTree*>(type->m_pPane)) {
                 ++trees;

@@ -1,5 +1,6 @@
 #include "platform/win/ListCtrl.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStyledItemDelegate>
@@ -46,7 +47,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kLvRowPadding));
+        // The style's own hint frames the picture with margins of its own: a row
+        // with a 16-pixel picture would stand taller than the same row without one.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        int height = option.fontMetrics.height() + kLvRowPadding;
+        if (item.features & QStyleOptionViewItem::HasDecoration) height = std::max(height, item.decorationSize.height());
+        if (item.features & QStyleOptionViewItem::HasCheckIndicator) {
+            const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+            height = std::max(height, style->pixelMetric(QStyle::PM_IndicatorHeight, &item, option.widget));
+        }
+        size.setHeight(height);
         return size;
     }
     static constexpr int kLvRowPadding = 2;
