@@ -11,6 +11,7 @@
 #include "platform/win/Resources.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
+#include "res/TemplateIconResources.h"
 
 IMPLEMENT_DYNAMIC(CQxTemplateBox, CQxBar)
 
@@ -45,6 +46,8 @@ BOOL CQxTemplateBox::DestroyWindow() {
 
 BOOL CQxTemplateBox::Create(CWnd* pParentWnd, UINT nID, LPCTSTR lpszCaption, int cx, int cy, DWORD dwStyle) {
     vxres::InstallResources();
+    // Every module pane's pictures, before the panes build their image lists.
+    vxres::InstallTemplateIcons();
     if (!CQxBar::Create(pParentWnd, nID, lpszCaption, cx, cy, dwStyle)) return FALSE;
     auto fail = [this] {
         DestroyWindow();

@@ -1,6 +1,9 @@
 #include "ui/ListOperations.h"
 
 #include <cstring>
+#include <memory>
+
+#include <QImage>
 
 #include "core/db/DbFiles.h"
 #include "core/util/ClipboardText.h"
@@ -13,6 +16,7 @@
 #include "platform/win/ListCtrl.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/Resources.h"
 #include "platform/win/WinApp.h"
 #include "res/ResourceIds.h"
 #include "ui/QxFindDlg.h"
@@ -172,6 +176,16 @@ int InsertListRow(CListCtrl* pList, CImageList* pLarge, CImageList* pSmall, cons
     return static_cast<int>(texts.GetSize());
 }
 
+HICON LoadListIcon(UINT id) {
+    if (HICON icon = AfxGetApp()->LoadIcon(id)) return icon;
+    static const std::shared_ptr<VxIcon> blank = [] {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return vx::win::MakeIcon(image);
+    }();
+    return blank.get();
+}
+
 int RebuildListImageLists(CListCtrl* pList, const CUIntArray& icons, CImageList*& pLarge, CImageList*& pSmall) {
     if (icons.GetSize() < 1) return 0;
     const int count = static_cast<int>(icons.GetSize());
@@ -180,7 +194,7 @@ int RebuildListImageLists(CListCtrl* pList, const CUIntArray& icons, CImageList*
     large->Create(32, 32, ILC_MASK, count, count);
     small->Create(16, 16, ILC_MASK, count, count);
     for (INT_PTR i = 0; i < icons.GetSize(); ++i) {
-        HICON icon = AfxGetApp()->LoadIcon(icons[i]);
+        HICON icon = LoadListIcon(icons[i]);
         large->Add(icon);
         small->Add(icon);
     }

@@ -45,6 +45,10 @@ BOOL OpenPasteSource(CDaoDatabase& source, const CString& sourcePath, const CStr
 
 // ---- rows and columns ----
 
+// The icon under the id; a blank one when the id has none, so that a missing
+// picture keeps its place in an image list and the later ones stay on their rows.
+HICON LoadListIcon(UINT id);
+
 // The first selected row of a list, -1 when none.
 int GetFirstSelectedItem(CListCtrl* pList);
 // Unselects every selected row and selects and focuses every other; the row count.

@@ -71,9 +71,9 @@ void CQxTreeCtrl::BuildImageLists() {
         list->Create(16, 16, ILC_MASK, m_nIconCount, m_nIconCount);
     }
     for (int i = 0; i < m_nIconCount; ++i) {
-        m_pFirstImages->Add(AfxGetApp()->LoadIcon(first[i]));
+        m_pFirstImages->Add(LoadListIcon(first[i]));
         // A second array that is too short leaves the second list shorter.
-        if (i < second.GetSize()) m_pSecondImages->Add(AfxGetApp()->LoadIcon(second[i]));
+        if (i < second.GetSize()) m_pSecondImages->Add(LoadListIcon(second[i]));
     }
 }
 

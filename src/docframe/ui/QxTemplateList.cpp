@@ -27,6 +27,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "res/ResourceIds.h"
+#include "res/TemplateIconResources.h"
 #include "ui/QxPrintFormat.h"
 #include "ui/QxWaitDlg.h"
 
@@ -95,6 +96,8 @@ CQxTemplateList::~CQxTemplateList() {
 BOOL CQxTemplateList::InitList(CWnd* pParent, int nModule) {
     m_nModule = nModule;
     if (!Create(WS_CHILD, CRect(), pParent, kControlId)) return FALSE;
+    // The entries' pictures before the image lists are built from them.
+    vxres::InstallTemplateIcons();
     CQxListCtrl::InitList();
     ModifyStyle(LVS_TYPEMASK, LVS_SHOWSELALWAYS);
     ModifyStyleEx(0, WS_EX_CLIENTEDGE);

@@ -1,5 +1,6 @@
 #include "platform/win/ListCtrl.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -48,7 +49,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), option.fontMetrics.height() + kLvRowPadding));
+        // The style's own hint frames the picture with margins of its own: a row
+        // with a 16-pixel picture would stand taller than the same row without one.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        int height = option.fontMetrics.height() + kLvRowPadding;
+        if (item.features & QStyleOptionViewItem::HasDecoration) height = std::max(height, item.decorationSize.height());
+        if (item.features & QStyleOptionViewItem::HasCheckIndicator) {
+            const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+            height = std::max(height, style->pixelMetric(QStyle::PM_IndicatorHeight, &item, option.widget));
+        }
+        size.setHeight(height);
         return size;
     }
     // The typed label goes to the list's parent first (note 5); the row keeps it only when allowed.
@@ -238,6 +249,14 @@ void CListCtrl::OnWidgetAttached() {
     });
 }
 
+// Every view shows its items as rows of one line: the small pictures when the
+// list has them (a large picture would make every row as tall as the picture),
+// the large ones only for a list that has no others.
+CImageList* CListCtrl::RowImages() const {
+    if ((m_style & LVS_TYPEMASK) != LVS_ICON) return m_small;
+    return m_small && m_small->IsCreated() ? m_small : m_normal;
+}
+
 void CListCtrl::ApplyStyle() {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t) return;
@@ -247,7 +266,7 @@ void CListCtrl::ApplyStyle() {
     bool report = view == LVS_REPORT;
     t->setHeaderHidden(!report || (m_style & LVS_NOCOLUMNHEADER));
     for (int c = 1; c < t->columnCount(); ++c) t->setColumnHidden(c, !report);
-    CImageList* icons = view == LVS_ICON ? m_normal : m_small;
+    CImageList* icons = RowImages();
     if (icons) t->setIconSize(QSize(icons->GetImageSize().cx, icons->GetImageSize().cy));
     for (int i = 0; i < t->topLevelItemCount(); ++i) RefreshIcon(i);
 }
@@ -281,7 +300,7 @@ void CListCtrl::RefreshIcon(int nItem) {
     QTreeWidget* t = LvWidget(m_widget);
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return;
     QTreeWidgetItem* item = t->topLevelItem(nItem);
-    CImageList* icons = (m_style & LVS_TYPEMASK) == LVS_ICON ? m_normal : m_small;
+    CImageList* icons = RowImages();
     int image = item->data(0, kLvImage).toInt();
     const QImage* img = icons && image >= 0 ? icons->Image(image) : nullptr;
     item->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());

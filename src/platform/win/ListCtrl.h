@@ -180,6 +180,8 @@ private:
     // LVN_ENDLABELEDIT for the row (text null: cancelled); whether the parent took the text.
     bool EndLabelEdit(int nItem, const char* text);
     void RefreshIcon(int nItem);
+    // The pictures the rows show in the current view.
+    CImageList* RowImages() const;
     // LVN_ITEMCHANGING (when asked) and LVN_ITEMCHANGED around a change of the
     // row's state image; FALSE when the parent refused the change.
     bool ChangeStateImage(int nItem, int image, bool ask);
