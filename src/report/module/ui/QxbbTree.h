@@ -71,6 +71,8 @@ public:
     void OnOpenFile();
     void OnPasteStructure();
     void OnRefresh();
+    void OnExportReports();
+    void OnImportReports();
     void OnRenameTab();
     void OnToggleTabBar();
 
