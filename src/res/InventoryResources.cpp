@@ -63,7 +63,7 @@ const DlgItemTemplate kWarehouseItems[] = {
 constexpr DWORD kMethodCheck = WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kMethodCombo = WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
 const DlgItemTemplate kMethodItems[] = {
-    {1008, DlgKind::Check, "&0.空", kMethodCheck | WS_DISABLED, 0, 0, 1, 1, {7, 7, 0, 0}},
+    {1008, DlgKind::Check, "&0.空", kMethodCheck | WS_DISABLED, 0, 0, 1, 1, {7, 7, 1, 1}},  // hidden at start
     {1009, DlgKind::Check, "&1.采用顺价销售", kMethodCheck, 0, 0, 1, 1, {7, 7, 150, 10}},
     {1010, DlgKind::Check, "&2.存货进价含税（存货模块）", kMethodCheck, 0, 0, 1, 1, {7, 20, 150, 10}},
     {1011, DlgKind::Check, "&3.存货售价含税（存货模块）", kMethodCheck, 0, 0, 1, 1, {7, 33, 150, 10}},

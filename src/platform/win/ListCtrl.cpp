@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -70,6 +71,17 @@ public:
         const QPersistentModelIndex at(index);
         const QString text = line->text();
         if (endEdit(at.row(), &text) && at.isValid()) model->setData(at, text, Qt::EditRole);
+    }
+    // Enter ends the editing of a label and nothing else, as in the list of the system: were it
+    // passed on, the dialog would take it too and move the focus on, which closes the editor
+    // early and leaves the focus on the next control once the editor is gone.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const bool taken = QStyledItemDelegate::eventFilter(object, event);
+        if (!taken && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+        return taken;
     }
     static constexpr int kLvRowPadding = 2;
     static constexpr const char* kLvLabelDone = "vxLabelDone";

@@ -480,7 +480,11 @@ bool WndBridge::HandlePaint(QEvent*) {
 }
 
 bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
-    if (inDefault || !widget || CWnd::FromWidget(widget) != wnd) return false;
+    // While the control handles an event as it would by itself, what that event causes on the
+    // control is its own, except the loss or gain of the focus: Tab moves the focus from inside
+    // the key's handling, and the window must still hear that its control was left.
+    const bool focusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if ((inDefault && !focusChange) || !widget || CWnd::FromWidget(widget) != wnd) return false;
     HandlerScope scope;
     QPointer<WndBridge> alive(this);
     bool taken = true;

@@ -63,6 +63,8 @@ void CChMethodDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CChMethodDlg::OnInitDialog() {
     CQxDlg::OnInitDialog();
+    // The first option is kept in the year file but never offered.
+    GetDlgItem(static_cast<int>(vxres::IDC_METHOD_OPTION0))->ShowWindow(SW_HIDE);
     const struct {
         unsigned id;
         std::initializer_list<const char*> items;

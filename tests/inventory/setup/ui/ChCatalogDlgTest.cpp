@@ -7,6 +7,10 @@
 
 #include <functional>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "core/db/DbQueries.h"
 #include "core/db/QxData.h"
 #include "core/util/NumberFormat.h"
@@ -497,6 +501,24 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsQuantityAndAmountOfTheSameSign) {
             EXPECT_EQ(Field(g, vxres::IDC_GOODS_PRICE), CString(c.price)) << c.quantity << c.amount;
         }, TRUE);
     }
+}
+
+TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsWhenTheFocusLeavesTheAmount) {
+    // The user's way: Tab out of the amount; the focus leaves while the key is still being handled.
+    Edit("1", 0, false, [&](CChGoodsDlg& g) {
+        g.GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
+        g.GetDlgItem(vxres::IDC_GOODS_QUANTITY)->SetFocus();
+        SetField(g, vxres::IDC_GOODS_QUANTITY, "4");
+        g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->SetFocus();
+        SetField(g, vxres::IDC_GOODS_AMOUNT, "10");
+        QWidget* amount = g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->GetWidget();
+        ASSERT_TRUE(amount->hasFocus());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(amount, &tab);
+        ASSERT_FALSE(amount->hasFocus());
+        EXPECT_EQ(Field(g, vxres::IDC_GOODS_PRICE), CString("2.5"));
+    }, TRUE);
 }
 
 }  // namespace

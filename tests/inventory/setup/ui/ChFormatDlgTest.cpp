@@ -103,6 +103,37 @@ TEST_F(ChFormatDlgTest, AnItemIsRenamedInPlaceAndAnEmptyOrTooLongNameIsIgnored) 
     EXPECT_EQ(LogNotes(kFormatLog), Texts{"修改数据格式参数值：电话->联系电话"});
 }
 
+TEST_F(ChFormatDlgTest, TheItemListKeepsTheFocusAfterARenameSoTheNextOneFollowsByKeys) {
+    Run([](CChFormatDlg& d) {
+        d.GetWidget()->activateWindow();
+        d.m_names.SetFocus();
+        QApplication::processEvents();
+        Rename(d, 1, u"联系电话");
+        EXPECT_EQ(QApplication::focusWidget(), d.m_names.GetWidget());
+        Rename(d, 2, u"保管员");
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(Items(10), (Texts{"0=地址", "1=联系电话", "2=保管员"}));
+}
+
+TEST_F(ChFormatDlgTest, EscapeInTheItemEditorDropsTheEditAndKeepsTheDialogOpen) {
+    Run([](CChFormatDlg& d) {
+        Select(d.m_names, {1});
+        d.m_names.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
+        auto* tree = qobject_cast<QTreeWidget*>(d.m_names.GetWidget());
+        auto* line = tree ? tree->findChild<QLineEdit*>() : nullptr;
+        ASSERT_NE(line, nullptr);
+        line->setText("abc");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(line, &escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(Column(d.m_names, 0), (Texts{"地址", "电话", "仓管员"}));
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(Items(10), (Texts{"0=地址", "1=电话", "2=仓管员"}));
+}
+
 TEST_F(ChFormatDlgTest, TheGroupListOffersNoRecordCommandAndTheItemListOnlyModify) {
     Run([](CChFormatDlg& d) {
         Select(d.m_names, {0});

@@ -187,4 +187,21 @@ TEST_F(ChMethodDlgTest, ASaveThatFailsMidwayKeepsEverySettingAsItWas) {
     EXPECT_EQ(Group(100), Texts{"0=2202"});
 }
 
+TEST_F(ChMethodDlgTest, EachControlHasItsOwnPlaceAndTheEmptyOptionIsHidden) {
+    Run([](CChMethodDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(vxres::IDC_METHOD_OPTION0)->IsWindowVisible());
+        CRect ok, cancel, option, timing;
+        d.GetDlgItem(IDOK)->GetWindowRect(&ok);
+        d.GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+        d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_OPTION0 + 1))->GetWindowRect(&option);
+        d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_TIMING))->GetWindowRect(&timing);
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&ok, &cancel));
+        EXPECT_FALSE(overlap.IntersectRect(&option, &timing));
+        EXPECT_LT(cancel.Width(), 120);  // a button, not a bar across the dialog
+        EXPECT_TRUE(d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_OPTION0 + 1))->IsWindowVisible());
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/QxDataType.h"
 #include "platform/win/Clipboard.h"
 #include "report/module/BbCatalogEntry.h"
+#include "report/module/ui/BbExchangeDlg.h"
 #include "report/module/ui/BbPasswordDlg.h"
 #include "report/module/ui/BbSaveTableDlg.h"
 #include "res/ReportResources.h"
@@ -173,6 +174,18 @@ TEST_F(QxbbTreeTest, UnitChildrenArePassedToTheModulesAndAnOpenedReportShowsItsI
     vxtest::PressKey(&Tree(), Qt::Key_Left);
     Tree().GetItemImage(report, image, selected);
     EXPECT_EQ(image, 1);
+}
+
+TEST_F(QxbbTreeTest, ExportAndImportOpenTheExchangeDialogInTheirModes) {
+    std::vector<CString> titles;
+    for (int i = 0; i < 2; ++i)
+        Drive<CBbExchangeDlg>([&titles](CBbExchangeDlg& d) {
+            titles.push_back(FormatString("%d:", d.m_nMode) + d.GetWindowText());
+            d.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+    Command(CQxbbTree::kCmdExport);
+    Command(CQxbbTree::kCmdImport);
+    EXPECT_EQ(titles, (std::vector<CString>{"0:导出报表", "1:载入报表"}));
 }
 
 TEST_F(QxbbTreeTest, DeletingATableSelectsTheNextOne) {
