@@ -18,7 +18,6 @@
 #include "report/grid/QxbbData.h"
 #include "report/module/BbCatalogEntry.h"
 #include "report/module/ui/BbDataType.h"
-#include "report/module/ui/BbExchangeDlg.h"
 #include "report/module/ui/BbPasswordDlg.h"
 #include "report/module/ui/BbSaveTableDlg.h"
 #include "report/module/ui/QxbbDoc.h"
@@ -60,8 +59,6 @@ BEGIN_MESSAGE_MAP(CQxbbTree, CQxTreeCtrl)
     ON_COMMAND(CQxbbTree::kCmdOpenFile, OnOpenFile)
     ON_COMMAND(CQxbbTree::kCmdPasteStructure, OnPasteStructure)
     ON_COMMAND(CQxbbTree::kCmdRefresh, OnRefresh)
-    ON_COMMAND(CQxbbTree::kCmdExport, OnExportReports)
-    ON_COMMAND(CQxbbTree::kCmdImport, OnImportReports)
     ON_COMMAND(vxres::ID_RENAME_MODULE, OnRenameTab)
     ON_COMMAND(vxres::ID_VIEW_TEMPLATE_BOX, OnToggleTabBar)
     ON_NOTIFY_REFLECT(TVN_ITEMEXPANDED, OnItemExpanded)
@@ -506,18 +503,6 @@ void CQxbbTree::OnOpenFile() {
 void CQxbbTree::OnRefresh() {
     RememberSelectedPath();
     FillTree();
-}
-
-void CQxbbTree::OnExportReports() {
-    if (!IsCommandEnabled(kCmdExport) || !m_pDatabase || !m_pDatabase->IsOpen()) return;
-    CBbExchangeDlg(CBbExchangeDlg::kExport, m_pDatabase, this).DoModal();
-}
-
-void CQxbbTree::OnImportReports() {
-    if (!IsCommandEnabled(kCmdImport) || !m_pDatabase || !m_pDatabase->IsOpen()) return;
-    CBbExchangeDlg(CBbExchangeDlg::kImport, m_pDatabase, this).DoModal();
-    // The imported tables take their places in the catalogue.
-    OnRefresh();
 }
 
 void CQxbbTree::OnRenameTab() {

@@ -71,8 +71,6 @@ public:
     void OnOpenFile();
     void OnPasteStructure();
     void OnRefresh();
-    void OnExportReports();
-    void OnImportReports();
     void OnRenameTab();
     void OnToggleTabBar();
     // Report exchange (dialog 794): export with right "03", import with right "04", then a refresh.
