@@ -12,6 +12,16 @@
 #
 # BUILD_DIR defaults to build/default; PROGRAM to BUILD_DIR/src/main/vexlor
 # (give another build of the program to compare).
+#
+# Instructions to the log-in dialog mapped (valgrind --tool=callgrind as the
+# PROGRAM of bench_map_timer, MAP_TIMER_LIMIT=120), on this Xvfb set-up:
+#   bare Qt dialog                                        97.0M
+#   program, workbook writer linked at start             174.9M (1.80x)
+#   writer's library opened at the first save            166.4M (1.72x)
+#   start pictures read straight from resource bytes     164.9M (1.70x)
+# Of the rest: Qt's font database and the frame's text (status bar, tab bar,
+# template panes) before it is painted, the animated wait cursor's theme
+# file (6M), and image plugins Qt's menu bar loads for its own icons (2.6M).
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-8}

@@ -16,6 +16,10 @@ constexpr int kSplashHeight = 312;
 QImage DrawSplashPicture();
 QImage DrawWaitPicture();
 
+// A binary PPM of 8-bit samples as the tool writes it ("P6", width, height,
+// 255, one white-space byte, the rows) as RGB32; null for any other form.
+QImage DecodePlainPpm(const uchar* data, qint64 size);
+
 // A ready-made picture of the resource (":/vexlor/<name>"), as RGB32.
 QImage ReadyMadePicture(const char* name);
 

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResource>
 
 #include <iterator>
 
@@ -74,11 +75,51 @@ QImage DrawSplashPicture() {
     return img;
 }
 
-// The resource is in this static library: registered here, at first use. The
-// format is named, so that Qt probes no image plugin for it.
+namespace {
+
+// Reads a decimal field of a PPM header after its white space; -1 when there is none.
+long PpmField(const uchar*& p, const uchar* end) {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    long v = -1;
+    while (p < end && *p >= '0' && *p <= '9' && v < 100000) v = (v < 0 ? 0 : v * 10) + (*p++ - '0');
+    return v;
+}
+
+}  // namespace
+
+// Read straight from the resource's bytes: Qt's reader of the same file went
+// through its image plugin factory and read the samples byte by byte.
+QImage DecodePlainPpm(const uchar* data, qint64 size) {
+    const uchar* p = data;
+    const uchar* end = data + size;
+    if (size < 2 || p[0] != 'P' || p[1] != '6') return {};
+    p += 2;
+    const long width = PpmField(p, end), height = PpmField(p, end), maxval = PpmField(p, end);
+    if (width <= 0 || height <= 0 || maxval != 255 || p >= end) return {};
+    ++p;  // the one white-space byte before the samples
+    if (end - p != static_cast<qint64>(width) * height * 3) return {};
+    QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (img.isNull()) return {};
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x, p += 3) line[x] = 0xff000000u | uint(p[0]) << 16 | uint(p[1]) << 8 | p[2];
+    }
+    return img;
+}
+
+// The resource is in this static library: registered here, at first use. A
+// file in another form is left to Qt's reader, with the format named so that
+// it probes no image plugin for it.
 QImage ReadyMadePicture(const char* name) {
     RegisterSplashResource();
-    return QImage(QStringLiteral(":/vexlor/") + QLatin1String(name), "PPM").convertToFormat(QImage::Format_RGB32);
+    const QString path = QStringLiteral(":/vexlor/") + QLatin1String(name);
+    QResource res(path);
+    if (res.isValid() && res.compressionAlgorithm() == QResource::NoCompression) {
+        QImage img = DecodePlainPpm(res.data(), res.size());
+        if (!img.isNull()) return img;
+    }
+    return QImage(path, "PPM").convertToFormat(QImage::Format_RGB32);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include "platform/base/Workbook.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -17,6 +19,49 @@ namespace vx {
 namespace {
 
 bool g_writerAvailable = true;
+
+// The writer library is opened at the first save (or availability check), not
+// at start: it brings the crypto library with it, whose loading and relocation
+// the start of the program would otherwise pay for every time.
+#define VX_WRITER_CALLS(X)                                                                              \
+    X(workbook_new_opt) X(workbook_add_format) X(workbook_add_worksheet) X(workbook_close)              \
+    X(format_set_font_name) X(format_set_font_size) X(format_set_bold) X(format_set_italic)             \
+    X(format_set_underline) X(format_set_align) X(format_set_text_wrap) X(format_set_num_format)        \
+    X(format_set_left) X(format_set_top) X(format_set_right) X(format_set_bottom)                       \
+    X(worksheet_set_column) X(worksheet_set_row) X(worksheet_merge_range) X(worksheet_write_number)     \
+    X(worksheet_write_boolean) X(worksheet_write_string) X(worksheet_write_formula_num)                 \
+    X(worksheet_write_blank) X(lxw_strerror)
+
+struct WriterCalls {
+#define VX_WRITER_POINTER(name) decltype(&::name) name = nullptr;
+    VX_WRITER_CALLS(VX_WRITER_POINTER)
+#undef VX_WRITER_POINTER
+};
+
+std::mutex g_writerMutex;
+const char kWriterSoname[] = "libxlsxwriter.so.4";
+std::string g_writerLibrary = kWriterSoname;
+// Per library name tried: the calls, or null when it could not be opened or lacks one.
+std::map<std::string, std::unique_ptr<WriterCalls>> g_writerLoads;
+
+const WriterCalls* LoadWriter() {
+    std::lock_guard<std::mutex> lock(g_writerMutex);
+    auto found = g_writerLoads.find(g_writerLibrary);
+    if (found != g_writerLoads.end()) return found->second.get();
+    std::unique_ptr<WriterCalls> calls;
+    // Kept open for the life of the program: formats and sheets point into it.
+    if (void* lib = dlopen(g_writerLibrary.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        calls = std::make_unique<WriterCalls>();
+        bool complete = true;
+#define VX_WRITER_LOOKUP(name)                                                         \
+    calls->name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));             \
+    complete = complete && calls->name != nullptr;
+        VX_WRITER_CALLS(VX_WRITER_LOOKUP)
+#undef VX_WRITER_LOOKUP
+        if (!complete) calls.reset();
+    }
+    return g_writerLoads.emplace(g_writerLibrary, std::move(calls)).first->second.get();
+}
 
 // A small reader of the formula forms that the exports write.
 class FormulaReader {
@@ -182,7 +227,7 @@ uint8_t UnderlineOf(int u) {
 // One format per distinct style.
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook* wb) : m_wb(wb) {}
+    FormatCache(const WriterCalls& x, lxw_workbook* wb) : m_x(x), m_wb(wb) {}
     lxw_format* Get(const CellStyle& s) {
         std::string key = GbkToUtf8(s.fontName.str()) + '\x01' + GbkToUtf8(s.numberFormat.str());
         char tail[160];
@@ -192,25 +237,26 @@ public:
         key += tail;
         auto it = m_formats.find(key);
         if (it != m_formats.end()) return it->second;
-        lxw_format* f = workbook_add_format(m_wb);
-        if (!s.fontName.IsEmpty()) format_set_font_name(f, GbkToUtf8(s.fontName.str()).c_str());
-        if (s.fontSize > 0) format_set_font_size(f, s.fontSize);
-        if (s.bold) format_set_bold(f);
-        if (s.italic) format_set_italic(f);
-        if (UnderlineOf(s.underline) != LXW_UNDERLINE_NONE) format_set_underline(f, UnderlineOf(s.underline));
-        if (HAlignOf(s.hAlign) != LXW_ALIGN_NONE) format_set_align(f, HAlignOf(s.hAlign));
-        if (VAlignOf(s.vAlign) != LXW_ALIGN_NONE) format_set_align(f, VAlignOf(s.vAlign));
-        if (s.wrap) format_set_text_wrap(f);
-        if (!s.numberFormat.IsEmpty()) format_set_num_format(f, GbkToUtf8(s.numberFormat.str()).c_str());
-        format_set_left(f, BorderOf(s.left));
-        format_set_top(f, BorderOf(s.top));
-        format_set_right(f, BorderOf(s.right));
-        format_set_bottom(f, BorderOf(s.bottom));
+        lxw_format* f = m_x.workbook_add_format(m_wb);
+        if (!s.fontName.IsEmpty()) m_x.format_set_font_name(f, GbkToUtf8(s.fontName.str()).c_str());
+        if (s.fontSize > 0) m_x.format_set_font_size(f, s.fontSize);
+        if (s.bold) m_x.format_set_bold(f);
+        if (s.italic) m_x.format_set_italic(f);
+        if (UnderlineOf(s.underline) != LXW_UNDERLINE_NONE) m_x.format_set_underline(f, UnderlineOf(s.underline));
+        if (HAlignOf(s.hAlign) != LXW_ALIGN_NONE) m_x.format_set_align(f, HAlignOf(s.hAlign));
+        if (VAlignOf(s.vAlign) != LXW_ALIGN_NONE) m_x.format_set_align(f, VAlignOf(s.vAlign));
+        if (s.wrap) m_x.format_set_text_wrap(f);
+        if (!s.numberFormat.IsEmpty()) m_x.format_set_num_format(f, GbkToUtf8(s.numberFormat.str()).c_str());
+        m_x.format_set_left(f, BorderOf(s.left));
+        m_x.format_set_top(f, BorderOf(s.top));
+        m_x.format_set_right(f, BorderOf(s.right));
+        m_x.format_set_bottom(f, BorderOf(s.bottom));
         m_formats.emplace(key, f);
         return f;
     }
 
 private:
+    const WriterCalls& m_x;
     lxw_workbook* m_wb;
     std::map<std::string, lxw_format*> m_formats;
 };
@@ -258,45 +304,50 @@ Worksheet* Workbook::GetSheet(int index) {
 BOOL Workbook::Save(const CString& path, CString& error) const {
     std::string target = GbkToUtf8(path.str());
     std::string temp = target + ".~vxsave";
+    const WriterCalls* x = LoadWriter();
+    if (!x) {
+        error = "找不到工作簿写出库 libxlsxwriter";
+        return FALSE;
+    }
     lxw_workbook_options options = {};
     options.tmpdir = nullptr;
-    lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
+    lxw_workbook* wb = x->workbook_new_opt(temp.c_str(), &options);
     if (!wb) {
         error = "无法建立工作簿";
         return FALSE;
     }
-    FormatCache formats(wb);
+    FormatCache formats(*x, wb);
     for (const auto& sheet : m_sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, GbkToUtf8(sheet->GetName().str()).c_str());
-        for (const auto& [col, width] : sheet->ColumnWidths()) worksheet_set_column(ws, col, col, width, nullptr);
-        for (const auto& [row, height] : sheet->RowHeights()) worksheet_set_row(ws, row, height, nullptr);
+        lxw_worksheet* ws = x->workbook_add_worksheet(wb, GbkToUtf8(sheet->GetName().str()).c_str());
+        for (const auto& [col, width] : sheet->ColumnWidths()) x->worksheet_set_column(ws, col, col, width, nullptr);
+        for (const auto& [row, height] : sheet->RowHeights()) x->worksheet_set_row(ws, row, height, nullptr);
         for (const CellArea& m : sheet->Merges()) {
             if (m.firstRow == m.lastRow && m.firstCol == m.lastCol) continue;
-            worksheet_merge_range(ws, m.firstRow, m.firstCol, m.lastRow, m.lastCol, "", nullptr);
+            x->worksheet_merge_range(ws, m.firstRow, m.firstCol, m.lastRow, m.lastCol, "", nullptr);
         }
         for (const auto& [at, cell] : sheet->Cells()) {
             lxw_format* f = formats.Get(cell.style);
             lxw_row_t r = at.first;
             lxw_col_t c = at.second;
             switch (cell.kind) {
-                case WorkbookCell::kNumber: worksheet_write_number(ws, r, c, cell.number, f); break;
-                case WorkbookCell::kBool: worksheet_write_boolean(ws, r, c, cell.number != 0, f); break;
-                case WorkbookCell::kText: worksheet_write_string(ws, r, c, GbkToUtf8(cell.text.str()).c_str(), f); break;
+                case WorkbookCell::kNumber: x->worksheet_write_number(ws, r, c, cell.number, f); break;
+                case WorkbookCell::kBool: x->worksheet_write_boolean(ws, r, c, cell.number != 0, f); break;
+                case WorkbookCell::kText: x->worksheet_write_string(ws, r, c, GbkToUtf8(cell.text.str()).c_str(), f); break;
                 case WorkbookCell::kFormula: {
                     // The computed value is stored with the formula: programs that do not
                     // recalculate on opening show it.
                     double v = sheet->ValueOf(r, c);
-                    worksheet_write_formula_num(ws, r, c, GbkToUtf8(cell.text.str()).c_str() + 1, f, v);
+                    x->worksheet_write_formula_num(ws, r, c, GbkToUtf8(cell.text.str()).c_str() + 1, f, v);
                     break;
                 }
-                default: worksheet_write_blank(ws, r, c, f); break;
+                default: x->worksheet_write_blank(ws, r, c, f); break;
             }
         }
     }
-    lxw_error rc = workbook_close(wb);
+    lxw_error rc = x->workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         unlink(temp.c_str());
-        error = Utf8ToGbk(lxw_strerror(rc)).c_str();
+        error = Utf8ToGbk(x->lxw_strerror(rc)).c_str();
         return FALSE;
     }
     if (rename(temp.c_str(), target.c_str()) != 0) {
@@ -352,7 +403,12 @@ BOOL ParseCellArea(const CString& first, const CString& second, CellArea& area) 
     return TRUE;
 }
 
-BOOL IsWorkbookWriterAvailable() { return g_writerAvailable; }
+BOOL IsWorkbookWriterAvailable() { return g_writerAvailable && LoadWriter() != nullptr; }
 void SetWorkbookWriterAvailable(BOOL available) { g_writerAvailable = available != FALSE; }
+
+void SetWorkbookWriterLibrary(const char* fileName) {
+    std::lock_guard<std::mutex> lock(g_writerMutex);
+    g_writerLibrary = fileName ? fileName : kWriterSoname;
+}
 
 }  // namespace vx

@@ -2,7 +2,8 @@
 // The workbook writer: an in-memory workbook (sheets of cells with values,
 // formulas, fonts, alignment, number formats, borders, column widths, row
 // heights and merged areas) that is saved as an Office Open XML workbook
-// (.xlsx content, whatever the file's extension) through libxlsxwriter. It
+// (.xlsx content, whatever the file's extension) through libxlsxwriter, which is
+// opened only when a workbook is saved or the writer's presence is asked. It
 // stands in for the spreadsheet application that the exports drive.
 //
 // Texts are GBK; they are converted to UTF-8 when saved. Values and styles
@@ -108,9 +109,12 @@ BOOL ParseCellRef(const CString& ref, int& row, int& col);
 // "A1", "A1:C3" (or two references) to an area; FALSE when it is no range.
 BOOL ParseCellArea(const CString& first, const CString& second, CellArea& area);
 
-// TRUE while the workbook writer counts as present (always, unless a test
-// switched it off to try the way without a spreadsheet program).
+// TRUE while the workbook writer counts as present: its library can be opened
+// and no test switched it off to try the way without a spreadsheet program.
 BOOL IsWorkbookWriterAvailable();
 void SetWorkbookWriterAvailable(BOOL available);
+// The shared library the writer is opened from; null: its soname, the default
+// (tests name a missing one to try a machine without it).
+void SetWorkbookWriterLibrary(const char* fileName);
 
 }  // namespace vx

@@ -109,3 +109,26 @@ TEST(Workbook, FailedSaveLeavesNothingAndSaysWhy) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+
+// The writer's library is opened on demand: on a machine without it the
+// writer counts as absent and a save says so and writes nothing; once it is
+// there again, saving works (a failed opening is not remembered for it).
+TEST(Workbook, WriterLibraryMissingIsAbsentAndSaveSaysSo) {
+    vxtest::TempDir dir;
+    vx::Workbook wb;
+    wb.GetSheet(1)->Cell(0, 0) = {vx::WorkbookCell::kNumber, 1, {}, {}};
+    std::string path = dir.file("book.xls");
+    CString error;
+
+    vx::SetWorkbookWriterLibrary("libvexlor-no-such-writer.so.0");
+    EXPECT_FALSE(vx::IsWorkbookWriterAvailable());
+    EXPECT_FALSE(wb.Save(path.c_str(), error));
+    EXPECT_NE(std::string(error.GetString()).find("libxlsxwriter"), std::string::npos) << error.GetString();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    vx::SetWorkbookWriterLibrary(nullptr);
+    EXPECT_TRUE(vx::IsWorkbookWriterAvailable());
+    error.Empty();
+    EXPECT_TRUE(wb.Save(path.c_str(), error)) << error.GetString();
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
