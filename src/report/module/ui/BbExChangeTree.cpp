@@ -3,11 +3,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "app/QxWinApp.h"
 #include "core/util/TextHelpers.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/Menu.h"
 #include "report/module/BbExchange.h"
 #include "report/module/ui/BbExchangeDlg.h"
+#include "res/ResourceIds.h"
 
 BEGIN_MESSAGE_MAP(CBbExChangeTree, CQxbbTree)
     ON_NOTIFY_REFLECT(TVN_SELCHANGED, OnSelChanged)
@@ -104,8 +106,24 @@ BOOL CBbExChangeTree::SelectKey(const CString& key) {
     return FALSE;
 }
 
+BOOL CBbExChangeTree::IsCommandAllowed(UINT nID) {
+    if (nID == vxres::ID_CALCULATOR || nID == kRefreshCommand || nID == ID_HELP) return TRUE;
+    CQxWinApp* app = GetTheApp();
+    if (app && app->GetYearFileSession().GetOperatorNo() == "101") return FALSE;
+    switch (nID) {
+    case vxres::ID_OPEN:
+    case vxres::ID_MODIFY: return m_nMode == 0 && !KeyOf(GetSelectedItem()).IsEmpty();
+    case vxres::ID_NEW:
+    case vxres::ID_DELETE:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_PASTE: return FALSE;
+    default: return TRUE;
+    }
+}
+
 void CBbExChangeTree::OpenSelected() {
-    if (m_nMode != 0 || !m_pDlg) return;
+    if (m_nMode != 0 || !m_pDlg || !IsCommandAllowed(kExportCommand)) return;
     const CString key = KeyOf(GetSelectedItem());
     if (key.IsEmpty()) return;
     int no = 0;
@@ -137,7 +155,7 @@ void CBbExChangeTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CBbExChangeTree::ShowContextMenu(CPoint point) {
     CMenu menu;
     menu.CreatePopupMenu();
-    const bool table = !KeyOf(GetSelectedItem()).IsEmpty();
+    const bool table = IsCommandAllowed(kExportCommand) != FALSE;
     if (m_nMode == 0) {
         menu.AppendMenu(MF_STRING | (table ? 0 : MF_GRAYED), kExportCommand, "此表导出(&o)\tCtrl+O");
         menu.AppendMenu(MF_SEPARATOR);

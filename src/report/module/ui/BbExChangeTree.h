@@ -34,6 +34,10 @@ public:
     void OpenSelected();
     // The context menu's items as they are offered.
     void ShowContextMenu(CPoint point);
+    // The calculator, refresh and help always; nothing else for operator
+    // "101"; open and modify only in export mode with a table selected; new,
+    // delete, copy, cut and paste never.
+    BOOL IsCommandAllowed(UINT nID) override;
 
 protected:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);

@@ -337,3 +337,46 @@ TEST_F(QxbbTreeTest, AReportCopiedFromAnotherYearFileIsPastedWithItsChildren) {
 }
 
 }  // namespace
+
+// The exchange dialog's own tree: the administrator only refreshes there too,
+// and no tree command of the catalogue reaches it.
+TEST_F(AdministratorTreeTest, TheExchangeTreeOffersTheAdministratorOnlyRefreshHelpAndTheCalculator) {
+    Catalogue();
+    const std::initializer_list<UINT> commands = {vxres::ID_NEW,  vxres::ID_OPEN,  vxres::ID_MODIFY,
+                                                  vxres::ID_DELETE, ID_EDIT_COPY,  ID_EDIT_CUT,
+                                                  ID_EDIT_PASTE,  CBbExChangeTree::kRefreshCommand,
+                                                  ID_HELP,        vxres::ID_CALCULATOR};
+    std::vector<UINT> allowed;
+    CBbExchangeDlg dlg(CBbExchangeDlg::kExport, db);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        EXPECT_TRUE(x.m_tree.SelectKey("5"));
+        for (UINT id : commands)
+            if (x.m_tree.IsCommandAllowed(id)) allowed.push_back(id);
+        x.m_tree.OpenSelected();
+        EXPECT_TRUE(x.m_list.m_rows.empty());
+        x.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(allowed, (std::vector<UINT>{CBbExChangeTree::kRefreshCommand, ID_HELP, vxres::ID_CALCULATOR}));
+}
+
+TEST_F(QxbbTreeTest, TheExchangeTreeOpensTablesOnlyForExportAndNeverEditsTheCatalogue) {
+    Catalogue();
+    for (int mode : {CBbExchangeDlg::kExport, CBbExchangeDlg::kImport}) {
+        std::vector<UINT> allowed;
+        CBbExchangeDlg dlg(mode, db);
+        prompts.modalDrivers.push_back([&](CDialog& d) {
+            auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+            x.m_tree.SelectKey("5");
+            for (UINT id : {vxres::ID_NEW, vxres::ID_OPEN, vxres::ID_MODIFY, vxres::ID_DELETE, ID_EDIT_COPY,
+                            ID_EDIT_CUT, ID_EDIT_PASTE})
+                if (x.m_tree.IsCommandAllowed(id)) allowed.push_back(id);
+            x.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(allowed, mode == CBbExchangeDlg::kExport ? (std::vector<UINT>{vxres::ID_OPEN, vxres::ID_MODIFY})
+                                                           : std::vector<UINT>{})
+            << mode;
+    }
+}
