@@ -326,3 +326,61 @@ TEST_F(QxbbViewTest, ScrollingMovesByWholeColumnsAndRows) {
 }
 
 }  // namespace
+
+// A pane that has drawn before keeps what it measured; after every kind of
+// change it must still draw exactly what a pane drawing for the first time
+// draws: texts, sizes, faces, zoom, widths and the selection.
+TEST_F(QxbbViewTest, ARepaintDrawsWhatAFreshPaneDraws) {
+    Make(6, 8);
+    SetText(0, 0, "\x1bG标题\x1bH一\x1bP18\x1c大\x1bQ255\x1c红");
+    SetText(1, 1, "12.50");
+    SetText(2, 2, "\x1b" "A斜\x1b" "C线");
+    SetText(1, 3, "跨三栏");
+    Span(1, 3, 3, 3, 5, 0);
+    SetText(4, 4, "上");
+    SetText(4, 5, "下");
+    Span(4, 4, 4, 5, 1, 4);
+    doc.Grid().arLineStyle[9] = {1, 2};
+    Show();
+    const auto render = [](CQxbbView& pane) {
+        QImage out(800, 500, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&out);
+        pane.OnDraw(&dc);
+        dc.DeleteDC();
+        return out;
+    };
+    const auto fresh = [&] {
+        CWnd otherHost;
+        CQxbbView other;
+        vxtest::ShowDocumentView(otherHost, other, doc, CSize(800, 500));
+        QImage out = render(other);
+        other.DestroyWindow();
+        doc.RemoveView(&other);
+        otherHost.DestroyWindow();
+        return out;
+    };
+    const QImage first = render(view);
+    EXPECT_EQ(render(view), first);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"same length, other characters", [&] { SetText(1, 1, "98.76"); }},
+        {"another size code", [&] { SetText(0, 0, "\x1bG标题\x1bH一\x1bP30\x1c大\x1bQ255\x1c红"); }},
+        {"bold dropped", [&] { SetText(0, 0, "标题一\x1bP30\x1c大"); }},
+        {"a face", [&] { SetText(2, 2, "\x1bO黑体\x1c斜线"); }},
+        {"span anchor text", [&] { SetText(1, 3, "跨三栏加长"); }},
+        {"stacked text", [&] { SetText(4, 5, "下面"); }},
+        {"a narrower column", [&] { doc.Grid().arColWidth[1] = 120; }},
+        {"zoom 150", [&] { doc.Grid().nScrFact = 150; }},
+        {"zoom 50", [&] { doc.Grid().nScrFact = 50; }},
+        {"a selected range", [&] {
+             doc.Grid().nSelMode = 2;
+             doc.Grid().rcSel = {0, 0, 1, 1};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        view.UpdateScrollSizes();
+        EXPECT_TRUE(render(view) == fresh()) << what;
+    }
+}
