@@ -529,9 +529,12 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
     GetClientRect(&client);
     if (GetPaneIndex() == 0 && header.cx > 0 && header.cy > 0)
         DrawHeaderCell(pDC, CRect(scroll.x, scroll.y, scroll.x + header.cx, scroll.y + header.cy), CString(), FALSE);
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow);
     if (header.cy > 0) {
+        int left = start.x;
         for (int c = m_nFirstColumn; c < g.nColNum; ++c) {
-            const CRect cell = GetCellRect(c, 0);
+            const CRect cell(left, 0, left + ColumnPixels(c), 0);
+            left = cell.right;
             if (cell.left > scroll.x + client.right) break;
             if (cell.Width() <= 0) continue;
             DrawHeaderCell(pDC, CRect(cell.left, scroll.y, cell.right, scroll.y + header.cy), ColumnIndexToLetters(c),
@@ -539,8 +542,10 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
         }
     }
     if (header.cx > 0) {
+        int top = start.y;
         for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
-            const CRect cell = GetCellRect(0, r);
+            const CRect cell(0, top, 0, top + RowPixels(r));
+            top = cell.bottom;
             if (cell.top > client.bottom + scroll.y) break;
             if (cell.Height() <= 0) continue;
             DrawHeaderCell(pDC, CRect(scroll.x, cell.top, scroll.x + header.cx, cell.bottom), FormatString("%d", r + 1),
@@ -549,10 +554,11 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
     }
 }
 
-void CQxbbView::DrawCell(CDC* pDC, int column, int row) {
+void CQxbbView::DrawCell(CDC* pDC, int column, int row) { DrawCell(pDC, column, row, GetCellRect(column, row, pDC)); }
+
+void CQxbbView::DrawCell(CDC* pDC, int column, int row, const CRect& rect) {
     CQxbbDoc* doc = GetDocument();
     const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
-    const CRect rect = GetCellRect(column, row, pDC);
     const CString text = doc->m_core.GetCellDisplayText(column, row, TRUE, TRUE);
     DrawCellText(pDC, column, row, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1], text);
     DrawCellLines(pDC, column, row, rect, doc->Grid().nColNum - 1, doc->Grid().nRowNum - 1, a.lineStyle, a.lineColor,
@@ -568,23 +574,35 @@ void CQxbbView::DrawCells(CDC* pDC) {
     GetClientRect(&client);
     int bottom = -1, right = -1;
     bool allRows = true, allColumns = true;
+    // The edges of the shown columns, summed once for the whole repaint rather than once a cell.
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow, pDC);
+    std::vector<int> lefts;  // lefts[k] for column m_nFirstColumn + k, one more for the last right
+    bool columnsEnd = true;
+    for (int c = m_nFirstColumn, x = start.x; c <= g.nColNum; ++c) {
+        lefts.push_back(x);
+        if (c == g.nColNum) break;
+        if (x > client.right + scroll.x) {
+            columnsEnd = false;
+            break;
+        }
+        x += ColumnPixels(c, pDC);
+    }
+    const int shownColumns = static_cast<int>(lefts.size()) - 1;
+    int top = start.y;
     for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
-        const CRect first = GetCellRect(m_nFirstColumn, r, pDC);
+        const CRect first(start.x, top, start.x, top + RowPixels(r, pDC));
         if (first.top > client.bottom + scroll.y) {
             allRows = false;
             break;
         }
         bottom = first.bottom;
-        allColumns = true;
-        for (int c = m_nFirstColumn; c < g.nColNum; ++c) {
-            const CRect cell = GetCellRect(c, r, pDC);
-            if (cell.left > client.right + scroll.x) {
-                allColumns = false;
-                break;
-            }
+        allColumns = columnsEnd;
+        for (int k = 0; k < shownColumns; ++k) {
+            const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
             right = cell.right;
-            DrawCell(pDC, c, r);
+            DrawCell(pDC, m_nFirstColumn + k, r, cell);
         }
+        top = first.bottom;
     }
     if (!pDC->IsPrinting()) DrawCurrentCell(pDC, g.nCurCol, g.nCurRow, nullptr, TRUE);
     const COLORREF window = GetSysColor(COLOR_WINDOW);

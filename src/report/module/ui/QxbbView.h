@@ -64,6 +64,7 @@ public:
     void DrawHeaders(CDC* pDC);
     void DrawCells(CDC* pDC);
     void DrawCell(CDC* pDC, int column, int row);
+    void DrawCell(CDC* pDC, int column, int row, const CRect& rect);
     void DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF back, CQxbbData::Pair align,
                       CQxbbData::Pair spanStart, CQxbbData::Pair spanEnd, int leftStyle, int topStyle,
                       const CString& text);
