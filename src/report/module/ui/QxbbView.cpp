@@ -717,12 +717,12 @@ void CQxbbView::DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF
 
     if (leftStyle == 2) rect.left += 1;
     if (topStyle == 2) rect.top += 1;
-    if (rect.Width() > 0 && rect.Height() > 0) pDC->ExtTextOut(rect.left, rect.bottom, ETO_OPAQUE, rect, CString());
+    // The background as a plain fill: an empty text would still go through the text machinery.
+    if (rect.Width() > 0 && rect.Height() > 0) pDC->FillSolidRect(rect, back);
     if (!text.IsEmpty()) {
         CRect box = rect;
         box.DeflateRect(5 * u, u + 2);
         if (box.Width() > 0 && box.Height() > 0) {
-            pDC->ExtTextOut(box.left, box.bottom, ETO_OPAQUE, box, CString());
             CString shown = text;
             int gaps = 0;
             if (horizontal == 3) shown = CQxbbDocCore::ExpandDistributedGaps(shown, gaps);

@@ -280,10 +280,13 @@ TEST_F(QxbbViewTest, AThickLineIsThreeUnitsWideAndMovesTheTextByOnePixel) {
     for (int x = cell.left - 4; x <= cell.left + 4; ++x)
         if (qGray(image.pixel(x, y)) < 100) ++dark;
     EXPECT_EQ(dark, 3);
-    // The background fill (the empty text call) starts one pixel right of the cell's left.
+    // The background fill starts one pixel right of the cell's left.
+    const CString fill = FormatString("FillSolidRect %d %d %d %d ", static_cast<int>(cell.left + 1),
+                                      static_cast<int>(cell.top), static_cast<int>(cell.right),
+                                      static_cast<int>(cell.bottom));
     bool moved = false;
-    for (const TextCall& c : TextCalls(recording))
-        if (c.s.empty() && c.top == cell.top && c.left == cell.left + 1 && c.right == cell.right) moved = true;
+    for (const CString& line : recording)
+        if (line.Left(fill.GetLength()) == fill) moved = true;
     EXPECT_TRUE(moved);
 }
 
