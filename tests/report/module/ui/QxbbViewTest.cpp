@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <functional>
 #include <regex>
 #include <string>
@@ -328,8 +329,6 @@ TEST_F(QxbbViewTest, ScrollingMovesByWholeColumnsAndRows) {
     EXPECT_EQ(view.m_nFirstRow, 38);
 }
 
-}  // namespace
-
 // A pane that has drawn before keeps what it measured; after every kind of
 // change it must still draw exactly what a pane drawing for the first time
 // draws: texts, sizes, faces, zoom, widths and the selection.
@@ -387,3 +386,42 @@ TEST_F(QxbbViewTest, ARepaintDrawsWhatAFreshPaneDraws) {
         EXPECT_TRUE(render(view) == fresh()) << what;
     }
 }
+
+// Scrolled to a later column and row, over columns of different widths (one
+// of no room), each cell's text is drawn inside that cell's own rectangle.
+TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
+    Make(12, 30);
+    CQxbbData& g = doc.Grid();
+    for (int c = 0; c < g.nColNum; ++c) g.arColWidth[c] = 150 + 40 * (c % 4);
+    g.arColWidth[5] = 1;
+    for (int r = 0; r < g.nRowNum; ++r) g.arRowHeight[r] = 60 + 15 * (r % 3);
+    for (int r = 0; r < g.nRowNum; ++r)
+        for (int c = 0; c < g.nColNum; ++c) SetText(c, r, FormatString("%d:%d", c, r).GetString());
+    Show();
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnHScroll(SB_LINEDOWN, 0, nullptr);
+    ASSERT_EQ(view.m_nFirstRow, 2);
+    ASSERT_EQ(view.m_nFirstColumn, 1);
+    const CPoint scroll = view.GetScrollPosition();
+    const std::vector<CString> recording = Draw([&](CDC& dc) {
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        view.OnDraw(&dc);
+    });
+    int checked = 0;
+    for (const TextCall& call : TextCalls(recording)) {
+        int c = -1, r = -1;
+        if (std::sscanf(call.s.c_str(), "%d:%d", &c, &r) != 2) continue;
+        EXPECT_GE(c, 1);
+        EXPECT_GE(r, 2);
+        EXPECT_NE(c, 5);  // no room, no text
+        const CRect cell = view.GetCellRect(c, r);
+        EXPECT_TRUE(call.left >= cell.left && call.right <= cell.right && call.top >= cell.top &&
+                    call.bottom <= cell.bottom)
+            << call.s;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+}  // namespace
