@@ -337,6 +337,24 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         selStart = std::min(g.nTextSelAnchor, g.nTextSelEnd);
         selEnd = std::max(g.nTextSelAnchor, g.nTextSelEnd);
     }
+    // A plain measure of a text without a text selection is the same wherever the text stands.
+    const bool plainMeasure = !printing && !pOrigin && !pHit && !pColor && !pState && firstPos == 0 &&
+                              lastPos == -1 && selStart < 0;
+    std::string measureKey;
+    if (plainMeasure) {
+        const int head[3] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), g.nScrFact};
+        measureKey.reserve(sizeof head + sizeof font + static_cast<size_t>(source.GetLength()));
+        measureKey.append(reinterpret_cast<const char*>(head), sizeof head);
+        LOGFONT keyFont = font;
+        const size_t face = strnlen(keyFont.lfFaceName, sizeof(keyFont.lfFaceName));
+        std::memset(keyFont.lfFaceName + face, 0, sizeof(keyFont.lfFaceName) - face);
+        measureKey.append(reinterpret_cast<const char*>(&keyFont), sizeof keyFont);
+        measureKey.append(source.GetString(), static_cast<size_t>(source.GetLength()));
+        if (const auto it = m_measured.find(measureKey); it != m_measured.end()) {
+            text = it->second.plain;
+            return it->second.size;
+        }
+    }
     const bool cellSelected = !printing && doc->m_core.IsSelected(column, row);
     const bool drawing = pOrigin && pClip;
     CPoint origin = pOrigin ? *pOrigin : CPoint(0, 0);
@@ -480,6 +498,10 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         pState->color = textColor;
     }
     if (!pOrigin) text = CQxbbDocCore::StripCodes(source);
+    if (plainMeasure) {
+        if (m_measured.size() >= kMaxCachedExtents) m_measured.clear();
+        m_measured.emplace(std::move(measureKey), Measured{CSize(width, height), text});
+    }
     return CSize(width, height);
 }
 

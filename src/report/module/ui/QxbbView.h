@@ -188,6 +188,13 @@ protected:
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
     // Keyed by the resolution, the font (its address in m_fonts) and the run's bytes.
     std::unordered_map<std::string, CSize> m_extents;
+    // A measured cell text: its size and plain text, keyed by the resolution, the zoom, the
+    // default font and the text with its codes, so that an edit, a format or a zoom misses.
+    struct Measured {
+        CSize size;
+        CString plain;
+    };
+    std::unordered_map<std::string, Measured> m_measured;
 
     // Mouse, clipboard and editing commands
     //  6. A left button held starts the 100 ms timer (id 1) and the capture;
