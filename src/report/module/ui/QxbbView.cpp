@@ -26,6 +26,7 @@ constexpr char kPageNumber = 20;
 constexpr char kPageCount = 21;
 constexpr BYTE kSwissFamily = 0x20;  // a face without serifs
 constexpr size_t kMaxCachedFonts = 256;
+constexpr size_t kMaxCachedExtents = 1 << 16;
 
 bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -268,13 +269,32 @@ CFont* CQxbbView::FontOf(const LOGFONT& font) {
     std::string bytes(reinterpret_cast<const char*>(&key), sizeof(key));
     // A report from elsewhere may name any number of faces and sizes: the cache stays small.
     // The font a device context holds selected stays alive: the pass selects the old one back first.
-    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) m_fonts.clear();
+    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) {
+        m_fonts.clear();
+        m_extents.clear();  // its keys name fonts by address
+    }
     std::unique_ptr<CFont>& slot = m_fonts[bytes];
     if (!slot) {
         slot = std::make_unique<CFont>();
         slot->CreateFontIndirect(&key);
     }
     return slot.get();
+}
+
+CSize CQxbbView::RunExtent(CDC* pDC, CFont* pFont, const CString& run) {
+    // A printer's metrics are not the screen's at any resolution: printing measures afresh.
+    if (pDC->IsPrinting()) return pDC->GetTextExtent(run);
+    const int dpi[2] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY)};
+    std::string key;
+    key.reserve(sizeof dpi + sizeof pFont + static_cast<size_t>(run.GetLength()));
+    key.append(reinterpret_cast<const char*>(dpi), sizeof dpi);
+    key.append(reinterpret_cast<const char*>(&pFont), sizeof pFont);
+    key.append(run.GetString(), static_cast<size_t>(run.GetLength()));
+    if (const auto it = m_extents.find(key); it != m_extents.end()) return it->second;
+    if (m_extents.size() >= kMaxCachedExtents) m_extents.clear();
+    const CSize extent = pDC->GetTextExtent(run);
+    m_extents.emplace(std::move(key), extent);
+    return extent;
 }
 
 // ---- the layout pass ----
@@ -316,6 +336,24 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     if (g.nSelMode == 1 && g.nTextSelAnchor != g.nTextSelEnd && column == g.nCurCol && row == g.nCurRow) {
         selStart = std::min(g.nTextSelAnchor, g.nTextSelEnd);
         selEnd = std::max(g.nTextSelAnchor, g.nTextSelEnd);
+    }
+    // A plain measure of a text without a text selection is the same wherever the text stands.
+    const bool plainMeasure = !printing && !pOrigin && !pHit && !pColor && !pState && firstPos == 0 &&
+                              lastPos == -1 && selStart < 0;
+    std::string measureKey;
+    if (plainMeasure) {
+        const int head[3] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), g.nScrFact};
+        measureKey.reserve(sizeof head + sizeof font + static_cast<size_t>(source.GetLength()));
+        measureKey.append(reinterpret_cast<const char*>(head), sizeof head);
+        LOGFONT keyFont = font;
+        const size_t face = strnlen(keyFont.lfFaceName, sizeof(keyFont.lfFaceName));
+        std::memset(keyFont.lfFaceName + face, 0, sizeof(keyFont.lfFaceName) - face);
+        measureKey.append(reinterpret_cast<const char*>(&keyFont), sizeof keyFont);
+        measureKey.append(source.GetString(), static_cast<size_t>(source.GetLength()));
+        if (const auto it = m_measured.find(measureKey); it != m_measured.end()) {
+            text = it->second.plain;
+            return it->second.size;
+        }
     }
     const bool cellSelected = !printing && doc->m_core.IsSelected(column, row);
     const bool drawing = pOrigin && pClip;
@@ -416,8 +454,9 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         }
         if (cellSelected) runText = InvertStandardColor(runText, false);
         if (pos + runPlain > firstPos) {
-            CFont* old = pDC->SelectObject(FontOf(font));
-            const CSize extent = pDC->GetTextExtent(run);
+            CFont* runFont = FontOf(font);
+            CFont* old = pDC->SelectObject(runFont);
+            const CSize extent = RunExtent(pDC, runFont, run);
             if (hitX != -1 && width + extent.cx > hitX) {
                 hitPos = pos;
                 pDC->SelectObject(old);
@@ -459,6 +498,10 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         pState->color = textColor;
     }
     if (!pOrigin) text = CQxbbDocCore::StripCodes(source);
+    if (plainMeasure) {
+        if (m_measured.size() >= kMaxCachedExtents) m_measured.clear();
+        m_measured.emplace(std::move(measureKey), Measured{CSize(width, height), text});
+    }
     return CSize(width, height);
 }
 
@@ -508,9 +551,12 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
     GetClientRect(&client);
     if (GetPaneIndex() == 0 && header.cx > 0 && header.cy > 0)
         DrawHeaderCell(pDC, CRect(scroll.x, scroll.y, scroll.x + header.cx, scroll.y + header.cy), CString(), FALSE);
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow);
     if (header.cy > 0) {
+        int left = start.x;
         for (int c = m_nFirstColumn; c < g.nColNum; ++c) {
-            const CRect cell = GetCellRect(c, 0);
+            const CRect cell(left, 0, left + ColumnPixels(c), 0);
+            left = cell.right;
             if (cell.left > scroll.x + client.right) break;
             if (cell.Width() <= 0) continue;
             DrawHeaderCell(pDC, CRect(cell.left, scroll.y, cell.right, scroll.y + header.cy), ColumnIndexToLetters(c),
@@ -518,8 +564,10 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
         }
     }
     if (header.cx > 0) {
+        int top = start.y;
         for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
-            const CRect cell = GetCellRect(0, r);
+            const CRect cell(0, top, 0, top + RowPixels(r));
+            top = cell.bottom;
             if (cell.top > client.bottom + scroll.y) break;
             if (cell.Height() <= 0) continue;
             DrawHeaderCell(pDC, CRect(scroll.x, cell.top, scroll.x + header.cx, cell.bottom), FormatString("%d", r + 1),
@@ -528,10 +576,11 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
     }
 }
 
-void CQxbbView::DrawCell(CDC* pDC, int column, int row) {
+void CQxbbView::DrawCell(CDC* pDC, int column, int row) { DrawCell(pDC, column, row, GetCellRect(column, row, pDC)); }
+
+void CQxbbView::DrawCell(CDC* pDC, int column, int row, const CRect& rect) {
     CQxbbDoc* doc = GetDocument();
     const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
-    const CRect rect = GetCellRect(column, row, pDC);
     const CString text = doc->m_core.GetCellDisplayText(column, row, TRUE, TRUE);
     DrawCellText(pDC, column, row, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1], text);
     DrawCellLines(pDC, column, row, rect, doc->Grid().nColNum - 1, doc->Grid().nRowNum - 1, a.lineStyle, a.lineColor,
@@ -547,23 +596,35 @@ void CQxbbView::DrawCells(CDC* pDC) {
     GetClientRect(&client);
     int bottom = -1, right = -1;
     bool allRows = true, allColumns = true;
+    // The edges of the shown columns, summed once for the whole repaint rather than once a cell.
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow, pDC);
+    std::vector<int> lefts;  // lefts[k] for column m_nFirstColumn + k, one more for the last right
+    bool columnsEnd = true;
+    for (int c = m_nFirstColumn, x = start.x; c <= g.nColNum; ++c) {
+        lefts.push_back(x);
+        if (c == g.nColNum) break;
+        if (x > client.right + scroll.x) {
+            columnsEnd = false;
+            break;
+        }
+        x += ColumnPixels(c, pDC);
+    }
+    const int shownColumns = static_cast<int>(lefts.size()) - 1;
+    int top = start.y;
     for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
-        const CRect first = GetCellRect(m_nFirstColumn, r, pDC);
+        const CRect first(start.x, top, start.x, top + RowPixels(r, pDC));
         if (first.top > client.bottom + scroll.y) {
             allRows = false;
             break;
         }
         bottom = first.bottom;
-        allColumns = true;
-        for (int c = m_nFirstColumn; c < g.nColNum; ++c) {
-            const CRect cell = GetCellRect(c, r, pDC);
-            if (cell.left > client.right + scroll.x) {
-                allColumns = false;
-                break;
-            }
+        allColumns = columnsEnd;
+        for (int k = 0; k < shownColumns; ++k) {
+            const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
             right = cell.right;
-            DrawCell(pDC, c, r);
+            DrawCell(pDC, m_nFirstColumn + k, r, cell);
         }
+        top = first.bottom;
     }
     if (!pDC->IsPrinting()) DrawCurrentCell(pDC, g.nCurCol, g.nCurRow, nullptr, TRUE);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
@@ -678,12 +739,12 @@ void CQxbbView::DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF
 
     if (leftStyle == 2) rect.left += 1;
     if (topStyle == 2) rect.top += 1;
-    if (rect.Width() > 0 && rect.Height() > 0) pDC->ExtTextOut(rect.left, rect.bottom, ETO_OPAQUE, rect, CString());
+    // The background as a plain fill: an empty text would still go through the text machinery.
+    if (rect.Width() > 0 && rect.Height() > 0) pDC->FillSolidRect(rect, back);
     if (!text.IsEmpty()) {
         CRect box = rect;
         box.DeflateRect(5 * u, u + 2);
         if (box.Width() > 0 && box.Height() > 0) {
-            pDC->ExtTextOut(box.left, box.bottom, ETO_OPAQUE, box, CString());
             CString shown = text;
             int gaps = 0;
             if (horizontal == 3) shown = CQxbbDocCore::ExpandDistributedGaps(shown, gaps);

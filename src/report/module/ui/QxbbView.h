@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/ScrollView.h"
@@ -63,6 +64,7 @@ public:
     void DrawHeaders(CDC* pDC);
     void DrawCells(CDC* pDC);
     void DrawCell(CDC* pDC, int column, int row);
+    void DrawCell(CDC* pDC, int column, int row, const CRect& rect);
     void DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF back, CQxbbData::Pair align,
                       CQxbbData::Pair spanStart, CQxbbData::Pair spanEnd, int leftStyle, int topStyle,
                       const CString& text);
@@ -166,6 +168,9 @@ protected:
     double ZoomOf(CDC* pDC) const;
     // The font of a working state, made once per distinct state for the view's life.
     CFont* FontOf(const LOGFONT& font);
+    // The extent of a run of plain text in a font of FontOf on the device's
+    // resolution, measured once: a repaint measures every visible run again.
+    CSize RunExtent(CDC* pDC, CFont* pFont, const CString& run);
 
     void RowMove(UINT nChar);
     void ColumnMove(UINT nChar);
@@ -181,6 +186,15 @@ protected:
     BOOL HasGrid() const;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
+    // Keyed by the resolution, the font (its address in m_fonts) and the run's bytes.
+    std::unordered_map<std::string, CSize> m_extents;
+    // A measured cell text: its size and plain text, keyed by the resolution, the zoom, the
+    // default font and the text with its codes, so that an edit, a format or a zoom misses.
+    struct Measured {
+        CSize size;
+        CString plain;
+    };
+    std::unordered_map<std::string, Measured> m_measured;
 
     // Mouse, clipboard and editing commands
     //  6. A left button held starts the 100 ms timer (id 1) and the capture;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <functional>
 #include <regex>
 #include <string>
@@ -280,10 +281,13 @@ TEST_F(QxbbViewTest, AThickLineIsThreeUnitsWideAndMovesTheTextByOnePixel) {
     for (int x = cell.left - 4; x <= cell.left + 4; ++x)
         if (qGray(image.pixel(x, y)) < 100) ++dark;
     EXPECT_EQ(dark, 3);
-    // The background fill (the empty text call) starts one pixel right of the cell's left.
+    // The background fill starts one pixel right of the cell's left.
+    const CString fill = FormatString("FillSolidRect %d %d %d %d ", static_cast<int>(cell.left + 1),
+                                      static_cast<int>(cell.top), static_cast<int>(cell.right),
+                                      static_cast<int>(cell.bottom));
     bool moved = false;
-    for (const TextCall& c : TextCalls(recording))
-        if (c.s.empty() && c.top == cell.top && c.left == cell.left + 1 && c.right == cell.right) moved = true;
+    for (const CString& line : recording)
+        if (line.Left(fill.GetLength()) == fill) moved = true;
     EXPECT_TRUE(moved);
 }
 
@@ -323,6 +327,101 @@ TEST_F(QxbbViewTest, ScrollingMovesByWholeColumnsAndRows) {
     doc.Grid().nRowNum = 0;
     view.OnVScroll(SB_LINEUP, 0, nullptr);
     EXPECT_EQ(view.m_nFirstRow, 38);
+}
+
+// A pane that has drawn before keeps what it measured; after every kind of
+// change it must still draw exactly what a pane drawing for the first time
+// draws: texts, sizes, faces, zoom, widths and the selection.
+TEST_F(QxbbViewTest, ARepaintDrawsWhatAFreshPaneDraws) {
+    Make(6, 8);
+    SetText(0, 0, "\x1bG标题\x1bH一\x1bP18\x1c大\x1bQ255\x1c红");
+    SetText(1, 1, "12.50");
+    SetText(2, 2, "\x1b" "A斜\x1b" "C线");
+    SetText(1, 3, "跨三栏");
+    Span(1, 3, 3, 3, 5, 0);
+    SetText(4, 4, "上");
+    SetText(4, 5, "下");
+    Span(4, 4, 4, 5, 1, 4);
+    doc.Grid().arLineStyle[9] = {1, 2};
+    Show();
+    const auto render = [](CQxbbView& pane) {
+        QImage out(800, 500, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&out);
+        pane.OnDraw(&dc);
+        dc.DeleteDC();
+        return out;
+    };
+    const auto fresh = [&] {
+        CWnd otherHost;
+        CQxbbView other;
+        vxtest::ShowDocumentView(otherHost, other, doc, CSize(800, 500));
+        QImage out = render(other);
+        other.DestroyWindow();
+        doc.RemoveView(&other);
+        otherHost.DestroyWindow();
+        return out;
+    };
+    const QImage first = render(view);
+    EXPECT_EQ(render(view), first);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"same length, other characters", [&] { SetText(1, 1, "98.76"); }},
+        {"another size code", [&] { SetText(0, 0, "\x1bG标题\x1bH一\x1bP30\x1c大\x1bQ255\x1c红"); }},
+        {"bold dropped", [&] { SetText(0, 0, "标题一\x1bP30\x1c大"); }},
+        {"a face", [&] { SetText(2, 2, "\x1bO黑体\x1c斜线"); }},
+        {"span anchor text", [&] { SetText(1, 3, "跨三栏加长"); }},
+        {"stacked text", [&] { SetText(4, 5, "下面"); }},
+        {"a narrower column", [&] { doc.Grid().arColWidth[1] = 120; }},
+        {"zoom 150", [&] { doc.Grid().nScrFact = 150; }},
+        {"zoom 50", [&] { doc.Grid().nScrFact = 50; }},
+        {"a selected range", [&] {
+             doc.Grid().nSelMode = 2;
+             doc.Grid().rcSel = {0, 0, 1, 1};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        view.UpdateScrollSizes();
+        EXPECT_TRUE(render(view) == fresh()) << what;
+    }
+}
+
+// Scrolled to a later column and row, over columns of different widths (one
+// of no room), each cell's text is drawn inside that cell's own rectangle.
+TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
+    Make(12, 30);
+    CQxbbData& g = doc.Grid();
+    for (int c = 0; c < g.nColNum; ++c) g.arColWidth[c] = 150 + 40 * (c % 4);
+    g.arColWidth[5] = 1;
+    for (int r = 0; r < g.nRowNum; ++r) g.arRowHeight[r] = 60 + 15 * (r % 3);
+    for (int r = 0; r < g.nRowNum; ++r)
+        for (int c = 0; c < g.nColNum; ++c) SetText(c, r, FormatString("%d:%d", c, r).GetString());
+    Show();
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnHScroll(SB_LINEDOWN, 0, nullptr);
+    ASSERT_EQ(view.m_nFirstRow, 2);
+    ASSERT_EQ(view.m_nFirstColumn, 1);
+    const CPoint scroll = view.GetScrollPosition();
+    const std::vector<CString> recording = Draw([&](CDC& dc) {
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        view.OnDraw(&dc);
+    });
+    int checked = 0;
+    for (const TextCall& call : TextCalls(recording)) {
+        int c = -1, r = -1;
+        if (std::sscanf(call.s.c_str(), "%d:%d", &c, &r) != 2) continue;
+        EXPECT_GE(c, 1);
+        EXPECT_GE(r, 2);
+        EXPECT_NE(c, 5);  // no room, no text
+        const CRect cell = view.GetCellRect(c, r);
+        EXPECT_TRUE(call.left >= cell.left && call.right <= cell.right && call.top >= cell.top &&
+                    call.bottom <= cell.bottom)
+            << call.s;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
 }
 
 }  // namespace
