@@ -7,6 +7,7 @@
 #include "platform/dao/DaoException.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/ListCtrl.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "ui/ListOperations.h"
 #include "ui/QxListCtrl.h"
@@ -23,6 +24,21 @@ void PrepareList(CQxListCtrl& list, std::initializer_list<std::pair<const char*,
     list.InitList();
     list.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     list.InsertColumns(widths, captions);
+}
+
+void SelectOnlyCode(CListCtrl* pList, const CString& code) {
+    CStringArray codes;
+    codes.Add(code);
+    SelectOnlyCodes(pList, codes);
+}
+
+void InsertBeforeCopy(CMenu* pPopup, UINT nID, const char* text) {
+    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
+        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
+        pPopup->InsertMenu(i, MF_BYPOSITION, nID, text);
+        pPopup->InsertMenu(i + 1, MF_BYPOSITION | MF_SEPARATOR);
+        break;
+    }
 }
 
 void ClearListSelection(CListCtrl* pList) {
