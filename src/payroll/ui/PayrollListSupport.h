@@ -16,8 +16,9 @@
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
 #include "platform/dao/DaoException.h"
-#include "ui/ListOperations.h"
 #include "ui/QxListCtrl.h"
+// After the list: it leans on the window types the list brings.
+#include "ui/ListOperations.h"
 
 class CComboBox;
 class CDaoDatabase;
