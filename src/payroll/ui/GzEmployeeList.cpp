@@ -92,19 +92,7 @@ void CGzEmployeeList::AddMenuItems(CMenu* pPopup) {
     pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
 }
 
-BOOL CGzEmployeeList::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_NEW: return m_pDeptList && m_pDeptList->GetSelectedCount() == 1;
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case vxres::ID_GZ_CLEAR_VALUES:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
-}
+BOOL CGzEmployeeList::IsCommandAllowed(UINT nID) { return DetailListAllows(*this, nID, m_pDeptList, kClipboardFormat); }
 
 UINT CGzEmployeeList::GetClipboardFormat() { return kClipboardFormat; }
 

@@ -60,19 +60,7 @@ void CGzItemList::AddMenuItems(CMenu* pPopup) {
     pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
 }
 
-BOOL CGzItemList::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_NEW: return m_pFormatList && m_pFormatList->GetSelectedCount() == 1;
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case vxres::ID_GZ_CLEAR_VALUES:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
-}
+BOOL CGzItemList::IsCommandAllowed(UINT nID) { return DetailListAllows(*this, nID, m_pFormatList, kClipboardFormat); }
 
 UINT CGzItemList::GetClipboardFormat() { return kClipboardFormat; }
 

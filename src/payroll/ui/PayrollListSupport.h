@@ -42,6 +42,11 @@ void SelectOnlyRow(CListCtrl* pList, int nRow);
 int SelectOnlyCodes(CListCtrl* pList, const CStringArray& codes);
 // Selects only the row whose first-column text is the code.
 void SelectOnlyCode(CListCtrl* pList, const CString& code);
+// The commands of a list showing what belongs to the one row chosen in its
+// master list (the items of a format, the employees of a department): new
+// needs that one master row, open and modify one row, delete, emptying the
+// values and copy some rows, paste the list's clipboard format; no cut.
+BOOL DetailListAllows(const CListCtrl& list, UINT nID, const CListCtrl* pMaster, UINT clipboardFormat);
 // Puts the command, with a separator after it, in front of the menu's copy entry.
 void InsertBeforeCopy(CMenu* pPopup, UINT nID, const char* text);
 // Whether the clipboard's source path may be opened for a paste (invariant 1).
