@@ -14,6 +14,7 @@
 #include "docframe/document/DocEntry.h"
 #include "payroll/PayrollTables.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/Wnd.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
