@@ -1,14 +1,11 @@
 // Resources of the cashier book: its settings menu, its keys and its dialogs
 // (the conditions of the reconciliation statement, the day and the account
 // of the entry pages).
-#include <QColor>
-#include <QImage>
-#include <QPainter>
-
 #include <iterator>
 
 #include "platform/win/Resources.h"
 #include "res/CashbookResources.h"
+#include "res/DocumentToolBar.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
@@ -29,51 +26,7 @@ const vx::win::MenuTemplate kCashbookSettings = {IDR_CASHBOOK, kCashbookSettings
 
 // The document frames of the cashier book (entry pages, statements and the
 // books it shares with the ledger) dock this bar: a frame without it cannot be made.
-const UINT kCashbookButtons[] = {ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT,
-                                 ID_FILE_PRINT_PREVIEW, 0, ID_CALCULATOR};
-const vx::win::ToolBarTemplate kCashbookToolBar = {IDR_CASHBOOK, 16, 15, kCashbookButtons,
-                                                   std::size(kCashbookButtons)};
-
-// Save, cut, copy, paste, print, preview and calculator on the tool bars' face colour.
-QImage CashbookToolStrip() {
-    QImage img(16 * 7, 15, QImage::Format_RGB32);
-    img.fill(QColor(192, 192, 192));
-    QPainter p(&img);
-    p.setPen(Qt::black);
-    // 0 save: a disk.
-    p.setBrush(QColor(60, 60, 160));
-    p.drawRect(1, 1, 13, 13);
-    p.fillRect(4, 2, 7, 4, Qt::white);
-    // 1 cut: scissors.
-    p.drawLine(16 + 4, 1, 16 + 11, 9);
-    p.drawLine(16 + 11, 1, 16 + 4, 9);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(16 + 2, 9, 4, 4);
-    p.drawEllipse(16 + 9, 9, 4, 4);
-    // 2 copy: two sheets.
-    p.setBrush(Qt::white);
-    p.drawRect(32 + 1, 1, 8, 9);
-    p.drawRect(32 + 6, 5, 8, 9);
-    // 3 paste: a board and a sheet.
-    p.setBrush(QColor(160, 120, 60));
-    p.drawRect(48 + 1, 2, 10, 12);
-    p.setBrush(Qt::white);
-    p.drawRect(48 + 6, 6, 8, 8);
-    // 4 print: a printer with a sheet.
-    p.drawRect(64 + 4, 1, 7, 5);
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(64 + 1, 6, 13, 6);
-    // 5 preview: a sheet and a lens.
-    p.setBrush(Qt::white);
-    p.drawRect(80 + 2, 1, 9, 12);
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(80 + 6, 6, 6, 6);
-    // 6 calculator: a keypad.
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(96 + 3, 1, 10, 13);
-    p.fillRect(96 + 5, 3, 7, 3, QColor(170, 220, 170));
-    return img;
-}
+const vx::win::ToolBarTemplate kCashbookToolBar = DocumentToolBar(IDR_CASHBOOK);
 
 // F2 activates the current cell; Ctrl+PageUp and Ctrl+PageDown step to the day before and after;
 // Ctrl+P prints, as the file menu of every document window says.
@@ -176,7 +129,7 @@ void InstallCashbookResources() {
     ModuleResources r("cashbook");
     r.Menu(&kCashbookSettings);
     r.ToolBar(&kCashbookToolBar);
-    r.Bitmap(IDR_CASHBOOK, &CashbookToolStrip);
+    r.Bitmap(IDR_CASHBOOK, &DocumentToolStrip);
     r.Accelerators(&kCashbookAccel);
     r.Dialog(&kReconcile);
     r.Dialog(&kByAccount);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "platform/win/Resources.h"
+#include "res/DocumentToolBar.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
@@ -44,43 +45,7 @@ const vx::win::AccelTableTemplate kPayrollAccel = {IDR_PAYROLL, kPayrollAccelEnt
 
 // Every payroll document opens in a frame of 313, which makes its tool bar
 // from this template: without it no payroll document window could be made.
-const UINT kPayrollButtons[] = {ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT,
-                                ID_FILE_PRINT_PREVIEW, 0, ID_CALCULATOR};
-const vx::win::ToolBarTemplate kPayrollToolBar = {IDR_PAYROLL, 16, 15, kPayrollButtons, std::size(kPayrollButtons)};
-
-// Save, cut, copy, paste, print, preview and calculator on the tool bars' face colour.
-QImage PayrollToolStrip() {
-    QImage img(16 * 7, 15, QImage::Format_RGB32);
-    img.fill(QColor(192, 192, 192));
-    QPainter p(&img);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(60, 60, 160));  // save: a disk
-    p.drawRect(1, 1, 13, 13);
-    p.fillRect(4, 2, 7, 4, Qt::white);
-    p.drawLine(16 + 4, 1, 16 + 11, 9);  // cut: scissors
-    p.drawLine(16 + 11, 1, 16 + 4, 9);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(16 + 2, 9, 4, 4);
-    p.drawEllipse(16 + 9, 9, 4, 4);
-    p.setBrush(Qt::white);  // copy: two sheets
-    p.drawRect(32 + 1, 1, 8, 9);
-    p.drawRect(32 + 6, 5, 8, 9);
-    p.setBrush(QColor(160, 120, 60));  // paste: a board and a sheet
-    p.drawRect(48 + 1, 2, 10, 12);
-    p.setBrush(Qt::white);
-    p.drawRect(48 + 6, 6, 8, 8);
-    p.drawRect(64 + 4, 1, 7, 5);  // print: a printer with a sheet
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(64 + 1, 6, 13, 6);
-    p.setBrush(Qt::white);  // preview: a sheet and a lens
-    p.drawRect(80 + 2, 1, 9, 12);
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(80 + 6, 6, 6, 6);
-    p.setBrush(QColor(60, 60, 60));  // calculator: a keypad
-    p.drawRect(96 + 3, 1, 10, 13);
-    p.fillRect(96 + 5, 3, 7, 3, QColor(170, 220, 170));
-    return img;
-}
+const vx::win::ToolBarTemplate kPayrollToolBar = DocumentToolBar(IDR_PAYROLL);
 
 constexpr DWORD kPayrollPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kMonthCombo = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
@@ -259,7 +224,7 @@ void InstallPayrollResources() {
     r.Menu(&kPayrollSettings);
     r.Accelerators(&kPayrollAccel);
     r.ToolBar(&kPayrollToolBar);
-    r.Bitmap(IDR_PAYROLL, &PayrollToolStrip);
+    r.Bitmap(IDR_PAYROLL, &DocumentToolStrip);
 }
 
 void InstallPayrollDialogResources() {

@@ -8,10 +8,7 @@
 #include "res/PayrollResources.h"
 
 CGzDeptEditDlg::CGzDeptEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzDwRecord& record, CWnd* pParent)
-    : CQxEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_DEPT_EDIT), pParent),
-      m_pDatabase(pDatabase),
-      m_bNew(bNew),
-      m_before(record) {}
+    : CGzRecordEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_DEPT_EDIT), pDatabase, bNew, record, pParent) {}
 
 void CGzDeptEditDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);
@@ -41,12 +38,6 @@ BOOL CGzDeptEditDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CGzDeptEditDlg::Refuse(const char* text, UINT nField) {
-    AfxMessageBox(text, MB_ICONERROR);
-    GotoDlgCtrl(GetDlgItem(static_cast<int>(nField)));
-    return FALSE;
-}
-
 BOOL CGzDeptEditDlg::CanCloseOK() {
     CString code = m_codeEdit.GetWindowText();
     code.Trim();
@@ -59,18 +50,5 @@ BOOL CGzDeptEditDlg::CanCloseOK() {
     FormatZeroPadded(number, code, 2, false);
     m_codeEdit.SetWindowText(code);
     record.KNO = code;
-    bool stored = true;
-    try {
-        if (m_bNew) stored = record.Insert(m_pDatabase);
-        else if (record != m_before) stored = record.Modify(m_pDatabase, m_before.KNO);
-    } catch (const CDaoException& e) {
-        vx::payroll::ReportDatabaseError(e.GetDescription());
-        stored = false;
-    }
-    if (!stored) {
-        GotoDlgCtrl(GetDlgItem(static_cast<int>(vxres::IDC_GZ_DEPT_CODE)));
-        return FALSE;
-    }
-    m_result = record;
-    return TRUE;
+    return Store(record, vxres::IDC_GZ_DEPT_CODE);
 }

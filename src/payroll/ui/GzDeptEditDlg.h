@@ -10,30 +10,15 @@
 //     the focus on the code.
 
 #include "payroll/GzDwRecord.h"
-#include "ui/QxEdit.h"
-#include "ui/QxEditDlg.h"
+#include "payroll/ui/GzRecordEditDlg.h"
 
-class CDaoDatabase;
-
-class CGzDeptEditDlg : public CQxEditDlg {
+class CGzDeptEditDlg : public CGzRecordEditDlg<CGzDwRecord> {
 public:
+    // bNew: 1 new, 0 modify the record.
     CGzDeptEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzDwRecord& record, CWnd* pParent = nullptr);
-
-    const CGzDwRecord& GetRecord() const { return m_result; }
-
-    CQxEdit m_codeEdit;
-    CQxEdit m_nameEdit;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;
-
-private:
-    BOOL Refuse(const char* text, UINT nField);
-
-    CDaoDatabase* m_pDatabase;
-    BOOL m_bNew;
-    CGzDwRecord m_before;
-    CGzDwRecord m_result;
 };

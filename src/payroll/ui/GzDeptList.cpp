@@ -31,27 +31,12 @@ void CGzDeptList::Reload() {
     }
 }
 
-void CGzDeptList::SelectCode(const CString& code) {
-    CStringArray codes;
-    codes.Add(code);
-    SelectOnlyCodes(this, codes);
-}
+void CGzDeptList::SelectCode(const CString& code) { SelectOnlyCode(this, code); }
 
-int CGzDeptList::GetSelectedCodes(CStringArray& codes) {
-    CUIntArray rows;
-    GetSelectedIndexes(rows);
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-        if (static_cast<int>(rows[i]) < m_records.GetSize()) codes.Add(m_records[rows[i]].KNO);
-    return static_cast<int>(codes.GetSize());
-}
+int CGzDeptList::GetSelectedCodes(CStringArray& codes) { return GetSelectedRecordCodes(*this, codes); }
 
 void CGzDeptList::AddMenuItems(CMenu* pPopup) {
-    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
-        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
-        pPopup->InsertMenu(i, MF_BYPOSITION, vxres::ID_GZ_CLEAR_VALUES, "清空所选部门和格式的月数据");
-        pPopup->InsertMenu(i + 1, MF_BYPOSITION | MF_SEPARATOR);
-        break;
-    }
+    InsertBeforeCopy(pPopup, vxres::ID_GZ_CLEAR_VALUES, "清空所选部门和格式的月数据");
     pPopup->RemoveMenu(ID_EDIT_PASTE, MF_BYCOMMAND);
     pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
     pPopup->RemoveMenu(ID_EDIT_COPY, MF_BYCOMMAND);
@@ -82,23 +67,7 @@ BOOL CGzDeptList::IsCommandAllowed(UINT nID) {
 
 void CGzDeptList::OnNew() {
     if (!IsCommandEnabled(vxres::ID_NEW)) return;
-    const int selected = GetFirstSelectedItem(this);
-    CGzDwRecord start;
-    if (selected >= 0 && selected < m_records.GetSize()) start = m_records[selected];
-    else if (m_records.GetSize() > 0) start = m_records[m_records.GetSize() - 1];
-    CString note;
-    try {
-        for (;;) {
-            CGzDeptEditDlg dialog(m_pDatabase, TRUE, start, GetParent());
-            if (dialog.DoModal() != IDOK) break;
-            start = dialog.GetRecord();
-            Reload();
-            SelectCode(start.KNO);
-            note += start.KNO + ";";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    const CString note = AddRecordsRepeatedly<CGzDeptEditDlg>(*this, NewRecordStart<CGzDwRecord>(*this), ";");
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "新增部门：" + note);
 }
 
@@ -109,19 +78,9 @@ void CGzDeptList::OnOpen() {
 
 void CGzDeptList::OnModify() {
     if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
-    const int row = GetFirstSelectedItem(this);
-    if (row < 0 || row >= m_records.GetSize()) return;
-    const CGzDwRecord before = m_records[row];
-    CGzDeptEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK) return;
-    const CGzDwRecord after = dialog.GetRecord();
-    if (after == before) return;
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    SelectCode(after.KNO);
+    CGzDwRecord before;
+    CGzDwRecord after;
+    if (!ModifySelectedRecord<CGzDeptEditDlg>(*this, before, after)) return;
     CString note;
     note.Format("修改部门：%s %s为 %s %s", before.KNO.GetString(), before.NA.GetString(), after.KNO.GetString(),
                 after.NA.GetString());
@@ -130,27 +89,10 @@ void CGzDeptList::OnModify() {
 
 void CGzDeptList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
-    CUIntArray rows;
-    GetSelectedIndexes(rows);
-    if (rows.GetSize() == 0) return;
     // Only the departments really deleted are named: one with employees stays.
     CString note;
-    try {
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const int row = static_cast<int>(rows[i]);
-            if (row >= m_records.GetSize()) continue;
-            if (CGzDwRecord::Delete(m_pDatabase, m_records[row].KNO)) note += m_records[row].KNO + " ";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    const int first = static_cast<int>(rows[0]);
-    if (GetItemCount() > 0) SelectOnlyRow(this, first < GetItemCount() - 1 ? first : GetItemCount() - 1);
+    const auto remove = [this](const CGzDwRecord& r) { return CGzDwRecord::Delete(m_pDatabase, r.KNO); };
+    if (!DeleteSelectedRecords(*this, remove, note)) return;
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "删除部门：" + note);
 }
 
@@ -162,22 +104,11 @@ void CGzDeptList::OnClearValues() {
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这%d个部门的%s格式%s月份的工资数据吗？",
                     static_cast<int>(codes.GetSize()), m_strFormat.GetString(), m_strMonth.GetString());
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    CString note;
-    try {
-        const bool cleared = Guarded(m_pDatabase, [&]() -> CString {
-            CString refusal = CheckPayrollRight(m_pDatabase, kStaffRight);
-            if (!refusal.IsEmpty()) return refusal;
-            note.Empty();
-            for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-                CGzDwRecord::DeleteMonthValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
-                note += codes[i] + " ";
-            }
-            return CString();
-        });
-        if (!cleared) note.Empty();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-        note.Empty();
-    }
+    const CString note = ClearValuesGuarded(m_pDatabase, kStaffRight, [&](CString& cleared) {
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+            CGzDwRecord::DeleteMonthValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
+            cleared += codes[i] + " ";
+        }
+    });
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "清空下列部门" + m_strMonth + "月份的数据：" + note);
 }

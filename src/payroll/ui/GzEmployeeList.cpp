@@ -61,19 +61,9 @@ void CGzEmployeeList::Reload() {
     }
 }
 
-void CGzEmployeeList::SelectCode(const CString& code) {
-    CStringArray codes;
-    codes.Add(code);
-    SelectOnlyCodes(this, codes);
-}
+void CGzEmployeeList::SelectCode(const CString& code) { SelectOnlyCode(this, code); }
 
-int CGzEmployeeList::GetSelectedCodes(CStringArray& codes) {
-    CUIntArray rows;
-    GetSelectedIndexes(rows);
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-        if (static_cast<int>(rows[i]) < m_records.GetSize()) codes.Add(m_records[rows[i]].KNO);
-    return static_cast<int>(codes.GetSize());
-}
+int CGzEmployeeList::GetSelectedCodes(CStringArray& codes) { return GetSelectedRecordCodes(*this, codes); }
 
 BOOL CGzEmployeeList::CopyToClipboard(BOOL) {
     CUIntArray rows;
@@ -102,19 +92,7 @@ void CGzEmployeeList::AddMenuItems(CMenu* pPopup) {
     pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
 }
 
-BOOL CGzEmployeeList::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_NEW: return m_pDeptList && m_pDeptList->GetSelectedCount() == 1;
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case vxres::ID_GZ_CLEAR_VALUES:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
-}
+BOOL CGzEmployeeList::IsCommandAllowed(UINT nID) { return DetailListAllows(*this, nID, m_pDeptList, kClipboardFormat); }
 
 UINT CGzEmployeeList::GetClipboardFormat() { return kClipboardFormat; }
 
@@ -197,11 +175,7 @@ void CGzEmployeeList::OnDelete() {
         ReportDatabaseError(e.GetDescription());
     }
     if (note.IsEmpty()) return;
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    ReloadReportingErrors(*this);
     if (refused.GetSize() == 0) {
         ClearListSelection(this);
         FindRow(codes[codes.GetSize() - 1], TRUE);
@@ -252,11 +226,7 @@ void CGzEmployeeList::OnPaste() {
     } catch (const CDaoException& e) {
         ReportDatabaseError(e.GetDescription());
     }
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    ReloadReportingErrors(*this);
     SelectOnlyCodes(this, pasted);
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "粘贴" + m_strMonth + "月份员工：" + note);
 }
@@ -269,22 +239,11 @@ void CGzEmployeeList::OnClearValues() {
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这%d个员工的%s格式%s月份的工资数据吗？",
                     static_cast<int>(codes.GetSize()), m_strFormat.GetString(), m_strMonth.GetString());
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    CString note;
-    try {
-        const bool cleared = Guarded(m_pDatabase, [&]() -> CString {
-            CString refusal = CheckPayrollRight(m_pDatabase, kStaffRight);
-            if (!refusal.IsEmpty()) return refusal;
-            note.Empty();
-            for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-                CGzMenRecord::DeleteEmployeeValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
-                note += codes[i] + " ";
-            }
-            return CString();
-        });
-        if (!cleared) note.Empty();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-        note.Empty();
-    }
+    const CString note = ClearValuesGuarded(m_pDatabase, kStaffRight, [&](CString& cleared) {
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+            CGzMenRecord::DeleteEmployeeValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
+            cleared += codes[i] + " ";
+        }
+    });
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "清空下列员工" + m_strMonth + "月份的数据：" + note);
 }

@@ -13,10 +13,7 @@ constexpr int kFormatNameBytes = 40;
 }  // namespace
 
 CGzFormatEditDlg::CGzFormatEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzFmtRecord& record, CWnd* pParent)
-    : CQxEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_FORMAT_EDIT), pParent),
-      m_pDatabase(pDatabase),
-      m_bNew(bNew),
-      m_before(record) {}
+    : CGzRecordEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_FORMAT_EDIT), pDatabase, bNew, record, pParent) {}
 
 void CGzFormatEditDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);
@@ -47,12 +44,6 @@ BOOL CGzFormatEditDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CGzFormatEditDlg::Refuse(const char* text, UINT nField) {
-    AfxMessageBox(text, MB_ICONERROR);
-    GotoDlgCtrl(GetDlgItem(static_cast<int>(nField)));
-    return FALSE;
-}
-
 BOOL CGzFormatEditDlg::CanCloseOK() {
     CGzFmtRecord record;
     record.KNO = m_codeEdit.GetWindowText();
@@ -61,18 +52,5 @@ BOOL CGzFormatEditDlg::CanCloseOK() {
     if (record.KNO.GetLength() != 1 || record.KNO < "1" || record.KNO > "9")
         return Refuse("格式号必须是１～９之一!", vxres::IDC_GZ_FORMAT_CODE);
     if (record.NA.IsEmpty()) return Refuse("格式名不能为空!", vxres::IDC_GZ_FORMAT_NAME);
-    bool stored = true;
-    try {
-        if (m_bNew) stored = record.Insert(m_pDatabase);
-        else if (record != m_before) stored = record.Modify(m_pDatabase, m_before.KNO);
-    } catch (const CDaoException& e) {
-        vx::payroll::ReportDatabaseError(e.GetDescription());
-        stored = false;
-    }
-    if (!stored) {
-        GotoDlgCtrl(GetDlgItem(static_cast<int>(vxres::IDC_GZ_FORMAT_CODE)));
-        return FALSE;
-    }
-    m_result = record;
-    return TRUE;
+    return Store(record, vxres::IDC_GZ_FORMAT_CODE);
 }

@@ -11,32 +11,15 @@
 //     changed); a refusal keeps the dialog open with the focus on the number.
 
 #include "payroll/GzFmtRecord.h"
-#include "ui/QxEdit.h"
-#include "ui/QxEditDlg.h"
+#include "payroll/ui/GzRecordEditDlg.h"
 
-class CDaoDatabase;
-
-class CGzFormatEditDlg : public CQxEditDlg {
+class CGzFormatEditDlg : public CGzRecordEditDlg<CGzFmtRecord> {
 public:
     // bNew: 1 new, 0 modify the record.
     CGzFormatEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzFmtRecord& record, CWnd* pParent = nullptr);
-
-    // The stored record after OK.
-    const CGzFmtRecord& GetRecord() const { return m_result; }
-
-    CQxEdit m_codeEdit;
-    CQxEdit m_nameEdit;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;
-
-private:
-    BOOL Refuse(const char* text, UINT nField);
-
-    CDaoDatabase* m_pDatabase;
-    BOOL m_bNew;
-    CGzFmtRecord m_before;
-    CGzFmtRecord m_result;
 };

@@ -27,11 +27,7 @@ void CGzFormatList::Reload() {
     }
 }
 
-void CGzFormatList::SelectCode(const CString& code) {
-    CStringArray codes;
-    codes.Add(code);
-    SelectOnlyCodes(this, codes);
-}
+void CGzFormatList::SelectCode(const CString& code) { SelectOnlyCode(this, code); }
 
 void CGzFormatList::AddMenuItems(CMenu* pPopup) { pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND); }
 
@@ -43,41 +39,15 @@ CString CGzFormatList::GetDatabasePath() { return DatabasePath(m_pDatabase); }
 
 void CGzFormatList::OnNew() {
     if (!IsCommandEnabled(vxres::ID_NEW)) return;
-    const int selected = GetFirstSelectedItem(this);
-    CGzFmtRecord start;
-    if (selected >= 0 && selected < m_records.GetSize()) start = m_records[selected];
-    else if (m_records.GetSize() > 0) start = m_records[m_records.GetSize() - 1];
-    CString note;
-    try {
-        for (;;) {
-            CGzFormatEditDlg dialog(m_pDatabase, TRUE, start, GetParent());
-            if (dialog.DoModal() != IDOK) break;
-            start = dialog.GetRecord();
-            Reload();
-            SelectCode(start.KNO);
-            note += start.KNO + " ";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    const CString note = AddRecordsRepeatedly<CGzFormatEditDlg>(*this, NewRecordStart<CGzFmtRecord>(*this), " ");
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "新增工资表格式：" + note);
 }
 
 void CGzFormatList::OnModify() {
     if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
-    const int row = GetFirstSelectedItem(this);
-    if (row < 0 || row >= m_records.GetSize()) return;
-    const CGzFmtRecord before = m_records[row];
-    CGzFormatEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK) return;
-    const CGzFmtRecord after = dialog.GetRecord();
-    if (after == before) return;
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    SelectCode(after.KNO);
+    CGzFmtRecord before;
+    CGzFmtRecord after;
+    if (!ModifySelectedRecord<CGzFormatEditDlg>(*this, before, after)) return;
     CString note;
     note.Format("修改工资表格式：%s %s 为 %s %s", before.KNO.GetString(), before.NA.GetString(), after.KNO.GetString(),
                 after.NA.GetString());
@@ -86,28 +56,11 @@ void CGzFormatList::OnModify() {
 
 void CGzFormatList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
-    CUIntArray rows;
-    GetSelectedIndexes(rows);
-    if (rows.GetSize() == 0) return;
     // Only the formats really deleted are named: one with items or employees stays.
     CString note;
-    try {
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const int row = static_cast<int>(rows[i]);
-            if (row >= m_records.GetSize()) continue;
-            if (CGzFmtRecord::Delete(m_pDatabase, m_records[row].KNO)) note += m_records[row].KNO + " ";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    const int first = static_cast<int>(rows[0]);
-    if (GetItemCount() > 0) SelectOnlyRow(this, first < GetItemCount() - 1 ? first : GetItemCount() - 1);
-    else if (m_pItemList) m_pItemList->ShowFormat(CString());
+    const auto remove = [this](const CGzFmtRecord& r) { return CGzFmtRecord::Delete(m_pDatabase, r.KNO); };
+    if (!DeleteSelectedRecords(*this, remove, note)) return;
+    if (GetItemCount() == 0 && m_pItemList) m_pItemList->ShowFormat(CString());
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "删除工资格式：" + note);
 }
 
@@ -140,11 +93,7 @@ void CGzFormatList::OnPaste() {
         ReportDatabaseError(e.GetDescription());
     }
     sourceDb.Close();
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    ReloadReportingErrors(*this);
     if (GetItemCount() == 0) return;
     SelectOnlyCodes(this, pasted);
     if (m_pItemList) m_pItemList->ShowFormat(m_records[0].KNO);

@@ -15,10 +15,7 @@ constexpr int kItemNameBytes = 20;
 }  // namespace
 
 CGzItemEditDlg::CGzItemEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzColRecord& record, CWnd* pParent)
-    : CQxEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_ITEM_EDIT), pParent),
-      m_pDatabase(pDatabase),
-      m_bNew(bNew),
-      m_before(record) {}
+    : CGzRecordEditDlg((vxres::InstallPayrollDialogResources(), vxres::IDD_GZ_ITEM_EDIT), pDatabase, bNew, record, pParent) {}
 
 void CGzItemEditDlg::DoDataExchange(CDataExchange* pDX) {
     CQxEditDlg::DoDataExchange(pDX);
@@ -56,12 +53,6 @@ BOOL CGzItemEditDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CGzItemEditDlg::Refuse(const char* text, UINT nField) {
-    AfxMessageBox(text, MB_ICONERROR);
-    GotoDlgCtrl(GetDlgItem(static_cast<int>(nField)));
-    return FALSE;
-}
-
 BOOL CGzItemEditDlg::CanCloseOK() {
     CString code = m_codeEdit.GetWindowText();
     code.Trim();
@@ -77,18 +68,5 @@ BOOL CGzItemEditDlg::CanCloseOK() {
     record.FLA = m_formulaEdit.GetWindowText();
     record.COPY = IsDlgButtonChecked(vxres::IDC_GZ_ITEM_COPY) == BST_CHECKED ? "1" : "0";
     record.bStr = IsDlgButtonChecked(vxres::IDC_GZ_ITEM_TEXT) == BST_CHECKED ? 1 : 0;
-    bool stored = true;
-    try {
-        if (m_bNew) stored = record.Insert(m_pDatabase);
-        else if (record != m_before) stored = record.Modify(m_pDatabase, m_before.KNO);
-    } catch (const CDaoException& e) {
-        vx::payroll::ReportDatabaseError(e.GetDescription());
-        stored = false;
-    }
-    if (!stored) {
-        GotoDlgCtrl(GetDlgItem(static_cast<int>(vxres::IDC_GZ_ITEM_CODE)));
-        return FALSE;
-    }
-    m_result = record;
-    return TRUE;
+    return Store(record, vxres::IDC_GZ_ITEM_CODE);
 }

@@ -13,12 +13,9 @@
 //     keeps the dialog open with the focus on the number.
 
 #include "payroll/GzColRecord.h"
-#include "ui/QxEdit.h"
-#include "ui/QxEditDlg.h"
+#include "payroll/ui/GzRecordEditDlg.h"
 
-class CDaoDatabase;
-
-class CGzItemEditDlg : public CQxEditDlg {
+class CGzItemEditDlg : public CGzRecordEditDlg<CGzColRecord> {
 public:
     // The most bytes of a formula.
     static constexpr int kFormulaBytes = 240;
@@ -26,22 +23,10 @@ public:
     // bNew: 1 new, 0 modify; the record's FMT is the format edited.
     CGzItemEditDlg(CDaoDatabase* pDatabase, BOOL bNew, const CGzColRecord& record, CWnd* pParent = nullptr);
 
-    const CGzColRecord& GetRecord() const { return m_result; }
-
-    CQxEdit m_codeEdit;
-    CQxEdit m_nameEdit;
     CQxEdit m_formulaEdit;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;
-
-private:
-    BOOL Refuse(const char* text, UINT nField);
-
-    CDaoDatabase* m_pDatabase;
-    BOOL m_bNew;
-    CGzColRecord m_before;
-    CGzColRecord m_result;
 };

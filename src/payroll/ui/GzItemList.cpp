@@ -23,11 +23,7 @@ END_MESSAGE_MAP()
 
 void CGzItemList::ShowFormat(const CString& format) {
     m_strFormat = format;
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    ReloadReportingErrors(*this);
 }
 
 void CGzItemList::Reload() {
@@ -47,11 +43,7 @@ void CGzItemList::Reload() {
     }
 }
 
-void CGzItemList::SelectCode(const CString& code) {
-    CStringArray codes;
-    codes.Add(code);
-    SelectOnlyCodes(this, codes);
-}
+void CGzItemList::SelectCode(const CString& code) { SelectOnlyCode(this, code); }
 
 BOOL CGzItemList::CopyToClipboard(BOOL) {
     CStringArray texts;
@@ -64,28 +56,11 @@ BOOL CGzItemList::CopyToClipboard(BOOL) {
 }
 
 void CGzItemList::AddMenuItems(CMenu* pPopup) {
-    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
-        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
-        pPopup->InsertMenu(i, MF_BYPOSITION, vxres::ID_GZ_CLEAR_VALUES, "清空所选项目的全年数据");
-        pPopup->InsertMenu(i + 1, MF_BYPOSITION | MF_SEPARATOR);
-        break;
-    }
+    InsertBeforeCopy(pPopup, vxres::ID_GZ_CLEAR_VALUES, "清空所选项目的全年数据");
     pPopup->RemoveMenu(ID_EDIT_CUT, MF_BYCOMMAND);
 }
 
-BOOL CGzItemList::IsCommandAllowed(UINT nID) {
-    switch (nID) {
-    case vxres::ID_NEW: return m_pFormatList && m_pFormatList->GetSelectedCount() == 1;
-    case vxres::ID_OPEN:
-    case vxres::ID_MODIFY: return GetSelectedCount() == 1;
-    case vxres::ID_DELETE:
-    case vxres::ID_GZ_CLEAR_VALUES:
-    case ID_EDIT_COPY: return GetSelectedCount() >= 1;
-    case ID_EDIT_CUT: return FALSE;
-    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(kClipboardFormat);
-    default: return TRUE;
-    }
-}
+BOOL CGzItemList::IsCommandAllowed(UINT nID) { return DetailListAllows(*this, nID, m_pFormatList, kClipboardFormat); }
 
 UINT CGzItemList::GetClipboardFormat() { return kClipboardFormat; }
 
@@ -95,42 +70,17 @@ void CGzItemList::GetIcons(CUIntArray& icons) { icons.Add(vxres::IDI_GZ_ITEM); }
 
 void CGzItemList::OnNew() {
     if (!IsCommandEnabled(vxres::ID_NEW)) return;
-    const int selected = GetFirstSelectedItem(this);
-    CGzColRecord start;
-    if (selected >= 0 && selected < m_records.GetSize()) start = m_records[selected];
-    else if (m_records.GetSize() > 0) start = m_records[m_records.GetSize() - 1];
+    CGzColRecord start = NewRecordStart<CGzColRecord>(*this);
     start.FMT = m_strFormat;
-    CString note;
-    try {
-        for (;;) {
-            CGzItemEditDlg dialog(m_pDatabase, TRUE, start, GetParent());
-            if (dialog.DoModal() != IDOK) break;
-            start = dialog.GetRecord();
-            Reload();
-            SelectCode(start.KNO);
-            note += start.KNO + " ";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    const CString note = AddRecordsRepeatedly<CGzItemEditDlg>(*this, start, " ");
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "新增工资表项目：" + note);
 }
 
 void CGzItemList::OnModify() {
     if (!IsCommandEnabled(vxres::ID_MODIFY)) return;
-    const int row = GetFirstSelectedItem(this);
-    if (row < 0 || row >= m_records.GetSize()) return;
-    const CGzColRecord before = m_records[row];
-    CGzItemEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK) return;
-    const CGzColRecord after = dialog.GetRecord();
-    if (after == before) return;
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    SelectCode(after.KNO);
+    CGzColRecord before;
+    CGzColRecord after;
+    if (!ModifySelectedRecord<CGzItemEditDlg>(*this, before, after)) return;
     CString note;
     note.Format("修改工资表项目：%s %s 为 %s %s", before.KNO.GetString(), before.NA.GetString(), after.KNO.GetString(),
                 after.NA.GetString());
@@ -139,27 +89,10 @@ void CGzItemList::OnModify() {
 
 void CGzItemList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
-    CUIntArray rows;
-    GetSelectedIndexes(rows);
-    if (rows.GetSize() == 0) return;
     // Only the items really deleted are named: one with values stays.
     CString note;
-    try {
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const int row = static_cast<int>(rows[i]);
-            if (row >= m_records.GetSize()) continue;
-            if (m_records[row].Delete(m_pDatabase, m_records[row].KNO)) note += m_records[row].KNO + " ";
-        }
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
-    const int first = static_cast<int>(rows[0]);
-    if (GetItemCount() > 0) SelectOnlyRow(this, first < GetItemCount() - 1 ? first : GetItemCount() - 1);
+    const auto remove = [this](CGzColRecord& r) { return r.Delete(m_pDatabase, r.KNO); };
+    if (!DeleteSelectedRecords(*this, remove, note)) return;
     if (!note.IsEmpty())
         COperationLog(kLogModule, kLogItems, "删除格式“" + m_strFormat + "”下的项目：" + note);
 }
@@ -208,11 +141,7 @@ void CGzItemList::OnPaste() {
         ReportDatabaseError(e.GetDescription());
     }
     if (sourceDb.IsOpen()) sourceDb.Close();
-    try {
-        Reload();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-    }
+    ReloadReportingErrors(*this);
     if (GetItemCount() == 0) return;
     SelectOnlyCodes(this, pasted);
     if (!note.IsEmpty())
@@ -226,25 +155,14 @@ void CGzItemList::OnClearValues() {
     CString question;
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这 %d 项的全年数据吗？", static_cast<int>(rows.GetSize()));
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    CString note;
-    try {
-        const bool cleared = Guarded(m_pDatabase, [&]() -> CString {
-            CString refusal = CheckPayrollRight(m_pDatabase, kFormatsRight);
-            if (!refusal.IsEmpty()) return refusal;
-            note.Empty();
-            for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-                const int row = static_cast<int>(rows[i]);
-                if (row >= m_records.GetSize()) continue;
-                m_records[row].DeleteValues(m_pDatabase, m_records[row].KNO);
-                note += m_records[row].KNO + " ";
-            }
-            return CString();
-        });
-        if (!cleared) note.Empty();
-    } catch (const CDaoException& e) {
-        ReportDatabaseError(e.GetDescription());
-        note.Empty();
-    }
+    const CString note = ClearValuesGuarded(m_pDatabase, kFormatsRight, [&](CString& cleared) {
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            const int row = static_cast<int>(rows[i]);
+            if (row >= m_records.GetSize()) continue;
+            m_records[row].DeleteValues(m_pDatabase, m_records[row].KNO);
+            cleared += m_records[row].KNO + " ";
+        }
+    });
     if (!note.IsEmpty())
         COperationLog(kLogModule, kLogItems, "清空格式“" + m_strFormat + "”下的下列项目的全年数据：" + note);
 }

@@ -5,9 +5,13 @@
 #include "docframe/ui/QxTemplateList.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/ListCtrl.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
+#include "res/PayrollResources.h"
+#include "res/ResourceIds.h"
 #include "ui/ListOperations.h"
 #include "ui/QxListCtrl.h"
 
@@ -23,6 +27,35 @@ void PrepareList(CQxListCtrl& list, std::initializer_list<std::pair<const char*,
     list.InitList();
     list.AddExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     list.InsertColumns(widths, captions);
+}
+
+void SelectOnlyCode(CListCtrl* pList, const CString& code) {
+    CStringArray codes;
+    codes.Add(code);
+    SelectOnlyCodes(pList, codes);
+}
+
+BOOL DetailListAllows(const CListCtrl& list, UINT nID, const CListCtrl* pMaster, UINT clipboardFormat) {
+    switch (nID) {
+    case vxres::ID_NEW: return pMaster && pMaster->GetSelectedCount() == 1;
+    case vxres::ID_OPEN:
+    case vxres::ID_MODIFY: return list.GetSelectedCount() == 1;
+    case vxres::ID_DELETE:
+    case vxres::ID_GZ_CLEAR_VALUES:
+    case ID_EDIT_COPY: return list.GetSelectedCount() >= 1;
+    case ID_EDIT_CUT: return FALSE;
+    case ID_EDIT_PASTE: return IsClipboardFormatAvailable(clipboardFormat);
+    default: return TRUE;
+    }
+}
+
+void InsertBeforeCopy(CMenu* pPopup, UINT nID, const char* text) {
+    for (UINT i = 0; i < pPopup->GetMenuItemCount(); ++i) {
+        if (pPopup->GetMenuItemID(static_cast<int>(i)) != ID_EDIT_COPY) continue;
+        pPopup->InsertMenu(i, MF_BYPOSITION, nID, text);
+        pPopup->InsertMenu(i + 1, MF_BYPOSITION | MF_SEPARATOR);
+        break;
+    }
 }
 
 void ClearListSelection(CListCtrl* pList) {

@@ -14,6 +14,7 @@
 #include "payroll/ui/GzEditDoc.h"
 #include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzSelectDeptMonthDlg.h"
+#include "payroll/ui/PayrollDocFixture.h"
 #include "platform/win/DC.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -25,17 +26,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class GzEditDocTest : public ::testing::Test {
+class GzEditDocTest : public payrolltest::PayrollDocFixture<CGzEditDoc, CGzEditView> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CPayrollTables::UpgradeDatabase(db);
+        PayrollDocFixture::SetUp();
+        if (HasFatalFailure()) return;
         previous = vx::payroll::SetPayrollSession(&session);
         Exec("Insert Into PWR(OPNO,PWR) Values('001','0604')");
         Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
@@ -53,12 +48,9 @@ protected:
         Value("03", "03", "04", 77, "");  // item 04 will be hidden
     }
     void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
+        PayrollDocFixture::TearDown();
         vx::payroll::SetPayrollSession(previous);
     }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
     void Employee(const char* code, const char* dept, const char* name) {
         Exec(std::string("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','") + code + "','" + dept + "','1','" +
@@ -70,12 +62,7 @@ protected:
     }
     // Opens a sheet of the type on month 03, format 1 and the departments, as its template does.
     void Open(int type, std::initializer_list<int> deptRows) {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 6;
-        doc.nFlag = type;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "工资表", "工资表", 1, "0604", 605, 0);
-        doc.BindTemplate();
+        BindEntry(type, CDocEntry(0, "工资表", "工资表", 1, "0604", 605, 0));
         prompts.modalDrivers.push_back([deptRows](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
             select.m_monthCombo.SetCurSel(2);
@@ -88,10 +75,6 @@ protected:
         doc.BuildFromTemplate();
         doc.LoadData();
         vxtest::ShowDocumentView(host, view, doc, CSize(1000, 600));
-    }
-    std::string Cell(int row, int field) {
-        const int column = doc.FindColumnOfField(field);
-        return column < 0 ? std::string("(none)") : std::string(doc.rows[row][column].GetString());
     }
     void Type(int row, int field, const char* text) {
         const int column = doc.FindColumnOfField(field);
@@ -113,15 +96,8 @@ protected:
         return texts;
     }
 
-    vxtest::TempDir dir;
-    CQxWinApp app;
-    vxtest::TestPrompts prompts;
     payrolltest::TestSession session;
     IPayrollSession* previous = nullptr;
-    CDaoDatabase* db = nullptr;
-    CGzEditDoc doc;
-    CGzEditView view;
-    CWnd host;
 };
 
 TEST_F(GzEditDocTest, TwoDepartmentsShowTheirRowsInCodeOrderAndASaveRewritesOnlyShownItems) {

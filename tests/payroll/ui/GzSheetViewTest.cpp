@@ -17,6 +17,7 @@
 #include "payroll/ui/GzSelectDeptMonthDlg.h"
 #include "payroll/ui/GzSheetDoc.h"
 #include "payroll/ui/GzSheetView.h"
+#include "payroll/ui/PayrollDocFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
@@ -70,23 +71,11 @@ const PdfWord* FindWord(const std::vector<PdfWord>& page, const std::string& tex
     return nullptr;
 }
 
-class EnableRecorder : public CCmdUI {
-public:
-    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
-    bool enabled = true;
-};
-
-class GzSheetViewTest : public ::testing::Test {
+class GzSheetViewTest : public payrolltest::PayrollDocFixture<CGzSheetDoc, CGzSheetView> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CPayrollTables::UpgradeDatabase(db);
+        PayrollDocFixture::SetUp();
+        if (HasFatalFailure()) return;
         Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
         Exec("Insert Into GzFmt(KNO,Na) Values('2','空')");
         Exec("Insert Into gzDw(KNO,NA) Values('01','办公室')");
@@ -109,24 +98,13 @@ protected:
         Value("01", "04", 0, "现金");
         Exec("Update QxFormList Set nTopNum=2");
     }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-    }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     void Value(const char* code, const char* col, double my, const char* sy) {
         Exec(std::string("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('03','") + code + "','01','1','" + col +
              "'," + std::to_string(my) + ",'" + sy + "')");
     }
     // Chooses month 03, the format row and the department rows; false when the opening was refused.
     bool Open(int formatRow, std::initializer_list<int> deptRows, bool show = true) {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 6;
-        doc.nFlag = 148;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "工资发放单", "工资发放单", 1, "0608", 626, 0);
-        doc.BindTemplate();
+        BindEntry(148, CDocEntry(0, "工资发放单", "工资发放单", 1, "0608", 626, 0));
         prompts.modalDrivers.push_back([=](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
             select.m_monthCombo.SetCurSel(2);
@@ -143,12 +121,6 @@ protected:
         doc.LoadData();
         if (show) vxtest::ShowDocumentView(host, view, doc, CSize(1000, 800));
         return true;
-    }
-    bool Enabled(UINT id) {
-        EnableRecorder ui;
-        ui.m_nID = id;
-        ui.DoUpdate(&view, FALSE);
-        return ui.enabled;
     }
     // Sets the page (0.1 mm) so that exactly `across` by `down` slips fit on screen.
     void FitSlips(int across, int down) {
@@ -171,14 +143,6 @@ protected:
     static bool Has(const Texts& texts, const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-
-    vxtest::TempDir dir;
-    CQxWinApp app;
-    vxtest::TestPrompts prompts;
-    CDaoDatabase* db = nullptr;
-    CGzSheetDoc doc;
-    CGzSheetView view;
-    CWnd host;
 };
 
 TEST_F(GzSheetViewTest, TheOpeningNeedsOneDepartmentWithEmployeesAndAFormatWithItems) {

@@ -12,6 +12,7 @@
 #include "payroll/ui/GzOpenAnnualDlg.h"
 #include "payroll/ui/GzSignalSheetDoc.h"
 #include "payroll/ui/GzSignalSheetView.h"
+#include "payroll/ui/PayrollDocFixture.h"
 #include "platform/win/CmdUI.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -22,23 +23,11 @@
 
 namespace {
 
-class EnableRecorder : public CCmdUI {
-public:
-    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
-    bool enabled = true;
-};
-
-class GzSignalSheetDocTest : public ::testing::Test {
+class GzSignalSheetDocTest : public payrolltest::PayrollDocFixture<CGzSignalSheetDoc, CGzSignalSheetView> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CPayrollTables::UpgradeDatabase(db);
+        PayrollDocFixture::SetUp();
+        if (HasFatalFailure()) return;
         Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
         Exec("Insert Into gzDw(KNO,NA) Values('01','办公室')");
         Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','基本','0','0','')");
@@ -55,24 +44,13 @@ protected:
         Exec("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','02','01','1','李四','')");
         Value("03", "02", "01", 7);
     }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-    }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     void Value(const char* month, const char* code, const char* col, double my) {
         Exec(std::string("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('") + month + "','" + code + "','01','1','" +
              col + "'," + std::to_string(my) + ",'')");
     }
     // Chooses department 01 and the employee rows; false when the opening was refused.
     bool Open(std::initializer_list<int> employeeRows) {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 6;
-        doc.nFlag = 173;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "个人年度工资表", "查询个人年度工资表", 1, "0609", 632, 1);
-        doc.BindTemplate();
+        BindEntry(173, CDocEntry(0, "个人年度工资表", "查询个人年度工资表", 1, "0609", 632, 1));
         prompts.modalDrivers.push_back([=](CDialog& d) {
             auto& open = dynamic_cast<CGzOpenAnnualDlg&>(d);
             if (open.IsEnded()) return;
@@ -98,10 +76,6 @@ protected:
         vxtest::ShowDocumentView(host, view, doc, CSize(1000, 600));
         return true;
     }
-    std::string Cell(int row, int field) {
-        const int column = doc.FindColumnOfField(field);
-        return column < 0 ? std::string("(none)") : std::string(doc.rows[row][column].GetString());
-    }
     std::string FormulaCell(int row, int item) {
         // The formula columns hold no field code: found by their captions' order after the items.
         int seen = 0;
@@ -111,20 +85,6 @@ protected:
         }
         return "(none)";
     }
-    bool Enabled(UINT id) {
-        EnableRecorder ui;
-        ui.m_nID = id;
-        ui.DoUpdate(&view, FALSE);
-        return ui.enabled;
-    }
-
-    vxtest::TempDir dir;
-    CQxWinApp app;
-    vxtest::TestPrompts prompts;
-    CDaoDatabase* db = nullptr;
-    CGzSignalSheetDoc doc;
-    CGzSignalSheetView view;
-    CWnd host;
 };
 
 TEST_F(GzSignalSheetDocTest, MonthsShowTheirValuesAndFormulasAreComputedForEveryMonth) {

@@ -11,6 +11,7 @@
 #include "payroll/PayrollFixture.h"
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzSumDlg.h"
+#include "payroll/ui/PayrollDocFixture.h"
 #include "payroll/ui/SumGzDoc.h"
 #include "payroll/ui/SumGzView.h"
 #include "res/ModuleTables.h"
@@ -21,17 +22,11 @@
 
 namespace {
 
-class SumGzDocTest : public ::testing::Test {
+class SumGzDocTest : public payrolltest::PayrollDocFixture<CSumGzDoc, CSumGzView> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CPayrollTables::UpgradeDatabase(db);
+        PayrollDocFixture::SetUp();
+        if (HasFatalFailure()) return;
         Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
         Exec("Insert Into GzFmt(KNO,Na) Values('2','文字')");
         Exec("Insert Into GzFmt(KNO,Na) Values('3','空')");
@@ -48,12 +43,6 @@ protected:
         Value("01", "01", 100.5);
         Value("02", "01", 200);
     }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-    }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     void Employee(const char* code, const char* dept, const char* fmt) {
         Exec(std::string("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','") + code + "','" + dept + "','" + fmt +
              "','某','')");
@@ -64,12 +53,7 @@ protected:
     }
     // Chooses month 03, the format row and the department rows; false when the opening was refused.
     bool Open(int formatRow, std::initializer_list<int> deptRows) {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 6;
-        doc.nFlag = 147;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "工资汇总表", "按部门汇总工资表", 1, "0606", 642, 0);
-        doc.BindTemplate();
+        BindEntry(147, CDocEntry(0, "工资汇总表", "按部门汇总工资表", 1, "0606", 642, 0));
         prompts.modalDrivers.push_back([=](CDialog& d) {
             auto& sum = dynamic_cast<CGzSumDlg&>(d);
             for (int i = 0; i < sum.m_monthList.GetItemCount(); ++i) sum.m_monthList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
@@ -84,18 +68,6 @@ protected:
         vxtest::ShowDocumentView(host, view, doc, CSize(900, 500));
         return true;
     }
-    std::string Cell(int row, int field) {
-        const int column = doc.FindColumnOfField(field);
-        return column < 0 ? std::string("(none)") : std::string(doc.rows[row][column].GetString());
-    }
-
-    vxtest::TempDir dir;
-    CQxWinApp app;
-    vxtest::TestPrompts prompts;
-    CDaoDatabase* db = nullptr;
-    CSumGzDoc doc;
-    CSumGzView view;
-    CWnd host;
 };
 
 TEST_F(SumGzDocTest, ChosenDepartmentsWithEmployeesOfTheFormatMakeRowsWithCountsAndSums) {
