@@ -380,9 +380,9 @@ TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
     EXPECT_EQ(std::string(v->m_szCurRegion), "HEAD") << "a new purchase starts on its supplier";
     EXPECT_EQ(v->m_nCurCol, item);
     const int beeps = vx::win::MessageBeepCount();
-    TypeHead(v, "供货方名称", "2121-01");
-    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-01"));
-    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-01"));
+    TypeHead(v, "供货方名称", "2121-1");
+    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-1"));
+    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-1"));
     EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
     // An account that is not one of the lowest level beeps, loses its name and turns blue.
     prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
