@@ -246,6 +246,15 @@ int CQxchDjView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
             return 0;
         const std::vector<CFormLineItemArray>& layout = Eq(region, "HEAD") ? m_headItems : m_footItems;
         if (line < 0 || static_cast<size_t>(line) >= layout.size() || item >= layout[line].GetSize()) return 0;
+        if (!pDC->IsPrinting()) {
+            // The screen keeps what was drawn before: the code typed here would
+            // show through after a shorter name.
+            const int left = GetColumnX(item, 0, region, line, 1);
+            const int top = GetLineY(line, pDC, region);
+            const CRect field(left, top, left + GetItemWidth(item, 0, region, line),
+                              top + static_cast<int>(GetRegionFont(region, 0).lfHeight));
+            if (!field.IsRectEmpty()) pDC->FillSolidRect(&field, GetSysColor(COLOR_WINDOW));
+        }
         OutputItemText(line, layout[line][item].nPosition, pDC, doc->m_strCounterpartyName, "PERCENT", region, 0);
         return 1;
     }

@@ -393,3 +393,33 @@ TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
     EXPECT_EQ(v->GetTextColor(item, line, "HEAD"), kBlue);
     doc->SetModifiedFlag(FALSE);
 }
+
+TEST_F(QxchDjViewTest, TheSuppliersNameCoversTheCodeTypedUnderIt) {
+    // The view paints onto a kept surface: the name drawn on leaving the field
+    // must rub out the longer code the editor left there ("AP" over "2121" read "AP21").
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('2121-9','AP',1,'0','0')");
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("供货方名称", line, item, foot));
+    TypeHead(v, "供货方名称", "2121-9");
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("AP"));
+    CDC* dc = v->GetDC();
+    v->OnPrepareDC(dc);
+    dc->StartRecording();
+    v->DrawItem(dc, line, item, "HEAD");
+    const std::vector<CString>& calls = dc->GetRecording();
+    int cleared = -1, named = -1;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].Find("FillSolidRect") >= 0 && cleared < 0) cleared = static_cast<int>(i);
+        if (calls[i].Find("\"AP\"") >= 0) named = static_cast<int>(i);
+    }
+    v->ReleaseDC(dc);
+    EXPECT_GE(named, 0);
+    EXPECT_GE(cleared, 0) << "the field is cleared";
+    EXPECT_LT(cleared, named) << "before the name is drawn";
+    doc->SetModifiedFlag(FALSE);
+}
