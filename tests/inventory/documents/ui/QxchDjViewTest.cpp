@@ -423,3 +423,33 @@ TEST_F(QxchDjViewTest, TheSuppliersNameCoversTheCodeTypedUnderIt) {
     EXPECT_LT(cleared, named) << "before the name is drawn";
     doc->SetModifiedFlag(FALSE);
 }
+
+TEST_F(QxchDjViewTest, TheCostPaneShowsTheCustomersNameWhileTheUpperPaneIsWorkedIn) {
+    // Each pane keeps its own current cell, the counterparty field at first; only
+    // the pane being worked in shows the code there for editing.
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 5, 50, 1}});
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('1131-9','CUST',1,'0','0')");
+    CQxchDjDoc* doc = OpenShown(1, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* upper = Pane(doc, false);
+    CQxchDjView* cost = Pane(doc, true);
+    ASSERT_TRUE(upper && cost);
+    TypeHead(upper, "收货方名称", "1131-9");
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("CUST"));
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("收货方名称", line, item, foot));
+    const auto drawn = [&](CQxchDjView* v) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        v->DrawItem(dc, line, item, "HEAD");
+        std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+        v->ReleaseDC(dc);
+        return texts;
+    };
+    const std::vector<std::string> lower = drawn(cost);
+    EXPECT_TRUE(Has(lower, "CUST"));
+    EXPECT_FALSE(Has(lower, "1131-9"));
+    doc->SetModifiedFlag(FALSE);
+}
