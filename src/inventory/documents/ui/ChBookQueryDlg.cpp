@@ -44,6 +44,9 @@ CChBookQueryDlg::CChBookQueryDlg(int kind, const CString& from, const CString& t
 
 void CChBookQueryDlg::DoDataExchange(CDataExchange* pDX) {
     CQxDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CHBQ_WAREHOUSE, m_warehouseEdit);
+    DDX_Control(pDX, IDC_CHBQ_GOODS, m_goodsEdit);
+    DDX_Control(pDX, IDC_CHBQ_CUSTOMER, m_customerEdit);
     DDX_CBIndex(pDX, IDC_CHBQ_KIND, m_nKindPosition);
     DDX_CBIndex(pDX, IDC_CHBQ_FROM, m_nFromPosition);
     DDX_CBIndex(pDX, IDC_CHBQ_TO, m_nToPosition);
@@ -68,6 +71,9 @@ BOOL CChBookQueryDlg::OnInitDialog() {
     }
     vx::inventory::ReadRootAccounts(m_roots, m_pDatabase);
     CQxDlg::OnInitDialog();
+    m_warehouseEdit.SetInputFormat("STRING DIGIT", 2, -1);
+    m_goodsEdit.SetInputFormat("CLASSNOSTRING", 6, -1);
+    m_customerEdit.SetInputFormat("CLASSNOSTRING", 6, -1);
     OnKindCloseUp();
     return TRUE;
 }

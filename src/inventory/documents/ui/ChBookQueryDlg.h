@@ -11,6 +11,7 @@
 //     the focus on its edit.
 
 #include "ui/QxDlg.h"
+#include "ui/QxEdit.h"
 
 class CDaoDatabase;
 
@@ -33,6 +34,8 @@ public:
     CString m_roots[4];
     CString m_limits[3];
     CDaoDatabase* m_pDatabase;
+    // Warehouse code in digits; goods/class and customer as hierarchical codes.
+    CQxEdit m_warehouseEdit, m_goodsEdit, m_customerEdit;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -43,6 +43,8 @@ CChReportQueryDlg::CChReportQueryDlg(CDaoDatabase* pDatabase, const CString& sta
 
 void CChReportQueryDlg::DoDataExchange(CDataExchange* pDX) {
     CQxDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CHRQ_GOODS, m_goodsEdit);
+    DDX_Control(pDX, IDC_CHRQ_CUSTOMER, m_customerEdit);
     const struct {
         UINT id;
         CString* text;
@@ -60,6 +62,8 @@ void CChReportQueryDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CChReportQueryDlg::OnInitDialog() {
     CQxDlg::OnInitDialog();
     SetWindowText(m_nByClass ? "打开分类报表" : "打开序时报表");
+    m_goodsEdit.SetInputFormat("CLASSNOSTRING", -1, -1);
+    m_customerEdit.SetInputFormat("CLASSNOSTRING", -1, -1);
     if (auto* warehouses = dynamic_cast<CComboBox*>(GetDlgItem(IDC_CHRQ_WAREHOUSE))) {
         warehouses->SetExtendedUI(TRUE);
         warehouses->AddString("全部");

@@ -11,6 +11,7 @@
 //     enabled for those kinds; switching kinds does not clear it.
 
 #include "ui/QxDlg.h"
+#include "ui/QxEdit.h"
 
 class CDaoDatabase;
 
@@ -31,6 +32,8 @@ public:
     int m_nRemoveEmpty = 0;
     CString m_strStart, m_strEnd;
     CDaoDatabase* m_pDatabase;
+    // Goods/class and customer codes: typing is held to hierarchical codes.
+    CQxEdit m_goodsEdit, m_customerEdit;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -133,6 +133,12 @@ CString CQxchDjView::CounterpartyPrompt() const {
     return doc->m_nKind == 0 ? "供货方名称" : "收货方名称";
 }
 
+bool CQxchDjView::IsWorkedIn() {
+    CFrameWnd* frame = GetParentFrame();
+    CView* active = frame ? frame->GetActiveView() : nullptr;
+    return !active || active == this;
+}
+
 bool CQxchDjView::IsCounterpartyItem(int line, int item, LPCTSTR region) const {
     const CString prompt = CounterpartyPrompt();
     return !prompt.IsEmpty() && IsFieldItem(line, item, region, prompt);
@@ -242,10 +248,22 @@ int CQxchDjView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     if (!doc || !pDC) return 0;
     if (!Eq(region, "TEXT")) {
         if (!IsCounterpartyItem(line, item, region)) return 0;
-        if (!pDC->IsPrinting() && m_bEditMode && line == m_nCurRow && item == m_nCurCol && Eq(m_szCurRegion, region))
+        // The code shows for editing only in the pane being worked in: the other
+        // pane keeps the field as its current cell but shows the name.
+        if (!pDC->IsPrinting() && m_bEditMode && line == m_nCurRow && item == m_nCurCol && Eq(m_szCurRegion, region) &&
+            IsWorkedIn())
             return 0;
         const std::vector<CFormLineItemArray>& layout = Eq(region, "HEAD") ? m_headItems : m_footItems;
         if (line < 0 || static_cast<size_t>(line) >= layout.size() || item >= layout[line].GetSize()) return 0;
+        if (!pDC->IsPrinting()) {
+            // The screen keeps what was drawn before: the code typed here would
+            // show through after a shorter name.
+            const int left = GetColumnX(item, 0, region, line, 1);
+            const int top = GetLineY(line, pDC, region);
+            const CRect field(left, top, left + GetItemWidth(item, 0, region, line),
+                              top + static_cast<int>(GetRegionFont(region, 0).lfHeight));
+            if (!field.IsRectEmpty()) pDC->FillSolidRect(&field, GetSysColor(COLOR_WINDOW));
+        }
         OutputItemText(line, layout[line][item].nPosition, pDC, doc->m_strCounterpartyName, "PERCENT", region, 0);
         return 1;
     }

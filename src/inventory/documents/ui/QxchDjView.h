@@ -122,6 +122,8 @@ private:
     int FieldCode(int column) const;
     int ColumnOf(int field) const;
     bool IsFieldItem(int line, int item, LPCTSTR region, const CString& prompt) const;
+    // The frame's active pane (or no pane is active): the one the user types in.
+    bool IsWorkedIn();
     bool IsCounterpartyItem(int line, int item, LPCTSTR region) const;
     CString CounterpartyPrompt() const;
     CString CellText(int row, int column, bool costPane = false);

@@ -76,7 +76,7 @@ protected:
         Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1','原料','0',1)");
         Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS,NT0,NT1) Values('1-01','钢板','1',2,'2mm','鞍山')");
         Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1-02','铁丝','1',2)");
-        for (const char* code : {"1243", "1131-01", "2121-01", "5101", "5401", "2171"})
+        for (const char* code : {"1243", "1131-1", "2121-1", "5101", "5401", "2171"})
             Exec(std::string("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('") + code + "','科目" + code + "',1,'0','0')");
         for (const char* w : {"01", "02"})
             Exec(std::string("Insert Into ZWCH(CNO,KNO,ZNO0,ZNO1,ZNO2,ZNO3,ZNO4,TaxRate) Values('") + w +

@@ -33,11 +33,11 @@ protected:
         ASSERT_TRUE(doc->FindHeadFootField(prompt, line, item, foot)) << prompt;
         (foot ? doc->footLineTexts : doc->headLineTexts)[line][item] = text;
     }
-    // A new purchase from 2121-01 dated 2024-03-10 with rows (warehouse, goods, quantity, price, amount).
+    // A new purchase from 2121-1 dated 2024-03-10 with rows (warehouse, goods, quantity, price, amount).
     CQxchDjDoc* NewPurchase(std::initializer_list<std::vector<const char*>> rows) {
         CQxchDjDoc* doc = Open(0, 0);
         if (!doc) return nullptr;
-        SetHead(doc, "供货方名称", "2121-01");
+        SetHead(doc, "供货方名称", "2121-1");
         SetHead(doc, "开单月", "3");
         SetHead(doc, "开单日", "10");
         doc->AppendRows(static_cast<int>(rows.size()) - doc->GetRowCount());
@@ -213,7 +213,7 @@ TEST_F(BusinessDocTest, SaveAsksBeforeLeavingOutProblemRows) {
     EXPECT_TRUE(doc->DoFileSave());
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].text, CString("第2行的数据不完整或有误，存盘时将不保存这些行。\n继续存盘吗？"));
-    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000002' And FNO='2121-01' And PT='20240310'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000002' And FNO='2121-1' And PT='20240310'"), 1);
     EXPECT_EQ(doc->GetSettings()[0], CString("000002"));
     EXPECT_TRUE(doc->m_core.m_bStored);
 
@@ -290,8 +290,8 @@ namespace {
 TEST_F(BusinessDocTest, ASecondOkAfterAClosedMonthBuildsTheSameAmounts) {
     WithLedger();
     Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
-    Exec("Update GdDir Set FNO='2121-01'");
-    Exec("Update P3 Set FNO='2121-01'");
+    Exec("Update GdDir Set FNO='2121-1'");
+    Exec("Update P3 Set FNO='2121-1'");
     Exec("Update SysTab Set MM=3");
     CGdDirArray batch;
     CGdDirRecord h;

@@ -74,7 +74,7 @@ TEST_F(ChDjListDlgTest, FiltersByMonthAndCounterpartyWithItsSubAccounts) {
     Stored(0, "000001", {{"01", "1-01", 1, 1, 1}}, "002", "02");
     Stored(0, "000002", {{"01", "1-01", 1, 1, 1}}, "002", "03");
     Stored(0, "000003", {{"01", "1-01", 1, 1, 1}}, "003", "03");
-    Exec("Update GdDir Set FNO='2121-01' Where GNO='000002'");
+    Exec("Update GdDir Set FNO='2121-1' Where GNO='000002'");
     Exec("Update GdDir Set FNO='21211' Where GNO='000003'");
     CQxchDjDoc* doc = Browse(0, [this](CChDjListDlg& d) {
         EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000001", "000002", "000003"}));

@@ -5,7 +5,12 @@
 #include "inventory/documents/ui/QxchDjView.h"
 #include "inventory/documents/ui/QxchGoodsDoc.h"
 #include "inventory/documents/ui/QxchGoodsView.h"
+#include "inventory/documents/ui/ChDocumentPrompts.h"
+#include "inventory/setup/ui/ChCatalogDlg.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/ListCtrl.h"
+#include "res/InventoryDialogResources.h"
 
 using namespace chdoctest;
 
@@ -71,4 +76,44 @@ TEST_F(GoodsLedgerTest, ParametersMustNameOneGoods) {
     EXPECT_EQ(doc->m_criteria.from, CString("01"));
     EXPECT_EQ(doc->m_criteria.to, CString("12"));
     EXPECT_EQ(doc->m_strPeriod, CString("2024 年01 月至 12 月"));
+}
+
+TEST_F(GoodsLedgerTest, TheCatalogueCriteriaGiveGoodsMonthsWarehouseAndOption) {
+    WithLedger();  // the vouchered-only box is offered with the ledger only
+    CGoodsLedgerCriteria criteria;
+    criteria.goods = "1-01";
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto* catalogue = dynamic_cast<CChCatalogDlg*>(&d);
+        ASSERT_TRUE(catalogue);
+        CString text;
+        d.GetDlgItemText(static_cast<int>(vxres::IDC_CATALOG_FROM_MONTH), text);
+        EXPECT_EQ(text, CString("02"));
+        d.GetDlgItemText(static_cast<int>(vxres::IDC_CATALOG_TO_MONTH), text);
+        EXPECT_EQ(text, CString("05"));
+        EXPECT_TRUE(d.GetDlgItem(static_cast<int>(vxres::IDC_CATALOG_ACCOUNTED))->IsWindowVisible());
+        CListCtrl& list = catalogue->m_list;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const bool chosen = list.GetItemText(i, 0) == "1-02";
+            list.SetItemState(i, chosen ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        d.SetDlgItemText(static_cast<int>(vxres::IDC_CATALOG_FROM_MONTH), "3");
+        auto* warehouses = dynamic_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(vxres::IDC_CATALOG_WAREHOUSE)));
+        ASSERT_TRUE(warehouses);
+        warehouses->SetCurSel(2);  // after "全部" and 01
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_CATALOG_WAREHOUSE, CBN_CLOSEUP),
+                      reinterpret_cast<LPARAM>(warehouses->GetSafeHwnd()));
+        d.CheckDlgButton(static_cast<int>(vxres::IDC_CATALOG_ACCOUNTED), 1);
+        d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_OPEN);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    ASSERT_TRUE(vx::inventory::AskGoodsLedgerCriteria(db, "20240205", criteria));
+    EXPECT_EQ(criteria.goods, CString("1-02"));
+    EXPECT_EQ(criteria.from, CString("03"));
+    EXPECT_EQ(criteria.to, CString("05"));
+    EXPECT_EQ(criteria.warehouse, CString("02"));
+    EXPECT_EQ(criteria.option, 1);
+    // Cancelled: false, the criteria kept.
+    prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
+    EXPECT_FALSE(vx::inventory::AskGoodsLedgerCriteria(db, "20240305", criteria));
+    EXPECT_EQ(criteria.goods, CString("1-02"));
 }

@@ -105,9 +105,9 @@ TEST_F(JournalTest, SalesAtListPriceShowTheSalesPriceAndLossesAreNegative) {
 
 TEST_F(JournalTest, CriteriaFollowTheKindAndTheWarehousesAndNameTheLimits) {
     Stored(0, "000001", {{"01", "1-01", 2, 20, 1}});
-    Exec("Update P3 Set FNO='2121-01'");
+    Exec("Update P3 Set FNO='2121-1'");
     CChBookDoc* doc = OpenJournal([this](CChBookQueryDlg& d) {
-        d.SetDlgItemText(IDC_CHBQ_CUSTOMER, "1131-01");
+        d.SetDlgItemText(IDC_CHBQ_CUSTOMER, "1131-1");
         Choose(d, IDC_CHBQ_KIND, 4);
         CString text;
         d.GetDlgItemText(IDC_CHBQ_CUSTOMER, text);
@@ -118,11 +118,11 @@ TEST_F(JournalTest, CriteriaFollowTheKindAndTheWarehousesAndNameTheLimits) {
         d.SendMessage(WM_COMMAND, IDOK);
         EXPECT_EQ(Asked(), std::vector<CString>{"客户不合适！"});
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(IDC_CHBQ_CUSTOMER, "2121-01");
+        d.SetDlgItemText(IDC_CHBQ_CUSTOMER, "2121-1");
         d.SendMessage(WM_COMMAND, IDOK);
     });
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->m_limits[0], CString("供货：科目2121-01"));
+    EXPECT_EQ(doc->m_limits[0], CString("供货：科目2121-1"));
     EXPECT_EQ(doc->m_limits[1], CString(""));
     doc->OnCloseDocument();
     vxtest::ProcessEvents();
@@ -140,4 +140,18 @@ TEST_F(JournalTest, CriteriaFollowTheKindAndTheWarehousesAndNameTheLimits) {
     ASSERT_GE(t, 0);
     doc->formTemplate.formulas[t].nType = 104;  // as a stored layout would have it
     EXPECT_EQ(doc->IsColumnShown(doc->formTemplate, t), 0);
+}
+
+TEST_F(JournalTest, TheCodeCriteriaHoldWarehouseDigitsAndHierarchicalCodes) {
+    CChBookQueryDlg dlg(1, "01", "03", "", "", "", db);
+    prompts.modalDrivers.push_back([&dlg](CDialog& d) {
+        EXPECT_TRUE(dlg.m_warehouseEdit.IsTextValid("02"));
+        for (const char* bad : {"012", "0a", "0'"}) EXPECT_FALSE(dlg.m_warehouseEdit.IsTextValid(bad)) << bad;
+        for (CQxEdit* edit : {&dlg.m_goodsEdit, &dlg.m_customerEdit}) {
+            EXPECT_TRUE(edit->IsTextValid("1-2-3"));
+            for (const char* bad : {"1'", "1_", "1--2", "1-a"}) EXPECT_FALSE(edit->IsTextValid(bad)) << bad;
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
 }

@@ -380,9 +380,9 @@ TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
     EXPECT_EQ(std::string(v->m_szCurRegion), "HEAD") << "a new purchase starts on its supplier";
     EXPECT_EQ(v->m_nCurCol, item);
     const int beeps = vx::win::MessageBeepCount();
-    TypeHead(v, "供货方名称", "2121-01");
-    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-01"));
-    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-01"));
+    TypeHead(v, "供货方名称", "2121-1");
+    EXPECT_EQ(doc->m_core.m_current.FNO, CString("2121-1"));
+    EXPECT_EQ(doc->m_strCounterpartyName, CString("科目2121-1"));
     EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
     // An account that is not one of the lowest level beeps, loses its name and turns blue.
     prompts.modalDrivers.push_back([](CDialog& d) { d.EndDialog(IDCANCEL); });
@@ -391,5 +391,65 @@ TEST_F(QxchDjViewTest, TheCounterpartyIsALowestLevelLedgerAccountShownByName) {
     EXPECT_GE(vx::win::MessageBeepCount(), beeps + 1);
     EXPECT_EQ(doc->m_strCounterpartyName, CString(""));
     EXPECT_EQ(v->GetTextColor(item, line, "HEAD"), kBlue);
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, TheSuppliersNameCoversTheCodeTypedUnderIt) {
+    // The view paints onto a kept surface: the name drawn on leaving the field
+    // must rub out the longer code the editor left there ("AP" over "2121" read "AP21").
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('2121-9','AP',1,'0','0')");
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("供货方名称", line, item, foot));
+    TypeHead(v, "供货方名称", "2121-9");
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("AP"));
+    CDC* dc = v->GetDC();
+    v->OnPrepareDC(dc);
+    dc->StartRecording();
+    v->DrawItem(dc, line, item, "HEAD");
+    const std::vector<CString>& calls = dc->GetRecording();
+    int cleared = -1, named = -1;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].Find("FillSolidRect") >= 0 && cleared < 0) cleared = static_cast<int>(i);
+        if (calls[i].Find("\"AP\"") >= 0) named = static_cast<int>(i);
+    }
+    v->ReleaseDC(dc);
+    EXPECT_GE(named, 0);
+    EXPECT_GE(cleared, 0) << "the field is cleared";
+    EXPECT_LT(cleared, named) << "before the name is drawn";
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, TheCostPaneShowsTheCustomersNameWhileTheUpperPaneIsWorkedIn) {
+    // Each pane keeps its own current cell, the counterparty field at first; only
+    // the pane being worked in shows the code there for editing.
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 5, 50, 1}});
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('1131-9','CUST',1,'0','0')");
+    CQxchDjDoc* doc = OpenShown(1, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* upper = Pane(doc, false);
+    CQxchDjView* cost = Pane(doc, true);
+    ASSERT_TRUE(upper && cost);
+    TypeHead(upper, "收货方名称", "1131-9");
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("CUST"));
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("收货方名称", line, item, foot));
+    const auto drawn = [&](CQxchDjView* v) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        v->DrawItem(dc, line, item, "HEAD");
+        std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+        v->ReleaseDC(dc);
+        return texts;
+    };
+    const std::vector<std::string> lower = drawn(cost);
+    EXPECT_TRUE(Has(lower, "CUST"));
+    EXPECT_FALSE(Has(lower, "1131-9"));
     doc->SetModifiedFlag(FALSE);
 }

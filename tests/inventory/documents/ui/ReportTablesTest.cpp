@@ -83,7 +83,7 @@ TEST_F(ReportTablesTest, TheCriteriaRefuseImpossibleOrOutOfYearDatesAtTheirField
 
 TEST_F(ReportTablesTest, AFirstOpenProposesTheDefaultsAndTheCustomerFollowsTheKind) {
     Stored(1, "000001", {{"01", "1-01", 2, 20, -1, 30}});
-    Exec("Update P3 Set FNO='1131-01'");
+    Exec("Update P3 Set FNO='1131-1'");
     CChReportDoc* doc = OpenTable(153, [](CChReportQueryDlg& d) {
         auto* kinds = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_CHRQ_KIND));
         EXPECT_EQ(kinds->GetCurSel(), 2) << "sales";
@@ -95,20 +95,20 @@ TEST_F(ReportTablesTest, AFirstOpenProposesTheDefaultsAndTheCustomerFollowsTheKi
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_CHRQ_REMOVE_EMPTY));
         EXPECT_TRUE(d.IsDlgButtonChecked(IDC_CHRQ_OTHER_MODE)) << "monthly rows";
         EXPECT_TRUE(d.GetDlgItem(IDC_CHRQ_CUSTOMER)->IsWindowEnabled());
-        d.SetDlgItemText(IDC_CHRQ_CUSTOMER, "1131-01");
+        d.SetDlgItemText(IDC_CHRQ_CUSTOMER, "1131-1");
         Kind(d, 5);  // moves: no customer
         EXPECT_FALSE(d.GetDlgItem(IDC_CHRQ_CUSTOMER)->IsWindowEnabled());
         Kind(d, 2);
         d.SendMessage(WM_COMMAND, IDOK);
     });
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->m_strCustomerLabel, CString("(1131-01)科目1131-01"));
+    EXPECT_EQ(doc->m_strCustomerLabel, CString("(1131-1)科目1131-1"));
     ASSERT_EQ(doc->GetRowCount(), 1);
     EXPECT_EQ(doc->rows[0][doc->FindColumnOfField(2)], CString("03"));
     EXPECT_EQ(doc->rows[0][doc->FindColumnOfField(18)], CString("20"));
     const CStringArray& params = doc->GetSettings();
     ASSERT_EQ(params.GetSize(), 8);
-    EXPECT_EQ(params[3], CString("1131-01"));
+    EXPECT_EQ(params[3], CString("1131-1"));
     // Every kind: the customer gives no label.
     doc->m_nKind = -1;
     doc->ComputeRows();
@@ -153,4 +153,57 @@ TEST_F(ReportTablesTest, AByClassTableShowsNamesUnderItsCodesAndDropsEmptyRows) 
         doc->OnCloseDocument();
         vxtest::ProcessEvents();
     }
+}
+
+TEST_F(ReportTablesTest, TheByClassTotalRowAddsAmountsButNeitherQuantitiesNorPrices) {
+    Stored(0, "000001", {{"01", "1-01", 2, 20, 1}, {"01", "1-02", 3, 45, 1}});
+    CChReportDoc* doc = OpenTable(154, [](CChReportQueryDlg& d) {
+        Kind(d, 0);
+        d.CheckDlgButton(IDC_CHRQ_MODE, 1);
+        d.CheckDlgButton(IDC_CHRQ_OTHER_MODE, 0);
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    ASSERT_TRUE(doc);
+    // Show the receipt quantity and unit price beside the amounts.
+    for (INT_PTR i = 0; i < doc->formTemplate.formulas.GetSize(); ++i) {
+        int& type = doc->formTemplate.formulas[i].nType;
+        if (type == 13 || type == 14) type += 100;
+    }
+    doc->BuildColumns();
+    doc->LoadData();
+    ASSERT_EQ(doc->GetRowCount(), 2);
+    ASSERT_GE(doc->FindColumnOfField(14), 0);
+    EXPECT_EQ(doc->rows[1][doc->FindColumnOfField(14)], CString("15"));
+    EXPECT_EQ(doc->rows[1][doc->FindColumnOfField(13)], CString("3"));
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CChReportView*>(doc->GetNextView(pos));
+    ASSERT_TRUE(view);
+    CDC* dc = view->GetDC();
+    view->OnPrepareDC(dc);
+    dc->StartRecording();
+    view->ComputeTotals(dc);
+    const std::vector<std::string> drawn = vxtest::DrawnTexts(dc->GetRecording());
+    view->ReleaseDC(dc);
+    // Every total drawn is an amount: the quantities (5) and unit prices (25) stay empty.
+    std::vector<std::string> totals;
+    for (const std::string& text : drawn)
+        if (!text.empty() && text.find_first_not_of("0123456789.,-") == std::string::npos) totals.push_back(text);
+    ASSERT_FALSE(totals.empty());
+    for (const std::string& text : totals) EXPECT_EQ(text, "65.00");
+    doc->OnCloseDocument();
+    vxtest::ProcessEvents();
+}
+
+TEST_F(ReportTablesTest, TheGoodsAndCustomerCriteriaTakeOnlyHierarchicalCodes) {
+    CChReportQueryDlg dlg(db, "20240101", "20241231", "", "", "", 1);
+    prompts.modalDrivers.push_back([&dlg](CDialog& d) {
+        for (CQxEdit* edit : {&dlg.m_goodsEdit, &dlg.m_customerEdit}) {
+            EXPECT_TRUE(edit->GetSafeHwnd() != nullptr);
+            EXPECT_TRUE(edit->IsTextValid("1131-1"));
+            for (const char* bad : {"1'", "1%", "1--2", "-1", "1-a"}) EXPECT_FALSE(edit->IsTextValid(bad)) << bad;
+            EXPECT_FALSE(edit->IsCharAllowed('\''));
+        }
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
 }
