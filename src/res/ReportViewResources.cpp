@@ -103,6 +103,7 @@ const vx::win::AccelTemplate kReportAccelEntries[] = {
     {vx::win::FCONTROL, VK_RETURN, 33359},
     {0, VK_F1, 57670},
     {vx::win::FSHIFT, VK_F1, 57669},
+    {0, VK_F5, 43319},
     {vx::win::FCONTROL, 'N', 57600},
     {vx::win::FCONTROL, 'O', 57601},
     {vx::win::FCONTROL, 'S', 57603},
