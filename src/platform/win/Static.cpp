@@ -23,6 +23,9 @@ void CStatic::ApplyStyle() {
     l->setAlignment(type == SS_CENTER ? Qt::AlignHCenter | Qt::AlignVCenter
                     : type == SS_RIGHT ? Qt::AlignRight | Qt::AlignVCenter
                                        : Qt::AlignLeft | Qt::AlignVCenter);
+    // A text static breaks its lines at the box's width, so that a long note fills the box it was
+    // given rather than running off its right edge.
+    l->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
     if (type == SS_BLACKFRAME) l->setFrameStyle(QFrame::Box | QFrame::Plain);
     else if (m_style & SS_SUNKEN) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }

@@ -14,6 +14,7 @@
 #include "report/module/ui/QxbbView.h"
 #include "ui/QxChildFrm.h"
 #include "res/ModuleIds.h"
+#include "res/ReportViewResources.h"
 
 CBbDataType::CBbDataType() = default;
 CBbDataType::~CBbDataType() = default;
@@ -52,6 +53,10 @@ void CBbDataType::Register() {
     m_nModule = 3;
     m_nMenuId = vxres::IDR_REPORT;
     m_strTabLabel = "报表";
+    // The template looks its shared menu up when its first frame is made, so menu 304 must be
+    // there before then: the first report window would otherwise keep the main menu, without
+    // 保存 and 另存为.
+    vxres::InstallReportViewResources();
     // The report frame with its own bars comes with the report editor; until then a plain frame.
     RegisterDocTemplate(std::make_unique<CQxbbDocTemplate>(m_nMenuId, RUNTIME_CLASS(CQxbbDoc),
                                                            RUNTIME_CLASS(CQxbbChildFrm), RUNTIME_CLASS(CQxbbView)));

@@ -6,6 +6,7 @@
 
 #include "platform/base/FileSystem.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/Menu.h"
 #include "report/module/ui/BbPasswordDlg.h"
 #include "report/module/ui/BbSaveTableDlg.h"
 #include "report/module/ui/QxbbView.h"
@@ -72,6 +73,34 @@ TEST_F(QxbbDocTest, ANewReportIsTitledAndAsksOnlyOnceItHasAGrid) {
     EXPECT_TRUE(Close(doc));
     EXPECT_EQ(Messages(), (std::vector<CString>{"新建报表存盘吗？", "新建报表存盘吗？"}));
     EXPECT_TRUE(BarsShown());
+}
+
+// The very first report window of the program brings the report's menu with 保存 and 另存为 and the
+// commands that have no button; the main menu (新建, 打开, 打印设置, 退出) comes back when it closes.
+TEST_F(QxbbDocTest, TheFirstReportWindowBringsTheReportMenu) {
+    constexpr UINT kSave = 57603, kSaveAs = 57604;
+    const auto hasItem = [this](UINT id) {
+        CMenu* bar = frame->GetMenu();
+        for (UINT top = 0; bar && top < bar->GetMenuItemCount(); ++top) {
+            CMenu* popup = bar->GetSubMenu(static_cast<int>(top));
+            for (UINT i = 0; popup && i < popup->GetMenuItemCount(); ++i)
+                if (popup->GetMenuItemID(static_cast<int>(i)) == id) return true;
+        }
+        return false;
+    };
+    ASSERT_FALSE(hasItem(kSave));
+    CQxbbDoc* doc = OpenDb(-1);
+    ASSERT_NE(doc, nullptr);
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(hasItem(kSave));
+    EXPECT_TRUE(hasItem(kSaveAs));
+    // Everything a new report needs before its first save is on the menu: its first rows and
+    // columns, their sizes, the cell formats, the storage, the passwords and the page.
+    for (UINT id : {43302u, 43317u, 43305u, 43304u, 43318u, 43119u, 43349u, 32850u, 43324u, 57605u})
+        EXPECT_TRUE(hasItem(id)) << id;
+    EXPECT_TRUE(Close(doc));
+    vxtest::ProcessEvents();
+    EXPECT_FALSE(hasItem(kSave));
 }
 
 TEST_F(QxbbDocTest, TheClosingPromptNamesTheReportAndWhatChanged) {

@@ -148,6 +148,21 @@ TEST_F(QxbbViewToolsTest, CalculationWritesTheChildValuesAsOneStep) {
     ASSERT_TRUE(Close(doc));
 }
 
+// F5 in a child table's view starts the calculation, as its menu text promises.
+TEST_F(QxbbViewToolsTest, F5StartsTheCalculation) {
+    CQxbbDoc* doc = ChildReport();
+    ASSERT_NE(doc, nullptr);
+    bool opened = false;
+    Drive<CBbCalculateDlg>([&opened](CBbCalculateDlg& d) {
+        opened = true;
+        d.EndDialog(IDCANCEL);
+    });
+    vxtest::PressKey(ViewOf(doc), Qt::Key_F5);
+    EXPECT_TRUE(opened);
+    doc->m_core.m_bReadOnly = TRUE;  // close without the save prompt
+    ASSERT_TRUE(Close(doc));
+}
+
 // F7 on a child table keeps the child's values and audit formulas: an audit
 // that changed nothing leaves no step.
 TEST_F(QxbbViewToolsTest, AnAuditThatChangedNothingLeavesTheReportAsItWas) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -186,6 +187,14 @@ TEST_F(ReportToolDlgTest, AReadOnlyPasswordAloneBecomesBothAfterOneConfirmation)
     prompts.modalDrivers.push_back([&enabled](CDialog& d) {
         auto& c = dynamic_cast<CBbConfirmPasswordDlg&>(d);
         enabled = {c.m_readEdit.IsWindowEnabled() != FALSE, c.m_writeEdit.IsWindowEnabled() != FALSE};
+        // The warning is longer than its box is wide: it is broken into lines that all fit the box.
+        const QLabel* warning = nullptr;
+        for (const QLabel* l : c.GetWidget()->findChildren<QLabel*>())
+            if (l->text().contains(QString::fromUtf16(u"永远无法打开"))) warning = l;
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->wordWrap());
+        EXPECT_GT(warning->heightForWidth(warning->width()), warning->fontMetrics().height());
+        EXPECT_LE(warning->heightForWidth(warning->width()), warning->height());
         c.SetDlgItemText(IDC_CONFIRMPSD_READ, "ab12");  // letter case counts
         Click(c, IDOK);
         EXPECT_FALSE(c.IsEnded());
