@@ -19,9 +19,13 @@
 #   program, workbook writer linked at start             174.9M (1.80x)
 #   writer's library opened at the first save            166.4M (1.72x)
 #   start pictures read straight from resource bytes     164.9M (1.70x)
-# Of the rest: Qt's font database and the frame's text (status bar, tab bar,
-# template panes) before it is painted, the animated wait cursor's theme
-# file (6M), and image plugins Qt's menu bar loads for its own icons (2.6M).
+#   wait cursor drawn, not read from the cursor theme     157.8M (1.63x)
+#   template panes left empty until a year file is open   148.2M (1.53x)
+# Of the rest: Qt's font database and the frame's text before it is painted
+# (the status bar's two pane widths 56M, most of it the font database and
+# fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
+# the module panes' list windows (6M), the code page table (3M), and image
+# plugins Qt's menu bar loads for its own icons (2.7M).
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-8}

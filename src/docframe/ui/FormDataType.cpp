@@ -142,7 +142,10 @@ BOOL CFormDataType::CreatePane(CWnd* pParent) {
     }
     m_pPane = m_pTemplateList.get();
     LoadPaneStyle();
-    m_pTemplateList->Refill();
+    // Without a year file (the panes are made at start, before the log-in)
+    // the rows wait for the refresh that follows the opening of one: filling
+    // them here only delayed the log-in dialog.
+    if (CQxTemplateList::GetYearDatabase()) m_pTemplateList->Refill();
     return TRUE;
 }
 

@@ -23,7 +23,8 @@
 //     CQxLogView (docframe/ui/log).
 //  6. OpenDocument opens only an enabled entry, with the caller's parameters.
 //  7. The pane is the template box: CreatePane makes it for the module, sets
-//     the stored view style and fills it; RefreshPane refills it. LoadPaneStyle
+//     the stored view style and fills it when a year file is open (else the
+//     refresh after the log-in fills it); RefreshPane refills it. LoadPaneStyle
 //     reads the style from the same row SavePaneStyle writes (its low two
 //     bits); a missing row leaves the style as it is.
 //  8. OpenSelectedTemplate opens only with exactly one row selected (the count

@@ -98,7 +98,10 @@ BOOL CQxTemplateList::InitList(CWnd* pParent, int nModule) {
     if (!Create(WS_CHILD, CRect(), pParent, kControlId)) return FALSE;
     // The entries' pictures before the image lists are built from them.
     vxres::InstallTemplateIcons();
-    CQxListCtrl::InitList();
+    // The base's set-up without its image lists: Refill builds them from the
+    // rows' own icons, so building them here as well only doubled the work.
+    m_nClipboardFormat = GetClipboardFormat();
+    m_strDatabasePath = GetDatabasePath();
     ModifyStyle(LVS_TYPEMASK, LVS_SHOWSELALWAYS);
     ModifyStyleEx(0, WS_EX_CLIENTEDGE);
     AddExtendedStyle(LVS_EX_CHECKBOXES);

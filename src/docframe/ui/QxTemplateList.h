@@ -71,7 +71,8 @@ public:
     ~CQxTemplateList() override;
 
     // Makes the hidden list window for the module, its columns and styles;
-    // FALSE when the window cannot be created. The rows come with Refill.
+    // FALSE when the window cannot be created. The rows and their image lists
+    // come with Refill.
     BOOL InitList(CWnd* pParent, int nModule);
     // Invariant 2, then every row.
     void Refill();

@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QWidget>
 
+#include "platform/win/WaitCursorShape.h"
 #include "platform/win/Wnd.h"
 #include "platform/win/WndBridge.h"
 
@@ -56,7 +57,7 @@ QCursor ArrowCursor(bool right) {
 QCursor QtCursorOf(CursorShape shape) {
     switch (shape) {
     case CursorShape::IBeam: return QCursor(Qt::IBeamCursor);
-    case CursorShape::Wait: return QCursor(Qt::WaitCursor);
+    case CursorShape::Wait: return vx::win::PlainWaitCursor();
     case CursorShape::Cross: return QCursor(Qt::CrossCursor);
     case CursorShape::SizeWE: return QCursor(Qt::SizeHorCursor);
     case CursorShape::SizeNS: return QCursor(Qt::SizeVerCursor);
@@ -69,6 +70,33 @@ QCursor QtCursorOf(CursorShape shape) {
 }
 
 }  // namespace
+
+const QCursor& vx::win::PlainWaitCursor() {
+    static const QCursor cursor = [] {
+        // A black hourglass with a white rim and sand in both bulbs, hot spot
+        // in its waist.
+        QPixmap pix(16, 16);
+        pix.fill(Qt::transparent);
+        {
+            QPainter p(&pix);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::black);
+            p.setBrush(Qt::white);
+            QPolygon glass;
+            glass << QPoint(3, 1) << QPoint(12, 1) << QPoint(12, 3) << QPoint(8, 7) << QPoint(12, 12)
+                  << QPoint(12, 14) << QPoint(3, 14) << QPoint(3, 12) << QPoint(7, 7) << QPoint(3, 3);
+            p.drawPolygon(glass);
+            p.setBrush(Qt::black);
+            QPolygon top, bottom;
+            top << QPoint(5, 3) << QPoint(10, 3) << QPoint(8, 5) << QPoint(7, 5);
+            bottom << QPoint(7, 10) << QPoint(8, 10) << QPoint(11, 13) << QPoint(4, 13);
+            p.drawPolygon(top);
+            p.drawPolygon(bottom);
+        }
+        return QCursor(pix, 7, 7);
+    }();
+    return cursor;
+}
 
 void vx::win::RegisterCursor(UINT nIDResource, CursorShape shape) { Registered()[nIDResource] = shape; }
 

@@ -21,6 +21,7 @@
 #include "platform/win/Prompts.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/QtText.h"
+#include "platform/win/WaitCursorShape.h"
 #include "platform/win/WndBridge.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
@@ -201,7 +202,7 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const { return vx::win::LoadIconResour
 
 void CWinApp::BeginWaitCursor() {
     ++m_waitCount;
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QApplication::setOverrideCursor(vx::win::PlainWaitCursor());
 }
 
 void CWinApp::EndWaitCursor() {
@@ -211,7 +212,7 @@ void CWinApp::EndWaitCursor() {
 }
 
 void CWinApp::RestoreWaitCursor() {
-    if (m_waitCount > 0) QApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+    if (m_waitCount > 0) QApplication::changeOverrideCursor(vx::win::PlainWaitCursor());
 }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {

@@ -13,6 +13,23 @@ namespace {
 
 CString Cell(CQxTemplateList& box, int row, int col) { return box.GetItemText(row, col); }
 
+// The panes are made at start, before any year file is open: they stay
+// empty, without image lists, until the refresh that follows the log-in.
+TEST_F(TemplateBoxTest, PaneMadeWithoutAYearFileIsFilledByTheRefreshAfterIt) {
+    Store(db, 50, 2, "名称", 1);
+    app.GetYearFileSession().CloseDatabase();
+    CQxTemplateList& box = Box();
+    EXPECT_EQ(box.GetItemCount(), 0);
+    EXPECT_EQ(box.GetImageList(LVSIL_SMALL), nullptr);
+
+    ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
+    module->RefreshPane();
+    ASSERT_EQ(box.GetItemCount(), 4);
+    EXPECT_EQ(Cell(box, 2, 0), CString("名称"));
+    EXPECT_NE(box.GetImageList(LVSIL_SMALL), nullptr);
+    EXPECT_NE(box.GetImageList(LVSIL_NORMAL), nullptr);
+}
+
 TEST_F(TemplateBoxTest, RefillListsEntriesAndStoredUserTemplates) {
     Store(db, 50, 2, "名称", 1, 1);  // a tab in front when stored
     Store(db, 50, 3, "隐藏", 0);
