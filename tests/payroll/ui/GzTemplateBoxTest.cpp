@@ -121,8 +121,9 @@ protected:
         return t->GetDocuments().size() > before ? dynamic_cast<CQxDoc*>(t->GetDocuments().back()) : nullptr;
     }
     // Answers dialog 910: month 03, format 1, the department rows; what the dialog was preset to.
-    void AnswerDeptMonth(std::initializer_list<int> deptRows, Texts* preset = nullptr) {
-        prompts.modalDrivers.push_back([deptRows, preset](CDialog& d) {
+    void AnswerDeptMonth(std::initializer_list<int> rows, Texts* preset = nullptr) {
+        // A copy: the list's own array ends with the call, before the dialog runs.
+        prompts.modalDrivers.push_back([deptRows = std::vector<int>(rows), preset](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
             if (preset) *preset = Chosen(select);
             select.m_monthCombo.SetCurSel(2);
