@@ -291,6 +291,13 @@ void CQxFormView::EnsureCurrentVisible() {
 void CQxFormView::OnSize(UINT nType, int cx, int cy) {
     CScrollView::OnSize(nType, cx, cy);
     UpdateScrollSizes(TRUE);
+    // Columns and head items share the client width and the scroll position may
+    // have moved, so the caret is placed again in its cell; otherwise it stays
+    // where the old layout had the cell.
+    if (m_bEditMode && m_bHasFocus && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) {
+        int position = m_nCaretPos;
+        SetCaretPos(PlaceCaret(nullptr, m_nCurRow, m_nCurCol, m_szCurRegion, position, 0, 0, 0, false));
+    }
     SyncCaretVisibility(TRUE);
 }
 

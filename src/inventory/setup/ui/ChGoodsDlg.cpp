@@ -17,11 +17,9 @@
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "res/InventoryDialogResources.h"
-#include "ui/WindowPosPort.h"
 
 namespace {
 
-constexpr int kGoodsPlacement = 10;  // bottom-right corner inside the main window
 constexpr int kMaxCode = 14;
 
 // A number as the fields show it: up to maxDec decimals, none of the thousands separators.
@@ -173,8 +171,6 @@ BOOL CChGoodsDlg::OnInitDialog() {
         for (int i = 0; i < kAttributes; ++i) GetDlgItem(static_cast<int>(vxres::IDC_GOODS_ATTRIBUTE0 + i))->EnableWindow(FALSE);
     }
     CompactLayout();
-    if (IWindowPosStore* store = vx::ui::GetWindowPosStore())
-        store->PlaceWindow(vxres::IDD_CH_GOODS, this, kGoodsPlacement, FALSE, AfxGetMainWnd());
     if (m_bNew) SetWindowText(m_bGoods ? "新增存货..." : "新增类组...");
     else SetWindowText(m_entry.ISGOODS() == "1" ? "修改存货..." : "修改类组...");
 

@@ -352,12 +352,6 @@ BOOL CChWarehouseDlg::OnInitDialog() {
             MoveWindow(window.left, window.top, window.Width(), window.Height() - shift);
         }
     }
-    if (CWnd* main = AfxGetMainWnd()) {
-        CRect m, w;
-        main->GetWindowRect(&m);
-        GetWindowRect(&w);
-        MoveWindow(m.right - w.Width(), m.bottom - w.Height(), w.Width(), w.Height());
-    }
     SetWindowText(m_bNew ? "新增仓库" : "修改仓库属性");
     m_codeEdit.SetInputFormat("STRING DIGIT", 2, -1);
     m_codeEdit.LimitText(2);

@@ -125,6 +125,42 @@ TEST_F(GridFixture, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
     EXPECT_EQ(view.m_nAnchorCol, 2);
 }
 
+// Columns and head items spread over the client width, so a resize moves the
+// cell under the caret: the caret follows it, in the body and in the head.
+TEST_F(GridFixture, AResizeKeepsTheCaretInItsCell) {
+    Make(3, 10, {8, 8, 8}, 500);
+    Edit();
+    view.OnSetFocus(nullptr);
+    ASSERT_TRUE(view.m_bHasFocus);
+    view.cells[1][1] = "中文ab";
+    view.head[1] = "abcd";
+    struct Case {
+        const char* region;
+        int row, column, position;
+    };
+    const Case cases[] = {{"TEXT", 1, 1, 2}, {"TEXT", 1, 1, 5}, {"HEAD", 0, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.region << " column " << c.column << " at " << c.position);
+        const CString text = c.row == 1 && CString(c.region) == "TEXT" ? view.cells[1][1] : view.head[1];
+        const auto expected = [&] {
+            const CPoint scroll = view.GetScrollPosition();
+            return CPoint(view.GetColumnX(c.column, 0, c.region, c.row, 1) +
+                              view.GetTextWidth(text.Left(c.position), c.region, 0) - scroll.x,
+                          view.GetLineY(c.row, nullptr, c.region) - scroll.y);
+        };
+        view.MoveWindow(0, 0, 500, 600);
+        view.MoveCurrentCell(c.row, c.column, c.position, c.region, 0, 0, 1);
+        const CPoint narrow = view.GetCaretPos();
+        EXPECT_EQ(narrow, expected());
+        view.MoveWindow(0, 0, 900, 600);
+        EXPECT_NE(view.GetCaretPos(), narrow);
+        EXPECT_EQ(view.GetCaretPos(), expected());
+        EXPECT_EQ(view.m_nCaretPos, c.position);
+        view.MoveWindow(0, 0, 500, 600);
+        EXPECT_EQ(view.GetCaretPos(), narrow);
+    }
+}
+
 TEST_F(GridFixture, DownAddsARowOnlyAfterAUsedLastRow) {
     Make(1, 10);
     view.types = {"NUMBER", "STRING", "STRING"};

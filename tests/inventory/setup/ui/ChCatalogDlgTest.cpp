@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "EditorPlacement.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxData.h"
 #include "core/util/NumberFormat.h"
@@ -393,6 +394,40 @@ TEST_F(ChGoodsDlgTest, ANewGoodsStartsFromTheSelectedRowAndStoresItsSegmentAsANu
     });
     EXPECT_EQ(Codes(), (Texts{"1", "1-1", "1-2", "1-7", "2"}));
     EXPECT_EQ(LogNotes(kCatalogueLog), Texts{"增加：1-7"});
+}
+
+// Adding a class group or a goods opens the editor over the catalogue like every
+// dialog, not in the (maximised) main window's bottom-right corner; a remembered
+// place comes first.
+TEST_F(ChGoodsDlgTest, TheEditorOpensOverTheCatalogueUnlessAPlaceIsRemembered) {
+    inventorytest::ScreenMainWindow screen;
+    const struct {
+        const char* level;
+        unsigned command;
+        const char* caption;
+    } adds[] = {{"", vxres::IDC_CATALOG_ADD_CLASS, "新增类组..."},
+                {"1", vxres::IDC_CATALOG_ADD_GOODS, "新增存货..."}};
+    for (const auto& a : adds) {
+        SCOPED_TRACE(a.caption);
+        bool opened = false;
+        Show([&](CChCatalogDlg& d) {
+            if (*a.level) OpenGroup(d, a.level);
+            Select(d.m_list, {0});
+            Next<CChGoodsDlg>([&](CChGoodsDlg& g) {
+                opened = true;
+                EXPECT_EQ(g.GetWindowText(), CString(a.caption));
+                inventorytest::ScreenMainWindow::ExpectPlacedOverOwner(g);
+            });
+            d.SendMessage(WM_COMMAND, a.command);
+        });
+        EXPECT_TRUE(opened);
+    }
+    CWnd probe;
+    ASSERT_TRUE(probe.CreateEx(0, nullptr, "p", WS_POPUP, CRect(130, 110, 230, 160), nullptr, 0));
+    screen.store.SaveWindowPos(vxres::IDD_CH_GOODS, &probe);
+    CPoint shown;
+    Edit("1", 0, true, [&](CChGoodsDlg& g) { shown = screen.TopLeft(g); });
+    EXPECT_EQ(shown, CPoint(130, 110));
 }
 
 TEST_F(ChGoodsDlgTest, TheSegmentOfAGroupIsLimitedByItsLongestDescendant) {

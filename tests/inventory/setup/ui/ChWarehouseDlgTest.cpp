@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "EditorPlacement.h"
 #include "inventory/documents/ChTables.h"
 #include "inventory/documents/GdLibRecord.h"
 #include "inventory/setup/ui/ChWarehouseListDlg.h"
@@ -139,6 +140,24 @@ TEST_F(ChWarehouseDlgTest, TheEditorRefusesBadCodesAndNamesWithItsFocusAndStores
         EXPECT_EQ(Column(d.m_list, 0), (Texts{"01", "07"}));
     });
     EXPECT_EQ(LogNotes(), (Texts{"增加：05", "修改：05->07"}));
+}
+
+// The editor opens over the list like every dialog, not in the (maximised) main
+// window's bottom-right corner, and where it was last left once it was moved.
+TEST_F(ChWarehouseDlgTest, TheEditorOpensOverTheListThenWhereItWasLeft) {
+    inventorytest::ScreenMainWindow screen;
+    Show(&db, [&](CChWarehouseListDlg& d) {
+        Next<CChWarehouseDlg>([&](CChWarehouseDlg& e) {
+            inventorytest::ScreenMainWindow::ExpectPlacedOverOwner(e);
+            e.SetWindowPos(nullptr, 130, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        });
+        d.m_list.OnNew();
+        CPoint reopened;
+        Next<CChWarehouseDlg>([&](CChWarehouseDlg& e) { reopened = screen.TopLeft(e); });
+        Select(d.m_list, {0});
+        d.m_list.OnModify();
+        EXPECT_EQ(reopened, CPoint(130, 110));
+    });
 }
 
 TEST_F(ChWarehouseDlgTest, AfterNinetyNineTheProposedCodeIsRefused) {
