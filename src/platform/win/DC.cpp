@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/base/CodePage.h"
@@ -131,14 +132,62 @@ QFont CachedFont(const LOGFONT& lf) {
     return fonts.emplace(std::move(key), CDC::MakeQFont(lf)).first->second;
 }
 
-QFontMetrics CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX, int dpiY) {
-    thread_local std::unordered_map<std::string, QFontMetrics> metrics;
+}  // namespace
+
+namespace vx::win::dc {
+
+// A GBK text as Qt holds it and its advance in one font on one device.
+struct TextRun {
+    QString text;
+    int width = 0;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+};
+
+// The texts measured in one font on one device. A report draws the same few
+// thousand texts on every repaint: converting each from GBK and shaping it to
+// measure it once per font is what keeps a repaint to one shaping per text.
+// Bounded like the fonts: a full table starts again.
+struct TextRuns {
+    static constexpr size_t kMaxTexts = 8192;
+    std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
+    const TextRun& Get(const std::string& gbk, const QFontMetrics& fm) {
+        if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
+        if (runs.size() >= kMaxTexts) runs.clear();
+        TextRun run;
+        run.text = ToQString(gbk.c_str());
+        run.width = fm.horizontalAdvance(run.text);
+        return runs.emplace(gbk, std::move(run)).first->second;
+    }
+};
+
+struct FontOnDevice {
+    QFontMetrics metrics;
+    // Shared so that a device context keeps its table while the cache starts again.
+    std::shared_ptr<TextRuns> texts = std::make_shared<TextRuns>();
+};
+
+}  // namespace vx::win::dc
+
+using vx::win::dc::FontOnDevice;
+using vx::win::dc::TextRun;
+using vx::win::dc::TextRuns;
+
+namespace {
+
+const FontOnDevice& CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX,
+                                  int dpiY) {
+    thread_local std::unordered_map<std::string, FontOnDevice> metrics;
     std::string key = FontKey(lf);
     key.append(reinterpret_cast<const char*>(&dpiX), sizeof dpiX);
     key.append(reinterpret_cast<const char*>(&dpiY), sizeof dpiY);
     if (auto it = metrics.find(key); it != metrics.end()) return it->second;
     if (metrics.size() >= kMaxCachedFonts) metrics.clear();
-    return metrics.emplace(std::move(key), QFontMetrics(font, const_cast<QPaintDevice*>(device))).first->second;
+    return metrics.emplace(std::move(key), FontOnDevice{QFontMetrics(font, const_cast<QPaintDevice*>(device))})
+        .first->second;
 }
 
 }  // namespace
@@ -182,6 +231,7 @@ struct CDC::Impl {
     mutable QFont lastFont;
     mutable bool haveLastFont = false;
     mutable std::optional<QFontMetrics> lastMetrics;
+    mutable std::shared_ptr<TextRuns> lastTexts;
     mutable int lastDpiX = -1, lastDpiY = -1;
     const LOGFONT& selectedLogFont() const {
         const CFont* f = st.font.get();
@@ -202,12 +252,16 @@ struct CDC::Impl {
         const QPaintDevice* device = painter ? painter->device() : nullptr;
         const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
         if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
-            lastMetrics = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
+            const FontOnDevice& cached = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
+            lastMetrics = cached.metrics;
+            lastTexts = cached.texts;
             lastDpiX = dpiX;
             lastDpiY = dpiY;
         }
         return *lastMetrics;
     }
+    // The text converted and measured in the selected font (after metrics()).
+    const TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
         if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
@@ -587,14 +641,16 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     }
     QPainter* p = d->painter;
     if (!p) return TRUE;
-    p->save();
+    // Only a clipped run needs the painter's whole state kept; otherwise the
+    // font and pen it changes are put back, which costs far less.
+    const bool clipped = rect && (nOptions & ETO_CLIPPED);
+    if (clipped) p->save();
     if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(ToQRect(*rect), ToQColor(d->st.bk));
-    if (rect && (nOptions & ETO_CLIPPED)) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    QFont f = d->font();
-    p->setFont(f);
+    if (clipped) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
-    QString s = ToQString(text);
-    int w = fm.horizontalAdvance(s);
+    const TextRun& run = d->run(text);
+    const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
     if (h == TA_CENTER) left = x - w / 2;
@@ -605,9 +661,17 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else if (v == TA_BASELINE) top = y - fm.ascent();
     QRect box(left, top, w, fm.height());
     if (d->st.bkMode == OPAQUE) p->fillRect(box, ToQColor(d->st.bk));
+    const QFont oldFont = clipped ? QFont() : p->font();
+    const QPen oldPen = clipped ? QPen() : p->pen();
+    p->setFont(f);
     p->setPen(ToQColor(d->st.text));
-    p->drawText(QPoint(left, top + fm.ascent()), s);
-    p->restore();
+    p->drawText(QPoint(left, top + fm.ascent()), run.text);
+    if (clipped) {
+        p->restore();
+    } else {
+        p->setPen(oldPen);
+        p->setFont(oldFont);
+    }
     return TRUE;
 }
 
@@ -646,7 +710,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
 
 CSize CDC::GetTextExtent(const CString& text) const {
     const QFontMetrics fm = d->metrics();
-    return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
+    return CSize(d->run(text).width, fm.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
