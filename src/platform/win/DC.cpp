@@ -222,6 +222,15 @@ struct CDC::Impl {
     std::vector<CString> log;
     DcState st;
     std::vector<DcState> saved;
+    // What was drawn, in device pixels: a client device context copies back only that.
+    QRect drawn;
+    mutable bool drawnAll = false;
+    // Marks a logical rectangle drawn, widened on every side by margin.
+    void touch(QRect logical, int margin = 0) {
+        if (!painter || drawnAll) return;
+        logical = logical.normalized().adjusted(-margin, -margin, margin + 1, margin + 1);
+        drawn |= logical.translated(st.viewportOrg.x, st.viewportOrg.y);
+    }
 
     // The Qt font and metrics of the selected font. Both come from one cache
     // shared by every device context (FontCache), so that the texts of a
@@ -355,6 +364,8 @@ QFont CDC::MakeQFont(const LOGFONT& lf) {
 
 void CDC::AttachPainter(QPainter* painter) {
     d->end();
+    // Somebody else's painter: what it drew before is not known.
+    d->drawnAll = true;
     d->painter = painter;
     d->applyOrg();
 }
@@ -365,11 +376,21 @@ BOOL CDC::BeginImage(QImage* image) {
     d->owned = std::make_unique<QPainter>(image);
     d->painter = d->owned.get();
     d->image = image;
+    d->drawn = QRect();
+    d->drawnAll = false;
     d->applyOrg();
     return TRUE;
 }
 
-QPainter* CDC::GetPainter() const { return d->painter; }
+QPainter* CDC::GetPainter() const {
+    d->drawnAll = true;
+    return d->painter;
+}
+
+QRect CDC::DrawnRect() const {
+    constexpr int kAll = 1 << 28;
+    return d->drawnAll ? QRect(-kAll, -kAll, 2 * kAll, 2 * kAll) : d->drawn;
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
     d->end();
@@ -494,6 +515,8 @@ CBrush* CDC::SelectObject(CBrush* pBrush) {
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     CBitmap* old = d->bitmap.get();
     d->end();
+    // A device that was not a memory one loses track of what it drew before.
+    if (!d->memory) d->drawnAll = true;
     d->bitmap = pBitmap;
     d->bitmapImage = pBitmap ? pBitmap->SharedImage() : nullptr;
     if (d->bitmapImage) {
@@ -661,6 +684,10 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else if (v == TA_BASELINE) top = y - fm.ascent();
     QRect box(left, top, w, fm.height());
     if (d->st.bkMode == OPAQUE) p->fillRect(box, ToQColor(d->st.bk));
+    // Glyphs may reach past their advance (italics, overhangs, decorations).
+    if (clipped) d->touch(ToQRect(*rect));
+    else d->touch(box, fm.height());
+    if (rect && (nOptions & ETO_OPAQUE)) d->touch(ToQRect(*rect));
     const QFont oldFont = clipped ? QFont() : p->font();
     const QPen oldPen = clipped ? QPen() : p->pen();
     p->setFont(f);
@@ -697,6 +724,9 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
     if (d->recording) Record("DrawText %d %d %d %d fmt=%u \"%s\"", (int)rect->left, (int)rect->top, (int)rect->right,
                              (int)rect->bottom, nFormat, vx::GbkToUtf8(text.str()).c_str());
     if (QPainter* p = d->painter) {
+        // Unclipped, a wrapped text may run anywhere below its rectangle.
+        if (nFormat & DT_NOCLIP) d->drawnAll = true;
+        else d->touch(r);
         p->save();
         p->setFont(f);
         if (!(nFormat & DT_NOCLIP)) p->setClipRect(r, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -737,8 +767,10 @@ CPoint CDC::MoveTo(int x, int y) {
 BOOL CDC::LineTo(int x, int y) {
     Record("LineTo %d %d %d %d", (int)d->st.pos.x, (int)d->st.pos.y, x, y);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(d->st.pos.x, d->st.pos.y), QPoint(x, y)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->drawLine(d->st.pos.x, d->st.pos.y, x, y);
         p->restore();
     }
@@ -749,8 +781,10 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
     Record("Rectangle %d %d %d %d", l, t, r, b);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(l, t), QPoint(r, b)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
@@ -761,8 +795,10 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     Record("Ellipse %d %d %d %d", l, t, r, b);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(l, t), QPoint(r, b)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
@@ -773,12 +809,14 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
 void CDC::FillRect(LPCRECT rect, CBrush* pBrush) {
     Record("FillRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
            pBrush ? (unsigned)pBrush->Color() : 0u);
+    d->touch(ToQRect(*rect));
     if (d->painter && pBrush && !pBrush->IsNullBrush()) d->painter->fillRect(ToQRect(*rect), d->brush(pBrush));
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF c) {
     Record("FillSolidRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
            (unsigned)c);
+    d->touch(ToQRect(*rect));
     if (d->painter) d->painter->fillRect(ToQRect(*rect), ToQColor(c));
     d->st.bk = c;
 }
@@ -807,6 +845,7 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF tl, COLORREF br) {
 
 void CDC::InvertRect(LPCRECT rect) {
     Record("InvertRect %d %d %d %d", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom);
+    d->touch(ToQRect(*rect));
     if (QPainter* p = d->painter) {
         p->save();
         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -819,6 +858,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     Record("PatBlt %d %d %d %d %lx", x, y, w, h, (unsigned long)rop);
     QPainter* p = d->painter;
     if (!p) return TRUE;
+    d->touch(QRect(x, y, w, h));
     p->save();
     if (rop == PATINVERT || rop == DSTINVERT) {
         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -840,6 +880,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
+    d->touch(QRect(x, y, 1, 1));
     if (d->painter) d->painter->fillRect(QRect(x, y, 1, 1), ToQColor(c));
     return c;
 }
@@ -855,6 +896,7 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* pSrc, int xSrc, int ySrc, 
     if (!pSrc || !d->painter) return FALSE;
     const QImage* img = pSrc->d->image;
     if (!img) return FALSE;
+    d->touch(QRect(x, y, w, h));
     d->painter->save();
     if (rop == PATINVERT || rop == DSTINVERT) d->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     d->painter->drawImage(QRect(x, y, w, h), *img, QRect(xSrc, ySrc, wSrc, hSrc));
@@ -872,6 +914,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy) {
     const QImage* img = vx::win::IconImage(hIcon);
     Record("DrawIcon %d %d %d %d", x, y, cx, cy);
     if (!img || !d->painter) return FALSE;
+    d->touch(QRect(x, y, cx, cy));
     d->painter->drawImage(QRect(x, y, cx, cy), *img);
     return TRUE;
 }
@@ -879,6 +922,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy) {
 void CDC::DrawImage(const CRect& dst, const QImage& image, const CRect& src) {
     Record("DrawImage %d %d %d %d from %d %d %d %d", (int)dst.left, (int)dst.top, dst.Width(), dst.Height(),
            (int)src.left, (int)src.top, src.Width(), src.Height());
+    d->touch(ToQRect(dst));
     if (d->painter) d->painter->drawImage(ToQRect(dst), image, ToQRect(src));
 }
 
