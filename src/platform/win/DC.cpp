@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
@@ -140,6 +142,10 @@ namespace vx::win::dc {
 struct TextRun {
     QString text;
     int width = 0;
+    // The text shaped once for drawing, placed on a baseline at 0 (made at the first drawing).
+    bool shaped = false;
+    bool plain = true;  // no control characters: drawn from the shaped glyphs
+    QList<QGlyphRun> glyphs;
 };
 
 struct TextHash {
@@ -672,7 +678,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     if (clipped) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
-    const TextRun& run = d->run(text);
+    TextRun& run = const_cast<TextRun&>(d->run(text));
     const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
@@ -692,7 +698,29 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     const QPen oldPen = clipped ? QPen() : p->pen();
     p->setFont(f);
     p->setPen(ToQColor(d->st.text));
-    p->drawText(QPoint(left, top + fm.ascent()), run.text);
+    if (!run.shaped) {
+        run.shaped = true;
+        for (QChar c : run.text)
+            if (c.unicode() < 0x20) run.plain = false;
+        if (run.plain) {
+            QTextLayout layout(run.text, f, p->device());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (line.isValid()) {
+                line.setPosition(QPointF(0, -line.ascent()));
+                run.glyphs = layout.glyphRuns();
+            } else {
+                run.plain = false;
+            }
+        }
+    }
+    if (run.plain) {
+        const QPointF baseline(left, top + fm.ascent());
+        for (const QGlyphRun& g : run.glyphs) p->drawGlyphRun(baseline, g);
+    } else {
+        p->drawText(QPoint(left, top + fm.ascent()), run.text);
+    }
     if (clipped) {
         p->restore();
     } else {

@@ -265,6 +265,11 @@ TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
     decorated.lfUnderline = 1;
     decorated.lfStrikeOut = 1;
     std::snprintf(decorated.lfFaceName, LF_FACESIZE, "%s", "宋体");
+    LOGFONT slanted = plain;
+    slanted.lfHeight = -17;
+    slanted.lfItalic = 1;
+    slanted.lfUnderline = 1;
+    std::snprintf(slanted.lfFaceName, LF_FACESIZE, "%s", "黑体");
     struct Case {
         const LOGFONT* font;
         UINT align;
@@ -276,6 +281,8 @@ TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
         {&plain, TA_RIGHT | TA_BASELINE, OPAQUE, 0},
         {&decorated, TA_CENTER | TA_BOTTOM, OPAQUE, ETO_OPAQUE},
         {&decorated, TA_LEFT | TA_TOP, TRANSPARENT, ETO_CLIPPED},
+        {&decorated, TA_LEFT | TA_TOP, TRANSPARENT, 0},
+        {&slanted, TA_LEFT | TA_TOP, TRANSPARENT, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
