@@ -160,7 +160,7 @@ struct TextHash {
 struct TextRuns {
     static constexpr size_t kMaxTexts = 8192;
     std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
-    const TextRun& Get(const std::string& gbk, const QFontMetrics& fm) {
+    TextRun& Get(const std::string& gbk, const QFontMetrics& fm) {
         if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
         if (runs.size() >= kMaxTexts) runs.clear();
         TextRun run;
@@ -276,7 +276,7 @@ struct CDC::Impl {
         return *lastMetrics;
     }
     // The text converted and measured in the selected font (after metrics()).
-    const TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
+    TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
         if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
@@ -678,7 +678,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     if (clipped) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
-    TextRun& run = const_cast<TextRun&>(d->run(text));
+    TextRun& run = d->run(text);
     const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
