@@ -19,20 +19,27 @@ CClientDC::CClientDC(CWnd* pWnd) : m_bridge(vx::win::BridgeOf(pWnd)) {
 }
 
 CClientDC::~CClientDC() {
+    // Only what this device context drew is looked at: comparing and copying the
+    // whole window for a cell or a caret cost more than the drawing itself.
+    const QRect drawn = m_image ? DrawnRect().intersected(m_image->rect()) : QRect();
     DeleteDC();
     if (!m_bridge || !m_image) return;
     QImage& surface = m_bridge->Surface();
-    if (surface.size() == m_image->size() && surface.format() == m_image->format()) {
+    if (!drawn.isEmpty() && surface.size() == m_image->size() && surface.format() == m_image->format()) {
+        // The part drawn as it was, and the rest let go, so that writing to the
+        // window's drawing does not copy it whole when nothing else holds it.
+        const QImage was = m_before.copy(drawn);
+        m_before = QImage();
+        const int x0 = drawn.left(), w = drawn.width();
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(QRgb);
         // Only what this device context changed: another one may have drawn meanwhile.
-        const int w = m_image->width();
-        const qsizetype rowBytes = static_cast<qsizetype>(w) * 4;
-        for (int y = 0; y < m_image->height(); ++y) {
-            const auto* now = reinterpret_cast<const QRgb*>(m_image->constScanLine(y));
-            const auto* was = reinterpret_cast<const QRgb*>(m_before.constScanLine(y));
-            if (std::memcmp(now, was, static_cast<std::size_t>(rowBytes)) == 0) continue;
-            auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y));
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            const auto* now = reinterpret_cast<const QRgb*>(m_image->constScanLine(y)) + x0;
+            const auto* before = reinterpret_cast<const QRgb*>(was.constScanLine(y - drawn.top()));
+            if (std::memcmp(now, before, rowBytes) == 0) continue;
+            auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y)) + x0;
             for (int x = 0; x < w; ++x)
-                if (now[x] != was[x]) dst[x] = now[x];
+                if (now[x] != before[x]) dst[x] = now[x];
         }
     }
     if (QWidget* w = m_bridge->widget) {

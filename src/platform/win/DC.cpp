@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/base/CodePage.h"
@@ -131,14 +134,66 @@ QFont CachedFont(const LOGFONT& lf) {
     return fonts.emplace(std::move(key), CDC::MakeQFont(lf)).first->second;
 }
 
-QFontMetrics CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX, int dpiY) {
-    thread_local std::unordered_map<std::string, QFontMetrics> metrics;
+}  // namespace
+
+namespace vx::win::dc {
+
+// A GBK text as Qt holds it and its advance in one font on one device.
+struct TextRun {
+    QString text;
+    int width = 0;
+    // The text shaped once for drawing, placed on a baseline at 0 (made at the first drawing).
+    bool shaped = false;
+    bool plain = true;  // no control characters: drawn from the shaped glyphs
+    QList<QGlyphRun> glyphs;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+};
+
+// The texts measured in one font on one device. A report draws the same few
+// thousand texts on every repaint: converting each from GBK and shaping it to
+// measure it once per font is what keeps a repaint to one shaping per text.
+// Bounded like the fonts: a full table starts again.
+struct TextRuns {
+    static constexpr size_t kMaxTexts = 8192;
+    std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
+    TextRun& Get(const std::string& gbk, const QFontMetrics& fm) {
+        if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
+        if (runs.size() >= kMaxTexts) runs.clear();
+        TextRun run;
+        run.text = ToQString(gbk.c_str());
+        run.width = fm.horizontalAdvance(run.text);
+        return runs.emplace(gbk, std::move(run)).first->second;
+    }
+};
+
+struct FontOnDevice {
+    QFontMetrics metrics;
+    // Shared so that a device context keeps its table while the cache starts again.
+    std::shared_ptr<TextRuns> texts = std::make_shared<TextRuns>();
+};
+
+}  // namespace vx::win::dc
+
+using vx::win::dc::FontOnDevice;
+using vx::win::dc::TextRun;
+using vx::win::dc::TextRuns;
+
+namespace {
+
+const FontOnDevice& CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX,
+                                  int dpiY) {
+    thread_local std::unordered_map<std::string, FontOnDevice> metrics;
     std::string key = FontKey(lf);
     key.append(reinterpret_cast<const char*>(&dpiX), sizeof dpiX);
     key.append(reinterpret_cast<const char*>(&dpiY), sizeof dpiY);
     if (auto it = metrics.find(key); it != metrics.end()) return it->second;
     if (metrics.size() >= kMaxCachedFonts) metrics.clear();
-    return metrics.emplace(std::move(key), QFontMetrics(font, const_cast<QPaintDevice*>(device))).first->second;
+    return metrics.emplace(std::move(key), FontOnDevice{QFontMetrics(font, const_cast<QPaintDevice*>(device))})
+        .first->second;
 }
 
 }  // namespace
@@ -173,6 +228,15 @@ struct CDC::Impl {
     std::vector<CString> log;
     DcState st;
     std::vector<DcState> saved;
+    // What was drawn, in device pixels: a client device context copies back only that.
+    QRect drawn;
+    mutable bool drawnAll = false;
+    // Marks a logical rectangle drawn, widened on every side by margin.
+    void touch(QRect logical, int margin = 0) {
+        if (!painter || drawnAll) return;
+        logical = logical.normalized().adjusted(-margin, -margin, margin + 1, margin + 1);
+        drawn |= logical.translated(st.viewportOrg.x, st.viewportOrg.y);
+    }
 
     // The Qt font and metrics of the selected font. Both come from one cache
     // shared by every device context (FontCache), so that the texts of a
@@ -182,6 +246,7 @@ struct CDC::Impl {
     mutable QFont lastFont;
     mutable bool haveLastFont = false;
     mutable std::optional<QFontMetrics> lastMetrics;
+    mutable std::shared_ptr<TextRuns> lastTexts;
     mutable int lastDpiX = -1, lastDpiY = -1;
     const LOGFONT& selectedLogFont() const {
         const CFont* f = st.font.get();
@@ -202,12 +267,16 @@ struct CDC::Impl {
         const QPaintDevice* device = painter ? painter->device() : nullptr;
         const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
         if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
-            lastMetrics = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
+            const FontOnDevice& cached = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
+            lastMetrics = cached.metrics;
+            lastTexts = cached.texts;
             lastDpiX = dpiX;
             lastDpiY = dpiY;
         }
         return *lastMetrics;
     }
+    // The text converted and measured in the selected font (after metrics()).
+    TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
         if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
@@ -301,6 +370,8 @@ QFont CDC::MakeQFont(const LOGFONT& lf) {
 
 void CDC::AttachPainter(QPainter* painter) {
     d->end();
+    // Somebody else's painter: what it drew before is not known.
+    d->drawnAll = true;
     d->painter = painter;
     d->applyOrg();
 }
@@ -311,11 +382,21 @@ BOOL CDC::BeginImage(QImage* image) {
     d->owned = std::make_unique<QPainter>(image);
     d->painter = d->owned.get();
     d->image = image;
+    d->drawn = QRect();
+    d->drawnAll = false;
     d->applyOrg();
     return TRUE;
 }
 
-QPainter* CDC::GetPainter() const { return d->painter; }
+QPainter* CDC::GetPainter() const {
+    d->drawnAll = true;
+    return d->painter;
+}
+
+QRect CDC::DrawnRect() const {
+    constexpr int kAll = 1 << 28;
+    return d->drawnAll ? QRect(-kAll, -kAll, 2 * kAll, 2 * kAll) : d->drawn;
+}
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
     d->end();
@@ -440,6 +521,8 @@ CBrush* CDC::SelectObject(CBrush* pBrush) {
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     CBitmap* old = d->bitmap.get();
     d->end();
+    // A device that was not a memory one loses track of what it drew before.
+    if (!d->memory) d->drawnAll = true;
     d->bitmap = pBitmap;
     d->bitmapImage = pBitmap ? pBitmap->SharedImage() : nullptr;
     if (d->bitmapImage) {
@@ -587,14 +670,16 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     }
     QPainter* p = d->painter;
     if (!p) return TRUE;
-    p->save();
+    // Only a clipped run needs the painter's whole state kept; otherwise the
+    // font and pen it changes are put back, which costs far less.
+    const bool clipped = rect && (nOptions & ETO_CLIPPED);
+    if (clipped) p->save();
     if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(ToQRect(*rect), ToQColor(d->st.bk));
-    if (rect && (nOptions & ETO_CLIPPED)) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    QFont f = d->font();
-    p->setFont(f);
+    if (clipped) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
-    QString s = ToQString(text);
-    int w = fm.horizontalAdvance(s);
+    TextRun& run = d->run(text);
+    const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
     if (h == TA_CENTER) left = x - w / 2;
@@ -605,9 +690,43 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else if (v == TA_BASELINE) top = y - fm.ascent();
     QRect box(left, top, w, fm.height());
     if (d->st.bkMode == OPAQUE) p->fillRect(box, ToQColor(d->st.bk));
+    // Glyphs may reach past their advance (italics, overhangs, decorations).
+    if (clipped) d->touch(ToQRect(*rect));
+    else d->touch(box, fm.height());
+    if (rect && (nOptions & ETO_OPAQUE)) d->touch(ToQRect(*rect));
+    const QFont oldFont = clipped ? QFont() : p->font();
+    const QPen oldPen = clipped ? QPen() : p->pen();
+    p->setFont(f);
     p->setPen(ToQColor(d->st.text));
-    p->drawText(QPoint(left, top + fm.ascent()), s);
-    p->restore();
+    if (!run.shaped) {
+        run.shaped = true;
+        for (QChar c : run.text)
+            if (c.unicode() < 0x20) run.plain = false;
+        if (run.plain) {
+            QTextLayout layout(run.text, f, p->device());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (line.isValid()) {
+                line.setPosition(QPointF(0, -line.ascent()));
+                run.glyphs = layout.glyphRuns();
+            } else {
+                run.plain = false;
+            }
+        }
+    }
+    if (run.plain) {
+        const QPointF baseline(left, top + fm.ascent());
+        for (const QGlyphRun& g : run.glyphs) p->drawGlyphRun(baseline, g);
+    } else {
+        p->drawText(QPoint(left, top + fm.ascent()), run.text);
+    }
+    if (clipped) {
+        p->restore();
+    } else {
+        p->setPen(oldPen);
+        p->setFont(oldFont);
+    }
     return TRUE;
 }
 
@@ -633,6 +752,9 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
     if (d->recording) Record("DrawText %d %d %d %d fmt=%u \"%s\"", (int)rect->left, (int)rect->top, (int)rect->right,
                              (int)rect->bottom, nFormat, vx::GbkToUtf8(text.str()).c_str());
     if (QPainter* p = d->painter) {
+        // Unclipped, a wrapped text may run anywhere below its rectangle.
+        if (nFormat & DT_NOCLIP) d->drawnAll = true;
+        else d->touch(r);
         p->save();
         p->setFont(f);
         if (!(nFormat & DT_NOCLIP)) p->setClipRect(r, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -646,7 +768,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
 
 CSize CDC::GetTextExtent(const CString& text) const {
     const QFontMetrics fm = d->metrics();
-    return CSize(fm.horizontalAdvance(ToQString(text)), fm.height());
+    return CSize(d->run(text).width, fm.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
@@ -673,8 +795,10 @@ CPoint CDC::MoveTo(int x, int y) {
 BOOL CDC::LineTo(int x, int y) {
     Record("LineTo %d %d %d %d", (int)d->st.pos.x, (int)d->st.pos.y, x, y);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(d->st.pos.x, d->st.pos.y), QPoint(x, y)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->drawLine(d->st.pos.x, d->st.pos.y, x, y);
         p->restore();
     }
@@ -685,8 +809,10 @@ BOOL CDC::LineTo(int x, int y) {
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
     Record("Rectangle %d %d %d %d", l, t, r, b);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(l, t), QPoint(r, b)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
@@ -697,8 +823,10 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     Record("Ellipse %d %d %d %d", l, t, r, b);
     if (QPainter* p = d->painter) {
+        const QPen pen = d->pen();
+        d->touch(QRect(QPoint(l, t), QPoint(r, b)), pen.width() + 1);
         p->save();
-        p->setPen(d->pen());
+        p->setPen(pen);
         p->setBrush(d->brush(d->st.brush.get() ? d->st.brush.get() : &StockBrush(WHITE_BRUSH)));
         p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
         p->restore();
@@ -709,12 +837,14 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
 void CDC::FillRect(LPCRECT rect, CBrush* pBrush) {
     Record("FillRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
            pBrush ? (unsigned)pBrush->Color() : 0u);
+    d->touch(ToQRect(*rect));
     if (d->painter && pBrush && !pBrush->IsNullBrush()) d->painter->fillRect(ToQRect(*rect), d->brush(pBrush));
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF c) {
     Record("FillSolidRect %d %d %d %d %u", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom,
            (unsigned)c);
+    d->touch(ToQRect(*rect));
     if (d->painter) d->painter->fillRect(ToQRect(*rect), ToQColor(c));
     d->st.bk = c;
 }
@@ -743,6 +873,7 @@ void CDC::Draw3dRect(LPCRECT rect, COLORREF tl, COLORREF br) {
 
 void CDC::InvertRect(LPCRECT rect) {
     Record("InvertRect %d %d %d %d", (int)rect->left, (int)rect->top, (int)rect->right, (int)rect->bottom);
+    d->touch(ToQRect(*rect));
     if (QPainter* p = d->painter) {
         p->save();
         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -755,6 +886,7 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop) {
     Record("PatBlt %d %d %d %d %lx", x, y, w, h, (unsigned long)rop);
     QPainter* p = d->painter;
     if (!p) return TRUE;
+    d->touch(QRect(x, y, w, h));
     p->save();
     if (rop == PATINVERT || rop == DSTINVERT) {
         p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -776,6 +908,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
+    d->touch(QRect(x, y, 1, 1));
     if (d->painter) d->painter->fillRect(QRect(x, y, 1, 1), ToQColor(c));
     return c;
 }
@@ -791,6 +924,7 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* pSrc, int xSrc, int ySrc, 
     if (!pSrc || !d->painter) return FALSE;
     const QImage* img = pSrc->d->image;
     if (!img) return FALSE;
+    d->touch(QRect(x, y, w, h));
     d->painter->save();
     if (rop == PATINVERT || rop == DSTINVERT) d->painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     d->painter->drawImage(QRect(x, y, w, h), *img, QRect(xSrc, ySrc, wSrc, hSrc));
@@ -808,6 +942,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy) {
     const QImage* img = vx::win::IconImage(hIcon);
     Record("DrawIcon %d %d %d %d", x, y, cx, cy);
     if (!img || !d->painter) return FALSE;
+    d->touch(QRect(x, y, cx, cy));
     d->painter->drawImage(QRect(x, y, cx, cy), *img);
     return TRUE;
 }
@@ -815,6 +950,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON hIcon, int cx, int cy) {
 void CDC::DrawImage(const CRect& dst, const QImage& image, const CRect& src) {
     Record("DrawImage %d %d %d %d from %d %d %d %d", (int)dst.left, (int)dst.top, dst.Width(), dst.Height(),
            (int)src.left, (int)src.top, src.Width(), src.Height());
+    d->touch(ToQRect(dst));
     if (d->painter) d->painter->drawImage(ToQRect(dst), image, ToQRect(src));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QRect>
 #include <QStringList>
 
 #include "platform/base/Gdi.h"
@@ -158,6 +159,10 @@ public:
                       const DibView& dib, DWORD rop);
 
 protected:
+    // The device pixels drawn on since the device began (a bound: it may hold
+    // more than was drawn, never less); the whole device once the painter was
+    // handed out, as then anything may have been drawn.
+    QRect DrawnRect() const;
     void Record(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -248,4 +249,91 @@ TEST(Draw, KeptFontsMeasureAsTheirOwnLogFonts) {
     QFont qf = CDC::MakeQFont(big);
     EXPECT_EQ(print.GetTextExtent("合计金额").cx, QFontMetrics(qf, &hires).horizontalAdvance(vx::win::ToQString("合计金额")));
     print.SelectObject(old);
+}
+
+// Texts are converted and measured once per font and device and kept: a text
+// drawn again from what was kept lands on exactly the pixels it did the first
+// time and that QPainter draws by hand, whatever the font, alignment,
+// background and clipping; and a painter lent by a window keeps its own font
+// and pen after the device context drew on it.
+TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
+    LOGFONT plain{};
+    plain.lfHeight = -14;
+    LOGFONT decorated = plain;
+    decorated.lfHeight = -20;
+    decorated.lfWeight = FW_BOLD;
+    decorated.lfUnderline = 1;
+    decorated.lfStrikeOut = 1;
+    std::snprintf(decorated.lfFaceName, LF_FACESIZE, "%s", "宋体");
+    LOGFONT slanted = plain;
+    slanted.lfHeight = -17;
+    slanted.lfItalic = 1;
+    slanted.lfUnderline = 1;
+    std::snprintf(slanted.lfFaceName, LF_FACESIZE, "%s", "黑体");
+    struct Case {
+        const LOGFONT* font;
+        UINT align;
+        int bkMode;
+        UINT options;
+    };
+    const Case cases[] = {
+        {&plain, TA_LEFT | TA_TOP, TRANSPARENT, 0},
+        {&plain, TA_RIGHT | TA_BASELINE, OPAQUE, 0},
+        {&decorated, TA_CENTER | TA_BOTTOM, OPAQUE, ETO_OPAQUE},
+        {&decorated, TA_LEFT | TA_TOP, TRANSPARENT, ETO_CLIPPED},
+        {&decorated, TA_LEFT | TA_TOP, TRANSPARENT, 0},
+        {&slanted, TA_LEFT | TA_TOP, TRANSPARENT, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        // A text no other test drew, so that the first drawing is a miss.
+        char text[64];
+        std::snprintf(text, sizeof text, "借方%d金额 A-%d.5", n, n);
+        ++n;
+        CFont font;
+        font.CreateFontIndirect(c.font);
+        const CRect rect(40, 4, 200, 36);
+        auto draw = [&] {
+            QImage img = Blank();
+            CDC dc;
+            dc.BeginImage(&img);
+            dc.SelectObject(&font);
+            dc.SetTextAlign(c.align);
+            dc.SetBkMode(c.bkMode);
+            dc.SetBkColor(RGB(200, 220, 255));
+            dc.SetTextColor(RGB(128, 0, 0));
+            dc.ExtTextOut(150, 28, c.options, &rect, text);
+            dc.DeleteDC();
+            return img;
+        };
+        const QImage first = draw(), again = draw();
+        EXPECT_EQ(first, again) << text;
+        EXPECT_NE(InkColumns(first).first, -1) << text;
+        if (c.align == (TA_LEFT | TA_TOP) && c.bkMode == TRANSPARENT && !c.options) {
+            QImage hand = Blank();
+            QPainter p(&hand);
+            const QFont qf = CDC::MakeQFont(*c.font);
+            p.setFont(qf);
+            p.setPen(QColor(128, 0, 0));
+            p.drawText(QPoint(150, 28 + QFontMetrics(qf, &hand).ascent()), vx::win::ToQString(text));
+            p.end();
+            EXPECT_EQ(first, hand) << text;
+        }
+    }
+    // A lent painter gets its font and pen back, clipped or not.
+    QImage img = Blank();
+    QPainter lent(&img);
+    QFont own("Sans");
+    own.setPixelSize(9);
+    lent.setFont(own);
+    lent.setPen(QPen(Qt::green, 3));
+    CDC dc;
+    dc.AttachPainter(&lent);
+    const CRect rect(0, 0, 100, 20);
+    dc.TextOut(0, 0, "合计");
+    dc.ExtTextOut(0, 0, ETO_CLIPPED | ETO_OPAQUE, &rect, "合计");
+    EXPECT_EQ(lent.font(), own);
+    EXPECT_EQ(lent.pen(), QPen(Qt::green, 3));
+    EXPECT_FALSE(lent.hasClipping());
+    lent.end();
 }

@@ -3,13 +3,16 @@
 // that outlive what they draw with, and windows shown while work runs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +21,7 @@
 #include "platform/base/Exception.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/Brush.h"
+#include "platform/win/Pen.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Button.h"
@@ -188,6 +192,69 @@ TEST_F(EventLoopTest, SeveralDeviceContextsOfOneWindowDrawTogether) {
     EXPECT_EQ(kept.pixelColor(5, 5), QColor(255, 0, 0));
     EXPECT_EQ(kept.pixelColor(25, 5), QColor(0, 0, 255));
     EXPECT_EQ(kept.pixelColor(5, 15), QColor(0, 128, 0));
+}
+
+// A client device context hands back only the part of the window it drew on;
+// that part must hold every pixel each kind of drawing changed, including
+// glyphs past their advance, thick pens, an unclipped wrapped text, a moved
+// origin and drawing through the painter itself.
+TEST_F(EventLoopTest, AClientDeviceContextHandsBackAllItDrew) {
+    LOGFONT italic{};
+    italic.lfHeight = -22;
+    italic.lfItalic = 1;
+    italic.lfUnderline = 1;
+    CFont font;
+    font.CreateFontIndirect(&italic);
+    CPen thick(PS_SOLID, 5, RGB(0, 0, 200));
+    const std::vector<std::pair<const char*, std::function<void(CDC&)>>> drawings = {
+        {"italic text at the edge", [&](CDC& dc) {
+             dc.SelectObject(&font);
+             dc.SetBkMode(TRANSPARENT);
+             dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+             dc.TextOut(118, 58, "fff字");
+         }},
+        {"thick line and shapes", [&](CDC& dc) {
+             dc.SelectObject(&thick);
+             dc.MoveTo(3, 50);
+             dc.LineTo(100, 4);
+             dc.Rectangle(60, 30, 90, 55);
+             dc.Ellipse(10, 10, 40, 30);
+         }},
+        {"unclipped wrapped text", [&](CDC& dc) {
+             CRect rc(2, 2, 30, 10);
+             dc.DrawText("借方金额合计借方金额合计", &rc, DT_WORDBREAK | DT_NOCLIP);
+         }},
+        {"fills, inversion and pixels at a moved origin", [&](CDC& dc) {
+             dc.SetViewportOrg(7, 5);
+             dc.FillSolidRect(0, 0, 9, 9, RGB(255, 0, 0));
+             CRect inv(20, 20, 40, 30);
+             dc.InvertRect(&inv);
+             dc.PatBlt(50, 0, 6, 40, DSTINVERT);
+             dc.SetPixel(100, 50, RGB(0, 255, 0));
+         }},
+        {"the painter itself", [&](CDC& dc) {
+             dc.GetPainter()->fillRect(QRect(80, 2, 30, 8), Qt::magenta);
+         }},
+    };
+    for (const auto& [what, draw] : drawings) {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "画", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 60), nullptr, 0));
+        QImage& surface = vx::win::BridgeOf(&wnd)->Surface();
+        surface.fill(QColor(230, 230, 230));
+        const QImage blank = surface.copy();
+        QImage expected = blank.copy();
+        {
+            CDC by;
+            by.BeginImage(&expected);
+            draw(by);
+            by.DeleteDC();
+        }
+        CDC* dc = wnd.GetDC();
+        draw(*dc);
+        wnd.ReleaseDC(dc);
+        EXPECT_EQ(vx::win::BridgeOf(&wnd)->surface, expected) << what;
+        EXPECT_NE(expected, blank) << what << " drew nothing";
+    }
 }
 
 TEST_F(EventLoopTest, AnObjectDestroyedWhileSelectedIsNoLongerDrawnWith) {
