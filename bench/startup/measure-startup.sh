@@ -21,11 +21,12 @@
 #   start pictures read straight from resource bytes     164.9M (1.70x)
 #   wait cursor drawn, not read from the cursor theme     157.8M (1.63x)
 #   template panes left empty until a year file is open   148.2M (1.53x)
+#   code page tables made at build time, not at start     144.0M (1.48x)
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
-# the module panes' list windows (6M), the code page table (3M), and image
-# plugins Qt's menu bar loads for its own icons (2.7M).
+# the module panes' list windows (6M), and image plugins Qt's menu bar loads
+# for its own icons (2.7M).
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-8}

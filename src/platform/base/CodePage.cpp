@@ -1,15 +1,12 @@
 #include "platform/base/CodePage.h"
 
-#include <iconv.h>
+#include "platform/base/CodePageTables.h"
 
-#include <array>
 #include <cstdint>
-#include <memory>
 
 namespace vx {
 namespace {
 
-constexpr int kPairCount = 126 * 190;  // lead 0x81-0xFE, trail 0x40-0xFE without 0x7F
 constexpr char32_t kBad = 0xFFFFFFFF;  // marks a byte or sequence that is not a character
 constexpr char16_t kReplacement = 0xFFFD;
 
@@ -18,103 +15,17 @@ int PairIndex(unsigned lead, unsigned trail) {
     return static_cast<int>((lead - 0x81) * 190 + (trail - 0x40) - (trail > 0x7F ? 1 : 0));
 }
 
-// Pairs where the platform's code page 936 keeps a private-use character and
-// GB18030 has another value (or none): from `first`, `count` pairs of one lead
-// byte (stepping over trail 0x7F) take `unicode`, `unicode`+1, ...
-struct PlatformRun {
-    unsigned char lead, trail;
-    int count;
-    char16_t unicode;
-};
-constexpr PlatformRun kPlatformRuns[] = {
-    {0xA2, 0xE3, 1, 0xE76C},  {0xA6, 0xD9, 7, 0xE78D},  {0xA6, 0xEC, 2, 0xE794}, {0xA6, 0xF3, 1, 0xE796},
-    {0xA8, 0xBC, 1, 0xE7C7},  {0xA8, 0xBF, 1, 0xE7C8},  {0xA9, 0x89, 13, 0xE7E7}, {0xFE, 0x50, 80, 0xE815},
-};
-
+// Reads the tables made at build time (CodePageTables.h).
 class Cp936Table {
 public:
-    Cp936Table() : m_fromUnicode(std::make_unique<std::array<std::uint16_t, 0x10000>>()) {
-        m_toUnicode.fill(0);
-        m_fromUnicode->fill(0);
-        FillFromGb18030();
-        for (const PlatformRun& run : kPlatformRuns) {
-            unsigned trail = run.trail;
-            for (int i = 0; i < run.count; ++i, ++trail) {
-                if (trail == 0x7F) ++trail;
-                m_toUnicode[PairIndex(run.lead, trail)] = static_cast<char16_t>(run.unicode + i);
-            }
-        }
-        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                if (trail == 0x7F) continue;
-                char16_t u = m_toUnicode[PairIndex(lead, trail)];
-                if (u != 0 && (*m_fromUnicode)[u] == 0) (*m_fromUnicode)[u] = static_cast<std::uint16_t>(lead << 8 | trail);
-            }
-        for (unsigned b = 0; b < 0x80; ++b) (*m_fromUnicode)[b] = static_cast<std::uint16_t>(b);
-        (*m_fromUnicode)[0x20AC] = 0x80;
-        (*m_fromUnicode)[0xF8F5] = 0xFF;
-    }
-
     // The character of a pair, 0 when undefined.
-    char16_t Pair(unsigned lead, unsigned trail) const { return m_toUnicode[PairIndex(lead, trail)]; }
+    char16_t Pair(unsigned lead, unsigned trail) const { return codepage::kPairUnits[PairIndex(lead, trail)]; }
     // The code of a BMP character: a byte (< 0x100), a pair (lead << 8 | trail) or 0 when none.
-    std::uint16_t Code(char16_t u) const { return (*m_fromUnicode)[u]; }
-
-private:
-    // Every pair of GB18030's two-byte area is a character of the basic plane, so
-    // the 190 pairs of a lead byte go through iconv in one call, one unit out per
-    // pair: one call per pair made this table a tenth of the program's start-up.
-    // A row that does not come out one unit per pair is read pair by pair.
-    void FillFromGb18030() {
-        iconv_t cd = iconv_open("UTF-16LE", "GB18030");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
-        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
-            if (!FillRow(cd, lead))
-                for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
-                    if (trail != 0x7F) FillPair(cd, lead, trail);
-        iconv_close(cd);
-    }
-
-    bool FillRow(iconv_t cd, unsigned lead) {
-        char in[190 * 2];
-        char16_t out[190 + 1] = {};
-        int n = 0;
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            if (trail == 0x7F) continue;
-            in[2 * n] = static_cast<char>(lead);
-            in[2 * n + 1] = static_cast<char>(trail);
-            ++n;
-        }
-        char* src = in;
-        char* dst = reinterpret_cast<char*>(out);
-        size_t srcLeft = sizeof in, dstLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r == static_cast<size_t>(-1) || srcLeft != 0 || dstLeft != sizeof out - 190 * sizeof(char16_t)) return false;
-        for (int i = 0; i < 190; ++i)
-            if (out[i] >= 0xD800 && out[i] <= 0xDFFF) return false;  // not one unit per pair after all
-        for (int i = 0; i < 190; ++i) m_toUnicode[PairIndex(lead, 0x40) + i] = out[i];
-        return true;
-    }
-
-    void FillPair(iconv_t cd, unsigned lead, unsigned trail) {
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        char16_t out[2] = {0, 0};
-        char* src = in;
-        char* dst = reinterpret_cast<char*>(out);
-        size_t srcLeft = 2, dstLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == sizeof out - 2)
-            m_toUnicode[PairIndex(lead, trail)] = out[0];
-    }
-
-    std::array<char16_t, kPairCount> m_toUnicode;
-    std::unique_ptr<std::array<std::uint16_t, 0x10000>> m_fromUnicode;
+    std::uint16_t Code(char16_t u) const { return codepage::kBmpCodes[u]; }
 };
 
 const Cp936Table& Table() {
-    static const Cp936Table table;
+    static constexpr Cp936Table table;
     return table;
 }
 

@@ -1,10 +1,13 @@
 // Code page 936 <-> UTF-8 / UTF-16: every code both ways, the platform's own
-// values, bad bytes and characters the code page lacks.
+// values, bad bytes and characters the code page lacks. The tables are made
+// when the program is built; here they are checked whole against this machine's iconv.
 #include "platform/base/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +62,69 @@ TEST(CodePage, EveryCodeRoundTripsThroughUtf16AndUtf8) {
     EXPECT_EQ(vx::Utf8ToUtf16(vx::GbkToUtf8(all)), vx::GbkToUtf16(all));
     EXPECT_TRUE(vx::IsValidGbk(all));
     EXPECT_EQ(vx::GbkWidthOfUtf8(vx::GbkToUtf8(all)), all.size());
+}
+
+// The character iconv's GB18030 gives one pair, 0 when none (or not one BMP unit).
+char16_t Gb18030Pair(iconv_t cd, unsigned lead, unsigned trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char16_t out[2] = {0, 0};
+    char* src = in;
+    char* dst = reinterpret_cast<char*>(out);
+    size_t srcLeft = 2, dstLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || dstLeft != 2) return 0;
+    return out[0] >= 0xD800 && out[0] <= 0xDFFF ? 0 : out[0];
+}
+
+// Every pair and every BMP character against GB18030 read pair by pair through
+// iconv, with the positions where the platform keeps private-use characters.
+TEST(CodePage, EveryPairAndEveryBmpCharacterAgreeWithIconv) {
+    iconv_t cd = iconv_open("UTF-16LE", "GB18030");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    struct Run {
+        unsigned lead, trail;
+        int count;
+        char16_t unicode;
+    } runs[] = {
+        {0xA2, 0xE3, 1, 0xE76C},  {0xA6, 0xD9, 7, 0xE78D},  {0xA6, 0xEC, 2, 0xE794}, {0xA6, 0xF3, 1, 0xE796},
+        {0xA8, 0xBC, 1, 0xE7C7},  {0xA8, 0xBF, 1, 0xE7C8},  {0xA9, 0x89, 13, 0xE7E7}, {0xFE, 0x50, 80, 0xE815},
+    };
+    std::map<unsigned, char16_t> platform;  // lead << 8 | trail -> character
+    for (const Run& run : runs)
+        for (unsigned i = 0, trail = run.trail; i < static_cast<unsigned>(run.count); ++i, ++trail) {
+            if (trail == 0x7F) ++trail;
+            platform[run.lead << 8 | trail] = static_cast<char16_t>(run.unicode + i);
+        }
+    std::vector<std::string> expectedCode(0x10000);  // empty: the code page lacks it
+    for (unsigned b = 0; b < 0x80; ++b) expectedCode[b] = std::string(1, static_cast<char>(b));
+    expectedCode[0x20AC] = "\x80";
+    expectedCode[0xF8F5] = "\xFF";
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F) continue;
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto own = platform.find(lead << 8 | trail);
+            const char16_t u = own != platform.end() ? own->second : Gb18030Pair(cd, lead, trail);
+            bool ok = false;
+            const std::u16string got = vx::GbkToUtf16(pair, &ok);
+            if (u == 0) {
+                EXPECT_FALSE(ok) << Hex(pair);
+                continue;
+            }
+            ASSERT_EQ(got, std::u16string(1, u)) << Hex(pair);
+            if (expectedCode[u].empty()) expectedCode[u] = pair;
+        }
+    iconv_close(cd);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char16_t u = static_cast<char16_t>(c);
+        bool ok = false;
+        const std::string got = vx::Utf16ToGbk(std::u16string(1, u), &ok);
+        const std::string& want = expectedCode[c];
+        ASSERT_EQ(got, want.empty() ? "?" : want) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(ok, !want.empty()) << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(vx::GbkWidth(u), want.size() == 2 ? 2 : 1) << std::hex << static_cast<unsigned>(c);
+    }
 }
 
 TEST(CodePage, TakesThePlatformsValues) {
