@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include <iterator>
 
 #include "platform/win/Resources.h"
@@ -25,5 +27,10 @@ constexpr vx::win::ToolBarTemplate DocumentToolBar(UINT id) {
 // The faces of the bar's seven buttons on the tool bars' face colour (the
 // bitmap under the frame's id; drawn in Images.cpp).
 QImage DocumentToolStrip();
+
+// One button face of the standard commands, drawn into the 16-pixel slot at x
+// (the painter's pen black). Other bars with these commands draw them alike.
+enum class ToolGlyph { Save, Cut, Copy, Paste, Print, Preview, Calculator };
+void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x);
 
 }  // namespace vxres

@@ -65,43 +65,62 @@ void InstallImages() {
     r.Bitmap(IDB_WAIT, &WaitPicture);
 }
 
+void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x) {
+    switch (glyph) {
+    case ToolGlyph::Save:  // a disk
+        p.setBrush(QColor(60, 60, 160));
+        p.drawRect(x + 1, 1, 13, 13);
+        p.fillRect(x + 4, 2, 7, 4, Qt::white);
+        break;
+    case ToolGlyph::Cut:  // scissors
+        p.drawLine(x + 4, 1, x + 11, 9);
+        p.drawLine(x + 11, 1, x + 4, 9);
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(x + 2, 9, 4, 4);
+        p.drawEllipse(x + 9, 9, 4, 4);
+        break;
+    case ToolGlyph::Copy:  // two sheets
+        p.setBrush(Qt::white);
+        p.drawRect(x + 1, 1, 8, 9);
+        p.drawRect(x + 6, 5, 8, 9);
+        break;
+    case ToolGlyph::Paste:  // a board and a sheet
+        p.setBrush(QColor(160, 120, 60));
+        p.drawRect(x + 1, 2, 10, 12);
+        p.setBrush(Qt::white);
+        p.drawRect(x + 6, 6, 8, 8);
+        break;
+    case ToolGlyph::Print:  // a printer with a sheet
+        p.setBrush(Qt::white);
+        p.drawRect(x + 4, 1, 7, 5);
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(x + 1, 6, 13, 6);
+        break;
+    case ToolGlyph::Preview:  // a sheet and a lens
+        p.setBrush(Qt::white);
+        p.drawRect(x + 2, 1, 9, 12);
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(x + 6, 6, 6, 6);
+        break;
+    case ToolGlyph::Calculator:  // a keypad
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(x + 3, 1, 10, 13);
+        p.fillRect(x + 5, 3, 7, 3, QColor(170, 220, 170));
+        break;
+    }
+}
+
 QImage DocumentToolStrip() {
     QImage img(16 * 7, 15, QImage::Format_RGB32);
     img.fill(QColor(192, 192, 192));
     QPainter p(&img);
     p.setPen(Qt::black);
-    // 0 save: a disk.
-    p.setBrush(QColor(60, 60, 160));
-    p.drawRect(1, 1, 13, 13);
-    p.fillRect(4, 2, 7, 4, Qt::white);
-    // 1 cut: scissors.
-    p.drawLine(16 + 4, 1, 16 + 11, 9);
-    p.drawLine(16 + 11, 1, 16 + 4, 9);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(16 + 2, 9, 4, 4);
-    p.drawEllipse(16 + 9, 9, 4, 4);
-    // 2 copy: two sheets.
-    p.setBrush(Qt::white);
-    p.drawRect(32 + 1, 1, 8, 9);
-    p.drawRect(32 + 6, 5, 8, 9);
-    // 3 paste: a board and a sheet.
-    p.setBrush(QColor(160, 120, 60));
-    p.drawRect(48 + 1, 2, 10, 12);
-    p.setBrush(Qt::white);
-    p.drawRect(48 + 6, 6, 8, 8);
-    // 4 print: a printer with a sheet.
-    p.drawRect(64 + 4, 1, 7, 5);
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(64 + 1, 6, 13, 6);
-    // 5 preview: a sheet and a lens.
-    p.setBrush(Qt::white);
-    p.drawRect(80 + 2, 1, 9, 12);
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(80 + 6, 6, 6, 6);
-    // 6 calculator: a keypad.
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(96 + 3, 1, 10, 13);
-    p.fillRect(96 + 5, 3, 7, 3, QColor(170, 220, 170));
+    int x = 0;
+    for (ToolGlyph g : {ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
+                        ToolGlyph::Preview, ToolGlyph::Calculator}) {
+        DrawToolGlyph(p, g, x);
+        x += 16;
+    }
     return img;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/win/Resources.h"
 #include "res/AccountDialogResources.h"
+#include "res/DocumentToolBar.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleResources.h"
 #include "res/ModuleTables.h"
@@ -285,38 +286,14 @@ QImage LedgerToolStrip() {
     // 1 open: a folder.
     p.setBrush(QColor(240, 210, 100));
     p.drawRect(16 + 1, 4, 13, 9);
-    // 2 save: a disk.
-    p.setBrush(QColor(60, 60, 160));
-    p.drawRect(32 + 1, 1, 13, 13);
-    p.fillRect(32 + 4, 2, 7, 4, Qt::white);
-    // 3 cut: scissors.
-    p.drawLine(48 + 4, 1, 48 + 11, 9);
-    p.drawLine(48 + 11, 1, 48 + 4, 9);
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(48 + 2, 9, 4, 4);
-    p.drawEllipse(48 + 9, 9, 4, 4);
-    // 4 copy: two sheets.
-    p.setBrush(Qt::white);
-    p.drawRect(64 + 1, 1, 8, 9);
-    p.drawRect(64 + 6, 5, 8, 9);
-    // 5 paste: a board and a sheet.
-    p.setBrush(QColor(160, 120, 60));
-    p.drawRect(80 + 1, 2, 10, 12);
-    p.setBrush(Qt::white);
-    p.drawRect(80 + 6, 6, 8, 8);
-    // 6 print: a printer with a sheet.
-    p.drawRect(96 + 4, 1, 7, 5);
-    p.setBrush(QColor(150, 150, 150));
-    p.drawRect(96 + 1, 6, 13, 6);
-    // 7 preview: a sheet and a lens.
-    p.setBrush(Qt::white);
-    p.drawRect(112 + 2, 1, 9, 12);
-    p.setBrush(QColor(200, 230, 255));
-    p.drawEllipse(112 + 6, 6, 6, 6);
-    // 8 calculator: a keypad.
+    // 2 to 8: save; cut, copy, paste; print, preview; calculator.
+    int x = 32;
+    for (ToolGlyph g : {ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
+                        ToolGlyph::Preview, ToolGlyph::Calculator}) {
+        DrawToolGlyph(p, g, x);
+        x += 16;
+    }
     p.setBrush(QColor(60, 60, 60));
-    p.drawRect(128 + 3, 1, 10, 13);
-    p.fillRect(128 + 5, 3, 7, 3, QColor(170, 220, 170));
     // 9 help: an arrow and a question mark.
     p.drawLine(144 + 1, 1, 144 + 1, 10);
     p.drawLine(144 + 1, 1, 144 + 7, 7);
