@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "report/module/QxbbDocCore.h"
+#include "report/designer/QxbbDocCore.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/module/BbEditCommands.h"
+#include "report/designer/BbEditCommands.h"
 
 namespace {
 

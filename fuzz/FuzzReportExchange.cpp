@@ -32,8 +32,8 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
+#include "report/designer/BbExchange.h"
 #include "report/grid/QxbbData.h"
-#include "report/module/BbExchange.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
+#include "report/designer/ReportConsolidation.h"
 #include "report/grid/QxbbData.h"
-#include "report/module/ReportConsolidation.h"
 
 namespace {
 

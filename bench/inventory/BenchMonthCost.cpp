@@ -17,8 +17,8 @@
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
-#include "inventory/documents/ChTables.h"
-#include "inventory/documents/StockLedger.h"
+#include "inventory/catalogue/ChTables.h"
+#include "inventory/costing/StockLedger.h"
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "LedgerBenchFile.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
 #include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerSumCache.h"
 #include "ledger/accounts/LedgerVariables.h"
+#include "LedgerBenchFile.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqliteDialect.h"
-#include "report/module/QxbbDocCore.h"
-#include "report/module/ReportFunctions.h"
-#include "report/module/ReportVariables.h"
-#include "report/module/ReportWalk.h"
+#include "report/designer/QxbbDocCore.h"
+#include "report/designer/ReportFunctions.h"
+#include "report/designer/ReportVariables.h"
+#include "report/designer/ReportWalk.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "platform/win/FrameWnd.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Wnd.h"
-#include "report/module/ui/QxbbDoc.h"
-#include "report/module/ui/QxbbView.h"
+#include "report/designer/ui/QxbbDoc.h"
+#include "report/designer/ui/QxbbView.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "main/QxvdApp.h"
 
 #include "cashbook/ui/XmDataType.h"
-#include "inventory/documents/ui/ChDataType.h"
-#include "ledger/accounts/ui/ZwDataType.h"
+#include "inventory/module/ui/ChDataType.h"
+#include "ledger/module/ui/ZwDataType.h"
 #include "payroll/ui/GzDataType.h"
-#include "report/module/ui/BbDataType.h"
+#include "report/designer/ui/BbDataType.h"
 
 CQxvdApp::CQxvdApp() { SetAdminServices(&m_adminServices); }
 

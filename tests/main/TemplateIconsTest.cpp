@@ -15,18 +15,18 @@
 #include "app/QxTemplateBox.h"
 #include "core/db/DbFiles.h"
 #include "core/util/RegKey.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/FormDataType.h"
 #include "docframe/ui/QxTemplateList.h"
-#include "docframe/ui/document/QxDocTemplate.h"
 #include "main/QxvdApp.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/Resources.h"
-#include "report/module/ui/QxbbTree.h"
-#include "ui/QxListCtrl.h"
+#include "report/designer/ui/QxbbTree.h"
 #include "res/PayrollResources.h"
-#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "support/TempDir.h"
+#include "ui/QxListCtrl.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/util/NumberFormat.h"
-#include "inventory/documents/ChFormats.h"
-#include "inventory/documents/InventorySessionPort.h"
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/catalogue/ZwChRecord.h"
 #include "inventory/documents/P3Record.h"
-#include "inventory/documents/ZwChRecord.h"
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqlText.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/util/StringArrayEx.h"
+#include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/documents/ChDjCore.h"
-#include "inventory/documents/InventoryFixture.h"
 #include "ledger/accounts/LedgerTables.h"
 
 namespace inventorytest {

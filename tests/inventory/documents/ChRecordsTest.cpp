@@ -2,11 +2,11 @@
 // groups, cost-month checks, account links, warehouses and running numbers.
 #include <gtest/gtest.h>
 
-#include "inventory/documents/ChFormats.h"
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/GdLibRecord.h"
+#include "inventory/catalogue/InventoryFixture.h"
+#include "inventory/catalogue/ZwChRecord.h"
 #include "inventory/documents/GdDirRecord.h"
-#include "inventory/documents/GdLibRecord.h"
-#include "inventory/documents/InventoryFixture.h"
-#include "inventory/documents/ZwChRecord.h"
 #include "platform/dao/DaoException.h"
 
 using namespace inventorytest;

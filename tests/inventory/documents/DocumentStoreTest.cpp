@@ -3,8 +3,8 @@
 // the stored precision of lines.
 #include <gtest/gtest.h>
 
+#include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/documents/GdDirRecord.h"
-#include "inventory/documents/InventoryFixture.h"
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoException.h"
 

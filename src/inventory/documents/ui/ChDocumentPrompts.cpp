@@ -2,12 +2,12 @@
 
 #include "core/util/NumberFormat.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "inventory/catalogue/ui/ChCatalogDlg.h"
+#include "inventory/catalogue/ui/ChMethodDlg.h"
+#include "inventory/catalogue/ui/ChWarehouseListDlg.h"
 #include "inventory/documents/GdDirRecord.h"
-#include "inventory/documents/ui/ChDataType.h"
 #include "inventory/documents/ui/ChDjListDlg.h"
-#include "inventory/setup/ui/ChCatalogDlg.h"
-#include "inventory/setup/ui/ChMethodDlg.h"
-#include "inventory/setup/ui/ChWarehouseListDlg.h"
+#include "inventory/module/ui/ChDataType.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "inventory/documents/ui/QxchDoc.h"
 
-#include "inventory/documents/ChFormats.h"
-#include "inventory/documents/ChSubt.h"
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/ChSubt.h"
+#include "inventory/catalogue/GdLibRecord.h"
+#include "inventory/catalogue/GoodsNames.h"
 #include "inventory/documents/GdDirRecord.h"
-#include "inventory/documents/GdLibRecord.h"
-#include "inventory/documents/GoodsNames.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "platform/win/Prompts.h"
 

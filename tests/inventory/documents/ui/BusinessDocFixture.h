@@ -16,11 +16,11 @@
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
 #include "docframe/ui/document/QxDocTemplate.h"
-#include "inventory/documents/ChParameters.h"
+#include "inventory/catalogue/ChParameters.h"
 #include "inventory/documents/P3Record.h"
-#include "inventory/documents/ui/ChDataType.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
+#include "inventory/module/ui/ChDataType.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ui/AppLedgerSession.h"
@@ -29,9 +29,9 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
-#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "support/TempDir.h"
 
 namespace chdoctest {
 

@@ -4,7 +4,7 @@
 // the save with its questions and its voucher, with and without the ledger.
 #include "inventory/documents/ui/BusinessDocFixture.h"
 
-#include "inventory/documents/ChSubt.h"
+#include "inventory/catalogue/ChSubt.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/ChVoucherDlg.h"

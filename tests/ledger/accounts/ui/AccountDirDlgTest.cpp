@@ -15,7 +15,7 @@
 #include "ledger/accounts/ui/AccountDialogFixture.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/accounts/ui/OpeningBalanceDlg.h"
-#include "ledger/accounts/ui/ZwDataType.h"
+#include "ledger/module/ui/ZwDataType.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Menu.h"
 #include "res/AccountDialogResources.h"

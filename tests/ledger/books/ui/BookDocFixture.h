@@ -17,12 +17,12 @@
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/ZwSubt.h"
-#include "ledger/accounts/ui/ZwDataType.h"
 #include "ledger/books/ui/ZwSanLDoc.h"
+#include "ledger/module/ui/ZwDataType.h"
 #include "platform/dao/SqlText.h"
-#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "support/TempDir.h"
 
 namespace booktest {
 

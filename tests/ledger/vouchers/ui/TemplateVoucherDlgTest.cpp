@@ -13,7 +13,7 @@
 
 #include "formula/FormulaVarTable.h"
 #include "ledger/accounts/LedgerVariables.h"
-#include "ledger/accounts/ui/ZwDataType.h"
+#include "ledger/module/ui/ZwDataType.h"
 #include "ledger/vouchers/EntryTemplates.h"
 #include "ledger/vouchers/TemplateStore.h"
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"

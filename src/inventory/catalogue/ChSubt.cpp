@@ -1,0 +1,128 @@
+#include "inventory/catalogue/ChSubt.h"
+
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "inventory/catalogue/ZwChRecord.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+CChSubt::CChSubt() { AllocateValues(); }
+
+CChSubt::CChSubt(const CChSubt& other) : CQxData(other) {}
+
+CChSubt& CChSubt::operator=(const CChSubt& other) {
+    CQxData::operator=(other);
+    return *this;
+}
+
+CChSubt::~CChSubt() = default;
+
+void CChSubt::GetLayout(CString& table, CStringArray& names) {
+    table = "CH";
+    const char* fixed[] = {"|CLAS", "#-#KNO", "?NA", "ISGOODS"};
+    names.SetSize(14);
+    for (int i = 0; i < 4; ++i) names[i] = fixed[i];
+    for (int i = 0; i < 10; ++i) names[4 + i].Format("NT%d", i);
+}
+
+void CChSubt::AllocateValues() {
+    m_Long.SetSize(1);
+    m_Double.SetSize(0);
+    m_Text.SetSize(13);
+}
+
+void CChSubt::GetReferenceConditions(CStringArray& conditions) {
+    conditions.Add("P3 Where " + CodeSelection("KNO", KNO()));
+}
+
+void CChSubt::UpdateReferences(CDaoDatabase* pDatabase, const CQxData& old) {
+    const CString newCode = KNO();
+    const CString oldCode = old.m_Text[0];
+    CString set;
+    set.Format(" Set KNO=%s+Mid(KNO,%d) Where ", SqlQuote(newCode).GetString(), oldCode.GetLength() + 1);
+    set += CodeSelection("KNO", oldCode);
+    pDatabase->Execute("Update P3" + set, dbFailOnError);
+    const int newLevels = CodeLevel(newCode), oldLevels = CodeLevel(oldCode);
+    if (newLevels > 1) {
+        const int dash = newCode.Find('-');
+        if (oldLevels == 1 && newCode.Left(dash) != oldCode) {
+            CZwChArray links;
+            vx::inventory::ReadZwChRows("Where KNO=" + SqlQuote(oldCode), links, pDatabase);
+            for (INT_PTR i = 0; i < links.GetSize(); ++i)
+                vx::inventory::UpdateAccountInUse(CString(), CString(), oldCode, links[i].ZNO[0], pDatabase);
+            vx::inventory::DeleteZwChRows(CString(), oldCode, pDatabase);
+        }
+    } else if (oldLevels == 1) {
+        pDatabase->Execute("Update ZWCH" + set, dbFailOnError);
+    }
+}
+
+void CChSubt::GetFieldDescriptions(CQxFieldDescArray& descs) {
+    if (descs.GetSize() < 3) descs.SetSize(14);
+    descs[1].Set("代码", "CLASSNOSTRING", 7, 14);
+    descs[2].Set("名称", "MDBSTRING", 50);
+}
+
+CString CChSubt::GetOrderBy(const CQxDataLayout& layout, int mode) {
+    CString order = CQxData::GetOrderBy(layout, mode);
+    if (mode == kQxWhereChildren && order.GetLength() >= 9) order = order.Left(9) + "ISGOODS," + order.Mid(9);
+    return order;
+}
+
+IMPLEMENT_DYNCREATE(CChSubt, CQxData)
+
+namespace vx::inventory {
+
+bool IsGoodsUsed(const CString& warehouse, const CString& code, CDaoDatabase* pDatabase) {
+    CString sql = "Select Count(*) From P3 Where (KNO=" + SqlQuote(code) + " Or KNO Like " +
+                  SqlQuote(SqlLikeLiteral(code) + "-*");
+    if (!warehouse.IsEmpty()) sql += " And CNO=" + SqlQuote(warehouse);
+    return QueryLong(pDatabase, sql + ")") > 0;
+}
+
+bool IsAccountUsedByAssets(const CString& account, CDaoDatabase* pDatabase) {
+    if (account.IsEmpty()) return false;
+    const CString a = SqlQuote(account);
+    return QueryLong(pDatabase, "Select Count(*) From AST Where KNO=" + a + " Or MO=" + a + " Or ZO=" + a) > 0;
+}
+
+bool IsAccountUsedByVouchers(const CString& account, CDaoDatabase* pDatabase) {
+    if (account.IsEmpty()) return false;
+    return QueryLong(pDatabase, "Select Count(*) From P0 Where KNO=" + SqlQuote(account) + " And Cer<>''") > 0;
+}
+
+void UpdateAccountInUse(const CString& newAccount, const CString& warehouse, const CString& code,
+                        const CString& oldAccount, CDaoDatabase* pDatabase) {
+    if (oldAccount == newAccount) return;
+    CString exclusion;
+    const CString otherWarehouse = "CNO<>" + SqlQuote(warehouse), otherCode = "KNO<>" + SqlQuote(code);
+    if (!warehouse.IsEmpty() && !code.IsEmpty())
+        exclusion = " And (" + otherWarehouse + " Or " + otherCode + ")";
+    else if (!warehouse.IsEmpty())
+        exclusion = " And " + otherWarehouse;
+    else if (!code.IsEmpty())
+        exclusion = " And " + otherCode;
+    if (!oldAccount.IsEmpty())
+        pDatabase->Execute("Update Subt Set OP='0' Where KNO=" + SqlQuote(oldAccount) +
+                               " And \t\t\t0=(Select Count(*) From ZWCH Where ZNO0=" + SqlQuote(oldAccount) + exclusion +
+                               ")",
+                           dbFailOnError);
+    if (!newAccount.IsEmpty())
+        pDatabase->Execute("Update Subt Set OP='1' Where KNO=" + SqlQuote(newAccount), dbFailOnError);
+}
+
+void CopyCatalogue(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink*) {
+    CChSubt all;
+    CQxDataArray records;
+    all.LoadList(pSource, records, kQxWhereSubtree);
+    CDaoTransaction transaction(pTarget);
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        CChSubt record;
+        record.Assign(records[i]);
+        record.Insert(pTarget, false);
+    }
+    transaction.Commit();
+}
+
+}  // namespace vx::inventory

@@ -1,0 +1,39 @@
+#include "inventory/catalogue/InventorySessionPort.h"
+
+#include <utility>
+
+#include "inventory/catalogue/ChParameters.h"
+
+namespace vx::inventory {
+
+namespace {
+IInventorySession* g_session = nullptr;
+}
+
+IInventorySession* SetInventorySession(IInventorySession* session) { return std::exchange(g_session, session); }
+IInventorySession* GetInventorySession() { return g_session; }
+int SessionYear() { return g_session ? g_session->GetYear() : 0; }
+CString SessionOperatorNo() { return g_session ? g_session->GetOperatorNo() : CString(); }
+bool SessionHasPreviousYearFile() { return g_session && g_session->HasPreviousYearFile(); }
+
+CWaitScope::CWaitScope() : m_session(g_session) {
+    if (m_session) m_session->BeginWait();
+}
+
+CWaitScope::~CWaitScope() {
+    if (m_session) m_session->EndWait();
+}
+
+}  // namespace vx::inventory
+
+int GetChParam(int index) {
+    if (IInventorySession* session = vx::inventory::GetInventorySession())
+        return session->GetParameters().Get(index);
+    static const CChParameters defaults;
+    return defaults.Get(index);
+}
+
+bool HasLedgerModule() {
+    IInventorySession* session = vx::inventory::GetInventorySession();
+    return session && session->HasLedgerModule();
+}

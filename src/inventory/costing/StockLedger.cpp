@@ -1,0 +1,326 @@
+#include "inventory/costing/StockLedger.h"
+
+#include <cmath>
+
+#include "admin/BusinessMonths.h"
+#include "core/db/AfterTransaction.h"
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
+#include "core/db/QxDbset.h"
+#include "core/db/SysCsTabRecord.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
+#include "formula/Caculate.h"
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/catalogue/ZwChRecord.h"
+#include "ledger/accounts/OpeningBalance.h"
+#include "platform/base/MessageBoxPort.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+namespace vx::inventory {
+
+namespace {
+
+constexpr int kLastIssueKind = 3;
+
+CString Formatted(const char* format, double value) {
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+CString WarehouseCondition(const CString& warehouse) { return "And CNo=" + SqlQuote(warehouse); }
+
+// The header of opening rows in the file (invariant 4).
+CGdDirRecord OpeningHeader(CDaoDatabase* pDatabase, const CString& operatorNo) {
+    CGdDirRecord header;
+    header.PTT = "01";
+    header.TT = "01";
+    header.PT = header.T = CBusinessMonths::GetMonthDateText(pDatabase, 1, 0);
+    header.OP0 = header.OP1 = header.OP2 = operatorNo;
+    return header;
+}
+
+}  // namespace
+
+int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
+                         CDaoDatabase* pDatabase) {
+    rows.clear();
+    const CString m = SqlQuote(month);
+    CString sql;
+    sql.Format("Select Sum(iif(PTT=%s And Yw<>'' And Yw>'0' And Yw<'%d',1,0)),", m.GetString(), kLastIssueKind + 1);
+    const CString opening = "Sum(Iif(PTT<" + m + " Or (Yw='' And PTT=" + m + "),";
+    const CString receipts = "Sum(Iif((Yw='0' Or (Yw='4' And F=1) Or Yw='5') And PTT=" + m + ",";
+    const CString issues = "Sum(Iif(Yw>'0' And Yw<'4' And PTT=" + m + ",";
+    sql += opening + "F*Nu,0))," + opening + "F*My,0))," + receipts + "F*Nu,0))," + receipts + "F*My,0)),";
+    sql += issues + "Nu,0))," + issues + "My,0)),";
+    sql += "CNO,KNO From P3 Where PTT<=" + m + " Group By CNO,KNO Order By CNO,KNO";
+
+    QX_Dbset rs(1, 6, 2, pDatabase);
+    rs.m_LongName[0] = "Expr1000";
+    for (int i = 0; i < 6; ++i) rs.m_DoubleName[i].Format("Expr%d", 1001 + i);
+    rs.m_TextName[0] = "CNO";
+    rs.m_TextName[1] = "KNO";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (rs.m_Long[0] <= 0) continue;
+        const CString warehouse = rs.m_Text[0], goods = rs.m_Text[1];
+        const double q = rs.m_Double[0] + rs.m_Double[2];
+        const double amount = rs.m_Double[1] + rs.m_Double[3];
+        double price = std::fabs(q) < 1e-6 ? SumGoodsToMonth(month, warehouse, goods, pDatabase) : amount / q;
+        if (price < -1e-5) price = 0;
+        const double issued = rs.m_Double[4];
+        double issuePrice = price, issueAmount = price * issued;
+        if (openFlag != 0) {
+            issueAmount = rs.m_Double[5];
+            issuePrice = issued != 0 ? issueAmount / issued : 0;
+            if (issuePrice < -1e-5) issuePrice = 0;
+        }
+        CCostSheetRow row;
+        row.text[0] = goods;
+        row.text[1] = Formatted("%.4lf", q);
+        row.text[2] = Formatted("%lf", price);
+        row.text[3] = Formatted("%.2lf", amount);
+        row.text[4] = Formatted("%.4lf", issued);
+        row.text[5] = Formatted("%lf", issuePrice);
+        row.text[6] = Formatted("%.2lf", issueAmount);
+        row.text[7] = warehouse;
+        rows.push_back(row);
+    }
+    rs.Close();
+    return static_cast<int>(rows.size());
+}
+
+double SumGoodsToMonth(const CString& month, const CString& warehouse, const CString& goods,
+                       CDaoDatabase* pDatabase) {
+    const CString m = SqlQuote(month);
+    const CString head = "Sum(Iif(Trim(PTT)<" + m + " Or (Yw='' And Trim(PTT)=" + m;
+    const CString sql = "Select " + head + " And F*Nu>=0),F*Nu,0))," + head + " And F*Nu>=0),F*My,0))," + head +
+                        " And F*Nu<=0),F*Nu,0))," + head + " And F*Nu<=0),F*My,0)),Count(*) From P3 Where KNo=" +
+                        SqlQuote(goods) + " " + WarehouseCondition(warehouse);
+    QX_Dbset rs(1, 4, 0, pDatabase);
+    for (int i = 0; i < 4; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
+    rs.m_LongName[0] = "Expr1004";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    double price = 0;
+    if (!rs.IsEOF() && rs.m_Long[0] != 0) {
+        const double* v = &rs.m_Double[0];
+        if (std::fabs(v[0]) > 1e-6 && v[0] * v[1] > -1e-7)
+            price = v[1] / v[0];
+        else if (std::fabs(v[2]) > 1e-6 && v[2] * v[3] > -1e-7)
+            price = v[3] / v[2];
+    }
+    rs.Close();
+    return price;
+}
+
+void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
+                         CDaoDatabase* pDatabase) {
+    const CString m = SqlQuote(month), where = WarehouseCondition(warehouse), code = SqlQuote(goods);
+    const CString price = SqlDouble(unitPrice);
+    CString tail;
+    tail.Format(" And Yw>'0' And Yw<='%d'", kLastIssueKind);
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Update P3 Set Dj=" + SqlDouble(RoundDouble(unitPrice, GetChParam(14))) + ",My=sgn(Nu*" + price +
+                           ")*int(100*abs(Nu*" + price + ")+.5)/100 \t\tWhere PTT=" + m + " " + where +
+                           " And KNo=" + code + tail,
+                       dbFailOnError);
+    QX_Dbset sums(1, 2, 0, pDatabase);
+    sums.m_DoubleName[0] = "Expr1000";
+    sums.m_DoubleName[1] = "Expr1001";
+    sums.m_LongName[0] = "Expr1002";
+    sums.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Sum(f*nu),Sum(f*my),Count(*) From P3 \t\tWhere PTT<=" + m + " " +
+                                            where + " And KNo=" + code);
+    const bool leftover = !sums.IsEOF() && sums.m_Long[0] > 0 && std::fabs(sums.m_Double[0]) <= 1e-6 &&
+                          std::fabs(sums.m_Double[1]) >= 1e-6;
+    const double rest = sums.IsEOF() ? 0 : sums.m_Double[1];
+    sums.Close();
+    if (leftover) {
+        QX_Dbset last(1, 0, 2, pDatabase);
+        last.m_LongName[0] = "Rn";
+        last.m_TextName[0] = "Yw";
+        last.m_TextName[1] = "GNO";
+        last.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rn,Yw,GNO From P3 Where PTT=" + m + " \t\t" + where +
+                                                " And KNo=" + code + tail + " And F=-1 \t\tOrder By Yw Desc,GNo Desc,Rn Desc");
+        if (!last.IsEOF()) {
+            CString rn;
+            rn.Format("%d", static_cast<int>(last.m_Long[0]));
+            const CString update = "Update P3 Set My=My+" + SqlDouble(rest) + " Where Yw=" + SqlQuote(last.m_Text[0]) +
+                                   " And GNo=" + SqlQuote(last.m_Text[1]) + " And Rn=" + rn;
+            last.Close();
+            pDatabase->Execute(update, dbFailOnError);
+        } else {
+            last.Close();
+        }
+    }
+    transaction.Commit();
+}
+
+CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                              CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: a right taken away or a month costed meanwhile is seen.
+    if (!OperatorHoldsRight(operatorNo, "0730", pDatabase)) return "你无权限操作“出库成本结转单”！";
+    CString refusal;
+    if (!CheckCostMonth(CCaculate::ReadInt(month.str()), refusal, pDatabase)) return refusal;
+    SaveMonthCosts(month, costs, operatorNo, pDatabase);
+    transaction.Commit();
+    return CString();
+}
+
+void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
+                    CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    for (const CMonthCost& c : costs) WriteMonthIssueCost(month, c.warehouse, c.goods, c.unitPrice, pDatabase);
+    CSysCsTabRecord group;
+    const LONG m = CCaculate::ReadInt(month.str());
+    group.Delete(kCostedMonthGroup, m, pDatabase);
+    CSysCsTabRecord row;
+    row.Set(kCostedMonthGroup, m, CString(), operatorNo);
+    group.Insert(row, pDatabase);
+    transaction.Commit();
+}
+
+void ReadOpeningBalances(const CString& warehouse, const CString& filter, const CQxDataArray& entries,
+                         CP3Array& balances, CDaoDatabase* pDatabase) {
+    balances.SetSize(entries.GetSize());
+    CString sql = "Select sum(F*MY),sum(F*NU),RTrim(KNO) From P3 Where CNO=" + SqlQuote(warehouse) + " And GNO='' ";
+    if (!filter.IsEmpty())
+        sql += "And (KNO=" + SqlQuote(filter) + " Or KNO Like " + SqlQuote(SqlLikeLiteral(filter) + "-*") + ")";
+    sql += " \t\tGroup By KNO Order By KNO";
+    QX_Dbset rs(0, 2, 1, pDatabase);
+    rs.m_DoubleName[0] = "Expr1000";
+    rs.m_DoubleName[1] = "Expr1001";
+    rs.m_TextName[0] = "Expr1002";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const CString code = rs.m_Text[0];
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+            const CString& entry = entries[i].m_Text[0];
+            // Codes are literal here: a catalogue code never holds a wildcard.
+            if (code != entry && !(code.GetLength() > entry.GetLength() + 1 &&
+                                   code.Left(entry.GetLength() + 1) == entry + "-"))
+                continue;
+            balances[i].MY += rs.m_Double[0];
+            balances[i].NU += rs.m_Double[1];
+            if (entries[i].m_Text[2] == "0") balances[i].NU = 0;
+            break;
+        }
+    }
+    rs.Close();
+}
+
+int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase) {
+    const CString where = " From P3 Where CNO=" + SqlQuote(warehouse) + " And KNO=" + SqlQuote(goods) +
+                          " And (GNO='' Or GNO Is NULL)";
+    QX_Dbset rs(1, 3, 0, pDatabase);
+    rs.m_LongName[0] = "Expr1000";
+    rs.m_DoubleName[0] = "Expr1001";
+    rs.m_DoubleName[1] = "Expr1002";
+    const bool average = GetChParam(12) == 0;
+    rs.m_DoubleName[2] = average ? "Expr1003" : "DJ";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, average ? "Select Count(*),sum(F*MY),sum(F*NU),0.0" + where
+                                              : "Select 1,f*MY,f*NU,DJ" + where + " Order By RN");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (average && rs.m_Long[0] == 0) continue;
+        CP3Record layer;
+        layer.F = rs.m_Long[0];
+        layer.MY = rs.m_Double[0];
+        layer.NU = rs.m_Double[1];
+        layer.DJ = rs.m_Double[2];
+        layers.Add(layer);
+    }
+    rs.Close();
+    return static_cast<int>(layers.GetSize());
+}
+
+void SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute("Delete From P3 Where KNO=" + SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And GNO=''",
+                       dbFailOnError);
+    const CGdDirRecord header = OpeningHeader(pDatabase, SessionOperatorNo());
+    const CString summary = SessionHasPreviousYearFile() ? "上 年 结 转" : "期 初 余 额";
+    for (INT_PTR i = layers.GetSize() - 1; i >= 0; --i) {
+        CP3Record& layer = layers[i];
+        layer.CNO = warehouse;
+        layer.KNO = goods;
+        layer.MRY = summary;
+        layer.F = 1;
+        if (std::fabs(layer.NU) + std::fabs(layer.MY) <= 1e-5) layers.RemoveAt(i);
+    }
+    InsertP3Rows(header, layers, pDatabase);
+    if (HasLedgerModule() && GetChParam(6) == GetChParam(2)) {
+        const int dash = goods.Find('-');
+        CZwChRecord link;
+        if (link.Read(warehouse, dash >= 0 ? goods.Left(dash) : goods, pDatabase) && !link.ZNO[0].IsEmpty()) {
+            CZwChArray links;
+            ReadZwChRows("Where ZNO0=" + SqlQuote(link.ZNO[0]), links, pDatabase);
+            double total = 0;
+            for (INT_PTR i = 0; i < links.GetSize(); ++i)
+                total += QueryDouble(pDatabase, "Select iif(Count(*)>0,Sum(f*my),0) From P3 Where GNO='' And CNO=" +
+                                                    SqlQuote(links[i].CNO) + " \t\t\tAnd (KNO=" +
+                                                    SqlQuote(links[i].KNO) + " Or KNO Like " +
+                                                    SqlQuote(SqlLikeLiteral(links[i].KNO) + "-*") + ")");
+            COpeningBalance(1).Write(link.ZNO[0], 1, 0, total, pDatabase);
+        }
+    }
+    transaction.Commit();
+}
+
+void CarryForwardStock(CDaoDatabase* pOld, CDaoDatabase* pNew, CCopyStatusSink* pStatus) {
+    if (HasLedgerModule() && QueryLong(pOld, "Select Count(*) From GdDir Where CER=''") > 0 &&
+        QueryLong(pOld, "Select Count(*) From ZWCH Where ZNO0<>''") > 0 &&
+        vx::ShowMessageBox("还有存货单据未作会计处理，是否结转存货账余额？", vx::kMbYesNoCancel | vx::kMbIconQuestion) !=
+            vx::kIdYes)
+        return;
+    const CGdDirRecord header = OpeningHeader(pNew, "101");
+    QX_Dbset rs(0, 2, 2, pOld);
+    rs.m_DoubleName[0] = "Expr1000";
+    rs.m_DoubleName[1] = "Expr1001";
+    rs.m_TextName[0] = "Expr1002";
+    rs.m_TextName[1] = "Expr1003";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Sum(f*Nu),Sum(f*My),Rtrim(CNo),Rtrim(KNo) From P3 Group By CNo,KNo");
+    CDaoTransaction transaction(pNew);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const double quantity = rs.m_Double[0], amount = rs.m_Double[1];
+        const CString warehouse = rs.m_Text[0], goods = rs.m_Text[1];
+        if (pStatus) {
+            pStatus->SetText("结转存货明细账：" + warehouse + "_" + goods);
+            if (pStatus->HasParent()) pStatus->SendParentTimer();
+        }
+        CString message;
+        if (QueryLong(pNew, "Select Count(*) From GdLib Where KNo=" + SqlQuote(warehouse)) != 1) {
+            message.Format("代码为“%s”的仓库不存在！", warehouse.GetString());
+            ShowAfterTransaction(pNew, message, vx::kMbOk | vx::kMbIconInformation);
+            continue;
+        }
+        if (QueryLong(pNew, "Select Count(*) From Ch Where KNo=" + SqlQuote(goods) + " Or KNo Like " +
+                                SqlQuote(SqlLikeLiteral(goods) + "-*")) != 1) {
+            message.Format("代码为“%s”的货物不存在！", goods.GetString());
+            ShowAfterTransaction(pNew, message, vx::kMbOk | vx::kMbIconInformation);
+            continue;
+        }
+        pNew->Execute("Delete From P3 Where Yw='' And CNo=" + SqlQuote(warehouse) + " And KNo=" + SqlQuote(goods),
+                      dbFailOnError);
+        if (std::fabs(amount) + std::fabs(quantity) < 1e-5) continue;
+        CP3Array row;
+        CP3Record line;
+        line.CNO = warehouse;
+        line.KNO = goods;
+        line.MRY = "上 年 结 转";
+        line.F = 1;
+        line.NU = quantity;
+        line.MY = amount;
+        line.DJ = std::fabs(quantity) > 1e-6 ? amount / quantity : 0;
+        row.Add(line);
+        InsertP3Rows(header, row, pNew);
+    }
+    rs.Close();
+    transaction.Commit();
+}
+
+}  // namespace vx::inventory

@@ -1,0 +1,177 @@
+#include "inventory/reports/ChReportRows.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/db/QxDbset.h"
+#include "inventory/catalogue/ChSubt.h"
+#include "platform/dao/SqlText.h"
+
+namespace vx::inventory {
+namespace {
+
+constexpr double kSmall = 0.000001;
+
+double PriceOf(double amount, double quantity) { return std::fabs(quantity) > kSmall ? amount / quantity : 0; }
+
+// Fills the price of each (quantity, price, amount) group.
+void Price(double* values, int groups) {
+    for (int g = 0; g < groups; ++g) values[3 * g + 1] = PriceOf(values[3 * g + 2], values[3 * g]);
+}
+
+}  // namespace
+
+CString BuildP3Filter(int kind, const CString& warehouse, const CString& goods, const CString& customer) {
+    CString filter;
+    if (kind >= 0) {
+        CString text;
+        text.Format(" And Yw='%d'", kind);
+        filter += text;
+    }
+    if (!warehouse.IsEmpty()) filter += " And CNO=" + SqlQuote(warehouse);
+    if (!goods.IsEmpty())
+        filter += " And (KNO=" + SqlQuote(goods) + " Or KNO Like " + SqlQuote(SqlLikeLiteral(goods) + "-*") + ")";
+    if (!customer.IsEmpty() && kind >= 0 && kind <= 3)
+        filter +=
+            " And (FNO=" + SqlQuote(customer) + " Or FNO Like " + SqlQuote(SqlLikeLiteral(customer) + "-*") + ")";
+    return filter;
+}
+
+int ReadOpeningRow(CDaoDatabase* pDatabase, int kind, const CString& warehouse, const CString& goods,
+                   const CString& customer, const CString& start, CChTimeRowArray& rows) {
+    QX_Dbset rs(1, 2, 0, pDatabase);
+    rs.m_LongName[0] = "Expr1000";
+    rs.m_DoubleName[0] = "Expr1001";
+    rs.m_DoubleName[1] = "Expr1002";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Count(*),Sum(f*nu),Sum(f*my) From P3 Where (PT<" + SqlQuote(start) +
+                                          " Or Yw='')" + BuildP3Filter(kind, warehouse, goods, customer));
+    int appended = 0;
+    if (!rs.IsEOF() && rs.m_Long[0] > 0 && std::fabs(rs.m_Double[0]) + std::fabs(rs.m_Double[1]) >= kSmall) {
+        CChTimeRow row;
+        row.label = "期初";
+        row.value[CChTimeRow::kClosing] = rs.m_Double[0];
+        row.value[CChTimeRow::kClosing + 2] = rs.m_Double[1];
+        row.value[CChTimeRow::kClosing + 1] = PriceOf(rs.m_Double[1], rs.m_Double[0]);
+        rows.Add(row);
+        appended = 1;
+    }
+    rs.Close();
+    return appended;
+}
+
+int BuildTimeRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, const CString& goods,
+                  const CString& customer, int byDay, const CString& start, const CString& end,
+                  CChTimeRowArray& rows) {
+    CString key = "Rtrim(PTT)";
+    if (byDay) key = start.Left(6) == end.Left(6) ? "Rtrim(Mid(PT,7))" : "Rtrim(Mid(PT,5,2)+'.'+Mid(PT,7))";
+    const CString sql = "Select Sum(nu*iif(f=1,1,0)),0,Sum(my*iif(f=1,1,0)),\t\tSum(nu*iif(f=-1,1,0)),0,"
+                        "Sum(my*iif(f=-1,1,0)),\t\tSum(nu*iif(Yw='1' Or Yw='2',1,0)),0,"
+                        "Sum(mys*iif(Yw='1' Or Yw='2',1,0))," +
+                        key + " \t\tFrom P3 Where PT>=" + SqlQuote(start) + " And PT<=" + SqlQuote(end) +
+                        " And Yw<>''" + BuildP3Filter(kind, warehouse, goods, customer) +
+                        (byDay ? " Group By PT Order By PT" : " Group By PTT Order By PTT");
+    ReadOpeningRow(pDatabase, kind, warehouse, goods, customer, start, rows);
+    QX_Dbset rs(0, 9, 1, pDatabase);
+    for (int i = 0; i < 9; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
+    rs.m_TextName[0] = "Expr1009";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        CChTimeRow row;
+        row.label = rs.m_Text[0];
+        for (int i = 0; i < 9; ++i) row.value[i] = rs.m_Double[i];
+        const CChTimeRow* before = rows.GetSize() > 0 ? &rows[rows.GetSize() - 1] : nullptr;
+        const double* last = before ? before->value + CChTimeRow::kClosing : nullptr;
+        double* closing = row.value + CChTimeRow::kClosing;
+        closing[0] = row.value[CChTimeRow::kReceipt] - row.value[CChTimeRow::kIssue] + (last ? last[0] : 0);
+        closing[2] = (last ? last[2] : 0) + row.value[CChTimeRow::kReceipt + 2] - row.value[CChTimeRow::kIssue + 2];
+        Price(row.value, 4);
+        rows.Add(row);
+    }
+    rs.Close();
+    return static_cast<int>(rows.GetSize());
+}
+
+int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, const CString& code,
+                   const CString& customer, int removeEmpty, int goodsMode, const CString& start, const CString& end,
+                   CChClassRowArray& rows, CQxDataArray& records) {
+    rows.RemoveAll();
+    records.RemoveAll();
+    // 1. The catalogue rows the table lists, each without data until a sum comes.
+    CChSubt catalogue;
+    catalogue.KNO() = code;
+    CQxDataArray listed;
+    catalogue.LoadList(pDatabase, listed, goodsMode ? kQxWhereSubtree : kQxWhereChildren);
+    std::vector<bool> hasData;
+    for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
+        if (goodsMode && listed[i].m_Text[2] != "1") continue;
+        CChClassRow row;
+        row.code = listed[i].m_Text[0];
+        row.code.TrimRight();
+        rows.Add(row);
+        records.Add(listed[i]);
+        hasData.push_back(false);
+    }
+    // 2. The group key: the goods code, or the first segment below the code.
+    CString keyText = "Rtrim(KNO)", group = "KNO", order = "KNO";
+    if (!goodsMode) {
+        CString rest;
+        rest.Format("Mid(KNO,%d)", code.IsEmpty() ? 1 : code.GetLength() + 2);
+        const CString dash = "Instr(1," + rest + ",'-',0)";
+        const CString bound = "iif(" + dash + ">0," + dash + ",1000)";
+        keyText = "Rtrim(Mid(" + rest + ",1," + bound + "-1))";
+        group = keyText;
+        order = "Val(" + keyText + ")";
+    }
+    // 3.
+    const CString s = SqlQuote(start), e = SqlQuote(end);
+    const CString inRange = "PT>=" + s + " And PT<=" + e;
+    const CString sql = "Select Sum(f*nu*iif(PT<" + s + " Or Yw='',1,0)),0,Sum(f*my*iif(PT<" + s +
+                        " Or Yw='',1,0)),\t\tSum(nu*iif(" + inRange + " And Yw<>'' And f=1,1,0)),0,Sum(my*iif(" +
+                        inRange + " And Yw<>'' And f=1,1,0)),\t\tSum(nu*iif(" + inRange +
+                        " And Yw<>'' And f=-1,1,0)),0,Sum(my*iif(" + inRange + " And Yw<>'' And f=-1,1,0)),\t\t"
+                        "Sum(nu*iif(" + inRange + " And (Yw='1' Or Yw='2'),1,0)),0,Sum(mys*iif(" + inRange +
+                        " And (Yw='1' Or Yw='2'),1,0))," + keyText + "\t\tFrom P3 Where PT<=" + e +
+                        BuildP3Filter(kind, warehouse, code, customer) + " Group By " + group + " Order By " + order;
+    QX_Dbset rs(0, 12, 1, pDatabase);
+    for (int i = 0; i < 12; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
+    rs.m_TextName[0] = "Expr1012";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        // 4.
+        CChClassRow row;
+        row.code = rs.m_Text[0];
+        if (!goodsMode && !code.IsEmpty()) row.code = code + "-" + row.code;
+        for (int i = 0; i < 12; ++i) row.value[i] = rs.m_Double[i];
+        double* v = row.value;
+        v[CChClassRow::kClosing] = v[CChClassRow::kReceipt] + v[CChClassRow::kOpening] - v[CChClassRow::kIssue];
+        v[CChClassRow::kClosing + 2] =
+            v[CChClassRow::kReceipt + 2] + v[CChClassRow::kOpening + 2] - v[CChClassRow::kIssue + 2];
+        Price(v, 5);
+        // 5. Into the catalogue's place, or after it as undefined.
+        INT_PTR at = 0;
+        while (at < rows.GetSize() && rows[at].code != row.code) ++at;
+        if (at < rows.GetSize()) {
+            rows[at] = row;
+            hasData[static_cast<size_t>(at)] = true;
+        } else {
+            CChSubt undefined;
+            undefined.KNO() = row.code;
+            undefined.NA() = "未定义";
+            rows.Add(row);
+            records.Add(undefined);
+            hasData.push_back(true);
+        }
+    }
+    rs.Close();
+    // 6.
+    if (removeEmpty) {
+        for (INT_PTR i = rows.GetSize(); i-- > 0;) {
+            if (hasData[static_cast<size_t>(i)]) continue;
+            rows.RemoveAt(i);
+            records.RemoveAt(i);
+        }
+    }
+    return static_cast<int>(rows.GetSize());
+}
+
+}  // namespace vx::inventory

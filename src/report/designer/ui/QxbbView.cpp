@@ -1,0 +1,1009 @@
+#include "report/designer/ui/QxbbView.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/util/TextHelpers.h"
+#include "core/util/ValueArrays.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
+#include "platform/win/Pen.h"
+#include "platform/win/SplitterWnd.h"
+#include "platform/win/System.h"
+#include "report/designer/BbEditCommands.h"
+#include "report/designer/BbViewCommands.h"
+#include "report/designer/ui/QxbbChildFrm.h"
+#include "report/designer/ui/QxbbDoc.h"
+#include "res/ModuleIds.h"
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kValueEnd = 28;
+constexpr char kPageNumber = 20;
+constexpr char kPageCount = 21;
+constexpr BYTE kSwissFamily = 0x20;  // a face without serifs
+constexpr size_t kMaxCachedFonts = 256;
+constexpr size_t kMaxCachedExtents = 1 << 16;
+
+bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Plain length of the text: its bytes less the codes, as the layout walk counts them.
+int PlainLength(const CString& text) {
+    CString plain = CQxbbDocCore::StripCodes(text);
+    return plain.GetLength();
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CQxbbView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
+    ON_COMMAND(CQxbbView::kCmdEditCellText, OnEditCellText)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdEditCellText, OnUpdateEditCellText)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(CQxbbView::kCmdFontDialog, OnFontDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdFontDialog, OnUpdateGridCommand)
+    ON_COMMAND(CQxbbView::kCmdBold, OnBold)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdBold, OnUpdateBold)
+    ON_COMMAND(CQxbbView::kCmdItalic, OnItalic)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdItalic, OnUpdateItalic)
+    ON_COMMAND(CQxbbView::kCmdUnderline, OnUnderline)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdUnderline, OnUpdateUnderline)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kFaceList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kSizeList, OnListChosen)
+    ON_CONTROL(CBN_SELENDOK, CBbFormatBar::kZoomList, OnListChosen)
+    ON_CBN_CLOSEUP(CBbFormatBar::kFaceList, OnFaceClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kSizeList, OnSizeClosed)
+    ON_CBN_CLOSEUP(CBbFormatBar::kZoomList, OnZoomClosed)
+    ON_COMMAND(CQxbbView::kCmdLineDialog, OnLineDialog)
+    ON_UPDATE_COMMAND_UI(CQxbbView::kCmdLineDialog, OnUpdateGridCommand)
+    ON_COMMAND_RANGE(43336, 43343, OnLinePreset)
+    ON_COMMAND_RANGE(33354, 33354, OnLinePreset)
+    ON_UPDATE_COMMAND_UI_RANGE(43336, 43343, OnUpdateGridCommand)
+    // Mouse, clipboard and editing commands
+    ON_COMMAND(CBbEditCommands::kCopy, OnCopyCommand)
+    ON_COMMAND(CBbEditCommands::kCut, OnEditCut)
+    ON_COMMAND(CBbEditCommands::kPaste, OnEditPaste)
+    ON_COMMAND(CBbEditCommands::kUndo, OnEditUndo)
+    ON_COMMAND(CBbEditCommands::kRedo, OnEditRedo)
+    ON_COMMAND(CBbEditCommands::kInsert, OnInsertRowsColumns)
+    ON_COMMAND(CBbEditCommands::kDelete, OnDeleteRowsColumns)
+    ON_COMMAND(CBbEditCommands::kSizes, OnRowColumnSize)
+    ON_COMMAND(CBbEditCommands::kNumberFormat, OnNumberFormat)
+    ON_COMMAND_RANGE(CBbEditCommands::kCellLayout, CBbEditCommands::kCellLayout, OnAlignmentCommand)
+    ON_COMMAND_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnAlignmentCommand)
+    ON_COMMAND_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows, OnAlignmentCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCopy, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCut, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kPaste, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kUndo, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kRedo, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kInsert, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kDelete, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kSizes, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kNumberFormat, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI(CBbEditCommands::kCellLayout, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignLeft, CBbEditCommands::kAlignRight, OnUpdateEditCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbEditCommands::kAlignDistributed, CBbEditCommands::kVertAcrossRows,
+                               OnUpdateEditCommand)
+    // Printing and tool commands
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
+    ON_COMMAND(vxres::ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_DIRECT, OnUpdatePrint)
+    ON_UPDATE_COMMAND_UI(vxres::ID_FILE_PRINT_PREVIEW, OnUpdatePrint)
+    ON_COMMAND_RANGE(CBbViewCommands::kMotherText, CBbViewCommands::kFetchFormula, OnEditState)
+    ON_UPDATE_COMMAND_UI_RANGE(CBbViewCommands::kMotherText, CBbViewCommands::kFetchFormula, OnUpdateToolCommand)
+    ON_COMMAND(CBbViewCommands::kPrintByRow, OnPrintByRow)
+    ON_COMMAND(CBbViewCommands::kPrintByColumn, OnPrintByColumn)
+    ON_COMMAND(CBbViewCommands::kCalculate, OnCalculate)
+    ON_COMMAND(CBbViewCommands::kAudit, OnAudit)
+    ON_COMMAND(CBbViewCommands::kConsolidate, OnConsolidate)
+    ON_COMMAND(CBbViewCommands::kPasswords, OnEncrypt)
+    ON_COMMAND(CBbViewCommands::kVariables, OnVariables)
+    ON_COMMAND(CBbViewCommands::kPageSetup, OnPageSetup)
+    ON_COMMAND(CBbViewCommands::kCalculator, OnCalculator)
+    ON_COMMAND(CQxbbDoc::kCmdSaveAs, OnExport)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPrintByRow, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPrintByColumn, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kCalculate, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kAudit, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kConsolidate, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPasswords, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kVariables, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kPageSetup, OnUpdateToolCommand)
+    ON_UPDATE_COMMAND_UI(CBbViewCommands::kCalculator, OnUpdateToolCommand)
+END_MESSAGE_MAP()
+
+CQxbbView::CQxbbView() = default;
+CQxbbView::~CQxbbView() = default;
+
+CQxbbDoc* CQxbbView::GetDocument() const { return dynamic_cast<CQxbbDoc*>(CScrollView::GetDocument()); }
+
+// ---- geometry ----
+
+void CQxbbView::GetPanePlace(int& paneRow, int& paneColumn, int& paneRows, int& paneColumns) const {
+    paneRow = paneColumn = 0;
+    paneRows = paneColumns = 1;
+    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+    if (!splitter) return;
+    paneRows = splitter->GetRowCount();
+    paneColumns = splitter->GetColumnCount();
+    for (int r = 0; r < paneRows; ++r)
+        for (int c = 0; c < paneColumns; ++c)
+            if (splitter->GetPane(r, c) == this) {
+                paneRow = r;
+                paneColumn = c;
+            }
+}
+
+std::vector<CQxbbView*> CQxbbView::Panes() const {
+    std::vector<CQxbbView*> panes;
+    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+    if (!splitter) {
+        panes.push_back(const_cast<CQxbbView*>(this));
+        return panes;
+    }
+    for (int r = 0; r < splitter->GetRowCount(); ++r)
+        for (int c = 0; c < splitter->GetColumnCount(); ++c)
+            if (auto* view = dynamic_cast<CQxbbView*>(splitter->GetPane(r, c))) panes.push_back(view);
+    return panes;
+}
+
+int CQxbbView::GetPaneIndex() const {
+    int row = 0, column = 0, rows = 1, columns = 1;
+    GetPanePlace(row, column, rows, columns);
+    if (rows <= 1 && columns <= 1) return 0;
+    return row * columns + column;
+}
+
+CSize CQxbbView::GetHeaderSize() const {
+    const CQxbbDoc* doc = GetDocument();
+    const int zoom = doc ? doc->Grid().nScrFact : 100;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    GetPanePlace(row, column, rows, columns);
+    return CSize(column == 0 ? zoom * 30 / 100 : 0, row == 0 ? zoom * 20 / 100 : 0);
+}
+
+double CQxbbView::ZoomOf(CDC* pDC) const {
+    const CQxbbData& g = GetDocument()->Grid();
+    return (pDC && pDC->IsPrinting() ? g.nLpFact : g.nScrFact) * 0.01;
+}
+
+int CQxbbView::ColumnPixels(int column, CDC* pDC) const {
+    const CQxbbDoc* doc = GetDocument();
+    if (!doc || column < 0 || column >= doc->Grid().arColWidth.GetSize()) return 0;
+    const bool printing = pDC && pDC->IsPrinting();
+    const double scale = printing ? doc->m_dPrinterScaleX : doc->m_core.m_dScreenScaleX;
+    const int zoom = printing ? doc->Grid().nLpFact : doc->Grid().nScrFact;
+    const double pixels = doc->Grid().arColWidth[column] * static_cast<double>(zoom) * scale * 0.01;
+    return pixels > 0 && pixels < 1e7 ? static_cast<int>(pixels) : 0;
+}
+
+int CQxbbView::RowPixels(int row, CDC* pDC) const {
+    const CQxbbDoc* doc = GetDocument();
+    if (!doc || row < 0 || row >= doc->Grid().arRowHeight.GetSize()) return 0;
+    const bool printing = pDC && pDC->IsPrinting();
+    const double scale = printing ? doc->m_dPrinterScaleY : doc->m_core.m_dScreenScaleY;
+    const int zoom = printing ? doc->Grid().nLpFact : doc->Grid().nScrFact;
+    const double pixels = doc->Grid().arRowHeight[row] * static_cast<double>(zoom) * scale * 0.01;
+    return pixels > 0 && pixels < 1e7 ? static_cast<int>(pixels) : 0;
+}
+
+CPoint CQxbbView::GetCellOrigin(int column, int row, CDC* pDC) const {
+    const CSize header = GetHeaderSize();
+    CPoint origin(header.cx, header.cy);
+    for (int c = 0; c < column; ++c) origin.x += ColumnPixels(c, pDC);
+    for (int r = 0; r < row; ++r) origin.y += RowPixels(r, pDC);
+    return origin;
+}
+
+CRect CQxbbView::GetCellRect(int column, int row, CDC* pDC) const {
+    const CPoint o = GetCellOrigin(column, row, pDC);
+    return CRect(o.x, o.y, o.x + ColumnPixels(column, pDC), o.y + RowPixels(row, pDC));
+}
+
+CRect CQxbbView::GetCellArea(BOOL bUnscrolled) const {
+    CRect area;
+    GetClientRect(&area);
+    const CSize header = GetHeaderSize();
+    area.left += header.cx;
+    area.top += header.cy;
+    if (!bUnscrolled) area.OffsetRect(GetScrollPosition());
+    return area;
+}
+
+void CQxbbView::UpdateScrollSizes() {
+    const CQxbbDoc* doc = GetDocument();
+    if (!doc) return;
+    const CPoint end = GetCellOrigin(doc->Grid().nColNum, doc->Grid().nRowNum);
+    const int screenX = GetSystemMetrics(SM_CXSCREEN), screenY = GetSystemMetrics(SM_CYSCREEN);
+    SetScrollSizes(MM_TEXT, CSize(end.x + screenX, end.y + screenY), CSize(360, 360), CSize(72, 20));
+}
+
+void CQxbbView::SetScreenScale(CDC* pDC) {
+    CQxbbDoc* doc = GetDocument();
+    if (!doc) return;
+    if (pDC && pDC->IsPrinting()) {
+        const int mmX = pDC->GetDeviceCaps(HORZSIZE), mmY = pDC->GetDeviceCaps(VERTSIZE);
+        doc->m_dPrinterScaleX = mmX > 0 ? pDC->GetDeviceCaps(HORZRES) * 0.1 / mmX : 0.0;
+        doc->m_dPrinterScaleY = mmY > 0 ? pDC->GetDeviceCaps(VERTRES) * 0.1 / mmY : 0.0;
+        return;
+    }
+    // A fixed scale, not the display's: reports look alike on every screen.
+    doc->m_core.m_dScreenScaleX = kScreenScale;
+    doc->m_core.m_dScreenScaleY = kScreenScale;
+}
+
+int CQxbbView::FindColumnAt(int x) const {
+    const CQxbbDoc* doc = GetDocument();
+    const int count = doc ? doc->Grid().nColNum : 0;
+    int edge = GetHeaderSize().cx;
+    for (int c = 0; c < count; ++c) {
+        edge += ColumnPixels(c);
+        if (edge >= x) return c;
+    }
+    return count > 0 ? count - 1 : 0;
+}
+
+int CQxbbView::FindRowAt(int y) const {
+    const CQxbbDoc* doc = GetDocument();
+    const int count = doc ? doc->Grid().nRowNum : 0;
+    int edge = GetHeaderSize().cy;
+    for (int r = 0; r < count; ++r) {
+        edge += RowPixels(r);
+        if (edge >= y) return r;
+    }
+    return count > 0 ? count - 1 : 0;
+}
+
+CFont* CQxbbView::FontOf(const LOGFONT& font) {
+    LOGFONT key = font;
+    // Only the face up to its end tells fonts apart.
+    const size_t face = strnlen(key.lfFaceName, sizeof(key.lfFaceName));
+    std::memset(key.lfFaceName + face, 0, sizeof(key.lfFaceName) - face);
+    std::string bytes(reinterpret_cast<const char*>(&key), sizeof(key));
+    // A report from elsewhere may name any number of faces and sizes: the cache stays small.
+    // The font a device context holds selected stays alive: the pass selects the old one back first.
+    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) {
+        m_fonts.clear();
+        m_extents.clear();  // its keys name fonts by address
+    }
+    std::unique_ptr<CFont>& slot = m_fonts[bytes];
+    if (!slot) {
+        slot = std::make_unique<CFont>();
+        slot->CreateFontIndirect(&key);
+    }
+    return slot.get();
+}
+
+CSize CQxbbView::RunExtent(CDC* pDC, CFont* pFont, const CString& run) {
+    // A printer's metrics are not the screen's at any resolution: printing measures afresh.
+    if (pDC->IsPrinting()) return pDC->GetTextExtent(run);
+    const int dpi[2] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY)};
+    std::string key;
+    key.reserve(sizeof dpi + sizeof pFont + static_cast<size_t>(run.GetLength()));
+    key.append(reinterpret_cast<const char*>(dpi), sizeof dpi);
+    key.append(reinterpret_cast<const char*>(&pFont), sizeof pFont);
+    key.append(run.GetString(), static_cast<size_t>(run.GetLength()));
+    if (const auto it = m_extents.find(key); it != m_extents.end()) return it->second;
+    if (m_extents.size() >= kMaxCachedExtents) m_extents.clear();
+    const CSize extent = pDC->GetTextExtent(run);
+    m_extents.emplace(std::move(key), extent);
+    return extent;
+}
+
+// ---- the layout pass ----
+//
+// Measures a cell text (no origin: the text is left with its codes removed) or
+// draws it at the origin, bottom-aligned, clipped to the clip rectangle. Runs
+// of plain text between codes are measured with the font of the working state,
+// which starts from the default cell font at the zoom and follows the codes;
+// the text selection of the current cell and a selected cell draw through the
+// standard colour map. With a hit-test x, the answer position (pHit->y) is the
+// plain position of the character under it.
+CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOrigin, const CRect* pClip,
+                                CString& text, int gapWidth, int firstPos, int lastPos, CPoint* pHit,
+                                COLORREF* pColor, CellFont* pState) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    const bool printing = pDC->IsPrinting() != FALSE;
+    double zoom = g.nScrFact * 0.01;
+    if (printing && doc->m_core.m_dScreenScaleY > 0)
+        zoom = doc->m_dPrinterScaleY / doc->m_core.m_dScreenScaleY * g.nLpFact * 0.01;
+
+    // Page placeholders: the page number and count when printing, nothing on screen.
+    CString source;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == kPageNumber || c == kPageCount) {
+            if (printing) source += FormatString("%d", c == kPageNumber ? m_nPage : m_nPageCount);
+        } else {
+            source += c;
+        }
+    }
+
+    LOGFONT font = GetDefaultLogFont();
+    font.lfHeight = static_cast<LONG>(font.lfHeight * zoom);
+    COLORREF textColor = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF back = pDC->GetBkColor();
+
+    int selStart = -1, selEnd = -1;
+    if (g.nSelMode == 1 && g.nTextSelAnchor != g.nTextSelEnd && column == g.nCurCol && row == g.nCurRow) {
+        selStart = std::min(g.nTextSelAnchor, g.nTextSelEnd);
+        selEnd = std::max(g.nTextSelAnchor, g.nTextSelEnd);
+    }
+    // A plain measure of a text without a text selection is the same wherever the text stands.
+    const bool plainMeasure = !printing && !pOrigin && !pHit && !pColor && !pState && firstPos == 0 &&
+                              lastPos == -1 && selStart < 0;
+    std::string measureKey;
+    if (plainMeasure) {
+        const int head[3] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), g.nScrFact};
+        measureKey.reserve(sizeof head + sizeof font + static_cast<size_t>(source.GetLength()));
+        measureKey.append(reinterpret_cast<const char*>(head), sizeof head);
+        LOGFONT keyFont = font;
+        const size_t face = strnlen(keyFont.lfFaceName, sizeof(keyFont.lfFaceName));
+        std::memset(keyFont.lfFaceName + face, 0, sizeof(keyFont.lfFaceName) - face);
+        measureKey.append(reinterpret_cast<const char*>(&keyFont), sizeof keyFont);
+        measureKey.append(source.GetString(), static_cast<size_t>(source.GetLength()));
+        if (const auto it = m_measured.find(measureKey); it != m_measured.end()) {
+            text = it->second.plain;
+            return it->second.size;
+        }
+    }
+    const bool cellSelected = !printing && doc->m_core.IsSelected(column, row);
+    const bool drawing = pOrigin && pClip;
+    CPoint origin = pOrigin ? *pOrigin : CPoint(0, 0);
+    CRect clip = pClip ? *pClip : CRect();
+    if (drawing && origin.x > clip.left) {
+        const int unit = GetPixelsPerQuarterMm(pDC);
+        clip.left -= unit;
+        clip.top -= unit;
+        clip.bottom += unit;
+        clip.right += 2 * unit;
+        pDC->FillSolidRect(CRect(clip.left, clip.top, origin.x, clip.bottom), back);
+    }
+
+    const int hitX = pHit ? pHit->x : -1;
+    int hitPos = -1;
+    CString plain;
+    int pos = 0;
+    int width = 0, height = 0;
+    bool stop = lastPos == 0;
+    const int length = source.GetLength();
+    int i = 0;
+    while (i < length && !stop) {
+        const char c = source[i];
+        if (c == kEsc) {
+            if (i + 1 >= length) break;  // a lone byte 27 at the end
+            const char letter = source[i + 1];
+            switch (letter) {
+            case 'A': font.lfItalic = 1; i += 2; continue;
+            case 'B': font.lfItalic = 0; i += 2; continue;
+            case 'C': font.lfUnderline = 1; i += 2; continue;
+            case 'D': font.lfUnderline = 0; i += 2; continue;
+            case 'E': font.lfStrikeOut = 1; i += 2; continue;
+            case 'F': font.lfStrikeOut = 0; i += 2; continue;
+            case 'G': font.lfWeight = 700; i += 2; continue;
+            case 'H': font.lfWeight = 400; i += 2; continue;
+            case 'I':
+                if (drawing) {
+                    pDC->FillSolidRect(CRect(origin.x, clip.top, origin.x + gapWidth, clip.bottom), back);
+                    origin.x += gapWidth;
+                }
+                width += gapWidth;
+                i += 2;
+                continue;
+            case 'O':
+            case 'P':
+            case 'Q': {
+                const int end = source.Find(kValueEnd, i + 2);
+                if (end < 0) {  // no end: only the byte 27 goes
+                    i += 1;
+                    continue;
+                }
+                const CString value = source.Mid(i + 2, end - i - 2);
+                if (!value.IsEmpty()) {
+                    if (letter == 'O') {
+                        const CString face = DropBrokenTrailByte(value.Left(static_cast<int>(sizeof(font.lfFaceName)) - 1));
+                        std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
+                        std::memcpy(font.lfFaceName, face.GetString(), static_cast<size_t>(face.GetLength()));
+                    } else if (letter == 'P') {
+                        const long size = std::strtol(value.GetString(), nullptr, 10);
+                        const double h = std::clamp(static_cast<double>(size), -10000.0, 10000.0) * zoom;
+                        font.lfHeight = static_cast<LONG>(h);
+                    } else {
+                        textColor = static_cast<COLORREF>(std::strtoul(value.GetString(), nullptr, 10) & 0xFFFFFF);
+                    }
+                }
+                i = end + 1;
+                continue;
+            }
+            default: i += 2; continue;  // a code this program never writes
+            }
+        }
+        // A run of plain text up to the next code, cut at the selection ends and the first position.
+        int runEnd = i;
+        int runPlain = 0;
+        const int limit = hitX != -1 ? 1 : 1 << 30;  // one character a run when hit-testing
+        int chars = 0;
+        while (runEnd < length && source[runEnd] != kEsc && chars < limit) {
+            const int at = pos + runPlain;
+            if (runPlain > 0 && (at == selStart || at == selEnd || at == firstPos)) break;
+            if (lastPos != -1 && at >= lastPos) break;
+            const int step = IsLead(source[runEnd]) && runEnd + 1 < length && source[runEnd + 1] != kEsc ? 2 : 1;
+            runEnd += step;
+            runPlain += step;
+            ++chars;
+        }
+        if (runPlain == 0) {
+            stop = true;
+            break;
+        }
+        const CString run = source.Mid(i, runEnd - i);
+        plain += run;
+        const bool inSelection = selStart >= 0 && pos >= selStart && pos < selEnd;
+        COLORREF runText = textColor, runBack = back;
+        if (!printing && inSelection) {
+            runText = InvertStandardColor(runText, false);
+            runBack = InvertStandardColor(runBack, false);
+        }
+        if (cellSelected) runText = InvertStandardColor(runText, false);
+        if (pos + runPlain > firstPos) {
+            CFont* runFont = FontOf(font);
+            CFont* old = pDC->SelectObject(runFont);
+            const CSize extent = RunExtent(pDC, runFont, run);
+            if (hitX != -1 && width + extent.cx > hitX) {
+                hitPos = pos;
+                pDC->SelectObject(old);
+                break;
+            }
+            if (drawing) {
+                pDC->SetTextColor(runText);
+                pDC->SetBkColor(runBack);
+                CRect box(origin.x, clip.top, std::min<LONG>(origin.x + extent.cx, clip.right), clip.bottom);
+                box.IntersectRect(box, clip);
+                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED | ETO_OPAQUE, box, run);
+                origin.x += extent.cx;
+            }
+            pDC->SelectObject(old);
+            width += extent.cx;
+            height = std::max<int>(height, extent.cy);
+        }
+        pos += runPlain;
+        i = runEnd;
+        if (lastPos != -1 && pos >= lastPos) stop = true;
+    }
+    if (drawing) {
+        pDC->SetBkColor(back);
+        if (origin.x < clip.right) pDC->FillSolidRect(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
+    }
+    if (plain.IsEmpty()) {
+        width = 0;
+        height = std::abs(static_cast<int>(font.lfHeight));
+    }
+    if (pHit) pHit->y = hitPos >= 0 ? hitPos : std::max(PlainLength(source), pos);
+    if (pColor) {
+        COLORREF c = textColor;
+        if (!printing && selStart >= 0 && pos > selStart && pos <= selEnd) c = InvertStandardColor(c, false);
+        if (cellSelected) c = InvertStandardColor(c, false);
+        *pColor = c;
+    }
+    if (pState) {
+        pState->font = font;
+        pState->color = textColor;
+    }
+    if (!pOrigin) text = CQxbbDocCore::StripCodes(source);
+    if (plainMeasure) {
+        if (m_measured.size() >= kMaxCachedExtents) m_measured.clear();
+        m_measured.emplace(std::move(measureKey), Measured{CSize(width, height), text});
+    }
+    return CSize(width, height);
+}
+
+// ---- drawing ----
+
+void CQxbbView::OnDraw(CDC* pDC) {
+    CQxbbDoc* doc = GetDocument();
+    if (!doc) return;
+    DrawHeaders(pDC);
+    DrawCells(pDC);
+}
+
+void CQxbbView::DrawHeaderCell(CDC* pDC, const CRect& cell, const CString& text, BOOL selected) {
+    COLORREF face = GetSysColor(COLOR_BTNFACE), ink = GetSysColor(COLOR_WINDOWTEXT), light = GetSysColor(COLOR_WINDOW);
+    if (selected) {
+        face = InvertStandardColor(face, false);
+        ink = InvertStandardColor(ink, false);
+        light = InvertStandardColor(light, false);
+    }
+    pDC->FillSolidRect(CRect(cell.left, cell.top, cell.left + 2, cell.bottom), light);
+    pDC->FillSolidRect(CRect(cell.left, cell.top, cell.right, cell.top + 2), light);
+    const CRect box(cell.left + 2, cell.top + 2, cell.right - 1, cell.bottom - 1);
+    LOGFONT lf = GetDefaultLogFont();
+    lf.lfHeight = GetDocument()->Grid().nScrFact * 20 / 100 - 4;
+    lf.lfWeight = 600;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfPitchAndFamily = kSwissFamily;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = pDC->SelectObject(&font);
+    const UINT align = pDC->SetTextAlign(TA_CENTER | TA_BOTTOM);
+    pDC->SetTextColor(ink);
+    pDC->SetBkColor(face);
+    pDC->ExtTextOut((box.left + box.right) / 2, box.bottom - 3, ETO_CLIPPED | ETO_OPAQUE, box, text);
+    pDC->SetTextAlign(align);
+    pDC->SelectObject(old);
+    pDC->FillSolidRect(CRect(cell.left, cell.bottom - 1, cell.right, cell.bottom), ink);
+    pDC->FillSolidRect(CRect(cell.right - 1, cell.top, cell.right, cell.bottom), ink);
+}
+
+void CQxbbView::DrawHeaders(CDC* pDC) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    const CSize header = GetHeaderSize();
+    const CPoint scroll = GetScrollPosition();
+    CRect client;
+    GetClientRect(&client);
+    if (GetPaneIndex() == 0 && header.cx > 0 && header.cy > 0)
+        DrawHeaderCell(pDC, CRect(scroll.x, scroll.y, scroll.x + header.cx, scroll.y + header.cy), CString(), FALSE);
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow);
+    if (header.cy > 0) {
+        int left = start.x;
+        for (int c = m_nFirstColumn; c < g.nColNum; ++c) {
+            const CRect cell(left, 0, left + ColumnPixels(c), 0);
+            left = cell.right;
+            if (cell.left > scroll.x + client.right) break;
+            if (cell.Width() <= 0) continue;
+            DrawHeaderCell(pDC, CRect(cell.left, scroll.y, cell.right, scroll.y + header.cy), ColumnIndexToLetters(c),
+                           doc->m_core.IsSelected(c, -1));
+        }
+    }
+    if (header.cx > 0) {
+        int top = start.y;
+        for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
+            const CRect cell(0, top, 0, top + RowPixels(r));
+            top = cell.bottom;
+            if (cell.top > client.bottom + scroll.y) break;
+            if (cell.Height() <= 0) continue;
+            DrawHeaderCell(pDC, CRect(scroll.x, cell.top, scroll.x + header.cx, cell.bottom), FormatString("%d", r + 1),
+                           doc->m_core.IsSelected(-1, r));
+        }
+    }
+}
+
+void CQxbbView::DrawCell(CDC* pDC, int column, int row) { DrawCell(pDC, column, row, GetCellRect(column, row, pDC)); }
+
+void CQxbbView::DrawCell(CDC* pDC, int column, int row, const CRect& rect) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
+    const CString text = doc->m_core.GetCellDisplayText(column, row, TRUE, TRUE);
+    DrawCellText(pDC, column, row, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1], text);
+    DrawCellLines(pDC, column, row, rect, doc->Grid().nColNum - 1, doc->Grid().nRowNum - 1, a.lineStyle, a.lineColor,
+                  a.align, a.spanStart);
+}
+
+void CQxbbView::DrawCells(CDC* pDC) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    if (!doc->IsReadOnly() && !pDC->IsPrinting()) HideCaret();
+    const CPoint scroll = GetScrollPosition();
+    CRect client;
+    GetClientRect(&client);
+    int bottom = -1, right = -1;
+    bool allRows = true, allColumns = true;
+    // The edges of the shown columns, summed once for the whole repaint rather than once a cell.
+    const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow, pDC);
+    std::vector<int> lefts;  // lefts[k] for column m_nFirstColumn + k, one more for the last right
+    bool columnsEnd = true;
+    for (int c = m_nFirstColumn, x = start.x; c <= g.nColNum; ++c) {
+        lefts.push_back(x);
+        if (c == g.nColNum) break;
+        if (x > client.right + scroll.x) {
+            columnsEnd = false;
+            break;
+        }
+        x += ColumnPixels(c, pDC);
+    }
+    const int shownColumns = static_cast<int>(lefts.size()) - 1;
+    int top = start.y;
+    for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
+        const CRect first(start.x, top, start.x, top + RowPixels(r, pDC));
+        if (first.top > client.bottom + scroll.y) {
+            allRows = false;
+            break;
+        }
+        bottom = first.bottom;
+        allColumns = columnsEnd;
+        for (int k = 0; k < shownColumns; ++k) {
+            const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
+            right = cell.right;
+            DrawCell(pDC, m_nFirstColumn + k, r, cell);
+        }
+        top = first.bottom;
+    }
+    if (!pDC->IsPrinting()) DrawCurrentCell(pDC, g.nCurCol, g.nCurRow, nullptr, TRUE);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (!doc->IsReadOnly() && !pDC->IsPrinting() && CWnd::GetFocus() == this) ShowCaret();
+    if (allRows && bottom >= 0 && bottom + 1 < client.bottom + scroll.y)
+        pDC->FillSolidRect(CRect(scroll.x, bottom + 1, client.right + scroll.x, client.bottom + scroll.y), window);
+    if (allColumns && right >= 0 && right + 1 < client.right + scroll.x)
+        pDC->FillSolidRect(CRect(right + 1, scroll.y, client.right + scroll.x, client.bottom + scroll.y), window);
+}
+
+void CQxbbView::DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF back, CQxbbData::Pair align,
+                             CQxbbData::Pair spanStart, CQxbbData::Pair spanEnd, int leftStyle, int topStyle,
+                             const CString& text) {
+    if (column < 0 || row < 0) return;
+    CQxbbDoc* doc = GetDocument();
+    const bool printing = pDC->IsPrinting() != FALSE;
+    if (!printing && doc->m_core.IsSelected(column, row)) back = InvertStandardColor(back, false);
+    pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    pDC->SetBkColor(back);
+    const int u = GetPixelsPerQuarterMm(pDC);
+    const int horizontal = align.first, vertical = align.second;
+    const UINT oldAlign = pDC->SetTextAlign(TA_LEFT | TA_BOTTOM);
+
+    if (vertical == 4 || horizontal > 3) {
+        // The text of a span's anchor shows once across the block: each cell of it draws the
+        // whole text clipped to itself.
+        const CQxbbData& g = doc->Grid();
+        if (horizontal > 3 && column == spanStart.first && leftStyle == 2) rect.left += 1;
+        if (vertical > 3 && row == spanStart.second && topStyle == 2) rect.top += 1;
+        const int anchorColumn = horizontal > 3 ? spanStart.first : column;
+        const int anchorRow = vertical > 3 ? spanStart.second : row;
+        const int lastColumn = horizontal > 3 ? std::min(spanEnd.first, g.nColNum - 1) : column;
+        const int lastRow = vertical > 3 ? std::min(spanEnd.second, g.nRowNum - 1) : row;
+        CRect span(GetCellOrigin(anchorColumn, anchorRow, pDC), CSize(0, 0));
+        for (int c = anchorColumn; c <= lastColumn; ++c) span.right += ColumnPixels(c, pDC);
+        for (int r = anchorRow; r <= lastRow; ++r) span.bottom += RowPixels(r, pDC);
+        CRect clip = printing ? rect : GetCellArea(FALSE);
+        clip.IntersectRect(clip, rect);
+        clip.IntersectRect(clip, span);
+        span.DeflateRect(5 * u, u + 2);
+        const int p = horizontal % 4;
+        const int H = span.Height(), W = span.Width();
+        if (horizontal > 3 && lastRow - anchorRow <= 1) {
+            CString shown = doc->m_core.GetCellDisplayText(anchorColumn, anchorRow, TRUE, TRUE);
+            int gaps = 0;
+            if (p == 3) shown = CQxbbDocCore::ExpandDistributedGaps(shown, gaps);
+            CString measured = shown;
+            const CSize size = LayoutCellText(pDC, anchorColumn, anchorRow, nullptr, nullptr, measured);
+            int x = span.left;
+            if (p == 1) x = span.right - size.cx;
+            else if (p == 2) x = span.left + (span.right - size.cx - span.left) / 2;
+            else if (p == 3) x = span.left + (span.right - size.cx - span.left) / (gaps + 2);
+            int y = span.bottom;
+            if ((vertical == 0 || vertical == 4) && size.cy < H) y = span.bottom - (H - size.cy) / 2;
+            else if (vertical == 2 && size.cy < H) y = span.top + size.cy;
+            const CPoint at(x, y);
+            LayoutCellText(pDC, anchorColumn, anchorRow, &at, &clip, shown, x - span.left);
+        } else {
+            // Stacked: the anchor column's texts of every row of the range, with equal gaps.
+            struct Line {
+                CString text;
+                CSize size;
+                int gaps = 0;
+            };
+            std::vector<Line> lines;
+            int n = 0, total = 0;
+            for (int r = anchorRow; r <= lastRow; ++r) {
+                Line line;
+                line.text = doc->m_core.GetCellDisplayText(anchorColumn, r, TRUE, TRUE);
+                if (p == 3) line.text = CQxbbDocCore::ExpandDistributedGaps(line.text, line.gaps);
+                CString measured = line.text;
+                line.size = LayoutCellText(pDC, anchorColumn, r, nullptr, nullptr, measured);
+                if (line.size.cx > 0) {
+                    ++n;
+                    total += line.size.cy;
+                }
+                lines.push_back(line);
+            }
+            if (n == 0) {
+                CString empty;
+                const CPoint at(span.left, span.top);
+                LayoutCellText(pDC, anchorColumn, anchorRow, &at, &clip, empty);
+            } else {
+                const int gap = (H - total) / n;
+                int y = span.top;
+                for (size_t k = 0; k < lines.size(); ++k) {
+                    Line& line = lines[k];
+                    if (line.size.cx <= 0) continue;
+                    CRect lineClip(clip.left - 3, y - (k == 0 ? 3 : 0), clip.right + 3, clip.bottom);
+                    lineClip.IntersectRect(lineClip, clip);
+                    y += gap / 2 + line.size.cy;
+                    int x = span.left;
+                    int gapWidth = 0;
+                    if (line.size.cx < W) {
+                        if (p == 1) x = span.right - line.size.cx;
+                        else if (p == 2) x = span.left + (W - line.size.cx) / 2;
+                        else if (p == 3) {
+                            gapWidth = (W - line.size.cx) / (line.gaps + 2);
+                            x = span.left + gapWidth;
+                        }
+                    }
+                    const CPoint at(x, y);
+                    LayoutCellText(pDC, anchorColumn, anchorRow + static_cast<int>(k), &at, &lineClip, line.text,
+                                   gapWidth);
+                    if (k + 1 < lines.size()) y += gap / 2;
+                }
+            }
+        }
+        pDC->SetTextAlign(oldAlign);
+        return;
+    }
+
+    if (leftStyle == 2) rect.left += 1;
+    if (topStyle == 2) rect.top += 1;
+    // The background as a plain fill: an empty text would still go through the text machinery.
+    if (rect.Width() > 0 && rect.Height() > 0) pDC->FillSolidRect(rect, back);
+    if (!text.IsEmpty()) {
+        CRect box = rect;
+        box.DeflateRect(5 * u, u + 2);
+        if (box.Width() > 0 && box.Height() > 0) {
+            CString shown = text;
+            int gaps = 0;
+            if (horizontal == 3) shown = CQxbbDocCore::ExpandDistributedGaps(shown, gaps);
+            CString measured = shown;
+            const CSize size = LayoutCellText(pDC, column, row, nullptr, nullptr, measured);
+            const int H = box.Height(), W = box.Width();
+            int y = box.bottom;
+            if (vertical == 0 && size.cy < H) y = box.bottom - (H - size.cy) / 2;
+            else if (vertical == 2 && size.cy < H) y = box.top + size.cy;
+            int x = box.left;
+            int gapWidth = 0;
+            if (horizontal == 1 && size.cx < W) x = box.left + W - size.cx;
+            else if (horizontal == 2 && size.cx < W) x = box.left + (W - size.cx) / 2;
+            else if (horizontal == 3 && size.cx < W) {
+                gapWidth = (W - size.cx) / (gaps + 2);
+                x = box.left + gapWidth;
+            }
+            const CPoint at(x, y);
+            LayoutCellText(pDC, column, row, &at, &box, shown, gapWidth);
+        }
+    }
+    pDC->SetTextAlign(oldAlign);
+}
+
+void CQxbbView::DrawLine(CDC* pDC, int column, int row, CPoint from, CPoint to, int style, COLORREF color,
+                         BOOL bLeadingEdge) {
+    if (style == 0) return;
+    const int u = GetPixelsPerQuarterMm(pDC);
+    const bool printing = pDC->IsPrinting() != FALSE;
+    int width = style == 2 ? 3 * u : u;
+    // A thick line at the first visible column or row would run into the headers.
+    if (!printing && bLeadingEdge) width = u;
+    if (!printing && GetDocument()->m_core.IsSelected(column, row)) color = InvertStandardColor(color, false);
+    CPen pen(style == 3 ? PS_DOT : PS_SOLID, width, color);
+    CPen* old = pDC->SelectObject(&pen);
+    const int half = width / 2;
+    pDC->MoveTo(from.x - half, from.y - half);
+    pDC->LineTo(to.x - half, to.y - half);
+    pDC->SelectObject(old);
+}
+
+void CQxbbView::DrawCellLines(CDC* pDC, int column, int row, const CRect& rect, int lastColumn, int lastRow,
+                              const int styles[4], const COLORREF colors[4], CQxbbData::Pair align,
+                              CQxbbData::Pair spanStart) {
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    if (row == lastRow)
+        pDC->FillSolidRect(CRect(rect.left, rect.bottom, rect.right + 3, rect.bottom + 3), window);
+    else if (column == lastColumn)
+        pDC->FillSolidRect(CRect(rect.right, rect.top, rect.right + 3, rect.bottom), window);
+    const bool printing = pDC->IsPrinting() != FALSE;
+    if (align.first < 4 || column == spanStart.first)
+        DrawLine(pDC, column, row, rect.TopLeft(), CPoint(rect.left, rect.bottom), styles[0], colors[0],
+                 !printing && column == m_nFirstColumn);
+    if (align.second != 4 || row == spanStart.second)
+        DrawLine(pDC, column, row, rect.TopLeft(), CPoint(rect.right, rect.top), styles[1], colors[1],
+                 !printing && row == m_nFirstRow);
+    if (column == lastColumn)
+        DrawLine(pDC, column, row, CPoint(rect.right, rect.top), rect.BottomRight(), styles[2], colors[2], FALSE);
+    if (row == lastRow)
+        DrawLine(pDC, column, row, CPoint(rect.left, rect.bottom), rect.BottomRight(), styles[3], colors[3], FALSE);
+}
+
+void CQxbbView::DrawSpanLines(CDC* pDC, int column, int row) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
+    int left = column, right = column + 1, top = row, bottom = row + 1;
+    if (a.align.first > 3) {
+        left = a.spanStart.first;
+        right = a.spanEnd.first;
+    }
+    if (a.align.second > 3) {
+        top = a.spanStart.second;
+        bottom = a.spanEnd.second;
+    }
+    right = std::min(right, g.nColNum - 1);
+    bottom = std::min(bottom, g.nRowNum - 1);
+    for (int r = std::max(top, 0); r <= bottom; ++r)
+        for (int c = std::max(left, 0); c <= right; ++c) {
+            if (r != top && r != bottom && c != left && c != right) continue;
+            if (c < m_nFirstColumn || r < m_nFirstRow) continue;
+            const CQxbbDoc::CellAttributes cell = doc->GetCellAttributes(c, r);
+            DrawCellLines(pDC, c, r, GetCellRect(c, r, pDC), g.nColNum - 1, g.nRowNum - 1, cell.lineStyle,
+                          cell.lineColor, cell.align, cell.spanStart);
+        }
+}
+
+// ---- refresh and scrolling ----
+
+void CQxbbView::RepaintNow() {
+    if (!GetSafeHwnd()) return;
+    CClientDC dc(this);
+    const CPoint scroll = GetScrollPosition();
+    dc.SetViewportOrg(-scroll.x, -scroll.y);
+    OnDraw(&dc);
+}
+
+void CQxbbView::RefreshAllPanes(BOOL bRecompute) {
+    for (CQxbbView* pane : Panes()) {
+        if (bRecompute) {
+            pane->UpdateScrollSizes();
+            const CSize header = pane->GetHeaderSize();
+            const CPoint o = pane->GetCellOrigin(pane->m_nFirstColumn, pane->m_nFirstRow);
+            pane->SetScrollPos(SB_HORZ, o.x - header.cx);
+            pane->SetScrollPos(SB_VERT, o.y - header.cy);
+        }
+        pane->RepaintNow();
+    }
+}
+
+BOOL CQxbbView::ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos) {
+    CQxbbDoc* doc = GetDocument();
+    if (!doc) return FALSE;
+    const CQxbbData& g = doc->Grid();
+    const int count = bHorz ? g.nColNum : g.nRowNum;
+    if (g.nColNum <= 0 || g.nRowNum <= 0) return FALSE;
+    const CSize header = GetHeaderSize();
+    const auto start = [&](int index) {
+        const CPoint o = GetCellOrigin(bHorz ? index : 0, bHorz ? 0 : index);
+        return bHorz ? o.x - header.cx : o.y - header.cy;
+    };
+    const auto size = [&](int index) { return bHorz ? ColumnPixels(index) : RowPixels(index); };
+    CRect client;
+    GetClientRect(&client);
+    const int page = std::max<int>(1, (bHorz ? client.Width() - header.cx : client.Height() - header.cy));
+    int& first = bHorz ? m_nFirstColumn : m_nFirstRow;
+    int index = std::clamp(first, 0, count - 1);
+    const int current = start(index);
+    switch (nSBCode) {
+    case SB_LINEUP: index = std::max(0, index - 1); break;
+    case SB_LINEDOWN: index = std::min(count - 1, index + 1); break;
+    case SB_PAGEUP: {
+        int k = index;
+        do {
+            --k;
+        } while (k > 0 && start(k - 1) >= current - page);
+        index = std::max(0, k);
+        break;
+    }
+    case SB_PAGEDOWN: {
+        int k = index + 1;
+        while (k < count - 1 && start(k) + size(k) < current + page) ++k;
+        index = std::min(count - 1, k);
+        break;
+    }
+    case SB_THUMBPOSITION:
+        index = bHorz ? FindColumnAt(static_cast<int>(nPos) + header.cx) : FindRowAt(static_cast<int>(nPos) + header.cy);
+        break;
+    case SB_TOP:
+        if (bHorz) return FALSE;
+        index = 0;
+        break;
+    case SB_BOTTOM:
+        if (bHorz) return FALSE;
+        index = count - 1;
+        break;
+    default: return FALSE;  // thumb tracking and the rest
+    }
+    const int position = start(index);
+    if (position == current && index == first) return FALSE;
+    first = index;
+    SetScrollPos(bHorz ? SB_HORZ : SB_VERT, position);
+    RepaintNow();
+    return TRUE;
+}
+
+void CQxbbView::ScrollPanesHorz(UINT nSBCode, UINT nPos) {
+    ScrollOne(TRUE, nSBCode, nPos);
+    int row = 0, column = 0, rows = 1, columns = 1;
+    GetPanePlace(row, column, rows, columns);
+    for (CQxbbView* pane : Panes()) {
+        if (pane == this) continue;
+        int r = 0, c = 0, rs = 1, cs = 1;
+        pane->GetPanePlace(r, c, rs, cs);
+        if (c == column && pane->m_nFirstColumn != m_nFirstColumn) {
+            pane->m_nFirstColumn = m_nFirstColumn;
+            pane->SetScrollPos(SB_HORZ, GetScrollPos(SB_HORZ));
+        }
+        pane->RepaintNow();
+    }
+}
+
+void CQxbbView::ScrollPanesVert(UINT nSBCode, UINT nPos) {
+    ScrollOne(FALSE, nSBCode, nPos);
+    int row = 0, column = 0, rows = 1, columns = 1;
+    GetPanePlace(row, column, rows, columns);
+    for (CQxbbView* pane : Panes()) {
+        if (pane == this) continue;
+        int r = 0, c = 0, rs = 1, cs = 1;
+        pane->GetPanePlace(r, c, rs, cs);
+        if (r == row && pane->m_nFirstRow != m_nFirstRow) {
+            pane->m_nFirstRow = m_nFirstRow;
+            pane->SetScrollPos(SB_VERT, GetScrollPos(SB_VERT));
+        }
+        pane->RepaintNow();
+    }
+}
+
+void CQxbbView::EnsureCellVisible(BOOL bRepaint, int column, int row) {
+    CQxbbDoc* doc = GetDocument();
+    if (!doc) return;
+    if (column < 0 || row < 0) {
+        column = doc->Grid().nCurCol;
+        row = doc->Grid().nCurRow;
+    }
+    const CRect area = GetCellArea(FALSE);
+    const CRect cell = GetCellRect(column, row);
+    const CSize header = GetHeaderSize();
+    bool scrolled = false;
+    if (!area.PtInRect(CPoint(area.left, cell.top)) || !area.PtInRect(CPoint(area.left, cell.bottom - 1))) {
+        const int thumb = std::max<int>(0, cell.top < area.top ? cell.top - header.cy
+                                                               : area.top + cell.bottom - area.bottom - header.cy);
+        ScrollPanesVert(SB_THUMBPOSITION, static_cast<UINT>(thumb));
+        scrolled = true;
+    }
+    if (!area.PtInRect(CPoint(cell.left, area.top)) || !area.PtInRect(CPoint(cell.right - 1, area.top))) {
+        const int thumb = std::max<int>(0, cell.left < area.left ? cell.left - header.cx
+                                                                 : cell.right + area.left - area.right - header.cx);
+        ScrollPanesHorz(SB_THUMBPOSITION, static_cast<UINT>(thumb));
+        scrolled = true;
+    }
+    if (!scrolled && bRepaint) RefreshAllPanes(FALSE);
+}
+
+void CQxbbView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { ScrollPanesHorz(nSBCode, nPos); }
+void CQxbbView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { ScrollPanesVert(nSBCode, nPos); }
+
+BOOL CQxbbView::OnMouseWheel(UINT, short zDelta, CPoint) {
+    ScrollPanesVert(zDelta <= 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+    return TRUE;
+}
+
+void CQxbbView::OnInitialUpdate() {
+    CScrollView::OnInitialUpdate();
+    m_nFirstColumn = 0;
+    m_nFirstRow = 0;
+    SetScreenScale();
+    UpdateScrollSizes();
+    InitFormatLists();
+}
+
+void CQxbbView::OnSize(UINT nType, int cx, int cy) {
+    CScrollView::OnSize(nType, cx, cy);
+    SetScreenScale();
+}
+
+void CQxbbView::OnSetFocus(CWnd* pOldWnd) {
+    CScrollView::OnSetFocus(pOldWnd);
+    CQxbbDoc* doc = GetDocument();
+    if (!doc || doc->IsReadOnly()) return;
+    CreateSolidCaret(m_caretSize.cx, m_caretSize.cy);
+    SetCaretPos(m_savedCaret);
+    ShowCaret();
+}
+
+void CQxbbView::OnKillFocus(CWnd* pNewWnd) {
+    CScrollView::OnKillFocus(pNewWnd);
+    CQxbbDoc* doc = GetDocument();
+    if (!doc || doc->IsReadOnly()) return;
+    m_savedCaret = GetCaretPos();
+    HideCaret();
+}

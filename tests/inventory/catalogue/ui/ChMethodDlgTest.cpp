@@ -1,0 +1,207 @@
+// The costing method dialog on a real year file, driven through its own
+// controls: the timing rule, the checks before saving, the costed months made
+// to match the vouchered documents, the right to save, and a save that fails
+// midway leaving every setting as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "core/db/SysCsTabRecord.h"
+#include "core/util/TextHelpers.h"
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/ChTables.h"
+#include "inventory/catalogue/InventoryFixture.h"
+#include "inventory/catalogue/ui/ChMethodDlg.h"
+#include "ledger/accounts/ui/AccountDialogFixture.h"
+#include "platform/dao/DbConnection.h"
+#include "platform/win/ComboBox.h"
+#include "res/InventoryDialogResources.h"
+
+using namespace ledgertest;
+
+namespace {
+
+class ChMethodDlgTest : public AccountDialogFixture {
+protected:
+    void SetUp() override {
+        AccountDialogFixture::SetUp();
+        CChTables::UpgradeDatabase(&db);
+        CChTables::InitNewDatabase(&db, 2024);
+        previous = vx::inventory::SetInventorySession(&inventory);
+        SetRight(db, "002", "0708");
+        Exec("DROP TABLE SysTab");
+        Exec("CREATE TABLE SysTab(PY LONG,MM LONG,NA CHAR(60),KJ CHAR(20),AN CHAR(20),T1 CHAR(20),T13 CHAR(20))");
+        Exec("Insert Into SysTab(PY,MM,NA,KJ,AN,T1,T13) Values(2024,0,'','','','','')");
+        Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN) Values('2202','应付账款',1,'0','0','')");
+        LogIn();
+    }
+    void TearDown() override {
+        vx::inventory::SetInventorySession(previous);
+        app.GetYearFileSession().CloseDatabase();
+        AccountDialogFixture::TearDown();
+    }
+    void LogIn() {
+        ASSERT_EQ(app.GetYearFileSession().Open(path.c_str(), "002", FALSE, "zpf"), 1);
+        app.GetYearFileSession().ReadRights();
+    }
+    void Document(const char* kind, const char* gno, const char* month, const char* voucher) {
+        Exec(std::string("Insert Into GdDir(YW,GNO,PTT,PT,CER) Values('") + kind + "','" + gno + "','" + month +
+             "','2024" + month + "01','" + voucher + "')");
+    }
+    static void Choose(CChMethodDlg& d, unsigned combo, int index) {
+        auto* box = static_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(combo)));
+        box->SetCurSel(index);
+        box->NotifyParent(CBN_CLOSEUP);
+    }
+    static int Chosen(CChMethodDlg& d, unsigned combo) {
+        return static_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(combo)))->GetCurSel();
+    }
+    int Run(std::function<void(CChMethodDlg&)> work) {
+        Next<CChMethodDlg>(work);
+        return static_cast<int>(CChMethodDlg(&db).DoModal());
+    }
+    Texts Group(LONG cs) {
+        CSysCsTabRecordArray rows;
+        CSysCsTabRecord().SelectList(cs, rows, &db);
+        Texts texts;
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+            texts.push_back(FormatString("%d=", static_cast<int>(rows[i].CsN)) + rows[i].CsVal);
+        return texts;
+    }
+
+    inventorytest::TestSession inventory;
+    IInventorySession* previous = nullptr;
+};
+
+TEST_F(ChMethodDlgTest, PerMonthCostingTakesTheAverageMethodAndLocksIt) {
+    inventory.parameters.Set(12, 1);
+    Run([](CChMethodDlg& d) {
+        EXPECT_EQ(Chosen(d, vxres::IDC_METHOD_METHOD), 1);
+        EXPECT_TRUE(Enabled(d, vxres::IDC_METHOD_METHOD));
+        Choose(d, vxres::IDC_METHOD_TIMING, 1);
+        EXPECT_EQ(Chosen(d, vxres::IDC_METHOD_METHOD), 0);
+        EXPECT_FALSE(Enabled(d, vxres::IDC_METHOD_METHOD));
+        Choose(d, vxres::IDC_METHOD_TIMING, 0);
+        EXPECT_TRUE(Enabled(d, vxres::IDC_METHOD_METHOD));
+        EXPECT_EQ(Chosen(d, vxres::IDC_METHOD_METHOD), 0);
+    });
+}
+
+TEST_F(ChMethodDlgTest, PerMonthIsRefusedWhileAnEarlierMonthIsNotVoucheredThrough) {
+    Document("1", "000001", "03", "");
+    Document("2", "000001", "05", "0001");
+    Run([](CChMethodDlg& d) {
+        Choose(d, vxres::IDC_METHOD_TIMING, 1);
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(FocusId(), static_cast<int>(vxres::IDC_METHOD_TIMING));
+    });
+    EXPECT_EQ(Asked(), Texts{"3月的单据已作会计处理，但没有处理完,不能变逐月！"});
+    EXPECT_EQ(inventory.parameters.Get(11), 0);
+    // Open documents only after the last vouchered month: accepted.
+    Exec("Update GdDir Set PTT='06' Where CER=''");
+    prompts.messages.clear();
+    EXPECT_EQ(Run([](CChMethodDlg& d) {
+                  Choose(d, vxres::IDC_METHOD_TIMING, 1);
+                  d.SendMessage(WM_COMMAND, IDOK);
+              }),
+              IDOK);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(inventory.parameters.Get(11), 1);
+    EXPECT_EQ(vx::inventory::GetFirstOpenMonth(&db), 6);
+}
+
+TEST_F(ChMethodDlgTest, SavingWritesTheGroupsAndLeavesTheCostedMonthsOfTheVoucheredDocuments) {
+    Document("1", "000001", "04", "0001");
+    Document("3", "000001", "02", "0002");
+    for (int m : {2, 7, 9}) Exec(FormatString("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,%d,'','003')", m).GetString());
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(100,3,'','9999')");
+    EXPECT_EQ(Run([](CChMethodDlg& d) {
+                  d.CheckDlgButton(vxres::IDC_METHOD_OPTION0 + 4, 1);
+                  Choose(d, vxres::IDC_METHOD_PRICE_DECIMALS, 4);
+                  d.SetDlgItemText(vxres::IDC_METHOD_ROOT_EDITS[0], "2202");
+                  d.SetDlgItemText(vxres::IDC_METHOD_ROOT_EDITS[3], "");
+                  d.SendMessage(WM_COMMAND, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(Group(6), (Texts{"1=001", "2=003", "3=001", "4=001"}));
+    EXPECT_EQ(Group(100), Texts{"0=2202"});
+    const Texts parameters = Group(1);
+    ASSERT_EQ(parameters.size(), 14u);
+    EXPECT_EQ(parameters[4], CString("4=1"));
+    EXPECT_EQ(parameters[13], CString("14=4"));
+    EXPECT_EQ(inventory.parameters.Get(4), 1);
+    EXPECT_EQ(inventory.parameters.Get(14), 4);
+    EXPECT_EQ(LogNotes(707), Texts{"设置、修改核算方法"});
+    // With no vouchered document no costed month stays.
+    Exec("Update GdDir Set CER=''");
+    EXPECT_EQ(Run([](CChMethodDlg& d) { d.SendMessage(WM_COMMAND, IDOK); }), IDOK);
+    EXPECT_TRUE(Group(6).empty());
+}
+
+TEST_F(ChMethodDlgTest, ARootThatIsNoLedgerAccountIsRefusedAtItsField) {
+    const Texts before = Group(1);
+    Run([](CChMethodDlg& d) {
+        d.SetDlgItemText(vxres::IDC_METHOD_ROOT_EDITS[2], "1405");
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        EXPECT_EQ(FocusId(), static_cast<int>(vxres::IDC_METHOD_ROOT_EDITS[2]));
+    });
+    EXPECT_EQ(Asked(), Texts{"科目不合适！"});
+    EXPECT_EQ(Group(1), before);
+    EXPECT_TRUE(LogNotes(707).empty());
+}
+
+TEST_F(ChMethodDlgTest, WithoutTheRightOkIsDisabledAndRefused) {
+    SetRight(db, "002", "0708", false);
+    app.GetYearFileSession().ReadRights();
+    Run([](CChMethodDlg& d) {
+        EXPECT_FALSE(Enabled(d, IDOK));
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+    });
+    EXPECT_EQ(Asked(), Texts{"你无修改会计核算方法的权限！"});
+}
+
+TEST_F(ChMethodDlgTest, ASaveThatFailsMidwayKeepsEverySettingAsItWas) {
+    Document("1", "000001", "04", "0001");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(100,0,'','2202')");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(1,12,'','2')");
+    const Texts parameters = Group(1);
+    // The root accounts are refused by the engine after the parameters and months went in.
+    ASSERT_EQ(sqlite3_exec(db.Connection()->Handle(),
+                           "CREATE TRIGGER refuse BEFORE INSERT ON SysCsTab WHEN NEW.Cs=100 "
+                           "BEGIN SELECT RAISE(ABORT,'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Run([](CChMethodDlg& d) {
+        d.CheckDlgButton(vxres::IDC_METHOD_OPTION0 + 1, 1);
+        d.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(d.IsEnded());
+    });
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text.Left(16), CString("核算方法未能保存"));
+    EXPECT_EQ(Group(1), parameters);
+    EXPECT_TRUE(Group(6).empty());
+    EXPECT_EQ(Group(100), Texts{"0=2202"});
+}
+
+TEST_F(ChMethodDlgTest, EachControlHasItsOwnPlaceAndTheEmptyOptionIsHidden) {
+    Run([](CChMethodDlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(vxres::IDC_METHOD_OPTION0)->IsWindowVisible());
+        CRect ok, cancel, option, timing;
+        d.GetDlgItem(IDOK)->GetWindowRect(&ok);
+        d.GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+        d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_OPTION0 + 1))->GetWindowRect(&option);
+        d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_TIMING))->GetWindowRect(&timing);
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&ok, &cancel));
+        EXPECT_FALSE(overlap.IntersectRect(&option, &timing));
+        EXPECT_LT(cancel.Width(), 120);  // a button, not a bar across the dialog
+        EXPECT_TRUE(d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_OPTION0 + 1))->IsWindowVisible());
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The report exchange dialog between two year files: export into a report
+// data file through a real backup set, then import at another unit.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+#include "admin/ui/AdminServices.h"
+#include "app/YearFileFixture.h"
+#include "core/db/DbQueries.h"
+#include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/win/Dialog.h"
+#include "report/designer/BbCatalogEntry.h"
+#include "report/designer/ui/BbExchangeDlg.h"
+#include "report/designer/ui/BbPasswordDlg.h"
+#include "report/grid/QxbbData.h"
+#include "res/ReportResources.h"
+#include "res/ResourceIds.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace vxres;
+
+// Year files of the test hold the report tables beside the system tables.
+class ReportApp : public CQxWinApp {
+public:
+    void CreateYearTables(CDaoDatabase* pDatabase) override {
+        CQxWinApp::CreateYearTables(pDatabase);
+        CQxbbData::CreateTables(pDatabase);
+    }
+};
+
+CQxbbData Report(const char* name, const char* psd = "") {
+    CQxbbData g;
+    g.sNa = name;
+    g.sWritePsd = psd;
+    g.nRowNum = g.nColNum = 2;
+    g.arCellText.SetSize(4);
+    g.arRowHeight.SetSize(2);
+    g.arColWidth.SetSize(2);
+    return g;
+}
+
+class ExchangeDlgTest : public ::testing::Test {
+protected:
+    ExchangeDlgTest() {
+        app.SetAdminServices(&services);
+        for (CDaoDatabase* db : {&sender, &receiver}) {
+            db->Create(dir.file(db == &sender ? "2025.zpf" : "r2025.zpf").c_str());
+            app.CreateYearTables(db);
+        }
+        Report("月报").SaveToDatabase(3, CString(), TRUE, &sender);
+        CQxbbData child = Report("");
+        child.sTitle = "5月";
+        child.arCellText[0] = "100";
+        child.WriteChildValues(3, "5", TRUE, &sender);
+        Report("利润表").SaveToDatabase(4, CString(), TRUE, &sender);
+        Report("汇总表").SaveToDatabase(7, CString(), TRUE, &receiver);
+        Report("旧表", "Pw1").SaveToDatabase(12, CString(), TRUE, &receiver);
+    }
+    ~ExchangeDlgTest() override { app.SetAdminServices(nullptr); }
+    std::vector<CString> Messages() const {
+        std::vector<CString> texts;
+        for (const auto& m : prompts.messages) texts.push_back(m.text);
+        return texts;
+    }
+
+    vxtest::TempDir dir;
+    vxtest::NamedApp<ReportApp> app;
+    CAdminServices services;
+    vxtest::TestPrompts prompts;
+    CDaoDatabase sender, receiver;
+};
+
+TEST_F(ExchangeDlgTest, TablesTravelByUploadNumberAndProtectedReportsAsk) {
+    const CString file = dir.file("南方报表数据.bbdata").c_str();
+    CString tempFolder;
+    CBbExchangeDlg out(CBbExchangeDlg::kExport, &sender);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        EXPECT_EQ(x.GetWindowText(), CString("导出报表"));
+        x.m_unitEdit.SetWindowText("南方分公司");
+        x.SendMessage(WM_COMMAND, IDOK);  // no file yet
+        // Child 5 of report 3 and report 4, each once.
+        for (const char* key : {"3\\5", "3\\5", "4"}) {
+            ASSERT_TRUE(x.m_tree.SelectKey(key)) << key;
+            x.m_tree.OpenSelected();
+        }
+        ASSERT_EQ(x.m_list.m_rows.size(), 2u);
+        EXPECT_EQ(x.m_list.m_rows[0].name, CString("月报"));
+        x.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        x.m_list.BeginEdit();
+        EXPECT_FALSE(x.m_list.CommitEdit("7\\02"));
+        EXPECT_TRUE(x.m_list.CommitEdit(" 7\\2\r\n"));
+        x.m_list.SetItemState(0, 0, LVIS_SELECTED);
+        x.m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        x.m_list.BeginEdit();
+        EXPECT_TRUE(x.m_list.CommitEdit("12"));
+        prompts.fileAnswers.push_back(file);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        EXPECT_NE(prompts.fileRequests.back().fileName.Find("南方分公司报表数据.bbdata"), -1);
+        EXPECT_FALSE(prompts.fileRequests.back().open);
+        x.SendMessage(WM_COMMAND, IDOK);
+        tempFolder = x.TempDatabasePath();
+        EXPECT_FALSE(x.IsEnded());  // stays open after each export
+        x.EndDialog(IDCANCEL);
+    });
+    out.DoModal();
+    EXPECT_EQ(Messages(), (std::vector<CString>{"未指定备份件！", "上报表号中有非法字符！",
+                                                CString("已成功地将报表卸出到文件：\n\t") + file + "！"}));
+    EXPECT_TRUE(vx::FileExists(file));
+    EXPECT_FALSE(vx::FileExists(tempFolder));  // the temporary database went with the export
+    CBbCatalogEntry sent;
+    ASSERT_TRUE(sent.Load(3, "5", &sender));
+    EXPECT_EQ(sent.srptNo, CString("7\\2"));
+
+    prompts.messages.clear();
+    CBbExchangeDlg in(CBbExchangeDlg::kImport, &receiver);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        EXPECT_EQ(x.GetWindowText(), CString("载入报表"));
+        x.SendMessage(WM_COMMAND, IDOK);  // no file yet
+        prompts.fileAnswers.push_back(file);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        EXPECT_TRUE(prompts.fileRequests.back().open);
+        ASSERT_EQ(x.m_list.m_rows.size(), 2u);
+        EXPECT_EQ(x.m_strUnit, CString("南方分公司"));
+        for (const BbExchangeRow& r : x.m_list.m_rows) EXPECT_TRUE(r.valid) << r.sourceKey;
+        // The preview shows where they go.
+        EXPECT_TRUE(x.m_tree.SelectKey("7\\2"));
+        vxtest::SaveScreenshot(x.GetWidget()->grab().toImage(), "report-exchange-import.png");
+        // The protected report 12 asks its password; refused, it is passed over.
+        prompts.modalDrivers.push_back([](CDialog& p) {
+            EXPECT_EQ(dynamic_cast<CBbPasswordDlg&>(p).m_strPrompt, CString("“旧表”有密码保护"));
+            p.EndDialog(IDCANCEL);
+        });
+        x.SendMessage(WM_COMMAND, IDOK);
+        x.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    in.DoModal();
+    EXPECT_EQ(Messages(), (std::vector<CString>{"未指定备份件！",
+                                                CString("已成功打开报表数据文件：\n\t") + file + "，\n请选择要载入的报表！",
+                                                "数据载入完毕！"}));
+    CBbCatalogEntry arrived;
+    ASSERT_TRUE(arrived.Load(7, "2", &receiver));
+    EXPECT_EQ(arrived.sNa, CString("南方分公司"));
+    EXPECT_EQ(QueryText(&receiver, "Select rtrim(sValue) From bbInfo6 Where nNo=7 And sSubNo='2' And nx=1 And ny=1"),
+              CString("100"));
+    CBbCatalogEntry kept;
+    ASSERT_TRUE(kept.Load(12, "", &receiver));
+    EXPECT_EQ(kept.sNa, CString("旧表"));
+}
+
+TEST_F(ExchangeDlgTest, ImportWithoutAFileAndAnUnrestorableFile) {
+    const std::string junk = dir.file("坏.bbdata");
+    {
+        CFile f(junk.c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("not a backup set", 16);
+    }
+    CBbExchangeDlg in(CBbExchangeDlg::kImport, &receiver);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        prompts.fileAnswers.push_back(CString(junk.c_str()));
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        EXPECT_TRUE(x.m_list.m_rows.empty());
+        x.SendMessage(WM_COMMAND, IDOK);
+        x.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    in.DoModal();
+    ASSERT_GE(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages.back().text, CString("未未打开指定备份件！"));
+    CBbCatalogArray catalog;
+    EXPECT_EQ(CBbCatalogEntry::LoadCatalog(CString(), catalog, &receiver), 2);
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+// The report frame (bars, lists, dynamic splitter) and the view's font, zoom
+// and line commands, on reports opened through the report module.
+#include <gtest/gtest.h>
+
+#include "platform/win/ComboBox.h"
+#include "platform/win/SplitterWnd.h"
+#include "platform/win/StatusBar.h"
+#include "report/designer/ui/BbLineDlg.h"
+#include "report/designer/ui/QxbbChildFrm.h"
+#include "report/designer/ui/QxbbView.h"
+#include "ReportDocFixture.h"
+#include "res/ReportViewResources.h"
+
+namespace {
+
+using reporttest::ReportDocFixture;
+
+class QxbbFrameTest : public ReportDocFixture {
+protected:
+    // A 4 x 5 report file opened in its frame; A1..D5 hold their names.
+    void Open() {
+        std::vector<CString> cells;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c) cells.push_back(FormatString("%c%d", 'A' + c, r + 1));
+        const CString path = Path("f.KVR");
+        vxtest::WriteReportFile(std::string(path.GetString()), Content(4, 5, cells));
+        doc = OpenFile(path);
+        ASSERT_NE(doc, nullptr);
+        view = dynamic_cast<CQxbbView*>(doc->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        childFrame = dynamic_cast<CQxbbChildFrm*>(view->GetParentFrame());
+        ASSERT_NE(childFrame, nullptr);
+        vxtest::ProcessEvents();
+        view->SetFocus();
+    }
+    CComboBox& List(UINT id) {
+        CBbFormatBar& bar = *childFrame->m_pFormatBar;
+        return id == CBbFormatBar::kFaceList ? *bar.m_pFaces : id == CBbFormatBar::kSizeList ? *bar.m_pSizes
+                                                                                              : *bar.m_pZooms;
+    }
+    static std::vector<CString> Items(CComboBox& list) {
+        std::vector<CString> v;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString s;
+            list.GetLBText(i, s);
+            v.push_back(s);
+        }
+        return v;
+    }
+    void Range(int left, int top, int right, int bottom) {
+        doc->Grid().nSelMode = 2;
+        doc->Grid().rcSel = {left, top, right, bottom};
+        doc->Grid().arSelAreas.RemoveAll();
+    }
+    CString& Cell(int c, int r) { return doc->Grid().arCellText[static_cast<INT_PTR>(r) * doc->Grid().nColNum + c]; }
+
+    CQxbbDoc* doc = nullptr;
+    CQxbbView* view = nullptr;
+    CQxbbChildFrm* childFrame = nullptr;
+};
+
+TEST_F(QxbbFrameTest, TheFrameCarriesItsBarsListsAndStatus) {
+    Open();
+    ASSERT_TRUE(childFrame->m_pFormatBar);
+    EXPECT_TRUE(childFrame->m_wndStatusBar.GetSafeHwnd());
+    EXPECT_TRUE(childFrame->m_wndToolBar.GetSafeHwnd());
+    EXPECT_EQ(childFrame->m_pFormatBar->GetDlgCtrlID(), static_cast<int>(CBbFormatBar::kBarId));
+    const std::vector<CString> sizes = Items(List(CBbFormatBar::kSizeList));
+    const std::vector<CString> expected = {"8", "9", "10", "11", "12", "14", "16", "18",
+                                           "20", "22", "24", "26", "28", "36", "48", "72"};
+    EXPECT_EQ(sizes, expected);
+    EXPECT_EQ(Items(List(CBbFormatBar::kZoomList)).front(), CString(" 25%"));
+    EXPECT_GT(List(CBbFormatBar::kFaceList).GetCount(), 0);
+    // Each list shows its box on the bar; the drop-down height is its list's.
+    for (UINT id : {CBbFormatBar::kFaceList, CBbFormatBar::kSizeList, CBbFormatBar::kZoomList}) {
+        CRect box;
+        List(id).GetWindowRect(&box);
+        EXPECT_LT(box.Height(), 40) << id;
+    }
+    // The zoom item is (zoom - 25) / 25; none above the list.
+    for (auto [zoom, item] : {std::pair{110, 3}, std::pair{100, 3}, std::pair{224, 7}, std::pair{225, -1}}) {
+        doc->Grid().nScrFact = zoom;
+        view->InitFormatLists();
+        EXPECT_EQ(List(CBbFormatBar::kZoomList).GetCurSel(), item) << zoom;
+    }
+    doc->Grid().nScrFact = 100;
+    doc->Grid().nCaretPos = 0;
+    view->SetCurrentCell(1, 2, FALSE, 0);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(2), CString("B栏,3行"));
+    // A border drag shows the size the row or column will get, in millimetres.
+    const int top = view->GetCellRect(0, 2).top, left = view->GetCellRect(1, 0).left;
+    view->ShowResizeStatus(1, top + 38, -1, 2);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0), CString("3 行高：10.0毫米"));
+    view->ShowResizeStatus(1, left + 19, 1, -1);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0), CString("B 栏宽：5.0毫米"));
+    view->ShowResizeStatus(2);
+    EXPECT_TRUE(childFrame->m_wndStatusBar.GetPaneText(0).IsEmpty());
+    // Hiding the format bar and showing it again keeps the lists.
+    childFrame->SendMessage(WM_COMMAND, CBbFormatBar::kBarId);
+    EXPECT_FALSE(childFrame->m_pFormatBar->IsWindowVisible());
+    childFrame->SendMessage(WM_COMMAND, CBbFormatBar::kBarId);
+    EXPECT_TRUE(childFrame->m_pFormatBar->IsWindowVisible());
+    EXPECT_EQ(Items(List(CBbFormatBar::kSizeList)), expected);
+}
+
+TEST_F(QxbbFrameTest, TheDynamicSplitterMakesUpToFourPanesWithTheirHeaders) {
+    Open();
+    CSplitterWnd& splitter = childFrame->m_wndSplitter;
+    ASSERT_TRUE(splitter.IsDynamic());
+    EXPECT_EQ(splitter.GetRowCount(), 1);
+    EXPECT_EQ(splitter.GetColumnCount(), 1);
+    // A split box dropped into the window splits there; one too near an edge does nothing.
+    splitter.OnSplitBoxReleased(FALSE, 0);
+    EXPECT_EQ(splitter.GetRowCount(), 1);
+    splitter.OnSplitBoxReleased(TRUE, 200);
+    splitter.OnSplitBoxReleased(FALSE, 150);
+    ASSERT_EQ(splitter.GetRowCount(), 2);
+    ASSERT_EQ(splitter.GetColumnCount(), 2);
+    EXPECT_FALSE(splitter.SplitColumn(100));  // two columns at most
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+    CSize headers[4];
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* pane = dynamic_cast<CQxbbView*>(splitter.GetPane(r, c));
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->GetPaneIndex(), r * 2 + c);
+            headers[r * 2 + c] = pane->GetHeaderSize();
+        }
+    EXPECT_EQ(headers[0], CSize(30, 20));
+    EXPECT_EQ(headers[1], CSize(0, 20));
+    EXPECT_EQ(headers[2], CSize(30, 0));
+    EXPECT_EQ(headers[3], CSize(0, 0));
+    // Scrolling the bottom right pane moves its column and row partners.
+    auto* last = dynamic_cast<CQxbbView*>(splitter.GetPane(1, 1));
+    last->ScrollPanesVert(SB_LINEDOWN, 0);
+    EXPECT_EQ(dynamic_cast<CQxbbView*>(splitter.GetPane(1, 0))->m_nFirstRow, 1);
+    EXPECT_EQ(dynamic_cast<CQxbbView*>(splitter.GetPane(0, 1))->m_nFirstRow, 0);
+    // A bar dragged to the left edge drops the left column; the right one takes its place.
+    splitter.OnBarReleased(TRUE, 0);
+    EXPECT_EQ(splitter.GetColumnCount(), 1);
+    EXPECT_EQ(splitter.GetPane(1, 0), last);
+    EXPECT_EQ(doc->GetViews().size(), 2u);
+    EXPECT_EQ(last->GetHeaderSize(), CSize(30, 0));
+    splitter.DeleteRow(1);
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+}
+
+TEST_F(QxbbFrameTest, ZoomFromTheListRecomputesAndMarksTheReport) {
+    Open();
+    const CSize before = view->GetTotalSize();
+    List(CBbFormatBar::kZoomList).SetCurSel(5);
+    view->OnListChosen();
+    view->OnZoomClosed();
+    EXPECT_EQ(doc->Grid().nScrFact, 150);
+    EXPECT_GT(view->GetTotalSize().cx, before.cx);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_core.m_nChanges[8], 1);
+    // The same zoom again, or a close without a confirmed choice, changes nothing.
+    view->OnListChosen();
+    view->OnZoomClosed();
+    List(CBbFormatBar::kZoomList).SetCurSel(0);
+    view->OnZoomClosed();
+    EXPECT_EQ(doc->Grid().nScrFact, 150);
+    EXPECT_EQ(doc->m_core.m_nChanges[8], 1);
+}
+
+TEST_F(QxbbFrameTest, BoldTogglesOverARangeAndTheFaceListFollowsTheSelection) {
+    Open();
+    Cell(0, 0) = "\x1bG" "A1";
+    Cell(1, 0) = "\x1bG" "B1";
+    Range(0, 0, 1, 1);  // A2 and B2 are not bold
+    view->OnBold();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(c, r), 0).font.lfWeight, 700);
+    EXPECT_EQ(doc->m_nBold, 1);
+    view->OnBold();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(c, r), 0).font.lfWeight, 400);
+    EXPECT_EQ(doc->m_nBold, 0);
+    // Two faces leave the face list empty; a chosen face goes on all.
+    Cell(0, 0) = "\x1bO" "AR PL UMing CN\x1c" "A1";
+    view->RefreshFormatState();
+    CComboBox& faces = List(CBbFormatBar::kFaceList);
+    EXPECT_EQ(faces.GetCurSel(), -1);
+    ASSERT_GT(faces.GetCount(), 0);
+    faces.SetCurSel(0);
+    CString face;
+    faces.GetLBText(0, face);
+    view->OnListChosen();
+    view->OnFaceClosed();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(CString(CQxbbDocCore::GetFontStateAt(Cell(c, r), 0).font.lfFaceName), face);
+    view->RefreshFormatState();
+    EXPECT_EQ(faces.GetCurSel(), 0);
+    // The size list: "20" on the range.
+    CComboBox& sizes = List(CBbFormatBar::kSizeList);
+    sizes.SetCurSel(sizes.FindStringExact(-1, "20"));
+    view->OnListChosen();
+    view->OnSizeClosed();
+    EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(1, 1), 0).font.lfHeight, 20);
+}
+
+TEST_F(QxbbFrameTest, TheFontDialogKeepsWhatTheSelectionMixes) {
+    Open();
+    Cell(0, 0) = "\x1bG" "A1";
+    Range(0, 0, 1, 0);  // A1 bold, B1 not
+    CString title;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        title = d.GetWindowText();
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    view->SendMessage(WM_COMMAND, CQxbbView::kCmdFontDialog);
+    EXPECT_FALSE(title.IsEmpty());
+    EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(0, 0), 0).font.lfWeight, 700);
+    EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(1, 0), 0).font.lfWeight, 400);
+    EXPECT_EQ(CQxbbDocCore::StripCodes(Cell(1, 0)), CString("B1"));
+}
+
+TEST_F(QxbbFrameTest, LinePresetsAndTheirUndoSteps) {
+    Open();
+    const auto styles = [&](int c, int r) { return doc->GetCellAttributes(c, r); };
+    Range(0, 0, 1, 1);
+    view->SendMessage(WM_COMMAND, 43336);  // 框粗网细
+    EXPECT_EQ(styles(0, 0).lineStyle[0], 2);
+    EXPECT_EQ(styles(0, 0).lineStyle[2], 1);  // the inner line between A and B
+    EXPECT_EQ(styles(1, 1).lineStyle[3], 2);
+    const size_t steps = doc->m_core.m_undo.size();
+    ASSERT_GE(steps, 1u);
+    EXPECT_EQ(doc->m_core.m_undo.back().kind, CQxbbDocCore::kLines);
+    view->SendMessage(WM_COMMAND, 43336);  // the same again: no step
+    EXPECT_EQ(doc->m_core.m_undo.size(), steps);
+    view->SendMessage(WM_COMMAND, 43340);  // 框细 leaves the inner lines
+    EXPECT_EQ(styles(0, 0).lineStyle[0], 1);
+    EXPECT_EQ(styles(0, 0).lineStyle[2], 1);
+    view->SendMessage(WM_COMMAND, 43339);  // 框粗
+    EXPECT_EQ(styles(0, 0).lineStyle[2], 1);
+    view->SendMessage(WM_COMMAND, 33354);  // 去掉边框线: every line goes
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            for (int e = 0; e < 4; ++e) EXPECT_EQ(styles(c, r).lineStyle[e], 0) << c << r << e;
+    ASSERT_TRUE(doc->m_core.UndoRedo(TRUE));
+    EXPECT_EQ(styles(0, 0).lineStyle[0], 2);
+}
+
+TEST_F(QxbbFrameTest, TheLineDialogAppliesOnlyWhatWasChosen) {
+    Open();
+    Range(0, 0, 1, 1);
+    view->SendMessage(WM_COMMAND, 43336);
+    CString caption;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CBbLineDlg&>(d);
+        caption = dlg.GetWindowText();
+        dlg.SendMessage(WM_COMMAND, vxres::IDC_LINE_KIND_INNER);
+        dlg.SendMessage(WM_COMMAND, vxres::IDC_LINE_STYLE_DOTTED);
+        dlg.SetBackColor(RGB(255, 255, 0));
+        dlg.SendMessage(WM_COMMAND, IDOK);
+    });
+    view->SendMessage(WM_COMMAND, CQxbbView::kCmdLineDialog);
+    EXPECT_EQ(caption, CString("表线设置"));
+    EXPECT_EQ(doc->GetCellAttributes(0, 0).lineStyle[2], 3);
+    EXPECT_EQ(doc->GetCellAttributes(0, 0).lineStyle[0], 2);  // the outer edge kept
+    EXPECT_EQ(doc->GetCellAttributes(1, 1).back, static_cast<COLORREF>(RGB(255, 255, 0)));
+    const size_t steps = doc->m_core.m_undo.size();
+    prompts.modalDrivers.push_back([](CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL); });
+    view->OnLineDialog();
+    EXPECT_EQ(doc->m_core.m_undo.size(), steps);
+}
+
+TEST_F(QxbbFrameTest, AReadOnlyReportTakesNoFormats) {
+    Open();
+    doc->m_core.m_bReadOnly = TRUE;
+    Range(0, 0, 1, 1);
+    const CString before = Cell(0, 0);
+    view->OnBold();
+    view->SendMessage(WM_COMMAND, 43336);
+    EXPECT_EQ(Cell(0, 0), before);
+    EXPECT_TRUE(doc->m_core.m_undo.empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// Through the frame's own commands as a new user would: a Chinese title typed through the input
+// method, its face and size from the lists, bold, a thick frame, zoom 150 %, four panes.
+TEST_F(QxbbFrameTest, ANewUserTitlesAndFramesAReport) {
+    Open();
+    childFrame->GetWidget()->resize(900, 600);
+    vxtest::ProcessEvents();
+    const auto shot = [&](const char* name) {
+        QWidget* top = frame->GetWidget();
+        vxtest::ProcessEvents();
+        vxtest::SaveScreenshot(vxtest::OnRealDisplay() ? vxtest::GrabFromScreen(top) : top->grab().toImage(), name);
+    };
+    Cell(0, 0).Empty();
+    doc->Grid().nCaretPos = 0;
+    view->SetCurrentCell(0, 0, FALSE, 0);
+    vxtest::CommitInput(view, QStringLiteral(u"月度报表"));
+    EXPECT_EQ(CQxbbDocCore::StripCodes(Cell(0, 0)), CString("月度报表"));
+    shot("report-typed.png");
+    // Face and size from the lists, over the whole title.
+    doc->Grid().nSelMode = 1;
+    doc->Grid().nTextSelAnchor = 0;
+    doc->Grid().nTextSelEnd = 8;
+    CComboBox& faces = List(CBbFormatBar::kFaceList);
+    int face = -1;
+    for (int i = 0; i < faces.GetCount() && face < 0; ++i) {
+        CString name;
+        faces.GetLBText(i, name);
+        if (name.Find("Ming") >= 0 || name.Find("Hei") >= 0) face = i;
+    }
+    faces.SetCurSel(face >= 0 ? face : 0);
+    CString faceName;
+    faces.GetLBText(faces.GetCurSel(), faceName);
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
+    CComboBox& sizes = List(CBbFormatBar::kSizeList);
+    sizes.SetCurSel(sizes.FindStringExact(-1, "20"));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, CQxbbView::kCmdBold);
+    const CellFont title = CQxbbDocCore::GetFontStateAt(Cell(0, 0), 1);
+    EXPECT_EQ(CString(title.font.lfFaceName), faceName);
+    EXPECT_EQ(title.font.lfHeight, 20);
+    EXPECT_EQ(title.font.lfWeight, 700);
+    // A thick frame round the report, zoom 150 %, four panes.
+    Range(0, 0, 3, 4);
+    childFrame->SendMessage(WM_COMMAND, 43339);
+    EXPECT_EQ(doc->GetCellAttributes(3, 4).lineStyle[2], 2);
+    CComboBox& zooms = List(CBbFormatBar::kZoomList);
+    zooms.SetCurSel(5);
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_SELENDOK),
+                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
+    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_CLOSEUP),
+                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
+    EXPECT_EQ(doc->Grid().nScrFact, 150);
+    childFrame->m_wndSplitter.OnSplitBoxReleased(TRUE, 400);
+    childFrame->m_wndSplitter.OnSplitBoxReleased(FALSE, 250);
+    EXPECT_EQ(doc->GetViews().size(), 4u);
+    view->OnKeyDown(VK_ESCAPE, 1, 0);  // Esc drops the range: the frame shows in its own colours
+    EXPECT_EQ(doc->Grid().nSelMode, 0);
+    for (CView* pane : doc->GetViews()) dynamic_cast<CQxbbView*>(pane)->RepaintNow();
+    shot("report-four-panes.png");
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Reports printed through the view's print command into a PDF file and read
+// back with pdftotext: pages in both orders, the fixed bands on every page,
+// strips when printing by row, page numbers, and the reports that print
+// nothing.
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QProcess>
+#include <QWidget>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "platform/base/CodePage.h"
+#include "platform/win/PreviewWnd.h"
+#include "platform/win/QtPrintSpooler.h"
+#include "platform/win/ToolBar.h"
+#include "platform/win/WndBridge.h"
+#include "report/designer/BbViewCommands.h"
+#include "report/designer/ui/QxbbView.h"
+#include "ReportDocFixture.h"
+#include "res/ModuleIds.h"
+#include "ui/QxPrinterSettings.h"
+
+namespace {
+
+using reporttest::ReportDocFixture;
+
+// A word of a PDF page with its box in points from the page's top-left corner.
+struct PdfWord {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+using PdfPage = std::vector<PdfWord>;
+
+std::vector<PdfPage> PdfWords(const std::string& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<PdfPage> pages;
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            pages.emplace_back();
+            continue;
+        }
+        if (pages.empty()) continue;
+        pages.back().push_back({m.captured(5).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
+}
+
+std::vector<const PdfWord*> FindAll(const PdfPage& page, const std::string& text) {
+    std::vector<const PdfWord*> found;
+    for (const PdfWord& w : page)
+        if (w.text == text) found.push_back(&w);
+    std::sort(found.begin(), found.end(), [](const PdfWord* a, const PdfWord* b) { return a->yMin < b->yMin; });
+    return found;
+}
+bool Has(const PdfPage& page, const std::string& text) { return !FindAll(page, text).empty(); }
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+class QxbbViewPrintTest : public ReportDocFixture {
+protected:
+    // Column 0 (20 mm) and row 0 (10 mm) are fixed; body columns 1..4 are 70 mm
+    // wide, body rows 1..18 40 mm high. Row 0 holds "h<column>" and the page
+    // placeholders in column 0, column 0 "L<row>", the body "c<column>r<row>".
+    // On A4 portrait with 20 mm margins that is 2 pages across and 3 down.
+    CQxbbDoc* Report() {
+        const int columns = 5, rows = 19;
+        std::vector<CString> cells;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                if (r == 0) cells.push_back(c == 0 ? CString("P\x14/\x15") : FormatString("h%d", c));
+                else cells.push_back(c == 0 ? FormatString("L%d", r) : FormatString("c%dr%d", c, r));
+            }
+        vxtest::ReportFileContent content = Content(columns, rows, cells);
+        content.numFormatFirst = -1;  // text cells: printed as written
+        vxtest::WriteReportFile(dir.file("p.KVR"), content);
+        CQxbbDoc* doc = OpenFile(Path("p.KVR"));
+        if (!doc) return nullptr;
+        CQxbbData& g = doc->Grid();
+        for (int c = 0; c < columns; ++c) g.arColWidth[c] = c == 0 ? 200 : 700;
+        for (int r = 0; r < rows; ++r) g.arRowHeight[r] = r == 0 ? 100 : 400;
+        g.rectStatic = {1, 1, 0, 0};
+        g.rectBound = {200, 200, 200, 200};
+        g.sizePaper = {2100, 2970};
+        g.nLpFact = 100;
+        g.bIsRowFirst = 0;
+        return doc;
+    }
+    static CQxbbView* ViewOf(CQxbbDoc* doc) { return dynamic_cast<CQxbbView*>(doc->GetViews().front()); }
+
+    // Prints through the view's command into a PDF file; the pages read back.
+    std::vector<PdfPage> Print(CQxbbDoc* doc, const std::string& name) {
+        const std::string file = dir.file(name);
+        CQxPrinterSettings& printer = app.GetPrinterSettings();
+        printer.SelectPrinter("");
+        printer.SetPdfFile(file.c_str());
+        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+            r.printerName = "";
+            r.outputFile = file.c_str();
+            return TRUE;
+        });
+        ViewOf(doc)->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+        m_sizes = std::filesystem::exists(file) ? vxtest::PdfPageSizes(file)
+                                                : std::vector<std::pair<double, double>>{};
+        return std::filesystem::exists(file) ? PdfWords(file) : std::vector<PdfPage>{};
+    }
+
+    std::vector<std::pair<double, double>> m_sizes;
+};
+
+// Each page shows its own block of body cells with the fixed row and column
+// beside it, and its number out of the count where the placeholders stand.
+TEST_F(QxbbViewPrintTest, PagesFollowTheOrderWithTheFixedBandsOnEveryPage) {
+    struct Case {
+        int flags;
+        int pages;
+        std::vector<std::pair<int, int>> firstCells;  // (column, row) of each page's first body cell
+        bool landscape;
+    };
+    const Case cases[] = {
+        // "先行后栏": down the first column of pages first.
+        {0, 6, {{1, 1}, {1, 7}, {1, 13}, {3, 1}, {3, 7}, {3, 13}}, false},
+        // "先栏后行": along the first row of pages first.
+        {1, 6, {{1, 1}, {3, 1}, {1, 7}, {3, 7}, {1, 13}, {3, 13}}, false},
+        // Landscape, rows first: three body columns and four body rows a page, still down first.
+        {2, 10, {{1, 1}, {1, 5}, {1, 9}, {1, 13}, {1, 17}, {4, 1}, {4, 5}, {4, 9}, {4, 13}, {4, 17}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        CQxbbDoc* doc = Report();
+        ASSERT_NE(doc, nullptr);
+        doc->Grid().bIsRowFirst = c.flags;
+        if (c.landscape) doc->Grid().rectBound.top = 150;  // four body rows fit with room to spare
+        const std::vector<PdfPage> pages = Print(doc, FormatString("order%d.pdf", c.flags).GetString());
+        ASSERT_EQ(pages.size(), static_cast<size_t>(c.pages));
+        ASSERT_EQ(m_sizes.size(), pages.size());
+        EXPECT_EQ(m_sizes[0].first > m_sizes[0].second, c.landscape);
+        for (size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            const auto [column, row] = c.firstCells[n];
+            EXPECT_TRUE(Has(pages[n], FormatString("c%dr%d", column, row).GetString()));
+            EXPECT_TRUE(Has(pages[n], FormatString("h%d", column).GetString()));
+            EXPECT_TRUE(Has(pages[n], FormatString("L%d", row).GetString()));
+            EXPECT_TRUE(Has(pages[n], FormatString("P%d/%d", int(n) + 1, c.pages).GetString()));
+            // Only this page's block: the cell before its first column is on another page.
+            if (column > 1) {
+                EXPECT_FALSE(Has(pages[n], FormatString("c%dr%d", column - 1, row).GetString()));
+            }
+        }
+        // The first page starts at the margins: the placeholder cell's text at the top left.
+        const std::vector<const PdfWord*> corner = FindAll(pages[0], "P1/" + std::to_string(c.pages));
+        ASSERT_EQ(corner.size(), 1u);
+        EXPECT_GE(corner[0]->xMin, 20 * kPointsPerMm);
+        EXPECT_LT(corner[0]->xMax, 40 * kPointsPerMm);
+        const double top = doc->Grid().rectBound.top / 10.0;
+        EXPECT_GE(corner[0]->yMin, top * kPointsPerMm);
+        EXPECT_LT(corner[0]->yMax, (top + 10) * kPointsPerMm);
+        ASSERT_TRUE(Close(doc));
+    }
+}
+
+// A grid whose fixed rows fill it, and margins wider than the paper, print no
+// page: the print dialog is not even shown.
+TEST_F(QxbbViewPrintTest, NoBodyOrNoRoomPrintsNothing) {
+    const std::function<void(CQxbbData&)> cases[] = {
+        [](CQxbbData& g) { g.rectStatic = {1, g.nRowNum, 0, 0}; },
+        [](CQxbbData& g) { g.rectStatic = {g.nColNum, 1, 0, 0}; },
+        [](CQxbbData& g) { g.rectBound = {1200, 200, 1000, 200}; },
+        [](CQxbbData& g) { g.rectBound = {200, 1500, 200, 1500}; },
+    };
+    int n = 0;
+    for (const auto& change : cases) {
+        SCOPED_TRACE(n);
+        CQxbbDoc* doc = Report();
+        ASSERT_NE(doc, nullptr);
+        change(doc->Grid());
+        prompts.printRequests.clear();
+        const std::vector<PdfPage> pages = Print(doc, FormatString("none%d.pdf", n++).GetString());
+        EXPECT_TRUE(pages.empty());
+        EXPECT_TRUE(prompts.printRequests.empty());
+        prompts.printAnswers.clear();
+        ASSERT_TRUE(Close(doc));
+    }
+}
+
+// Printing by row: every body row of the page comes with its own copy of the
+// fixed top and bottom rows, the strips one below the other without overlap.
+// Printing by column likewise puts the fixed columns around each body column.
+TEST_F(QxbbViewPrintTest, PrintStatesPrintStripsWithTheirOwnFixedLines) {
+    CQxbbDoc* doc = Report();
+    ASSERT_NE(doc, nullptr);
+    CQxbbData& g = doc->Grid();
+    g.rectStatic = {1, 1, 0, 1};  // row 18 is a fixed bottom row
+    for (int r = 1; r < g.nRowNum; ++r) g.arRowHeight[r] = 150;
+    CQxbbView* view = ViewOf(doc);
+    view->SendMessage(WM_COMMAND, CBbViewCommands::kPrintByRow, 0);
+    ASSERT_TRUE(doc->m_core.m_bPrintByRow);
+    std::vector<PdfPage> pages = Print(doc, "rows.pdf");
+    ASSERT_FALSE(pages.empty());
+    const PdfPage& first = pages[0];
+    const auto heads = FindAll(first, "h1");
+    const auto feet = FindAll(first, "c1r18");
+    ASSERT_GE(heads.size(), 3u);
+    ASSERT_EQ(heads.size(), feet.size());
+    for (size_t i = 0; i < heads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto body = FindAll(first, FormatString("c1r%d", int(i) + 1).GetString());
+        ASSERT_EQ(body.size(), 1u);
+        EXPECT_LT(heads[i]->yMax, body[0]->yMin);
+        EXPECT_LT(body[0]->yMax, feet[i]->yMin);
+        if (i > 0) {
+            EXPECT_LT(feet[i - 1]->yMax, heads[i]->yMin);
+        }
+    }
+    // The fixed left column repeats beside every strip too.
+    EXPECT_EQ(FindAll(first, "P1/" + std::to_string(pages.size())).size(), heads.size());
+
+    // Strips of a 20 mm fixed and a 50 mm body column: two of them fit across.
+    for (int c = 1; c < g.nColNum; ++c) g.arColWidth[c] = 500;
+    view->SendMessage(WM_COMMAND, CBbViewCommands::kPrintByColumn, 0);
+    ASSERT_FALSE(doc->m_core.m_bPrintByRow);
+    pages = Print(doc, "columns.pdf");
+    ASSERT_FALSE(pages.empty());
+    const auto labels = FindAll(pages[0], "L1");
+    ASSERT_EQ(labels.size(), 2u);  // two body columns on the page, each with the fixed column before it
+    const auto c1 = FindAll(pages[0], "c1r1"), c2 = FindAll(pages[0], "c2r1");
+    ASSERT_EQ(c1.size(), 1u);
+    ASSERT_EQ(c2.size(), 1u);
+    std::vector<double> xs = {labels[0]->xMin, labels[1]->xMin};
+    std::sort(xs.begin(), xs.end());
+    EXPECT_LT(xs[0], c1[0]->xMin);
+    EXPECT_LT(c1[0]->xMax, xs[1]);
+    EXPECT_LT(xs[1], c2[0]->xMin);
+    ASSERT_TRUE(Close(doc));
+}
+
+// The preview shows the same pages as the printer, numbered as printed.
+TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
+    CQxbbDoc* doc = Report();
+    ASSERT_NE(doc, nullptr);
+    app.GetPrinterSettings().SelectPrinter("");
+    CQxbbView* view = ViewOf(doc);
+    // The frame's format toolbar (43306) makes room while the preview shows.
+    CFrameWnd* frame = view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    // The report frame has its own; a plain frame gets one for the test.
+    CControlBar* formatBar = frame->GetControlBar(43306);
+    if (!formatBar) {
+        auto* bar = new CToolBar;
+        bar->m_bAutoDelete = TRUE;
+        ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 43306));
+        formatBar = bar;
+    }
+    ASSERT_TRUE(formatBar->IsVisible());
+    view->SendMessage(WM_COMMAND, vxres::ID_FILE_PRINT_PREVIEW, 0);
+    CPreviewWnd* preview = view->GetPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(formatBar->IsVisible());
+    if (vxtest::OnRealDisplay()) {
+        // On a real display the preview is looked at as the user sees it.
+        QWidget* window = preview->GetWidget() ? preview->GetWidget()->window() : nullptr;
+        ASSERT_NE(window, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && !vx::win::WaitUntilExposed(window, 100)) vxtest::ProcessEvents();
+        vxtest::ProcessEvents();
+        EXPECT_TRUE(vxtest::IsViewableOnServer(window));
+        // It opens above the window it locks: the screen shows the preview's own picture.
+        const QImage shown = vxtest::GrabFromScreen(window);
+        const QImage own = window->grab().toImage();
+        int differing = 0;
+        const QPoint frame = window->geometry().topLeft() - window->frameGeometry().topLeft();
+        for (int y = 60; y < own.height() && y + frame.y() < shown.height(); y += 16)
+            for (int x = 0; x < own.width() && x + frame.x() < shown.width(); x += 16)
+                differing += shown.pixel(x + frame.x(), y + frame.y()) != own.pixel(x, y);
+        EXPECT_LT(differing, 20);
+        vxtest::SaveScreenshot(shown, "report-preview.png");
+    }
+    EXPECT_EQ(view->m_nPageCount, 6);
+    EXPECT_EQ(preview->GetPageCount(), 6u);
+    const QImage page = preview->RenderPage(2, 1200);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(view->m_nPage, 2);
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500);
+    preview->OnPreviewClose();
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(formatBar->IsVisible());
+    ASSERT_TRUE(Close(doc));
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+// The report view's geometry, layout pass and drawing, on a recording device
+// context over an image, offscreen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "core/util/TextHelpers.h"
+#include "core/util/ValueArrays.h"
+#include "platform/base/CodePage.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/DC.h"
+#include "platform/win/FrameWnd.h"
+#include "platform/win/SplitterWnd.h"
+#include "platform/win/System.h"
+#include "report/designer/ui/QxbbDoc.h"
+#include "report/designer/ui/QxbbView.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
+#include "support/ReportFiles.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// One text call as recorded: where, the colours and the text (UTF-8).
+struct TextCall {
+    int x = 0, y = 0;
+    unsigned text = 0, bk = 0;
+    std::string s;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+std::vector<TextCall> TextCalls(const std::vector<CString>& recording) {
+    static const std::regex re(
+        R"re(ExtTextOut (-?\d+) (-?\d+) opt=\d+ rect=(-?\d+),(-?\d+),(-?\d+),(-?\d+) text=(\d+) bk=(\d+) mode=\d+ "(.*)")re");
+    std::vector<TextCall> calls;
+    for (const CString& line : recording) {
+        std::smatch m;
+        const std::string s = line.GetString();
+        if (!std::regex_match(s, m, re)) continue;
+        TextCall c;
+        c.x = std::stoi(m[1]);
+        c.y = std::stoi(m[2]);
+        c.left = std::stoi(m[3]);
+        c.top = std::stoi(m[4]);
+        c.right = std::stoi(m[5]);
+        c.bottom = std::stoi(m[6]);
+        c.text = static_cast<unsigned>(std::stoul(m[7]));
+        c.bk = static_cast<unsigned>(std::stoul(m[8]));
+        c.s = vx::Utf8ToGbk(m[9].str());  // the recording is UTF-8, the program's texts GBK
+        calls.push_back(c);
+    }
+    return calls;
+}
+
+class QxbbViewTest : public ::testing::Test {
+protected:
+    // A report of the size with every column 300 and every row 100 (0.1 mm) and thin lines everywhere.
+    void Make(int columns, int rows) {
+        vxtest::ReportFileContent content;
+        content.columns = columns;
+        content.rows = rows;
+        const std::string file = dir.file("v.KVR");
+        vxtest::WriteReportFile(file, content);
+        ASSERT_TRUE(doc.Grid().LoadFile(CString(file.c_str()), FALSE));
+        CQxbbData& g = doc.Grid();
+        for (INT_PTR i = 0; i < g.arColWidth.GetSize(); ++i) g.arColWidth[i] = 300;
+        for (INT_PTR i = 0; i < g.arRowHeight.GetSize(); ++i) g.arRowHeight[i] = 100;
+        for (INT_PTR i = 0; i < g.arLineStyle.GetSize(); ++i) g.arLineStyle[i] = {1, 1};
+        for (INT_PTR i = 0; i < g.arBackColor.GetSize(); ++i) g.arBackColor[i] = 0xFFFFFF;
+        doc.m_bAutoDelete = FALSE;
+    }
+    void Show() { vxtest::ShowDocumentView(host, view, doc, CSize(800, 500)); }
+    void SetText(int column, int row, const char* text) {
+        doc.Grid().arCellText[static_cast<INT_PTR>(row) * doc.Grid().nColNum + column] = text;
+    }
+    void Span(int left, int top, int right, int bottom, int horizontal, int vertical) {
+        CQxbbData& g = doc.Grid();
+        for (int r = top; r <= bottom; ++r)
+            for (int c = left; c <= right; ++c) {
+                const INT_PTR i = static_cast<INT_PTR>(r) * g.nColNum + c;
+                g.arAlign[i] = {horizontal, vertical};
+                g.arSpanStart[i] = {left, top};
+                g.arSpanEnd[i] = {right, bottom};
+            }
+    }
+    // Draws the view into an image, recording.
+    std::vector<CString> Draw(std::function<void(CDC&)> work = nullptr) {
+        image = QImage(800, 500, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&image);
+        dc.StartRecording();
+        if (work) work(dc);
+        else view.OnDraw(&dc);
+        std::vector<CString> recording = dc.GetRecording();
+        dc.DeleteDC();
+        return recording;
+    }
+    void TearDown() override {
+        if (view.GetSafeHwnd()) view.DestroyWindow();
+        doc.RemoveView(&view);
+        if (host.GetSafeHwnd()) host.DestroyWindow();
+    }
+
+    vxtest::TempDir dir;
+    vxtest::TestPrompts prompts;
+    CQxbbDoc doc;
+    CWnd host;
+    CQxbbView view;
+    QImage image;
+};
+
+TEST_F(QxbbViewTest, ColumnsAndRowsArePixelsAtTheFixedScale) {
+    Make(3, 2);
+    doc.Grid().arColWidth[1] = 2;  // less than a pixel: no room
+    Show();
+    EXPECT_EQ(doc.m_core.m_dScreenScaleX, 0.379147);
+    EXPECT_EQ(view.ColumnPixels(0), 113);
+    EXPECT_EQ(view.ColumnPixels(1), 0);
+    EXPECT_EQ(view.RowPixels(0), 37);
+    EXPECT_EQ(view.GetHeaderSize(), CSize(30, 20));
+    EXPECT_EQ(view.GetCellOrigin(2, 1), CPoint(30 + 113, 20 + 37));
+    EXPECT_EQ(view.GetCellRect(2, 1), CRect(143, 57, 256, 94));
+    EXPECT_EQ(view.FindColumnAt(150), 2);
+    doc.Grid().nScrFact = 50;
+    EXPECT_EQ(view.ColumnPixels(0), 56);
+    EXPECT_EQ(view.GetHeaderSize(), CSize(15, 10));
+    // A grid of one cell, with arrays shorter than its counts: nothing beyond them is read.
+    doc.Grid().arColWidth.SetSize(1);
+    EXPECT_EQ(view.ColumnPixels(2), 0);
+    EXPECT_EQ(doc.GetCellAttributes(5, 5).lineStyle[0], 0);
+}
+
+TEST_F(QxbbViewTest, OnlyTheFirstPaneRowAndColumnShowHeaders) {
+    Make(2, 2);
+    auto* frame = new CFrameWnd;  // frames delete themselves with their windows
+    ASSERT_TRUE(frame->LoadFrame(0));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(frame, 1, 2));
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CQxbbView), CSize(300, 300), &context));
+    ASSERT_TRUE(splitter.CreateView(0, 1, RUNTIME_CLASS(CQxbbView), CSize(300, 300), &context));
+    auto* left = dynamic_cast<CQxbbView*>(splitter.GetPane(0, 0));
+    auto* right = dynamic_cast<CQxbbView*>(splitter.GetPane(0, 1));
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->GetPaneIndex(), 0);
+    EXPECT_EQ(right->GetPaneIndex(), 1);
+    EXPECT_EQ(left->GetHeaderSize(), CSize(30, 20));
+    EXPECT_EQ(right->GetHeaderSize(), CSize(0, 20));
+    EXPECT_EQ(right->GetCellOrigin(1, 0), CPoint(113, 20));
+    frame->DestroyWindow();
+    vxtest::ProcessEvents();
+}
+
+TEST_F(QxbbViewTest, TheLayoutPassFollowsTheCodes) {
+    Make(1, 1);
+    Show();
+    CClientDC dc(&view);
+    CString codes = "\x1bG\x1bH";
+    EXPECT_EQ(view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, codes), CSize(0, 14));
+    EXPECT_TRUE(codes.IsEmpty());
+    // A size of 20 at 150 %: 30 high.
+    doc.Grid().nScrFact = 150;
+    CString sized = "\x1bP20\x1c" "AB";
+    CellFont state;
+    const CSize size = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, sized, 0, 0, -1, nullptr, nullptr, &state);
+    EXPECT_EQ(state.font.lfHeight, 30);
+    EXPECT_GT(size.cy, 14);
+    EXPECT_EQ(sized, CString("AB"));
+    // Broken codes and page marks read as the editing reads them, never beyond the text.
+    doc.Grid().nScrFact = 100;
+    for (const char* broken : {"\x1b", "A\x1bP12", "\x1bOlong-face-name-longer-than-thirty-one-bytes\x1c报", "\x14\x15",
+                               "\x1bZx", "\xb1"}) {
+        CString t = broken;
+        const CSize s = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, t);
+        EXPECT_GE(s.cy, 0) << broken;
+    }
+    // Hundreds of faces in one text: each run measured, the fonts kept few.
+    CString faces;
+    for (int i = 0; i < 300; ++i) faces += FormatString("\x1bOface%d\x1c" "A", i);
+    EXPECT_GT(view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, faces).cx, 0);
+    EXPECT_EQ(faces, CString('A', 300));
+    // The hit test answers the character under the x.
+    CString hit = "ABCD";
+    CString measure = "AB";
+    const int twoWide = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, measure).cx;
+    CPoint answer(twoWide + 1, 0);
+    view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, hit, 0, 0, -1, &answer);
+    EXPECT_EQ(answer.y, 2);
+}
+
+TEST_F(QxbbViewTest, ARightSpanDrawsItsAnchorTextOnceAcrossTheBlockWithoutInnerLines) {
+    Make(4, 2);
+    Show();
+    SetText(0, 0, "右");
+    Span(0, 0, 2, 0, 5, 1);
+    doc.Grid().nCurCol = 3;  // the current cell's edit display stays out of the block
+    doc.Grid().nCurRow = 1;
+    const std::vector<CString> recording = Draw();
+    std::vector<TextCall> anchor;
+    for (const TextCall& c : TextCalls(recording))
+        if (c.s == "右") anchor.push_back(c);
+    ASSERT_EQ(anchor.size(), 3u);  // each cell of the block draws it, clipped to itself
+    CClientDC dc(&view);
+    CString measured = "右";
+    const int w = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, measured).cx;
+    const int spanRight = view.GetCellRect(2, 0).right - 5;
+    for (const TextCall& c : anchor) EXPECT_EQ(c.x, spanRight - w);
+    // No vertical line at the block's inner borders; the one after it is there.
+    const CRect row0 = view.GetCellRect(0, 0);
+    const auto verticalAt = [&](int x) {
+        const CString wanted = FormatString("LineTo %d %d %d %d", x, row0.top, x, row0.bottom);
+        for (const CString& line : recording)
+            if (line == wanted) return true;
+        return false;
+    };
+    EXPECT_TRUE(verticalAt(view.GetCellRect(0, 0).left));
+    EXPECT_FALSE(verticalAt(view.GetCellRect(1, 0).left));
+    EXPECT_FALSE(verticalAt(view.GetCellRect(2, 0).left));
+    EXPECT_TRUE(verticalAt(view.GetCellRect(3, 0).left));
+}
+
+TEST_F(QxbbViewTest, AVerticalSpanStacksItsTextsWithEqualGaps) {
+    Make(1, 3);
+    for (INT_PTR i = 0; i < 3; ++i) doc.Grid().arRowHeight[i] = 200;
+    Show();
+    SetText(0, 0, "一");
+    SetText(0, 1, "二");
+    SetText(0, 2, "三");
+    Span(0, 0, 0, 2, 0, 4);
+    const std::vector<CString> recording = Draw([&](CDC& dc) { view.DrawCell(&dc, 0, 0); });
+    std::vector<int> ys;
+    for (const TextCall& c : TextCalls(recording))
+        if (!c.s.empty()) ys.push_back(c.y);
+    ASSERT_EQ(ys.size(), 3u);
+    EXPECT_EQ(ys[1] - ys[0], ys[2] - ys[1]);
+    EXPECT_GT(ys[1], ys[0]);
+}
+
+TEST_F(QxbbViewTest, ASelectedWhiteCellDrawsBlackWithWhiteText) {
+    Make(2, 1);
+    Show();
+    SetText(0, 0, "甲");
+    SetText(1, 0, "乙");
+    doc.Grid().nSelMode = 2;
+    doc.Grid().rcSel = {0, 0, 0, 0};
+    int seen = 0;
+    for (const TextCall& c : TextCalls(Draw())) {
+        if (c.s == "甲" || c.s == "乙") ++seen;
+        if (c.s == "甲") {
+            EXPECT_EQ(c.bk, 0u);
+            EXPECT_EQ(c.text, 0xFFFFFFu);
+        } else if (c.s == "乙") {
+            EXPECT_EQ(c.bk, 0xFFFFFFu);
+            EXPECT_EQ(c.text, 0u);
+        }
+    }
+    EXPECT_EQ(seen, 3);  // the current cell's edit display draws 甲 once more, in the same colours
+}
+
+TEST_F(QxbbViewTest, AThickLineIsThreeUnitsWideAndMovesTheTextByOnePixel) {
+    Make(3, 3);
+    Show();
+    CQxbbData& g = doc.Grid();
+    const INT_PTR point = 1 + 1 * (g.nColNum + 1);  // top-left corner of B2
+    g.arLineStyle[point] = {2, 1};
+    for (INT_PTR i = 0; i < g.arLineStyle.GetSize(); ++i)
+        if (i != point) g.arLineStyle[i] = {0, 0};
+    SetText(1, 1, "字");
+    const CRect cell = view.GetCellRect(1, 1);
+    const std::vector<CString> recording = Draw();
+    // Dark pixels across the left edge, half-way down the cell.
+    const int y = (cell.top + cell.bottom) / 2;
+    int dark = 0;
+    for (int x = cell.left - 4; x <= cell.left + 4; ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_EQ(dark, 3);
+    // The background fill starts one pixel right of the cell's left.
+    const CString fill = FormatString("FillSolidRect %d %d %d %d ", static_cast<int>(cell.left + 1),
+                                      static_cast<int>(cell.top), static_cast<int>(cell.right),
+                                      static_cast<int>(cell.bottom));
+    bool moved = false;
+    for (const CString& line : recording)
+        if (line.Left(fill.GetLength()) == fill) moved = true;
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(QxbbViewTest, TheCaretLivesWithTheFocusOfAWritableReport) {
+    Make(2, 2);
+    Show();
+    view.OnSetFocus(nullptr);
+    EXPECT_TRUE(view.IsCaretVisible());
+    EXPECT_EQ(view.GetCaretPos(), CPoint(-100, -100));
+    view.SetCaretPos(CPoint(40, 30));
+    view.OnKillFocus(nullptr);
+    EXPECT_FALSE(view.IsCaretVisible());
+    view.OnSetFocus(nullptr);
+    EXPECT_EQ(view.GetCaretPos(), CPoint(40, 30));
+    view.OnKillFocus(nullptr);
+    doc.m_core.m_bReadOnly = TRUE;
+    view.OnSetFocus(nullptr);
+    EXPECT_FALSE(view.IsCaretVisible());
+}
+
+TEST_F(QxbbViewTest, ScrollingMovesByWholeColumnsAndRows) {
+    Make(20, 40);
+    Show();
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_EQ(view.m_nFirstRow, 1);
+    EXPECT_EQ(view.GetScrollPosition().y, 37);
+    view.OnHScroll(SB_PAGERIGHT, 0, nullptr);
+    EXPECT_GT(view.m_nFirstColumn, 1);
+    EXPECT_EQ(view.GetScrollPosition().x, view.GetCellOrigin(view.m_nFirstColumn, 0).x - 30);
+    view.OnVScroll(SB_BOTTOM, 0, nullptr);
+    EXPECT_EQ(view.m_nFirstRow, 39);
+    view.OnMouseWheel(0, 120, CPoint());
+    EXPECT_EQ(view.m_nFirstRow, 38);
+    view.OnHScroll(SB_THUMBPOSITION, 113 * 3, nullptr);
+    EXPECT_EQ(view.m_nFirstColumn, 2);
+    // A grid without rows scrolls nowhere.
+    doc.Grid().nRowNum = 0;
+    view.OnVScroll(SB_LINEUP, 0, nullptr);
+    EXPECT_EQ(view.m_nFirstRow, 38);
+}
+
+// A pane that has drawn before keeps what it measured; after every kind of
+// change it must still draw exactly what a pane drawing for the first time
+// draws: texts, sizes, faces, zoom, widths and the selection.
+TEST_F(QxbbViewTest, ARepaintDrawsWhatAFreshPaneDraws) {
+    Make(6, 8);
+    SetText(0, 0, "\x1bG标题\x1bH一\x1bP18\x1c大\x1bQ255\x1c红");
+    SetText(1, 1, "12.50");
+    SetText(2, 2, "\x1b" "A斜\x1b" "C线");
+    SetText(1, 3, "跨三栏");
+    Span(1, 3, 3, 3, 5, 0);
+    SetText(4, 4, "上");
+    SetText(4, 5, "下");
+    Span(4, 4, 4, 5, 1, 4);
+    doc.Grid().arLineStyle[9] = {1, 2};
+    Show();
+    const auto render = [](CQxbbView& pane) {
+        QImage out(800, 500, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&out);
+        pane.OnDraw(&dc);
+        dc.DeleteDC();
+        return out;
+    };
+    const auto fresh = [&] {
+        CWnd otherHost;
+        CQxbbView other;
+        vxtest::ShowDocumentView(otherHost, other, doc, CSize(800, 500));
+        QImage out = render(other);
+        other.DestroyWindow();
+        doc.RemoveView(&other);
+        otherHost.DestroyWindow();
+        return out;
+    };
+    const QImage first = render(view);
+    EXPECT_EQ(render(view), first);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"same length, other characters", [&] { SetText(1, 1, "98.76"); }},
+        {"another size code", [&] { SetText(0, 0, "\x1bG标题\x1bH一\x1bP30\x1c大\x1bQ255\x1c红"); }},
+        {"bold dropped", [&] { SetText(0, 0, "标题一\x1bP30\x1c大"); }},
+        {"a face", [&] { SetText(2, 2, "\x1bO黑体\x1c斜线"); }},
+        {"span anchor text", [&] { SetText(1, 3, "跨三栏加长"); }},
+        {"stacked text", [&] { SetText(4, 5, "下面"); }},
+        {"a narrower column", [&] { doc.Grid().arColWidth[1] = 120; }},
+        {"zoom 150", [&] { doc.Grid().nScrFact = 150; }},
+        {"zoom 50", [&] { doc.Grid().nScrFact = 50; }},
+        {"a selected range", [&] {
+             doc.Grid().nSelMode = 2;
+             doc.Grid().rcSel = {0, 0, 1, 1};
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        view.UpdateScrollSizes();
+        EXPECT_TRUE(render(view) == fresh()) << what;
+    }
+}
+
+// Scrolled to a later column and row, over columns of different widths (one
+// of no room), each cell's text is drawn inside that cell's own rectangle.
+TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
+    Make(12, 30);
+    CQxbbData& g = doc.Grid();
+    for (int c = 0; c < g.nColNum; ++c) g.arColWidth[c] = 150 + 40 * (c % 4);
+    g.arColWidth[5] = 1;
+    for (int r = 0; r < g.nRowNum; ++r) g.arRowHeight[r] = 60 + 15 * (r % 3);
+    for (int r = 0; r < g.nRowNum; ++r)
+        for (int c = 0; c < g.nColNum; ++c) SetText(c, r, FormatString("%d:%d", c, r).GetString());
+    Show();
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnVScroll(SB_LINEDOWN, 0, nullptr);
+    view.OnHScroll(SB_LINEDOWN, 0, nullptr);
+    ASSERT_EQ(view.m_nFirstRow, 2);
+    ASSERT_EQ(view.m_nFirstColumn, 1);
+    const CPoint scroll = view.GetScrollPosition();
+    const std::vector<CString> recording = Draw([&](CDC& dc) {
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
+        view.OnDraw(&dc);
+    });
+    int checked = 0;
+    for (const TextCall& call : TextCalls(recording)) {
+        int c = -1, r = -1;
+        if (std::sscanf(call.s.c_str(), "%d:%d", &c, &r) != 2) continue;
+        EXPECT_GE(c, 1);
+        EXPECT_GE(r, 2);
+        EXPECT_NE(c, 5);  // no room, no text
+        const CRect cell = view.GetCellRect(c, r);
+        EXPECT_TRUE(call.left >= cell.left && call.right <= cell.right && call.top >= cell.top &&
+                    call.bottom <= cell.bottom)
+            << call.s;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
+
+}  // namespace
