@@ -17,10 +17,11 @@
 #include "inventory/costing/StockLedger.h"
 #include "inventory/costing/ui/ChBenListDlg.h"
 #include "inventory/costing/ui/QxchBenView.h"
-#include "inventory/module/ui/ChDataType.h"
+#include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/View.h"
+#include "res/ModuleIds.h"
 #include "res/ResourceIds.h"
 
 namespace {
@@ -53,8 +54,7 @@ CQxchBenDoc::~CQxchBenDoc() = default;
 void CQxchBenDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 bool CQxchBenDoc::BusinessDocumentsOpen() {
-    CChDataType* type = GetChDataType();
-    CQxDocTemplate* documents = type ? type->FindDocTemplate(kBusinessDocumentType) : nullptr;
+    CQxDocTemplate* documents = vx::inventory::FindInventoryDocTemplate(kBusinessDocumentType);
     return documents && !documents->GetDocuments().empty();
 }
 

@@ -1,13 +1,14 @@
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 
+#include "app/QxWinApp.h"
 #include "core/util/NumberFormat.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "docframe/ui/FormDataType.h"
 #include "inventory/catalogue/ui/ChCatalogDlg.h"
 #include "inventory/catalogue/ui/ChMethodDlg.h"
 #include "inventory/catalogue/ui/ChWarehouseListDlg.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/ui/ChDjListDlg.h"
-#include "inventory/module/ui/ChDataType.h"
 
 namespace {
 
@@ -78,13 +79,18 @@ ChDocumentChooser SetDocumentChooser(ChDocumentChooser chooser) {
     return previous;
 }
 
+CQxDocTemplate* FindInventoryDocTemplate(int nDocType) {
+    CQxWinApp* app = GetTheApp();
+    auto* type = app ? dynamic_cast<CFormDataType*>(app->FindDataType(7)) : nullptr;
+    return type ? type->FindDocTemplate(nDocType) : nullptr;
+}
+
 bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice) {
     choice = CChDocumentChoice();
     if (InstalledChooser()) return InstalledChooser()(pDatabase, kind, params, choice);
     CString title;
     UINT icon = 0;
-    CChDataType* type = GetChDataType();
-    CQxDocTemplate* documents = type ? type->FindDocTemplate(kBusinessDocuments) : nullptr;
+    CQxDocTemplate* documents = FindInventoryDocTemplate(kBusinessDocuments);
     if (documents && kind >= 0 && kind < documents->m_entries.GetSize()) {
         title = documents->m_entries[kind].sTitle;
         icon = static_cast<UINT>(documents->m_entries[kind].nIconId);

@@ -1,7 +1,8 @@
 #pragma once
 // The few windows of other parts of the inventory that a business document
 // opens, each behind one function: the costing-method dialog, the goods
-// catalogue and the warehouse list as pickers, and the choice of stored documents to page through.
+// catalogue and the warehouse list as pickers, and the choice of stored documents to page through;
+// and the inventory's document types as the registered module holds them.
 //
 //  1. The choice of stored documents is the document browser (CChDjListDlg)
 //     unless another chooser is installed (SetDocumentChooser);
@@ -14,6 +15,7 @@
 #include "core/util/StringArrayEx.h"
 
 class CDaoDatabase;
+class CQxDocTemplate;
 
 // What the choice of stored documents answers.
 struct CChDocumentChoice {
@@ -52,5 +54,9 @@ GoodsLedgerAsker SetGoodsLedgerAsker(GoodsLedgerAsker asker);
 bool ChooseEveryDocument(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
 // Asks for the stored documents of the kind; false when cancelled.
 bool ChooseDocuments(CDaoDatabase* pDatabase, int kind, const CStringArray& params, CChDocumentChoice& choice);
+// The document type of the registered inventory module (module 7); null when the module or the
+// type is not registered. The windows reach the descriptor's types through this, not through the
+// descriptor, which stands above them all.
+CQxDocTemplate* FindInventoryDocTemplate(int nDocType);
 
 }  // namespace vx::inventory

@@ -18,7 +18,6 @@
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
-#include "inventory/module/ui/ChDataType.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/SqlText.h"
@@ -857,8 +856,7 @@ void CQxchDjView::OnDetailLedger() {
     params.Add(CellText(m_nCurRow, cg));
     const int cw = ColumnOf(1);
     if (cw >= 0) params.Add(CellText(m_nCurRow, cw));
-    CChDataType* type = GetChDataType();
-    CQxDocTemplate* ledger = type ? type->FindDocTemplate(kDetailLedgerType) : nullptr;
+    CQxDocTemplate* ledger = vx::inventory::FindInventoryDocTemplate(kDetailLedgerType);
     if (!ledger || ledger->m_entries.GetSize() < 1) return;
     ledger->OpenTableDocumentWith(ledger->m_entries[0], params, TRUE);
 }
