@@ -185,8 +185,8 @@ TEST(SharedJournal, AFileHeldInLogModeIsRefusedOverTheNetworkAndSwitchedByTheNex
 // One side of the two-workstation run: saves on its turns (a row and the counter, in one
 // transaction), and before each checks that it sees every row saved so far by either side.
 // Returns the number of faults seen (a wrong mode, a missing row, an error).
-int SaveInTurns(const std::string& path, const char* who, int first, int rounds, int turnIn, int turnOut,
-                bool opensFirst) {
+int SaveInTurnsOrThrow(const std::string& path, const char* who, int first, int rounds, int turnIn, int turnOut,
+                       bool opensFirst) {
     char token = 0;
     int faults = 0;
     if (!opensFirst && read(turnIn, &token, 1) != 1) return 1000;
@@ -223,8 +223,22 @@ int SaveInTurns(const std::string& path, const char* who, int first, int rounds,
     return faults;
 }
 
+// The same, an open refused or any other error counted as a fault: a side that stops closes
+// its ends of the pipes, so the other side stops too instead of waiting.
+int SaveInTurns(const std::string& path, const char* who, int first, int rounds, int turnIn, int turnOut,
+                bool opensFirst) {
+    int faults = 1000;
+    try {
+        faults = SaveInTurnsOrThrow(path, who, first, rounds, turnIn, turnOut, opensFirst);
+    } catch (...) {
+    }
+    close(turnOut);
+    return faults;
+}
+
 TEST(SharedJournal, ALocalAndANetworkWorkstationSaveInTurnsWithoutLosingARow) {
     constexpr int kRounds = 500;
+    signal(SIGPIPE, SIG_IGN);  // a side that stopped early is a fault, not the end of the test process
     for (bool networkFirst : {false, true}) {
         SCOPED_TRACE(networkFirst ? "the network side opens first" : "the local side opens first");
         vxtest::TempDir dir;
@@ -237,16 +251,19 @@ TEST(SharedJournal, ALocalAndANetworkWorkstationSaveInTurnsWithoutLosingARow) {
         pid_t child = fork();
         if (child == 0) {
             // The network workstation: the same folder, reached over a network file system.
+            for (int fd : {toChild[1], toParent[0], result[0]}) close(fd);
             DbConnection::CountFolderAsNetworkForTest(dir.path());
             int faults = SaveInTurns(path, "net", 1, kRounds, toChild[0], toParent[1], networkFirst);
             _exit(write(result[1], &faults, sizeof faults) == sizeof faults ? 0 : 2);
         }
+        for (int fd : {toChild[0], toParent[1], result[1]}) close(fd);
         const int faults = SaveInTurns(path, "local", 0, kRounds, toParent[0], toChild[1], !networkFirst);
         int childFaults = -1;
-        ASSERT_EQ(read(result[0], &childFaults, sizeof childFaults), static_cast<ssize_t>(sizeof childFaults));
+        const ssize_t got = read(result[0], &childFaults, sizeof childFaults);
         int status = 0;
         waitpid(child, &status, 0);
-        for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1], result[0], result[1]}) close(fd);
+        for (int fd : {toParent[0], result[0]}) close(fd);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof childFaults));
         EXPECT_EQ(faults, 0);
         EXPECT_EQ(childFaults, 0);
         CDaoDatabase db;
