@@ -8,8 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <sqlite3.h>
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "LedgerBenchFile.h"
 #include "core/db/DbFiles.h"
@@ -18,6 +21,7 @@
 #include "ledger/books/LedgerRow.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/SqliteDialect.h"
 
 namespace {
 
@@ -90,6 +94,71 @@ void BM_BalanceTable_StatementOnly(benchmark::State& state) {
     db.Close();
 }
 BENCHMARK(BM_BalanceTable_StatementOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same table by hand for SQLite: the accounts in code order, one GROUP BY KNO over P0,
+// and each group added to its account and to every ancestor in C++ (the figures the
+// document's rows are made from, not yet formatted).
+void BM_BalanceTable_HandWritten(benchmark::State& state) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(CachedCopy().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+    vx::dao::RegisterJetDialect(h);  // the columns' own collation
+    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+    sqlite3_stmt* accounts = nullptr;
+    sqlite3_stmt* sums = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT KNO,NA,FZ FROM Subt ORDER BY KNO", -1, &accounts, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(h,
+                           "SELECT sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                           "sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),"
+                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),sum(F*MY),sum(F*NU),KNO "
+                           "FROM P0 WHERE T<=?2 AND MK='4' GROUP BY KNO",
+                           -1, &sums, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_bind_text(sums, 1, "20240101", -1, SQLITE_STATIC);
+    sqlite3_bind_text(sums, 2, "20241231", -1, SQLITE_STATIC);
+    struct Row {
+        std::string code, name;
+        int kind = 0;
+        double figures[6] = {};
+    };
+    size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Row> rows;
+        std::unordered_map<std::string, size_t> byCode;
+        while (sqlite3_step(accounts) == SQLITE_ROW) {
+            Row r;
+            r.code = reinterpret_cast<const char*>(sqlite3_column_text(accounts, 0));
+            while (!r.code.empty() && r.code.back() == ' ') r.code.pop_back();
+            r.name = reinterpret_cast<const char*>(sqlite3_column_text(accounts, 1));
+            r.kind = sqlite3_column_int(accounts, 2);
+            byCode.emplace(r.code, rows.size());
+            rows.push_back(std::move(r));
+        }
+        sqlite3_reset(accounts);
+        while (sqlite3_step(sums) == SQLITE_ROW) {
+            std::string kno = reinterpret_cast<const char*>(sqlite3_column_text(sums, 6));
+            while (!kno.empty() && kno.back() == ' ') kno.pop_back();
+            double figures[6];
+            for (int j = 0; j < 6; ++j) figures[j] = sqlite3_column_double(sums, j);
+            auto add = [&](const std::string& code) {
+                auto at = byCode.find(code);
+                if (at == byCode.end()) return;
+                for (int j = 0; j < 6; ++j) rows[at->second].figures[j] += figures[j];
+            };
+            add(kno);
+            for (size_t dash = kno.find('-'); dash != std::string::npos; dash = kno.find('-', dash + 1))
+                add(kno.substr(0, dash));
+        }
+        sqlite3_reset(sums);
+        count = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(count);
+    sqlite3_finalize(accounts);
+    sqlite3_finalize(sums);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_BalanceTable_HandWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -42,7 +42,10 @@ const char* const kBank = CLedgerBenchFile::kBankParent;
 
 class OpenFile {
 public:
-    OpenFile() { db.Open(CLedgerBenchFile::CachedPath().c_str()); }
+    OpenFile() {
+        CLedgerBenchFile::DeclareUse(db);
+        db.Open(CLedgerBenchFile::CachedPath().c_str());
+    }
     ~OpenFile() { db.Close(); }
     CDaoDatabase db;
 };

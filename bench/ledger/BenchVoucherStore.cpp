@@ -37,6 +37,7 @@ class OpenCopy {
 public:
     explicit OpenCopy(const char* name) : db(&workspace) {
         previous = vx::ledger::SetLedgerSession(&session);
+        CLedgerBenchFile::DeclareUse(db);
         db.Open(CLedgerBenchFile::WorkingCopy(name).c_str());
         // The store checks the rights of its operators in the file: making, review, cancel, closing.
         for (const char* op : {CLedgerBenchFile::kMaker, CLedgerBenchFile::kReviewer})

@@ -624,3 +624,8 @@ std::string CLedgerBenchFile::WorkingCopy(const std::string& name) {
         throw std::runtime_error("bench file: cannot copy to " + target);
     return target;
 }
+
+void CLedgerBenchFile::DeclareUse(CDaoDatabase& db) {
+    const char* journal = std::getenv("VEXLOR_BENCH_JOURNAL");
+    db.SetOwnUserFile(journal && std::string(journal) == "wal");
+}

@@ -39,6 +39,8 @@
 
 #include <string>
 
+class CDaoDatabase;
+
 class CLedgerBenchFile {
 public:
     static constexpr int kYear = 2024;
@@ -67,6 +69,10 @@ public:
     // A fresh writable copy of the cached file under the name in a temporary
     // folder of this process; an older copy of that name is replaced.
     static std::string WorkingCopy(const std::string& name);
+    // Declares, before its open, the use of a bench's database object: shared (a year
+    // file, rollback journal) unless $VEXLOR_BENCH_JOURNAL is "wal", which declares it
+    // this user's own (write-ahead-log mode), so that one build measures both journals.
+    static void DeclareUse(CDaoDatabase& db);
     // Generates the file at path (which must not exist).
     static void Generate(const std::string& path);
 };

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "LedgerBenchFile.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHostPort.h"
 #include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerSumCache.h"
 #include "ledger/accounts/LedgerVariables.h"
-#include "LedgerBenchFile.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqliteDialect.h"
 #include "report/designer/QxbbDocCore.h"

@@ -54,6 +54,8 @@ BOOL CQxWinApp::OpenParamDatabase() {
     if (dot < 0 || dot < path.ReverseFind('/')) return FALSE;
     path = path.Left(dot) + ".PST";
 
+    // This user's own file, which no other workstation opens: it may run in write-ahead-log mode.
+    m_paramDatabase.SetOwnUserFile();
     if (!OpenDatabase(&m_paramDatabase, path)) {
         // A file that is there but cannot be opened is not ours to replace; the
         // create below then fails on it.

@@ -141,7 +141,14 @@ int CYearFileSession::ValidateFilePath(CString& filePath, CString& folder, int& 
     }
     if (folder.GetLength() > 1) folder = WithoutTrailingSeparators(folder);
     CDaoDatabase probe;
-    if (!OpenDatabase(&probe, filePath) || !probe.IsOpen()) return ShowOpenError(kCannotOpen, bShowMessages), 0;
+    CString inUse;
+    if (!OpenDatabase(&probe, filePath, &inUse) || !probe.IsOpen()) {
+        if (inUse.IsEmpty()) return ShowOpenError(kCannotOpen, bShowMessages), 0;
+        // The layer's own words: which file, and that the workstation holding it must close it once.
+        m_nLastError = kCannotOpen;
+        if (bShowMessages) AfxMessageBox(inUse, MB_OK);
+        return 0;
+    }
     probe.Close();
     return 1;
 }

@@ -23,9 +23,9 @@
 #include "platform/win/Menu.h"
 #include "platform/win/QtText.h"
 #include "report/designer/ui/QxbbTree.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "support/TempDir.h"
 #include "ui/BmpBuilder.h"
 #include "ui/QxDockBar.h"
 

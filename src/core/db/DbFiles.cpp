@@ -44,7 +44,8 @@ int GetPasswordCandidates(CStringArray& candidates) {
     return static_cast<int>(candidates.GetSize());
 }
 
-BOOL OpenDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName) {
+BOOL OpenDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName, CString* pInUse) {
+    if (pInUse) pInUse->Empty();
     if (pDatabase->IsOpen()) return TRUE;
     CStringArray candidates;
     GetPasswordCandidates(candidates);
@@ -52,7 +53,11 @@ BOOL OpenDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName) {
         try {
             pDatabase->Open(lpszFileName, FALSE, FALSE, Connect(candidates[i]));
             return TRUE;
-        } catch (CDaoException&) {
+        } catch (CDaoException& e) {
+            if (e.GetErrorCode() == kJetFileInUse) {
+                if (pInUse) *pInUse = e.GetDescription();
+                return FALSE;
+            }
         }
     }
     return FALSE;

@@ -38,7 +38,10 @@ CString GetMigrationPassword();
 // Empties the array and appends the current, then the older password; the count (2).
 int GetPasswordCandidates(CStringArray& candidates);
 
-BOOL OpenDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName);
+// `pInUse`, when given, receives the layer's message when the file is refused because
+// of the way another workstation holds it (a shared file it keeps in write-ahead-log
+// mode, opened here from a network path), else stays empty.
+BOOL OpenDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName, CString* pInUse = nullptr);
 BOOL CreateDatabase(CDaoDatabase* pDatabase, LPCTSTR lpszFileName);
 BOOL ChangeDatabasePassword(CDaoDatabase* pDatabase, LPCTSTR lpszOld, LPCTSTR lpszNew);
 BOOL UpgradeDatabasePassword(CDaoDatabase* pDatabase);

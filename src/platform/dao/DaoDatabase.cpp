@@ -83,7 +83,8 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
     if (!bExclusive && ::stat(path.c_str(), &st) == 0) {
         for (CDaoDatabase* other : m_pWorkspace->m_databases) {
             const auto& c = other->m_conn;
-            if (!c || c->IsExclusive() || c->IsReadOnly() != (bReadOnly != FALSE) || !c->SameFile(st.st_dev, st.st_ino))
+            if (!c || c->IsExclusive() || c->IsReadOnly() != (bReadOnly != FALSE) || c->Use() != Use() ||
+                !c->SameFile(st.st_dev, st.st_ino))
                 continue;
             c->CheckPassword(given ? &password : nullptr);
             m_conn = c;
@@ -92,7 +93,7 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
     }
     if (!m_conn) {
         m_conn = vx::dao::DbConnection::Open(path, bExclusive != FALSE, bReadOnly != FALSE, given ? &password : nullptr,
-                                             m_nQueryTimeout * 1000);
+                                             m_nQueryTimeout * 1000, Use());
         m_pWorkspace->Join(*m_conn);
     }
     m_strName = lpszName;
@@ -101,7 +102,7 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
 
 void CDaoDatabase::Create(LPCTSTR lpszName, LPCTSTR lpszLocale, int) {
     if (m_conn) Close();
-    m_conn = vx::dao::DbConnection::Create(Utf8(lpszName), lpszLocale ? lpszLocale : "", m_nQueryTimeout * 1000);
+    m_conn = vx::dao::DbConnection::Create(Utf8(lpszName), lpszLocale ? lpszLocale : "", m_nQueryTimeout * 1000, Use());
     m_pWorkspace->Join(*m_conn);
     m_strName = lpszName;
     m_pWorkspace->Attach(this);
@@ -113,6 +114,10 @@ void CDaoDatabase::Close() {
     // An open transaction is rolled back, as the engine does when a database closes.
     m_conn.reset();
     m_strName.Empty();
+}
+
+vx::dao::FileUse CDaoDatabase::Use() const {
+    return m_bOwnUserFile ? vx::dao::FileUse::OwnUser : vx::dao::FileUse::Shared;
 }
 
 BOOL CDaoDatabase::CanUpdate() const { return m_conn && !m_conn->IsReadOnly(); }

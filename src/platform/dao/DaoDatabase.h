@@ -13,6 +13,7 @@
 
 namespace vx::dao {
 class DbConnection;
+enum class FileUse;
 }
 
 class CDaoDatabase {
@@ -29,6 +30,12 @@ public:
     // Creates a new file (an existing one is an error) and leaves it open, shared.
     virtual void Create(LPCTSTR lpszName, LPCTSTR lpszLocale = dbLangGeneral, int dwOptions = 0);
     virtual void Close();
+    // Says, before Open or Create, that only this user's program opens the file
+    // (settings, the parameter database): on a local disk it then runs in
+    // write-ahead-log mode. Every other file is one that several workstations
+    // may share, and runs with a rollback journal (DbConnection.cpp, note 4).
+    void SetOwnUserFile(BOOL bOwnUser = TRUE) { m_bOwnUserFile = bOwnUser; }
+    BOOL IsOwnUserFile() const { return m_bOwnUserFile; }
     BOOL IsOpen() const { return m_conn != nullptr; }
 
     CString GetName() const { return m_strName; }
@@ -66,10 +73,12 @@ public:
 
 private:
     friend class CDaoWorkspace;
+    vx::dao::FileUse Use() const;
     std::shared_ptr<vx::dao::DbConnection> m_conn;
     CString m_strName;
     long m_lRecordsAffected = 0;
     short m_nQueryTimeout = 5;
+    BOOL m_bOwnUserFile = FALSE;
 };
 
 // Deletes a database file through the layer: refused (false) while any database

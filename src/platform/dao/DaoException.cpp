@@ -90,6 +90,13 @@ std::string StatementToUtf8(std::string_view gbk) {
     return utf8;
 }
 
+void ThrowSharedFileInLogMode(const std::string& utf8Path) {
+    CString text = ("文件“" + vx::Utf8ToGbk(utf8Path) + "”正被另一台工作站以预写日志方式打开，这种方式不能经网络共用，"
+                    "本工作站不能写入它。请在打开它的那台工作站上把它关闭一次（它将转为共用方式），然后再打开。")
+                       .c_str();
+    throw CDaoException(kJetFileInUse, text);
+}
+
 void ThrowFieldTooSmall(const std::string& utf8Field, int width) {
     CString text = utf8Field.empty() ? CString("字段") : CString(("字段“" + vx::Utf8ToGbk(utf8Field) + "”").c_str());
     text += "太小，容不下要添加的数据（字段宽 ";

@@ -60,6 +60,10 @@ CString JetErrorText(long errorCode);
 // byte that starts no code page 936 character (a lone lead byte) is refused with
 // kJetInvalidText (ThrowInvalidText), never stored with a replacement in its place.
 std::string StatementToUtf8(std::string_view gbk);
+// A shared file that another connection holds in write-ahead-log mode, opened from
+// a network path (kJetFileInUse; DbConnection.cpp, note 4): names the file and
+// says that the workstation holding it must close it once.
+[[noreturn]] void ThrowSharedFileInLogMode(const std::string& utf8Path);
 // A text too long for its field (kJetFieldTooSmall): names the field and its width in bytes.
 [[noreturn]] void ThrowFieldTooSmall(const std::string& utf8Field, int width);
 }

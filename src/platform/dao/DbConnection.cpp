@@ -20,9 +20,34 @@
 //     a write then fails at once with 3027. A read-only file in write-ahead-log
 //     mode whose index cannot be made beside it is read as an immutable file.
 //
-//  4. Journal. A local file runs in write-ahead-log mode (readers never wait
-//     for a writer); a file on a network file system in rollback mode with
-//     full sync, since the log's shared memory does not work across machines.
+//  4. Journal. Who opens a file decides its journal (FileUse, DbConnection.h),
+//     and a file says nothing of it by itself: the rule must hold before the
+//     first open on any workstation, whatever its path looks like there.
+//     A shared file (a year file, the operation log, every database file in
+//     the data folders the log-in offers; the default, since guessing wrong
+//     the other way loses books) runs with a rollback journal and full sync
+//     wherever it is opened, local or not. Write-ahead-log mode is stored in
+//     the file, and its index (-shm) is shared memory that works only among
+//     processes of one machine: a firm that shares the year files from one
+//     workstation's own disk opens them locally there and over the network
+//     elsewhere, and one WAL open on the local side would put the network
+//     side into WAL too, each machine with its own view of the index
+//     (missed rows, overwritten pages, and no message). So the local side
+//     must never choose WAL for such a file, and the network side cannot:
+//     only the file's use, declared by the opener, can decide. A file only
+//     one user's program opens (settings, the parameter database) runs in
+//     WAL mode on a local disk (readers never wait for a writer), in rollback
+//     mode on a network file system.
+//     A shared file still in WAL mode (an earlier build's) is switched at an
+//     open that finds no other connection: the open takes the file's lock
+//     (FileLock.h) exclusively for an instant, and the engine applies the
+//     log to the file (checkpoint) before it leaves WAL, so nothing is lost.
+//     While another connection holds it in WAL, an open from a network path
+//     is refused (ThrowSharedFileInLogMode: the workstation holding it must
+//     close it once); a local open goes on in WAL beside it and leaves the
+//     switch to the next lone open. A shared open that finds the file in WAL
+//     waits for its lock as long as for a writer's (a lone open may be
+//     switching it meanwhile).
 //     In rollback mode a query reads all its rows at once (see 6), so that no
 //     reader holds a lock while the program waits for the user.
 //
@@ -166,17 +191,25 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
     ThrowDaoError(kJetUnrecognizedFormat, path);
 }
 
-// Note 2: the file must begin with the engine's header.
-void RequireDatabaseFile(const std::string& path) {
+// Note 2: the file must begin with the engine's header. True when the header says the
+// file is in write-ahead-log mode (its read and write versions are 2).
+bool RequireDatabaseFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) ThrowDaoError(kJetFileNotFound, path);
     if (!S_ISREG(st.st_mode)) Unrecognized(path);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) ThrowDaoError(kJetCannotOpen, path);
-    char header[16];
+    char header[20];
     ssize_t n = ::read(fd, header, sizeof header);
     ::close(fd);
-    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) Unrecognized(path);
+    if (n < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) Unrecognized(path);
+    return n == static_cast<ssize_t>(sizeof header) && header[18] == 2 && header[19] == 2;
+}
+
+// Note 4: folders that count as on a network file system in this process (tests only).
+std::vector<std::string>& NetworkFoldersForTest() {
+    static std::vector<std::string> folders;
+    return folders;
 }
 
 // The stored hash's cost, as libsodium writes it: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...".
@@ -296,9 +329,19 @@ void RaiseEngineMessage(int rc, const std::string& message, const std::string& s
 
 // ---------------------------------------------------------------- connection
 
+void DbConnection::CountFolderAsNetworkForTest(const std::string& folder) {
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    NetworkFoldersForTest().push_back(f);
+}
+
 bool DbConnection::IsNetworkFileSystem(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    for (const std::string& f : NetworkFoldersForTest())
+        if (folder == f || (folder.size() > f.size() && folder.compare(0, f.size(), f) == 0 && folder[f.size()] == '/'))
+            return true;
     struct statfs fs {};
-    if (::statfs(FolderOf(path).c_str(), &fs) != 0) return false;
+    if (::statfs(folder.c_str(), &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969UL:      // NFS
     case 0x517BUL:      // SMB
@@ -368,7 +411,42 @@ void DbConnection::OpenEngine(bool create, bool immutable) {
     if (rc != SQLITE_OK) RaiseEngineError(rc, m_path);
 }
 
-void DbConnection::Configure(int busyTimeoutMs, bool create) {
+std::string DbConnection::ReadJournalMode() {
+    std::string mode;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const char* m = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (m) mode = m;
+    }
+    sqlite3_finalize(st);
+    return mode;
+}
+
+// Note 4.
+void DbConnection::ChooseJournal(bool alone) {
+    const bool network = IsNetworkFileSystem(m_path);
+    if (m_use == FileUse::OwnUser && !network) {
+        if (!m_readOnly) ExecRaw("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        m_wal = ReadJournalMode() == "wal";
+        return;
+    }
+    // The schema read of the open has shown the engine whether the file is in WAL mode.
+    if (ReadJournalMode() == "wal" && alone && !m_readOnly) {
+        // The engine applies the log to the file and removes it before it leaves WAL mode;
+        // it refuses (the mode stays) when another connection still has the file open.
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    m_wal = ReadJournalMode() == "wal";
+    if (m_wal) {
+        // Another connection holds it in WAL mode: across machines that is never safe;
+        // on this machine the engine keeps WAL's rules, and the next lone open switches it.
+        if (network) ThrowSharedFileInLogMode(m_path);
+    } else if (!m_readOnly) {
+        ExecRaw("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    }
+}
+
+void DbConnection::Configure(int busyTimeoutMs, bool create, bool alone) {
     m_busyTimeoutMs = busyTimeoutMs;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
@@ -379,18 +457,8 @@ void DbConnection::Configure(int busyTimeoutMs, bool create) {
     // Reading the schema here makes a damaged or foreign file fail the open.
     int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) RaiseEngineError(rc, m_path);
-    if (!m_readOnly) {
-        if (IsNetworkFileSystem(m_path)) ExecRaw("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-        else ExecRaw("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-    }
+    ChooseJournal(alone);
     if (!IsNetworkFileSystem(m_path)) ExecRaw(kMemoryMapPragma);  // note 12
-    sqlite3_stmt* mode = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK &&
-        sqlite3_step(mode) == SQLITE_ROW) {
-        const char* m = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
-        m_wal = m && std::strcmp(m, "wal") == 0;
-    }
-    sqlite3_finalize(mode);
     sqlite3_stmt* encoding = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &encoding, nullptr) == SQLITE_OK &&
         sqlite3_step(encoding) == SQLITE_ROW) {
@@ -437,11 +505,12 @@ DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
 }
 
 std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly,
-                                                 const std::string* password, int busyTimeoutMs) {
-    RequireDatabaseFile(path);
+                                                 const std::string* password, int busyTimeoutMs, FileUse use) {
+    const bool walHeader = RequireDatabaseFile(path);
     std::unique_ptr<DbConnection> c(new DbConnection());
     c->m_path = path;
     c->m_exclusive = exclusive;
+    c->m_use = use;
     // Note 3: a file or folder that cannot be written gives a read-only open.
     if (!readOnly && (::access(path.c_str(), W_OK) != 0 || ::access(FolderOf(path).c_str(), W_OK) != 0)) readOnly = true;
     c->m_readOnly = readOnly;
@@ -450,17 +519,23 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
         c->m_dev = st.st_dev;
         c->m_ino = st.st_ino;
     }
-    if (!c->m_lock.Acquire(path, exclusive) && !(readOnly && c->m_lock.CannotCreate())) {
+    // Note 4: a shared file in WAL mode is switched by an open that holds its lock alone.
+    const bool maySwitch = walHeader && use == FileUse::Shared && !readOnly;
+    bool alone = false;
+    if (maySwitch && !exclusive) alone = c->m_lock.Acquire(path, true, 0);
+    if (!alone && !c->m_lock.Acquire(path, exclusive, walHeader && !exclusive ? busyTimeoutMs : -1) &&
+        !(readOnly && c->m_lock.CannotCreate())) {
         if (c->m_lock.CannotCreate())
             ThrowDaoError(kJetLockFileFailed, path + ".lck");
         if (exclusive) ThrowDaoError(kJetFileInUse, path);
         ThrowDaoError(kJetOpenedExclusively, path);
     }
+    if (exclusive) alone = true;
     try {
         c->OpenEngine(false, false);
-        c->Configure(busyTimeoutMs, false);
-    } catch (CDaoException&) {
-        if (!readOnly) throw;
+        c->Configure(busyTimeoutMs, false, alone);
+    } catch (CDaoException& e) {
+        if (!readOnly || e.GetErrorCode() == kJetFileInUse) throw;
         // A log's index that cannot be made beside a read-only file: read the file as it stands.
         sqlite3_finalize(c->m_schemaVersion);
         c->m_schemaVersion = nullptr;
@@ -471,15 +546,21 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
         c->OpenEngine(false, true);
         c->Configure(busyTimeoutMs, false);
     }
+    if (alone && !exclusive) {
+        // The switch is made: hold the file shared from now on, as every shared open does.
+        c->m_lock.Release();
+        if (!c->m_lock.Acquire(path, false)) ThrowDaoError(kJetOpenedExclusively, path);
+    }
     c->CheckPassword(password);
     return c;
 }
 
 std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, const std::string& locale,
-                                                   int busyTimeoutMs) {
+                                                   int busyTimeoutMs, FileUse use) {
     if (FileExists(path)) ThrowDaoError(kJetDatabaseExists);
     std::unique_ptr<DbConnection> c(new DbConnection());
     c->m_path = path;
+    c->m_use = use;
     if (!c->m_lock.Acquire(path, false)) ThrowDaoError(kJetFileInUse, path);
     try {
         c->OpenEngine(true, false);
@@ -488,6 +569,7 @@ std::unique_ptr<DbConnection> DbConnection::Create(const std::string& path, cons
     } catch (...) {
         c.reset();
         ::unlink(path.c_str());
+        ::unlink((path + "-journal").c_str());
         ::unlink((path + "-wal").c_str());
         ::unlink((path + "-shm").c_str());
         throw;

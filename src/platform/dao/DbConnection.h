@@ -30,13 +30,22 @@ struct TableSummary {
     bool system = false;
 };
 
+// Who uses a file (DbConnection.cpp, note 4). The opener says so; a file it
+// says nothing about is shared, the safe side.
+enum class FileUse {
+    Shared,   // several workstations may open it: year files, the operation log, data folders
+    OwnUser,  // only this user's program opens it: settings, the parameter database
+};
+
 class DbConnection : public SchemaSource {
 public:
     // `password` null: none given (a file with a password then refuses the open).
     // A file that cannot be written (or whose folder cannot) opens read-only.
     static std::unique_ptr<DbConnection> Open(const std::string& path, bool exclusive, bool readOnly,
-                                              const std::string* password, int busyTimeoutMs);
-    static std::unique_ptr<DbConnection> Create(const std::string& path, const std::string& locale, int busyTimeoutMs);
+                                              const std::string* password, int busyTimeoutMs,
+                                              FileUse use = FileUse::Shared);
+    static std::unique_ptr<DbConnection> Create(const std::string& path, const std::string& locale, int busyTimeoutMs,
+                                                FileUse use = FileUse::Shared);
     // A database in memory, without file, lock or password (tests and fuzzing).
     static std::unique_ptr<DbConnection> CreateInMemory();
     ~DbConnection() override;
@@ -44,6 +53,9 @@ public:
     const std::string& Path() const { return m_path; }
     bool IsExclusive() const { return m_exclusive; }
     bool IsReadOnly() const { return m_readOnly; }
+    FileUse Use() const { return m_use; }
+    // Whether the connection runs in write-ahead-log mode (note 4).
+    bool IsWal() const { return m_wal; }
     sqlite3* Handle() const { return m_db; }
     // The file's identity (device and inode), for sharing one connection.
     bool SameFile(dev_t dev, ino_t ino) const { return m_dev == dev && m_ino == ino; }
@@ -118,6 +130,9 @@ public:
     static void CopyDatabaseFile(const std::string& source, const std::string& target);
 
     static bool IsNetworkFileSystem(const std::string& path);
+    // Test hook: files in `folder` (and below it) count as files on a network file
+    // system for the rest of this process. Not a setting: only tests call it.
+    static void CountFolderAsNetworkForTest(const std::string& folder);
     static constexpr const char* kMetaTable = "MSysVxMeta";
 
     // Raises the engine's last error on this connection; `subject` names what it is about.
@@ -127,7 +142,12 @@ private:
     friend class DbCursor;
     DbConnection() = default;
     void OpenEngine(bool create, bool immutable);
-    void Configure(int busyTimeoutMs, bool create);
+    // `alone`: no other connection has the file open (note 4: a shared file in
+    // write-ahead-log mode may be switched to rollback mode only then).
+    void Configure(int busyTimeoutMs, bool create, bool alone = false);
+    // Puts the file in the journal mode note 4 gives it; raises when it must not be used from here.
+    void ChooseJournal(bool alone);
+    std::string ReadJournalMode();
     void ExecRaw(const std::string& sql);
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
@@ -164,6 +184,7 @@ private:
     bool m_exclusive = false;
     bool m_readOnly = false;
     bool m_wal = false;
+    FileUse m_use = FileUse::Shared;
     bool m_utf8 = true;  // the file keeps its texts in UTF-8 (not UTF-16)
     DbStatementTables* m_noting = nullptr;  // where the prepare under way notes its tables
     int m_busyTimeoutMs = 0;

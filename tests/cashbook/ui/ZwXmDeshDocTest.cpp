@@ -14,8 +14,8 @@
 #include "cashbook/ui/ZwXmDeshDlg.h"
 #include "cashbook/ui/ZwXmDeshDoc.h"
 #include "cashbook/ui/ZwXmDeshView.h"
-#include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/FormDataType.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/module/ui/ZwDataType.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
@@ -25,9 +25,9 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "support/TempDir.h"
 
 using namespace vxres;
 

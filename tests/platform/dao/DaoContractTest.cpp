@@ -31,6 +31,15 @@
 
 namespace {
 
+// Whether the helpers below declare their files this user's own (write-ahead-log
+// mode on a local disk) rather than shared (rollback journal): the tests of what
+// the log asks of copies, moves and cursors set it for their span.
+bool g_ownUserFiles = false;
+struct OwnUserFiles {
+    OwnUserFiles() { g_ownUserFiles = true; }
+    ~OwnUserFiles() { g_ownUserFiles = false; }
+};
+
 long Count(CDaoDatabase& db, const std::string& sql) {
     CDaoRecordset rs(&db);
     rs.Open(dbOpenDynaset, sql.c_str());
@@ -41,6 +50,7 @@ long Count(CDaoDatabase& db, const std::string& sql) {
 long RowsIn(const std::string& path) {
     CDaoWorkspace session;
     CDaoDatabase db(&session);
+    db.SetOwnUserFile(g_ownUserFiles);
     db.Open(path.c_str());
     return Count(db, "Select Count(*) From T");
 }
@@ -68,6 +78,7 @@ long ErrorOf(CDaoDatabase& db, const std::string& sql, int options = dbFailOnErr
 void MakeTable(const std::string& path) {
     CDaoWorkspace session;
     CDaoDatabase db(&session);
+    db.SetOwnUserFile(g_ownUserFiles);
     db.Create(path.c_str());
     db.Execute("Create Table T(K LONG,V CHAR(20))");
     db.Execute("Create Index T On T(K)");
@@ -77,6 +88,7 @@ void MakeTable(const std::string& path) {
 // each committed row to `report`, until killed.
 [[noreturn]] void InsertUntilKilled(const std::string& path, int report) {
     CDaoDatabase db;
+    db.SetOwnUserFile(g_ownUserFiles);
     db.Open(path.c_str());
     for (int i = 0;; ++i) {
         CDaoTransaction t(&db);
@@ -110,10 +122,12 @@ int LastReported(int fd, int last) {
 // ---------------------------------------------------------------- 1. copies
 
 TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
+    OwnUserFiles own;  // files whose committed rows may lie in a log
     vxtest::TempDir dir;
     const std::string open = dir.file("2024.QXD");
     MakeTable(open);
     CDaoDatabase db;
+    db.SetOwnUserFile();
     db.Open(open.c_str());
     {
         CDaoTransaction t(&db);
@@ -134,6 +148,7 @@ TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
     const std::string named = dir.file("账套/2025.QXD");
     MakeTable(named);
     CDaoDatabase second;
+    second.SetOwnUserFile();
     second.Open(named.c_str());
     {
         CDaoTransaction t(&second);
@@ -153,6 +168,7 @@ TEST(DaoContract, EveryPathOutOfTheProgramCarriesEveryCommittedRow) {
     pid_t child = fork();
     if (child == 0) {
         CDaoDatabase w;
+        w.SetOwnUserFile();
         w.Open(crashed.c_str());
         {
             CDaoTransaction t(&w);
@@ -228,6 +244,7 @@ TEST(DaoContract, CopiesOfAnOpenFileSurviveAWriterKilledAtRandom) {
 // The platform's move and deletion of a database file take its log along: a file
 // moved aside after a writer was killed holds every row the writer committed.
 TEST(DaoContract, MovingOrDeletingADatabaseFileTakesItsLogAlong) {
+    OwnUserFiles own;  // files whose committed rows may lie in a log
     vxtest::TempDir dir;
     std::mt19937 random(20240315);
     CDaoDatabase installer;  // the first database object hands file operations to the engine
@@ -262,6 +279,7 @@ TEST(DaoContract, MovingOrDeletingADatabaseFileTakesItsLogAlong) {
     const std::string open = dir.file("open.QXD");
     MakeTable(open);
     CDaoDatabase db;
+    db.SetOwnUserFile();
     db.Open(open.c_str());
     db.Execute("Insert Into T(K,V) Values(1,'x')");
     EXPECT_FALSE(MoveFile(open.c_str(), dir.file("moved.QXD").c_str()));
@@ -277,9 +295,11 @@ TEST(DaoContract, MovingOrDeletingADatabaseFileTakesItsLogAlong) {
 
 // ---------------------------------------------------------------- 2. dynasets
 
+// In write-ahead-log mode (a file of this user's own), where a cursor reads its rows lazily.
 class Dynaset : public ::testing::Test {
 protected:
     void SetUp() override {
+        db.SetOwnUserFile();
         db.Create(dir.file("d.QXD").c_str());
         db.Execute("Create Table ACC(KNO CHAR(20),NA CHAR(20))");
         db.Execute("Create Index ACC On ACC(KNO)");

@@ -183,6 +183,7 @@ TEST(DaoDatabase, TextsAreStoredAsUtf8InWalMode) {
     std::string path = dir.file("u.mdb");
     {
         CDaoDatabase db;
+        db.SetOwnUserFile();
         db.Create(path.c_str());
         db.Execute("Create Table T(V CHAR(10))");
         db.Execute("Insert Into T(V) Values('现金')");

@@ -2,8 +2,8 @@
 
 #include "app/QxWinApp.h"
 #include "core/util/NumberFormat.h"
-#include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/FormDataType.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "inventory/catalogue/ui/ChCatalogDlg.h"
 #include "inventory/catalogue/ui/ChMethodDlg.h"
 #include "inventory/catalogue/ui/ChWarehouseListDlg.h"

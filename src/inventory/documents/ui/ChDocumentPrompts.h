@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "platform/base/String.h"
 #include "core/util/StringArrayEx.h"
+#include "platform/base/String.h"
 
 class CDaoDatabase;
 class CQxDocTemplate;

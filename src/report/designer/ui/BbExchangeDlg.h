@@ -17,8 +17,8 @@
 //     group 9010 (0 export file, 1 import file, 2 unit name).
 
 #include "platform/dao/DaoDatabase.h"
-#include "report/designer/ui/BbExchangeList.h"
 #include "report/designer/ui/BbExChangeTree.h"
+#include "report/designer/ui/BbExchangeList.h"
 #include "ui/QxDlg.h"
 #include "ui/QxEdit.h"
 

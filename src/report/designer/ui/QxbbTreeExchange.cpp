@@ -2,8 +2,8 @@
 // dialog on the tree's year file; the rights are checked here again, since a
 // key reaches the command without the menu. After an import the catalogue
 // is read again, so that new and replaced tables show at once.
-#include "report/designer/ui/BbExchangeDlg.h"
 #include "report/designer/ui/BbExChangeTree.h"
+#include "report/designer/ui/BbExchangeDlg.h"
 #include "report/designer/ui/QxbbTree.h"
 
 void CQxbbTree::OnExportReports() {

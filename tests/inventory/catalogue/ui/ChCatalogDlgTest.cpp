@@ -11,18 +11,18 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "EditorPlacement.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxData.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
-#include "EditorPlacement.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/catalogue/GdLibRecord.h"
 #include "inventory/catalogue/InventoryFixture.h"
+#include "inventory/catalogue/ZwChRecord.h"
 #include "inventory/catalogue/ui/ChCatalogDlg.h"
 #include "inventory/catalogue/ui/ChGoodsDlg.h"
-#include "inventory/catalogue/ZwChRecord.h"
 #include "ledger/accounts/ui/AccountDialogFixture.h"
 #include "platform/win/Menu.h"
 #include "res/InventoryDialogResources.h"

@@ -20,9 +20,9 @@
 #include "ledger/books/ui/ZwSanLDoc.h"
 #include "ledger/module/ui/ZwDataType.h"
 #include "platform/dao/SqlText.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "support/TempDir.h"
 
 namespace booktest {
 

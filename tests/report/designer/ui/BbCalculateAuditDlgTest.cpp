@@ -1,9 +1,9 @@
 // The calculation (834) and audit (838) dialogs on a report document opened
 // from a report file, driven through their buttons.
+#include "ReportDocFixture.h"
 #include "platform/win/ListCtrl.h"
 #include "report/designer/ui/BbAuditDlg.h"
 #include "report/designer/ui/BbCalculateDlg.h"
-#include "ReportDocFixture.h"
 #include "res/ReportResources.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "report/designer/ui/BbSaveTableDlg.h"
 #include "report/grid/QxbbData.h"
 #include "res/ReportResources.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "support/TempDir.h"
 
 namespace {
 

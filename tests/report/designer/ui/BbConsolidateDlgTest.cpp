@@ -1,10 +1,10 @@
 // The consolidation dialog (839) on a child table of a real year file: the
 // program generating the source list, the scale and decimals, the run, and
 // the program and settings stored with the report.
+#include "ReportDocFixture.h"
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/System.h"
 #include "report/designer/ui/BbConsolidateDlg.h"
-#include "ReportDocFixture.h"
 #include "res/ReportResources.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "report/grid/QxbbData.h"
 #include "res/ReportResources.h"
 #include "res/ResourceIds.h"
+#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "support/TempDir.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // child tables, and what a failed save keeps.
 #include <filesystem>
 
+#include "ReportDocFixture.h"
 #include "platform/base/FileSystem.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
 #include "report/designer/ui/BbPasswordDlg.h"
 #include "report/designer/ui/BbSaveTableDlg.h"
 #include "report/designer/ui/QxbbView.h"
-#include "ReportDocFixture.h"
 #include "res/ReportResources.h"
 
 namespace {

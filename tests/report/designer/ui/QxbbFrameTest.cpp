@@ -2,13 +2,13 @@
 // and line commands, on reports opened through the report module.
 #include <gtest/gtest.h>
 
+#include "ReportDocFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/StatusBar.h"
 #include "report/designer/ui/BbLineDlg.h"
 #include "report/designer/ui/QxbbChildFrm.h"
 #include "report/designer/ui/QxbbView.h"
-#include "ReportDocFixture.h"
 #include "res/ReportViewResources.h"
 
 namespace {

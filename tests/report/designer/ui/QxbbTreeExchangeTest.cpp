@@ -1,8 +1,8 @@
 // The catalogue's exchange commands: the exchange dialog in the right mode on
 // the catalogue's year file, each behind its own right, and a catalogue that
 // shows what an import brought.
-#include "report/designer/ui/BbExchangeDlg.h"
 #include "ReportDocFixture.h"
+#include "report/designer/ui/BbExchangeDlg.h"
 
 namespace {
 

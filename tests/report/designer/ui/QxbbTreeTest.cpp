@@ -2,13 +2,13 @@
 // menu and rules, and its commands on a real year file.
 #include <initializer_list>
 
+#include "ReportDocFixture.h"
 #include "app/QxDataType.h"
 #include "platform/win/Clipboard.h"
 #include "report/designer/BbCatalogEntry.h"
 #include "report/designer/ui/BbExchangeDlg.h"
 #include "report/designer/ui/BbPasswordDlg.h"
 #include "report/designer/ui/BbSaveTableDlg.h"
-#include "ReportDocFixture.h"
 #include "res/ReportResources.h"
 #include "res/ResourceIds.h"
 #include "ui/ListOperations.h"

@@ -12,10 +12,10 @@
 #include "report/designer/ui/QxbbDoc.h"
 #include "report/designer/ui/QxbbView.h"
 #include "res/ReportViewResources.h"
-#include "support/qt/QtTestUtil.h"
-#include "support/qt/TestPrompts.h"
 #include "support/ReportFiles.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
 
 namespace {
 

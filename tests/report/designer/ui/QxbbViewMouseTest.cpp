@@ -23,10 +23,10 @@
 #include "report/designer/ui/QxbbView.h"
 #include "res/ReportResources.h"
 #include "res/ReportViewResources.h"
-#include "support/qt/QtTestUtil.h"
-#include "support/qt/TestPrompts.h"
 #include "support/ReportFiles.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ReportDocFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/QtPrintSpooler.h"
@@ -19,7 +20,6 @@
 #include "platform/win/WndBridge.h"
 #include "report/designer/BbViewCommands.h"
 #include "report/designer/ui/QxbbView.h"
-#include "ReportDocFixture.h"
 #include "res/ModuleIds.h"
 #include "ui/QxPrinterSettings.h"
 

@@ -19,10 +19,10 @@
 #include "platform/win/System.h"
 #include "report/designer/ui/QxbbDoc.h"
 #include "report/designer/ui/QxbbView.h"
-#include "support/qt/QtTestUtil.h"
-#include "support/qt/TestPrompts.h"
 #include "support/ReportFiles.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "ReportDocFixture.h"
 #include "admin/ui/AdminServices.h"
 #include "admin/ui/VariableTableDlg.h"
 #include "platform/win/CmdUI.h"
@@ -14,7 +15,6 @@
 #include "report/designer/ui/BbPageSetupDlg.h"
 #include "report/designer/ui/BbSetPasswordDlg.h"
 #include "report/designer/ui/QxbbView.h"
-#include "ReportDocFixture.h"
 #include "res/ReportResources.h"
 #include "res/ResourceIds.h"
 #include "ui/QxCalcDlg.h"

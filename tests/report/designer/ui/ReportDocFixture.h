@@ -23,10 +23,10 @@
 #include "report/designer/ui/QxbbDoc.h"
 #include "report/designer/ui/QxbbTree.h"
 #include "report/grid/QxbbData.h"
-#include "support/qt/QtTestUtil.h"
-#include "support/qt/TestPrompts.h"
 #include "support/ReportFiles.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
+#include "support/qt/TestPrompts.h"
 
 namespace reporttest {
 

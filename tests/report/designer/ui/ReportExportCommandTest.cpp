@@ -11,8 +11,8 @@
 #include "platform/base/Workbook.h"
 #include "report/designer/ui/ReportExportCommand.h"
 #include "report/grid/QxbbData.h"
-#include "support/qt/TestPrompts.h"
 #include "support/TempDir.h"
+#include "support/qt/TestPrompts.h"
 
 namespace {
 
