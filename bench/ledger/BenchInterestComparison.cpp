@@ -5,7 +5,9 @@
 //  - the interest table at the level of every sub-account over the year:
 //    the cashier's 200 accounts on PX, and the ledger's 211 accounts under
 //    kQuantityParent on P0. The hand version sums each account's products in
-//    one statement over its code range, the days counted by julianday;
+//    one statement over its code range, the days counted by julianday; the
+//    one-scan hand version reads the rows once and adds each product to its
+//    account and every account above it;
 //  - the comparison of the bank accounts (kBankParent with its twelve
 //    sub-accounts) in month 03: both sides' lines, the four balances and the
 //    merge by voucher number. The hand version reads the same rows with its
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LedgerBenchFile.h"
@@ -176,6 +179,65 @@ void BM_Interest_Ledger_Hand(benchmark::State& state) {
     state.counters["product"] = g_product;
 }
 BENCHMARK(BM_Interest_Ledger_Hand)->Unit(benchmark::kMillisecond);
+
+// The interest rows in one scan by hand: the accounts in code order, then
+// every row of the table once (the opening rows, the posted lines up to the
+// end), its product added to its own account and every listed one above it.
+class HandInterestOneScan {
+public:
+    explicit HandInterestOneScan(const char* table, const char* accountTable) {
+        m_accounts = m_file.Prepare(std::string("Select KNO,NA From ") + accountTable + " Order By KNO");
+        m_rows = m_file.Prepare(
+            std::string("Select KNO,F*MY*Case When Trim(CER)='' Or T<?1 Then ?2 Else julianday(?3)-julianday("
+                        "substr(T,1,4)||'-'||substr(T,5,2)||'-'||substr(T,7,2)) End From ") +
+            table + " Where Trim(CER)='' Or (T<=?4 And MK='4')");
+    }
+    long Run() {
+        std::vector<HandInterestRow> rows;
+        std::unordered_map<std::string, size_t> listed;
+        sqlite3_reset(m_accounts);
+        while (sqlite3_step(m_accounts) == SQLITE_ROW) {
+            rows.push_back({TrimRight(Text(m_accounts, 0)), TrimRight(Text(m_accounts, 1))});
+            listed.emplace(rows.back().code, rows.size() - 1);
+        }
+        sqlite3_reset(m_rows);
+        Bind(m_rows, 1, kStart);
+        sqlite3_bind_double(m_rows, 2, 365);
+        Bind(m_rows, 3, "2024-12-31");
+        Bind(m_rows, 4, kEnd);
+        std::string owner;
+        while (sqlite3_step(m_rows) == SQLITE_ROW) {
+            const double product = sqlite3_column_double(m_rows, 1);
+            owner = TrimRight(Text(m_rows, 0));
+            for (;;) {
+                const auto at = listed.find(owner);
+                if (at != listed.end()) rows[at->second].product += product;
+                const size_t dash = owner.rfind('-');
+                if (dash == std::string::npos) break;
+                owner.resize(dash);
+            }
+        }
+        for (HandInterestRow& row : rows) row.interest = row.product * kDailyRate * 0.001;
+        benchmark::DoNotOptimize(rows.data());
+        g_product = 0;
+        for (const HandInterestRow& row : rows) g_product += row.product;
+        return static_cast<long>(rows.size());
+    }
+
+private:
+    HandFile m_file;
+    sqlite3_stmt* m_accounts = nullptr;
+    sqlite3_stmt* m_rows = nullptr;
+};
+
+void BM_Interest_Cashier_OneScan_Hand(benchmark::State& state) {
+    HandInterestOneScan hand("PX", "XM");
+    long rows = hand.Run();
+    for (auto _ : state) rows = hand.Run();
+    state.counters["accounts"] = static_cast<double>(rows);
+    state.counters["product"] = g_product;
+}
+BENCHMARK(BM_Interest_Cashier_OneScan_Hand)->Unit(benchmark::kMillisecond);
 
 CComparisonConditions BankMonth() {
     CComparisonConditions cond;

@@ -97,7 +97,8 @@ CString CReconcileStatement::FormatDate(const CString& date) {
 
 void CReconcileStatement::Compute(CDaoDatabase* pDatabase, const CString& code, const CString& start,
                                   const CString& end, double otherBalance) {
-    const CString account = "Trim(KNO)=" + SqlQuote(code);
+    // KNO as stored, so that every statement walks the (KNO, T) index.
+    const CString account = "KNO=" + SqlQuote(code);
     m_strName = QueryText(pDatabase, "Select RTrim(NA) From XM Where Trim(KNO)=" + SqlQuote(code));
     m_dBookBalance = CountedSum(pDatabase, "Select Count(*),Sum(F*MY) From PX Where " + account +
                                                " And T<=" + SqlQuote(end) + " And Trim(CER)<>'1'");
@@ -169,7 +170,7 @@ bool CReconcileConditions::Check(CDaoDatabase* pDatabase, CString& message, int&
     if (QueryLong(pDatabase, "Select Count(*) From XM Where Trim(KNO) Like " + SqlQuote(SqlLikeLiteral(code)) +
                                  " Or Trim(KNO) Like " + SqlQuote(SqlLikeLiteral(code) + "-*")) != 1)
         return fail("指定账户不存在或非明细账户，请重输!", kCode);
-    if (QueryLong(pDatabase, "Select Count(*) From PX Where Trim(KNO)=" + SqlQuote(code)) <= 0)
+    if (QueryLong(pDatabase, "Select Count(*) From PX Where KNO=" + SqlQuote(code)) <= 0)
         return fail("指定账户本年度无任何数据，请重新指定其他账户！", kCode);
     return true;
 }

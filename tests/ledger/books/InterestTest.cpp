@@ -215,6 +215,7 @@ class PostInterestTest : public InterestTest {
 protected:
     void SetUp() override {
         InterestTest::SetUp();
+        ledgertest::SetRight(db, "001", kInterestPostRight);
         for (const char* code : {"101", "101-01", "101-02", "102", "103"}) Account(code, "0", 0, 0, "XM");
     }
     CStringArray Texts(std::initializer_list<const char*> items) {
@@ -231,8 +232,10 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
     CashRow("101-01", "20240320", 1);
     CashRow("101-01", "20240320", 2);
     CashRow("101-02", "20240319", 5);
-    PostInterest(&db, "20240320", "结息", Texts({"101", "101-01", "101-02", "102", "", "103"}),
-                 Texts({"9.00", "1,234.56", "3", "0.00004", "5", "-2.5"}), 0);
+    CString refusal;
+    ASSERT_TRUE(PostInterest(&db, "20240320", "结息", Texts({"101", "101-01", "101-02", "102", "", "103"}),
+                             Texts({"9.00", "1,234.56", "3", "0.00004", "5", "-2.5"}), 0, refusal))
+        << refusal.GetString();
     EXPECT_EQ(Rows("MRY='结息'"), 3);
     EXPECT_EQ(Rows("MRY='结息' And KNO='101'"), 0);
     EXPECT_EQ(Rows("MRY='结息' And KNO='102'"), 0);
@@ -249,7 +252,7 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
         EXPECT_EQ(Value("DZ", code), "");
         EXPECT_EQ(Value("OPNO", code), "001");
     }
-    PostInterest(&db, "20241231", "结息", Texts({"103"}), Texts({"1"}), 1);
+    ASSERT_TRUE(PostInterest(&db, "20241231", "结息", Texts({"103"}), Texts({"1"}), 1, refusal));
     EXPECT_EQ(QueryText(&db, "Select Trim(F) From PX Where KNO='103' And T='20241231'"), "1");
     EXPECT_EQ(QueryText(&db, "Select Trim(TT) From PX Where KNO='103' And T='20241231'"), "12");
 }
@@ -260,7 +263,9 @@ TEST_F(PostInterestTest, AFailedInsertLeavesNoAccountPosted) {
                            "BEGIN SELECT RAISE(ABORT,'refused'); END",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_THROW(PostInterest(&db, "20240320", "结息", Texts({"101-01", "102", "103"}), Texts({"1", "2", "3"}), 1),
+    CString refusal;
+    EXPECT_THROW(PostInterest(&db, "20240320", "结息", Texts({"101-01", "102", "103"}), Texts({"1", "2", "3"}), 1,
+                              refusal),
                  CDaoException);
     EXPECT_EQ(Rows("MRY='结息'"), 0);
 }
