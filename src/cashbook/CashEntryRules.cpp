@@ -102,8 +102,12 @@ CCashEntryRules::Outcome CCashEntryRules::CollectByDate(const CCashEntryRow& row
     if (!ReadAmounts(row, record)) return kEmpty;
     record.KNO = row.code;
     CString kind;
+    if (row.code.IsEmpty()) {  // dropped, named by the page
+        if (pWhy) *pWhy = kNoAccountReason;
+        return kEmpty;
+    }
     if (!LookUpAccount(pDatabase, row.code, nullptr, &kind))
-        return row.code.IsEmpty() ? kEmpty : Problem(pWhy, "账户“" + row.code + "”不存在或还有子账户");
+        return Problem(pWhy, "账户“" + row.code + "”不存在或还有子账户");
     if (record.MY * record.NU < 0 && (kind == "1" || kind == "2"))
         return Problem(pWhy, "金额与外币或数量的符号相反");
     return kRecord;

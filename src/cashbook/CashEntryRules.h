@@ -76,8 +76,10 @@ public:
     // blank is named in the question, so that nothing typed disappears
     // without a word.
     static bool HasTypedText(const CCashEntryRow& row);
-    // The reason given for such a row.
+    // The reasons given for such a row: no amount, or (by date, the reason
+    // CollectByDate gives with kEmpty) an amount without an account.
     static constexpr const char* kNoAmountReason = "没有金额或数量，不能存盘";
+    static constexpr const char* kNoAccountReason = "没有账户代码，不能存盘";
 
     // The date dialog's checks: the date YYYYMMDD, or false with the message
     // and the box (1105 year, 1197 month, 1198 day).

@@ -215,7 +215,7 @@ int CQxxmDoc1::SaveData(int) {
             case CCashEntryRules::kProblem: problems.Add(ProblemLine(row, why)); break;
             default:
                 if (CCashEntryRules::HasTypedText(cells))
-                    problems.Add(ProblemLine(row, CCashEntryRules::kNoAmountReason));
+                    problems.Add(ProblemLine(row, why.IsEmpty() ? CString(CCashEntryRules::kNoAmountReason) : why));
                 break;
             }
         }

@@ -213,7 +213,7 @@ int CQxxmDoc2::CollectRows(CCashRecordArray& records, CStringArray* pProblems) {
             break;
         default:
             if (pProblems && CCashEntryRules::HasTypedText(cells))
-                pProblems->Add(ProblemLine(row, CCashEntryRules::kNoAmountReason));
+                pProblems->Add(ProblemLine(row, why.IsEmpty() ? CString(CCashEntryRules::kNoAmountReason) : why));
             break;
         }
     }

@@ -129,6 +129,9 @@ TEST_F(InterestTest, LevelsListChildrenOrTheWholeSubtreeAndRemoveZero) {
               (V{"101-01|  名101-01|1000", "101-02|  名101-02|2000", "101-02-01|    名101-02-01|2000"}));
     EXPECT_EQ(listed(Calc("", "20240101", "20240111", 0, 1, 0, 0, 1)), (V{"101|名101|3000", "1011|名1011|10000"}));
     EXPECT_EQ(Calc("102", "20240101", "20240111", 0, 1, 1, 0, 1).GetSize(), 0);
+    // An account without sub-accounts lists itself rather than an empty table.
+    EXPECT_EQ(listed(Calc("1011", "20240101", "20240111")), (V{"1011|名1011|10000"}));
+    EXPECT_EQ(listed(Calc("101-02-01", "20240101", "20240111", 0, 1, 1)), (V{"101-02-01|名101-02-01|2000"}));
 }
 
 TEST_F(InterestTest, RateKindsConvertThroughTheDailyRate) {

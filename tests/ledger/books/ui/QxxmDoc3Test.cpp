@@ -221,10 +221,10 @@ TEST_F(QxxmDoc3Test, LevelsListTheAccountsAndBackGoesToTheTop) {
     EXPECT_EQ(doc.m_strCode, CString());
     EXPECT_EQ(doc.GetRowCount(), 3);
 
-    // Nothing left: one empty row.
+    // An account without sub-accounts shows itself, not an empty table.
     doc.m_strCode = "1001";
     view.SendMessage(WM_COMMAND, CQxxmView3::kRefreshCommand);
-    EXPECT_EQ(Lines(), (Strings{"|||"}));
+    EXPECT_EQ(Lines(), (Strings{"1001|名1001|300000|90"}));
 }
 
 TEST_F(QxxmDoc3Test, ThePostingWritesOnceAndStaysDisabled) {
