@@ -5,11 +5,19 @@
 //  - the interest table at the level of every sub-account over the year:
 //    the cashier's 200 accounts on PX, and the ledger's 211 accounts under
 //    kQuantityParent on P0. The hand version sums each account's products in
-//    one statement over its code range, the days counted by julianday;
+//    one statement over its code range, the days counted by julianday; the
+//    one-scan hand version reads the rows once and adds each product to its
+//    account and every account above it;
 //  - the comparison of the bank accounts (kBankParent with its twelve
 //    sub-accounts) in month 03: both sides' lines, the four balances and the
 //    merge by voucher number. The hand version reads the same rows with its
-//    own statements and merges them with the same routine.
+//    own statements and merges them with the same routine;
+//  - the bank reconciliation statement of the cash account 1001 (the
+//    cashier's busiest) over the year: the book balance, the four sums of the
+//    unmatched items and their two lists; by hand each one statement on the
+//    (KNO, T) index;
+//  - the month book of that account, as the entry page by account reads it:
+//    the month's rows in date order and the balance before the month.
 //
 // Reads only; each bench opens the cached file and makes one untimed call
 // before the timed ones (warm figures).
@@ -18,10 +26,13 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LedgerBenchFile.h"
+#include "cashbook/CashRecordStore.h"
 #include "cashbook/LedgerComparison.h"
+#include "cashbook/ReconcileStatement.h"
 #include "ledger/books/Interest.h"
 #include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
@@ -177,6 +188,65 @@ void BM_Interest_Ledger_Hand(benchmark::State& state) {
 }
 BENCHMARK(BM_Interest_Ledger_Hand)->Unit(benchmark::kMillisecond);
 
+// The interest rows in one scan by hand: the accounts in code order, then
+// every row of the table once (the opening rows, the posted lines up to the
+// end), its product added to its own account and every listed one above it.
+class HandInterestOneScan {
+public:
+    explicit HandInterestOneScan(const char* table, const char* accountTable) {
+        m_accounts = m_file.Prepare(std::string("Select KNO,NA From ") + accountTable + " Order By KNO");
+        m_rows = m_file.Prepare(
+            std::string("Select KNO,F*MY*Case When Trim(CER)='' Or T<?1 Then ?2 Else julianday(?3)-julianday("
+                        "substr(T,1,4)||'-'||substr(T,5,2)||'-'||substr(T,7,2)) End From ") +
+            table + " Where Trim(CER)='' Or (T<=?4 And MK='4')");
+    }
+    long Run() {
+        std::vector<HandInterestRow> rows;
+        std::unordered_map<std::string, size_t> listed;
+        sqlite3_reset(m_accounts);
+        while (sqlite3_step(m_accounts) == SQLITE_ROW) {
+            rows.push_back({TrimRight(Text(m_accounts, 0)), TrimRight(Text(m_accounts, 1))});
+            listed.emplace(rows.back().code, rows.size() - 1);
+        }
+        sqlite3_reset(m_rows);
+        Bind(m_rows, 1, kStart);
+        sqlite3_bind_double(m_rows, 2, 365);
+        Bind(m_rows, 3, "2024-12-31");
+        Bind(m_rows, 4, kEnd);
+        std::string owner;
+        while (sqlite3_step(m_rows) == SQLITE_ROW) {
+            const double product = sqlite3_column_double(m_rows, 1);
+            owner = TrimRight(Text(m_rows, 0));
+            for (;;) {
+                const auto at = listed.find(owner);
+                if (at != listed.end()) rows[at->second].product += product;
+                const size_t dash = owner.rfind('-');
+                if (dash == std::string::npos) break;
+                owner.resize(dash);
+            }
+        }
+        for (HandInterestRow& row : rows) row.interest = row.product * kDailyRate * 0.001;
+        benchmark::DoNotOptimize(rows.data());
+        g_product = 0;
+        for (const HandInterestRow& row : rows) g_product += row.product;
+        return static_cast<long>(rows.size());
+    }
+
+private:
+    HandFile m_file;
+    sqlite3_stmt* m_accounts = nullptr;
+    sqlite3_stmt* m_rows = nullptr;
+};
+
+void BM_Interest_Cashier_OneScan_Hand(benchmark::State& state) {
+    HandInterestOneScan hand("PX", "XM");
+    long rows = hand.Run();
+    for (auto _ : state) rows = hand.Run();
+    state.counters["accounts"] = static_cast<double>(rows);
+    state.counters["product"] = g_product;
+}
+BENCHMARK(BM_Interest_Cashier_OneScan_Hand)->Unit(benchmark::kMillisecond);
+
 CComparisonConditions BankMonth() {
     CComparisonConditions cond;
     cond.month = "03";
@@ -274,6 +344,170 @@ void BM_Comparison_BankMonth_Hand(benchmark::State& state) {
     state.counters["closing"] = hand.cashClosing;
 }
 BENCHMARK(BM_Comparison_BankMonth_Hand)->Unit(benchmark::kMillisecond);
+
+// The cashier's books of one account: the cash account 1001 (the busiest),
+// the year and month 06.
+constexpr const char* kCashAccount = "1001";
+constexpr const char* kCashMonth = "202406";
+
+void BM_Reconcile_Year(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(CLedgerBenchFile::CachedPath().c_str());
+    CReconcileStatement statement;
+    statement.Compute(&db, kCashAccount, kStart, kEnd, 0);
+    for (auto _ : state) {
+        statement = CReconcileStatement();
+        statement.Compute(&db, kCashAccount, kStart, kEnd, 0);
+        benchmark::DoNotOptimize(statement.m_lines.data());
+    }
+    state.counters["lines"] = static_cast<double>(statement.m_lines.size());
+    state.counters["book"] = statement.m_dBookBalance;
+    state.counters["add"] = statement.m_dOtherAdd;
+    db.Close();
+}
+BENCHMARK(BM_Reconcile_Year)->Unit(benchmark::kMillisecond);
+
+// The statement by hand: the name, the book balance, the four sums and the
+// two lists, each one statement on the (KNO, T) index.
+class HandReconcile {
+public:
+    HandReconcile() {
+        m_name = m_file.Prepare("Select RTrim(NA) From XM Where KNO=?1");
+        m_balance = m_file.Prepare("Select Sum(F*MY) From PX Where KNO=?1 And T<=?3 And Trim(CER)<>'1'");
+        const std::string range = " From PX Where KNO=?1 And T>=?2 And T<=?3 And RN>0";
+        m_sums = m_file.Prepare("Select Sum(MY),Count(*)" + range + " And F=?4 And Trim(CER)=?5");
+        m_list = m_file.Prepare("Select T,RTrim(MRY),MY" + range + " And Trim(CER)=?5 Order By -1*F,T");
+    }
+    long Run() {
+        auto start = [&](sqlite3_stmt* st) {
+            sqlite3_reset(st);
+            Bind(st, 1, kCashAccount);
+            Bind(st, 2, kStart);
+            Bind(st, 3, kEnd);
+        };
+        start(m_name);
+        if (sqlite3_step(m_name) == SQLITE_ROW) name = Text(m_name, 0);
+        start(m_balance);
+        if (sqlite3_step(m_balance) == SQLITE_ROW) book = sqlite3_column_double(m_balance, 0);
+        double sums[4] = {};
+        int at = 0;
+        for (const char* mark : {"1", "0"})
+            for (int direction : {1, -1}) {
+                start(m_sums);
+                sqlite3_bind_int(m_sums, 4, direction);
+                Bind(m_sums, 5, mark);
+                if (sqlite3_step(m_sums) == SQLITE_ROW) sums[at] = sqlite3_column_double(m_sums, 0);
+                ++at;
+            }
+        add = sums[2];
+        long lines = 0;
+        for (const char* mark : {"1", "0"}) {
+            start(m_list);
+            Bind(m_list, 5, mark);
+            while (sqlite3_step(m_list) == SQLITE_ROW) {
+                details.push_back({Text(m_list, 0), Text(m_list, 1), sqlite3_column_double(m_list, 2)});
+                ++lines;
+            }
+        }
+        benchmark::DoNotOptimize(details.data());
+        details.clear();
+        return lines;
+    }
+
+    std::string name;
+    double book = 0, add = 0;
+
+private:
+    struct Detail {
+        std::string date, summary;
+        double amount;
+    };
+    HandFile m_file;
+    sqlite3_stmt* m_name = nullptr;
+    sqlite3_stmt* m_balance = nullptr;
+    sqlite3_stmt* m_sums = nullptr;
+    sqlite3_stmt* m_list = nullptr;
+    std::vector<Detail> details;
+};
+
+void BM_Reconcile_Year_Hand(benchmark::State& state) {
+    HandReconcile hand;
+    long lines = hand.Run();
+    for (auto _ : state) lines = hand.Run();
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["book"] = hand.book;
+    state.counters["add"] = hand.add;
+}
+BENCHMARK(BM_Reconcile_Year_Hand)->Unit(benchmark::kMillisecond);
+
+void BM_CashMonthBook(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(CLedgerBenchFile::CachedPath().c_str());
+    double opening = 0;
+    long rows = 0;
+    for (auto _ : state) {
+        CCashRecordArray records;
+        LoadCashRecords(kCashAccount, kCashMonth, records, &db, 1);
+        opening = GetCashOpeningBalance(kCashAccount, kCashMonth, &db);
+        rows = static_cast<long>(records.GetSize());
+        benchmark::DoNotOptimize(records.GetData());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["opening"] = opening;
+    db.Close();
+}
+BENCHMARK(BM_CashMonthBook)->Unit(benchmark::kMillisecond);
+
+// The month book by hand: the rows of the month on the (KNO, T) index and the
+// posted balance before it.
+class HandMonthBook {
+public:
+    HandMonthBook() {
+        m_rows = m_file.Prepare(
+            "Select F,NU,MY,RTrim(T),RTrim(KNO),RTrim(MRY),RTrim(CER),RTrim(OPNO),RTrim(DZ) From PX "
+            "Where KNO=?1 And RN>0 And T>=?2 And T<=?3 Order By T,RN");
+        m_opening = m_file.Prepare(
+            "Select Sum(F*MY) From PX Where MK='4' And KNO=?1 And (T<?2 Or T>=?2 And T<=?3 And RN=0)");
+    }
+    long Run() {
+        struct Row {
+            int f;
+            double nu, my;
+            std::string texts[6];
+        };
+        std::vector<Row> rows;
+        const std::string first = std::string(kCashMonth) + "00", last = std::string(kCashMonth) + "99";
+        for (sqlite3_stmt* st : {m_rows, m_opening}) {
+            sqlite3_reset(st);
+            Bind(st, 1, kCashAccount);
+            Bind(st, 2, first);
+            Bind(st, 3, last);
+        }
+        while (sqlite3_step(m_rows) == SQLITE_ROW) {
+            Row r{sqlite3_column_int(m_rows, 0), sqlite3_column_double(m_rows, 1), sqlite3_column_double(m_rows, 2), {}};
+            for (int c = 0; c < 6; ++c) r.texts[c] = Text(m_rows, 3 + c);
+            rows.push_back(std::move(r));
+        }
+        if (sqlite3_step(m_opening) == SQLITE_ROW) opening = sqlite3_column_double(m_opening, 0);
+        benchmark::DoNotOptimize(rows.data());
+        return static_cast<long>(rows.size());
+    }
+    double opening = 0;
+
+private:
+    HandFile m_file;
+    sqlite3_stmt* m_rows = nullptr;
+    sqlite3_stmt* m_opening = nullptr;
+};
+
+void BM_CashMonthBook_Hand(benchmark::State& state) {
+    HandMonthBook hand;
+    long rows = hand.Run();
+    for (auto _ : state) rows = hand.Run();
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["opening"] = hand.opening;
+}
+BENCHMARK(BM_CashMonthBook_Hand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "platform/dao/SqlText.h"
 
 namespace {
 
@@ -43,6 +44,22 @@ bool ReadAmounts(const CCashEntryRow& row, CCashRecord& record) {
     return true;
 }
 
+// Why the figures of a row cannot be stored; empty when they can.
+CString FigureProblem(const CCashEntryRow& row) {
+    const struct {
+        const CString& text;
+        const char* name;
+    } cells[] = {{row.quantity, "外币或数量"}, {row.debit, "借方金额"}, {row.credit, "贷方金额"}};
+    for (const auto& cell : cells)
+        if (!IsStorableFigure(TextToDouble(cell.text))) return CString(cell.name) + "“" + cell.text + "”不是可以存盘的数字";
+    return CString();
+}
+
+CCashEntryRules::Outcome Problem(CString* pWhy, const CString& why) {
+    if (pWhy) *pWhy = why;
+    return CCashEntryRules::kProblem;
+}
+
 CString DateText(int year, int month, int day) {
     CString text;
     text.Format("%4d%2d%2d", year, month, day);
@@ -73,30 +90,43 @@ bool CCashEntryRules::LookUpAccount(CDaoDatabase* pDatabase, const CString& code
 }
 
 CCashEntryRules::Outcome CCashEntryRules::CollectByDate(const CCashEntryRow& row, const CString& date,
-                                                        CDaoDatabase* pDatabase, CCashRecord& record) {
+                                                        CDaoDatabase* pDatabase, CCashRecord& record,
+                                                        CString* pWhy) {
     record.Clear();
     record.T = date;
     record.MRY = row.summary;
     record.DZ = VoucherNumber(row.voucher);
     record.CER = row.flag.IsEmpty() ? CString("0") : row.flag;
+    const CString figures = FigureProblem(row);
+    if (!figures.IsEmpty()) return Problem(pWhy, figures);
     if (!ReadAmounts(row, record)) return kEmpty;
     record.KNO = row.code;
     CString kind;
-    if (!LookUpAccount(pDatabase, row.code, nullptr, &kind)) return row.code.IsEmpty() ? kEmpty : kProblem;
-    if (record.MY * record.NU < 0 && (kind == "1" || kind == "2")) return kProblem;
+    if (row.code.IsEmpty()) {  // dropped, named by the page
+        if (pWhy) *pWhy = kNoAccountReason;
+        return kEmpty;
+    }
+    if (!LookUpAccount(pDatabase, row.code, nullptr, &kind))
+        return Problem(pWhy, "账户“" + row.code + "”不存在或还有子账户");
+    if (record.MY * record.NU < 0 && (kind == "1" || kind == "2"))
+        return Problem(pWhy, "金额与外币或数量的符号相反");
     return kRecord;
 }
 
 CCashEntryRules::Outcome CCashEntryRules::CollectByAccount(const CCashEntryRow& row, const CString& period,
                                                            const CString& account, bool bSignCheck,
-                                                           CDaoDatabase* pDatabase, CCashRecord& record) {
+                                                           CDaoDatabase* pDatabase, CCashRecord& record,
+                                                           CString* pWhy) {
     record.Clear();
     record.MRY = row.summary;
     record.CER = row.flag >= "0" && row.flag <= "2" ? row.flag : CString("0");
     record.DZ = VoucherNumber(row.voucher);
+    const CString figures = FigureProblem(row);
+    if (!figures.IsEmpty()) return Problem(pWhy, figures);
     if (!ReadAmounts(row, record)) return kEmpty;
-    if (bSignCheck && record.MY * record.NU < 0) return kProblem;
-    if (!IsValidDay(period, row.day, pDatabase)) return kProblem;
+    if (bSignCheck && record.MY * record.NU < 0) return Problem(pWhy, "金额与外币或数量的符号相反");
+    if (!IsValidDay(period, row.day, pDatabase))
+        return Problem(pWhy, "日“" + row.day + "”不在本月或本年度内");
     CString day;
     day.Format("%02d", TextToInt(row.day));
     record.T = period + day;
@@ -109,6 +139,21 @@ CString CCashEntryRules::ProblemText(int problems) {
     CString text;
     text.Format("一共有 %d 行记录有问题", problems);
     return text;
+}
+
+CString CCashEntryRules::ProblemQuestion(const CStringArray& problems) {
+    CString text = ProblemText(static_cast<int>(problems.GetSize())) + "：\n";
+    for (INT_PTR i = 0; i < problems.GetSize(); ++i) text += "\n" + problems[i];
+    return text + "\n\n存盘时将不保存这些行。继续存盘吗？";
+}
+
+bool CCashEntryRules::HasTypedText(const CCashEntryRow& row) {
+    for (const CString* cell : {&row.day, &row.voucher, &row.summary, &row.code, &row.quantity, &row.debit, &row.credit}) {
+        CString text = *cell;
+        text.Trim();
+        if (!text.IsEmpty()) return true;
+    }
+    return false;
 }
 
 bool CCashEntryRules::CheckDate(const CString& year, const CString& month, const CString& day,

@@ -12,8 +12,10 @@
 //     stored wrongly is a problem and is never stored: by date an account
 //     code that is not usable (an empty code drops the row), by account a day
 //     outside the month or the fiscal year; on a quantity or foreign-currency
-//     account an amount and a quantity of opposite signs. The pages say how
-//     many problem rows they have before anything is stored (ProblemText).
+//     account an amount and a quantity of opposite signs; an amount or
+//     quantity that is not a storable figure (IsStorableFigure). The pages
+//     name the problem rows and why before anything is stored
+//     (ProblemQuestion).
 //  3. The voucher number is kept as its last four digits with leading zeros;
 //     0 or no number is empty.
 //  4. Of quantity, rate, debit and credit (CCashAmounts): a negative rate is
@@ -27,6 +29,7 @@
 //     fiscal year's first and last day (CBusinessMonths).
 
 #include "cashbook/CashRecord.h"
+#include "platform/base/StringArray.h"
 
 class CDaoDatabase;
 
@@ -54,15 +57,29 @@ public:
     // level joined by "/") and FZ when asked.
     static bool LookUpAccount(CDaoDatabase* pDatabase, const CString& code, CString* pFullName = nullptr,
                               CString* pKind = nullptr);
-    // A row of the date's page as a record of the date (invariant 2).
+    // A row of the date's page as a record of the date (invariant 2); a
+    // problem's reason in *pWhy when asked.
     static Outcome CollectByDate(const CCashEntryRow& row, const CString& date, CDaoDatabase* pDatabase,
-                                 CCashRecord& record);
+                                 CCashRecord& record, CString* pWhy = nullptr);
     // A row of an account's page as a record of the account and period;
     // bSignCheck for a quantity or foreign-currency account (invariant 2).
     static Outcome CollectByAccount(const CCashEntryRow& row, const CString& period, const CString& account,
-                                    bool bSignCheck, CDaoDatabase* pDatabase, CCashRecord& record);
+                                    bool bSignCheck, CDaoDatabase* pDatabase, CCashRecord& record,
+                                    CString* pWhy = nullptr);
     // "全部记录行正确！" or "一共有 %d 行记录有问题".
     static CString ProblemText(int problems);
+    // The question asked before a save that leaves rows out: ProblemText,
+    // then one line "第n行：reason" per row left out (n from 1), then what
+    // the save does with them.
+    static CString ProblemQuestion(const CStringArray& problems);
+    // Whether anything was typed into the row: an empty row that is not
+    // blank is named in the question, so that nothing typed disappears
+    // without a word.
+    static bool HasTypedText(const CCashEntryRow& row);
+    // The reasons given for such a row: no amount, or (by date, the reason
+    // CollectByDate gives with kEmpty) an amount without an account.
+    static constexpr const char* kNoAmountReason = "没有金额或数量，不能存盘";
+    static constexpr const char* kNoAccountReason = "没有账户代码，不能存盘";
 
     // The date dialog's checks: the date YYYYMMDD, or false with the message
     // and the box (1105 year, 1197 month, 1198 day).

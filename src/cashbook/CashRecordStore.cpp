@@ -4,6 +4,7 @@
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/base/MessageBoxPort.h"
@@ -12,11 +13,20 @@
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
+namespace {
+
+// The dates of the calendar month YYYYMM as a range the (KNO, T) index serves.
+CString MonthDates(const CString& month) {
+    return "T>=" + SqlQuote(month + "00") + " And T<=" + SqlQuote(month + "99");
+}
+
+}  // namespace
+
 void LoadCashRecords(const CString& account, const CString& period, CCashRecordArray& records,
                      CDaoDatabase* pDatabase, int bByAccount) {
     CString sql = "Select F,NU,MY,RTrim(T),RTrim(KNO),Rtrim(MRY),RTrim(CER),RTrim(Opno),RTrim(DZ) From PX";
     if (bByAccount)
-        sql += " Where KNO=" + SqlQuote(account) + " And RN>0 And Left(T,6)=" + SqlQuote(period) + " Order By T,RN";
+        sql += " Where KNO=" + SqlQuote(account) + " And RN>0 And " + MonthDates(period) + " Order By T,RN";
     else
         sql += " Where RN>0 And T=" + SqlQuote(period) + " And Opno=" + SqlQuote(vx::ledger::SessionOperatorNo()) +
                " Order By RN,KNO";
@@ -53,7 +63,6 @@ void InsertRecords(const CString& account, const CString& period, const CCashRec
         if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
         const CString date = byAccount ? r.T : period;
         const CString code = byAccount ? account : r.KNO;
-        if (date.GetLength() != 8) continue;
         CString month;
         month.Format("%02d", CBusinessMonths::GetMonthOfDate(r.T, pDatabase));
         CString numbers;
@@ -71,25 +80,65 @@ void InsertRecords(const CString& account, const CString& period, const CCashRec
 
 }  // namespace
 
+CString CheckCashRecords(const CString& period, const CCashRecordArray& records, int bByAccount) {
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CCashRecord& r = records[i];
+        const char* column = !IsStorableFigure(r.MY) ? "金额" : !IsStorableFigure(r.NU) ? "外币或数量" : nullptr;
+        CString text;
+        if (column) {
+            text.Format("第%d行的%s不是可以存盘的数字，不能存盘！", static_cast<int>(i + 1), column);
+            return text;
+        }
+        if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
+        if (bByAccount && (r.T.GetLength() != 8 || r.T.Left(6) != period)) {
+            text.Format("第%d行的日期“%s”不在%s年%s月内，不能存盘！", static_cast<int>(i + 1), r.T.GetString(),
+                        period.Left(4).GetString(), period.Mid(4, 2).GetString());
+            return text;
+        }
+    }
+    return CString();
+}
+
 int ReplaceCashRecords(const CString& account, const CString& period, const CCashRecordArray& records,
-                       CDaoDatabase* pDatabase, int bByAccount) {
+                       CDaoDatabase* pDatabase, int bByAccount, CCashRecordArray& loaded) {
+    CString message = CheckCashRecords(period, records, bByAccount);  // before any lock (invariant 7)
+    if (!message.IsEmpty()) {
+        vx::ShowMessageBox(message, vx::kMbOk | vx::kMbIconError);
+        return 0;
+    }
     const CString op = vx::ledger::SessionOperatorNo();
-    const CString remove =
-        bByAccount ? "Delete From PX Where KNO=" + SqlQuote(account) + " And RN>0 And Left(T,6)=" + SqlQuote(period) +
-                         " And Opno=" + SqlQuote(op)
-                   : "Delete From PX Where T=" + SqlQuote(period) + " And RN>0 And Opno=" + SqlQuote(op);
-    CString message;  // shown once the transaction is over (invariant 1)
+    const CString remove = bByAccount ? "Delete From PX Where KNO=" + SqlQuote(account) + " And RN>0 And " +
+                                            MonthDates(period) + " And Opno=" + SqlQuote(op)
+                                      : "Delete From PX Where T=" + SqlQuote(period) + " And RN>0 And Opno=" + SqlQuote(op);
+    CCashRecordArray stored;
     try {
         CDaoTransaction transaction(pDatabase);
         try {
-            pDatabase->Execute(remove, dbDenyWrite | dbFailOnError);
+            // The first statement takes the file's write lock: the checks
+            // below hold until the commit (invariant 8).
+            LoadCashRecords(account, period, stored, pDatabase, bByAccount);
         } catch (CDaoException&) {
             message = "有人正在存盘！";
             throw;
         }
-        InsertRecords(account, period, records, pDatabase, bByAccount != 0, op);
-        transaction.Commit();
-        return 1;
+        bool same = stored.GetSize() == loaded.GetSize();
+        for (INT_PTR i = 0; same && i < stored.GetSize(); ++i) same = stored[i] == loaded[i];
+        if (!OperatorHoldsRight(op, kCashEntryRight, pDatabase)) {
+            message = kCashEntryRightMessage;
+        } else if (!same) {
+            message = (bByAccount ? "账户" + account + "在" + period.Left(4) + "年" + period.Mid(4, 2) + "月"
+                                  : period.Left(4) + "年" + period.Mid(4, 2) + "月" + period.Mid(6, 2) + "日") +
+                      "的记录在本页读出之后已被修改（利息记账或其他工作站存盘），本页没有存盘，请重新打开本页！";
+        } else {
+            pDatabase->Execute(remove, dbDenyWrite | dbFailOnError);
+            InsertRecords(account, period, records, pDatabase, bByAccount != 0, op);
+            stored.RemoveAll();
+            LoadCashRecords(account, period, stored, pDatabase, bByAccount);
+            transaction.Commit();
+            loaded.RemoveAll();
+            loaded.Append(stored);
+            return 1;
+        }
     } catch (CDaoException& e) {
         if (message.IsEmpty()) message = e.GetDescription();
     }
@@ -98,8 +147,7 @@ int ReplaceCashRecords(const CString& account, const CString& period, const CCas
 }
 
 double GetCashOpeningBalance(const CString& account, const CString& month, CDaoDatabase* pDatabase) {
-    const CString m = SqlQuote(month);
     return QueryDouble(pDatabase, "Select iif(Count(*)>0,Sum(F*MY),0) From PX Where MK='4' And \t\tKNO=" +
-                                      SqlQuote(account) + " And (Left(T,6)<" + m + " Or Left(T,6)=" + m +
-                                      " And RN=0)");
+                                      SqlQuote(account) + " And (T<" + SqlQuote(month + "00") + " Or " +
+                                      MonthDates(month) + " And RN=0)");
 }

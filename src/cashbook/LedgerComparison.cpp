@@ -160,13 +160,12 @@ std::vector<CComparisonRow> CLedgerComparison::Merge(const std::vector<CComparis
         }
         body.push_back(work);
     }
+    for (Row& row : body) row.differs = !row.cells[Row::kVoucher].IsEmpty() && row.SidesDisagree();
     if (!onlyDifferences) return body;
     std::vector<Row> kept;
     bool dropping = false;
     for (Row& row : body) {
-        if (!row.cells[Row::kVoucher].IsEmpty())
-            dropping = row.cells[Row::kLedgerDir] == row.cells[Row::kCashDir] &&
-                       row.cells[Row::kLedgerAmount] == row.cells[Row::kCashAmount];
+        if (!row.cells[Row::kVoucher].IsEmpty()) dropping = !row.differs;
         if (!dropping) kept.push_back(std::move(row));
     }
     return kept;
@@ -189,6 +188,7 @@ std::vector<CComparisonRow> CLedgerComparison::Build(CDaoDatabase* pDatabase, co
             row.cells[col.dir] = Direction(value);
             row.cells[col.amount] = AmountText(std::fabs(value));
         }
+        row.differs = row.SidesDisagree();
         if (closing)
             body.push_back(row);
         else

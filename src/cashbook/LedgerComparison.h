@@ -27,6 +27,8 @@
 //     hidden; their cells then stay empty.
 //  6. Codes reach SQL through SqlQuote, a code in a pattern through
 //     SqlLikeLiteral.
+//  7. Group rows and the two balance rows whose sides disagree carry the
+//     differs flag; detail rows never do.
 
 #include <array>
 #include <vector>
@@ -57,6 +59,12 @@ public:
                   kColumns };
     std::array<CString, kColumns> cells;
     CString date;  // YYYYMMDD of the cashier record shown, the row's hidden cell
+    // A group or balance row whose two directions or amount texts disagree:
+    // the window marks it (invariant 7).
+    bool differs = false;
+    bool SidesDisagree() const {
+        return cells[kLedgerDir] != cells[kCashDir] || cells[kLedgerAmount] != cells[kCashAmount];
+    }
 };
 
 class CLedgerComparison {

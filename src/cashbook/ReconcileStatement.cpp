@@ -34,20 +34,6 @@ double CountedSum(CDaoDatabase* pDatabase, const CString& sql, int* count = null
     return sum;
 }
 
-std::vector<Detail> ReadDetails(CDaoDatabase* pDatabase, const CString& range, const char* mark) {
-    std::vector<Detail> details;
-    QX_Dbset rs(0, 1, 2, pDatabase);
-    rs.m_TextName[0] = "T";
-    rs.m_TextName[1] = "Expr1001";
-    rs.m_DoubleName[0] = "MY";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select T,Rtrim(MRY),MY From PX Where " + range + " And RN>0 And Trim(CER)='" +
-                                          mark + "' Order By -1*F,T");
-    for (; !rs.IsEOF(); rs.MoveNext())
-        details.push_back({CReconcileStatement::FormatDate(rs.m_Text[0]), rs.m_Text[1], rs.m_Double[0]});
-    rs.Close();
-    return details;
-}
-
 // One half of a step line (invariant 2): the detail, the deduction line or nothing.
 struct Half {
     const std::vector<Detail>& details;
@@ -97,22 +83,46 @@ CString CReconcileStatement::FormatDate(const CString& date) {
 
 void CReconcileStatement::Compute(CDaoDatabase* pDatabase, const CString& code, const CString& start,
                                   const CString& end, double otherBalance) {
-    const CString account = "Trim(KNO)=" + SqlQuote(code);
+    // KNO as stored, so that every statement walks the (KNO, T) index.
+    const CString account = "KNO=" + SqlQuote(code);
     m_strName = QueryText(pDatabase, "Select RTrim(NA) From XM Where Trim(KNO)=" + SqlQuote(code));
     m_dBookBalance = CountedSum(pDatabase, "Select Count(*),Sum(F*MY) From PX Where " + account +
                                                " And T<=" + SqlQuote(end) + " And Trim(CER)<>'1'");
     const CString range = account + " And T>=" + SqlQuote(start) + " \t\tAnd T<=" + SqlQuote(end);
-    auto sum = [&](const char* direction, const char* mark, int* count) {
-        return CountedSum(pDatabase, "Select Count(*),Sum(MY) From PX Where " + range + " And RN>0 And F=" +
-                                         direction + " And Trim(CER)='" + mark + "'",
-                          count);
-    };
-    m_dBookAdd = sum("1", "1", &m_nBookReceipts);
-    m_dBookDeduct = sum("-1", "1", nullptr);
-    m_dOtherAdd = sum("1", "0", &m_nOtherReceipts);
-    m_dOtherDeduct = sum("-1", "0", nullptr);
-    const std::vector<Detail> bookList = ReadDetails(pDatabase, range, "1");
-    const std::vector<Detail> otherList = ReadDetails(pDatabase, range, "0");
+    // One ordered scan gives both lists and the four sums: receipts (F 1)
+    // and payments (F -1) of the marks "1" (the other party's only) and "0"
+    // (the book's only).
+    std::vector<Detail> bookList, otherList;
+    double sums[2][2] = {};  // [mark "1", mark "0"][receipts, payments]
+    int receipts[2] = {};
+    {
+        QX_Dbset rs(1, 1, 3, pDatabase);
+        rs.m_LongName[0] = "F";
+        rs.m_DoubleName[0] = "MY";
+        rs.m_TextName[0] = "T";
+        rs.m_TextName[1] = "Expr1001";
+        rs.m_TextName[2] = "Expr1004";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select T,Rtrim(MRY),F,MY,Trim(CER) From PX Where " + range +
+                                              " And RN>0 And Trim(CER) In ('0','1') Order By -1*F,T");
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const int side = rs.m_Text[2] == "1" ? 0 : 1;
+            (side == 0 ? bookList : otherList)
+                .push_back({CReconcileStatement::FormatDate(rs.m_Text[0]), rs.m_Text[1], rs.m_Double[0]});
+            if (rs.m_Long[0] == 1) {
+                sums[side][0] += rs.m_Double[0];
+                ++receipts[side];
+            } else if (rs.m_Long[0] == -1) {
+                sums[side][1] += rs.m_Double[0];
+            }
+        }
+        rs.Close();
+    }
+    m_dBookAdd = sums[0][0];
+    m_nBookReceipts = receipts[0];
+    m_dBookDeduct = sums[0][1];
+    m_dOtherAdd = sums[1][0];
+    m_nOtherReceipts = receipts[1];
+    m_dOtherDeduct = sums[1][1];
 
     m_lines.clear();
     auto line = [&](const char* left, double leftAmount, const char* right, double rightAmount) {
@@ -169,7 +179,7 @@ bool CReconcileConditions::Check(CDaoDatabase* pDatabase, CString& message, int&
     if (QueryLong(pDatabase, "Select Count(*) From XM Where Trim(KNO) Like " + SqlQuote(SqlLikeLiteral(code)) +
                                  " Or Trim(KNO) Like " + SqlQuote(SqlLikeLiteral(code) + "-*")) != 1)
         return fail("指定账户不存在或非明细账户，请重输!", kCode);
-    if (QueryLong(pDatabase, "Select Count(*) From PX Where Trim(KNO)=" + SqlQuote(code)) <= 0)
+    if (QueryLong(pDatabase, "Select Count(*) From PX Where KNO=" + SqlQuote(code)) <= 0)
         return fail("指定账户本年度无任何数据，请重新指定其他账户！", kCode);
     return true;
 }

@@ -86,6 +86,41 @@ TEST_F(CashEntryRulesTest, RowsByDateBecomeRecordsOrProblems) {
     for (const auto& c : cases) EXPECT_EQ(ByDate(c.row), c.outcome) << c.row.code << " " << c.row.debit;
 }
 
+// Every row a save leaves out is named with its reason; a row with text but
+// no amount is named too, so that nothing typed disappears without a word.
+TEST_F(CashEntryRulesTest, RowsLeftOutAreNamedWithTheirReason) {
+    const std::string huge = "1" + std::string(400, '0');
+    const struct {
+        CCashEntryRow row;
+        const char* why;
+    } cases[] = {
+        {Row("999", "50"), "账户“999”不存在或还有子账户"},
+        {Row("1003", "-10", "", "5"), "金额与外币或数量的符号相反"},
+        {Row("1001", huge.c_str()), ""},
+    };
+    for (const auto& c : cases) {
+        CCashRecord r;
+        CString why;
+        ASSERT_EQ(CCashEntryRules::CollectByDate(c.row, "20240305", &db, r, &why), R::kProblem) << c.why;
+        if (*c.why) EXPECT_EQ(why, CString(c.why));
+        else EXPECT_EQ(why, CString("借方金额“") + huge.c_str() + "”不是可以存盘的数字");
+    }
+    CCashRecord r;
+    CString why;
+    EXPECT_EQ(CCashEntryRules::CollectByAccount(Row("", "100", "", "", "31"), "202404", "1004", true, &db, r, &why),
+              R::kProblem);
+    EXPECT_EQ(why, CString("日“31”不在本月或本年度内"));
+    EXPECT_TRUE(R::HasTypedText(Row("999", "")));
+    CCashEntryRow blank;
+    blank.summary = "  ";
+    EXPECT_FALSE(R::HasTypedText(blank));
+    CStringArray lines;
+    lines.Add("第2行：账户“999”不存在或还有子账户");
+    lines.Add(CString("第3行：") + R::kNoAmountReason);
+    EXPECT_EQ(R::ProblemQuestion(lines), CString("一共有 2 行记录有问题：\n\n第2行：账户“999”不存在或还有子账户\n第3行：") +
+                                             R::kNoAmountReason + "\n\n存盘时将不保存这些行。继续存盘吗？");
+}
+
 TEST_F(CashEntryRulesTest, RowsByAccountCheckTheirDayAndSigns) {
     CCashRecord r;
     ASSERT_EQ(ByAccount(Row("", "0.002", "", "", "5"), true, &r), R::kRecord);

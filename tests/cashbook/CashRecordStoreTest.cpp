@@ -6,15 +6,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "cashbook/CashRecordStore.h"
 #include "cashbook/CashbookFixture.h"
 #include "core/db/QxDbset.h"
+#include "ledger/books/Interest.h"
 #include "platform/dao/DaoTransaction.h"
 #include "support/CrashLoop.h"
 
 using namespace cashtest;
 
 namespace {
+
+class OperatorSession : public TestSession {
+public:
+    explicit OperatorSession(const char* number) : op(number) {}
+    CString GetOperatorNo() override { return op; }
+    CString op;
+};
 
 CCashRecord Record(const char* date, const char* code, const char* summary, double my, const char* mark = "0",
                    int f = 1, double nu = 0) {
@@ -36,10 +50,19 @@ CCashRecordArray Records(std::initializer_list<CCashRecord> list) {
     return a;
 }
 
+// A save of a page that has just loaded the period's rows.
+int Replace(const CString& account, const CString& period, const CCashRecordArray& records, CDaoDatabase* pDatabase,
+            int bByAccount) {
+    CCashRecordArray loaded;
+    LoadCashRecords(account, period, loaded, pDatabase, bByAccount);
+    return ReplaceCashRecords(account, period, records, pDatabase, bByAccount, loaded);
+}
+
 class CashRecordStoreTest : public CashbookFixture {
 protected:
     void SetUp() override {
         CashbookFixture::SetUp();
+        for (const char* op : {"001", "002", "003"}) SetRight(db, op, kCashEntryRight);
         Account("1002", "银行存款");
         Account("1002-01", "工行");
     }
@@ -79,34 +102,34 @@ TEST(CashRecord, ClearedCopiedAndComparedWithinTolerance) {
 }
 
 TEST_F(CashRecordStoreTest, ASaveNumbersTheKeptRowsAndSkipsEmptyOnes) {
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+    ASSERT_EQ(Replace("1002", "202403",
                                  Records({Record("20240301", "", "a", 1), Record("20240302", "", "b", 2),
                                           Record("20240303", "", "c", 3)}),
                                  &db, 1),
               1);
     EXPECT_EQ(Numbers("KNO='1002'"), "a:1 b:2 c:3 ");
     // b deleted in the document: a and c are renumbered.
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+    ASSERT_EQ(Replace("1002", "202403",
                                  Records({Record("20240301", "", "a", 1), Record("20240303", "", "c", 3)}), &db, 1),
               1);
     EXPECT_EQ(Numbers("KNO='1002'"), "a:1 c:2 ");
-    // Neither a row without amount and quantity nor one with a short date takes a number.
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403",
+    // A row without amount and quantity takes no number.
+    ASSERT_EQ(Replace("1002", "202403",
                                  Records({Record("20240301", "", "zero", 0, "0", 1, 0.000005),
-                                          Record("2024031", "", "short", 5), Record("20240301", "", "qty", 0, "0", 1, 0.0001),
+                                          Record("20240301", "", "qty", 0, "0", 1, 0.0001),
                                           Record("20240302", "", "d", 4)}),
                                  &db, 1),
               1);
     EXPECT_EQ(Numbers("KNO='1002'"), "qty:1 d:2 ");
     // An empty array deletes the operator's rows of the month.
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403", CCashRecordArray(), &db, 1), 1);
+    ASSERT_EQ(Replace("1002", "202403", CCashRecordArray(), &db, 1), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From PX"), 0);
 }
 
 TEST_F(CashRecordStoreTest, WrittenColumnsFollowTheMarkTheMonthAndTheOperator) {
     // Business month 4 starts on 25 March: the month text comes from each row's own date.
     Exec("Update SysCsTab Set CsVal='20240325' Where Cs=4 And CsN=4");
-    ASSERT_EQ(ReplaceCashRecords("", "20240320",
+    ASSERT_EQ(Replace("", "20240320",
                                  Records({Record("20240320", "1002", "存", 100, "0"),
                                           Record("20240326", "1002-01", "到账", 50, "1"),
                                           Record("20240301", "1002", "双方", 30, "2", -1, 1.23456)}),
@@ -142,9 +165,9 @@ TEST_F(CashRecordStoreTest, SavesAndLoadsReachOnlyTheirOwnRows) {
     EXPECT_DOUBLE_EQ(byDate[1].MY, 30);
     EXPECT_EQ(byDate[1].F, 1);
 
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403", CCashRecordArray(), &db, 1), 1);
+    ASSERT_EQ(Replace("1002", "202403", CCashRecordArray(), &db, 1), 1);
     EXPECT_EQ(Numbers("1=1"), ":0 四月:1 下级:2 他人:2 ");
-    ASSERT_EQ(ReplaceCashRecords("", "20240305", CCashRecordArray(), &db, 0), 1);
+    ASSERT_EQ(Replace("", "20240305", CCashRecordArray(), &db, 0), 1);
     EXPECT_EQ(Numbers("1=1"), ":0 四月:1 他人:2 ");
 }
 
@@ -163,7 +186,7 @@ TEST_F(CashRecordStoreTest, AFailingInsertKeepsTheOperatorsRows) {
     Row("20240305", "1002", 1, 10, "0", 1, "001", "旧");
     // A summary longer than its column is refused by the engine.
     const CString tooLong(std::string(41, 'x'));
-    EXPECT_EQ(ReplaceCashRecords("1002", "202403",
+    EXPECT_EQ(Replace("1002", "202403",
                                  Records({Record("20240301", "", "新", 1), Record("20240302", "", tooLong, 2)}), &db, 1),
               0);
     ASSERT_EQ(Messages().size(), 1u);
@@ -172,7 +195,7 @@ TEST_F(CashRecordStoreTest, AFailingInsertKeepsTheOperatorsRows) {
 }
 
 TEST_F(CashRecordStoreTest, TextsAreQuoted) {
-    ASSERT_EQ(ReplaceCashRecords("1002", "202403", Records({Record("20240301", "", "it's", 1)}), &db, 1), 1);
+    ASSERT_EQ(Replace("1002", "202403", Records({Record("20240301", "", "it's", 1)}), &db, 1), 1);
     EXPECT_EQ(Text(db, "Select RTrim(MRY) From PX"), CString("it's"));
 }
 
@@ -199,7 +222,7 @@ TEST_F(CashRecordStoreTest, ADeleteRefusedWhileAnotherWorkstationWritesChangesNo
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     db.Open(path.c_str());
     db.SetQueryTimeout(1);
-    EXPECT_EQ(ReplaceCashRecords("1002", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1), 0);
+    EXPECT_EQ(Replace("1002", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1), 0);
     ASSERT_EQ(write(go[1], &c, 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
@@ -222,6 +245,7 @@ TEST_F(CashRecordStoreTest, AKilledSaveLeavesTheOldRowsOrTheNewOnes) {
             CDaoDatabase d;
             d.Create(file.c_str());
             MakeSystemTables(d);
+            SetRight(d, "001", kCashEntryRight);
             CCashbookModule::UpgradeDatabase(&d);
             for (int i = 1; i <= 50; ++i) {
                 CString sql;
@@ -237,7 +261,9 @@ TEST_F(CashRecordStoreTest, AKilledSaveLeavesTheOldRowsOrTheNewOnes) {
             d.Open(file.c_str());
             CCashRecordArray records;
             for (int i = 0; i < 200; ++i) records.Add(Record("20240306", "", "new", 2));
-            ReplaceCashRecords("1002", "202403", records, &d, 1);
+            CCashRecordArray loaded;
+            LoadCashRecords("1002", "202403", loaded, &d, 1);
+            ReplaceCashRecords("1002", "202403", records, &d, 1, loaded);
             d.Close();
         },
         [&](const std::string& file, int, bool finished) {
@@ -250,6 +276,197 @@ TEST_F(CashRecordStoreTest, AKilledSaveLeavesTheOldRowsOrTheNewOnes) {
                 << oldRows << " old rows, " << newRows << " new rows";
         });
     EXPECT_GT(tally.finished + tally.interrupted, 0);
+}
+
+TEST_F(CashRecordStoreTest, RowsOutsideThePeriodAndFiguresThatCannotBeStoredAreRefusedWhole) {
+    Row("20240305", "1002", 1, 10, "0", 1, "001", "旧");
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        CCashRecord bad;
+        const char* message;
+    } cases[] = {
+        // Dated in March, saved as April: it would never be replaced and each save would add a copy.
+        {Record("20240306", "", "三月", 5), "第2行的日期“20240306”不在2024年04月内，不能存盘！"},
+        {Record("2024041", "", "短", 5), "第2行的日期“2024041”不在2024年04月内，不能存盘！"},
+        {Record("20240406", "", "nan", std::nan("")), "第2行的金额不是可以存盘的数字，不能存盘！"},
+        {Record("20240406", "", "inf", inf), "第2行的金额不是可以存盘的数字，不能存盘！"},
+        {Record("20240406", "", "-inf", 1, "0", 1, -inf), "第2行的外币或数量不是可以存盘的数字，不能存盘！"},
+        {Record("20240406", "", "huge", 1e308), "第2行的金额不是可以存盘的数字，不能存盘！"},
+    };
+    for (const auto& c : cases) {
+        Messages().clear();
+        EXPECT_EQ(Replace("1002", "202404", Records({Record("20240405", "", "好", 1), c.bad}), &db, 1), 0);
+        ASSERT_EQ(Messages().size(), 1u) << c.message;
+        EXPECT_EQ(Messages()[0], CString(c.message));
+        EXPECT_EQ(Numbers("1=1"), "旧:1 ") << c.message;
+    }
+    // By date the page's date is written: a record's own date is no refusal.
+    EXPECT_EQ(Replace("", "20240405", Records({Record("20240306", "1002", "日", 1)}), &db, 0), 1);
+}
+
+TEST_F(CashRecordStoreTest, ASavedPageReplacesOnlyTheRowsItLoaded) {
+    Account("1003", "专户");
+    Row("20240305", "1003", 1, 10, "0", 1, "001", "旧");
+    CCashRecordArray loaded;
+    LoadCashRecords("1003", "202403", loaded, &db, 1);
+    // Interest is posted by the same operator after the page was loaded.
+    CString refusal;
+    CStringArray codes, interests;
+    codes.Add("1003");
+    interests.Add("1.25");
+    ASSERT_TRUE(PostInterest(&db, "20240320", "利息", codes, interests, 1, refusal)) << refusal.GetString();
+    EXPECT_EQ(ReplaceCashRecords("1003", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1, loaded), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Find("账户1003在2024年03月的记录在本页读出之后已被修改"), -1) << Messages()[0].GetString();
+    EXPECT_EQ(Numbers("1=1"), "旧:1 利息:1 ");
+    // Loaded again, the page saves, and the next save starts from what it stored.
+    loaded.RemoveAll();
+    LoadCashRecords("1003", "202403", loaded, &db, 1);
+    ASSERT_EQ(ReplaceCashRecords("1003", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1, loaded), 1);
+    ASSERT_EQ(loaded.GetSize(), 1);
+    EXPECT_EQ(loaded[0].MRY, CString("新"));
+    ASSERT_EQ(ReplaceCashRecords("1003", "202403", Records({Record("20240302", "", "再", 1)}), &db, 1, loaded), 1);
+    EXPECT_EQ(Numbers("1=1"), "再:1 ");
+    // By date: another row of the operator's date written meanwhile.
+    loaded.RemoveAll();
+    LoadCashRecords("", "20240302", loaded, &db, 0);
+    Row("20240302", "1002-01", 1, 3, "0", 7, "001", "别处");
+    Messages().clear();
+    EXPECT_EQ(ReplaceCashRecords("", "20240302", CCashRecordArray(), &db, 0, loaded), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].Find("2024年03月02日的记录在本页读出之后已被修改"), -1);
+    EXPECT_EQ(Numbers("1=1"), "再:1 别处:7 ");
+}
+
+TEST_F(CashRecordStoreTest, AnOperatorWithoutTheEntryRightWritesNothing) {
+    Row("20240305", "1002", 1, 10, "0", 1, "001", "旧");
+    Exec("Delete From PWR Where OPNO='001'");
+    EXPECT_EQ(Replace("1002", "202403", Records({Record("20240301", "", "新", 1)}), &db, 1), 0);
+    EXPECT_EQ(Replace("", "20240305", CCashRecordArray(), &db, 0), 0);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[0], CString(kCashEntryRightMessage));
+    CString refusal;
+    CStringArray codes, interests;
+    codes.Add("1002-01");
+    interests.Add("5");
+    EXPECT_FALSE(PostInterest(&db, "20240320", "利息", codes, interests, 1, refusal));
+    EXPECT_EQ(refusal, CString(kInterestPostRightMessage));
+    EXPECT_EQ(Numbers("1=1"), "旧:1 ");
+}
+
+TEST_F(CashRecordStoreTest, InterestThatIsNoFigureIsRefusedBeforeAnythingIsWritten) {
+    // Texts read as a number beyond what a money column keeps (400 digits read as infinity).
+    for (const std::string& text : std::vector<std::string>{"1" + std::string(400, '0'), "-1" + std::string(20, '0'),
+                                     "100,000,000,000,000,000.00"}) {
+        CString refusal;
+        CStringArray codes, interests;
+        codes.Add("1002-01");
+        interests.Add("2");
+        codes.Add("1002");
+        interests.Add(text.c_str());
+        EXPECT_FALSE(PostInterest(&db, "20240320", "利息", codes, interests, 1, refusal)) << text;
+        EXPECT_EQ(refusal, CString("第2行（账户1002）的利息不是可以记账的数字，没有记账！")) << text;
+    }
+    EXPECT_EQ(Count(db, "Select Count(*) From PX"), 0);
+}
+
+// Two workstations released together, round after round: one saves a page
+// of the account it loaded before the gate opened, the other posts interest
+// on the account. A posting that reported success is never lost, a save that
+// reported success is what the account holds of its operator's other rows.
+TEST(CashRecordStoreRaceTest, InterestPostedBesideAStalePageSaveIsNeverLost) {
+    vxtest::TempDir dir;
+    constexpr int kRounds = 100;
+    int lost = 0, postings = 0, saves = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir.file("race" + std::to_string(round) + ".zpf");
+        {
+            CDaoDatabase d;
+            d.Create(path.c_str());
+            MakeSystemTables(d);
+            CCashbookModule::UpgradeDatabase(&d);
+            for (const char* op : {"001", "002"}) SetRight(d, op, kCashEntryRight);
+            d.Execute("Insert Into XM(KNO,NA,CLAS,FZ) Values('1002','银行存款',1,'0')");
+            d.Execute("Insert Into PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values('20240305','0',1,'','旧',"
+                      "'1002',1,10,0,'4','03','001','0','0')");
+            d.Close();
+        }
+        // The interest is posted by the page's operator in even rounds, by another in odd ones.
+        const char* poster = round % 2 == 0 ? "001" : "002";
+        int gate[2], ready[2];
+        ASSERT_EQ(pipe(gate), 0);
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = fork();
+            if (children[c] != 0) continue;
+            close(gate[1]);
+            int code = 3;
+            try {
+                OperatorSession session(c == 0 ? "001" : poster);
+                vx::ledger::SetLedgerSession(&session);
+                vx::SetMessageBoxHandler([](const CString&, unsigned) { return 1; });
+                CDaoWorkspace ws;
+                CDaoDatabase d(&ws);
+                d.Open(path.c_str());
+                d.SetQueryTimeout(30);
+                CCashRecordArray loaded;
+                if (c == 0) {  // the page, loaded before the gate opens
+                    LoadCashRecords("1002", "202403", loaded, &d, 1);
+                    char done = 1;
+                    if (write(ready[1], &done, 1) != 1) _exit(3);
+                }
+                std::mt19937 random(round * 2 + c);
+                char byte;
+                (void)!read(gate[0], &byte, 1);
+                usleep(random() % 3000);
+                if (c == 0) {
+                    CCashRecordArray page;
+                    page.Append(loaded);
+                    page.Add(Record("20240306", "1002", "新", 2));
+                    code = ReplaceCashRecords("1002", "202403", page, &d, 1, loaded) ? 0 : 1;
+                } else {
+                    CString refusal;
+                    CStringArray codes, interests;
+                    codes.Add("1002");
+                    interests.Add("1.25");
+                    code = PostInterest(&d, "20240320", "利息", codes, interests, 1, refusal) ? 0 : 1;
+                }
+                d.Close();
+            } catch (...) {
+                code = 3;
+            }
+            _exit(code);
+        }
+        char loadedByte = 0;
+        EXPECT_EQ(read(ready[0], &loadedByte, 1), 1);
+        close(gate[0]);
+        close(gate[1]);
+        close(ready[0]);
+        close(ready[1]);
+        int codes[2] = {-1, -1};
+        for (int c = 0; c < 2; ++c) {
+            int status = 0;
+            waitpid(children[c], &status, 0);
+            codes[c] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            EXPECT_TRUE(codes[c] == 0 || codes[c] == 1) << codes[c];
+        }
+        CDaoDatabase d;
+        d.Open(path.c_str());
+        const long interest = Count(d, "Select Count(*) From PX Where MRY='利息'");
+        const long saved = Count(d, "Select Count(*) From PX Where MRY='新'");
+        d.Close();
+        postings += codes[1] == 0;
+        saves += codes[0] == 0;
+        if (codes[1] == 0 && interest != 1) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": the interest posted by " << poster << " was lost";
+        }
+        EXPECT_EQ(saved, codes[0] == 0 ? 1 : 0);
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(postings, 0);
+    EXPECT_GT(saves, 0);
 }
 
 }  // namespace

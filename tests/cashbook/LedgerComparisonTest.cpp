@@ -78,6 +78,24 @@ TEST_F(LedgerComparisonTest, AgreeingVoucherIsOneGroupRowAndTheFilterDropsIt) {
     EXPECT_EQ(Cells(rows[1])[1], "  期末余额");
 }
 
+TEST_F(LedgerComparisonTest, RowsWhoseSidesDisagreeAreFlagged) {
+    Ledger("20240305", "0005", 1, 12000, "4", "收款");
+    Cash("20240306", "0005", 1, 1200, "0", "存现");
+    Ledger("20240307", "0006", 1, 50, "4");
+    Cash("20240307", "0006", 1, 50, "0");
+    Ledger("20240308", "0007", -1, 10, "4");
+    Ledger("20240308", "0007", -1, 10, "4");
+    Cash("20240308", "0007", -1, 20, "0");
+    const std::vector<CComparisonRow> rows = Build();
+    std::vector<std::string> flagged;
+    for (const CComparisonRow& row : rows)
+        flagged.push_back(Cells(row)[0] + (Cells(row)[1].empty() ? Cells(row)[5] : Cells(row)[1]) +
+                          (row.differs ? "!" : ""));
+    // 0005 differs; 0006 and 0007 (two lines against one, same total) agree, their
+    // detail rows are never flagged; the closing balances differ by 10,800.
+    EXPECT_EQ(flagged, (V{"  期初余额", "0005收款!", "0006账", "0007共2条记录", "账", "账", "  期末余额!"}));
+}
+
 TEST_F(LedgerComparisonTest, SeveralLinesOnOneSideCountAndPairWithTheOther) {
     Ledger("20240305", "0007", 1, 100, "4", "甲");
     Ledger("20240305", "0007", 1, 50, "4", "乙");

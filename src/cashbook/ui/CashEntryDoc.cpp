@@ -1,5 +1,7 @@
 #include "cashbook/ui/CashEntryDoc.h"
 
+#include <algorithm>
+
 #include "cashbook/CashEntryRules.h"
 #include "core/util/NumberFormat.h"
 #include "platform/win/Prompts.h"
@@ -60,7 +62,21 @@ CString CCashEntryDoc::PlainFigure(double value, int decimals) {
     return text;
 }
 
-bool CCashEntryDoc::ConfirmProblems(int problems) {
-    return problems <= 0 ||
-           AfxMessageBox(CCashEntryRules::ProblemText(problems), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+CString CCashEntryDoc::RateFigure(double amount, double quantity) const {
+    const int column = FindColumnOfField(kRate);
+    int decimals = 4;
+    if (column >= 0 && column < colMaxDecimals.GetSize())
+        decimals = std::max(decimals, static_cast<int>(colMaxDecimals[column]));
+    return PlainFigure(amount / quantity, decimals);
+}
+
+bool CCashEntryDoc::ConfirmProblems(const CStringArray& problems) {
+    return problems.GetSize() == 0 ||
+           AfxMessageBox(CCashEntryRules::ProblemQuestion(problems), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+CString CCashEntryDoc::ProblemLine(int row, const CString& why) {
+    CString text;
+    text.Format("第%d行：", row + 1);
+    return text + why;
 }

@@ -5,6 +5,7 @@
 // open parameter, a new page of one empty row, and the question asked
 // before a save that cannot store every row.
 
+#include "cashbook/CashRecord.h"
 #include "docframe/ui/document/QxDoc.h"
 
 class CCashEntryDoc : public CQxDoc {
@@ -32,6 +33,16 @@ protected:
     static CFormHeadNote EntryField(int tail, int line, int place, int use, const char* prompt, const char* words);
     // A figure with at most that many decimals, no separators, zero empty.
     static CString PlainFigure(double value, int decimals);
-    // With problem rows, tells how many and asks to store the others: true to go on.
-    static bool ConfirmProblems(int problems);
+    // A reloaded row's rate or unit price (amount / quantity) with the
+    // decimals the rate column keeps, at least four.
+    CString RateFigure(double amount, double quantity) const;
+    // With rows left out ("第n行：reason"), names them and asks to store the
+    // others: true to go on.
+    static bool ConfirmProblems(const CStringArray& problems);
+    // "第n行：why" for the row index.
+    static CString ProblemLine(int row, const CString& why);
+
+    // The stored rows the page was loaded from, renewed by every save: a save
+    // refuses when the store's rows no longer match them.
+    CCashRecordArray m_loaded;
 };

@@ -140,6 +140,7 @@ double CQxxmDoc1::GetMonthEndBalance() const {
 void CQxxmDoc1::LoadData() {
     CQxWaitDlg wait;
     CCashRecordArray records;
+    m_loaded.RemoveAll();
     try {
         CZwSubt account(0);
         account.KNO() = m_strCode;
@@ -151,6 +152,7 @@ void CQxxmDoc1::LoadData() {
                                              : CString();
         }
         LoadCashRecords(m_strCode, m_strPeriod, records, pDatabase, 1);
+        m_loaded.Append(records);
         m_dOpening = GetCashOpeningBalance(m_strCode, m_strPeriod, pDatabase);
     } catch (const CDaoException& e) {
         wait.Hide();
@@ -180,7 +182,7 @@ void CQxxmDoc1::LoadData() {
         SetFieldCell(n, kQuantity, quantity);
         SetExtra(n, kLoadedQuantity, quantity);
         SetFieldCell(n, r.F >= 1 ? kDebit : kCredit, PlainFigure(r.MY, 2));
-        if (std::abs(r.NU) > 1e-6) SetFieldCell(n, kRate, PlainFigure(r.MY / r.NU, 1));
+        if (std::abs(r.NU) > 1e-6) SetFieldCell(n, kRate, RateFigure(r.MY, r.NU));
     }
     NoteRowsChanged(0);
 }
@@ -192,7 +194,7 @@ int CQxxmDoc1::SaveData(int) {
         return 1;
     }
     CCashRecordArray records;
-    int problems = 0;
+    CStringArray problems;
     try {
         for (int row = 0; row < GetRowCount(); ++row) {
             if (IsOtherOperatorsRow(row)) continue;
@@ -206,10 +208,15 @@ int CQxxmDoc1::SaveData(int) {
             cells.debit = GetFieldCell(row, kDebit);
             cells.credit = GetFieldCell(row, kCredit);
             CCashRecord record;
-            switch (CCashEntryRules::CollectByAccount(cells, m_strPeriod, m_strCode, m_nKind != 0, pDatabase, record)) {
+            CString why;
+            switch (CCashEntryRules::CollectByAccount(cells, m_strPeriod, m_strCode, m_nKind != 0, pDatabase, record,
+                                                      &why)) {
             case CCashEntryRules::kRecord: records.Add(record); break;
-            case CCashEntryRules::kProblem: ++problems; break;
-            default: break;
+            case CCashEntryRules::kProblem: problems.Add(ProblemLine(row, why)); break;
+            default:
+                if (CCashEntryRules::HasTypedText(cells))
+                    problems.Add(ProblemLine(row, why.IsEmpty() ? CString(CCashEntryRules::kNoAmountReason) : why));
+                break;
             }
         }
     } catch (const CDaoException& e) {
@@ -218,7 +225,7 @@ int CQxxmDoc1::SaveData(int) {
     }
     // Asked before anything is written (note 4).
     if (!ConfirmProblems(problems)) return 0;
-    if (!ReplaceCashRecords(m_strCode, m_strPeriod, records, pDatabase, 1)) return 0;
+    if (!ReplaceCashRecords(m_strCode, m_strPeriod, records, pDatabase, 1, m_loaded)) return 0;
     COperationLog(2, 2, "修改账户：" + m_strName + "(" + m_strCode + ")" + m_strPeriod.Left(4) + "年" +
                             m_strPeriod.Mid(4, 2) + "月的账簿记录");
     return 1;

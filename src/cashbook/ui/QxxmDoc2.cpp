@@ -128,14 +128,16 @@ void CQxxmDoc2::AppendRecordRow(const CCashRecord& r, const CString& name, const
         SetExtra(n, kLoadedQuantity, quantity);
     }
     SetFieldCell(n, r.F > 0 ? kDebit : kCredit, PlainFigure(r.MY, 2));
-    if (FindColumnOfField(kRate) >= 0 && std::fabs(r.NU) > 1e-6) SetFieldCell(n, kRate, PlainFigure(r.MY / r.NU, 1));
+    if (FindColumnOfField(kRate) >= 0 && std::fabs(r.NU) > 1e-6) SetFieldCell(n, kRate, RateFigure(r.MY, r.NU));
 }
 
 void CQxxmDoc2::LoadRows() {
     m_strDateTitle = m_strDate.Left(4) + " 年 " + m_strDate.Mid(4, 2) + " 月 " + m_strDate.Right(2) + " 日";
     CCashRecordArray records;
+    m_loaded.RemoveAll();
     try {
         LoadCashRecords(CString(), m_strDate, records, pDatabase, 0);
+        m_loaded.Append(records);
     } catch (const CDaoException& e) {
         AfxMessageBox("账簿记录未能读出：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
     }
@@ -184,9 +186,13 @@ int CQxxmDoc2::GoToDate(const CString& date) {
     return 1;
 }
 
-int CQxxmDoc2::CollectRows(CCashRecordArray& records) {
-    if (FindColumnOfField(kSummary) < 0 || FindColumnOfField(kVoucher) < 0 || FindColumnOfField(kCode) < 0)
+int CQxxmDoc2::CollectRows(CCashRecordArray& records, CStringArray* pProblems) {
+    if (FindColumnOfField(kSummary) < 0 || FindColumnOfField(kVoucher) < 0 || FindColumnOfField(kCode) < 0) {
+        if (pProblems)
+            for (int row = 0; row < GetRowCount(); ++row)
+                pProblems->Add(ProblemLine(row, "本页没有摘要、凭证号码或账户代码栏"));
         return GetRowCount();
+    }
     int problems = 0;
     for (int row = 0; row < GetRowCount(); ++row) {
         CCashEntryRow cells;
@@ -198,10 +204,17 @@ int CQxxmDoc2::CollectRows(CCashRecordArray& records) {
         cells.debit = GetFieldCell(row, kDebit);
         cells.credit = GetFieldCell(row, kCredit);
         CCashRecord record;
-        switch (CCashEntryRules::CollectByDate(cells, m_strDate, pDatabase, record)) {
+        CString why;
+        switch (CCashEntryRules::CollectByDate(cells, m_strDate, pDatabase, record, &why)) {
         case CCashEntryRules::kRecord: records.Add(record); break;
-        case CCashEntryRules::kProblem: ++problems; break;
-        default: break;
+        case CCashEntryRules::kProblem:
+            ++problems;
+            if (pProblems) pProblems->Add(ProblemLine(row, why));
+            break;
+        default:
+            if (pProblems && CCashEntryRules::HasTypedText(cells))
+                pProblems->Add(ProblemLine(row, why.IsEmpty() ? CString(CCashEntryRules::kNoAmountReason) : why));
+            break;
         }
     }
     return problems;
@@ -215,16 +228,16 @@ int CQxxmDoc2::SaveData(int) {
     }
     m_bStored = true;
     CCashRecordArray records;
-    int problems = 0;
+    CStringArray problems;
     try {
-        problems = CollectRows(records);
+        CollectRows(records, &problems);
     } catch (const CDaoException& e) {
         AfxMessageBox("账簿记录未能存盘：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
         return 0;
     }
     // Asked before anything is written (note 4).
     if (!ConfirmProblems(problems)) return 0;
-    if (!ReplaceCashRecords(CString(), m_strDate, records, pDatabase, 0)) return 0;
+    if (!ReplaceCashRecords(CString(), m_strDate, records, pDatabase, 0, m_loaded)) return 0;
     COperationLog(2, 2, "修改：" + m_strDateTitle + "的账簿记录");
     return 1;
 }

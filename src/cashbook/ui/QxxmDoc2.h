@@ -68,7 +68,7 @@ private:
     // The rows of the date (the page's date title too).
     void LoadRows();
     // The rows as records; the number of rows that cannot be stored.
-    int CollectRows(CCashRecordArray& records);
+    int CollectRows(CCashRecordArray& records, CStringArray* pProblems = nullptr);
     // Appends one row of a record with its account's name and kind.
     void AppendRecordRow(const CCashRecord& record, const CString& name, const CString& kind, char codeFlag);
 

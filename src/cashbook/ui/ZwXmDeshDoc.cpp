@@ -2,13 +2,34 @@
 
 #include "app/QxWinApp.h"
 #include "cashbook/ui/ZwXmDeshDlg.h"
+#include "core/db/DbQueries.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/SqlText.h"
 #include "platform/win/Prompts.h"
 #include "ui/QxWaitDlg.h"
 
 namespace {
+
+// A proposed account the file does not hold (the first use's 101) gives way to
+// the bank account 1002, else the cash account 1001, else the table's first.
+void ProposeExistingAccount(CZwSubt& account, CDaoDatabase* pDatabase, const CString& table) {
+    auto holds = [&](const CString& code) {
+        return !code.IsEmpty() && QueryLong(pDatabase, "Select Count(*) From " + table + " Where KNO=" + SqlQuote(code)) > 0;
+    };
+    try {
+        if (holds(account.KNO())) return;
+        for (const char* code : {"1002", "1001"})
+            if (holds(code)) {
+                account.KNO() = code;
+                return;
+            }
+        const CString first = QueryText(pDatabase, "Select Min(KNO) From " + table);
+        if (!first.IsEmpty()) account.KNO() = CString(first).TrimRight();
+    } catch (const CDaoException&) {
+    }
+}
 
 CFormFormula CompareColumn(int code, int width, int decimals, const char* descriptor) {
     CFormFormula f;
@@ -37,7 +58,7 @@ CZwXmDeshDoc::CZwXmDeshDoc() : m_accounts{CZwSubt(1), CZwSubt(0)} {}
 CZwXmDeshDoc::~CZwXmDeshDoc() = default;
 
 void CZwXmDeshDoc::InitDocument() {
-    nExtraCells = 1;
+    nExtraCells = 2;
     CStringArray& settings = GetSettings();
     if (settings.GetSize() != kCompareSettings) {
         settings.RemoveAll();
@@ -98,6 +119,8 @@ int CZwXmDeshDoc::QueryOpen(int) {
         AfxMessageBox("没有复式账模块！", MB_OK | MB_ICONERROR);
         return 0;
     }
+    ProposeExistingAccount(m_accounts[0], pDatabase, "Subt");
+    ProposeExistingAccount(m_accounts[1], pDatabase, "XM");
     CZwXmDeshDlg dlg(pDatabase, m_accounts, m_include, m_nOnlyDifferences, m_strMonth, AfxGetMainWnd());
     if (dlg.DoModal() != IDOK) return 0;
     CStringArray& settings = GetSettings();
@@ -132,6 +155,10 @@ CComparisonConditions CZwXmDeshDoc::Conditions() const {
 CString CZwXmDeshDoc::RowDate(int row) const {
     if (row < 0 || row >= rows.GetSize() || rows[row].GetSize() <= nColCount) return CString();
     return rows[row][nColCount];
+}
+
+bool CZwXmDeshDoc::RowDiffers(int row) const {
+    return row >= 0 && row < rows.GetSize() && rows[row].GetSize() > nColCount + 1 && rows[row][nColCount + 1] == "1";
 }
 
 CString CZwXmDeshDoc::RowCell(int row, int code) const {
@@ -171,6 +198,7 @@ void CZwXmDeshDoc::LoadData() {
         for (int i = 0; i < CComparisonRow::kColumns; ++i)
             if (columns[i] >= 0 && columns[i] < row.GetSize()) row[columns[i]] = line.cells[i];
         if (nColCount < row.GetSize()) row[nColCount] = line.date;
+        if (nColCount + 1 < row.GetSize()) row[nColCount + 1] = line.differs ? "1" : "";
         rows.Add(row);
         rowFlags.Add(flags);
     }

@@ -41,6 +41,8 @@ public:
     CComparisonConditions Conditions() const;
     // The hidden date of a body row (note 2); empty outside the body.
     CString RowDate(int row) const;
+    // Whether the row's two sides disagree (the second hidden cell).
+    bool RowDiffers(int row) const;
     // The cell of a field code in a body row; empty when hidden or outside.
     CString RowCell(int row, int code) const;
 

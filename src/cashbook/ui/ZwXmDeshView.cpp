@@ -33,6 +33,12 @@ void CZwXmDeshView::GetFieldValue(CFormHeadNote& field) {
     }
 }
 
+COLORREF CZwXmDeshView::GetTextColor(int column, int row, LPCTSTR region) {
+    const CZwXmDeshDoc* doc = GetCompareDoc();
+    if (doc && region && CString(region) == "TEXT" && doc->RowDiffers(row)) return RGB(255, 0, 0);
+    return CForthView::GetTextColor(column, row, region);
+}
+
 void CZwXmDeshView::AddContextMenuItems(CMenu* pPopup) {
     if (!pPopup) return;
     pPopup->InsertMenu(ID_EDIT_CUT, MF_BYCOMMAND | MF_STRING, kViewVoucherCommand, "查凭证");

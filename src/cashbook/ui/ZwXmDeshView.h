@@ -7,6 +7,8 @@
 //  1. 查凭证 needs the ledger right "0114" and, when the voucher column is
 //     shown, a voucher number in the current row; 查单式账 needs the cashier
 //     right "0213" and a cashier record's date in the current row.
+//  2. The rows whose ledger and cashier sides disagree (group and balance
+//     rows) are drawn in red.
 
 #include "docframe/ui/grid/ForthView.h"
 
@@ -27,6 +29,7 @@ public:
     CZwXmDeshDoc* GetCompareDoc() const;
 
     void GetFieldValue(CFormHeadNote& field) override;
+    COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
     void AddContextMenuItems(CMenu* pPopup) override;
     BOOL IsContextCommandEnabled(UINT nID) override;
 

@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
+#include "core/db/OperatorRights.h"
 #include "core/db/QxDataArray.h"
 #include "core/db/QxDbset.h"
 #include "core/util/DateHelpers.h"
@@ -82,40 +86,74 @@ int CalcInterest(const CString& code, const CString& start, const CString& end, 
     else
         root.LoadList(pDatabase, accounts, kQxWhereChildren);
 
-    // The selection by record state is the ledger's in both tables: posted
-    // rows unless every state is asked for.
-    const CString state = CLedgerRow("P0").BuildRecordStateFilter(include, ownBook);
-    const CString andState = state.IsEmpty() ? CString() : " And " + state;
-    const CString lines = "Select Trim(T),f*My From " + table + " Where Cer<>'' And T>=" + SqlQuote(start) +
-                          " And T<=" + SqlQuote(end) + andState;
-    const CString before =
-        "Select iif(Count(*)>0,sum(f*My),0) From " + table + " Where Cer<>'' And T<" + SqlQuote(start) + andState;
-    const CString opening = "Select iif(Count(*)>0,sum(f*My),0) From " + table + " Where Cer=''";
-    const bool thirty = method == 1;
-    const int wholePeriod = DaysBetween(start, end, thirty);
-
-    const int count = static_cast<int>(accounts.GetSize());
-    if (progress && count > 2) progress->Start(count);
-    for (int i = 0; i < count; ++i) {
+    std::vector<CString> codes, names;
+    for (INT_PTR i = 0; i < accounts.GetSize(); ++i) {
         CZwSubt account(root.GetMode());
         account.Assign(accounts[i]);
-        const CString kno = account.KNO().TrimRight();
-        const CString selection = " And " + CQxData::CodeSelection("KNO", kno);
-        double product = 0;
-        QX_Dbset rs(0, 1, 1, pDatabase);
+        codes.push_back(account.KNO().TrimRight());
+        names.push_back(account.NA());
+    }
+    // An account without sub-accounts lists itself (invariant 3).
+    if (codes.empty() && !code.IsEmpty() && root.Load(pDatabase, kQxWhereRecord, false) > 0) {
+        codes.push_back(CString(code).TrimRight());
+        names.push_back(root.NA());
+    }
+    const int count = static_cast<int>(codes.size());
+    std::unordered_map<std::string, int> listed;  // code -> place in the list
+    for (int i = 0; i < count; ++i) listed.emplace(codes[static_cast<size_t>(i)].str(), i);
+
+    // One scan of the rows below the code (every row for an empty code)
+    // gives every listed account its product (invariant 1): an opening row
+    // and a line before the start weigh the whole period, a line in the
+    // period the days to the end; each row counts for its own account and
+    // every listed account above it.
+    const CString state = CLedgerRow("P0").BuildRecordStateFilter(include, ownBook);
+    const CString andState = state.IsEmpty() ? CString() : " And " + state;
+    CString sql = "Select RTrim(KNO),Trim(T),iif(Cer='',1,0),f*My From " + table + " Where (Cer='' Or (Cer<>'' And T<=" +
+                  SqlQuote(end) + andState + "))";
+    if (!code.IsEmpty()) sql += " And " + CQxData::CodeSelection("KNO", code);
+    const bool thirty = method == 1;
+    const int wholePeriod = DaysBetween(start, end, thirty);
+    std::vector<double> products(static_cast<size_t>(count), 0.0);
+    std::unordered_map<std::string, int> days;  // of a line's date to the end
+    if (count > 0) {
+        QX_Dbset rs(1, 1, 2, pDatabase);
         rs.m_TextName[0] = "Expr1000";
-        rs.m_DoubleName[0] = "Expr1001";
-        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, lines + selection);
-        for (; !rs.IsEOF(); rs.MoveNext()) product += DaysBetween(rs.m_Text[0], end, thirty) * rs.m_Double[0];
+        rs.m_TextName[1] = "Expr1001";
+        rs.m_LongName[0] = "Expr1002";
+        rs.m_DoubleName[0] = "Expr1003";
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+        std::string owner;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            int weight = wholePeriod;
+            if (rs.m_Long[0] == 0 && !(rs.m_Text[1] < start)) {
+                auto found = days.find(rs.m_Text[1].str());
+                if (found == days.end())
+                    found = days.emplace(rs.m_Text[1].str(), DaysBetween(rs.m_Text[1], end, thirty)).first;
+                weight = found->second;
+            }
+            const double amount = weight * rs.m_Double[0];
+            owner = rs.m_Text[0].str();
+            for (;;) {
+                const auto at = listed.find(owner);
+                if (at != listed.end()) products[static_cast<size_t>(at->second)] += amount;
+                const size_t dash = owner.rfind('-');
+                if (dash == std::string::npos) break;
+                owner.resize(dash);
+            }
+        }
         rs.Close();
-        product += wholePeriod * QueryDouble(pDatabase, before + selection);
-        product += wholePeriod * QueryDouble(pDatabase, opening + selection);
+    }
+
+    if (progress && count > 2) progress->Start(count);
+    for (int i = 0; i < count; ++i) {
+        double product = products[static_cast<size_t>(i)];
         if (progress && count > 2) progress->Step();
         if (std::fabs(product) < 0.001 && removeZero) continue;
         if (direction == 0) product = -product;
         CInterestRow row;
-        row.m_strCode = kno;
-        row.m_strName = account.NA();
+        row.m_strCode = codes[static_cast<size_t>(i)];
+        row.m_strName = names[static_cast<size_t>(i)];
         row.m_dProduct = product;
         row.m_dInterest = product * dailyRate * 0.001;
         result.Add(row);
@@ -123,23 +161,41 @@ int CalcInterest(const CString& code, const CString& start, const CString& end, 
     return static_cast<int>(result.GetSize());
 }
 
-void PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& summary, const CStringArray& codes,
-                  const CStringArray& interests, int debit) {
+bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& summary, const CStringArray& codes,
+                  const CStringArray& interests, int debit, CString& refusal) {
+    refusal.Empty();
+    // The figures first, before any lock (invariant 7).
+    std::vector<double> amounts(static_cast<size_t>(codes.GetSize()), 0.0);
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+        CString text = i < interests.GetSize() ? interests[i] : CString();
+        text.Remove(',');
+        amounts[static_cast<size_t>(i)] = TextToDouble(text);
+        if (!IsStorableFigure(amounts[static_cast<size_t>(i)])) {
+            CString code = codes[i];
+            code.TrimRight();
+            refusal.Format("第%d行（账户%s）的利息不是可以记账的数字，没有记账！", static_cast<int>(i + 1),
+                           code.GetString());
+            return false;
+        }
+    }
     const int month = CBusinessMonths::GetMonthOfDate(date, pDatabase);
     CString tt;
     tt.Format(month < 10 ? "0%1d" : "%2d", month);
     const int f = debit ? 1 : -1;
     const CString operatorNo = vx::ledger::SessionOperatorNo();
     CDaoTransaction transaction(pDatabase);
+    // The first statement takes the file's write lock (invariant 5).
+    if (!OperatorHoldsRight(operatorNo, kInterestPostRight, pDatabase)) {
+        refusal = kInterestPostRightMessage;
+        return false;
+    }
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
         CString code = codes[i];
         code.TrimRight();
         if (code.IsEmpty()) continue;
         if (QueryLong(pDatabase, "Select Count(*) From XM Where KNO Like " + SqlQuote(SqlLikeLiteral(code) + "-*")) != 0)
             continue;
-        CString text = i < interests.GetSize() ? interests[i] : CString();
-        text.Remove(',');
-        const double interest = TextToDouble(text);
+        const double interest = amounts[static_cast<size_t>(i)];
         if (std::fabs(interest) < 0.0001) continue;
         // Max(RN) is null without a record on that date, read as 0: the first gets 1.
         const int rn = QueryLong(pDatabase, "Select Max(RN) From PX Where KNO=" +
@@ -147,10 +203,12 @@ void PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
         CString values;
         values.Format(",%d,%.2lf,0,'4',%d,", f, interest, rn);
         pDatabase->Execute("Insert InTo PX(T,DZ,MRY,CER,KNO,F,MY,NU,MK,RN,TT,OPNO,LY,bz) VALUES(" + SqlQuote(date) +
-                           ",''," + SqlQuote(summary) + ",'0'," + SqlQuote(code) + values + SqlQuote(tt) + "," +
-                           SqlQuote(operatorNo) + ",'0','0')");
+                               ",''," + SqlQuote(summary) + ",'0'," + SqlQuote(code) + values + SqlQuote(tt) + "," +
+                               SqlQuote(operatorNo) + ",'0','0')",
+                           dbFailOnError);
     }
     transaction.Commit();
+    return true;
 }
 
 CString CInterestConditions::StartDate() const { return DateNumber(startYear, startMonth, startDay); }

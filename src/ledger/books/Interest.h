@@ -17,6 +17,8 @@
 //     balance earns positive interest.
 //  3. Level 0 lists the account's direct children (the top accounts for an
 //     empty code); level 1 its whole subtree depth first, names indented.
+//     An account without sub-accounts lists itself, so that its table is
+//     never empty without a word.
 //     Remove-zero leaves out the accounts whose product is below 0.001 in
 //     absolute value.
 //  4. The rate is kept as the daily rate; a month counts 30 days and a year
@@ -28,6 +30,11 @@
 //     sub-account count, the next RN) run inside that transaction.
 //  6. Codes reach SQL through SqlQuote, a code in a pattern through
 //     SqlLikeLiteral.
+//  7. Posting writes every record with failure on error, so a record the
+//     engine refuses ends the posting with nothing written. It refuses,
+//     writing nothing, an interest that is not a storable figure
+//     (IsStorableFigure, before the transaction) and an operator without the
+//     cashier's entry right (read inside the transaction).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -65,11 +72,17 @@ int CalcInterest(const CString& code, const CString& start, const CString& end, 
 double InterestRateOfKind(double dailyRate, int kind);
 double DailyInterestRate(double rate, int kind);
 
-// Writes the interest records into PX (invariant 5): the codes and the
+// The right a posting needs (the cashier's data entry), and its refusal.
+constexpr const char* kInterestPostRight = "0213";
+constexpr const char* kInterestPostRightMessage = "您无出纳数据录入权，不能记账！";
+// Writes the interest records into PX (invariants 5 and 7): the codes and the
 // interest texts as shown (thousands separators allowed), F 1 for a debit
 // direction and -1 for a credit one, the operator of the ledger session.
-void PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& summary, const CStringArray& codes,
-                  const CStringArray& interests, int debit);
+// True when posted; false with the refusal when nothing was written (a
+// figure that cannot be stored, the operator without the right). An engine
+// error rolls everything back and reaches the caller as CDaoException.
+bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& summary, const CStringArray& codes,
+                  const CStringArray& interests, int debit, CString& refusal);
 
 // What the conditions dialog of the interest table reads, as typed.
 class CInterestConditions {

@@ -53,3 +53,5 @@ CString SqlDouble(double value) {
     }
     return CString(buf);
 }
+
+bool IsStorableFigure(double value) { return std::isfinite(value) && std::fabs(value) < 1e15; }

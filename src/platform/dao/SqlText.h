@@ -15,3 +15,9 @@ CString SqlLikeLiteral(const CString& text);
 
 // A double written so that it reads back as the same double.
 CString SqlDouble(double value);
+
+// Whether a figure may be written into a statement: finite and below 1e15 in
+// magnitude, the range in which a money column still keeps every cent. NaN and
+// infinities would reach SQL as the words nan and inf. A store refuses any
+// other figure before its transaction, naming the row and column.
+bool IsStorableFigure(double value);

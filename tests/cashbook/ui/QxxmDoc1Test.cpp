@@ -59,6 +59,7 @@ protected:
         app.m_logDatabase.Create(dir.file("log.slg").c_str());
         COperationLog::CreateLogTables(&app.m_logDatabase);
         app.m_logTask.nTask = 1;
+        Exec("Insert Into PWR(OPNO,PWR) Values('101','0213')");  // the stores check the entry right
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001-1','库存',2,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002','银行存款',1,'0','')");
@@ -265,6 +266,14 @@ TEST_F(QxxmDoc1Test, ARateOfTheDayAndTheSummaryAboveFillEmptyCells) {
     EXPECT_EQ(Cell(1, CQxxmDoc1::kSummary), "购汇");
 }
 
+TEST_F(QxxmDoc1Test, AReloadedRowShowsItsUnitPriceWithItsDecimals) {
+    Exec("Insert Into PX(T,CER,RN,KNO,F,MY,NU,MK,TT,OPNO,MRY,DZ) Values('20240410','0',1,'1403',1,68.35,10,'4','04',"
+         "'101','购入','')");
+    Open("202404", "1403");
+    EXPECT_EQ(Cell(0, CQxxmDoc1::kRate), "6.835");  // one decimal showed 6.8
+    EXPECT_EQ(Cell(0, CQxxmDoc1::kQuantity), "10");
+}
+
 TEST_F(QxxmDoc1Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     Open("202404", "1403");
     doc.AppendRows(4);
@@ -278,11 +287,14 @@ TEST_F(QxxmDoc1Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
         doc.SetFieldCell(r, CQxxmDoc1::kDebit, typed[r].debit);
         doc.SetFieldCell(r, CQxxmDoc1::kQuantity, typed[r].quantity);
     }
-    // Two rows cannot be stored: declining keeps the page unsaved and stores nothing.
+    // Two rows cannot be stored and one has text without an amount: the question names them all;
+    // declining keeps the page unsaved and stores nothing.
     prompts.messageAnswers.push_back(IDCANCEL);
     EXPECT_EQ(doc.SaveData(0), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, CString("一共有 2 行记录有问题"));
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("一共有 3 行记录有问题：\n\n第2行：没有金额或数量，不能存盘\n第3行：金额与外币或数量的符号相反\n"
+                      "第4行：日“31”不在本月或本年度内\n\n存盘时将不保存这些行。继续存盘吗？"));
     EXPECT_EQ(Count("Select Count(*) From PX Where KNO='1403'"), 0);
     EXPECT_EQ(doc.GetRowCount(), 5);
     // Agreeing stores the good rows, the day written with two digits.

@@ -15,13 +15,13 @@
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/XmByDateDlg.h"
 #include "cashbook/ui/XmDataType.h"
-#include "docframe/ui/document/QxDocTemplate.h"
 #include "core/db/DbQueries.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/MDIFrameWnd.h"
-#include "platform/win/System.h"
 #include "platform/win/Resources.h"
+#include "platform/win/System.h"
 #include "res/CashbookResources.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -72,6 +72,7 @@ protected:
     void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
     long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
     void Accounts() {
+        Exec("Insert Into PWR(OPNO,PWR) Values('101','0213')");  // the stores check the entry right
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002','银行存款',1,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1002-1','工行',2,'0','')");
@@ -247,7 +248,10 @@ TEST_F(QxxmDoc2Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     prompts.messageAnswers.push_back(IDCANCEL);
     EXPECT_EQ(doc.SaveData(0), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, CString("一共有 1 行记录有问题"));
+    // The row with an amount but no account is named too: nothing typed disappears without a word.
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("一共有 2 行记录有问题：\n\n第2行：账户“1002”不存在或还有子账户\n第3行：没有账户代码，不能存盘\n\n"
+                      "存盘时将不保存这些行。继续存盘吗？"));
     EXPECT_EQ(Count("Select Count(*) From PX Where OPNO='101'"), 0);
     prompts.messageAnswers.push_back(IDOK);
     EXPECT_EQ(doc.SaveData(0), 1);
@@ -325,8 +329,12 @@ TEST_F(QxxmDoc2Test, ChangesAreThoseThatDifferFromTheStoredRows) {
     EXPECT_EQ(doc.HasChanges(prompt), 0);
     doc.SetFieldCell(1, CQxxmDoc2::kCode, "");
     EXPECT_EQ(doc.HasChanges(prompt), 1);
-    // Saved, the page has nothing more to ask, and closing it stores nothing more.
+    // Saved (the row left without an account is named and left out), the page has nothing more to
+    // ask, and closing it stores nothing more.
     ASSERT_EQ(doc.SaveData(0), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.Find("第2行：没有账户代码，不能存盘"), -1);
+    prompts.messages.clear();
     EXPECT_EQ(doc.HasChanges(prompt), 0);
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_TRUE(prompts.messages.empty());

@@ -139,9 +139,14 @@ TEST_F(ZwXmDeshDocTest, WithoutTheGeneralLedgerNothingOpens) {
 TEST_F(ZwXmDeshDocTest, TheDialogRefusesUnknownAccountsThenOpensTheMonth) {
     Data();
     doc.InitDocument();
-    // The ledger's default code 101 names no account: refused first.
+    // The ledger's default code 101 names no account: the dialog proposes one that exists on each
+    // side; a code typed that names no account is refused.
     int focused = 0;
+    CString proposed[2];
     Next([&](CZwXmDeshDlg& d) {
+        proposed[0] = d.GetDlgItem(IDC_XMC_LEDGER_CODE)->GetWindowText();
+        proposed[1] = d.GetDlgItem(IDC_XMC_CASH_CODE)->GetWindowText();
+        d.SetDlgItemText(IDC_XMC_LEDGER_CODE, "101");
         Month(d, 11);
         d.SendMessage(WM_COMMAND, IDOK);
         if (!d.IsEnded()) focused = FocusId();
@@ -150,6 +155,8 @@ TEST_F(ZwXmDeshDocTest, TheDialogRefusesUnknownAccountsThenOpensTheMonth) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, CString("科目不正确！"));
     EXPECT_EQ(focused, static_cast<int>(IDC_XMC_LEDGER_CODE));
+    EXPECT_EQ(proposed[0], CString("1001"));
+    EXPECT_EQ(proposed[1], CString("1001"));
 
     prompts.messages.clear();
     CString ledgerName, cashName;

@@ -129,6 +129,9 @@ TEST_F(InterestTest, LevelsListChildrenOrTheWholeSubtreeAndRemoveZero) {
               (V{"101-01|  名101-01|1000", "101-02|  名101-02|2000", "101-02-01|    名101-02-01|2000"}));
     EXPECT_EQ(listed(Calc("", "20240101", "20240111", 0, 1, 0, 0, 1)), (V{"101|名101|3000", "1011|名1011|10000"}));
     EXPECT_EQ(Calc("102", "20240101", "20240111", 0, 1, 1, 0, 1).GetSize(), 0);
+    // An account without sub-accounts lists itself rather than an empty table.
+    EXPECT_EQ(listed(Calc("1011", "20240101", "20240111")), (V{"1011|名1011|10000"}));
+    EXPECT_EQ(listed(Calc("101-02-01", "20240101", "20240111", 0, 1, 1)), (V{"101-02-01|名101-02-01|2000"}));
 }
 
 TEST_F(InterestTest, RateKindsConvertThroughTheDailyRate) {
@@ -215,6 +218,7 @@ class PostInterestTest : public InterestTest {
 protected:
     void SetUp() override {
         InterestTest::SetUp();
+        ledgertest::SetRight(db, "001", kInterestPostRight);
         for (const char* code : {"101", "101-01", "101-02", "102", "103"}) Account(code, "0", 0, 0, "XM");
     }
     CStringArray Texts(std::initializer_list<const char*> items) {
@@ -231,8 +235,10 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
     CashRow("101-01", "20240320", 1);
     CashRow("101-01", "20240320", 2);
     CashRow("101-02", "20240319", 5);
-    PostInterest(&db, "20240320", "结息", Texts({"101", "101-01", "101-02", "102", "", "103"}),
-                 Texts({"9.00", "1,234.56", "3", "0.00004", "5", "-2.5"}), 0);
+    CString refusal;
+    ASSERT_TRUE(PostInterest(&db, "20240320", "结息", Texts({"101", "101-01", "101-02", "102", "", "103"}),
+                             Texts({"9.00", "1,234.56", "3", "0.00004", "5", "-2.5"}), 0, refusal))
+        << refusal.GetString();
     EXPECT_EQ(Rows("MRY='结息'"), 3);
     EXPECT_EQ(Rows("MRY='结息' And KNO='101'"), 0);
     EXPECT_EQ(Rows("MRY='结息' And KNO='102'"), 0);
@@ -249,7 +255,7 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
         EXPECT_EQ(Value("DZ", code), "");
         EXPECT_EQ(Value("OPNO", code), "001");
     }
-    PostInterest(&db, "20241231", "结息", Texts({"103"}), Texts({"1"}), 1);
+    ASSERT_TRUE(PostInterest(&db, "20241231", "结息", Texts({"103"}), Texts({"1"}), 1, refusal));
     EXPECT_EQ(QueryText(&db, "Select Trim(F) From PX Where KNO='103' And T='20241231'"), "1");
     EXPECT_EQ(QueryText(&db, "Select Trim(TT) From PX Where KNO='103' And T='20241231'"), "12");
 }
@@ -260,7 +266,9 @@ TEST_F(PostInterestTest, AFailedInsertLeavesNoAccountPosted) {
                            "BEGIN SELECT RAISE(ABORT,'refused'); END",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_THROW(PostInterest(&db, "20240320", "结息", Texts({"101-01", "102", "103"}), Texts({"1", "2", "3"}), 1),
+    CString refusal;
+    EXPECT_THROW(PostInterest(&db, "20240320", "结息", Texts({"101-01", "102", "103"}), Texts({"1", "2", "3"}), 1,
+                              refusal),
                  CDaoException);
     EXPECT_EQ(Rows("MRY='结息'"), 0);
 }

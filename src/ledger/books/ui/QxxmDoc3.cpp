@@ -9,6 +9,7 @@
 #include "ledger/accounts/ui/FigureColumns.h"
 #include "ledger/books/ui/InterestDlg.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/SqlText.h"
 #include "platform/win/Prompts.h"
 #include "ui/ProgressDlg.h"
 #include "ui/QxWaitDlg.h"
@@ -95,7 +96,9 @@ void CQxxmDoc3::StoreSettings() {
     for (const CString& text : {m_strStart.Left(4), m_strStart.Mid(4, 2), m_strStart.Right(2), m_strEnd.Left(4),
                                 m_strEnd.Mid(4, 2), m_strEnd.Right(2), m_strCode})
         settings.Add(text);
-    settings.Add(FormatNumber(m_dRate, 0, 0, 6, false));
+    // Every digit of the daily rate: a monthly or yearly rate (a third or a
+    // 360th of it) comes back as typed, and later interest uses the rate typed.
+    settings.Add(SqlDouble(m_dRate));
     for (int value : {m_nDirection, m_nMethod, m_nRateKind, m_nLevel, m_nInclude, m_nOwnBook, m_nRemoveZero}) {
         CString text;
         text.Format("%d", value);

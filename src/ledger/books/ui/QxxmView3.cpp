@@ -263,8 +263,13 @@ void CQxxmView3::OnPost() {
         codes.Add(code);
         interests.Add(doc->RowCell(row, CQxxmDoc3::kInterest));
     }
+    CString refusal;
     try {
-        PostInterest(doc->pDatabase, dlg.m_strDate, dlg.m_conditions.summary, codes, interests, doc->m_nDirection);
+        if (!PostInterest(doc->pDatabase, dlg.m_strDate, dlg.m_conditions.summary, codes, interests,
+                          doc->m_nDirection, refusal)) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            return;
+        }
     } catch (const CDaoException& e) {
         AfxMessageBox("利息未能记账：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
         return;

@@ -174,6 +174,15 @@ TEST_F(QxxmDoc3Test, TheDialogRefusesBadInputAndKeepsTheRateDaily) {
     doc.InitDocument();
     EXPECT_EQ(doc.QueryOpen(1), 0);
     EXPECT_EQ(shown, CString("9"));
+    // A yearly 1 per mille (a 360th of it daily) comes back as 1, not 1.0001.
+    doc.m_dRate = DailyInterestRate(1, 2);
+    doc.m_nRateKind = 2;
+    doc.StoreSettings();
+    Next([&](CInterestDlg& d) { shown = d.GetDlgItem(IDC_INT_RATE)->GetWindowText(); });
+    doc.InitDocument();
+    EXPECT_DOUBLE_EQ(doc.m_dRate * 360, 1);
+    EXPECT_EQ(doc.QueryOpen(1), 0);
+    EXPECT_EQ(shown, CString("1"));
 }
 
 TEST_F(QxxmDoc3Test, LevelsListTheAccountsAndBackGoesToTheTop) {
@@ -212,10 +221,10 @@ TEST_F(QxxmDoc3Test, LevelsListTheAccountsAndBackGoesToTheTop) {
     EXPECT_EQ(doc.m_strCode, CString());
     EXPECT_EQ(doc.GetRowCount(), 3);
 
-    // Nothing left: one empty row.
+    // An account without sub-accounts shows itself, not an empty table.
     doc.m_strCode = "1001";
     view.SendMessage(WM_COMMAND, CQxxmView3::kRefreshCommand);
-    EXPECT_EQ(Lines(), (Strings{"|||"}));
+    EXPECT_EQ(Lines(), (Strings{"1001|名1001|300000|90"}));
 }
 
 TEST_F(QxxmDoc3Test, ThePostingWritesOnceAndStaysDisabled) {
