@@ -40,12 +40,13 @@ public:
         m_lines.Append(given);
         return buildAnswer;
     }
-    void WriteBackReferences() override {
+    CString WriteBackReferences() override {
         ++writeBacks;
         written = m_header;
         m_pDatabase->Execute("Update DOC Set TT=" + SqlQuote(m_header.TT) + ",CER=" + SqlQuote(m_header.CER) +
                                  ",T=" + SqlQuote(m_header.T) + ",OPP=" + SqlQuote(m_header.OPP),
                              dbFailOnError);
+        return writeBackRefusal;
     }
     void SetDefaultMonth() override {
         if (!presetMonth.IsEmpty()) m_header.TT = presetMonth;
@@ -57,6 +58,7 @@ public:
     }
 
     CVoucherLineArray given;
+    CString writeBackRefusal;
     BOOL buildAnswer = TRUE;
     int builds = 0;
     int writeBacks = 0;
@@ -128,9 +130,10 @@ protected:
 
 using Texts = std::vector<CString>;
 
-TEST_F(GenVoucherDlgTest, OpensWithTheNextNumberOfTheMonthAndTheYearOfTheFile) {
+// As a new voucher in voucher entry: the first number of the month not yet taken.
+TEST_F(GenVoucherDlgTest, OpensWithTheFirstFreeNumberOfTheMonthAndTheYearOfTheFile) {
     Voucher("03", "0001");
-    Voucher("03", "0002");
+    Voucher("03", "0003");
     Run([](LinesDlg& d) {
         EXPECT_EQ(d.GetWindowText(), CString("生成会计记账凭证"));
         EXPECT_EQ(d.GetDlgItem(IDC_GEN_VOUCHER_LARGEST)->GetWindowText(), CString("&B.最大号"));
@@ -140,7 +143,7 @@ TEST_F(GenVoucherDlgTest, OpensWithTheNextNumberOfTheMonthAndTheYearOfTheFile) {
         const std::pair<UINT, const char*> fields[] = {{IDC_GEN_VOUCHER_YEAR, "2024"},
                                                        {IDC_GEN_VOUCHER_MONTH, "03"},
                                                        {IDC_GEN_VOUCHER_DAY, ""},
-                                                       {IDC_GEN_VOUCHER_NUMBER, "0003"},
+                                                       {IDC_GEN_VOUCHER_NUMBER, "0002"},
                                                        {IDC_GEN_VOUCHER_ATTACHMENTS, ""}};
         for (const auto& [id, expected] : fields) {
             d.GetDlgItemText(static_cast<int>(id), text);
