@@ -4,6 +4,8 @@
 // refused OK leaves behind (nothing).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <functional>
 
 #include "ledger/accounts/LedgerFixture.h"
@@ -228,6 +230,36 @@ TEST_F(GenVoucherDlgTest, StoredVoucherMergesItsLinesDebitsFirstAndWritesBack) {
     EXPECT_EQ(Text(db, "Select TT+CER+T+OPP From DOC"), CString("05000120240507001"));
 }
 
+// As voucher entry at its save: a stored voucher that does not balance is named with its totals.
+TEST_F(GenVoucherDlgTest, AnUnbalancedVoucherIsNamedWithItsDifference) {
+    dlg.given.Add(Line("盘亏", "1602", -1, 80));
+    dlg.given.Add(Line("盘亏", "5502", 1, 50));
+    EXPECT_EQ(Confirm({"2024", "5", "7", "0001", "1"}), IDOK);
+    const Texts asked = Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Left(std::strlen("凭证生成完毕！")), CString("凭证生成完毕！"));
+    EXPECT_NE(asked[0].Find("05月0001号凭证已存盘，但借贷不平"), -1) << asked[0].GetString();
+    EXPECT_NE(asked[0].Find("贷方多 30.00"), -1) << asked[0].GetString();
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Rows("P0"), 2);
+
+    // A source changed under the lock refuses with its text and leaves nothing.
+    LinesDlg changed(&db, "05");
+    changed.given.Add(Line("a", "1602", -1, 10));
+    changed.given.Add(Line("a", "5502", 1, 10));
+    changed.writeBackRefusal = "单据000001在读取后已被修改，凭证未生成，请重新生成！";
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.SetDlgItemText(IDC_GEN_VOUCHER_DAY, "8");
+        d.SetDlgItemText(IDC_GEN_VOUCHER_ATTACHMENTS, "1");
+        d.SendMessage(WM_COMMAND, IDOK);
+        if (!d.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(changed.DoModal(), IDCANCEL);
+    EXPECT_EQ(Asked().back(), changed.writeBackRefusal);
+    EXPECT_EQ(Rows("CerDir"), 1);
+    EXPECT_EQ(Rows("P0"), 2);
+}
+
 TEST_F(GenVoucherDlgTest, LinesThatMakeNoVoucherLeaveNoRow) {
     struct Case {
         CVoucherLineArray lines;
@@ -295,7 +327,7 @@ TEST_F(GenVoucherDlgTest, LargestNumberTakesTheClassAndMonthTyped) {
     Run([](LinesDlg& d) {
         CString number, month;
         d.GetDlgItemText(IDC_GEN_VOUCHER_NUMBER, number);
-        EXPECT_EQ(number, CString("A004"));
+        EXPECT_EQ(number, CString("A002"));  // proposed: the first free number
         d.SetDlgItemText(IDC_GEN_VOUCHER_NUMBER, "B0");
         d.SetDlgItemText(IDC_GEN_VOUCHER_MONTH, "4");
         d.ClickLargest();
