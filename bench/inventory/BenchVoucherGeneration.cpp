@@ -118,8 +118,8 @@ void BuildByHand(benchmark::State& state) {
     sqlite3* db = OpenByHand();
     const char* sql =
         "SELECT z.ZNO0,p.FNO,p.F,SUM(p.MY) FROM GdDir g JOIN P3 p ON p.YW=g.YW AND p.GNO=g.GNO "
-        "JOIN ZwCh z ON z.CNO=p.CNO AND p.KNO>z.KNO||'-' AND p.KNO<z.KNO||'.' "
-        "WHERE g.YW='0' AND g.PTT='03' AND g.CER='' GROUP BY z.ZNO0,p.FNO,p.F";
+        "JOIN ZwCh z ON z.CNO=p.CNO AND p.KNO>RTRIM(z.KNO)||'-' AND p.KNO<RTRIM(z.KNO)||'.' "
+        "WHERE g.YW='0' AND g.PTT='03' AND RTRIM(g.CER)='' GROUP BY z.ZNO0,p.FNO,p.F";
     int rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
@@ -164,10 +164,10 @@ void WriteBackByHand(benchmark::State& state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_exec(db,
                      "UPDATE GdDir SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND "
-                     "CER=''",
+                     "RTRIM(CER)=''",
                      nullptr, nullptr, nullptr);
         sqlite3_exec(db,
-                     "UPDATE P3 SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND CER=''",
+                     "UPDATE P3 SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND RTRIM(CER)=''",
                      nullptr, nullptr, nullptr);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }

@@ -307,7 +307,7 @@ TEST_F(BusinessDocTest, VoucherDialogNamesTheDocumentsOfZeroAmount) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(Asked(), (std::vector<CString>{"以下单据未生成凭证：\n000002 金额为零", "凭证生成完毕！"}));
     EXPECT_EQ(Count("Select Count(*) From GdDir Where CER<>''"), 1);
-    EXPECT_EQ(Text("Select GNO From GdDir Where CER=''"), CString("000002"));
+    EXPECT_EQ(Text("Select Rtrim(GNO) From GdDir Where CER=''"), CString("000002"));
 }
 
 TEST_F(BusinessDocTest, VoucherDialogRefusesABatchWithNothingLeft) {
