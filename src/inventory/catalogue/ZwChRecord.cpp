@@ -91,15 +91,19 @@ double GetGoodsTaxRate(const CString& warehouse, const CString& code, CDaoDataba
     return link.Read(warehouse, dash >= 0 ? code.Left(dash) : code, pDatabase) ? link.TaxRate : 0.0;
 }
 
-bool FindAccountLink(CZwChRecord& link, const CString& warehouse, const CString& code, const CZwChArray& links) {
+int FindAccountLinkIndex(const CString& warehouse, const CString& code, const CZwChArray& links) {
     for (int i = 0; i < links.GetSize(); ++i) {
         const CZwChRecord& candidate = links[i];
-        if (candidate.CNO == warehouse && MatchPattern(code, candidate.KNO + "-*")) {
-            link = candidate;
-            return true;
-        }
+        if (candidate.CNO == warehouse && MatchPattern(code, candidate.KNO + "-*")) return i;
     }
-    return false;
+    return -1;
+}
+
+bool FindAccountLink(CZwChRecord& link, const CString& warehouse, const CString& code, const CZwChArray& links) {
+    const int at = FindAccountLinkIndex(warehouse, code, links);
+    if (at < 0) return false;
+    link = links[at];
+    return true;
 }
 
 void CopyAccountLinks(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink* pStatus) {

@@ -45,7 +45,8 @@ int ReadZwChRows(const CString& clause, CZwChArray& links, CDaoDatabase* pDataba
 void DeleteZwChRows(const CString& warehouse, const CString& code, CDaoDatabase* pDatabase);
 // Invariant 2; 0 without a link.
 double GetGoodsTaxRate(const CString& warehouse, const CString& code, CDaoDatabase* pDatabase);
-// Invariant 3.
+// Invariant 3; FindAccountLinkIndex gives the link's index in links, -1 without one.
+int FindAccountLinkIndex(const CString& warehouse, const CString& code, const CZwChArray& links);
 bool FindAccountLink(CZwChRecord& link, const CString& warehouse, const CString& code, const CZwChArray& links);
 // Copies the links into the target: all rows into an empty table, else each
 // link whose pair is new there.

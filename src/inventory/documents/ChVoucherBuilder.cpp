@@ -1,9 +1,13 @@
 #include "inventory/documents/ChVoucherBuilder.h"
 
+#include <algorithm>
 #include <cmath>
-#include <ctime>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "core/db/DbQueries.h"
+#include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/InventorySessionPort.h"
@@ -58,6 +62,16 @@ CString StandardSummary(int kind, int group, int direction) {
         default: break;
     }
     return CString();
+}
+
+// The batch is read and written in statements of this many documents.
+constexpr INT_PTR kChunk = 500;
+
+// " In ('n1','n2',...)" of numbers[from, to).
+CString InList(const CStringArray& numbers, INT_PTR from, INT_PTR to) {
+    CString in = " In (";
+    for (INT_PTR i = from; i < to; ++i) in += (i > from ? "," : "") + SqlQuote(numbers[i]);
+    return in + ")";
 }
 
 bool Below(const CString& code, const CString& root) {
@@ -131,6 +145,7 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
         m_trackers[g].Empty();
     }
     m_skipped.RemoveAll();
+    m_read.clear();
     CZwChArray links;
     if (vx::inventory::ReadZwChRows(CString(), links, pDatabase) == 0) return;
     vx::inventory::ReadRootAccounts(m_roots, pDatabase);
@@ -139,107 +154,123 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
     m_nLastCosted = costedOnly ? vx::inventory::GetLastCostedMonth(pDatabase) : 0;
     const int docKind = DocumentKind();
     const bool p2 = Param(2), p3 = Param(3), p4 = Param(4), p5 = Param(5), p6 = Param(6), p7 = Param(7);
+    const bool costKind = m_nKind >= 2 && m_nKind != 7;
+    // Each warehouse and goods code finds its link once (invariant 7); -1: none.
+    std::unordered_map<std::string, int> linkOf;
+    auto findLink = [&](const CP3Record& p) {
+        std::string key = std::string(p.CNO.GetString()) + '\x1f' + p.KNO.GetString();
+        auto [at, added] = linkOf.try_emplace(std::move(key), -1);
+        if (added) at->second = vx::inventory::FindAccountLinkIndex(p.CNO, p.KNO, links);
+        return at->second;
+    };
 
-    for (INT_PTR d = 0; d < m_batch.GetSize();) {
-        CGdDirRecord header;
-        if (!header.Read(docKind, m_batch[d].GNO, pDatabase)) {
-            ++d;
-            continue;
-        }
-        const bool processed = m_nKind == 1 ? !header.SCER.IsEmpty() : !header.CER.IsEmpty();
+    std::vector<Document> read = ReadDocuments(docKind, BatchNumbers(), pDatabase);
+    CGdDirArray kept;
+    for (size_t d = 0; d < read.size(); ++d) {
+        if (!read[d].found) continue;
+        const CGdDirRecord& header = read[d].header;
+        // A sale's income and cost voucher in one needs both references empty.
+        const bool processed = m_nKind == 1   ? !header.SCER.IsEmpty()
+                               : m_nKind == 7 ? !header.CER.IsEmpty() || !header.SCER.IsEmpty()
+                                              : !header.CER.IsEmpty();
+        if (processed) continue;
         CString reason;
-        if (!processed && costedOnly && TextToInt(header.PTT) > m_nLastCosted) reason = "本月成本尚未计算";
+        if (costedOnly && TextToInt(header.PTT) > m_nLastCosted) reason = "本月成本尚未计算";
         std::vector<PendingLine> pending;
-        if (!processed && reason.IsEmpty()) {
-            CP3Array lines;
-            CP3Record::ReadDocumentLines(docKind, header.GNO, lines, pDatabase);
-            for (INT_PTR i = 0; i < lines.GetSize() && reason.IsEmpty(); ++i) {
-                const CP3Record& p = lines[i];
-                CZwChRecord link;
-                if (!vx::inventory::FindAccountLink(link, p.CNO, p.KNO, links)) {
-                    reason = "存货" + p.KNO + "没有对应的会计科目";
+        const CP3Array& lines = read[d].lines;
+        for (INT_PTR i = 0; i < lines.GetSize() && reason.IsEmpty(); ++i) {
+            const CP3Record& p = lines[i];
+            const int linkAt = findLink(p);
+            if (linkAt < 0) {
+                reason = "存货" + p.KNO + "没有对应的会计科目";
+                break;
+            }
+            const CZwChRecord& link = links[linkAt];
+            const double r = link.TaxRate;
+            const int f = p.F;
+            const double cost = AdjustTax(p.MY, r, p2, p6, false, 0);
+            auto add = [&](int group, const CString& account, int direction, double amount) {
+                CVoucherLine line;
+                line.summary = p.MRY;
+                line.account = account;
+                line.direction = direction;
+                line.amount = amount;
+                pending.push_back({group, line});
+            };
+            auto receivable = [&] {
+                if (p3) return p.MYS;
+                if (p5) return p.MYS + p.TAX;
+                return p.MYS + RoundDouble(p.MYS * r / 100, 2);
+            };
+            auto income = [&] {
+                const double g = receivable();
+                add(1, link.ZNO[1], f, AdjustTax(p.MYS, r, p3, p7, p5, p.TAX));
+                return g;
+            };
+            auto outputTax = [&](double g) {
+                if (!p7) add(4, link.ZNO[4], f, p5 ? p.TAX : RoundDouble(g * r / (r + 100), 2));
+            };
+            switch (m_nKind) {
+                case 0: {
+                    const double amount = AdjustTax(p.MY, r, p2, p6, p4, p.TAX);
+                    add(0, link.ZNO[0], f, amount);
+                    add(5, p.FNO, -f, amount);
                     break;
                 }
-                const double r = link.TaxRate;
-                const int f = p.F;
-                const double cost = AdjustTax(p.MY, r, p2, p6, false, 0);
-                auto add = [&](int group, const CString& account, int direction, double amount) {
-                    CVoucherLine line;
-                    line.summary = p.MRY;
-                    line.account = account;
-                    line.direction = direction;
-                    line.amount = amount;
-                    pending.push_back({group, line});
-                };
-                auto receivable = [&] {
-                    if (p3) return p.MYS;
-                    if (p5) return p.MYS + p.TAX;
-                    return p.MYS + RoundDouble(p.MYS * r / 100, 2);
-                };
-                auto income = [&] {
-                    const double g = receivable();
-                    add(1, link.ZNO[1], f, AdjustTax(p.MYS, r, p3, p7, p5, p.TAX));
-                    return g;
-                };
-                auto outputTax = [&](double g) {
-                    if (!p7) add(4, link.ZNO[4], f, p5 ? p.TAX : RoundDouble(g * r / (r + 100), 2));
-                };
-                switch (m_nKind) {
-                    case 0: {
-                        const double amount = AdjustTax(p.MY, r, p2, p6, p4, p.TAX);
-                        add(0, link.ZNO[0], f, amount);
-                        add(5, p.FNO, -f, amount);
-                        break;
-                    }
-                    case 1: {
-                        const double g = income();
-                        add(5, p.FNO, -f, g);
-                        outputTax(g);
-                        break;
-                    }
-                    case 2:
-                        add(0, link.ZNO[0], f, cost);
-                        add(5, p.FNO, -f, p.MYS);
-                        if (!m_roots[2].IsEmpty() && !m_roots[3].IsEmpty() &&
-                            (p.FNO == m_roots[2] || Below(p.FNO, m_roots[2])))
-                            add(5, p.FNO == m_roots[2] ? m_roots[3] : m_roots[3] + p.FNO.Mid(m_roots[2].GetLength()),
-                                f, p.MYS - cost);
-                        break;
-                    case 3:
-                        add(0, link.ZNO[0], f, cost);
-                        add(5, p.FNO, -f, cost);
-                        break;
-                    case 4:
-                    case 5: add(0, link.ZNO[0], f, cost); break;
-                    case 6:
-                        add(0, link.ZNO[0], f, cost);
-                        add(2, link.ZNO[2], -f, cost);
-                        break;
-                    case 7: {
-                        const double g = income();
-                        add(0, link.ZNO[0], f, cost);
-                        add(2, link.ZNO[2], -f, cost);
-                        add(5, p.FNO, -f, g);
-                        outputTax(g);
-                        break;
-                    }
-                    default: break;
+                case 1: {
+                    const double g = income();
+                    add(5, p.FNO, -f, g);
+                    outputTax(g);
+                    break;
                 }
-                for (const PendingLine& made : pending)
-                    if (made.line.account.IsEmpty()) {
-                        reason = "存货" + p.KNO + "的会计科目或往来单位未设置";
-                        break;
-                    }
+                case 2:
+                    add(0, link.ZNO[0], f, cost);
+                    add(5, p.FNO, -f, p.MYS);
+                    if (!m_roots[2].IsEmpty() && !m_roots[3].IsEmpty() &&
+                        (p.FNO == m_roots[2] || Below(p.FNO, m_roots[2])))
+                        add(5, p.FNO == m_roots[2] ? m_roots[3] : m_roots[3] + p.FNO.Mid(m_roots[2].GetLength()),
+                            f, p.MYS - cost);
+                    break;
+                case 3:
+                    add(0, link.ZNO[0], f, cost);
+                    add(5, p.FNO, -f, cost);
+                    break;
+                case 4:
+                case 5: add(0, link.ZNO[0], f, cost); break;
+                case 6:
+                    add(0, link.ZNO[0], f, cost);
+                    add(2, link.ZNO[2], -f, cost);
+                    break;
+                case 7: {
+                    const double g = income();
+                    add(0, link.ZNO[0], f, cost);
+                    add(2, link.ZNO[2], -f, cost);
+                    add(5, p.FNO, -f, g);
+                    outputTax(g);
+                    break;
+                }
+                default: break;
             }
+            for (const PendingLine& made : pending)
+                if (made.line.account.IsEmpty()) {
+                    reason = "存货" + p.KNO + "的会计科目或往来单位未设置";
+                    break;
+                }
         }
-        if (processed || !reason.IsEmpty()) {
-            if (!processed) m_skipped.Add(header.GNO + " " + reason);
-            m_batch.RemoveAt(d);
+        if (reason.IsEmpty()) {
+            bool any = false;
+            for (const PendingLine& made : pending) any = any || std::fabs(made.line.amount) >= 0.005;
+            if (!any) reason = costKind ? "成本金额为零" : "金额为零";
+        }
+        if (!reason.IsEmpty()) {
+            m_skipped.Add(header.GNO + " " + reason);
             continue;
         }
         for (const PendingLine& made : pending) AddLine(made.group, made.line);
-        ++d;
+        kept.Add(m_batch[static_cast<INT_PTR>(d)]);
+        m_read.push_back(std::move(read[d]));
     }
+    m_batch.Copy(kept);
 
     for (int g = 0; g < kGroups - 1; ++g) {
         if (m_trackers[g].IsEmpty() || m_trackers[g] == kMixedSummary) continue;
@@ -255,21 +286,159 @@ CString CChVoucherBuilder::SkippedMessage() const {
     return text;
 }
 
-void CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoDatabase* pDatabase) const {
+CStringArray CChVoucherBuilder::BatchNumbers() const {
+    CStringArray numbers;
+    numbers.SetSize(m_batch.GetSize());
+    for (INT_PTR i = 0; i < m_batch.GetSize(); ++i) numbers[i] = m_batch[i].GNO;
+    return numbers;
+}
+
+bool CChVoucherBuilder::Document::operator==(const Document& other) const {
+    if (found != other.found || header != other.header || lines.GetSize() != other.lines.GetSize()) return false;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        if (lines[i] != other.lines[i]) return false;
+    return true;
+}
+
+std::vector<CChVoucherBuilder::Document> CChVoucherBuilder::ReadDocuments(int kind, const CStringArray& numbers,
+                                                                          CDaoDatabase* pDatabase) {
+    std::vector<Document> documents(static_cast<size_t>(numbers.GetSize()));
+    std::unordered_map<std::string, size_t> at;
+    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) at.emplace(numbers[i].GetString(), static_cast<size_t>(i));
+    auto find = [&](const CString& number) -> Document* {
+        const auto it = at.find(number.GetString());
+        return it == at.end() ? nullptr : &documents[it->second];
+    };
+    const CString kindWhere = " Where Yw=" + SqlQuote(KindText(kind)) + " And GNo";
+    for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
+        const CString in = InList(numbers, from, std::min(numbers.GetSize(), from + kChunk));
+        QX_Dbset heads(0, 0, 7, pDatabase);
+        const char* const headNames[] = {"GNo", "PTT", "TT", "Cer", "STT", "SCer", "FNo"};
+        for (int i = 0; i < 7; ++i) heads.m_TextName[i] = headNames[i];
+        heads.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select GNo,PTT,TT,Cer,STT,SCer,FNo From GdDir" + kindWhere + in);
+        for (; !heads.IsEOF(); heads.MoveNext()) {
+            Document* d = find(heads.m_Text[0]);
+            if (!d || d->found) continue;
+            d->found = true;
+            CGdDirRecord& h = d->header;
+            CString* fields[] = {&h.GNO, &h.PTT, &h.TT, &h.CER, &h.STT, &h.SCER, &h.FNO};
+            for (int i = 0; i < 7; ++i) *fields[i] = heads.m_Text[i];
+        }
+        heads.Close();
+        QX_Dbset rows(1, 3, 5, pDatabase);
+        rows.m_LongName[0] = "F";
+        const char* const doubleNames[] = {"My", "Mys", "Tax"};
+        for (int i = 0; i < 3; ++i) rows.m_DoubleName[i] = doubleNames[i];
+        const char* const textNames[] = {"GNo", "CNo", "KNo", "MRY", "FNO"};
+        for (int i = 0; i < 5; ++i) rows.m_TextName[i] = textNames[i];
+        rows.Open(AFX_DAO_USE_DEFAULT_TYPE,
+                  "Select F,My,Mys,Tax,GNo,CNo,KNo,MRY,FNO From P3" + kindWhere + in + " Order By GNo,RN");
+        Document* d = nullptr;
+        CString current;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            if (!d || rows.m_Text[0] != current) {
+                current = rows.m_Text[0];
+                d = find(current);
+            }
+            if (!d) continue;
+            CP3Record line;
+            line.F = rows.m_Long[0];
+            line.MY = rows.m_Double[0];
+            line.MYS = rows.m_Double[1];
+            line.TAX = rows.m_Double[2];
+            line.CNO = rows.m_Text[1];
+            line.KNO = rows.m_Text[2];
+            line.MRY = rows.m_Text[3];
+            line.FNO = rows.m_Text[4];
+            d->lines.Add(line);
+        }
+        rows.Close();
+    }
+    return documents;
+}
+
+CString CChVoucherBuilder::CheckUnchanged(const Document& read, const Document& now) const {
+    const CGdDirRecord& h = now.header;
+    const CString number = read.header.GNO;
+    if (!now.found) return "单据" + number + "已被删除，凭证未生成！";
+    CString month, voucher;
+    if (m_nKind != 1 && !h.CER.IsEmpty()) {
+        month = h.TT;
+        voucher = h.CER;
+    } else if ((m_nKind == 1 || m_nKind == 7) && !h.SCER.IsEmpty()) {
+        month = h.STT;
+        voucher = h.SCER;
+    }
+    if (!voucher.IsEmpty())
+        return "单据" + number + "已生成" + month + "月" + voucher + "号凭证（可能由其他工作站生成），不能再生成凭证！";
+    if (!(read == now)) return "单据" + number + "在读取后已被修改，凭证未生成，请重新生成！";
+    return CString();
+}
+
+CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoDatabase* pDatabase) const {
     const int docKind = DocumentKind();
-    for (INT_PTR i = 0; i < m_batch.GetSize(); ++i) {
-        const CString where = " Where Yw=" + SqlQuote(KindText(docKind)) + " And GNo=" + SqlQuote(m_batch[i].GNO);
-        if (m_nKind == 1 || m_nKind == 7)
-            pDatabase->Execute("Update GdDir Set ST=" + SqlQuote(h.T) + ",STT=" + SqlQuote(h.TT) + ",SCER=" +
-                                   SqlQuote(h.CER) + ",OP2=" + SqlQuote(h.OPP) + where,
+    const CStringArray numbers = BatchNumbers();
+    // Read again under the write lock: what decides the write is checked where it is written.
+    const std::vector<Document> now = ReadDocuments(docKind, numbers, pDatabase);
+    for (size_t i = 0; i < now.size(); ++i) {
+        Document read;
+        if (i < m_read.size()) read = m_read[i];
+        read.header.GNO = numbers[static_cast<INT_PTR>(i)];
+        const CString refusal = CheckUnchanged(read, now[i]);
+        if (!refusal.IsEmpty()) return refusal;
+    }
+    const CString kindWhere = " Where Yw=" + SqlQuote(KindText(docKind));
+    const bool income = m_nKind == 1 || m_nKind == 7;
+    const bool cost = m_nKind != 1;
+    const CString costSet =
+        " Set T=" + SqlQuote(h.T) + ",TT=" + SqlQuote(h.TT) + ",CER=" + SqlQuote(h.CER) + ",OP1=" + SqlQuote(h.OPP);
+    for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
+        const INT_PTR to = std::min(numbers.GetSize(), from + kChunk);
+        const CString in = " And GNo" + InList(numbers, from, to);
+        long lineCount = 0;
+        for (INT_PTR i = from; i < to; ++i) lineCount += static_cast<long>(now[static_cast<size_t>(i)].lines.GetSize());
+        // Only references still empty are written, and every one of them must be.
+        auto written = [&](const CString& table, const CString& monthField, const CString& voucherField,
+                           long expected) -> CString {
+            if (pDatabase->GetRecordsAffected() == expected) return CString();
+            CString number = QueryText(pDatabase, "Select Min(GNo) From " + table + kindWhere + in + " And Not (" +
+                                                      monthField + "=" + SqlQuote(h.TT) + " And " + voucherField +
+                                                      "=" + SqlQuote(h.CER) + ")");
+            number.Trim();
+            if (number.IsEmpty()) number = numbers[from];
+            return "单据" + number + "的凭证号未能写入，凭证未生成！";
+        };
+        if (income) {
+            pDatabase->Execute("Update GdDir Set ST=" + SqlQuote(h.T) + ",STT=" + SqlQuote(h.TT) +
+                                   ",SCER=" + SqlQuote(h.CER) + ",OP2=" + SqlQuote(h.OPP) + kindWhere + " And SCer=''" +
+                                   in,
                                dbFailOnError);
-        if (m_nKind != 1) {
-            const CString set = " Set T=" + SqlQuote(h.T) + ",TT=" + SqlQuote(h.TT) + ",CER=" + SqlQuote(h.CER) +
-                                ",OP1=" + SqlQuote(h.OPP);
-            pDatabase->Execute("Update GdDir" + set + where, dbFailOnError);
-            pDatabase->Execute("Update P3" + set + where, dbFailOnError);
+            const CString refusal = written("GdDir", "STT", "SCer", static_cast<long>(to - from));
+            if (!refusal.IsEmpty()) return refusal;
+        }
+        if (cost) {
+            pDatabase->Execute("Update GdDir" + costSet + kindWhere + " And Cer=''" + in, dbFailOnError);
+            CString refusal = written("GdDir", "TT", "Cer", static_cast<long>(to - from));
+            if (!refusal.IsEmpty()) return refusal;
+            pDatabase->Execute("Update P3" + costSet + kindWhere + " And Cer=''" + in, dbFailOnError);
+            refusal = written("P3", "TT", "Cer", lineCount);
+            if (!refusal.IsEmpty()) return refusal;
         }
     }
+    return CString();
+}
+
+CString CChVoucherBuilder::DocumentMonth(CDaoDatabase* pDatabase) const {
+    const CStringArray numbers = BatchNumbers();
+    CString latest;
+    for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
+        CString month = QueryText(pDatabase, "Select Max(PTT) From GdDir Where Yw=" +
+                                                 SqlQuote(KindText(DocumentKind())) + " And GNo" +
+                                                 InList(numbers, from, std::min(numbers.GetSize(), from + kChunk)));
+        month.Trim();
+        if (month.Compare(latest) > 0) latest = month;
+    }
+    return latest;
 }
 
 bool CChVoucherBuilder::ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase) {
@@ -285,9 +454,10 @@ bool CChVoucherBuilder::ReinsertVoucher(const CVoucherHeader& header, CString& m
     message = CVoucherGenerator::CheckAccounts(lines, pDatabase);
     if (message.IsEmpty() && lines.IsEmpty()) message = "未生成有效的会计分录行！";
     if (!message.IsEmpty()) return false;
-    const CVoucherGenerator::StoreResult result =
-        CVoucherGenerator::Store(header, lines, pDatabase, [&] { WriteBackReferences(header, pDatabase); });
+    CString refusal;
+    const CVoucherGenerator::StoreResult result = CVoucherGenerator::Store(
+        header, lines, pDatabase, [&] { return WriteBackReferences(header, pDatabase); }, CString(), &refusal);
     if (result == CVoucherGenerator::kStored) return true;
-    message = CVoucherGenerator::StoreMessage(result);
+    message = refusal.IsEmpty() ? CVoucherGenerator::StoreMessage(result) : refusal;
     return false;
 }

@@ -25,11 +25,25 @@
 //     summary only when all its lines agreed on one (group 5 never does).
 //  5. WriteBackReferences writes no transaction of its own: it runs inside the
 //     voucher store's, so a voucher and its references are stored together.
+//     There, under the write lock, it reads the batch again and refuses,
+//     naming the document, when one was deleted, already carries a voucher
+//     (another workstation generated meanwhile) or changed since the build
+//     read it (the lines would be those of its old amounts). It writes only
+//     references still empty and checks that every document of the batch and
+//     each of its lines was written; a refusal rolls the voucher back.
+//  7. The batch is read in a few statements whatever its size (the numbers
+//     in chunks, the columns the voucher needs, no header settings), and each
+//     warehouse and goods code looks up its account link once.
+//  8. A document all of whose lines have a zero amount (a cost of 0) gives no
+//     voucher line: it stays out of the batch and is named in Skipped().
 //  6. ReinsertVoucher checks its lines before it writes, then stores header,
 //     lines and references through the voucher store inside the caller's
 //     transaction; any refusal is returned as a message and writes nothing.
 
+#include <vector>
+
 #include "inventory/documents/GdDirRecord.h"
+#include "inventory/documents/P3Record.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherLine.h"
 #include "platform/base/StringArray.h"
@@ -57,8 +71,11 @@ public:
     void BuildLines(CVoucherLineArray& lines, CDaoDatabase* pDatabase);
     // Adds one line to a group (invariant 4); a line without account is dropped.
     void AddLine(int group, const CVoucherLine& line);
-    // The voucher of the header into every document left in the batch (invariant 5).
-    void WriteBackReferences(const CVoucherHeader& header, CDaoDatabase* pDatabase) const;
+    // The voucher of the header into every document left in the batch (invariant 5);
+    // the refusal naming the document, empty when every reference was written.
+    CString WriteBackReferences(const CVoucherHeader& header, CDaoDatabase* pDatabase) const;
+    // The latest business month ("01".."12") of the batch's documents; empty without one.
+    CString DocumentMonth(CDaoDatabase* pDatabase) const;
     // Stores the voucher of the removed header again with freshly built lines
     // (invariant 6). True when it was stored or there was nothing to do.
     bool ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase);
@@ -70,13 +87,29 @@ public:
     // The message naming them; empty when none was left out.
     CString SkippedMessage() const;
 
+    // What the build reads of one document: the number, business month, vouchers
+    // and counterparty of its header, and its lines' goods, amounts and accounts.
+    struct Document {
+        bool found = false;
+        CGdDirRecord header;
+        CP3Array lines;
+        bool operator==(const Document& other) const;
+    };
+    // The documents of the kind with the numbers, in the numbers' order (invariant 7).
+    static std::vector<Document> ReadDocuments(int kind, const CStringArray& numbers, CDaoDatabase* pDatabase);
+
 private:
     struct PendingLine {
         int group;
         CVoucherLine line;
     };
+    CStringArray BatchNumbers() const;
+    // The refusal for a document read again under the lock, empty when it is as the build read it.
+    CString CheckUnchanged(const Document& read, const Document& now) const;
+
     int m_nKind;
     CGdDirArray m_batch;
+    std::vector<Document> m_read;  // as the last build read the documents left in the batch
     CVoucherLineArray m_groups[kGroups];
     CString m_trackers[kGroups];
     CString m_roots[4];

@@ -12,8 +12,9 @@ namespace {
 // x cut to a whole number toward zero.
 double Whole(double x) { return std::trunc(x); }
 
-// The months from the run's month up to the next anniversary of the start month.
-int MonthsToAnniversary(int M0, int M1) { return M0 >= M1 ? M0 - M1 : M0 - M1 + 12; }
+// The months from the run's month up to the next anniversary of the start month. The start month
+// and each anniversary month begin a year of life, so from there the next anniversary is 12 away.
+int MonthsToAnniversary(int M0, int M1) { return M0 > M1 ? M0 - M1 : M0 - M1 + 12; }
 
 // The run of P months split at the anniversary: `before` months still in the year of life of the
 // run's month, `after` months in the next year (none without a split).

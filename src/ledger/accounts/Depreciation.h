@@ -27,6 +27,9 @@
 //     months up to the anniversary that of the run's month's year (k), those
 //     after it that of the next (k + 1). A card starting July 2023, cost
 //     36,000, 5 years, a 3-month run at June 2024: 2,600.00 and 2,640.00.
+//     The start month and each anniversary month begin a year of life: a run
+//     at July 2024 of that card takes the second year's factor for all of
+//     its months.
 
 #include <functional>
 

@@ -8,6 +8,7 @@
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/VoucherSave.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -81,6 +82,7 @@ CString CVoucherGenerator::StoreMessage(StoreResult result) {
         case kNumberRefused: return CVoucherHeader::InsertMessage(CVoucherHeader::kNumberTaken);
         case kNoValidLine: return "没有生成有效的分录行！";
         case kNoRight: return "您无此项操作权限，不能生成凭证！";
+        case kSourceChanged: return "单据已改变，凭证未生成！";
         case kStored: break;
     }
     return CString();
@@ -88,8 +90,8 @@ CString CVoucherGenerator::StoreMessage(StoreResult result) {
 
 CVoucherGenerator::StoreResult CVoucherGenerator::Store(const CVoucherHeader& header,
                                                         const CVoucherLineArray& lines, CDaoDatabase* pDatabase,
-                                                        const std::function<void()>& writeBack,
-                                                        const CString& right) {
+                                                        const std::function<CString()>& writeBack,
+                                                        const CString& right, CString* pRefusal) {
     CDaoTransaction transaction(pDatabase);
     if (!right.IsEmpty() && !OperatorHoldsRight(vx::ledger::SessionOperatorNo(), right, pDatabase)) return kNoRight;
     const CVoucherHeader store;
@@ -101,7 +103,19 @@ CVoucherGenerator::StoreResult CVoucherGenerator::Store(const CVoucherHeader& he
     if (QueryLong(pDatabase, "Select Count(*) From P0 Where TT=" + SqlQuote(header.TT) +
                                  " And Cer=" + SqlQuote(header.CER)) < 1)
         return kNoValidLine;
-    if (writeBack) writeBack();
+    if (writeBack) {
+        const CString refusal = writeBack();
+        if (!refusal.IsEmpty()) {
+            if (pRefusal) *pRefusal = refusal;
+            return kSourceChanged;
+        }
+    }
     transaction.Commit();
     return kStored;
+}
+
+CString CVoucherGenerator::StoredMessage(const CVoucherHeader& header, const CVoucherLineArray& lines) {
+    const CString imbalance = CVoucherSave::ImbalanceMessage(lines);
+    if (imbalance.IsEmpty()) return "凭证生成完毕！";
+    return "凭证生成完毕！\n\n" + header.TT + "月" + header.CER + "号" + imbalance + "\n请到记账凭证中补充完整。";
 }

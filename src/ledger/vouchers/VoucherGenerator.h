@@ -45,6 +45,7 @@ public:
         kNumberRefused, // "该凭证号已存在，不能存盘！"
         kNoValidLine,   // "没有生成有效的分录行！"
         kNoRight,       // "您无此项操作权限，不能生成凭证！"
+        kSourceChanged, // the write-back's refusal (invariant 4)
     };
 
     // Rewrites year, month and day (invariant 1) and sets date (yyyymmdd) and
@@ -64,8 +65,14 @@ public:
     static CString StoreMessage(StoreResult result);
 
     // Stores the voucher (invariant 4); writeBack runs inside the transaction once the
-    // header and at least one line are written, and may write the caller's references.
+    // header and at least one line are written, checks the caller's source and may write
+    // its references; a text it answers is a refusal, put into *pRefusal, and rolls back.
     // right: the code the generating command needs (invariant 6), empty for none.
     static StoreResult Store(const CVoucherHeader& header, const CVoucherLineArray& lines, CDaoDatabase* pDatabase,
-                             const std::function<void()>& writeBack, const CString& right = CString());
+                             const std::function<CString()>& writeBack, const CString& right = CString(),
+                             CString* pRefusal = nullptr);
+
+    // "凭证生成完毕！", with the imbalance of the stored voucher (month, number,
+    // debit and credit totals, the difference) when its lines do not balance.
+    static CString StoredMessage(const CVoucherHeader& header, const CVoucherLineArray& lines);
 };

@@ -171,7 +171,8 @@ TEST_F(VoucherBuilderTest, WriteBackMarksTheDocumentsOfTheVoucher) {
     v.CER = "0005";
     v.OPP = "001";
     CChVoucherBuilder both(7, Batch({"000001"}));
-    both.WriteBackReferences(v, &db);
+    EXPECT_EQ(Build(both).GetSize(), 4);
+    EXPECT_TRUE(both.WriteBackReferences(v, &db).IsEmpty());
     EXPECT_EQ(Rows("Select Count(*) From GdDir Where CER='0005' And SCER='0005' And STT='03' And OP2='001'"), 1);
     EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0005' And T='20240311'"), 1);
     // Everything processed: no line, and nothing more written back.

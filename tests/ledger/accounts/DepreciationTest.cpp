@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ledger/accounts/AstRecord.h"
 #include "LedgerFixture.h"
+#include "ledger/accounts/AstRecord.h"
 
 namespace {
 
@@ -66,6 +66,46 @@ TEST(DepreciationTest, AmountsOfTheMethods) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Compute(c.A, c.B, c.C, c.K, c.Y0, c.M0, c.Y1, c.M1, c.D), c.expected, 1e-9) << c.what;
+}
+
+// The start month and each anniversary month begin a year of life and take its factor.
+TEST(DepreciationTest, TheAnniversaryMonthBeginsTheNewYearOfLife) {
+    EXPECT_NEAR(Compute(15000, 0, 5, 2, 2024, 1, 2024, 1, 1), 416.67, 0.005);  // sum of digits, start month
+    EXPECT_NEAR(Compute(10000, 0, 5, 3, 2024, 1, 2024, 1, 1), 333.33, 0.005);  // double declining, 1st month
+    EXPECT_NEAR(Compute(10000, 0, 5, 3, 2024, 1, 2025, 1, 1), 200.00, 0.005);  // double declining, 13th month
+    EXPECT_NEAR(Compute(15000, 0, 5, 2, 2024, 1, 2025, 1, 1), 333.33, 0.005);  // sum of digits, 13th month
+}
+
+// Written month by month: month i of the life (0 = the start month) lies in year i / 12 of the life.
+double MonthByMonth(double A, double B, int C, int K, int m, int D) {
+    const int T = 12 * C;
+    const double r = 2.0 / C;
+    double total = 0;
+    for (int i = m; i < m + D && i < T; ++i) {
+        const int year = i / 12;
+        if (K == 0) total += (A - B) / T;
+        if (K == 2) total += (A - B) * (C - year) / (C * (C + 1) / 2.0) / 12;
+        if (K == 3)
+            total += i >= 12 * (C - 2) ? (A * std::pow(1 - r, C - 2) - B) / 24 : A * r * std::pow(1 - r, year) / 12;
+    }
+    return total;
+}
+
+TEST(DepreciationTest, MethodsAgreeWithAMonthByMonthComputation) {
+    int checked = 0;
+    for (int K : {0, 2, 3})
+        for (int M0 = 1; M0 <= 12; ++M0)
+            for (int m = 0; m < 60; ++m)
+                for (int D : {1, 2, 3, 12}) {
+                    if (m + D > 60) continue;  // runs within the life
+                    const int Y1 = 2023 + (M0 - 1 + m) / 12, M1 = (M0 - 1 + m) % 12 + 1;
+                    const double got = Compute(36000, 1000, 5, K, 2023, M0, Y1, M1, D);
+                    const double want = MonthByMonth(36000, 1000, 5, K, m, D);
+                    EXPECT_NEAR(got, want, 0.005) << "method " << K << " start month " << M0 << " run month " << Y1
+                                                  << "-" << M1 << " months " << D;
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 3 * 12 * (60 + 59 + 58 + 49));
 }
 
 TEST(DepreciationTest, NoLifeGivesNoAmountNeverANonFiniteOne) {

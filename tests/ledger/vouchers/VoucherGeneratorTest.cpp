@@ -37,12 +37,13 @@ protected:
         header.OPP = "001";
     }
     // The references a subclass writes back: the document takes the voucher's key.
-    std::function<void()> WriteBack() {
+    std::function<CString()> WriteBack() {
         return [this] {
             ++writeBacks;
             db.Execute("Update DOC Set TT=" + SqlQuote(header.TT) + ",CER=" + SqlQuote(header.CER) +
                            " Where GNO=7",
                        dbFailOnError);
+            return CString();
         };
     }
     long Rows(const char* table) { return Count(db, std::string("Select Count(*) From ") + table); }
@@ -166,7 +167,10 @@ TEST_F(VoucherGeneratorTest, RefusedVoucherLeavesNothing) {
     // A failing write-back takes the header and the lines with it.
     Exec("Update SysTab Set MM=2");
     EXPECT_THROW(CVoucherGenerator::Store(header, lines, &db,
-                                          [this] { db.Execute("Update NOSUCH Set X=1", dbFailOnError); }),
+                                          [this] {
+                                              db.Execute("Update NOSUCH Set X=1", dbFailOnError);
+                                              return CString();
+                                          }),
                  CDaoException);
     EXPECT_EQ(Rows("CerDir") + Rows("P0"), 0);
     EXPECT_EQ(CVoucherGenerator::Store(header, lines, &db, WriteBack()), CVoucherGenerator::kStored);

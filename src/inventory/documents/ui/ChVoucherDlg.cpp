@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "ledger/vouchers/VoucherHeader.h"
+#include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 
 CChVoucherDlg::CChVoucherDlg(CDaoDatabase* pDatabase, int processKind, const CGdDirArray& batch)
@@ -12,11 +13,18 @@ CChVoucherDlg::CChVoucherDlg(CDaoDatabase* pDatabase, int processKind, const CGd
 }
 
 void CChVoucherDlg::SetDefaultMonth() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char month[4] = {};
-    std::strftime(month, sizeof month, "%m", &local);
+    CString month;
+    try {
+        month = m_builder.DocumentMonth(m_pDatabase);
+    } catch (const CDaoException&) {
+        month.Empty();  // the current month stays proposed; the store reports engine errors
+    }
+    if (month.IsEmpty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        month.Format("%02d", local.tm_mon + 1);
+    }
     m_header.TT = month;
 }
 
@@ -27,7 +35,7 @@ BOOL CChVoucherDlg::BuildLines() {
     return TRUE;
 }
 
-void CChVoucherDlg::WriteBackReferences() { m_builder.WriteBackReferences(m_header, m_pDatabase); }
+CString CChVoucherDlg::WriteBackReferences() { return m_builder.WriteBackReferences(m_header, m_pDatabase); }
 
 bool CChVoucherDlg::ReinsertVoucher(CString& message) {
     return m_builder.ReinsertVoucher(m_header, message, m_pDatabase);

@@ -4,12 +4,15 @@
 // recorded on every document of the batch. The lines, the explanation and the
 // written-back references are CChVoucherBuilder's; the base checks and stores.
 //
-//  1. The proposed month is the current calendar month.
+//  1. The proposed month is the latest business month of the batch's
+//     documents (the current month when none is found).
 //  2. Documents the build leaves out (not yet costed, goods without account
 //     link) are named in a message before the lines are checked; the others
 //     go on into the voucher.
 //  3. The references are written inside the voucher store's transaction, and
-//     the store checks the ledger's voucher right under its lock.
+//     the store checks the ledger's voucher right under its lock; there the
+//     batch is read again and a document changed or already processed
+//     meanwhile refuses the voucher, naming it.
 //  4. ReinsertVoucher re-creates a voucher that a document save removed
 //     without showing the dialog; the save runs it inside its own
 //     transaction and shows the message after it.
@@ -29,7 +32,7 @@ public:
 protected:
     void SetDefaultMonth() override;
     BOOL BuildLines() override;
-    void WriteBackReferences() override;
+    CString WriteBackReferences() override;
 
 private:
     CChVoucherBuilder m_builder;

@@ -2,6 +2,7 @@
 
 #include "ledger/accounts/Depreciation.h"
 #include "ledger/accounts/LedgerSessionPort.h"
+#include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/win/WaitCursor.h"
 
 CDepreciationDlg::CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month)
@@ -13,17 +14,31 @@ CDepreciationDlg::CDepreciationDlg(CDaoDatabase* pDatabase, const CString& month
                    "因此，在生成固定资产折旧凭证前应当确保固定资产卡片内容准确无误。";
 }
 
-BOOL CDepreciationDlg::BuildLines() {
-    CWaitCursor wait;
+void CDepreciationDlg::AppendLines(CVoucherLineArray& lines) {
     CDepreciation::BuildLines(m_pDatabase, m_header.TT, vx::ledger::SessionYear(),
-                              [this](const CString& summary, const CString& account, int direction, double amount) {
+                              [&lines](const CString& summary, const CString& account, int direction, double amount) {
                                   CVoucherLine line;
                                   line.Clear();
                                   line.summary = summary;
                                   line.account = account;
                                   line.direction = direction;
                                   line.amount = amount;
-                                  m_lines.Add(line);
+                                  lines.Add(line);
                               });
+}
+
+BOOL CDepreciationDlg::BuildLines() {
+    CWaitCursor wait;
+    AppendLines(m_lines);
     return TRUE;
+}
+
+CString CDepreciationDlg::WriteBackReferences() {
+    CVoucherLineArray again;
+    AppendLines(again);
+    CVoucherGenerator::MergeLines(again);
+    bool same = again.GetSize() == m_lines.GetSize();
+    for (INT_PTR i = 0; same && i < again.GetSize(); ++i) same = again[i] == m_lines[i];
+    if (same) return CString();
+    return "固定资产卡片或其科目余额在生成期间已改变，凭证未生成，请重新生成折旧凭证！";
 }

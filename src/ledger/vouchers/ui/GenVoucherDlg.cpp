@@ -42,7 +42,7 @@ void CGenVoucherDlg::SetDefaultMonth() {}
 
 BOOL CGenVoucherDlg::BuildLines() { return FALSE; }
 
-void CGenVoucherDlg::WriteBackReferences() {}
+CString CGenVoucherDlg::WriteBackReferences() { return CString(); }
 
 BOOL CGenVoucherDlg::ValidateLines() {
     CVoucherGenerator::MergeLines(m_lines);
@@ -82,7 +82,7 @@ BOOL CGenVoucherDlg::OnInitDialog() {
     m_attachmentsEdit.SetInputFormat("STRING DIGIT", 4, -1);
     m_attachmentsEdit.LimitText(4);
     try {
-        m_header.CER = m_header.GetNextNumber(CString(), m_header.TT, m_pDatabase);
+        m_header.CER = m_header.GetFirstFreeNumber(CString(), m_header.TT, m_pDatabase);
     } catch (const CDaoException& e) {
         AfxMessageBox("凭证号未能产生：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
     }
@@ -125,6 +125,7 @@ BOOL CGenVoucherDlg::CanCloseOK() {
     m_header.OPP = vx::ledger::SessionOperatorNo();
 
     CVoucherGenerator::StoreResult result = CVoucherGenerator::kStored;
+    CString sourceRefusal;
     try {
         std::optional<CQxWaitDlg> wait(std::in_place);
         m_lines.RemoveAll();
@@ -132,8 +133,8 @@ BOOL CGenVoucherDlg::CanCloseOK() {
         wait.reset();
         if (!ValidateLines()) return FALSE;
         wait.emplace();
-        result = CVoucherGenerator::Store(m_header, m_lines, m_pDatabase, [this] { WriteBackReferences(); },
-                                          m_strStoreRight);
+        result = CVoucherGenerator::Store(m_header, m_lines, m_pDatabase, [this] { return WriteBackReferences(); },
+                                          m_strStoreRight, &sourceRefusal);
     } catch (const CDaoException& e) {
         return Refuse("凭证未能生成：\n" + e.GetDescription(), 0);
     }
@@ -143,9 +144,11 @@ BOOL CGenVoucherDlg::CanCloseOK() {
             return Refuse(CVoucherGenerator::StoreMessage(result), vxres::IDC_GEN_VOUCHER_DAY);
         case CVoucherGenerator::kNumberRefused:
             return Refuse(CVoucherGenerator::StoreMessage(result), vxres::IDC_GEN_VOUCHER_NUMBER);
+        case CVoucherGenerator::kSourceChanged: return Refuse(sourceRefusal, 0);
         case CVoucherGenerator::kNoValidLine:
         case CVoucherGenerator::kNoRight: return Refuse(CVoucherGenerator::StoreMessage(result), 0);
     }
-    AfxMessageBox("凭证生成完毕！", MB_OK | MB_ICONINFORMATION);
+    const CString stored = CVoucherGenerator::StoredMessage(m_header, m_lines);
+    AfxMessageBox(stored, MB_OK | (stored.Find('\n') >= 0 ? MB_ICONWARNING : MB_ICONINFORMATION));
     return TRUE;
 }

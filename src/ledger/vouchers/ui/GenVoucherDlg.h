@@ -11,8 +11,10 @@
 //     BuildLines (at OK, into the emptied line array; the base has none) and
 //     WriteBackReferences (once the header and at least one line are written,
 //     inside the same transaction, so the subclass's references are stored
-//     with the voucher or not at all; it asks the user nothing and lets the
-//     engine's errors out, which undoes the whole voucher).
+//     with the voucher or not at all; it reads its source again there and
+//     answers a refusal when it changed since BuildLines or already carries a
+//     voucher; it asks the user nothing and lets the engine's errors out,
+//     which undoes the whole voucher).
 //  2. OK refuses, each with its message and the focus on its field: the date
 //     (day, month, year, then outside the business year), no attachments,
 //     the lines (BuildLines silent, ValidateLines with its message), a closed
@@ -22,7 +24,11 @@
 //     so the lines may be built again from scratch.
 //  3. The voucher's month is the business month of the typed date; the month
 //     field only drives the proposed number.
-//  4. OK ends the dialog only when the voucher was stored.
+//  4. OK ends the dialog only when the voucher was stored; "凭证生成完毕！"
+//     then says when the voucher does not balance, and by how much, so that
+//     the user completes it in voucher entry.
+//  5. The proposed number is the first free number of the month shown in the
+//     default class, as a new voucher's in voucher entry.
 
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherLine.h"
@@ -60,8 +66,9 @@ protected:
     virtual BOOL ValidateLines();
     // Fills the line array; FALSE (after the subclass's own message) keeps the dialog open. FALSE in the base.
     virtual BOOL BuildLines();
-    // Records the stored voucher in the subclass's own tables; nothing in the base.
-    virtual void WriteBackReferences();
+    // Checks the source under the store's lock and records the stored voucher in the
+    // subclass's own tables; a refusal naming what changed, empty in the base.
+    virtual CString WriteBackReferences();
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

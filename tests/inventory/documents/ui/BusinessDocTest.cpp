@@ -266,6 +266,50 @@ TEST_F(BusinessDocTest, WithTheLedgerASaveMakesItsVoucherAndAResaveMakesItAgain)
     EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000002' And MY=80"), 1);
 }
 
+// The month of the documents, not today's, and the first number of that month not yet taken.
+TEST_F(BusinessDocTest, VoucherDialogProposesTheDocumentsMonthAndItsFirstFreeNumber) {
+    WithLedger();
+    Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
+    Exec("Update GdDir Set PTT='01'");
+    Exec("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240105','01','0001','002','',0,'0','0','0')");
+    Exec("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240106','01','0003','002','',0,'0','0','0')");
+    CGdDirArray batch;
+    CGdDirRecord h;
+    h.GNO = "000001";
+    batch.Add(h);
+    CChVoucherDlg dlg(db, 0, batch);
+    CString month, number;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        d.GetDlgItemText(vxres::IDC_GEN_VOUCHER_MONTH, month);
+        d.GetDlgItemText(vxres::IDC_GEN_VOUCHER_NUMBER, number);
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(month + "_" + number, CString("01_0002"));
+}
+
+// A document of zero amount gives no line: it is named with its reason, the others go on.
+TEST_F(BusinessDocTest, VoucherDialogNamesTheDocumentsOfZeroAmount) {
+    WithLedger();
+    Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
+    Stored(0, "000002", {{"01", "1-01", 1, 2, 1}});
+    Exec("Update GdDir Set FNO='2121-1'");
+    Exec("Update P3 Set FNO='2121-1'");
+    Exec("Update P3 Set MY=0 Where GNO='000002'");
+    CGdDirArray batch;
+    for (const char* n : {"000001", "000002"}) {
+        CGdDirRecord h;
+        h.GNO = n;
+        batch.Add(h);
+    }
+    CChVoucherDlg dlg(db, 0, batch);
+    AnswerVoucherDialog();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Asked(), (std::vector<CString>{"以下单据未生成凭证：\n000002 金额为零", "凭证生成完毕！"}));
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where CER<>''"), 1);
+    EXPECT_EQ(Text("Select Rtrim(GNO) From GdDir Where CER=''"), CString("000002"));
+}
+
 TEST_F(BusinessDocTest, VoucherDialogRefusesABatchWithNothingLeft) {
     WithLedger();
     Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});

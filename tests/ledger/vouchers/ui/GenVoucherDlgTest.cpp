@@ -4,6 +4,8 @@
 // refused OK leaves behind (nothing).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <functional>
 
 #include "ledger/accounts/LedgerFixture.h"
@@ -40,12 +42,13 @@ public:
         m_lines.Append(given);
         return buildAnswer;
     }
-    void WriteBackReferences() override {
+    CString WriteBackReferences() override {
         ++writeBacks;
         written = m_header;
         m_pDatabase->Execute("Update DOC Set TT=" + SqlQuote(m_header.TT) + ",CER=" + SqlQuote(m_header.CER) +
                                  ",T=" + SqlQuote(m_header.T) + ",OPP=" + SqlQuote(m_header.OPP),
                              dbFailOnError);
+        return writeBackRefusal;
     }
     void SetDefaultMonth() override {
         if (!presetMonth.IsEmpty()) m_header.TT = presetMonth;
@@ -57,6 +60,7 @@ public:
     }
 
     CVoucherLineArray given;
+    CString writeBackRefusal;
     BOOL buildAnswer = TRUE;
     int builds = 0;
     int writeBacks = 0;
@@ -128,9 +132,10 @@ protected:
 
 using Texts = std::vector<CString>;
 
-TEST_F(GenVoucherDlgTest, OpensWithTheNextNumberOfTheMonthAndTheYearOfTheFile) {
+// As a new voucher in voucher entry: the first number of the month not yet taken.
+TEST_F(GenVoucherDlgTest, OpensWithTheFirstFreeNumberOfTheMonthAndTheYearOfTheFile) {
     Voucher("03", "0001");
-    Voucher("03", "0002");
+    Voucher("03", "0003");
     Run([](LinesDlg& d) {
         EXPECT_EQ(d.GetWindowText(), CString("生成会计记账凭证"));
         EXPECT_EQ(d.GetDlgItem(IDC_GEN_VOUCHER_LARGEST)->GetWindowText(), CString("&B.最大号"));
@@ -140,7 +145,7 @@ TEST_F(GenVoucherDlgTest, OpensWithTheNextNumberOfTheMonthAndTheYearOfTheFile) {
         const std::pair<UINT, const char*> fields[] = {{IDC_GEN_VOUCHER_YEAR, "2024"},
                                                        {IDC_GEN_VOUCHER_MONTH, "03"},
                                                        {IDC_GEN_VOUCHER_DAY, ""},
-                                                       {IDC_GEN_VOUCHER_NUMBER, "0003"},
+                                                       {IDC_GEN_VOUCHER_NUMBER, "0002"},
                                                        {IDC_GEN_VOUCHER_ATTACHMENTS, ""}};
         for (const auto& [id, expected] : fields) {
             d.GetDlgItemText(static_cast<int>(id), text);
@@ -225,6 +230,36 @@ TEST_F(GenVoucherDlgTest, StoredVoucherMergesItsLinesDebitsFirstAndWritesBack) {
     EXPECT_EQ(Text(db, "Select TT+CER+T+OPP From DOC"), CString("05000120240507001"));
 }
 
+// As voucher entry at its save: a stored voucher that does not balance is named with its totals.
+TEST_F(GenVoucherDlgTest, AnUnbalancedVoucherIsNamedWithItsDifference) {
+    dlg.given.Add(Line("盘亏", "1602", -1, 80));
+    dlg.given.Add(Line("盘亏", "5502", 1, 50));
+    EXPECT_EQ(Confirm({"2024", "5", "7", "0001", "1"}), IDOK);
+    const Texts asked = Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Left(std::strlen("凭证生成完毕！")), CString("凭证生成完毕！"));
+    EXPECT_NE(asked[0].Find("05月0001号凭证已存盘，但借贷不平"), -1) << asked[0].GetString();
+    EXPECT_NE(asked[0].Find("贷方多 30.00"), -1) << asked[0].GetString();
+    EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Rows("P0"), 2);
+
+    // A source changed under the lock refuses with its text and leaves nothing.
+    LinesDlg changed(&db, "05");
+    changed.given.Add(Line("a", "1602", -1, 10));
+    changed.given.Add(Line("a", "5502", 1, 10));
+    changed.writeBackRefusal = "单据000001在读取后已被修改，凭证未生成，请重新生成！";
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        d.SetDlgItemText(IDC_GEN_VOUCHER_DAY, "8");
+        d.SetDlgItemText(IDC_GEN_VOUCHER_ATTACHMENTS, "1");
+        d.SendMessage(WM_COMMAND, IDOK);
+        if (!d.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(changed.DoModal(), IDCANCEL);
+    EXPECT_EQ(Asked().back(), changed.writeBackRefusal);
+    EXPECT_EQ(Rows("CerDir"), 1);
+    EXPECT_EQ(Rows("P0"), 2);
+}
+
 TEST_F(GenVoucherDlgTest, LinesThatMakeNoVoucherLeaveNoRow) {
     struct Case {
         CVoucherLineArray lines;
@@ -292,7 +327,7 @@ TEST_F(GenVoucherDlgTest, LargestNumberTakesTheClassAndMonthTyped) {
     Run([](LinesDlg& d) {
         CString number, month;
         d.GetDlgItemText(IDC_GEN_VOUCHER_NUMBER, number);
-        EXPECT_EQ(number, CString("A004"));
+        EXPECT_EQ(number, CString("A002"));  // proposed: the first free number
         d.SetDlgItemText(IDC_GEN_VOUCHER_NUMBER, "B0");
         d.SetDlgItemText(IDC_GEN_VOUCHER_MONTH, "4");
         d.ClickLargest();

@@ -1,0 +1,184 @@
+// The voucher of a month of 31,747 purchase documents (two lines each, 2,000
+// goods in two warehouses, 40 suppliers), on a year file made with the
+// inventory's own document and line inserts, beside the same work written by
+// hand for SQLite on the same file.
+//  - build: the voucher's lines of the whole batch (CChVoucherBuilder::
+//    BuildLines), against one join of headers, lines and account links,
+//    grouped by account, counterparty and direction;
+//  - write-back: the references written into every document and line under
+//    the lock, with the batch read again and checked (rolled back after each
+//    run), against two updates of the month's documents without a voucher.
+// The file is generated once per run in a private temporary folder.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+#include "admin/BusinessMonths.h"
+#include "inventory/catalogue/ChTables.h"
+#include "inventory/documents/ChVoucherBuilder.h"
+#include "inventory/documents/GdDirRecord.h"
+#include "inventory/documents/P3Record.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqliteDialect.h"
+
+namespace {
+
+constexpr int kDocuments = 31747;
+constexpr int kGoods = 2000;
+constexpr int kSuppliers = 40;
+
+struct BenchFile {
+    BenchFile() {
+        folder = vx::MakePrivateTempFolder("vexlor-bench-vouchers").str();
+        path = folder + "/2024.zpf";
+        CDaoDatabase db;
+        db.Create(path.c_str());
+        db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+        CBusinessMonths::Reset(&db, 2024);
+        CChTables::UpgradeDatabase(&db);
+        CChTables::InitNewDatabase(&db, 2024);
+        CDaoTransaction fill(&db);
+        db.Execute("Insert Into GdLib(KNO,NA) Values('02','二库')");
+        db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1','原料','0',1)");
+        for (const char* w : {"01", "02"})
+            db.Execute((std::string("Insert Into ZWCH(CNO,KNO,ZNO0,ZNO1,ZNO2,ZNO3,ZNO4,TaxRate) Values('") + w +
+                        "','1','1243','5101','5401','','2171',13)")
+                           .c_str());
+        CGdDirRecord header;
+        header.NT.SetSize(vx::inventory::GetHeaderItemCount("0", &db));
+        for (int d = 0; d < kDocuments; ++d) {
+            header.Clear();
+            header.YW = "0";
+            header.GNO.Format("%06d", d + 1);
+            header.PTT = "03";
+            header.PT.Format("202403%02d", 1 + d % 31);
+            header.FNO.Format("2121-%02d", 1 + d % kSuppliers);
+            header.OP0 = "001";
+            header.Insert(&db);
+            CP3Array lines;
+            for (int l = 0; l < 2; ++l) {
+                CP3Record line;
+                line.CNO = (d + l) % 2 ? "02" : "01";
+                line.KNO.Format("1-%04d", 1 + (d * 7 + l * 13) % kGoods);
+                line.NU = 1 + d % 9;
+                line.MY = line.NU * (10 + (d + l) % 50);
+                line.DJ = line.MY / line.NU;
+                line.F = 1;
+                lines.Add(line);
+            }
+            vx::inventory::InsertP3Rows(header, lines, &db);
+        }
+        fill.Commit();
+        db.Close();
+    }
+    std::string folder, path;
+};
+
+BenchFile& File() {
+    static BenchFile file;
+    return file;
+}
+
+CGdDirArray Batch() {
+    CGdDirArray batch;
+    CGdDirRecord h;
+    for (int d = 0; d < kDocuments; ++d) {
+        h.GNO.Format("%06d", d + 1);
+        batch.Add(h);
+    }
+    return batch;
+}
+
+void Build(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(File().path.c_str());
+    INT_PTR made = 0;
+    for (auto _ : state) {
+        CChVoucherBuilder builder(0, Batch());
+        CVoucherLineArray lines;
+        builder.BuildLines(lines, &db);
+        made = lines.GetSize();
+    }
+    state.SetLabel(std::to_string(made) + " lines");
+    db.Close();
+}
+
+sqlite3* OpenByHand() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(File().path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    vx::dao::RegisterJetDialect(db);  // the columns' own collation
+    return db;
+}
+
+void BuildByHand(benchmark::State& state) {
+    sqlite3* db = OpenByHand();
+    const char* sql =
+        "SELECT z.ZNO0,p.FNO,p.F,SUM(p.MY) FROM GdDir g JOIN P3 p ON p.YW=g.YW AND p.GNO=g.GNO "
+        "JOIN ZwCh z ON z.CNO=p.CNO AND p.KNO>RTRIM(z.KNO)||'-' AND p.KNO<RTRIM(z.KNO)||'.' "
+        "WHERE g.YW='0' AND g.PTT='03' AND RTRIM(g.CER)='' GROUP BY z.ZNO0,p.FNO,p.F";
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+    }
+    state.SetLabel(std::to_string(rows) + " groups");
+    sqlite3_close(db);
+}
+
+void WriteBack(benchmark::State& state) {
+    CDaoDatabase db;
+    db.Open(File().path.c_str());
+    CChVoucherBuilder builder(0, Batch());
+    CVoucherLineArray lines;
+    builder.BuildLines(lines, &db);
+    CVoucherHeader v;
+    v.Clear();
+    v.T = "20240331";
+    v.TT = "03";
+    v.CER = "0001";
+    v.OPP = "001";
+    for (auto _ : state) {
+        CDaoTransaction transaction(&db);  // rolled back
+        if (!builder.WriteBackReferences(v, &db).IsEmpty()) state.SkipWithError("refused");
+    }
+    db.Close();
+}
+
+void WriteBackByHand(benchmark::State& state) {
+    sqlite3* db = OpenByHand();
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "UPDATE GdDir SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND "
+                     "RTRIM(CER)=''",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "UPDATE P3 SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND RTRIM(CER)=''",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+BENCHMARK(Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildByHand)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteBackByHand)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
