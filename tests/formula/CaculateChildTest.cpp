@@ -45,9 +45,10 @@ TEST_F(CaculateChildTest, PlainValuesReadAsTheirEvaluationGives) {
         int type = 0;
         EXPECT_EQ(Eval(name, &type), expected) << literals[i];
         EXPECT_EQ(type, expectedType) << literals[i];
-        if (*literals[i])  // "()" is no formula
+        if (*literals[i]) {  // "()" is no formula
             EXPECT_EQ(Eval(name + "+" + name), Eval("(" + CString(literals[i]) + ")+(" + literals[i] + ")"))
                 << literals[i];
+        }
     }
 }
 
