@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kRows = 2000;
+constexpr int kRows = 2000;  // the default; the benches also run 20,000
 constexpr int kEntered = 10;
 constexpr int kFormulas = 40;
 
@@ -28,7 +28,7 @@ struct Sheet {
     Rows rows;
 };
 
-Sheet MakeSheet() {
+Sheet MakeSheet(int rowCount) {
     Sheet s;
     for (int n = 1; n <= kEntered + kFormulas; ++n) {
         CGzColRecord r;
@@ -38,7 +38,7 @@ Sheet MakeSheet() {
         s.items.Add(r);
         s.columns.push_back({n, true, 2});
     }
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         std::vector<CString> cells;
         for (int n = 1; n <= kEntered + kFormulas; ++n) {
             CString v;
@@ -52,7 +52,8 @@ Sheet MakeSheet() {
 }
 
 void BM_ComputeSheet(benchmark::State& state) {
-    const Sheet base = MakeSheet();
+    const int rows = static_cast<int>(state.range(0));
+    const Sheet base = MakeSheet(rows);
     for (auto _ : state) {
         state.PauseTiming();
         Sheet sheet = base;
@@ -60,28 +61,29 @@ void BM_ComputeSheet(benchmark::State& state) {
         CGzSheetFormulas(nullptr, "05", 2024).Compute(sheet.items, sheet.columns, sheet.rows);
         benchmark::DoNotOptimize(sheet.rows.cells.back()[kEntered]);
     }
-    state.SetItemsProcessed(state.iterations() * kRows * kFormulas);
+    state.SetItemsProcessed(state.iterations() * rows * kFormulas);
 }
-BENCHMARK(BM_ComputeSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeSheet)->Arg(kRows)->Arg(10 * kRows)->Unit(benchmark::kMillisecond);
 
 // The floor: the same formulas with the numbers in machine form.
 void BM_HandWritten(benchmark::State& state) {
-    const Sheet base = MakeSheet();
-    std::vector<std::vector<double>> values(kRows, std::vector<double>(kEntered + kFormulas + 1));
+    const int rows = static_cast<int>(state.range(0));
+    const Sheet base = MakeSheet(rows);
+    std::vector<std::vector<double>> values(rows, std::vector<double>(kEntered + kFormulas + 1));
     for (auto _ : state) {
         double total1 = 0;
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < rows; ++row) {
             for (int n = 1; n <= kEntered; ++n) values[row][n] = atof(base.rows.cells[row][n - 1]);
             total1 += values[row][1];
         }
-        for (int row = 0; row < kRows; ++row)
+        for (int row = 0; row < rows; ++row)
             for (int n = kEntered + 1; n <= kEntered + kFormulas; ++n)
                 values[row][n] = values[row][n % kEntered + 1] + values[row][(n * 7) % kEntered + 1] * 2 - total1 / 1000;
         benchmark::DoNotOptimize(values.back().back());
     }
-    state.SetItemsProcessed(state.iterations() * kRows * kFormulas);
+    state.SetItemsProcessed(state.iterations() * rows * kFormulas);
 }
-BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWritten)->Arg(kRows)->Arg(10 * kRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -85,6 +85,38 @@ const char* const kMessages[] = {
 // ---------------------------------------------------------------------------
 // Construction and the small helpers.
 
+bool CCaculate::IsSelfValue(std::string_view text, int& type) {
+    if (text.size() > static_cast<size_t>(kMaxFormulaLength)) return false;
+    type = kValueNumber;
+    if (text.empty()) return true;
+    if (text.front() == '"') {
+        // A quoted text of letters, digits, blanks, points, hyphens and
+        // double-byte characters: no script feature, no quote, no operator.
+        if (text.size() < 2 || text.back() != '"') return false;
+        const std::string_view inner = text.substr(1, text.size() - 2);
+        for (size_t i = 0; i < inner.size(); i += CharLen(inner, i)) {
+            const char c = inner[i];
+            if (IsLeadByte(c)) {
+                if (i + 1 >= inner.size()) return false;
+                continue;
+            }
+            if (!IsNameByte(c) && c != ' ' && c != '.' && c != '-') return false;
+        }
+        type = kValueText;
+        return true;
+    }
+    // Digits with at most one point: the tokenizer's plain number, kept as written.
+    int points = 0;
+    for (char c : text) {
+        if (c == '.') {
+            if (++points > 1) return false;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 CCaculate::CCaculate() = default;
 CCaculate::~CCaculate() = default;
 
@@ -175,6 +207,23 @@ void CCaculate::TakeErrorFrom(const CCaculate& other) {
 
 bool CCaculate::Prepare() { return true; }
 
+void CCaculate::ResetForReuse() {
+    m_nError = 0;
+    m_strContext.Empty();
+    m_strNote.Empty();
+    m_cursor = 0;
+    m_nLineLabel = 0;
+    m_bScriptMode = 0;
+    m_bLabelFilter = 0;
+    m_nWantedLabel = 0;
+    m_nTokKind = kTokNone;
+    m_nBracketDepth = 0;
+    m_nParseDepth = 0;
+    ReleaseBuffers();
+}
+
+void CCaculate::ReleaseContext() {}
+
 // ---------------------------------------------------------------------------
 // Evaluation.
 
@@ -251,17 +300,50 @@ std::unique_ptr<CCaculate> CCaculate::CreateNested() {
     return fresh;
 }
 
+std::unique_ptr<CCaculate> CCaculate::AcquireNested() {
+    int level = m_nNestLevel + m_nParseDepth + 1;
+    if (level > kMaxNesting) {
+        Fail(kCalcErrBracket);
+        return nullptr;
+    }
+    std::unique_ptr<CCaculate> nested = std::move(m_pSpare);
+    if (nested)
+        nested->ResetForReuse();
+    else
+        nested = CreateFresh();
+    CopyContextTo(*nested);
+    nested->m_nNestLevel = level;
+    return nested;
+}
+
+void CCaculate::KeepNested(std::unique_ptr<CCaculate> nested) {
+    nested->ReleaseContext();
+    m_pSpare = std::move(nested);
+}
+
 bool CCaculate::EvaluateNestedNumber(const CString& text, double& value, bool scriptMode) {
-    std::unique_ptr<CCaculate> fresh = CreateNested();
+    std::unique_ptr<CCaculate> fresh = AcquireNested();
     if (!fresh) return false;
     fresh->m_bScriptMode = scriptMode ? 1 : 0;
-    if (fresh->EvaluateNumber(text, value)) return true;
-    TakeErrorFrom(*fresh);
-    return false;
+    const bool ok = fresh->EvaluateNumber(text, value);
+    if (!ok) TakeErrorFrom(*fresh);
+    KeepNested(std::move(fresh));
+    return ok;
 }
 
 bool CCaculate::EvaluateNested(const CString& text, CString& result, int* type, bool wantNumber, bool scriptMode) {
-    std::unique_ptr<CCaculate> fresh = CreateNested();
+    // A text that reads as itself (a variable holding a cell's value) needs
+    // no evaluator; beyond the nesting limit it fails as any other would.
+    int literalType = kValueNumber;
+    if (!wantNumber && m_nNestLevel + m_nParseDepth + 1 <= kMaxNesting && IsSelfValue(text.str(), literalType)) {
+        if (literalType == kValueText)
+            result = CString(std::string_view(text.str()).substr(1, text.GetLength() - 2));
+        else
+            result = text;
+        if (type) *type = literalType;
+        return true;
+    }
+    std::unique_ptr<CCaculate> fresh = AcquireNested();
     if (!fresh) return false;
     fresh->m_bScriptMode = scriptMode ? 1 : 0;
     bool ok;
@@ -278,6 +360,7 @@ bool CCaculate::EvaluateNested(const CString& text, CString& result, int* type, 
         if (ok && type) *type = t;
     }
     if (!ok) TakeErrorFrom(*fresh);
+    KeepNested(std::move(fresh));
     return ok;
 }
 

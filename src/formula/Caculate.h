@@ -116,6 +116,14 @@ public:
     virtual void TakeErrorFrom(const CCaculate& other);
     // Called by owners before a batch of evaluations.
     virtual bool Prepare();
+    // Makes an evaluator kept from an earlier nested evaluation as a fresh one
+    // is before it receives the context: no error, note, label or mode, and
+    // (in subclasses) no selected or opened database.
+    virtual void ResetForReuse();
+    // Lets go of the context a finished nested evaluation received, so that
+    // what it shares with its owner (variables, report cells) is the owner's
+    // alone again and the owner's next change copies nothing.
+    virtual void ReleaseContext();
 
     // A fresh evaluator of the same concrete class, made by dynamic creation:
     // every subclass declares DECLARE_DYNCREATE / IMPLEMENT_DYNCREATE.
@@ -154,6 +162,11 @@ public:
     // The same, giving the number exactly as EvaluateNumber reads it (not
     // rounded to six decimals): for arguments that are truncated afterwards.
     bool EvaluateNestedNumber(const CString& text, double& value, bool scriptMode = false);
+    // EvaluateNested and EvaluateNestedNumber take the evaluator of the next
+    // nesting level that this one keeps (made on first use, then reused for
+    // the rest of the walk: ResetForReuse, CopyContextTo, ReleaseContext), so
+    // a walk that reads thousands of variables builds it once. An evaluation
+    // nested while it is busy gets a fresh one.
     // The fresh evaluator of a nested evaluation, with this one's context
     // copied and one nesting level deeper, for owners that evaluate several
     // texts in one; null with kCalcErrBracket beyond the nesting limit. Its failures
@@ -172,6 +185,12 @@ public:
     static int TruncToInt32(double value);            // toward zero; out of range gives the int minimum
     static bool FitsInt32(double value);              // truncates toward zero into an int (not NaN)
     static bool IsBlankText(std::string_view text);   // blank, tab, CR, LF only (or empty)
+    // Whether the text, evaluated in a nested evaluator in either mode, would
+    // give itself: empty, a plain number (digits and at most one point) or a
+    // quoted text of letters, digits, blanks, points, hyphens and double-byte
+    // characters (its value the text inside the quotes, type kValueText).
+    // EvaluateNested answers such a text without an evaluator.
+    static bool IsSelfValue(std::string_view text, int& type);
 
     // Public configuration, set by owners.
     int m_bScriptMode = 0;   // apply comments, note and label before parsing
@@ -227,6 +246,12 @@ private:
     bool Combine(Value& left, const Value& right, std::string_view op);
     bool TokenIs(const char* op) const { return m_nTokKind == kTokOperator && m_tok == op; }
     void ReleaseBuffers();
+    // The kept evaluator of the next level with this one's context (null with
+    // kCalcErrBracket beyond the nesting limit), and its return after use.
+    std::unique_ptr<CCaculate> AcquireNested();
+    void KeepNested(std::unique_ptr<CCaculate> nested);
+
+    std::unique_ptr<CCaculate> m_pSpare;  // the kept evaluator of the next level, while it is idle
 
     std::string m_text;       // the working copy
     std::string_view m_tok;   // the current token (a view into the working copy)

@@ -100,6 +100,21 @@ void CCaculateChild::CopyContextTo(CCaculate& other) {
 
 void CCaculateChild::TakeErrorFrom(const CCaculate& other) { CCaculate::TakeErrorFrom(other); }
 
+void CCaculateChild::ResetForReuse() {
+    CCaculate::ResetForReuse();
+    m_pSelectedDatabase = nullptr;
+    m_otherDatabase.Close();
+    m_defaultDatabase.Close();
+}
+
+void CCaculateChild::ReleaseContext() {
+    static const CReportSnapshot kReleased;
+    m_varTable.RemoveVariables();
+    m_defaultSnapshot = kReleased;
+    m_currentSnapshot = kReleased;
+    for (CReportSnapshot& snapshot : m_cacheSnapshots) snapshot = kReleased;
+}
+
 bool CCaculateChild::Prepare() {
     if (!CCaculate::Prepare()) return false;
     if (m_defaultSnapshot.m_bLoaded) return true;

@@ -11,9 +11,10 @@
 //     function is a built-in of CCaculate, then one of this class, then the
 //     modules' through the application (FormulaHostPort.h); 0 from every
 //     module is -7.
-//  2. Context: every nested evaluation runs in a fresh CCaculateChild that
-//     receives the current cell, the variable table and all seven report
-//     snapshots; the ledger databases and the selection are not handed on.
+//  2. Context: every nested evaluation runs in a CCaculateChild as fresh as a
+//     new one (kept for the walk and reset, Caculate.h) that receives the
+//     current cell, the variable table and all seven report snapshots; the
+//     ledger databases and the selection are not handed on.
 //  3. A variable evaluates its expression in script mode one nesting level
 //     deeper, so a variable that uses itself ends in CCaculate's nesting
 //     limit (-1), never in a stack overflow.
@@ -62,6 +63,8 @@ public:
     void TakeErrorFrom(const CCaculate& other) override;
     // Loads the default report from the variable "#d" unless it is loaded.
     bool Prepare() override;
+    void ResetForReuse() override;
+    void ReleaseContext() override;
 
     // Selects the database of a ledger file: the open year file's, the
     // default ("#z") one or another; -206 when it cannot be opened.

@@ -8,10 +8,31 @@
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
+const CFormulaVarTable::VarArray& CFormulaVarTable::Vars() const {
+    static const VarArray none;
+    return m_vars ? *m_vars : none;
+}
+
+CFormulaVarTable::VarArray& CFormulaVarTable::Writable() {
+    if (!m_vars)
+        m_vars = std::make_shared<VarArray>();
+    else if (m_vars.use_count() > 1)
+        m_vars = std::make_shared<VarArray>(*m_vars);
+    return *m_vars;
+}
+
+void CFormulaVarTable::SetValueAt(int index, const CString& expression, int type) {
+    CFormulaVar& var = Writable()[index];
+    var.m_strExpression = expression;
+    var.m_nType = type;
+}
+
 bool CFormulaVarTable::operator==(const CFormulaVarTable& other) const {
-    if (m_vars.GetSize() != other.m_vars.GetSize()) return false;
-    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
-        if (m_vars[i].Differs(other.m_vars[i])) return false;
+    const VarArray& mine = Vars();
+    const VarArray& theirs = other.Vars();
+    if (mine.GetSize() != theirs.GetSize()) return false;
+    for (INT_PTR i = 0; i < mine.GetSize(); ++i) {
+        if (mine[i].Differs(theirs[i])) return false;
     }
     return true;
 }
@@ -20,13 +41,14 @@ void CFormulaVarTable::RemoveAll() {
     nSoft = 0;
     nNo = 0;
     nParam = 0;
-    m_vars.RemoveAll();
+    m_vars.reset();
 }
 
 BOOL CFormulaVarTable::Lookup(const CString& name, CFormulaVar& var) const {
-    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
-        if (m_vars[i].m_strName == name) {
-            var = m_vars[i];
+    const VarArray& vars = Vars();
+    for (INT_PTR i = 0; i < vars.GetSize(); ++i) {
+        if (vars[i].m_strName == name) {
+            var = vars[i];
             return TRUE;
         }
     }
@@ -64,8 +86,9 @@ void CFormulaVarTable::Load(CDaoDatabase* pDatabase) {
 void CFormulaVarTable::Save(CDaoDatabase* pDatabase) const {
     CDaoTransaction transaction(pDatabase);
     pDatabase->Execute(FormatString("DELETE FROM QXVAR Where nSoft=%d And nNo=%d", nSoft, nNo), dbFailOnError);
-    for (INT_PTR i = 0; i < m_vars.GetSize(); ++i) {
-        const CFormulaVar& v = m_vars[i];
+    const VarArray& vars = Vars();
+    for (INT_PTR i = 0; i < vars.GetSize(); ++i) {
+        const CFormulaVar& v = vars[i];
         CString sql;
         sql.Format("INSERT INTO QXVAR(nSoft,nNo,SVAR,SEXP,SNOTE,NTYPE) \t\t\tVALUES(%d,%d,%s,%s,%s,%d)", nSoft, nNo,
                    SqlQuote(v.m_strName).GetString(), SqlQuote(v.m_strExpression).GetString(),

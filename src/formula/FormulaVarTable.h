@@ -18,6 +18,11 @@
 //     without a descriptor for the number, nothing is appended.
 //  4. Lookup compares names exactly (case-sensitive); equality compares the
 //     variables in order and ignores the three numbers.
+//  5. Tables are values whose variables are shared between copies until one
+//     of them changes (copy on write): every nested evaluation receives its
+//     owner's table, which costs no copy of the variables.
+
+#include <memory>
 
 #include "formula/FormulaVar.h"
 #include "platform/base/Array.h"
@@ -37,18 +42,20 @@ public:
 
     // Sets the three numbers to 0 and removes every variable.
     void RemoveAll();
-    int GetSize() const { return static_cast<int>(m_vars.GetSize()); }
-    CFormulaVar GetAt(int index) const { return m_vars.GetAt(index); }
+    int GetSize() const { return static_cast<int>(Vars().GetSize()); }
+    CFormulaVar GetAt(int index) const { return Vars().GetAt(index); }
     // Appends a copy; its index.
-    int Add(const CFormulaVar& var) { return static_cast<int>(m_vars.Add(var)); }
+    int Add(const CFormulaVar& var) { return static_cast<int>(Writable().Add(var)); }
     int Add(const CString& name, const CString& expression, int type, const CString& note) {
         return Add(CFormulaVar(name, expression, type, note));
     }
     // Replaces the variable at the index; removes it; removes every variable
     // (the three numbers stay).
-    void SetAt(int index, const CFormulaVar& var) { m_vars.SetAt(index, var); }
-    void RemoveAt(int index) { m_vars.RemoveAt(index); }
-    void RemoveVariables() { m_vars.RemoveAll(); }
+    void SetAt(int index, const CFormulaVar& var) { Writable().SetAt(index, var); }
+    // Sets the expression and the type of the variable at the index.
+    void SetValueAt(int index, const CString& expression, int type);
+    void RemoveAt(int index) { Writable().RemoveAt(index); }
+    void RemoveVariables() { m_vars.reset(); }
     // TRUE with a copy of the first variable of exactly that name.
     BOOL Lookup(const CString& name, CFormulaVar& var) const;
 
@@ -64,5 +71,10 @@ public:
     int nParam = 0;  // free for the module that supplies its defaults; never stored
 
 private:
-    CArray<CFormulaVar, const CFormulaVar&> m_vars;
+    using VarArray = CArray<CFormulaVar, const CFormulaVar&>;
+    const VarArray& Vars() const;
+    // The variables of this table alone, copied first while another table shares them.
+    VarArray& Writable();
+
+    std::shared_ptr<VarArray> m_vars;  // null: no variables (note 5)
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "core/util/NumberFormat.h"
 #include "core/util/PathHelpers.h"
@@ -21,10 +22,21 @@ const CStringArray& NoCells() {
 }  // namespace
 
 CReportSnapshot::CReportSnapshot() {
-    const CTime now = CTime::GetCurrentTime();
-    m_nYear = now.GetYear();
-    m_nMonth = now.GetMonth();
-    m_nDay = now.GetDay();
+    // The local date, read from the clock once a second: evaluators are made
+    // in walks over thousands of cells, and the time zone lookup is costly.
+    struct Today {
+        std::time_t at = -1;
+        int year = 0, month = 0, day = 0;
+    };
+    static thread_local Today today;
+    const std::time_t now = std::time(nullptr);
+    if (now != today.at) {
+        const CTime local(now);
+        today = {now, local.GetYear(), local.GetMonth(), local.GetDay()};
+    }
+    m_nYear = today.year;
+    m_nMonth = today.month;
+    m_nDay = today.day;
 }
 
 CReportSnapshot::~CReportSnapshot() = default;

@@ -1,6 +1,7 @@
 #include "payroll/GzColRecord.h"
 
 #include "payroll/RecordArchive.h"
+#include <algorithm>
 #include <vector>
 
 #include "core/util/NumberFormat.h"
@@ -35,6 +36,31 @@ void InsertLayoutColumn(CDaoDatabase* pDatabase, int type, const CGzColRecord& i
                item.NA + "/" + CGzColRecord::KindAndAlignment(item.bStr) + "/0/0/");
     layout.formulas.InsertAt(at, column);
     layout.SaveFormulas();
+
+    // The header blocks count shown columns from 1: the new column is shown
+    // column `shown`; blocks from there on move right, a block spanning the
+    // place widens over it, and the new column gets its own caption below
+    // the blocks that span it.
+    if (layout.LoadTopWords() < 1) return;
+    layout.LoadListRow();
+    int shown = 1;
+    for (int i = 0; i < at; ++i)
+        if (layout.formulas[i].nType >= 100) ++shown;
+    int firstRow = 1;
+    for (INT_PTR i = 0; i < layout.topWords.GetSize(); ++i) {
+        CFormTopWord& w = layout.topWords[i];
+        if (w.nCol1 >= shown) {
+            ++w.nCol1;
+            ++w.nCol2;
+        } else if (w.nCol2 >= shown) {
+            ++w.nCol2;
+            firstRow = std::max(firstRow, w.nRow2 + 1);
+        }
+    }
+    CFormTopWord caption;
+    caption.Set(shown, firstRow, shown, std::max(layout.nTopNum, firstRow), item.NA);
+    layout.topWords.Add(caption);
+    layout.SaveTopWords();
 }
 
 void Read(QX_Dbset& rs, CGzColRecord& r, const CString& format) {

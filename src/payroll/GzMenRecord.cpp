@@ -52,6 +52,14 @@ bool DepartmentExists(CDaoDatabase* pDatabase, const CString& department) {
     return Count(pDatabase, "Select Count(*) From GzDw Where KNO=" + Q(department)) > 0;
 }
 
+// The name of the employee who held the record's code in its month before the
+// record was inserted: a name other than the record's, else the record's own.
+CString HolderOf(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
+    const CString other = QueryText(pDatabase, "Select iif(Count(*)>0,Max(RTrim(NA)),'') From GzMen Where TT=" +
+                                                   Q(r.TT) + " And KNO=" + Q(r.KNO) + " And NA<>" + Q(r.NA));
+    return other.IsEmpty() ? r.NA : other;
+}
+
 // The month row of the record with its checks (invariant 1); the refusal or the empty text.
 CString InsertRow(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
     CString failure = TryWrite(pDatabase, "Insert Into GzMen(KNO,DW,Fmt,NA,TT,BANK) Values(" + Q(r.KNO) + "," +
@@ -61,7 +69,7 @@ CString InsertRow(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
     CString message;
     for (const MonthUse& use : UsesOf(pDatabase, r.KNO)) {
         if (use.month == r.TT) {
-            if (use.count != 1) message.Format("本月份%s已使用该代码,修改失败!", use.name.GetString());
+            if (use.count != 1) message.Format("本月份%s已使用该代码,修改失败!", HolderOf(pDatabase, r).GetString());
         } else if (use.count > 0 && use.name != r.NA) {
             message.Format("%s月份%s已使用该代码,修改失败!", use.month.GetString(), use.name.GetString());
         }
@@ -208,15 +216,23 @@ CString CGzMenRecord::LatestMonthKey(CDaoDatabase* pDatabase) {
     return month + department + format;
 }
 
-int CGzMenRecord::CopyEmployees(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
-                                CDaoDatabase* pTarget) {
+CString CGzMenRecord::CopyEmployees(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
+                                    CDaoDatabase* pTarget, int& copied) {
+    copied = 0;
     CGzMenRecordArray records;
-    const int n = LoadMonth(pSource, sourceMonth, CString(), CString(), records);
+    LoadMonth(pSource, sourceMonth, CString(), CString(), records);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        records[i].TT = targetMonth;
-        Guarded(pTarget, [&] { return InsertRow(pTarget, records[i]); });
+        CGzMenRecord& r = records[i];
+        r.TT = targetMonth;
+        const CString refusal = InsertRow(pTarget, r);
+        if (!refusal.IsEmpty()) {
+            CString message;
+            message.Format("员工%s %s不能复制：%s", r.KNO.GetString(), r.NA.GetString(), refusal.GetString());
+            return message;
+        }
+        ++copied;
     }
-    return n;
+    return CString();
 }
 
 CString CGzMenRecord::NextCode(CDaoDatabase* pDatabase, int width) {

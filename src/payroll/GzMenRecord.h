@@ -12,7 +12,8 @@
 //     as they were, and a code length is changed in GzMen, GzVal and
 //     SysCsTab together or not at all. Each reads the operator's right (0602,
 //     for the code length 0603) first inside its transaction (PayrollSession.h);
-//     CopyEmployees inserts as its caller decides.
+//     CopyEmployees inserts as its caller decides, inside the caller's
+//     transaction, and answers the first refusal for the caller to roll back.
 //  3. Modify carries a new code to every month of the employee's rows and
 //     values, a new department and format to the values of the month.
 
@@ -53,9 +54,12 @@ public:
                                        CGzMenRecordArray& records);
     // Month, department and format of the latest payroll ("05011"); empty without employees.
     static CString LatestMonthKey(CDaoDatabase* pDatabase);
-    // Inserts the source month's employees into the target month of the target; the number read.
-    static int CopyEmployees(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
-                             CDaoDatabase* pTarget);
+    // Inserts the source month's employees into the target month of the target
+    // inside the caller's transaction, each with Insert's checks; `copied` the
+    // number inserted. The first refusal ends the copy and is answered naming
+    // the employee ("员工%s %s不能复制：..."): the caller rolls back. Else empty.
+    static CString CopyEmployees(const CString& sourceMonth, const CString& targetMonth, CDaoDatabase* pSource,
+                                 CDaoDatabase* pTarget, int& copied);
     // The largest numeric code plus one, zero-padded to the width.
     static CString NextCode(CDaoDatabase* pDatabase, int width);
     static void DeleteEmployeeValues(CDaoDatabase* pDatabase, const CString& month, const CString& code,

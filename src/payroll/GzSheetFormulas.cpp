@@ -108,12 +108,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
         name.Format("#s%d", n);
         calc.m_varTable.Add(name, CString(), kValueNumber, CString());
     }
-    auto setVariable = [&](int index, const CString& value, int type) {
-        CFormulaVar var = calc.m_varTable.GetAt(index);
-        var.m_strExpression = value;
-        var.m_nType = type;
-        calc.m_varTable.SetAt(index, var);
-    };
+    auto setVariable = [&](int index, const CString& value, int type) { calc.m_varTable.SetValueAt(index, value, type); };
     // #cN of an item from its cell: a text item's text in quotes, a number item's text as it is.
     auto setItem = [&](int i, const CString& cell) {
         const int n = TextToInt(items[i].KNO);

@@ -1,15 +1,37 @@
 #include "payroll/GzValRecord.h"
 
+#include <cmath>
+
+#include "core/db/DbQueries.h"
 #include "core/util/NumberFormat.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/RecordArchive.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 
 using namespace vx::payroll;
+
+namespace {
+
+// Inserts the records as values of the month and format, inside the caller's
+// transaction; a number reaches the statement as "%lf" does (finite only).
+void InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                  const CGzValRecordArray& records) {
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CGzValRecord& r = records[i];
+        CString sql = "Insert Into GzVal(TT,KNO,DW,FMT,COL,My,Sy) \t\t\tValues(" + Q(month) + "," + Q(r.KNO) + "," +
+                      Q(r.DW) + "," + Q(format) + "," + Q(ZeroPadded(r.COL, 2)) + ",";
+        sql.AppendFormat("%lf,", r.My);
+        sql += Q(r.Sy) + ")";
+        Run(pDatabase, sql);
+    }
+}
+
+}  // namespace
 
 int CGzValRecord::LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,
                             const CString& format, CGzValRecordArray& records) {
@@ -66,18 +88,42 @@ int CGzValRecord::SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString&
     return n;
 }
 
-void CGzValRecord::InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
-                                const CGzValRecordArray& records) {
-    CDaoTransaction transaction(pDatabase);
+CString CGzValRecord::CheckFiniteValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                        const CGzValRecordArray& records) {
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CGzValRecord& r = records[i];
-        CString sql = "Insert Into GzVal(TT,KNO,DW,FMT,COL,My,Sy) \t\t\tValues(" + Q(month) + "," + Q(r.KNO) + "," +
-                      Q(r.DW) + "," + Q(format) + "," + Q(ZeroPadded(r.COL, 2)) + ",";
-        sql.AppendFormat("%lf,", r.My);
-        sql += Q(r.Sy) + ")";
-        Run(pDatabase, sql);
+        if (std::isfinite(r.My)) continue;
+        const CString name = QueryText(pDatabase, "Select iif(Count(*)>0,Max(RTrim(NA)),'') From GzMen Where TT=" +
+                                                      Q(month) + " And KNO=" + Q(r.KNO));
+        CString item = QueryText(pDatabase, "Select iif(Count(*)>0,Max(RTrim(NA)),'') From GzCol Where FMT=" +
+                                                Q(format) + " And KNO=" + Q(ZeroPadded(r.COL, 2)));
+        if (item.IsEmpty()) item = ZeroPadded(r.COL, 2);
+        CString message;
+        message.Format("员工%s %s的“%s”栏数值无效（%s），不能存盘！", r.KNO.GetString(), name.GetString(),
+                       item.GetString(), std::isnan(r.My) ? "NaN" : r.My > 0 ? "+inf" : "-inf");
+        return message;
     }
-    transaction.Commit();
+    return CString();
+}
+
+bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                             const CStringArray& departments, const CStringArray& items,
+                             const CGzValRecordArray& records) {
+    const CString invalid = CheckFiniteValues(pDatabase, month, format, records);
+    if (!invalid.IsEmpty()) {
+        ShowRefusal(pDatabase, invalid);
+        return false;
+    }
+    return Guarded(pDatabase, [&]() -> CString {
+        CString refusal = CheckPayrollRight(pDatabase, kEditSheetRight);
+        if (!refusal.IsEmpty()) return refusal;
+        for (INT_PTR c = 0; c < items.GetSize(); ++c)
+            for (INT_PTR d = 0; d < departments.GetSize(); ++d)
+                Run(pDatabase, "Delete From GzVal Where TT=" + Q(month) + " And DW=" + Q(departments[d]) +
+                                   " And Fmt=" + Q(format) + " And COL=" + Q(items[c]));
+        InsertValues(pDatabase, month, format, records);
+        return CString();
+    });
 }
 
 void CGzValRecord::LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,
@@ -132,7 +178,7 @@ void CopyMonthData(const CString& sourceMonth, const CString& targetMonth, CDaoD
                     }
                 if (!drop) kept.Add(values[v]);
             }
-            CGzValRecord::InsertValues(pTarget, targetMonth, format, kept);
+            InsertValues(pTarget, targetMonth, format, kept);
         }
     }
     transaction.Commit();
@@ -150,8 +196,11 @@ int CopyMonth(CDaoDatabase* pDatabase, const CString& sourceMonth, const CString
         }
         Run(pDatabase, "Delete From GzMen Where TT=" + Q(targetMonth));
         Run(pDatabase, "Delete From GzVal Where TT=" + Q(targetMonth));
-        copied = CGzMenRecord::CopyEmployees(sourceMonth, targetMonth, pDatabase, pDatabase);
+        int employees = 0;
+        const CString failure = CGzMenRecord::CopyEmployees(sourceMonth, targetMonth, pDatabase, pDatabase, employees);
+        if (!failure.IsEmpty()) return failure;
         CopyMonthData(sourceMonth, targetMonth, pDatabase, pDatabase);
+        copied = employees;
         return CString();
     });
     return copied;

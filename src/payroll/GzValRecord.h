@@ -30,9 +30,19 @@ public:
     // Appends one record per department and item of the month and format, My the sum; the count.
     static int SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                                       CGzValRecordArray& records);
-    // Inserts the records as values of the month and format.
-    static void InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
-                             const CGzValRecordArray& records);
+    // The pay sheet's save, the one writer of entered pay values: replaces the
+    // month's values of the items (two-digit numbers) of the departments and
+    // the format by the records, in one transaction that checks right 0604
+    // inside it. A number that is not finite (NaN, +-inf) is refused before
+    // the transaction, naming its employee and item. A refusal is shown after
+    // the transaction and nothing is written; an engine error rolls back and
+    // reaches the caller as CDaoException. True when saved.
+    static bool SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                          const CStringArray& departments, const CStringArray& items,
+                          const CGzValRecordArray& records);
+    // The refusal of the first value that is not finite ("员工%s %s的“%s”栏数值无效（%s），不能存盘！"); else empty.
+    static CString CheckFiniteValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                     const CGzValRecordArray& records);
     // The items of every format and the employee's values of the year: the grid
     // holds 12 x item count texts, month by month, each month's items in order.
     static void LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,

@@ -3,6 +3,7 @@
 #include "core/db/DbFiles.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzValRecord.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 void CPayrollModule::GetRightItems(CStringArray& codes, CStringArray& names) {
@@ -33,7 +34,10 @@ void CPayrollModule::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource
     const CString key = CGzMenRecord::LatestMonthKey(pSource);
     if (!key.IsEmpty()) {
         const CString month = key.Left(2);
-        CGzMenRecord::CopyEmployees(month, "01", pSource, pTarget);
+        int copied = 0;
+        // A refused employee ends the carry-forward, which rolls back and names him.
+        const CString failure = CGzMenRecord::CopyEmployees(month, "01", pSource, pTarget, copied);
+        if (!failure.IsEmpty()) throw CDaoException(0, failure);
         CopyMonthData(month, "01", pSource, pTarget);
     }
     transaction.Commit();

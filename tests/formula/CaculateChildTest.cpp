@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "core/db/DbQueries.h"
+#include "core/util/TextHelpers.h"
 #include "formula/FormulaHostFixture.h"
 
 namespace vxtest {
@@ -25,6 +27,44 @@ TEST_F(CaculateChildTest, VariablesEvaluateInScriptModeAndKeepTheirDeclaredType)
     EXPECT_EQ(Eval("#any", &type), CString("abc"));
     EXPECT_EQ(type, kValueText);
     EXPECT_EQ(Eval("#missing"), CString("error -6"));
+}
+
+// A variable holding a plain value (a cell's number or quoted text) is
+// answered without a nested evaluator: it must give what evaluating its
+// expression gives, value and type.
+TEST_F(CaculateChildTest, PlainValuesReadAsTheirEvaluationGives) {
+    const char* literals[] = {"", "0", "007", "1234.50", ".5", "5.", ".", "\"abc\"", "\"张三 a-b.c_d\"", "\"\""};
+    for (size_t i = 0; i < std::size(literals); ++i) {
+        const CString name = FormatString("#v%d", static_cast<int>(i));
+        AddVariable(name, literals[i], 100);
+        CCaculate plain;
+        plain.m_bScriptMode = 1;
+        CString expected;
+        int expectedType = 0;
+        ASSERT_TRUE(plain.Evaluate(literals[i], expected, expectedType)) << literals[i];
+        int type = 0;
+        EXPECT_EQ(Eval(name, &type), expected) << literals[i];
+        EXPECT_EQ(type, expectedType) << literals[i];
+        if (*literals[i]) {  // "()" is no formula
+            EXPECT_EQ(Eval(name + "+" + name), Eval("(" + CString(literals[i]) + ")+(" + literals[i] + ")"))
+                << literals[i];
+        }
+    }
+}
+
+// The evaluator kept for nested evaluations starts each one as a fresh one
+// would: an earlier failure leaves no error, context or note behind.
+TEST_F(CaculateChildTest, NestedEvaluationsStartAfresh) {
+    AddVariable("#bad", "1+*2", kValueNumber);
+    AddVariable("#good", "2*3", kValueNumber);
+    EXPECT_EQ(Eval("#bad"), CString("error -8"));
+    int type = 0;
+    EXPECT_EQ(Eval("#good+iif(1>0,#good,#bad)", &type), CString("12"));
+    int code = 0, position = 0;
+    CString message;
+    EXPECT_FALSE(calc.GetErrorMessage(code, message, position));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Eval("#bad"), CString("error -8"));
 }
 
 TEST_F(CaculateChildTest, AVariableThatUsesItselfEndsInTheNestingLimit) {

@@ -1,6 +1,8 @@
 // The payroll records: guarded inserts, renumbering and deletes with their
 // cascades over values and stored layouts, the employee rules, the code
 // length and the month copy.
+#include <cmath>
+
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "docframe/template/FormTemplate.h"
@@ -171,6 +173,39 @@ TEST_F(PayrollRecordsTest, DeletingAFormatRenumbersTheHigherLayouts) {
     EXPECT_EQ(Columns(145, 1), (std::vector<int>{101, 191}));
 }
 
+// A new item's column carries its name in the stored header blocks: blocks
+// after it move right, a block spanning its place widens over it.
+TEST_F(PayrollRecordsTest, ANewItemsColumnGetsItsCaption) {
+    ASSERT_TRUE(Format("1", "管理").Insert(&db));
+    auto blocks = [&](int type) {
+        CFormTemplate t;
+        t.SetKeys(&db, type, 1);
+        t.LoadTopWords();
+        std::string text;
+        for (INT_PTR i = 0; i < t.topWords.GetSize(); ++i) {
+            const CFormTopWord& w = t.topWords[i];
+            text += FormatString("%d,%d,%d,%d,%s;", w.nCol1, w.nRow1, w.nCol2, w.nRow2, w.sWords.GetString()).GetString();
+        }
+        return text;
+    };
+    for (int type : {145, 170}) {
+        Layout(type, 1, {197, 101, 105, 198});
+        Exec("Delete From QxFormTopWord Where nFlag=" + std::to_string(type));
+        Exec("Update QxFormList Set nTopNum=2");
+        for (const char* w : {"1,1,1,2,'代码'", "2,1,3,1,'应发'", "2,2,2,2,'基本'", "3,2,3,2,'津贴'", "4,1,4,2,'姓名'"})
+            Exec("Insert Into QxFormTopWord(nFlag,nForm,nCol1,nRow1,nCol2,nRow2,sWords) Values(" +
+                 std::to_string(type) + ",1," + w + ")");
+    }
+    ASSERT_TRUE(Item("1", "03", "奖金").Insert(&db));
+    ASSERT_TRUE(Item("1", "07", "加班").Insert(&db));
+    for (int type : {145, 170}) {
+        EXPECT_EQ(Columns(type, 1), (std::vector<int>{197, 101, 103, 105, 198, 107})) << type;
+        EXPECT_EQ(blocks(type), "1,1,1,2,代码;2,1,4,1,应发;2,2,2,2,基本;3,2,3,2,奖金;4,2,4,2,津贴;5,1,5,2,姓名;"
+                                "6,1,6,2,加班;")
+            << type;
+    }
+}
+
 TEST_F(PayrollRecordsTest, ItemsFollowInStoredLayoutsOfTheirFormat) {
     ASSERT_TRUE(Format("1", "管理").Insert(&db));
     Layout(145, 1, {197, 101, 3, 105, 198});
@@ -235,6 +270,9 @@ TEST_F(EmployeeTest, ACodeBelongsToOnePersonForTheYear) {
     EXPECT_FALSE(Man("05", "0012", "01", "1", "李四").Insert(&db));
     EXPECT_EQ(Messages().back(), CString("03月份张三已使用该代码,修改失败!"));
     EXPECT_FALSE(Man("03", "0012", "01", "1", "张三").Insert(&db));
+    EXPECT_EQ(Messages().back(), CString("本月份张三已使用该代码,修改失败!"));
+    // The refusal names the one who holds the code, not the newcomer (whose name sorts after).
+    EXPECT_FALSE(Man("03", "0012", "01", "1", "赵六").Insert(&db));
     EXPECT_EQ(Messages().back(), CString("本月份张三已使用该代码,修改失败!"));
     EXPECT_FALSE(Man("05", "0013", "01", "9", "王五").Insert(&db));
     EXPECT_EQ(Messages().back(), CString("无此工资表格式!"));
@@ -333,7 +371,9 @@ TEST_F(EmployeeTest, AMonthCopyLeavesOutItemsWithoutTheCopyFlag) {
     Value("03", "0012", "01", "1", "06", 20);
     Value("03", "0013", "02", "1", "06", 30);
     Value("03", "0013", "02", "1", "07", 40);  // an item the format no longer has
-    EXPECT_EQ(CGzMenRecord::CopyEmployees("03", "04", &db, &db), 2);
+    int copied = 0;
+    EXPECT_EQ(CGzMenRecord::CopyEmployees("03", "04", &db, &db, copied), CString());
+    EXPECT_EQ(copied, 2);
     CopyMonthData("03", "04", &db, &db);
     EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04'"), 2);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 3);
@@ -356,6 +396,20 @@ TEST_F(EmployeeTest, AFailedMonthCopyKeepsTheTargetMonth) {
     Value("04", "0099", "01", "1", "06", 5);
     Exec("Drop Table GzFmt");  // the employees' copy then fails
     EXPECT_ANY_THROW(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 1);
+
+    // An employee the checks refuse (his format is gone) ends the copy, which
+    // names him and leaves the target month as it was: no month of values
+    // without its employees.
+    Exec("Create Table GzFmt(KNO Char(1),NA Char(20))");
+    Exec("Insert Into GzFmt(KNO,Na) Values('1','管理')");
+    Employee("03", "0013", "02", "2", "李四");
+    Value("03", "0012", "01", "1", "06", 7);
+    Value("03", "0013", "02", "2", "06", 8);
+    EXPECT_EQ(CopyMonth(&db, "03", "04", vx::payroll::kCopyMonthRight), -1);
+    EXPECT_EQ(Messages().back(), CString("员工0013 李四不能复制：无此工资表格式!"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzMen Where TT='04' And KNO='0099'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 1);
 
@@ -387,6 +441,45 @@ TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
     EXPECT_EQ(Text("Select RTrim(NA) From GzMen"), CString("张三"));
     EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
     EXPECT_EQ(Count("Select Count(*) From SysCsTab"), 0);
+}
+
+// The pay sheet's save checks right 0604 in its transaction and refuses a
+// number that is not finite before it, naming the employee and the item.
+TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
+    ASSERT_TRUE(Item("1", "06", "基本").Insert(&db));
+    Employee("03", "0012", "01", "1", "张三");
+    Value("03", "0012", "01", "1", "06", 100);
+    CGzValRecordArray values;
+    CGzValRecord v;
+    v.KNO = "0012";
+    v.DW = "01";
+    v.COL = 6;
+    v.My = 2500.5;
+    values.Add(v);
+    CStringArray departments, items;
+    departments.Add("01");
+    items.Add("06");
+    auto stored = [&](double my) {
+        return Count("Select Count(*) From GzVal Where TT='03' And KNO='0012' And COL='06' And My=" +
+                     std::to_string(my)) == 1 &&
+               Count("Select Count(*) From GzVal") == 1;
+    };
+
+    // No rights row for the operator: nothing written.
+    EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values));
+    EXPECT_EQ(Messages().back(), CString("您无此项操作权限！"));
+    EXPECT_TRUE(stored(100));
+
+    Exec("Insert Into PWR(OPNO,PWR) Values('001','0604')");
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        CGzValRecordArray wrong = values;
+        wrong[0].My = bad;
+        EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, wrong));
+        EXPECT_TRUE(Messages().back().Find("员工0012 张三的“基本”栏数值无效") == 0) << Messages().back().GetString();
+        EXPECT_TRUE(stored(100));
+    }
+    EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values));
+    EXPECT_TRUE(stored(2500.5));
 }
 
 }  // namespace

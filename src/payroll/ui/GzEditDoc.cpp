@@ -302,18 +302,7 @@ int CGzEditDoc::SaveData(int mode) {
     }
     bool saved = false;
     try {
-        saved = vx::payroll::Guarded(pDatabase, [&]() -> CString {
-            CString refusal = vx::payroll::CheckPayrollRight(pDatabase, vx::payroll::kEditSheetRight);
-            if (!refusal.IsEmpty()) return refusal;
-            for (INT_PTR c = 0; c < columns.GetSize(); ++c)
-                for (INT_PTR d = 0; d < m_departments.GetSize(); ++d)
-                    vx::payroll::Run(pDatabase, "Delete From GzVal Where TT=" + vx::payroll::Q(m_strMonth) +
-                                                    " And DW=" + vx::payroll::Q(m_departments[d]) +
-                                                    " And Fmt=" + vx::payroll::Q(m_strFormat) +
-                                                    " And COL=" + vx::payroll::Q(columns[c]));
-            CGzValRecord::InsertValues(pDatabase, m_strMonth, m_strFormat, values);
-            return CString();
-        });
+        saved = CGzValRecord::SaveSheet(pDatabase, m_strMonth, m_strFormat, m_departments, columns, values);
     } catch (const CDaoException& e) {
         wait.Hide();
         AfxMessageBox("工资表未能存盘：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);

@@ -45,7 +45,17 @@ void CGzEditView::InitLayout() {
     m_bEnterMovesDown = 1;
     std::strcpy(m_szCurRegion, "TEXT");
     CForthView::InitLayout();
-    if (CGzEditDoc* doc = GetSheetDoc(); doc && doc->nColCount > 1) m_nCurCol = 1;
+    CGzEditDoc* doc = GetSheetDoc();
+    if (!doc) return;
+    if (doc->nColCount > 1) m_nCurCol = 1;
+    // The code column showing names is headed so (invariant 3).
+    const int code = doc->FindColumnOfField(CGzEditDoc::kCodeField);
+    if (code < 0 || doc->FindColumnOfField(CGzEditDoc::kNameField) >= 0) return;
+    const CString caption = CFormFormula::DescriptorName(doc->formTemplate.formulas[doc->colIndex[code]].sFormula);
+    for (INT_PTR i = 0; i < m_template.topWords.GetSize(); ++i) {
+        CFormTopWord& block = m_template.topWords[i];
+        if (block.nCol1 == code + 1 && block.nCol2 == code + 1 && block.sWords == caption) block.sWords = "姓名";
+    }
 }
 
 int CGzEditView::IsCellEditable(int, int column, LPCTSTR region) {

@@ -8,7 +8,9 @@
 //     formula items, marks the sheet as edited and redraws.
 //  3. Number cells and totals show at most their column's decimals, no
 //     separators, zero as blank; the code column shows the name when the
-//     layout has no name column.
+//     layout has no name column, and then its header caption, when it is the
+//     column's own one-column caption, reads "姓名" on screen and on paper
+//     (the stored layout keeps its caption).
 //  4. With code and name shown, the footer shows "合计" under the code and the
 //     head count "%d人" under the name (on printed pages of a longer sheet
 //     the page's and, below, "累计" with the count up to that page) in place

@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "core/util/ClipboardText.h"
+#include "payroll/EmployeeClipboard.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/PayrollTables.h"
@@ -21,27 +22,6 @@
 #include "ui/ProgressDlg.h"
 
 using namespace vx::payroll;
-
-namespace {
-
-// The pieces of a clipboard text: each text up to a line feed (nothing after the last one).
-void SplitLines(const CString& text, CStringArray& pieces) {
-    int start = 0;
-    for (int at = text.Find('\n'); at >= 0; at = text.Find('\n', start)) {
-        pieces.Add(text.Mid(start, at - start));
-        start = at + 1;
-    }
-}
-
-// The code fitted to the length: zeros on the left, or its rightmost characters.
-CString FitCode(CString code, int length) {
-    if (length < 1) return code;
-    if (code.GetLength() > length) return code.Right(length);
-    while (code.GetLength() < length) code = "0" + code;
-    return code;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CGzEmployeeList, CQxListCtrl)
     ON_COMMAND(vxres::ID_GZ_CLEAR_VALUES, OnClearValues)
@@ -69,12 +49,10 @@ BOOL CGzEmployeeList::CopyToClipboard(BOOL) {
     CUIntArray rows;
     GetSelectedIndexes(rows);
     if (rows.GetSize() == 0) return FALSE;
-    CString text = GetDatabasePath() + "\n" + m_strMonth + "\n";
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        if (static_cast<int>(rows[i]) >= m_records.GetSize()) continue;
-        const CGzMenRecord& r = m_records[rows[i]];
-        text += r.KNO + "\n" + r.NA + "\n" + r.BANK + "\n";
-    }
+    CGzMenRecordArray copied;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+        if (static_cast<int>(rows[i]) < m_records.GetSize()) copied.Add(m_records[rows[i]]);
+    const CString text = EmployeeClipboardText(GetDatabasePath(), m_strMonth, copied);
     return SetClipboardText(text, kClipboardFormat, this) ? TRUE : FALSE;
 }
 
@@ -189,32 +167,26 @@ void CGzEmployeeList::OnPaste() {
     if (!IsCommandEnabled(ID_EDIT_PASTE) || m_strDept.IsEmpty()) return;
     CString text;
     if (!GetClipboardText(text, kClipboardFormat, this)) return;
-    CStringArray pieces;
-    SplitLines(text, pieces);
-    if (pieces.GetSize() < 2) return;
-    const CString source = pieces[0];
-    const CString sourceMonth = pieces[1];
+    CString source, sourceMonth;
+    CGzMenRecordArray employees;
+    // Only a text this program wrote: an existing year file, then code, name and account per employee.
+    if (!ParseEmployeeClipboard(text, source, sourceMonth, employees)) return;
     if (sourceMonth == m_strMonth && source.CompareNoCase(GetDatabasePath()) == 0) {
         AfxMessageBox("不能执行同月同库复制！", MB_ICONERROR);
         return;
     }
-    // Only a text this program wrote: an existing year file, then code, name and account per employee.
     if (!IsPasteSourceFile(source)) return;
-    const INT_PTR texts = pieces.GetSize() - 2;
-    if (texts % 3 != 0) return;
     CStringArray pasted;
     CString note;
     try {
         const int length = CPayrollTables::GetEmployeeCodeLength(m_pDatabase);
         CProgressDlg progress;
-        progress.Create(static_cast<int>(texts / 3), this);
+        progress.Create(static_cast<int>(employees.GetSize()), this);
         progress.Start();
-        for (INT_PTR i = 2; i + 2 < pieces.GetSize(); i += 3) {
+        for (INT_PTR i = 0; i < employees.GetSize(); ++i) {
             progress.StepIt();
-            CGzMenRecord employee;
-            employee.KNO = FitCode(pieces[i], length);
-            employee.NA = pieces[i + 1];
-            employee.BANK = pieces[i + 2];
+            CGzMenRecord employee = employees[i];
+            employee.KNO = FitEmployeeCode(employee.KNO, length);
             employee.DW = m_strDept;
             employee.Fmt = m_strFormat;
             employee.TT = m_strMonth;

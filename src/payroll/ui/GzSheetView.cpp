@@ -1,5 +1,7 @@
 #include "payroll/ui/GzSheetView.h"
 
+#include <algorithm>
+
 #include "app/QxWinApp.h"
 #include "payroll/ui/GzSheetDoc.h"
 #include "platform/win/CmdUI.h"
@@ -85,12 +87,30 @@ CGzSheetView::Layout CGzSheetView::ComputeLayout(int printing) {
     const int k = doc->m_nPairs;
     l.pairWidth = (doc->m_nNameWidth + doc->m_nAmountWidth + 2) * l.c;
     l.slipWidth = k * l.pairWidth + l.c;
+    // Room for the title and the widest code and name line, c inside each side (invariant 2).
+    l.slipWidth = std::max(l.slipWidth, GetTextWidth(SlipTitle(), "TOPIC", printing) + 2 * l.c);
+    int head = 0;
+    for (int e = 0; e < doc->GetEmployeeCount(); ++e) {
+        const CGzMenRecord& man = doc->m_employees[e];
+        head = std::max(head, GetTextWidth("代码：" + man.KNO, "HEAD", printing) +
+                                  GetTextWidth("姓名：" + man.NA, "HEAD", printing));
+    }
+    l.slipWidth = std::max(l.slipWidth, head + 3 * l.c);
     const int items = static_cast<int>(doc->m_items.GetSize());
     l.itemRows = items > 0 ? (items - 1) / k + 1 : 0;
     l.gap = GetLineHeight(printing);
-    l.topicHeight = GetRegionFont("TOPIC", printing).lfHeight;
-    l.headHeight = GetRegionFont("HEAD", printing).lfHeight;
-    l.textHeight = GetRegionFont("TEXT", printing).lfHeight;
+    // A font's height, or the height its characters take when drawn if that is more.
+    auto height = [&](LPCTSTR region) {
+        const LOGFONT lf = GetRegionFont(region, printing);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CDC dc;
+        dc.SelectObject(&font);
+        return std::max(static_cast<int>(lf.lfHeight), static_cast<int>(dc.GetTextExtent("工资T").cy));
+    };
+    l.topicHeight = height("TOPIC");
+    l.headHeight = height("HEAD");
+    l.textHeight = height("TEXT");
     l.slipHeight = l.textHeight * (l.itemRows + 1) + l.headHeight + l.topicHeight + (l.itemRows + 2) * l.gap;
     l.across = l.slipWidth > 0 && l.usableWidth > 0 ? l.usableWidth / l.slipWidth : 0;
     l.down = l.slipHeight > 0 && l.usableHeight > 0 ? l.usableHeight / l.slipHeight : 0;
@@ -98,6 +118,15 @@ CGzSheetView::Layout CGzSheetView::ComputeLayout(int printing) {
     const int employees = doc->GetEmployeeCount();
     l.pages = perPage > 0 && employees > 0 ? (employees - 1) / perPage + 1 : 0;
     return l;
+}
+
+CString CGzSheetView::SlipTitle() const {
+    const CGzSheetDoc* doc = GetSheetDoc();
+    CQxWinApp* app = GetTheApp();
+    CString title;
+    title.Format("%d年%s月工资单", app ? app->GetYearFileSession().GetYear() : 0,
+                 doc ? doc->m_strMonth.GetString() : "");
+    return title;
 }
 
 CPoint CGzSheetView::SlipOrigin(const Layout& l, int slip) {
@@ -160,7 +189,7 @@ void CGzSheetView::DrawSlip(CDC* pDC, int employee, CPoint o, const Layout& l, i
     // The frame: the box, lines under the caption and the item rows, lines between the cells.
     const int boxLeft = o.x + c / 2 - 1;
     const int boxTop = o.y + l.topicHeight + g / 2 + l.headHeight + g - 1;
-    const int boxRight = boxLeft + l.slipWidth - c / 2 + 2;
+    const int boxRight = boxLeft + l.slipWidth - c + 2;
     const int boxBottom = boxTop + (g + l.textHeight) * (R + 1) + 2;
     CPen outer(PS_SOLID, 2, m_printFormat.OutBox);
     CPen* oldPen = pDC->SelectObject(&outer);
@@ -188,15 +217,16 @@ void CGzSheetView::DrawSlip(CDC* pDC, int employee, CPoint o, const Layout& l, i
     }
     pDC->SelectObject(oldPen);
 
-    CQxWinApp* app = GetTheApp();
-    CString title;
-    title.Format("%d年%s月工资单", app ? app->GetYearFileSession().GetYear() : 0, doc->m_strMonth.GetString());
-    DrawText(pDC, title, CRect(o.x, o.y, o.x + l.slipWidth, o.y + l.topicHeight), "MID", "TOPIC", printing);
+    // Title, code and name c inside the slip's sides (invariant 2); the code's
+    // cell ends where the name's begins, so neither covers the other.
+    const int textLeft = o.x + c, textRight = o.x + l.slipWidth - c;
+    DrawText(pDC, SlipTitle(), CRect(textLeft, o.y, textRight, o.y + l.topicHeight), "MID", "TOPIC", printing);
     const int headTop = o.y + l.topicHeight + g;
-    const int half = o.x + l.slipWidth / 2;
-    DrawText(pDC, "代码：" + man.KNO, CRect(o.x, headTop, half, headTop + l.headHeight), "LEFT", "HEAD", printing);
-    DrawText(pDC, "姓名：" + man.NA, CRect(half, headTop, o.x + l.slipWidth, headTop + l.headHeight), "RIGHT",
-             "HEAD", printing);
+    const CString code = "代码：" + man.KNO;
+    const int split = textLeft + GetTextWidth(code, "HEAD", printing) + c / 2;
+    DrawText(pDC, code, CRect(textLeft, headTop, split, headTop + l.headHeight), "LEFT", "HEAD", printing);
+    DrawText(pDC, "姓名：" + man.NA, CRect(split, headTop, textRight, headTop + l.headHeight), "RIGHT", "HEAD",
+             printing);
     const int captionTop = headTop + l.headHeight + g;
     for (int j = 0; j < k; ++j) {
         const int nameLeft = o.x + j * l.pairWidth + c;

@@ -10,9 +10,15 @@
 //     the application's printer) come off the paper and the margins.
 //  2. A slip is W = k P + c wide, P = (N + A + 2) c for k item pairs per line,
 //     name and amount cells of N and A characters and c the width of "T" in
-//     the body font; it is H = hX (R + 1) + hH + hT + (R + 2) g high for R
-//     item rows, the fonts' heights of body, head and title and the line gap
-//     g. Slips across and down are the usable page over W and H; the first
+//     the body font, and wider when its title or its widest code and name
+//     line need it: every text lies at least c inside its slip's sides (the
+//     items, the title centred, the code from the left, the name to the
+//     right, c apart at least), so neighbouring slips' texts never touch and
+//     nothing is clipped at the default fonts; the frame keeps c/2 inside
+//     both sides. A slip is H = hX (R + 1) + hH + hT + (R + 2) g high for R
+//     item rows, the heights of body, head and title (each the font's height,
+//     or the height its characters take when drawn if that is more, so the
+//     last row stays inside the slip) and the line gap g. Slips across and down are the usable page over W and H; the first
 //     and last touch the margins and the rest are spread evenly.
 //  3. A slip or a page that does not fit gives no pages: an empty screen and
 //     the refusal to print ("纸张太小，或无打印内容！").
@@ -47,6 +53,8 @@ public:
 
     // The geometry for the screen (0) or the printer (1) as the view now stands.
     Layout ComputeLayout(int printing);
+    // The slip's title ("2024年01月工资单").
+    CString SlipTitle() const;
     // The top-left corner of slip s (0-based within its page).
     static CPoint SlipOrigin(const Layout& layout, int slip);
     // Recomputes the screen layout and the scroll size, and redraws.

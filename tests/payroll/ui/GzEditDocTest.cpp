@@ -119,6 +119,15 @@ TEST_F(GzEditDocTest, TwoDepartmentsShowTheirRowsInCodeOrderAndASaveRewritesOnly
         const Texts drawn = vxtest::DrawnTexts(dc->GetRecording());
         view.ReleaseDC(dc);
         EXPECT_EQ(drawn, Texts{"李四"});
+        // ... and its header says so.
+        dc = view.GetDC();
+        view.OnPrepareDC(dc);
+        dc->StartRecording();
+        view.OnDraw(dc);
+        const Texts all = vxtest::DrawnTexts(dc->GetRecording());
+        view.ReleaseDC(dc);
+        EXPECT_NE(std::find(all.begin(), all.end(), "姓名"), all.end());
+        EXPECT_EQ(std::find(all.begin(), all.end(), "代码"), all.end());
     }
     EXPECT_EQ(Cell(0, 1), "1000");
     EXPECT_EQ(Cell(0, 2), "好");

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/OperationLog.h"
 #include "app/QxWinApp.h"
 #include "app/YearFileFixture.h"
+#include "docframe/ui/grid/FormPageSetupDlg.h"
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzSelectDeptMonthDlg.h"
 #include "payroll/ui/GzSheetDoc.h"
@@ -22,16 +24,14 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
+#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
-#include "app/OperationLog.h"
-#include "docframe/ui/grid/FormPageSetupDlg.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ResourceIds.h"
-#include "ui/QxPrinterSettings.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
+#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -274,9 +274,12 @@ TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
     });
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    const int ox = printer.GetMarginLeft();
     CQxPrinterSettings::SetCurrent(previousPrinter);
 
     const CGzSheetView::Layout printed = view.ComputeLayout(1);
+    // The code and the name lie c inside the slip's sides.
+    const double c = printed.c / (static_cast<double>(printed.pageWidth) / (f.PageWidth - 2 * ox)) * 72.0 / 254;
     ASSERT_GE(printed.across, 2);
     ASSERT_GE(printed.down, 2);
     const int perPage = printed.across * printed.down;
@@ -304,7 +307,7 @@ TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
         const PdfWord* head = FindWord(page, std::string("代码：") + code);
         const PdfWord* person = FindWord(page, std::string("姓名：人") + name);
         ASSERT_TRUE(head && person) << e;
-        places.push_back({head->xMin, person->xMax, head->yMin});
+        places.push_back({head->xMin - c, person->xMax + c, head->yMin});
     }
     std::vector<const PdfWord*> titles;
     for (const PdfWord& w : pages[0])
@@ -341,6 +344,80 @@ TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
     double lowest = 0;
     for (const PdfWord& w : pages[0]) lowest = std::max(lowest, w.yMax);
     EXPECT_NEAR(lowest, paperLength - 10 * mm, tolerance);
+}
+
+// Eight slips on a sheet at the default fonts, printed into a PDF file: every
+// word of the page lies inside the slip it belongs to (the title whole, the
+// code and name line of each employee in his own slip), so no text is cut at
+// a slip's side and no slip's text runs into its neighbour's.
+TEST_F(GzSheetViewTest, EveryTextOfEightPrintedSlipsLiesInsideItsSlip) {
+    CQxPrinterSettings printer;
+    CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
+    printer.SelectPrinter("");
+    Exec("Delete From GzMen Where KNO In ('09','10')");
+    Exec("Update GzMen Set NA='欧阳文华' Where KNO='02'");
+    ASSERT_TRUE(Open(0, {0}));
+    doc.formTemplate.nTopNum = 1;  // one pair a line
+    doc.LoadData();
+    ASSERT_EQ(doc.GetEmployeeCount(), 8);
+    CQxPrintFormat& f = view.m_printFormat;
+    f.PageWidth = 2970;  // a sheet that holds all eight: two across, four down
+    f.PageLength = 8400;
+    f.PageLeft = f.PageRight = f.PageTop = f.PageBottom = 100;
+    const std::string file = dir.file("eight.pdf");
+    printer.SetPdfFile(file.c_str());
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+        r.printerName = "";
+        r.outputFile = file.c_str();
+        return TRUE;
+    });
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    const int ox = printer.GetMarginLeft(), oy = printer.GetMarginTop();
+    CQxPrinterSettings::SetCurrent(previousPrinter);
+
+    const CGzSheetView::Layout l = view.ComputeLayout(1);
+    ASSERT_GE(l.across, 2);
+    ASSERT_GE(l.across * l.down, 8);
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(file);
+    ASSERT_EQ(pages.size(), 1u);
+    // Device units to points: the usable page is the paper less the printer's offsets.
+    const double pt = 72.0 / 254;  // points per tenth of a millimetre
+    const double sx = static_cast<double>(l.pageWidth) / (f.PageWidth - 2 * ox);
+    const double sy = static_cast<double>(l.pageHeight) / (f.PageLength - 2 * oy);
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> slips;
+    for (int e = 0; e < 8; ++e) {
+        const CPoint o = CGzSheetView::SlipOrigin(l, e);
+        slips.push_back({(o.x / sx + ox) * pt, (o.y / sy + oy) * pt, ((o.x + l.slipWidth) / sx + ox) * pt,
+                         ((o.y + l.slipHeight) / sy + oy) * pt});
+    }
+    const double slack = 0.5;
+    auto inside = [&](const PdfWord& w, const Box& b) {
+        return w.xMin >= b.left - slack && w.xMax <= b.right + slack && w.yMin >= b.top - slack &&
+               w.yMax <= b.bottom + slack;
+    };
+    int titles = 0;
+    for (const PdfWord& w : pages[0]) {
+        titles += w.text == "2024年03月工资单";
+        int in = 0;
+        for (const Box& b : slips) in += inside(w, b);
+        EXPECT_EQ(in, 1) << w.text << " " << w.xMin << "," << w.yMin << " " << w.xMax << "," << w.yMax;
+    }
+    EXPECT_EQ(titles, 8);
+    for (int e = 1; e <= 8; ++e) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%02d", e);
+        const PdfWord* head = FindWord(pages[0], std::string("代码：") + code);
+        const PdfWord* person = FindWord(pages[0], std::string("姓名：") + (e == 2 ? "欧阳文华" : std::string("人") + code));
+        ASSERT_TRUE(head && person) << e;
+        EXPECT_TRUE(inside(*head, slips[static_cast<size_t>(e - 1)])) << e;
+        EXPECT_TRUE(inside(*person, slips[static_cast<size_t>(e - 1)])) << e;
+        EXPECT_LT(head->xMax, person->xMin) << e;
+    }
 }
 
 }  // namespace
