@@ -32,6 +32,8 @@ namespace {
 //    CBN_SELENDOK, CBN_SELCHANGE. A program's SetCurSel sends nothing.
 // 6. A list that never opened sends no close-up when Qt hides it (a disabled box as its
 //    dialog ends).
+// 7. The Return or Escape that closes an open list ends there: it never reaches the dialog
+//    as its default or cancel key.
 // Qt's own list handling decides what is a choice (it hides the list, then selects); the box
 // runs that handling inside its own filter, so that a hide within it is known as a choice
 // and done in the order above, and Qt's late selection signal is then let pass unheard.
@@ -55,6 +57,16 @@ public:
             wnd->NotifyParent(code);
         }
         return alive && Mine();
+    }
+
+    // Closes the open list on its highlighted item, as a choice.
+    void ChooseHighlighted() {
+        QPointer<VxComboBox> alive(this);
+        ++choosing;
+        hidePopup();
+        if (!alive) return;
+        --choosing;
+        choiceDone = false;
     }
 
     void showPopup() override;
@@ -104,13 +116,7 @@ public:
                     return true;
                 }
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    QPointer<VxComboBox> alive(b);
-                    ++b->choosing;
-                    b->hidePopup();
-                    if (alive) {
-                        --b->choosing;
-                        b->choiceDone = false;
-                    }
+                    b->ChooseHighlighted();
                     return true;
                 }
             }
@@ -132,13 +138,7 @@ public:
                   (alt && k->key() == Qt::Key_Down);
             if (alt && k->key() == Qt::Key_Up && e->type() == QEvent::KeyPress) {
                 // Qt leaves Alt+Up to the list; it closes the list as Alt+Down does.
-                QPointer<VxComboBox> alive(b);
-                ++b->choosing;
-                b->hidePopup();
-                if (alive) {
-                    --b->choosing;
-                    b->choiceDone = false;
-                }
+                b->ChooseHighlighted();
                 return true;
             }
         }
