@@ -143,7 +143,7 @@ const DlgItemTemplate kGoodsItems[] = {
     {IDC_GOODS_TAX, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {204, 7, 50, 13}},
     {IDC_GOODS_TAX_UNIT, DlgKind::Static, "％", 0, 0, 0, 1, 1, {256, 9, 10, 10}},
     {1002, DlgKind::Static, "名  称:", 0, 0, 0, 1, 1, {7, 25, 30, 10}},
-    {IDC_GOODS_NAME, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {58, 23, 230, 13}},
+    {IDC_GOODS_NAME, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {58, 23, 243, 13}},
     VX_GOODS_ROW(0), VX_GOODS_ROW(1), VX_GOODS_ROW(2), VX_GOODS_ROW(3), VX_GOODS_ROW(4),
     VX_GOODS_ROW(5), VX_GOODS_ROW(6), VX_GOODS_ROW(7), VX_GOODS_ROW(8), VX_GOODS_ROW(9),
     VX_GOODS_ACCOUNT(0), VX_GOODS_ACCOUNT(1), VX_GOODS_ACCOUNT(2), VX_GOODS_ACCOUNT(3), VX_GOODS_ACCOUNT(4),
@@ -152,9 +152,9 @@ const DlgItemTemplate kGoodsItems[] = {
     {IDC_GOODS_PRICE_LABEL, DlgKind::Static, "单价：", 0, 0, 0, 1, 1, {108, 125, 26, 10}},
     {IDC_GOODS_PRICE, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {134, 123, 60, 13}},
     {IDC_GOODS_AMOUNT_LABEL, DlgKind::Static, "金额：", 0, 0, 0, 1, 1, {198, 125, 26, 10}},
-    {IDC_GOODS_AMOUNT, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {224, 123, 64, 13}},
-    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {180, 143, 50, 14}},
-    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {236, 143, 50, 14}},
+    {IDC_GOODS_AMOUNT, DlgKind::Edit, "", kGoodsEdit, 0, 0, 1, 1, {224, 123, 77, 13}},
+    {IDOK, DlgKind::DefButton, "&S.确认", WS_TABSTOP, 0, 0, 1, 1, {194, 143, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "&X.取消", WS_TABSTOP, 0, 0, 1, 1, {251, 143, 50, 14}},
 };
 #undef VX_GOODS_ROW
 #undef VX_GOODS_ACCOUNT
@@ -178,7 +178,7 @@ const DlgTemplate kInventoryDialogTemplates[] = {
     {IDD_CH_WAREHOUSE, "存货存放仓库设置", kInventoryPopup, 228, 224, kWarehouseItems, std::size(kWarehouseItems)},
     {IDD_CH_METHOD, "设置核算方法", kInventoryPopup, 340, 187, kMethodItems, std::size(kMethodItems)},
     {IDD_CH_CATALOG, "存货目录...", kInventoryPopup, 470, 218, kCatalogItems, std::size(kCatalogItems)},
-    {IDD_CH_GOODS, "存货", kInventoryPopup, 296, 164, kGoodsItems, std::size(kGoodsItems)},
+    {IDD_CH_GOODS, "存货", kInventoryPopup, 308, 164, kGoodsItems, std::size(kGoodsItems)},
     {IDD_CH_FORMAT, "数据格式...", kInventoryPopup, 354, 204, kFormatItems, std::size(kFormatItems)},
 };
 

@@ -41,6 +41,15 @@ bool ModuleResources::Claim(const char* kind, UINT id, const void* table, bool t
     return true;
 }
 
+std::vector<const vx::win::DlgTemplate*> ModuleResources::DialogsOf(const char* modulePrefix) {
+    const std::string prefix(modulePrefix ? modulePrefix : "");
+    std::vector<const vx::win::DlgTemplate*> found;
+    for (const auto& [key, owner] : Claims())
+        if (key.first == "dialog" && std::string(owner.module).compare(0, prefix.size(), prefix) == 0)
+            found.push_back(static_cast<const vx::win::DlgTemplate*>(owner.table));
+    return found;
+}
+
 void ModuleResources::Dialog(const vx::win::DlgTemplate* t) {
     const vx::win::DlgTemplate* held = vx::win::FindDialogTemplate(t->id);
     if (Claim("dialog", t->id, t, held && held != t)) vx::win::RegisterDialog(t);

@@ -12,6 +12,8 @@
 //  2. Registering the very same table again under its id changes nothing, so
 //     an installation may run twice.
 
+#include <vector>
+
 #include "platform/win/Resources.h"
 
 namespace vxres {
@@ -28,6 +30,11 @@ public:
     void String(UINT id, const char* text);
     void Bitmap(UINT id, vx::win::ImageFactory make);
     void Icon(UINT id, vx::win::ImageFactory make);
+
+    // The dialog templates registered so far by the modules whose name begins with the
+    // prefix ("payroll", "inventory"), in id order: what a check over a module's
+    // dialogs walks.
+    static std::vector<const vx::win::DlgTemplate*> DialogsOf(const char* modulePrefix);
 
 private:
     // Claims the id of the kind for the table; false when the table already holds it.

@@ -1,9 +1,12 @@
 #include "platform/win/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
+#include <initializer_list>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QValidator>
 
 #include "platform/win/GbkLengthValidator.h"
@@ -14,25 +17,176 @@ using vx::win::ToQString;
 
 namespace {
 
-// Tells its window when the list opens and closes. Qt also hides a list that
-// never opened (when the box is disabled, as a dialog ends): no close-up then.
+// The box's Qt widget. The notifications follow the order and selection of a desktop
+// combo box, which handlers of CBN_CLOSEUP rely on (they read GetCurSel there):
+// 1. Opening the list (a click on the box, F4, Alt+Down, ShowDropDown) sends CBN_DROPDOWN
+//    before the list shows.
+// 2. While the list is open, the arrows and the mouse only move its highlight: the box's
+//    selection stays what it was, and nothing is sent.
+// 3. A choice (a click on an item; Return, F4, Alt+Up or Alt+Down on the highlighted item)
+//    sets the selection first, then sends CBN_SELENDOK, CBN_CLOSEUP and CBN_SELCHANGE, in
+//    that order, all with the new index (also when the same item is chosen again).
+// 4. Escape, a click outside the list or a program's ShowDropDown(FALSE) closes it without
+//    a choice: CBN_SELENDCANCEL, CBN_CLOSEUP, with the selection as before the list opened.
+// 5. With the list closed, the arrows, Home, End, a letter or the wheel change the selection:
+//    CBN_SELENDOK, CBN_SELCHANGE. A program's SetCurSel sends nothing.
+// 6. A list that never opened sends no close-up when Qt hides it (a disabled box as its
+//    dialog ends).
+// 7. The Return or Escape that closes an open list ends there: it never reaches the dialog
+//    as its default or cancel key.
+// Qt's own list handling decides what is a choice (it hides the list, then selects); the box
+// runs that handling inside its own filter, so that a hide within it is known as a choice
+// and done in the order above, and Qt's late selection signal is then let pass unheard.
 class VxComboBox : public QComboBox {
 public:
     using QComboBox::QComboBox;
     CComboBox* wnd = nullptr;
-    void showPopup() override {
-        if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_DROPDOWN);
-        open = true;
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (!open) return;
-        open = false;
-        if (wnd && CWnd::FromWidget(this) == wnd) wnd->NotifyParent(CBN_CLOSEUP);
-    }
     bool open = false;
+    int choosing = 0;            // > 0 while the list handles a key or a mouse release that may choose
+    bool choiceDone = false;     // the choice is sent: Qt's following activated() is not a new one
+    QPointer<QObject> listLogic; // Qt's own filter of the list (its popup container)
+    int eatKey = 0;              // the key press that follows the shortcut offer which closed the list
+
+    bool Mine() const { return wnd && CWnd::FromWidget(this) == wnd; }
+
+    // Sends the codes in order while the box and its window live; false once either is gone.
+    bool Send(std::initializer_list<UINT> codes) {
+        QPointer<QComboBox> alive(this);
+        for (UINT code : codes) {
+            if (!alive || !Mine()) return false;
+            wnd->NotifyParent(code);
+        }
+        return alive && Mine();
+    }
+
+    // Closes the open list on its highlighted item, as a choice.
+    void ChooseHighlighted() {
+        QPointer<VxComboBox> alive(this);
+        ++choosing;
+        hidePopup();
+        if (!alive) return;
+        --choosing;
+        choiceDone = false;
+    }
+
+    void showPopup() override;
+    void hidePopup() override {
+        if (!open) {
+            QComboBox::hidePopup();
+            return;
+        }
+        open = false;
+        const QModelIndex pick = choosing > 0 && view() ? view()->currentIndex() : QModelIndex();
+        const bool chosen = pick.isValid() && (pick.flags() & Qt::ItemIsEnabled) && (pick.flags() & Qt::ItemIsSelectable);
+        QComboBox::hidePopup();
+        if (!chosen) {
+            Send({CBN_SELENDCANCEL, CBN_CLOSEUP});
+            return;
+        }
+        choiceDone = true;
+        if (pick.row() != currentIndex()) setCurrentIndex(pick.row());
+        else if (lineEdit()) setEditText(itemText(pick.row()));
+        Send({CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE});
+    }
 };
+
+// Stands in front of the list's own filter (installed on the list and its viewport in its
+// place) and runs it, marking the events that may choose; also sees the list's popup hide
+// by other ways (a click outside).
+class ListGuard : public QObject {
+public:
+    ListGuard(VxComboBox* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        VxComboBox* b = m_box;
+        if (!b) return false;
+        QWidget* container = b->view() ? b->view()->parentWidget() : nullptr;
+        if (watched == b) {
+            // The key that closed the list was offered as a shortcut; its press then comes to
+            // the box, which is not its dialog's Return or Escape.
+            if (e->type() == QEvent::KeyPress && b->eatKey && static_cast<QKeyEvent*>(e)->key() == b->eatKey) {
+                b->eatKey = 0;
+                return true;
+            }
+            // Return and Escape that reach the box while its list is open close the list, and
+            // go no further (to the dialog).
+            if (e->type() == QEvent::KeyPress && b->open) {
+                const int key = static_cast<QKeyEvent*>(e)->key();
+                if (key == Qt::Key_Escape) {
+                    b->hidePopup();
+                    return true;
+                }
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    b->ChooseHighlighted();
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (watched == container) {
+            // Hidden without the box being told (the popup closed itself): no choice.
+            if (e->type() == QEvent::Hide && b->open) b->hidePopup();
+            return false;
+        }
+        bool may = false;
+        if (e->type() == QEvent::MouseButtonRelease) {
+            may = true;
+        } else if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+            // Qt's list takes Return and F4 as they are offered as shortcuts, before the key press.
+            auto* k = static_cast<QKeyEvent*>(e);
+            const bool alt = k->modifiers() & Qt::AltModifier;
+            may = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F4 ||
+                  (alt && k->key() == Qt::Key_Down);
+            if (alt && k->key() == Qt::Key_Up && e->type() == QEvent::KeyPress) {
+                // Qt leaves Alt+Up to the list; it closes the list as Alt+Down does.
+                b->ChooseHighlighted();
+                return true;
+            }
+        }
+        QPointer<VxComboBox> alive(b);
+        const bool wasOpen = b->open;
+        if (may) ++b->choosing;
+        const bool taken = b->listLogic ? b->listLogic->eventFilter(watched, e) : false;
+        if (alive) {
+            if (may) --b->choosing;
+            b->choiceDone = false;
+            if (e->type() == QEvent::ShortcutOverride && wasOpen && !b->open) {
+                // Its press is delivered in the same turn of the event loop, or not at all.
+                b->eatKey = static_cast<QKeyEvent*>(e)->key();
+                QTimer::singleShot(0, b, [alive] {
+                    if (alive) alive->eatKey = 0;
+                });
+            }
+        }
+        return taken;
+    }
+
+private:
+    QPointer<VxComboBox> m_box;
+};
+
+void VxComboBox::showPopup() {
+    if (!listLogic && view()) {
+        // Qt's list filter is the list's parent, the popup container; ours replaces it.
+        QAbstractItemView* list = view();
+        QWidget* container = list->parentWidget();
+        if (container) {
+            listLogic = container;
+            list->removeEventFilter(container);
+            list->viewport()->removeEventFilter(container);
+            auto* guard = new ListGuard(this);
+            list->installEventFilter(guard);
+            list->viewport()->installEventFilter(guard);
+            container->installEventFilter(guard);
+            installEventFilter(guard);  // after the window's own filter, so before it
+        }
+    }
+    choiceDone = false;
+    QPointer<QComboBox> alive(this);
+    if (Mine()) wnd->NotifyParent(CBN_DROPDOWN);
+    if (!alive) return;
+    open = true;
+    QComboBox::showPopup();
+}
 
 QComboBox* Box(QWidget* w) { return qobject_cast<QComboBox*>(w); }
 
@@ -42,6 +196,7 @@ QWidget* CComboBox::MakeWidget(DWORD dwStyle, QWidget* parent) {
     auto* c = new VxComboBox(parent);
     DWORD kind = dwStyle & 3;
     c->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+    if (c->isEditable()) c->setLineEdit(new vx::win::VxLineEdit(c));
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
 }
@@ -56,7 +211,9 @@ void CComboBox::OnWidgetAttached() {
     if (!c) return;
     if (auto* v = dynamic_cast<VxComboBox*>(c)) v->wnd = this;
     if ((m_style & 3) == 0) m_style |= c->isEditable() ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
-    QObject::connect(c, qOverload<int>(&QComboBox::activated), SignalContext(), [this, alive = QPointer<QObject>(SignalContext())](int) {
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), SignalContext(), [this, c, alive = QPointer<QObject>(SignalContext())](int) {
+        // A choice in the open list has been sent already, in its own order.
+        if (auto* v = dynamic_cast<VxComboBox*>(c); v && v->choiceDone) return;
         NotifyParent(CBN_SELENDOK);
         if (alive) NotifyParent(CBN_SELCHANGE);
     });
@@ -71,6 +228,7 @@ void CComboBox::ApplyStyle() {
     bool editable = kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
     if (c->isEditable() != editable) {
         c->setEditable(editable);
+        if (editable) c->setLineEdit(new vx::win::VxLineEdit(c));
         if (c->lineEdit())
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, SignalContext(), [this](const QString&) { NotifyParent(CBN_EDITCHANGE); });
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A combo box: a drop-down list, or an entry field with a list (CBS_DROPDOWN,
-// CBS_SIMPLE). Item texts are GBK. Sends CBN_SELCHANGE when the user picks an
-// item, CBN_EDITCHANGE when the user edits the text, CBN_DROPDOWN and CBN_CLOSEUP.
+// CBS_SIMPLE). Item texts are GBK. Sends CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP and
+// CBN_SELCHANGE (or CBN_SELENDCANCEL, CBN_CLOSEUP) in a desktop combo box's order, with
+// the choice made before CBN_CLOSEUP (ComboBox.cpp lists the rules), and CBN_EDITCHANGE
+// when the user edits the text.
 
 #include "platform/win/Wnd.h"
 

@@ -39,7 +39,7 @@ QWidget* CEdit::MakeWidget(DWORD dwStyle, QWidget* parent) {
         e->setTabChangesFocus(true);
         return e;
     }
-    auto* e = new QLineEdit(parent);
+    auto* e = new vx::win::VxLineEdit(parent);
     e->setValidator(new GbkLengthValidator(e, -1));
     return e;
 }

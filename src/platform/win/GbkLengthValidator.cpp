@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win/QtText.h"
+#include "platform/win/System.h"
 
 namespace vx::win {
 
@@ -19,9 +20,42 @@ QString KeepGbkCharacters(const QString& text, int* pos) {
     return kept;
 }
 
+template <class F> void VxLineEdit::AsUser(F run) {
+    if (m_userInput++ == 0) m_before = text();
+    run();
+    --m_userInput;
+}
+
+void VxLineEdit::keyPressEvent(QKeyEvent* e) { AsUser([&] { QLineEdit::keyPressEvent(e); }); }
+void VxLineEdit::inputMethodEvent(QInputMethodEvent* e) { AsUser([&] { QLineEdit::inputMethodEvent(e); }); }
+void VxLineEdit::dropEvent(QDropEvent* e) { AsUser([&] { QLineEdit::dropEvent(e); }); }
+void VxLineEdit::mouseReleaseEvent(QMouseEvent* e) { AsUser([&] { QLineEdit::mouseReleaseEvent(e); }); }
+void VxLineEdit::contextMenuEvent(QContextMenuEvent* e) { AsUser([&] { QLineEdit::contextMenuEvent(e); }); }
+
 QValidator::State GbkLengthValidator::validate(QString& input, int& pos) const {
     input = KeepGbkCharacters(input, &pos);
-    return m_limit < 0 || GbkLength(input) <= m_limit ? Acceptable : Invalid;
+    if (m_limit < 0 || GbkLength(input) <= m_limit) return Acceptable;
+    auto* edit = dynamic_cast<const VxLineEdit*>(parent());
+    const QString* before = edit ? edit->TextBeforeUserInput() : nullptr;
+    if (!before) return Invalid;  // the program's own text: not the user's to cut
+    // The user's insertion ends at the caret and begins after what it shares with the text
+    // before; its characters are dropped from the last until the text fits.
+    int from = 0;
+    const int shared = std::min<int>(before->size(), pos);
+    while (from < shared && input.at(from) == before->at(from)) ++from;
+    QString kept = input;
+    int at = pos;
+    while (at > from && GbkLength(kept) > m_limit) {
+        int n = at >= 2 && kept.at(at - 1).isLowSurrogate() && kept.at(at - 2).isHighSurrogate() ? 2 : 1;
+        if (at - n < from) break;
+        kept.remove(at - n, n);
+        at -= n;
+    }
+    if (GbkLength(kept) > m_limit) return Invalid;
+    input = kept;
+    pos = at;
+    MessageBeep(0xFFFFFFFF);
+    return Acceptable;
 }
 
 }  // namespace vx::win

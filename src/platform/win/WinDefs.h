@@ -116,7 +116,7 @@ constexpr DWORD TCS_BOTTOM = 0x2;
 constexpr UINT BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
 constexpr UINT EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300, EN_UPDATE = 0x400;
 constexpr UINT CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4, CBN_EDITCHANGE = 5,
-               CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9;
+               CBN_DROPDOWN = 7, CBN_CLOSEUP = 8, CBN_SELENDOK = 9, CBN_SELENDCANCEL = 10;
 constexpr UINT LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 constexpr UINT NM_CLICK = static_cast<UINT>(-2), NM_DBLCLK = static_cast<UINT>(-3),
                NM_RETURN = static_cast<UINT>(-4), NM_RCLICK = static_cast<UINT>(-5);

@@ -1,17 +1,22 @@
 // Dialogs built from templates, driven through their own operations and keys.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 
 #include "TestResources.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
+#include "platform/win/QtText.h"
+#include "platform/win/System.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -164,6 +169,54 @@ TEST_F(DialogTest, ComboLimitCountsGbkBytes) {
     // The program's own text is not cut.
     combo->SetWindowText("银行存款");
     EXPECT_EQ(combo->GetWindowText(), CString("银行存款"));
+}
+
+// A paste longer than the field is cut to its length, the rest dropped with a beep: in an
+// edit and in a combo box's entry field, at any caret place, never half a character.
+TEST_F(DialogTest, APasteLongerThanTheFieldIsCutToItsLength) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    dlg.ShowWindow(SW_SHOW);
+    auto* edit = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(1005));
+    ASSERT_TRUE(edit && combo);
+    struct Case {
+        CString before;   // the field's text, the caret at its end
+        int home;         // Home pressed first (the paste goes in front)
+        const char* clip;
+        CString after;
+    };
+    const Case cases[] = {
+        {"ab", 0, "银行存款日记账", "ab银行存"},      // 8 bytes: three characters fit
+        {"ab", 1, "银行存款日记账", "银行存ab"},      // at the front, the field's own text stays
+        {"abcdefg", 0, "银行", "abcdefg"},           // one byte left: no half character
+        {"", 0, "1234567890ABC", "12345678"},
+    };
+    for (CWnd* field : {static_cast<CWnd*>(edit), static_cast<CWnd*>(combo)}) {
+        if (field == edit) edit->SetLimitText(8);
+        else combo->LimitText(8);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(field == edit ? "edit " : "combo ") + vx::GbkToUtf8(c.clip));
+            field->SetWindowText(c.before);
+            field->SetFocus();
+            vxtest::PressKey(field, Qt::Key_End);
+            if (c.home) vxtest::PressKey(field, Qt::Key_Home);
+            QGuiApplication::clipboard()->setText(vx::win::ToQString(c.clip));
+            const int beeps = vx::win::MessageBeepCount();
+            vxtest::PressKey(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->GetWindowText(), c.after);
+            EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 1) << "the dropped rest beeps";
+        }
+    }
+    // A paste that fits whole goes in without a beep; the program's own text is never cut.
+    edit->SetWindowText("");
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345678"));
+    const int beeps = vx::win::MessageBeepCount();
+    vxtest::PressKey(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->GetWindowText(), CString("12345678"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
+    edit->SetWindowText("银行存款日记账");
+    EXPECT_EQ(edit->GetWindowText(), CString("银行存款日记账"));
 }
 
 TEST_F(DialogTest, ChineseDialogRendersReadably) {

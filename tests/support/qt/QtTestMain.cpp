@@ -3,6 +3,7 @@
 // and a watchdog that closes any modal window or popup a failing test left open.
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,11 +25,17 @@ int main(int argc, char** argv) {
     vx::win::InstallQtTranslations();
     QTimer watchdog;
     watchdog.setInterval(3000);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget()) {
+    QPointer<QWidget> popupSeen;
+    QObject::connect(&watchdog, &QTimer::timeout, [&popupSeen] {
+        // A popup is left open when the same one is still open at the next look: a test may
+        // be working one (a combo box's list) as the timer fires.
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup == popupSeen) {
             ADD_FAILURE() << "a popup was left open; closed by the watchdog";
             popup->close();
+            popup = nullptr;
         }
+        popupSeen = popup;
         // A dialog a test driver is working is not left open: the driver ends it.
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && !vxtest::TestPrompts::IsDriving()) {

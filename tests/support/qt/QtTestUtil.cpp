@@ -4,7 +4,12 @@
 #include <regex>
 #include <sstream>
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -81,6 +86,59 @@ void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     if (!w) return;
     QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton, mods);
     QApplication::sendEvent(w, &release);
+}
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void ClickOn(QWidget* w, QPoint local) {
+    if (OnRealDisplay()) {
+        const QPoint g = w->mapToGlobal(local);
+        const QString cmd = QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), cmd});
+        return;
+    }
+    QPointer<QWidget> alive = w;
+    const QPointF at(local);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    if (!alive) return;
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    if (!alive) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+bool ChooseInList(CWnd* combo, int row) {
+    auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
+    if (!box || row < 0 || row >= box->count()) return false;
+    if (OnRealDisplay()) {
+        box->window()->activateWindow();
+        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
+    }
+    ClickOn(box, QPoint(box->width() / 2, box->height() / 2));
+    QAbstractItemView* list = box->view();
+    if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
+    // Qt takes no release as a choice for a moment after the list opened (the opening click's own).
+    WaitUntil([] { return false; }, QApplication::doubleClickInterval() + 50);
+    const QModelIndex at = list->model()->index(row, box->modelColumn());
+    list->scrollTo(at);
+    QCoreApplication::processEvents();
+    ClickOn(list->viewport(), list->visualRect(at).center());
+    return WaitUntil([&] { return !list->isVisible(); }, 3000);
 }
 
 void DoubleClick(CWnd* wnd, CPoint client) {

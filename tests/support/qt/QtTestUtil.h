@@ -31,6 +31,10 @@ void RightClick(CWnd* wnd, CPoint client);
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // A left double click at a point of the client area (press, release, double click, release).
 void DoubleClick(CWnd* wnd, CPoint client);
+// Chooses an item of a combo box as the mouse does: a click on the box opens its list, a
+// click on the item (scrolled into view) chooses it. On a real X server the clicks come from
+// the server (xdotool). False when the list did not open or did not close.
+bool ChooseInList(CWnd* combo, int row);
 // Renders the window as it shows on screen into a PNG file.
 bool SavePng(CWnd* wnd, const std::string& path);
 // The size in points of every page of a PDF file, in page order.

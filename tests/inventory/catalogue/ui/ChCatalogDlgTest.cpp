@@ -5,6 +5,9 @@
 // another file.
 #include <gtest/gtest.h>
 
+#include "platform/win/ComboBox.h"
+#include "support/qt/QtTestUtil.h"
+
 #include <functional>
 
 #include <QCoreApplication>
@@ -203,6 +206,31 @@ TEST_F(ChCatalogDlgTest, WithTheOpeningRightOnlyButtonsAreOffYetEnterEditsTheOpe
         }, 0, opening);
     }
     EXPECT_EQ(prompts.modalTemplates.size(), 4u);  // three catalogues and the one editor
+}
+
+// The warehouse is chosen with a click in its open list; the opening typed next belongs to it.
+TEST_F(ChCatalogDlgTest, AnOpeningTypedAfterChoosingTheSecondWarehouseIsStoredThere) {
+    Exec("Delete From GdLib");
+    Exec("Insert Into GdLib(KNO,NA) Values('01','原料库')");
+    Exec("Insert Into GdLib(KNO,NA) Values('02','成品库')");
+    Rights(false, true);
+    Show([this](CChCatalogDlg& d) {
+        auto* warehouses = dynamic_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(vxres::IDC_CATALOG_WAREHOUSE)));
+        ASSERT_TRUE(warehouses);
+        ASSERT_TRUE(vxtest::ChooseInList(warehouses, 1));
+        OpenGroup(d, "1");
+        Next<CChGoodsDlg>([](CChGoodsDlg& g) {
+            SetField(g, vxres::IDC_GOODS_QUANTITY, "4");
+            SetField(g, vxres::IDC_GOODS_PRICE, "3");
+            SetField(g, vxres::IDC_GOODS_AMOUNT, "12");
+            g.SendMessage(WM_COMMAND, IDOK);
+        });
+        Select(d.m_list, {0});
+        d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_OPEN);
+    }, 0, TRUE);
+    EXPECT_EQ(QueryDouble(&db, "Select Count(*) From P3 Where GNO='' And KNO='1-1' And CNO='02'"), 1.0);
+    EXPECT_EQ(QueryDouble(&db, "Select Count(*) From P3 Where GNO='' And KNO='1-1' And CNO='01'"), 0.0);
+    EXPECT_EQ(LogNotes(kOpeningLog), Texts{"修改余额：02_1-1"});
 }
 
 TEST_F(ChCatalogDlgTest, FirstInLayersShowBelowTheirGoodsAndTheSecondRowEditsTheSecondLayer) {
