@@ -158,8 +158,7 @@ CString CChDjCore::FindUnsoundNumber(const CChDjGrid& grid) {
     static const int kNumberCodes[] = {kQuantity, kPrice, kDiscount, kGross, kAmount, kTax, kNumbers,
                                        kNumbers + 1, kNumbers + 2, kNumbers + 3, kNumbers + 4};
     auto sound = [](const CString& text) {
-        const double v = Number(text);
-        return std::isfinite(v) && std::fabs(v) < kLargestNumber;
+        return vx::inventory::IsStorableNumber(Number(text));
     };
     auto refusal = [](int row, const CString& caption, const CString& text) {
         CString shown = text;

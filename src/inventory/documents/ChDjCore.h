@@ -92,8 +92,6 @@ public:
     // Invariant 6: the refusal naming the first number of the grid that is not
     // finite or too large to be stored exactly, empty when there is none.
     static CString FindUnsoundNumber(const CChDjGrid& grid);
-    // The largest magnitude a quantity, price or amount may have.
-    static constexpr double kLargestNumber = 1e13;
 
     // Whether the collected lines (with their problem count) differ from what is stored.
     bool DiffersFromStored(const CP3Array& lines, int problems);
