@@ -140,7 +140,7 @@ CString MethodChangeRefusal(int timing, int method, CDaoDatabase* pDatabase) {
     if (timing != 0 || method == 0) return CString();
     auto stored = [pDatabase](int index) {
         CString sql;
-        sql.Format("Select CsVal From SysCsTab Where Cs=1 And CsN=%d", index);
+        sql.Format("Select Max(CsVal) From SysCsTab Where Cs=1 And CsN=%d", index);
         return atoi(QueryText(pDatabase, sql).GetString());
     };
     if (stored(11) == 0 && stored(12) == method) return CString();

@@ -671,8 +671,9 @@ void CQxchDjView::FillIssueUnitCost(int row) {
     if (text.IsEmpty()) return;
     // A sale's or transfer's cost price is worked as in the cost window, so
     // that the hidden cost amount follows from it.
-    PutCell(row, cp, text, hiddenCost);
+    // Writing the cell notifies the change too: the costing's price, both times.
     m_bCostingPrice = true;
+    PutCell(row, cp, text, hiddenCost);
     OnNumberCellChanged(text, row, cp, hiddenCost);
     m_bCostingPrice = false;
     if (TextToDouble(text) < 0) {

@@ -208,8 +208,8 @@ TEST_F(QxchDjViewTest, ANegativeUnitCostKeepsItsSignAndTheRowSaysWhy) {
     CQxchDjView* v = Pane(doc, false);
     Type(v, 0, 1, "01");
     Type(v, 0, 3, "2-1");
-    Type(v, 0, 10, "2");
     prompts.messages.clear();
+    Type(v, 0, 10, "2");
     GoTo(v, 0, 14);
     GoTo(v, 0, 10);
     EXPECT_EQ(Cell(doc, 0, 14), CString("-246.50"));
