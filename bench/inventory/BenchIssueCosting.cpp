@@ -191,6 +191,8 @@ void IssueLine(benchmark::State& state, bool cold) {
     CDaoDatabase db;
     db.Open(CostingFile(static_cast<int>(state.range(0))).c_str());
     double unit = 0;
+    // The warm calls find the history the first line of the document read.
+    vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
     for (auto _ : state) {
         if (cold) vx::inventory::CStockHistory::Clear();
         vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
