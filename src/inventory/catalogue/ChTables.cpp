@@ -48,6 +48,9 @@ const char kCreateP3[] =
     "mv0 DOUBLE,mv1 DOUBLE,mv2 DOUBLE,mv3 DOUBLE,mv4 DOUBLE,"
     "mc0 CHAR(50),mc1 CHAR(50),mc2 CHAR(50),mc3 CHAR(50),mc4 CHAR(50))";
 
+// The goods' history of one warehouse in costing order (StockHistory.h).
+const char kCreateP32[] = "Create Index P32 On P3(KNo,CNo,PT,GNo,Rn)";
+
 const char* const kDefaultNames[] = {
     "10,0,'存货仓库说明项','地址')", "10,1,'存货仓库说明项','电话')", "10,2,'存货仓库说明项','仓管员')",
     "11,0,'存货说明项','规格')",     "11,1,'存货说明项','产地')",     "11,2,'存货说明项','计量单位')",
@@ -236,7 +239,10 @@ void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         session->GetParameters().LoadParameters(pDatabase);
     CZwSubt(1).CreateTable("SUBT", pDatabase);
     ConvertOldLayout(pDatabase);
-    if (TableExists(pDatabase, "Ch")) return;
+    if (TableExists(pDatabase, "Ch")) {
+        if (TableExists(pDatabase, "P3") && !IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, kCreateP32);
+        return;
+    }
     CDaoDatabase old;
     const bool merge = OpenOldFile(pDatabase, old);
     {
@@ -260,6 +266,7 @@ void CChTables::CreateTables(CDaoDatabase* pDatabase) {
     Exec(pDatabase, kCreateP3);
     Exec(pDatabase, "Create Index P3 On P3(Yw,GNo,Rn)");
     Exec(pDatabase, "Create Index P31 On P3(KNo,PT)");
+    Exec(pDatabase, kCreateP32);
     transaction.Commit();
 }
 

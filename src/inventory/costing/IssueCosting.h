@@ -1,12 +1,12 @@
 #pragma once
 // The unit cost of an issue line under per-transaction costing, and the stock
-// on hand, read from the stock ledger P3 of one warehouse and goods up to the
-// issue's date. A document being edited leaves its own saved lines out; the
+// on hand, of one warehouse and goods up to the issue's date, from the goods'
+// stock history kept while the file does not change (StockHistory.h). A document being edited leaves its own saved lines out; the
 // view passes the quantity and amount of its other lines of the same goods
 // and warehouse in their place.
 //
 //  1. Average price (method 0): the stock on hand's amount over its quantity,
-//     rounded to the unit-price decimals; when that is 0 (no stock, or none
+//     rounded to the unit-price decimals (a quantity within 1e-7 of 0 is none); when that is 0 (no stock, or none
 //     left), the average of the receipts (opening rows, purchases, moves in,
 //     gains and losses).
 //  2. First in, first out (1) and last in, first out (2): the receipt layers
@@ -21,6 +21,14 @@
 //     costing the issue that empties the stock (with the document's other
 //     lines of the goods) takes exactly the remaining amount; an issue beyond
 //     the stock is marked invalid and still let pass.
+//  5. The layered methods cost an issue as the layers taken up to everything
+//     issued in the year less what the year's earlier issues took: they are
+//     sound only over issues costed by the same method. A change to first in
+//     or last in (from the average, from the other layered method, or from
+//     monthly costing) is refused once the year has issue lines, since the
+//     whole difference between the earlier issues' costs and the new layers
+//     would fall on the next issue; a change to the average is sound (it
+//     prices the stock as it stands) and allowed.
 
 #include "platform/base/String.h"
 
@@ -63,6 +71,11 @@ CStockCheck CheckStockAndLastIssue(const CIssueLine& line, CDaoDatabase* pDataba
 // The unit cost the entry view writes into an empty cost cell: 2 to 4
 // decimals; empty under monthly costing or for a quantity of 0.
 CString IssueUnitCostText(const CIssueLine& line, CDaoDatabase* pDatabase);
+
+// Invariant 5: the refusal's message for a change of the timing (parameter
+// 11) and method (12) from what the file holds, read in the caller's
+// transaction; empty when the change is allowed.
+CString MethodChangeRefusal(int timing, int method, CDaoDatabase* pDatabase);
 
 // The quantity and amount on hand; 0 and 0 without rows.
 void GetStockOnHand(double& quantity, double& amount, int kind, const CString& number, const CString& date,

@@ -154,6 +154,37 @@ CString CChDjCore::DefaultSummary(const CString& counterparty) const {
     }
 }
 
+CString CChDjCore::FindUnsoundNumber(const CChDjGrid& grid) {
+    static const int kNumberCodes[] = {kQuantity, kPrice, kDiscount, kGross, kAmount, kTax, kNumbers,
+                                       kNumbers + 1, kNumbers + 2, kNumbers + 3, kNumbers + 4};
+    auto sound = [](const CString& text) {
+        return vx::inventory::IsStorableNumber(Number(text));
+    };
+    auto refusal = [](int row, const CString& caption, const CString& text) {
+        CString shown = text;
+        shown.Trim();
+        CString message;
+        message.Format("第%d行“%s”栏的数值%s无效，不能存盘！", row + 1, caption.GetString(), shown.GetString());
+        return message;
+    };
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int code : kNumberCodes) {
+            if (!grid.Has(code)) continue;
+            const CString text = grid.Cell(r, code);
+            if (sound(text)) continue;
+            const int c = grid.column[code];
+            CString caption = c < grid.captions.GetSize() ? grid.captions[c] : CString();
+            caption.Remove('\\');
+            return refusal(r, caption, text);
+        }
+        for (int extra = 1; extra <= 2; ++extra) {
+            const CString text = grid.Extra(r, extra);
+            if (!sound(text)) return refusal(r, extra == 1 ? "成本单价" : "成本金额", text);
+        }
+    }
+    return CString();
+}
+
 int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
                             CP3Array& lines, CLongArray* problemRows) const {
     const int n = grid.RowCount();

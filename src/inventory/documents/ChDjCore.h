@@ -25,6 +25,11 @@
 //     checks. A stored document emptied of every row is removed by its save.
 //  5. A running number is six digits and not 000000; an empty or zero number
 //     would make the lines look like opening rows of the stock ledger.
+//  6. Before anything else of a save, every number of the grid (quantity,
+//     price, discount, gross amount, amount, tax, the extra numbers and the
+//     hidden cost price and amount) is finite and below 1e13 in magnitude,
+//     so that the statements' fixed decimals store it exactly; else the save
+//     is refused naming the row and the column, and nothing is written.
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -32,6 +37,7 @@
 #include "inventory/documents/P3Record.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/base/Array.h"
+#include "platform/base/StringArray.h"
 
 class CDaoDatabase;
 
@@ -41,6 +47,7 @@ struct CChDjGrid {
     const CArray<CStringArrayEx, const CStringArrayEx&>* rows = nullptr;
     int column[kCodes];  // display column of each field code, -1 when not shown
     int nColCount = 0;   // the extra cells start here
+    CStringArray captions;  // each display column's caption, for messages
 
     CChDjGrid() {
         for (int& c : column) c = -1;
@@ -81,6 +88,10 @@ public:
     // problemRows when given. defaultWarehouse serves when the warehouse column is hidden.
     int CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
                      CP3Array& lines, CLongArray* problemRows = nullptr) const;
+
+    // Invariant 6: the refusal naming the first number of the grid that is not
+    // finite or too large to be stored exactly, empty when there is none.
+    static CString FindUnsoundNumber(const CChDjGrid& grid);
 
     // Whether the collected lines (with their problem count) differ from what is stored.
     bool DiffersFromStored(const CP3Array& lines, int problems);

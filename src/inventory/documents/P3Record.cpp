@@ -97,6 +97,8 @@ int ReadLinesInRange(int kind, const CString& firstMonth, const CString& lastMon
     return ReadP3Rows(condition, "Order By PT,GNO,RN", &headers, lines, pDatabase);
 }
 
+bool IsStorableNumber(double value) { return std::isfinite(value) && std::fabs(value) < 1e13; }
+
 void InsertP3Rows(const CGdDirRecord& header, const CP3Array& lines, CDaoDatabase* pDatabase) {
     const CString head = CString("Insert Into P3(") + kP3Columns + ") Values(";
     CString documentColumns;

@@ -57,6 +57,11 @@ int ReadP3RowsOf(const CString& condition, const CString& order, CP3Array& lines
 int ReadLinesInRange(int kind, const CString& firstMonth, const CString& lastMonth, const CString& warehouse,
                      const CString& goods, const CString& counterparty, CGdDirArray& headers, CP3Array& lines,
                      CDaoDatabase* pDatabase);
+// Whether the insert's fixed decimals store the number exactly: finite and
+// below 1e13 in magnitude (amounts keep their cents, quantities and prices
+// their leading digits); every number typed into a line is checked with it
+// before a save's transaction opens.
+bool IsStorableNumber(double value);
 // Invariant 2.
 void InsertP3Rows(const CGdDirRecord& header, const CP3Array& lines, CDaoDatabase* pDatabase);
 void DeleteDocumentLines(int kind, const CString& number, CDaoDatabase* pDatabase);

@@ -1,6 +1,8 @@
 #include "inventory/reports/ChReportRows.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/db/QxDbset.h"
@@ -102,12 +104,13 @@ int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, 
     CQxDataArray listed;
     catalogue.LoadList(pDatabase, listed, goodsMode ? kQxWhereSubtree : kQxWhereChildren);
     std::vector<bool> hasData;
+    std::unordered_map<std::string, INT_PTR> place;  // a code's row (the first of that code)
     for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
         if (goodsMode && listed[i].m_Text[2] != "1") continue;
         CChClassRow row;
         row.code = listed[i].m_Text[0];
         row.code.TrimRight();
-        rows.Add(row);
+        place.emplace(row.code.str(), rows.Add(row));
         records.Add(listed[i]);
         hasData.push_back(false);
     }
@@ -148,16 +151,15 @@ int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, 
             v[CChClassRow::kReceipt + 2] + v[CChClassRow::kOpening + 2] - v[CChClassRow::kIssue + 2];
         Price(v, 5);
         // 5. Into the catalogue's place, or after it as undefined.
-        INT_PTR at = 0;
-        while (at < rows.GetSize() && rows[at].code != row.code) ++at;
-        if (at < rows.GetSize()) {
-            rows[at] = row;
-            hasData[static_cast<size_t>(at)] = true;
+        const auto found = place.find(row.code.str());
+        if (found != place.end()) {
+            rows[found->second] = row;
+            hasData[static_cast<size_t>(found->second)] = true;
         } else {
             CChSubt undefined;
             undefined.KNO() = row.code;
             undefined.NA() = "未定义";
-            rows.Add(row);
+            place.emplace(row.code.str(), rows.Add(row));
             records.Add(undefined);
             hasData.push_back(true);
         }
@@ -165,11 +167,17 @@ int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, 
     rs.Close();
     // 6.
     if (removeEmpty) {
-        for (INT_PTR i = rows.GetSize(); i-- > 0;) {
-            if (hasData[static_cast<size_t>(i)]) continue;
-            rows.RemoveAt(i);
-            records.RemoveAt(i);
+        INT_PTR kept = 0;
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            if (!hasData[static_cast<size_t>(i)]) continue;
+            if (kept != i) {
+                rows[kept] = rows[i];
+                records[kept] = records[i];
+            }
+            ++kept;
         }
+        rows.SetSize(kept);
+        records.SetSize(kept);
     }
     return static_cast<int>(rows.GetSize());
 }

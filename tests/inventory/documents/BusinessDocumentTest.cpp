@@ -142,6 +142,33 @@ TEST_F(BusinessDocumentTest, ProblemRowsAreNamedAndLeftOut) {
     EXPECT_EQ(CChDjCore::RowNames(problems), CString("第1、2、3、4、5行"));
 }
 
+TEST_F(BusinessDocumentTest, NumbersThatCannotBeStoredExactlyRefuseTheSaveNamingRowAndColumn) {
+    const std::string infinite = "1" + std::string(400, '0');
+    struct Case {
+        int row, column;
+        const char* text;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {0, 2, "9999999999999.99", ""},
+        {1, 2, infinite.c_str(), ""},  // the message is checked apart: it repeats the digits
+        {1, 3, "10000000000000", "第2行“单价”栏的数值10000000000000无效，不能存盘！"},
+        {0, 4, "-10000000000000", "第1行“金额”栏的数值-10000000000000无效，不能存盘！"},
+        {1, 7, "1000000000000000", "第2行“成本金额”栏的数值1000000000000000无效，不能存盘！"},  // the hidden cost amount
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "1", "2", "2"}, {"01", "1-01", "1", "2", "2"}});
+        for (const char* caption : {"仓\\库", "货物", "数量", "单价", "金额"}) g.grid.captions.Add(caption);
+        g.rows[c.row][c.column] = c.text;
+        const CString message = CChDjCore::FindUnsoundNumber(g.grid);
+        if (c.column == 2 && c.row == 1)
+            EXPECT_EQ(message, "第2行“数量”栏的数值" + CString(c.text) + "无效，不能存盘！");
+        else
+            EXPECT_EQ(message, CString(c.message));
+    }
+}
+
 TEST_F(BusinessDocumentTest, LossesTurnPositiveAndMovesMakeTwoLines) {
     MakeFile(false);
     CChDjCore loss = Core(5);

@@ -377,6 +377,25 @@ BOOL CChGoodsDlg::CanCloseOK() {
         m_dTax = FieldValue(m_strTax);
         if (m_dTax < -1e-6 || m_dTax > 100.001) return Refuse("税率不合理！", vxres::IDC_GOODS_TAX);
     }
+    if (m_bOpeningGoods && (m_nEditMode & 2) && m_entry.ISGOODS() == "1") {
+        // Checked before the transaction: a number the opening row's insert
+        // cannot store exactly is named with its goods and field.
+        const struct {
+            const CString& text;
+            const char* caption;
+            unsigned field;
+        } numbers[] = {{m_strQuantity, "数量", vxres::IDC_GOODS_QUANTITY},
+                       {m_strPrice, "单价", vxres::IDC_GOODS_PRICE},
+                       {m_strAmount, "金额", vxres::IDC_GOODS_AMOUNT}};
+        for (const auto& n : numbers) {
+            if (vx::inventory::IsStorableNumber(FieldValue(n.text))) continue;
+            CString shown = n.text;
+            shown.Trim();
+            return Refuse(FormatString("存货%s期初“%s”的数值%s无效！", m_entry.KNO().GetString(), n.caption,
+                                       shown.GetString()),
+                          n.field);
+        }
+    }
     CString refusal;
     unsigned field = 0;
     bool stored = false;

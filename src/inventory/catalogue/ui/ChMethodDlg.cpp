@@ -9,6 +9,7 @@
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/costing/IssueCosting.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
@@ -27,6 +28,8 @@ constexpr LONG kCostedMonthGroup = 6;
 constexpr LONG kRootAccountGroup = 100;
 constexpr int kPerMonth = 1;
 constexpr int kAverage = 0;
+// Leaves the save's transaction (rolled back) when the method may not change.
+struct MethodRefused {};
 constexpr int kPickLedgerAccounts = 1;
 constexpr int kPickMode = 3;
 
@@ -131,6 +134,7 @@ BOOL CChMethodDlg::CanCloseOK() {
         AfxMessageBox("你无修改会计核算方法的权限！");
         return FALSE;
     }
+    CString refusal;
     try {
         for (int i = 0; i < 4; ++i) {
             m_roots[i].Trim();
@@ -148,6 +152,10 @@ BOOL CChMethodDlg::CanCloseOK() {
         }
         const int lastPosted = vx::inventory::GetLastPostedMonth(m_pDatabase);
         CDaoTransaction transaction(m_pDatabase);
+        // Read under the write lock: the method another workstation saved
+        // and the issues it costed count (note 4).
+        refusal = vx::inventory::MethodChangeRefusal(m_choices[0], m_choices[1], m_pDatabase);
+        if (!refusal.IsEmpty()) throw MethodRefused();
         CSysCsTabRecord table(m_pDatabase);
         table.DeleteAll(kParameterGroup);
         CSysCsTabRecordArray rows;
@@ -183,6 +191,8 @@ BOOL CChMethodDlg::CanCloseOK() {
             table.Insert(row);
         }
         transaction.Commit();
+    } catch (const MethodRefused&) {
+        return Refuse(refusal, vxres::IDC_METHOD_METHOD);
     } catch (const CDaoException& e) {
         AfxMessageBox("核算方法未能保存：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
         return FALSE;

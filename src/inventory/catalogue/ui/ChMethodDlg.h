@@ -11,6 +11,9 @@
 //  3. Every check runs before anything is written; the three groups are
 //     rewritten in one transaction, so a failure leaves all of them as they
 //     were. The descriptor's parameters take the values after the commit.
+//  4. A change to first in or last in is refused once the year has issue
+//     lines costed otherwise (IssueCosting.h, invariant 5): checked inside the
+//     save's transaction, told after it rolled back.
 
 #include "ui/QxDlg.h"
 #include "ui/QxEdit.h"

@@ -95,3 +95,13 @@ int CQxchBenView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     OutputItemText(line, item, pDC, doc->rows[line][doc->nColCount], doc->colAligns[doc->colIndex[item]], region, 0);
     return 1;
 }
+
+void CQxchBenView::AccumulateRow(int row, CDoubleArray& sums) {
+    const CQxchBenDoc* doc = GetBenDoc();
+    if (!doc || row < 0 || row >= doc->GetRowCount()) return;
+    const CStringArrayEx& cells = doc->rows[row];
+    for (int c = 0; c < m_nCols && c < sums.GetSize() && c < cells.GetSize(); ++c) {
+        const int code = FieldCode(c);
+        if ((code == 12 || code == 15) && IsSummedColumn(c)) sums[c] += TextToDouble(CString(cells[c]));
+    }
+}

@@ -402,6 +402,12 @@ CChDjGrid CQxchDjDoc::MakeGrid() const {
     grid.rows = &rows;
     grid.nColCount = nColCount;
     for (int code = 1; code < CChDjGrid::kCodes; ++code) grid.column[code] = FindColumnOfField(code);
+    for (int c = 0; c < nColCount && c < colIndex.GetSize(); ++c) {
+        const int t = colIndex[c];
+        grid.captions.Add(t >= 0 && t < formTemplate.formulas.GetSize()
+                              ? CFormFormula::DescriptorName(formTemplate.formulas[t].sFormula)
+                              : CString());
+    }
     return grid;
 }
 
@@ -440,9 +446,15 @@ int CQxchDjDoc::SaveData(int mode) {
         AfxMessageBox("该流水号已存在，不能存盘！", MB_OK);
         return 0;
     }
+    const CChDjGrid grid = MakeGrid();
+    const CString unsound = CChDjCore::FindUnsoundNumber(grid);
+    if (!unsound.IsEmpty()) {
+        AfxMessageBox(unsound, MB_OK | MB_ICONERROR);
+        return 0;
+    }
     CP3Array lines;
     CLongArray problems;
-    m_core.CollectLines(MakeGrid(), CounterpartyText(), m_strDefaultWarehouse, lines, &problems);
+    m_core.CollectLines(grid, CounterpartyText(), m_strDefaultWarehouse, lines, &problems);
     if (!problems.IsEmpty()) {
         const CString rowsNamed = CChDjCore::RowNames(problems);
         if (lines.IsEmpty()) {

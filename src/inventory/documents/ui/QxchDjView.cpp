@@ -507,8 +507,9 @@ void CQxchDjView::OnNumberCellChanged(const CString& text, int row, int column, 
     // 1. The amount and the gross amount stand in for each other.
     if (ca < 0) A = (1 - D / 100) * G;
     if (cg < 0) G = std::fabs(1 - D / 100) > kTiny ? A / (1 - D / 100) : 0;
-    // 2. Only gains and losses carry negative prices.
-    if (kind != 5 && P < 0) {
+    // 2. Only gains and losses carry negative typed prices; a price the
+    // costing gave keeps its sign (note 7), also when another cell changes.
+    if (kind != 5 && P < 0 && edited == 14 && !m_bCostingPrice) {
         P = -P;
         if (cp >= 0) PutCell(row, cp, NumberText(P, 6), costPane);
     }
@@ -669,8 +670,25 @@ void CQxchDjView::FillIssueUnitCost(int row) {
     if (text.IsEmpty()) return;
     // A sale's or transfer's cost price is worked as in the cost window, so
     // that the hidden cost amount follows from it.
+    // Writing the cell notifies the change too: the costing's price, both times.
+    m_bCostingPrice = true;
     PutCell(row, cp, text, hiddenCost);
     OnNumberCellChanged(text, row, cp, hiddenCost);
+    m_bCostingPrice = false;
+    if (TextToDouble(text) < 0) {
+        // The stock's value is negative (after a shortage or a back-dated
+        // receipt): the line is costed as the rule gives, and the row says so.
+        // The flags are the document's, shared by both panes: a hidden cost
+        // price is told by the message alone, not by marking the sales price.
+        if (!hiddenCost) {
+            SetFlag(row, cp, "TEXT", true);
+            RedrawCell(row, cp);
+        }
+        CString message;
+        message.Format("第%d行：存货“%s”在仓库%s的库存金额为负数，出库成本单价为%s。", row + 1, goods.GetString(),
+                       warehouse.GetString(), text.GetString());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (!hiddenCost) {
         m_strEntryText = text;
         RedrawTotals();

@@ -29,6 +29,12 @@
 //  6. The total line adds the summed columns of every row; its grand total is
 //     written in capital money figures behind "合计：" in the first run of
 //     columns that are no number columns.
+//  7. The unit cost of an issue is written as the costing gives it: a
+//     negative one (the stock's value is negative) keeps its sign, a message
+//     names the row and goods, and a price cell of the upper pane takes the
+//     invalid mark.
+//     Only a typed price of a kind other than gains and losses is turned
+//     positive.
 
 #include "docframe/template/FormTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
@@ -142,4 +148,5 @@ private:
     void Step(int delta);
 
     double m_dGrandTotal = 0;
+    bool m_bCostingPrice = false;  // the price being written is the costing's (note 7)
 };

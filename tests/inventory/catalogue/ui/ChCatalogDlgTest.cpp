@@ -566,6 +566,21 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsQuantityAndAmountOfTheSameSign) {
     }
 }
 
+TEST_F(ChGoodsDlgTest, AnOpeningNumberTooLargeToStoreIsRefusedAtItsField) {
+    const long rows = QueryLong(&db, "Select Count(*) From P3");
+    Edit("1", 0, false, [&](CChGoodsDlg& g) {
+        SetField(g, vxres::IDC_GOODS_QUANTITY, "2");
+        SetField(g, vxres::IDC_GOODS_PRICE, "");
+        SetField(g, vxres::IDC_GOODS_AMOUNT, "99999999999999");
+        g.SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(g.IsEnded());
+        EXPECT_EQ(FocusId(), static_cast<int>(vxres::IDC_GOODS_AMOUNT));
+        g.EndDialog(IDCANCEL);
+    }, TRUE);
+    EXPECT_EQ(Asked(), Texts{"存货1-1期初“金额”的数值99999999999999无效！"});
+    EXPECT_EQ(QueryLong(&db, "Select Count(*) From P3"), rows);
+}
+
 TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsWhenTheFocusLeavesTheAmount) {
     // The user's way: Tab out of the amount; the focus leaves while the key is still being handled.
     Edit("1", 0, false, [&](CChGoodsDlg& g) {

@@ -140,6 +140,44 @@ TEST_F(ChMethodDlgTest, SavingWritesTheGroupsAndLeavesTheCostedMonthsOfTheVouche
     EXPECT_TRUE(Group(6).empty());
 }
 
+TEST_F(ChMethodDlgTest, ALayeredMethodIsRefusedOnceIssuesOfTheYearWereCostedOtherwise) {
+    auto choose = [this](int method) {
+        return Run([method](CChMethodDlg& d) {
+            static_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_METHOD)))->SetCurSel(method);
+            d.SendMessage(WM_COMMAND, IDOK);
+            if (!d.IsEnded()) {
+                EXPECT_EQ(FocusId(), static_cast<int>(vxres::IDC_METHOD_METHOD));
+                d.EndDialog(IDCANCEL);
+            }
+        });
+    };
+    // Receipts only: any method may be chosen.
+    Exec("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO) Values('0','000001','01','20240105',1,1,10,100,'01','1')");
+    EXPECT_EQ(choose(1), IDOK);
+    EXPECT_EQ(inventory.parameters.Get(12), 1);
+    // An issue costed by first in: last in would load the difference onto the next issue.
+    Exec("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO) Values('3','000001','01','20240106',1,-1,3,30,'01','1')");
+    const Texts before = Group(1);
+    prompts.messages.clear();
+    EXPECT_EQ(choose(2), IDCANCEL);
+    EXPECT_EQ(Asked(), Texts{"本年已有出库单据按其他方法计价，计价方法不能改为后进先出法！"});
+    EXPECT_EQ(Group(1), before);
+    EXPECT_EQ(inventory.parameters.Get(12), 1);
+    // The average prices the stock as it stands: allowed; back to first in: refused.
+    prompts.messages.clear();
+    EXPECT_EQ(choose(0), IDOK);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(choose(1), IDCANCEL);
+    EXPECT_EQ(Asked(), Texts{"本年已有出库单据按其他方法计价，计价方法不能改为先进先出法！"});
+    EXPECT_EQ(inventory.parameters.Get(12), 0);
+    // Saving the method the file already holds is no change.
+    Exec("Update SysCsTab Set CsVal='1' Where Cs=1 And CsN=12");
+    inventory.parameters.Set(12, 1);
+    prompts.messages.clear();
+    EXPECT_EQ(choose(1), IDOK);
+    EXPECT_TRUE(Asked().empty());
+}
+
 TEST_F(ChMethodDlgTest, ARootThatIsNoLedgerAccountIsRefusedAtItsField) {
     const Texts before = Group(1);
     Run([](CChMethodDlg& d) {

@@ -157,6 +157,27 @@ TEST_F(CostSheetTest, PricesAndAmountsOfIssuesFollowEachOtherAndTheSaveCostsTheM
     EXPECT_EQ(Asked(), std::vector<CString>{"无单价栏或无存货栏，不能存盘！"});
 }
 
+TEST_F(CostSheetTest, TheTotalRowAddsAmountsOnly) {
+    // Two goods of different units in February: 3 of 1-01 at 2.00, 7 of 1-02 at 5.50.
+    Stored(0, "000002", {{"01", "1-02", 10, 55, 1}}, "002", "02");
+    Stored(1, "000003", {{"01", "1-02", 7, 0, -1}}, "002", "02");
+    Costed(1, "002");
+    CQxchBenDoc* sheet = Sheet(0);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->GetRowCount(), 2);
+    CQxchBenView* v = ViewOf(sheet);
+    ASSERT_TRUE(v);
+    CStringArray total;
+    v->GetTotalLineTexts(total);
+    auto at = [&](int field) {
+        const int c = sheet->FindColumnOfField(field);
+        return c >= 0 && c < total.GetSize() ? TextToDouble(CString(total[c])) : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(at(12), 20 + 55);    // received amounts
+    EXPECT_DOUBLE_EQ(at(15), 6 + 38.5);   // issued amounts
+    for (int field : {10, 11, 13, 14}) EXPECT_DOUBLE_EQ(at(field), 0) << field;  // no sum of units or prices
+}
+
 TEST_F(CostSheetTest, AnotherOperatorsSheetIsNotResavedOverALaterMonth) {
     Costed(1, "002");
     Costed(2, "003");  // February costed by 王五

@@ -196,6 +196,38 @@ TEST_F(QxchDjViewTest, TheIssueThatEmptiesTheStockTakesItsRemainingValueAndMoreT
     }
 }
 
+TEST_F(QxchDjViewTest, ANegativeUnitCostKeepsItsSignAndTheRowSaysWhy) {
+    // First in: 10 at 100.00 and 10 at 1.00 bought, 15 used for 1500.00: the
+    // 5 left are worth -490.00, and 2 more take 1007.00 - 1500.00 = -493.00.
+    Param(12, 1);
+    Stored(0, "000001", {{"01", "2-1", 10, 1000, 1}});
+    Stored(0, "000002", {{"01", "2-1", 10, 10, 1}});
+    Stored(3, "000001", {{"01", "2-1", 15, 1500, -1}});
+    CQxchDjDoc* doc = OpenShown(3, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    Type(v, 0, 1, "01");
+    Type(v, 0, 3, "2-1");
+    prompts.messages.clear();
+    Type(v, 0, 10, "2");
+    GoTo(v, 0, 14);
+    GoTo(v, 0, 10);
+    EXPECT_EQ(Cell(doc, 0, 14), CString("-246.50"));
+    EXPECT_EQ(Cell(doc, 0, 18), CString("-493"));
+    EXPECT_EQ(doc->rowFlags[0][Col(doc, 14)], '1');
+    EXPECT_EQ(Asked(), std::vector<CString>{"第1行：存货“2-1”在仓库01的库存金额为负数，出库成本单价为-246.50。"});
+    // Another cell of the row changes: the costed price keeps its sign.
+    Type(v, 0, 10, "1");
+    EXPECT_EQ(Cell(doc, 0, 14), CString("-246.50"));
+    EXPECT_EQ(Cell(doc, 0, 18), CString("-246.5"));
+    // A typed negative price of a use is still turned positive.
+    Type(v, 0, 14, "-3");
+    EXPECT_EQ(Cell(doc, 0, 14), CString("3"));
+    doc->SetModifiedFlag(FALSE);
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+}
+
 TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
     Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
     struct Case {

@@ -1,0 +1,460 @@
+// Issue costing per transaction and the balance and turnover table by goods,
+// each beside the same answer written by hand for SQLite on the same file.
+//
+// Files, made once per run in a private temporary folder with the project's
+// own code (CChTables, InsertP3Rows):
+//  - costing files: 2,000 goods with a purchase and a sale every month, and
+//    goods 2-1 in warehouse 01 with 1,000, 10,000 or 100,000 lines over the
+//    year (a purchase, then sales and uses, a move in now and then);
+//  - table files: 200,000 lines over 2,000, 20,000 or 200,000 goods in two
+//    warehouses.
+// Benchmarks:
+//  - IssueLine/<lines>/<method>: the unit cost of one issue line of 2-1 as
+//    the entry view asks it (a new document of the year's last day); Cold
+//    reads the goods' history first (the first line of a document), warm
+//    answers from what was kept;
+//  - MonthIssues/<lines>/<method>: every stored issue document of 2-1 in
+//    December priced as when it is opened again (its own lines left out),
+//    history read included; ByHand reads the goods' rows once with one
+//    statement and prices the same documents from running sums;
+//  - ClassRows/<goods>: BuildClassRows by goods for the year; ByHand one
+//    grouped statement joined in C++ with the catalogue by a hash map.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/db/QxDataArray.h"
+#include "inventory/catalogue/ChParameters.h"
+#include "inventory/catalogue/ChTables.h"
+#include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/costing/IssueCosting.h"
+#include "inventory/costing/StockHistory.h"
+#include "inventory/documents/P3Record.h"
+#include "inventory/reports/ChReportRows.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqliteDialect.h"
+
+namespace {
+
+class BenchSession : public IInventorySession {
+public:
+    CChParameters& GetParameters() override { return parameters; }
+    bool HasLedgerModule() override { return false; }
+    int GetYear() override { return 2024; }
+    CString GetOperatorNo() override { return "001"; }
+    CChParameters parameters;
+};
+
+BenchSession& Session() {
+    static BenchSession session;
+    static bool installed = (vx::inventory::SetInventorySession(&session), true);
+    (void)installed;
+    return session;
+}
+
+std::string Folder() {
+    static const std::string folder = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
+    return folder;
+}
+
+CString Code(const char* prefix, int i) {
+    CString code;
+    code.Format("%s%06d", prefix, i);
+    return code;
+}
+
+void NewFile(CDaoDatabase& db, const std::string& path) {
+    db.Create(path.c_str());
+    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    CChTables::UpgradeDatabase(&db);
+    CChTables::InitNewDatabase(&db, 2024);
+    db.Execute("Insert Into GdLib(KNO,NA) Values('02','二库')");
+}
+
+// One document of one line.
+void Document(int kind, int number, const CString& date, int f, const CString& warehouse, const CString& goods,
+              double quantity, double amount, CDaoDatabase& db) {
+    CGdDirRecord header;
+    header.YW.Format("%d", kind);
+    header.GNO.Format("%06d", number);
+    header.PTT = date.Mid(4, 2);
+    header.PT = date;
+    CP3Record line;
+    line.CNO = warehouse;
+    line.KNO = goods;
+    line.F = f;
+    line.NU = quantity;
+    line.MY = amount;
+    CP3Array lines;
+    lines.Add(line);
+    vx::inventory::InsertP3Rows(header, lines, &db);
+}
+
+CString DateOf(int i, int count) {
+    const int dayOfYear = static_cast<int>(static_cast<long long>(i) * 336 / count);  // 12 months of 28 days
+    CString date;
+    date.Format("2024%02d%02d", 1 + dayOfYear / 28, 1 + dayOfYear % 28);
+    return date;
+}
+
+// The costing file with goods 2-1 of `lines` lines (see the head of the file).
+std::string CostingFile(int lines) {
+    static std::map<int, std::string> made;
+    auto found = made.find(lines);
+    if (found != made.end()) return found->second;
+    const std::string path = Folder() + "/costing" + std::to_string(lines) + ".zpf";
+    CDaoDatabase db;
+    NewFile(db, path);
+    CDaoTransaction fill(&db);
+    int number = 0;
+    db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('2-1','钢管','1',2)");
+    for (int g = 0; g < 2000; ++g) {
+        const CString code = Code("1-", g);
+        db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('" + code + "','货','1',2)");
+        for (int m = 1; m <= 12; ++m) {
+            CString date;
+            date.Format("2024%02d05", m);
+            Document(0, ++number, date, 1, g % 2 ? "02" : "01", code, 10, 10 * (3 + m), db);
+            date.Format("2024%02d20", m);
+            Document(1, ++number, date, -1, g % 2 ? "02" : "01", code, 4, 0, db);
+        }
+    }
+    // Goods 2-1: every fourth line a purchase of 40 at a price that moves,
+    // every 50th a move in; the others sales and uses of 1 to 12, costed by
+    // the average of what they take.
+    double stock = 0, value = 0;
+    for (int i = 0; i < lines; ++i) {
+        const CString date = DateOf(i, lines);
+        if (i % 4 == 0 || stock < 12) {
+            const double price = 20 + (i * 7 % 13);
+            Document(0, ++number, date, 1, "01", "2-1", 40, 40 * price, db);
+            stock += 40;
+            value += 40 * price;
+        } else if (i % 50 == 1) {
+            Document(4, ++number, date, 1, "01", "2-1", 5, 5 * 21.5, db);
+            stock += 5;
+            value += 5 * 21.5;
+        } else {
+            const double q = 1 + i % 12;
+            const double amount = std::round(value / stock * q * 100) / 100;
+            Document(i % 3 ? 1 : 3, ++number, date, -1, "01", "2-1", q, amount, db);
+            stock -= q;
+            value -= amount;
+        }
+    }
+    fill.Commit();
+    db.Close();
+    made[lines] = path;
+    return path;
+}
+
+// The table file: 200,000 lines over `goods` goods.
+std::string TableFile(int goods) {
+    static std::map<int, std::string> made;
+    auto found = made.find(goods);
+    if (found != made.end()) return found->second;
+    const std::string path = Folder() + "/table" + std::to_string(goods) + ".zpf";
+    CDaoDatabase db;
+    NewFile(db, path);
+    CDaoTransaction fill(&db);
+    db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1','货物','0',1)");
+    for (int g = 0; g < goods; ++g)
+        db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('" + Code("1-", g) + "','货','1',2)");
+    constexpr int kLines = 200000;
+    for (int i = 0; i < kLines; ++i) {
+        const int g = i % goods;
+        const bool receipt = (i / goods) % 2 == 0;
+        Document(receipt ? 0 : 1, i + 1, DateOf(i, kLines), receipt ? 1 : -1, g % 2 ? "02" : "01", Code("1-", g),
+                 receipt ? 10 : 4, receipt ? 10 * (3 + i % 9) : 4 * (3 + i % 9), db);
+    }
+    fill.Commit();
+    db.Close();
+    made[goods] = path;
+    return path;
+}
+
+// ---- one line ----
+
+void IssueLine(benchmark::State& state, bool cold) {
+    Session().parameters.Set(12, static_cast<int>(state.range(1)));
+    Session().parameters.Set(14, 4);
+    CDaoDatabase db;
+    db.Open(CostingFile(static_cast<int>(state.range(0))).c_str());
+    double unit = 0;
+    // The warm calls find the history the first line of the document read.
+    vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
+    for (auto _ : state) {
+        if (cold) vx::inventory::CStockHistory::Clear();
+        vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
+        benchmark::DoNotOptimize(unit);
+    }
+    state.SetLabel("unit cost " + std::to_string(unit));
+    vx::inventory::CStockHistory::Clear();
+    db.Close();
+}
+
+void IssueLineCold(benchmark::State& state) { IssueLine(state, true); }
+void IssueLineWarm(benchmark::State& state) { IssueLine(state, false); }
+
+// ---- a month's issues ----
+
+struct Issue {
+    int kind;
+    std::string number, date;
+    double quantity;
+};
+
+std::vector<Issue> DecemberIssues(sqlite3* db) {
+    std::vector<Issue> issues;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT YW,GNO,PT,NU FROM P3 WHERE KNO='2-1' AND CNO='01' AND PTT='12' AND "
+                       "(YW='1' OR YW='2' OR YW='3' OR (YW='4' AND F=-1)) ORDER BY PT,GNO,RN",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        issues.push_back({sqlite3_column_int(st, 0), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                          reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), sqlite3_column_double(st, 3)});
+    sqlite3_finalize(st);
+    return issues;
+}
+
+std::vector<Issue> IssuesOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    vx::dao::RegisterJetDialect(db);
+    std::vector<Issue> issues = DecemberIssues(db);
+    sqlite3_close(db);
+    return issues;
+}
+
+void MonthIssues(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(1));
+    Session().parameters.Set(12, method);
+    Session().parameters.Set(14, 4);
+    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    const std::vector<Issue> issues = IssuesOf(path);
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    double total = 0;
+    for (auto _ : state) {
+        vx::inventory::CStockHistory::Clear();
+        total = 0;
+        for (const Issue& issue : issues) {
+            double unit = 0;
+            vx::inventory::GetIssueUnitCost(issue.quantity, unit, 0, 0, issue.kind, issue.number.c_str(),
+                                            issue.date.c_str(), "01", "2-1", &db);
+            total += unit * issue.quantity;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel(std::to_string(issues.size()) + " issues, " + std::to_string(total));
+    vx::inventory::CStockHistory::Clear();
+    db.Close();
+}
+
+// The same figures from one read of the goods' rows, by hand.
+void MonthIssuesByHand(benchmark::State& state) {
+    const int method = static_cast<int>(state.range(1));
+    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    const std::vector<Issue> issues = IssuesOf(path);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    vx::dao::RegisterJetDialect(db);
+    double total = 0;
+    for (auto _ : state) {
+        struct Row {
+            std::string pt, key;
+            int f;
+            double nu, my;
+            bool layer, issue;
+        };
+        std::vector<Row> rows;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT PT,YW,GNO,F,NU,MY FROM P3 WHERE KNO='2-1' AND CNO='01' ORDER BY PT,GNO,RN", -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Row r;
+            r.pt = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const std::string yw = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            r.key = yw + '/' + reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            r.f = sqlite3_column_int(st, 3);
+            r.nu = sqlite3_column_double(st, 4);
+            r.my = sqlite3_column_double(st, 5);
+            r.layer = yw.empty() || yw == "0" || (yw == "4" && r.f == 1);
+            r.issue = yw == "1" || yw == "2" || yw == "3" || (yw == "4" && r.f == -1);
+            rows.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+        const size_t n = rows.size();
+        std::vector<double> q(n + 1), m(n + 1), iq(n + 1), im(n + 1), lq(1), lm(1), receiptQ(n + 1), receiptM(n + 1);
+        std::vector<size_t> layersBefore(n + 1);
+        std::unordered_map<std::string, std::vector<size_t>> documents;
+        for (size_t i = 0; i < n; ++i) {
+            const Row& r = rows[i];
+            q[i + 1] = q[i] + r.f * r.nu;
+            m[i + 1] = m[i] + r.f * r.my;
+            const bool averageReceipt = r.layer || r.key[0] == '5';
+            receiptQ[i + 1] = receiptQ[i] + (averageReceipt ? r.f * r.nu : 0);
+            receiptM[i + 1] = receiptM[i] + (averageReceipt ? r.f * r.my : 0);
+            iq[i + 1] = iq[i] + (r.issue ? r.nu : 0);
+            im[i + 1] = im[i] + (r.issue ? r.my : 0);
+            layersBefore[i + 1] = layersBefore[i] + (r.layer ? 1 : 0);
+            if (r.layer) {
+                lq.push_back(lq.back() + r.nu);
+                lm.push_back(lm.back() + r.my);
+            }
+            documents[r.key].push_back(i);
+        }
+        total = 0;
+        for (const Issue& issue : issues) {
+            const size_t end = static_cast<size_t>(
+                std::upper_bound(rows.begin(), rows.end(), issue.date,
+                                 [](const std::string& d, const Row& r) { return d < r.pt; }) -
+                rows.begin());
+            double sq = q[end], sm = m[end], tq = iq[end], tm = im[end];
+            for (size_t i : documents[std::to_string(issue.kind) + '/' + issue.number]) {
+                if (i >= end) continue;
+                sq -= rows[i].f * rows[i].nu;
+                sm -= rows[i].f * rows[i].my;
+                if (rows[i].issue) {
+                    tq -= rows[i].nu;
+                    tm -= rows[i].my;
+                }
+            }
+            double unit = 0;
+            if (method == 0) {
+                unit = sq > 1e-7 ? std::round(sm / sq * 1e4) / 1e4 : 0;
+                if (unit == 0 && receiptQ[end] > 1e-7) unit = std::round(receiptM[end] / receiptQ[end] * 1e4) / 1e4;
+            } else {
+                const size_t layers = layersBefore[end];
+                const double target = issue.quantity + tq;
+                double takenQ = 0, takenM = 0;
+                if (method == 1) {
+                    const size_t k = static_cast<size_t>(
+                        std::lower_bound(lq.begin() + 1, lq.begin() + layers + 1, target - 1e-7) - lq.begin());
+                    const size_t at = std::min(k, layers);
+                    takenQ = lq[at];
+                    takenM = lm[at];
+                    const double d = takenQ - target, p = (lm[at] - lm[at - 1]) / (lq[at] - lq[at - 1]);
+                    takenM += -d * p;
+                } else {
+                    // Newest layers first: the first start whose suffix reaches the target.
+                    size_t j = layers;
+                    while (j > 0 && lq[layers] - lq[j] < target - 1e-7) --j;
+                    takenQ = lq[layers] - lq[j];
+                    takenM = lm[layers] - lm[j];
+                    const size_t at = j < layers ? j : 0;
+                    const double d = takenQ - target, p = (lm[at + 1] - lm[at]) / (lq[at + 1] - lq[at]);
+                    takenM += -d * p;
+                }
+                unit = (takenM - tm) / issue.quantity;
+            }
+            total += unit * issue.quantity;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel(std::to_string(issues.size()) + " issues, " + std::to_string(total));
+    sqlite3_close(db);
+}
+
+// ---- the table by goods ----
+
+void ClassRows(benchmark::State& state) {
+    Session();
+    const std::string path = TableFile(static_cast<int>(state.range(0)));
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    CChClassRowArray rows;
+    CQxDataArray records;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vx::inventory::BuildClassRows(&db, -1, "", "", "", 1, 1, "20240101", "20241231",
+                                                               rows, records));
+    state.SetLabel(std::to_string(rows.GetSize()) + " rows");
+    db.Close();
+}
+
+void ClassRowsByHand(benchmark::State& state) {
+    const std::string path = TableFile(static_cast<int>(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    vx::dao::RegisterJetDialect(db);
+    struct Out {
+        std::string code, name;
+        double value[15];
+    };
+    size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Out> out;
+        std::unordered_map<std::string, size_t> place;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT KNO,NA FROM Ch WHERE ISGOODS='1' ORDER BY KNO", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Out o{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                  reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                  {}};
+            place.emplace(o.code, out.size());
+            out.push_back(std::move(o));
+        }
+        sqlite3_finalize(st);
+        std::vector<bool> has(out.size());
+        sqlite3_prepare_v2(
+            db,
+            "SELECT KNO,SUM(F*NU*(PT<'20240101' OR YW='')),SUM(F*MY*(PT<'20240101' OR YW='')),"
+            "SUM(NU*(PT>='20240101' AND YW<>'' AND F=1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=1)),"
+            "SUM(NU*(PT>='20240101' AND YW<>'' AND F=-1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=-1)),"
+            "SUM(NU*(PT>='20240101' AND (YW='1' OR YW='2'))),SUM(MYS*(PT>='20240101' AND (YW='1' OR YW='2'))) "
+            "FROM P3 WHERE PT<='20241231' GROUP BY KNO",
+            -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            auto at = place.find(code);
+            if (at == place.end()) continue;
+            double* v = out[at->second].value;
+            for (int g = 0; g < 4; ++g) {
+                v[3 * g] = sqlite3_column_double(st, 1 + 2 * g);
+                v[3 * g + 2] = sqlite3_column_double(st, 2 + 2 * g);
+                v[3 * g + 1] = std::fabs(v[3 * g]) > 1e-6 ? v[3 * g + 2] / v[3 * g] : 0;
+            }
+            v[12] = v[0] + v[3] - v[6];
+            v[14] = v[2] + v[5] - v[8];
+            v[13] = std::fabs(v[12]) > 1e-6 ? v[14] / v[12] : 0;
+            has[at->second] = true;
+        }
+        sqlite3_finalize(st);
+        size_t kept = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (has[i]) out[kept++] = std::move(out[i]);
+        out.resize(kept);
+        count = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel(std::to_string(count) + " rows");
+    sqlite3_close(db);
+}
+
+void Lines(benchmark::internal::Benchmark* b) {
+    for (int lines : {1000, 10000, 100000})
+        for (int method : {0, 1, 2}) b->Args({lines, method});
+}
+
+}  // namespace
+
+BENCHMARK(IssueLineCold)->Apply(Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(IssueLineWarm)->Apply(Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MonthIssues)->Apply(Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(MonthIssuesByHand)->Apply(Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassRows)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClassRowsByHand)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

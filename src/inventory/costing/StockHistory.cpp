@@ -1,0 +1,284 @@
+#include "inventory/costing/StockHistory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+#include "core/db/QxDbset.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DbConnection.h"
+#include "platform/dao/SqlText.h"
+
+namespace vx::inventory {
+
+namespace {
+
+constexpr size_t kMaxConnections = 4;
+constexpr size_t kMaxHistories = 4096;
+
+struct Slot {
+    vx::dao::DbConnection::ChangeStamp stamp;
+    std::unordered_map<std::string, std::shared_ptr<const CStockHistory>> histories;
+};
+
+std::mutex g_mutex;
+std::list<Slot> g_slots;  // most recently used first
+
+// The text as the file compares it: trailing blanks cut, ASCII letters upper case.
+std::string Fold(const CString& text) {
+    std::string s = text.str();
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+std::string KindText(int kind) { return std::to_string(kind); }
+
+}  // namespace
+
+void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
+    QX_Dbset rs(3, 2, 3, pDatabase);
+    rs.m_LongName[0] = "F";
+    rs.m_LongName[1] = "YwNull";
+    rs.m_LongName[2] = "GnoNull";
+    rs.m_DoubleName[0] = "Nu";
+    rs.m_DoubleName[1] = "My";
+    rs.m_TextName[0] = "Yw";
+    rs.m_TextName[1] = "GNO";
+    rs.m_TextName[2] = "PT";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            "Select Yw,GNO,PT,F,Nu,My,iif(Yw Is Null,1,0) As YwNull,iif(GNO Is Null,1,0) As GnoNull From P3 Where KNO=" +
+                SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And PT Is Not Null Order By PT,GNO,RN");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        Row row;
+        row.yw = Fold(rs.m_Text[0]);
+        row.gno = Fold(rs.m_Text[1]);
+        row.pt = Fold(rs.m_Text[2]);
+        row.f = static_cast<int>(rs.m_Long[0]);
+        row.ywNull = rs.m_Long[1] != 0;
+        row.gnoNull = rs.m_Long[2] != 0;
+        row.nu = rs.m_Double[0];
+        row.my = rs.m_Double[1];
+        if (!row.ywNull) {
+            const std::string& y = row.yw;
+            const bool opening = y.empty() || y == "0";
+            row.layerReceipt = opening || (y == "4" && row.f == 1);
+            row.averageReceipt = row.layerReceipt || y == "5";
+            row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
+        }
+        h.m_rows.push_back(std::move(row));
+    }
+    rs.Close();
+
+    const size_t n = h.m_rows.size();
+    h.m_all.assign(n + 1, Sums());
+    h.m_average.assign(n + 1, Sums());
+    h.m_issueSums.assign(n + 1, Layer());
+    h.m_layersBefore.assign(n + 1, 0);
+    h.m_layerSums.assign(1, Layer());
+    for (size_t i = 0; i < n; ++i) {
+        const Row& r = h.m_rows[i];
+        const double fq = r.f * r.nu, fm = r.f * r.my;
+        h.m_all[i + 1] = {h.m_all[i].count + 1, h.m_all[i].quantity + fq, h.m_all[i].amount + fm};
+        h.m_average[i + 1] = h.m_average[i];
+        if (r.averageReceipt)
+            h.m_average[i + 1] = {h.m_average[i].count + 1, h.m_average[i].quantity + fq, h.m_average[i].amount + fm};
+        h.m_issueSums[i + 1] = h.m_issueSums[i];
+        if (r.issue) h.m_issueSums[i + 1] = {h.m_issueSums[i].quantity + r.nu, h.m_issueSums[i].amount + r.my};
+        h.m_layersBefore[i + 1] = h.m_layersBefore[i];
+        if (r.layerReceipt) {
+            const Layer& before = h.m_layerSums.back();
+            h.m_layers.push_back({r.nu, r.my});
+            h.m_layerRow.push_back(i);
+            h.m_layerSums.push_back({before.quantity + r.nu, before.amount + r.my});
+            ++h.m_layersBefore[i + 1];
+        }
+        if (r.ywNull || r.gnoNull) {
+            h.m_nullRows.push_back(i);
+        } else {
+            h.m_documents[r.yw + '\x1f' + r.gno].push_back(i);
+        }
+    }
+    h.BuildSearchTrees();
+}
+
+void CStockHistory::BuildSearchTrees() {
+    // Running maxima and minima of the layers' running quantities over
+    // blocks, for the searches of the first and the last layer that reach a
+    // quantity (the quantities of returns may be negative).
+    const size_t n = m_layerSums.size();
+    m_size = 1;
+    while (m_size < n) m_size <<= 1;
+    m_max.assign(2 * m_size, -HUGE_VAL);
+    m_min.assign(2 * m_size, HUGE_VAL);
+    for (size_t i = 0; i < n; ++i) m_max[m_size + i] = m_min[m_size + i] = m_layerSums[i].quantity;
+    for (size_t i = m_size - 1; i >= 1; --i) {
+        m_max[i] = std::max(m_max[2 * i], m_max[2 * i + 1]);
+        m_min[i] = std::min(m_min[2 * i], m_min[2 * i + 1]);
+    }
+}
+
+size_t CStockHistory::FirstSumAtLeast(size_t from, size_t to, double value) const {
+    // The smallest i in [from, to) with m_layerSums[i].quantity >= value; to when none.
+    if (from >= to) return to;
+    size_t node = 1, lo = 0, hi = m_size;
+    // Descend, keeping to the leftmost block that can hold the answer.
+    struct Frame {
+        size_t node, lo, hi;
+    };
+    Frame stack[64];
+    int top = 0;
+    stack[top++] = {node, lo, hi};
+    while (top > 0) {
+        const Frame f = stack[--top];
+        if (f.hi <= from || f.lo >= to || m_max[f.node] < value) continue;
+        if (f.hi - f.lo == 1) return f.lo;
+        const size_t mid = (f.lo + f.hi) / 2;
+        stack[top++] = {2 * f.node + 1, mid, f.hi};  // right after left
+        stack[top++] = {2 * f.node, f.lo, mid};
+    }
+    return to;
+}
+
+size_t CStockHistory::LastSumAtMost(size_t from, size_t to, double value) const {
+    // The largest i in [from, to) with m_layerSums[i].quantity <= value; to when none.
+    if (from >= to) return to;
+    struct Frame {
+        size_t node, lo, hi;
+    };
+    Frame stack[64];
+    int top = 0;
+    stack[top++] = {1, 0, m_size};
+    while (top > 0) {
+        const Frame f = stack[--top];
+        if (f.hi <= from || f.lo >= to || m_min[f.node] > value) continue;
+        if (f.hi - f.lo == 1) return f.lo;
+        const size_t mid = (f.lo + f.hi) / 2;
+        stack[top++] = {2 * f.node, f.lo, mid};  // left after right
+        stack[top++] = {2 * f.node + 1, mid, f.hi};
+    }
+    return to;
+}
+
+std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase, const CString& warehouse,
+                                                         const CString& goods) {
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    const vx::dao::DbConnection::ChangeStamp stamp = connection.CurrentChangeStamp();
+    const std::string key = warehouse.str() + '\x1f' + goods.str();
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        for (auto it = g_slots.begin(); it != g_slots.end(); ++it) {
+            if (it->stamp.connection != stamp.connection) continue;
+            if (!(it->stamp == stamp)) {
+                g_slots.erase(it);
+                break;
+            }
+            g_slots.splice(g_slots.begin(), g_slots, it);
+            auto found = it->histories.find(key);
+            if (found != it->histories.end()) return found->second;
+            break;
+        }
+    }
+    auto history = std::make_shared<CStockHistory>();
+    Read(pDatabase, warehouse, goods, *history);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // A commit elsewhere during the read moves the stamp: then nothing is
+    // kept under the older one. Rows read inside an open transaction may yet
+    // be rolled back: not kept either.
+    if (stamp.inTransaction || !(connection.CurrentChangeStamp() == stamp)) return history;
+    auto it = g_slots.begin();
+    for (; it != g_slots.end(); ++it)
+        if (it->stamp.connection == stamp.connection) break;
+    if (it == g_slots.end()) {
+        g_slots.push_front(Slot{stamp, {}});
+        it = g_slots.begin();
+        while (g_slots.size() > kMaxConnections) g_slots.pop_back();
+    } else if (!(it->stamp == stamp)) {
+        it->stamp = stamp;
+        it->histories.clear();
+    }
+    if (it->histories.size() >= kMaxHistories) it->histories.clear();
+    it->histories.emplace(key, history);
+    return history;
+}
+
+void CStockHistory::Clear() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_slots.clear();
+}
+
+size_t CStockHistory::RowsUpTo(const CString& date) const {
+    const std::string d = Fold(date);
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), d,
+                               [](const std::string& value, const Row& row) { return value < row.pt; });
+    return static_cast<size_t>(it - m_rows.begin());
+}
+
+bool CStockHistory::LeftOut(const Row& row, const std::string& kind, const std::string& number) {
+    // "(Yw<>kind Or GNO<>number)" keeps a row only when one of the two is true.
+    const bool otherKind = !row.ywNull && row.yw != kind;
+    const bool otherNumber = !row.gnoNull && row.gno != number;
+    return !(otherKind || otherNumber);
+}
+
+std::vector<size_t> CStockHistory::DocumentRows(size_t end, int kind, const CString& number) const {
+    std::vector<size_t> rows;
+    if (number.IsEmpty()) return rows;
+    const std::string k = KindText(kind), g = Fold(number);
+    auto found = m_documents.find(k + '\x1f' + g);
+    if (found != m_documents.end())
+        for (size_t i : found->second)
+            if (i < end) rows.push_back(i);
+    for (size_t i : m_nullRows)
+        if (i < end && LeftOut(m_rows[i], k, g)) rows.push_back(i);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+CStockHistory::Sums CStockHistory::OnHand(const CString& date, int kind, const CString& number) const {
+    const size_t end = RowsUpTo(date);
+    Sums sums = m_all[end];
+    for (size_t i : DocumentRows(end, kind, number)) {
+        const Row& r = m_rows[i];
+        sums.count -= 1;
+        sums.quantity -= r.f * r.nu;
+        sums.amount -= r.f * r.my;
+    }
+    return sums;
+}
+
+CStockHistory::Sums CStockHistory::AverageReceipts(const CString& date, int kind, const CString& number) const {
+    const size_t end = RowsUpTo(date);
+    Sums sums = m_average[end];
+    for (size_t i : DocumentRows(end, kind, number)) {
+        const Row& r = m_rows[i];
+        if (!r.averageReceipt) continue;
+        sums.count -= 1;
+        sums.quantity -= r.f * r.nu;
+        sums.amount -= r.f * r.my;
+    }
+    return sums;
+}
+
+CStockHistory::LayerView CStockHistory::Layers(const CString& date, int kind, const CString& number) const {
+    LayerView view;
+    view.history = this;
+    const size_t end = RowsUpTo(date);
+    view.end = m_layersBefore[end];
+    view.issuedQuantity = m_issueSums[end].quantity;
+    view.issuedAmount = m_issueSums[end].amount;
+    for (size_t i : DocumentRows(end, kind, number)) {
+        const Row& r = m_rows[i];
+        if (r.issue) {
+            view.issuedQuantity -= r.nu;
+            view.issuedAmount -= r.my;
+        }
+        if (r.layerReceipt) view.excluded.push_back(m_layersBefore[i]);
+    }
+    return view;
+}
+
+}  // namespace vx::inventory

@@ -1,0 +1,112 @@
+#pragma once
+// CStockHistory: the stock ledger rows of one warehouse and goods, read once
+// and kept while the file does not change, so that issue costing and the
+// stock check answer each line of a document (or each issue of a costing
+// run) without reading the goods' whole history again.
+//
+// Design notes:
+//  1. One read per warehouse and goods: the columns the costing rules need
+//     (Yw, GNO, PT, F, Nu, My) of the rows whose CNO and KNO equal the codes,
+//     ordered by PT, GNO and RN through index P32 (KNO, CNO, PT, GNO, RN),
+//     which serves both the condition and the order. The rows keep that order.
+//  2. Running sums are kept beside the rows, from the first row on in row
+//     order: of F*Nu and F*My over every row, over the receipts of the average
+//     (opening rows, purchases, moves in, gains and losses), and of Nu and My
+//     over the receipt layers (opening rows, purchases, moves in) and over the
+//     issues (sales, transfers, uses, moves out). A question "up to a date,
+//     without document kind/number" is a binary search for the date and the
+//     sums less the rows of that document up to it.
+//  3. Histories are kept per connection and only while the connection's
+//     change stamp is the one they were read under (DbConnection.h): any write
+//     of this process, a commit of another or a schema change drops them all
+//     before the next answer. Histories read inside an open transaction are
+//     answered but not kept, since a rollback would leave the stamp as it was.
+//  4. Texts compare as the file compares them: ASCII case and trailing blanks
+//     ignored; a row with a null in a compared column is taken or left as the
+//     statements' conditions would take or leave it.
+//  5. Bounded: a few connections and a few thousand goods each; beyond that a
+//     connection's histories are dropped and read again when asked.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/String.h"
+
+class CDaoDatabase;
+
+namespace vx::inventory {
+
+class CStockHistory {
+public:
+    // What the rows up to a date, without one document's, add up to.
+    struct Sums {
+        long long count = 0;
+        double quantity = 0;  // Sum(F*Nu)
+        double amount = 0;    // Sum(F*My)
+    };
+    struct Layer {
+        double quantity = 0;
+        double amount = 0;
+    };
+    // A contiguous run of layer receipts (in row order) with their running sums.
+    struct LayerView {
+        const CStockHistory* history = nullptr;
+        size_t end = 0;                    // receipt layers up to the date: [0, end)
+        std::vector<size_t> excluded;      // indexes (into the layers) of the document's own, below end
+        double issuedQuantity = 0;         // Sum(Nu) of the issues taken
+        double issuedAmount = 0;           // Sum(My)
+    };
+
+    // The history of the warehouse and goods in the file (design notes 1, 3).
+    static std::shared_ptr<const CStockHistory> Find(CDaoDatabase* pDatabase, const CString& warehouse,
+                                                     const CString& goods);
+    // Drops everything kept.
+    static void Clear();
+
+    // Every row up to date, without the rows of document kind/number (number empty: none left out).
+    Sums OnHand(const CString& date, int kind, const CString& number) const;
+    // The receipts of the average up to date, without the document's.
+    Sums AverageReceipts(const CString& date, int kind, const CString& number) const;
+    // The receipt layers and the issues up to date, without the document's.
+    LayerView Layers(const CString& date, int kind, const CString& number) const;
+    // Layer i (0-based, in row order) and the running sums of layers [0, i).
+    const Layer& LayerAt(size_t i) const { return m_layers[i]; }
+    const Layer& LayerSumBefore(size_t i) const { return m_layerSums[i]; }
+    // The smallest i in [from, to) whose running quantity LayerSumBefore(i)
+    // is at least value, and the largest at most value; to when there is none.
+    size_t FirstSumAtLeast(size_t from, size_t to, double value) const;
+    size_t LastSumAtMost(size_t from, size_t to, double value) const;
+
+private:
+    struct Row {
+        std::string yw, gno, pt;  // folded: trailing blanks cut, ASCII upper case
+        bool ywNull = false, gnoNull = false;
+        int f = 0;
+        double nu = 0, my = 0;
+        bool averageReceipt = false, layerReceipt = false, issue = false;
+    };
+    static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
+    size_t RowsUpTo(const CString& date) const;
+    // Whether the row is left out by "(Yw<>kind Or GNO<>number)".
+    static bool LeftOut(const Row& row, const std::string& kind, const std::string& number);
+    // The rows below end that the document's exclusion leaves out, in order.
+    std::vector<size_t> DocumentRows(size_t end, int kind, const CString& number) const;
+    void BuildSearchTrees();
+
+    std::vector<Row> m_rows;
+    std::vector<Sums> m_all;        // running sums before row i, size rows+1
+    std::vector<Sums> m_average;    // same, average receipts only
+    std::vector<Layer> m_layers;    // the layer receipts in row order
+    std::vector<size_t> m_layerRow; // the row of each layer
+    std::vector<Layer> m_layerSums; // running sums before layer i, size layers+1
+    std::vector<Layer> m_issueSums; // running sums of the issues before row i, size rows+1
+    std::vector<size_t> m_layersBefore;  // layers before row i, size rows+1
+    std::unordered_map<std::string, std::vector<size_t>> m_documents;  // "yw\x1fgno" -> rows
+    std::vector<size_t> m_nullRows;  // rows with a null Yw or GNO
+    size_t m_size = 1;               // leaves of the search trees
+    std::vector<double> m_max, m_min;  // over the running layer quantities
+};
+
+}  // namespace vx::inventory

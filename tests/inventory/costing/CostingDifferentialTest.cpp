@@ -1,0 +1,225 @@
+// Issue costing from the kept stock histories against a model that reads the
+// goods' rows with a statement of its own for every question, as the costing
+// did before it kept them: random histories (opening rows, purchases and
+// returns, sales, moves both ways, gains and losses, back-dated documents,
+// several on one day, another warehouse and goods in between) asked at random
+// dates, with and without a stored document left out and with other lines of
+// the document. Every figure the entry view shows or stores must agree: the
+// average price at its decimals, the layered unit cost and the line's amount
+// in cents, the stock on hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "core/db/DbQueries.h"
+#include "core/util/NumberFormat.h"
+#include "inventory/catalogue/InventoryFixture.h"
+#include "inventory/costing/IssueCosting.h"
+#include "inventory/costing/StockHistory.h"
+#include "inventory/documents/P3Record.h"
+#include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
+
+using namespace inventorytest;
+using namespace vx::inventory;
+
+namespace {
+
+constexpr double kTiny = 1e-7;
+
+// ---- the model: a statement per question ----
+
+CString Condition(int kind, const CString& number, const CString& date, const CString& warehouse,
+                  const CString& goods) {
+    CString condition = "Where CNO=" + SqlQuote(warehouse) + " And KNO=" + SqlQuote(goods) + " And PT<=" + SqlQuote(date);
+    if (!number.IsEmpty()) {
+        CString kindText;
+        kindText.Format("%d", kind);
+        condition += " And (Yw<>" + SqlQuote(kindText) + " Or GNO<>" + SqlQuote(number) + ")";
+    }
+    return condition;
+}
+
+double ModelAverage(int kind, const CString& number, const CString& date, const CString& warehouse,
+                    const CString& goods, int decimals, CDaoDatabase* db) {
+    const CString sql = "Select iif(Count(*)>0 And sum(f*nu)>0.0000001,sum(f*my)/sum(f*nu),0) From P3 " +
+                        Condition(kind, number, date, warehouse, goods);
+    double unit = RoundDouble(QueryDouble(db, sql), decimals);
+    if (std::fabs(unit) <= kTiny)
+        unit = RoundDouble(QueryDouble(db, sql + " And (Yw='' Or Yw='0' Or (Yw='4' And F=1) Or Yw='5')"), decimals);
+    return unit;
+}
+
+double ModelLayered(bool firstIn, double issueQuantity, double otherQuantity, double otherAmount, int kind,
+                    const CString& number, const CString& date, const CString& warehouse, const CString& goods,
+                    CDaoDatabase* db) {
+    const CString condition = Condition(kind, number, date, warehouse, goods);
+    CP3Array receipts, issues;
+    ReadP3RowsOf(condition + " And (Yw='' Or Yw='0' Or (Yw='4' And F=1))", "Order By PT,GNO,RN", receipts, db);
+    if (receipts.GetSize() == 0) return 0;
+    ReadP3RowsOf(condition + " And (Yw='1' Or Yw='2' Or Yw='3' Or (Yw='4' And F=-1))", "Order By PT,GNO,RN", issues,
+                 db);
+    double target = otherQuantity + issueQuantity, issued = otherAmount;
+    for (INT_PTR i = 0; i < issues.GetSize(); ++i) {
+        target += issues[i].NU;
+        issued += issues[i].MY;
+    }
+    const INT_PTR count = receipts.GetSize();
+    double q = 0, m = 0;
+    for (INT_PTR step = 0; step < count; ++step) {
+        const CP3Record& layer = receipts[firstIn ? step : count - 1 - step];
+        q += layer.NU;
+        m += layer.MY;
+        const double d = q - target;
+        if (d < -kTiny) continue;
+        if (d >= kTiny && std::fabs(layer.NU) >= kTiny) {
+            m -= d * layer.MY / layer.NU;
+            q = target;
+        }
+        break;
+    }
+    if (q - target < -kTiny) {
+        const CP3Record& layer = receipts[firstIn ? count - 1 : 0];
+        if (std::fabs(layer.NU) > kTiny) m += (target - q) * layer.MY / layer.NU;
+    }
+    return std::fabs(issueQuantity) > kTiny ? (m - issued) / issueQuantity : 0.0;
+}
+
+void ModelStock(double& quantity, double& amount, int kind, const CString& number, const CString& date,
+                const CString& warehouse, const CString& goods, CDaoDatabase* db) {
+    quantity = QueryDouble(db, "Select sum(f*nu) From P3 " + Condition(kind, number, date, warehouse, goods));
+    amount = QueryDouble(db, "Select sum(f*my) From P3 " + Condition(kind, number, date, warehouse, goods));
+}
+
+struct Document {
+    int kind;
+    CString number;
+};
+
+class CostingDifferentialTest : public InventoryFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        InventoryFixture::SetUp();
+        MakeInventory();
+    }
+    void Row(int kind, const CString& number, int rn, const CString& date, int f, const char* warehouse,
+             const char* goods, double quantity, double amount) {
+        CString kindText;
+        if (kind >= 0) kindText.Format("%d", kind);
+        CString sql;
+        sql.Format("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values(%s,%s,'%s',%s,%d,%d,%.6f,%.2f,'%s','%s',0)",
+                   SqlQuote(kindText).GetString(), SqlQuote(number).GetString(), date.Mid(4, 2).GetString(),
+                   SqlQuote(date).GetString(), rn, f, quantity, amount, warehouse, goods);
+        rows.push_back(sql);
+    }
+    std::vector<CString> rows;
+};
+
+TEST_P(CostingDifferentialTest, KeptHistoriesCostAsTheStatementsDid) {
+    std::mt19937 random(1234 + GetParam());
+    const char* warehouses[] = {"01", "02"};
+    const char* goods[] = {"1-01", "1-02"};
+    long figures = 0;
+    for (int scenario = 0; scenario < 12; ++scenario) {
+        db.Execute("Delete From P3");
+        rows.clear();
+        std::vector<Document> documents;
+        const int lines = 20 + static_cast<int>(random() % 60);
+        for (int i = 0; i < lines; ++i) {
+            CString date;
+            date.Format("2024%02d%02d", 1 + static_cast<int>(random() % 3), 1 + static_cast<int>(random() % 28));
+            const int what = static_cast<int>(random() % 12);
+            const double quantity = (1 + random() % 40) / (random() % 3 ? 1.0 : 4.0);
+            const double price = 2 + (random() % 2000) / 100.0;
+            CString number;
+            number.Format("%06d", i + 1);
+            const char* w = warehouses[random() % 4 == 0 ? 1 : 0];
+            const char* g = goods[random() % 4 == 0 ? 1 : 0];
+            if (what == 0) {  // an opening row
+                Row(-1, "", 1, "20240101", 1, w, g, quantity, quantity * price);
+                continue;
+            }
+            int kind = 0, f = 1;
+            double q = quantity;
+            if (what <= 3) kind = 0;                                   // a purchase
+            else if (what == 4) kind = 0, q = -quantity / 2;           // a purchase return
+            else if (what <= 7) kind = 1 + static_cast<int>(random() % 3), f = -1;  // sale, transfer, use
+            else if (what <= 9) kind = 4, f = random() % 2 ? 1 : -1;   // a move in or out
+            else kind = 5, f = random() % 2 ? 1 : -1;                  // a gain or loss
+            const int count = 1 + static_cast<int>(random() % 2);
+            for (int rn = 1; rn <= count; ++rn) Row(kind, number, rn, date, f, w, g, q, q * price);
+            documents.push_back({kind, number});
+        }
+        // Written in another order than their dates: back-dated documents.
+        std::shuffle(rows.begin(), rows.end(), random);
+        for (const CString& sql : rows) db.Execute(sql);
+
+        for (int question = 0; question < 40; ++question) {
+            CString date;
+            date.Format("2024%02d%02d", 1 + static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 28));
+            const CString w = warehouses[random() % 4 == 0 ? 1 : 0], g = goods[random() % 4 == 0 ? 1 : 0];
+            int kind = 1 + static_cast<int>(random() % 4);
+            CString number;
+            if (!documents.empty() && random() % 2) {
+                const Document& d = documents[random() % documents.size()];
+                kind = d.kind;
+                number = d.number;
+            }
+            const double issue = (1 + random() % 30) / 2.0;
+            const double otherQuantity = random() % 3 ? 0 : (1 + random() % 5);
+            const double otherAmount = otherQuantity * 7.25;
+            for (int method = 0; method < 3; ++method) {
+                inventory.parameters.Set(12, method);
+                inventory.parameters.Set(14, 2 + method);
+                double unit = 0;
+                GetIssueUnitCost(issue, unit, otherQuantity, otherAmount, kind, number, date, w, g, &db);
+                const CString where = "scenario " + CString(std::to_string(scenario).c_str()) + " date " + date +
+                                      " number " + number + " " + w + " " + g;
+                if (method == 0) {
+                    EXPECT_EQ(unit, ModelAverage(kind, number, date, w, g, 2, &db)) << where;
+                } else {
+                    const double model =
+                        ModelLayered(method == 1, issue, otherQuantity, otherAmount, kind, number, date, w, g, &db);
+                    EXPECT_NEAR(unit, model, 1e-9 * std::max(1.0, std::fabs(model))) << where << " method " << method;
+                    EXPECT_EQ(RoundDouble(unit * issue, 2), RoundDouble(model * issue, 2)) << where;
+                }
+                ++figures;
+            }
+            double quantity = 0, amount = 0, modelQuantity = 0, modelAmount = 0;
+            GetStockOnHand(quantity, amount, kind, number, date, w, g, &db);
+            ModelStock(modelQuantity, modelAmount, kind, number, date, w, g, &db);
+            EXPECT_NEAR(quantity, modelQuantity, 1e-9);
+            EXPECT_EQ(RoundDouble(amount, 2), RoundDouble(modelAmount, 2));
+            figures += 2;
+        }
+    }
+    EXPECT_EQ(figures, 12 * 40 * 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CostingDifferentialTest, ::testing::Range(0, 8));
+
+// A write drops what was kept: the next question reads the new row.
+TEST_F(CostingDifferentialTest, AWriteDropsTheKeptHistory) {
+    inventory.parameters.Set(12, 0);
+    Row(-1, "", 1, "20240101", 1, "01", "1-01", 3, 30);
+    db.Execute(rows.back());
+    double unit = 0;
+    GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
+    EXPECT_DOUBLE_EQ(unit, 10);
+    Row(0, "000001", 1, "20240201", 1, "01", "1-01", 1, 50);
+    db.Execute(rows.back());
+    GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
+    EXPECT_DOUBLE_EQ(unit, 20);
+    // Inside a transaction the rows are read and answered, not kept.
+    {
+        CDaoTransaction transaction(&db);
+        db.Execute("Delete From P3 Where GNO='000001'");
+        GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
+        EXPECT_DOUBLE_EQ(unit, 10);
+    }
+    GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
+    EXPECT_DOUBLE_EQ(unit, 20);
+}
+
+}  // namespace
