@@ -277,7 +277,7 @@ void DrawReportGlyph(QPainter& p, UINT id, int x) {
     case 43342: TableFace(p, x, -1, 1); break;  // 网细
     case 43343:  // 去掉网格线: the frame kept, the grid crossed out
         TableFace(p, x, -1, 0);
-        Cross(p, x + 5, 5, x + 9, 9);
+        Cross(p, x + 4, 4, x + 10, 10);
         break;
     case 33354:  // 去掉边框线: frame and grid crossed out
         TableFace(p, x, -1, -1);

@@ -265,6 +265,9 @@ TEST_F(QxbbFrameCommandsTest, EveryButtonTellsWhatItDoesAndShowsItsOwnPicture) {
             pictures.emplace_back(id, *picture);
         }
         QToolTip::hideText();
+        // Three times the size, for a reader of the screenshots.
+        const QImage shot = w->grab().toImage();
+        vxtest::SaveScreenshot(shot.scaled(shot.size() * 3), bar == &ReportBar() ? "report-bar.png" : "format-bar.png");
     }
 }
 
