@@ -144,15 +144,15 @@ void TextLines(QPainter& p, int l, int width, int top, int lines, int align) {
     }
 }
 
-// A sheet of paper with a light table on it.
+// A sheet of paper.
 void Sheet(QPainter& p, int l, int t, int w, int h) {
     Pen(p, kInk);
     p.setBrush(Qt::white);
     p.drawRect(l, t, w, h);
 }
 
-// A bar of two text lines: horizontal alignment across one cell or across two
-// (a dotted border between them).
+// Lines of text aligned in one cell, or across two cells (a dotted border
+// between them).
 void AlignFace(QPainter& p, int x, int align, bool acrossColumns) {
     if (acrossColumns) {
         Pen(p, kFaint);
