@@ -30,7 +30,7 @@ QImage DocumentToolStrip();
 
 // One button face of the standard commands, drawn into the 16-pixel slot at x
 // (the painter's pen black). Other bars with these commands draw them alike.
-enum class ToolGlyph { Save, Cut, Copy, Paste, Print, Preview, Calculator };
+enum class ToolGlyph { New, Open, Save, Cut, Copy, Paste, Print, Preview, Calculator, Undo, Redo, About, ContextHelp };
 void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x);
 
 }  // namespace vxres

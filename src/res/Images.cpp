@@ -7,8 +7,8 @@
 
 #include "platform/win/Resources.h"
 #include "res/DocumentToolBar.h"
-#include "res/ResourceIds.h"
 #include "res/ModuleResources.h"
+#include "res/ResourceIds.h"
 #include "res/ResourceTables.h"
 #include "res/SplashPicture.h"
 
@@ -67,6 +67,14 @@ void InstallImages() {
 
 void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x) {
     switch (glyph) {
+    case ToolGlyph::New:  // a blank sheet
+        p.setBrush(Qt::white);
+        p.drawRect(x + 3, 1, 9, 12);
+        break;
+    case ToolGlyph::Open:  // a folder
+        p.setBrush(QColor(240, 210, 100));
+        p.drawRect(x + 1, 4, 13, 9);
+        break;
     case ToolGlyph::Save:  // a disk
         p.setBrush(QColor(60, 60, 160));
         p.drawRect(x + 1, 1, 13, 13);
@@ -106,6 +114,33 @@ void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x) {
         p.setBrush(QColor(60, 60, 60));
         p.drawRect(x + 3, 1, 10, 13);
         p.fillRect(x + 5, 3, 7, 3, QColor(170, 220, 170));
+        break;
+    case ToolGlyph::Undo:  // an arrow turning back to the left
+    case ToolGlyph::Redo: {  // the same, to the right
+        const bool back = glyph == ToolGlyph::Undo;
+        const auto at = [&](int px) { return back ? x + px : x + 15 - px; };
+        const QPen saved = p.pen();
+        p.setPen(QPen(QColor(20, 60, 160), 2));
+        p.drawLine(at(4), 5, at(10), 5);
+        p.drawLine(at(11), 6, at(12), 8);
+        p.drawLine(at(12), 9, at(9), 12);
+        p.setPen(saved);
+        p.setBrush(QColor(20, 60, 160));
+        const QPoint head[] = {QPoint(at(1), 5), QPoint(at(5), 1), QPoint(at(5), 9)};
+        p.drawPolygon(head, 3);
+        break;
+    }
+    case ToolGlyph::About:  // an "i" in a blue disc
+        p.setBrush(QColor(30, 80, 170));
+        p.drawEllipse(x + 2, 1, 12, 12);
+        p.fillRect(x + 7, 3, 2, 2, Qt::white);
+        p.fillRect(x + 7, 6, 2, 5, Qt::white);
+        break;
+    case ToolGlyph::ContextHelp:  // an arrow and a question mark
+        p.setBrush(QColor(60, 60, 60));
+        p.drawLine(x + 1, 1, x + 1, 10);
+        p.drawLine(x + 1, 1, x + 7, 7);
+        p.drawText(QRectF(x + 8, 2, 8, 12), Qt::AlignCenter, QStringLiteral("?"));
         break;
     }
 }

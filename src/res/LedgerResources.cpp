@@ -280,24 +280,13 @@ QImage LedgerToolStrip() {
     img.fill(QColor(192, 192, 192));
     QPainter p(&img);
     p.setPen(Qt::black);
-    // 0 new: a sheet with a folded corner.
-    p.setBrush(Qt::white);
-    p.drawRect(3, 1, 9, 12);
-    // 1 open: a folder.
-    p.setBrush(QColor(240, 210, 100));
-    p.drawRect(16 + 1, 4, 13, 9);
-    // 2 to 8: save; cut, copy, paste; print, preview; calculator.
-    int x = 32;
-    for (ToolGlyph g : {ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
-                        ToolGlyph::Preview, ToolGlyph::Calculator}) {
+    int x = 0;
+    for (ToolGlyph g : {ToolGlyph::New, ToolGlyph::Open, ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy,
+                        ToolGlyph::Paste, ToolGlyph::Print, ToolGlyph::Preview, ToolGlyph::Calculator,
+                        ToolGlyph::ContextHelp}) {
         DrawToolGlyph(p, g, x);
         x += 16;
     }
-    p.setBrush(QColor(60, 60, 60));
-    // 9 help: an arrow and a question mark.
-    p.drawLine(144 + 1, 1, 144 + 1, 10);
-    p.drawLine(144 + 1, 1, 144 + 7, 7);
-    p.drawText(QRectF(144 + 8, 2, 8, 12), Qt::AlignCenter, QStringLiteral("?"));
     return img;
 }
 

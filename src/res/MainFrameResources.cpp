@@ -300,6 +300,13 @@ void InstallMainFrameResources() {
     r.String(ID_CALCULATOR, "打开计算器\n计算器");
     r.String(ID_APP_ABOUT, "显示本软件的版本和版权信息\n关于");
     r.String(ID_CONTEXT_HELP, "显示所单击对象的帮助\n敏感帮助");
+    // The framework's commands that the document frames' bars carry.
+    r.String(ID_FILE_SAVE, "保存当前文档\n保存");
+    r.String(ID_FILE_PRINT, "打印当前文档\n打印");
+    r.String(ID_FILE_PRINT_PREVIEW, "按打印的样子显示当前文档\n打印预览");
+    r.String(ID_EDIT_CUT, "剪切选定内容并放到剪贴板\n剪切");
+    r.String(ID_EDIT_UNDO, "撤消最后一步操作\n撤消");
+    r.String(ID_EDIT_REDO, "恢复刚撤消的操作\n恢复撤消");
 }
 
 }  // namespace vxres

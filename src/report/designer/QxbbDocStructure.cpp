@@ -615,7 +615,8 @@ std::vector<int> CQxbbDocCore::PageEnds(bool columns, int zoom) const {
         sum += size(i) + fixed;
         const bool next = i + 1 < end;
         const bool brk = i > 0 && !byLine && (columns ? IsColumnBreak(i - 1) : IsRowBreak(i - 1));
-        if ((next && sum + size(i + 1) + fixed >= limit) || sum >= limit || brk) {
+        // Lines that fill the printable size exactly still fit on the page.
+        if ((next && sum + size(i + 1) + fixed > limit) || sum > limit || brk) {
             // A page end after the last body line opens no further page.
             if (next) ends.push_back(i + 1);
             sum = 0;

@@ -67,6 +67,7 @@ CString CReportChildChanges::Message(int code) {
 }
 
 BOOL CReportChildChanges::ApplyNamed(const CString& name, CQxbbData& child) {
+    if (m_progress) m_progress(ProgressText(name));
     const int code = Apply(child);
     if (code == kOk) return TRUE;
     m_errors.Add(name + Message(code));

@@ -14,6 +14,12 @@
 //  4. The folder walk never follows a link (to a file or a folder), so a
 //     folder holding a link back into itself is walked once, and no file
 //     receives the changes twice.
+//  5. Before a child that was read is changed, the progress port (when one
+//     is set) gets "处理:" and the child's name, so that a window can show
+//     which child the work is on; the port is called from this thread.
+
+#include <functional>
+#include <utility>
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -57,6 +63,11 @@ public:
     // "name" + Message(code) for each child that could not follow.
     const CStringArray& GetErrors() const { return m_errors; }
 
+    // The progress port (note 5): it receives the text to show.
+    using Progress = std::function<void(const CString& text)>;
+    void SetProgress(Progress progress) { m_progress = std::move(progress); }
+    static CString ProgressText(const CString& name) { return "处理:" + name; }
+
 private:
     BOOL ApplyNamed(const CString& name, CQxbbData& child);
 
@@ -64,4 +75,5 @@ private:
     int m_columns;
     int m_rows;
     CStringArray m_errors;
+    Progress m_progress;
 };

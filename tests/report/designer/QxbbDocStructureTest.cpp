@@ -316,6 +316,16 @@ TEST(QxbbDocStructureTest, CuttingIntoPages) {
     EXPECT_EQ(across, 3);
     EXPECT_EQ(wide.GetPageRange(2, 0), (Area{8, 0, 10, 1}));
     EXPECT_EQ(wide.GetPageRange(5, 0).left, wide.GetPageRange(5, 0).right);
+    // Columns that fill the width exactly fit on one page; one more pixel's worth does not.
+    wide.m_bPrintByColumn = FALSE;
+    wide.m_grid.arColBreak.RemoveAll();
+    for (int c = 0; c < 10; ++c) wide.m_grid.arColWidth[c] = 170;
+    wide.CountPages(100, across, down);
+    EXPECT_EQ(across, 1);
+    wide.m_grid.arColWidth[9] = 171;
+    wide.CountPages(100, across, down);
+    EXPECT_EQ(across, 2);
+    EXPECT_EQ(wide.GetPageRange(1, 0), (Area{9, 0, 10, 1}));
 }
 
 }  // namespace

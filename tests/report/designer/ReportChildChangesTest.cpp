@@ -2,6 +2,9 @@
 // child files and its child tables in the year file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +121,8 @@ TEST(ReportChildChanges, EveryChildFileBelowTheReportFolderFollowsOnce) {
     // Two rows inserted at row 3 of a 12 x 5 mother.
     const CStructureChangeArray changes = Changes({{0, 2, 0, 2}});
     CReportChildChanges carry(changes, 5, 14);
+    std::vector<CString> shown;  // what a status bar would show, as the work goes
+    carry.SetProgress([&](const CString& text) { shown.push_back(text); });
     carry.ApplyInFolder("*.BSJ", CString(folder.c_str()) + "\\");
 
     for (const char* name : {"/1.BSJ", "/分部/2.bsj"}) {
@@ -135,6 +140,13 @@ TEST(ReportChildChanges, EveryChildFileBelowTheReportFolderFollowsOnce) {
     ASSERT_EQ(carry.GetErrors().GetSize(), 2);
     EXPECT_EQ(carry.GetErrors()[0], root + "/3.BSJ\n\n该表和母表的栏、行数目不相等，修改失败！");
     EXPECT_EQ(carry.GetErrors()[1], root + "/4.BSJ\n\n无法读出该表的数据！");
+    // Each child that was read is named before it changes; the unreadable one is not.
+    std::sort(shown.begin(), shown.end(), [](const CString& a, const CString& b) {
+        return std::string(a.GetString()) < std::string(b.GetString());
+    });
+    const std::vector<CString> progress = {"处理:" + root + "/1.BSJ", "处理:" + root + "/3.BSJ",
+                                           "处理:" + root + "/分部/2.bsj"};
+    EXPECT_EQ(shown, progress);
 
     // A pattern with a separator matches nothing.
     CReportChildChanges none(changes, 5, 14);
@@ -159,8 +171,11 @@ TEST(ReportChildChanges, EveryChildTableOfTheReportFollowsInTheYearFile) {
     }
     const CStructureChangeArray changes = Changes({{0, 2, 0, 2}});
     CReportChildChanges carry(changes, 5, 14);
+    std::vector<CString> shown;
+    carry.SetProgress([&](const CString& text) { shown.push_back(text); });
     carry.ApplyToChildRows(1, "利润表", &db);
     EXPECT_EQ(carry.GetErrors().GetSize(), 0);
+    EXPECT_EQ(shown, (std::vector<CString>{"处理:(1)利润表/1", "处理:(1)利润表/1\\2"}));
     for (const char* childNo : {"1", "1\\2"}) {
         const CString where = FormatString("nNo=1 And sSubNo=%s", childNo[1] ? "'1\\2'" : "'1'");
         EXPECT_EQ(QueryText(&db, "Select rtrim(sValue) From bbInfo6 Where nx=1 And ny=5 And " + where), CString("2.0"));

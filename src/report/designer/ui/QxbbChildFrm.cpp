@@ -8,7 +8,9 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/MDIFrameWnd.h"
 #include "platform/win/View.h"
+#include "platform/win/WinApp.h"
 #include "report/designer/ui/QxbbView.h"
 #include "res/ReportViewResources.h"
 #include "ui/QxFontDlg.h"
@@ -97,6 +99,23 @@ BOOL CQxbbChildFrm::OnCreateClient(CCreateContext* pContext) {
     return m_wndSplitter.CreateDynamic(this, 2, 2, CSize(1, 1), pContext);
 }
 
+BOOL CQxbbChildFrm::IsBarCommand(UINT nID) const {
+    return nID != 0 && ((m_wndToolBar.GetSafeHwnd() && m_wndToolBar.CommandToIndex(nID) >= 0) ||
+                        (m_pFormatBar && m_pFormatBar->GetSafeHwnd() && m_pFormatBar->CommandToIndex(nID) >= 0));
+}
+
+BOOL CQxbbChildFrm::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CQxChildFrm::OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return IsBarCommand(nID) && app && app->OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CQxbbChildFrm::HasCommandHandler(UINT nID) const {
+    if (CQxChildFrm::HasCommandHandler(nID)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return IsBarCommand(nID) && app && app->HasCommandHandler(nID);
+}
+
 BOOL CQxbbChildFrm::CreateStatusBar() {
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
@@ -139,3 +158,11 @@ BOOL CQxbbChildFrm::CreateFormatBar() {
 void CQxbbChildFrm::OnFormatBar() { OnBarCheck(CBbFormatBar::kBarId); }
 
 void CQxbbChildFrm::OnUpdateFormatBar(CCmdUI* pCmdUI) { OnUpdateControlBarMenu(pCmdUI); }
+
+void CQxbbChildFrm::ShowProgress(const CString& text) {
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    auto* frame = main ? dynamic_cast<CQxbbChildFrm*>(main->MDIGetActive()) : nullptr;
+    if (!frame || !frame->m_wndStatusBar.GetSafeHwnd()) return;
+    frame->m_wndStatusBar.SetPaneText(0, text);
+    frame->m_wndStatusBar.UpdateWindow();
+}

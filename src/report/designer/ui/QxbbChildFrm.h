@@ -44,6 +44,11 @@ public:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     BOOL OnCreateClient(CCreateContext* pContext) override;
+    // A command of one of the frame's own bars that neither the view nor the
+    // frame carries goes on to the application (new, open, about): the bars
+    // send their clicks and ask their state here, not through the main frame.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    BOOL HasCommandHandler(UINT nID) const override;
 
     CSplitterWnd m_wndSplitter;
     CStatusBar m_wndStatusBar;
@@ -53,7 +58,13 @@ public:
     void OnFormatBar();
     void OnUpdateFormatBar(CCmdUI* pCmdUI);
 
+    // A progress text in the first pane of the active report frame's status
+    // bar, drawn at once (the work that reports it holds the event loop); no
+    // effect when the active document window is no report frame.
+    static void ShowProgress(const CString& text);
+
 protected:
+    BOOL IsBarCommand(UINT nID) const;
     BOOL CreateStatusBar();
     BOOL CreateReportBar();
     BOOL CreateFormatBar();

@@ -25,6 +25,7 @@
 #include "report/designer/ReportOpening.h"
 #include "report/designer/ui/BbPasswordDlg.h"
 #include "report/designer/ui/BbSaveTableDlg.h"
+#include "report/designer/ui/QxbbChildFrm.h"
 #include "report/designer/ui/QxbbTree.h"
 #include "ui/QxWaitDlg.h"
 
@@ -404,6 +405,7 @@ BOOL CQxbbDoc::WriteToDatabase(BOOL withChildren) {
     if (!db) return FALSE;
     const CStructureChangeArray changes = ChangeArrayOf(m_core);
     CReportChildChanges carry(changes, Grid().nColNum, Grid().nRowNum);
+    carry.SetProgress(&CQxbbChildFrm::ShowProgress);
     BOOL ok = TRUE;
     {
         CQxWaitDlg wait;
@@ -438,6 +440,7 @@ BOOL CQxbbDoc::SaveWithChildren() {
     }
     const CStructureChangeArray changes = ChangeArrayOf(m_core);
     CReportChildChanges carry(changes, Grid().nColNum, Grid().nRowNum);
+    carry.SetProgress(&CQxbbChildFrm::ShowProgress);
     BOOL saved = FALSE;
     {
         CQxWaitDlg wait;

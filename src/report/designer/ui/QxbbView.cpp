@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CQxbbView, CScrollView)
     ON_COMMAND_RANGE(43336, 43343, OnLinePreset)
     ON_COMMAND_RANGE(33354, 33354, OnLinePreset)
     ON_UPDATE_COMMAND_UI_RANGE(43336, 43343, OnUpdateGridCommand)
+    ON_UPDATE_COMMAND_UI(33354, OnUpdateGridCommand)
     // Mouse, clipboard and editing commands
     ON_COMMAND(CBbEditCommands::kCopy, OnCopyCommand)
     ON_COMMAND(CBbEditCommands::kCut, OnEditCut)

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <functional>
 
@@ -300,6 +302,75 @@ TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
     vxtest::ProcessEvents();
     EXPECT_TRUE(formatBar->IsVisible());
     ASSERT_TRUE(Close(doc));
+}
+
+// A new report's fixed lines (one column at each side, two rows on top, one
+// below) print on every page once; every other cell prints exactly once, its
+// columns in order from page to page. A report whose columns fill the page's
+// width exactly prints on one page.
+TEST_F(QxbbViewPrintTest, EveryCellPrintsOnceAndTheFixedLinesOncePerPage) {
+    struct Case {
+        int columns;
+        int bodyWidth;  // 0.1 mm; the fixed columns are 300
+        size_t pages;
+    };
+    // 20 mm margins leave 1700 across: 600 for the fixed columns, 1100 for the body.
+    const Case cases[] = {{6, 275, 1}, {60, 300, 20}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.columns);
+        const int rows = 24;
+        std::vector<CString> cells;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < k.columns; ++c) cells.push_back(FormatString("c%dr%d", c, r));
+        vxtest::ReportFileContent content = Content(k.columns, rows, cells);
+        content.numFormatFirst = -1;
+        const std::string name = FormatString("w%d.KVR", k.columns).GetString();
+        vxtest::WriteReportFile(dir.file(name), content);
+        CQxbbDoc* doc = OpenFile(Path(name));
+        ASSERT_NE(doc, nullptr);
+        CQxbbData& g = doc->Grid();
+        for (int c = 0; c < k.columns; ++c) g.arColWidth[c] = c == 0 || c == k.columns - 1 ? 300 : k.bodyWidth;
+        for (int r = 0; r < rows; ++r) g.arRowHeight[r] = 70;
+        g.rectStatic = {1, 2, 1, 1};
+        g.rectBound = {200, 250, 200, 200};
+        g.sizePaper = {2100, 2970};
+        g.nLpFact = 100;
+        g.bIsRowFirst = 0;
+        const std::vector<PdfPage> pages = Print(doc, FormatString("w%d.pdf", k.columns).GetString());
+        ASSERT_EQ(pages.size(), k.pages);
+        std::map<std::string, int> seen;
+        int lastBodyColumn = 0;
+        for (size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            int firstHere = k.columns, lastHere = 0;
+            double lastX = -1;
+            for (const PdfWord& w : pages[n]) {
+                ++seen[w.text];
+                int c = -1, r = -1;
+                if (std::sscanf(w.text.c_str(), "c%dr%d", &c, &r) != 2) continue;
+                if (c > 0 && c < k.columns - 1) {
+                    firstHere = std::min(firstHere, c);
+                    lastHere = std::max(lastHere, c);
+                }
+            }
+            // The page's body columns follow the last page's, left to right on the paper.
+            EXPECT_EQ(firstHere, lastBodyColumn + 1);
+            for (int c = firstHere; c <= lastHere; ++c) {
+                const auto at = FindAll(pages[n], FormatString("c%dr0", c).GetString());
+                ASSERT_EQ(at.size(), 1u) << c;
+                EXPECT_GT(at.front()->xMin, lastX);
+                lastX = at.front()->xMin;
+            }
+            lastBodyColumn = lastHere;
+        }
+        EXPECT_EQ(lastBodyColumn, k.columns - 2);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < k.columns; ++c) {
+                const bool fixed = c == 0 || c == k.columns - 1;
+                EXPECT_EQ(seen[FormatString("c%dr%d", c, r).GetString()], fixed ? static_cast<int>(k.pages) : 1)
+                    << c << " " << r;
+            }
+    }
 }
 
 }  // namespace
