@@ -4,6 +4,9 @@
 // arrays the grid promises; a loaded report must save back or fail with the
 // engine's error.
 //
+// Spans (bbInfo4 flags 4 and 5 beside the alignment, flag 3) are checked to
+// lie in the grid around their cells once loaded.
+//
 // The input is a sequence of rows. The first byte chooses the load: bit 0
 // texts only, bits 1-2 the child number ("", "1", "1/2", "2"). Then each row
 // is a byte naming the table (its value modulo 8) and the report (bit 3: 1 or
@@ -138,6 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(grid.arNumFormat.GetSize() == cells);
         Check(grid.arLineStyle.GetSize() == points && grid.arLineColor.GetSize() == points);
         Check(grid.arRowHeight.GetSize() == grid.nRowNum && grid.arColWidth.GetSize() == grid.nColNum);
+        // Every span in use lies in the grid around its cell, whatever the
+        // rows said: the view walks from a span's start to its end.
+        for (INT_PTR i = 0; i < cells; ++i) {
+            const int column = static_cast<int>(i % grid.nColNum), row = static_cast<int>(i / grid.nColNum);
+            const CQxbbData::Pair align = grid.arAlign[i], start = grid.arSpanStart[i], end = grid.arSpanEnd[i];
+            if (align.first > 3)
+                Check(0 <= start.first && start.first <= column && column <= end.first && end.first < grid.nColNum);
+            if (align.second > 3)
+                Check(0 <= start.second && start.second <= row && row <= end.second && end.second < grid.nRowNum);
+        }
     } else if (!childNo.IsEmpty()) {
         Check(grid.arCellText.GetSize() == cells);
     }

@@ -181,6 +181,11 @@ int ParseReportPath(const CString& path, CString& folder, int& number, CString& 
     if (ext == "BSJ") return 3;
     if (!ext.IsEmpty()) return -2;
 
+    // A mother table's reference ends with the separator behind its number
+    // ("/d/2024.zpf/4/", as a child list gives it for the empty child
+    // number): the separator closes the number, it adds no empty child level.
+    if (remaining.GetLength() > 1 && remaining[remaining.GetLength() - 1] == '/')
+        remaining = remaining.Left(remaining.GetLength() - 1);
     CString pending;
     for (;;) {
         const CString title = GetFileTitle(remaining);

@@ -53,7 +53,8 @@ bool FindFileInFolder(const CString& pattern, CString& folder);
 
 // Splits a report reference. Returns 2 for a ".KVR" path and 3 for a ".BSJ"
 // path (the folder then holds the path), -2 for another extension, and 1 when
-// the path was split into folder, number and name.
+// the path was split into folder, number and name. A separator at the end
+// closes the last level: "/d/2024.zpf/4/" is report 4 with no child number.
 int ParseReportPath(const CString& path, CString& folder, int& number, CString& name);
 
 // Rewrites the reference as a full report reference; a reference without a

@@ -366,4 +366,21 @@ CString AbsolutePath(const char* path) {
 
 bool IsFileInUse(const char* path) { return path && InUse(NativePath(path)); }
 
+bool RemoveAbandonedWorkFile(const char* path) {
+    if (!path || !*path) return true;
+    const std::string native = NativePath(path);
+    const int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT;
+    // Holding the lock, the name cannot be taken by a writer meanwhile: a
+    // writer locks the file before it renames it, and another writer's new
+    // file under the name is told apart by its identity.
+    bool gone = false;
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(native.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        gone = ::unlink(native.c_str()) == 0;
+    ::close(fd);
+    return gone;
+}
+
 }  // namespace vx

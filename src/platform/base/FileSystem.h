@@ -75,6 +75,10 @@ CString AbsolutePath(const char* path);
 // True when the file is open somewhere: some CFile (of any process) holds its
 // lock, or the database layer holds the lock file "<path>.lck" beside it.
 bool IsFileInUse(const char* path);
+// Removes a work file that no CFile of any process holds, such as the one a
+// save killed half-way leaves behind. A work file some process is writing
+// (it holds its lock) stays. True when no such file remains.
+bool RemoveAbandonedWorkFile(const char* path);
 
 }  // namespace vx
 

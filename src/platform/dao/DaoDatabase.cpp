@@ -6,18 +6,34 @@
 #include "platform/dao/DbConnection.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A file name for the system.
+// A file name for the system. As in the program's stored paths, "\" is a
+// folder separator and "." and ".." folders are resolved by name, so that
+// "/d/2024.zpf\..\2023.zpf" (a year file beside another) names /d/2023.zpf.
+// The conversion to UTF-8 comes first: there a "\" byte is always the
+// character, never the trail byte of a double-byte character.
 std::string Utf8(LPCTSTR gbk) {
     std::string_view s(gbk ? gbk : "");
-    for (unsigned char c : s)
-        if (c >= 0x80) return vx::GbkToUtf8(s);
-    return std::string(s);
+    std::string path;
+    bool plain = true;
+    for (unsigned char c : s) {
+        if (c >= 0x80) {
+            path = vx::GbkToUtf8(s);
+            plain = false;
+            break;
+        }
+    }
+    if (plain) path.assign(s);
+    if (path.find('\\') == std::string::npos && path.find("/.") == std::string::npos) return path;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return std::filesystem::path(path).lexically_normal().string();
 }
 
 // A statement: a text with bytes that are no character is refused, not stored with "?".

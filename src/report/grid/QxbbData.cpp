@@ -19,6 +19,8 @@ namespace {
 const char kFailedToOpen[] = "打开文档失败。";
 const char kInvalidFileName[] = "无效的文件名。";
 const char kFailedToSave[] = "保存文档失败。";
+// A report file is saved into "<file>.~save" and renamed over the file once whole.
+const char kSaveWorkSuffix[] = ".~save";
 
 // The byte that marks a block cell left as it is.
 constexpr char kUnchangedCell = '\x03';
@@ -273,6 +275,8 @@ void CQxbbData::SetDefaults() {
 }
 
 BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly) {
+    // A save killed half-way left its work file; no save of it is running.
+    vx::RemoveAbandonedWorkFile(path + kSaveWorkSuffix);
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
@@ -373,7 +377,26 @@ BOOL CQxbbData::ReadReport(CArchive& ar) {
     if (varTable.GetSize() == 0) varTable.LoadDefaults();
 
     if (bIsRowFirst / 2 != 0) std::swap(sizePaper.first, sizePaper.second);
+    ClampSpans();
     return TRUE;
+}
+
+void CQxbbData::ClampSpans() {
+    const INT_PTR n = std::min({arAlign.GetSize(), arSpanStart.GetSize(), arSpanEnd.GetSize()});
+    if (nColNum <= 0 || nRowNum <= 0) return;
+    for (INT_PTR i = 0; i < n; ++i) {
+        const int column = static_cast<int>(i % nColNum), row = static_cast<int>(i / nColNum);
+        if (row >= nRowNum) break;
+        const Pair& align = arAlign[i];
+        if (align.first > 3) {
+            arSpanStart[i].first = std::clamp(arSpanStart[i].first, 0, column);
+            arSpanEnd[i].first = std::clamp(arSpanEnd[i].first, column, nColNum - 1);
+        }
+        if (align.second > 3) {
+            arSpanStart[i].second = std::clamp(arSpanStart[i].second, 0, row);
+            arSpanEnd[i].second = std::clamp(arSpanEnd[i].second, row, nRowNum - 1);
+        }
+    }
 }
 
 void CQxbbData::WriteFileHeader(CArchive& ar) const { ar << sFormatMark << sWritePsd << sReadPsd; }
@@ -426,9 +449,11 @@ void CQxbbData::WriteReport(CArchive& ar) const {
 BOOL CQxbbData::SaveFile(const CString& path) {
     // The new file is written beside the old one and renamed over it once
     // whole. A file someone holds open is not replaced under them.
-    const CString work = path + ".~save";
+    const CString work = path + kSaveWorkSuffix;
     CFile file;
     CFileException error;
+    // One left by a killed save goes even when this save is refused.
+    vx::RemoveAbandonedWorkFile(work);
     if (vx::IsFileInUse(path) ||
         !file.Open(work, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
         vx::ShowMessageBox(kInvalidFileName, vx::kMbIconWarning);

@@ -197,6 +197,12 @@ public:
 private:
     // Every field but the variable table.
     void CopyFields(const CQxbbData& other);
+    // Keeps every span that is in use (the horizontal one of a cell aligned
+    // across columns, the vertical one of a cell aligned across rows) inside
+    // the grid and around its cell, as the editor makes them: spans read
+    // from another firm's file or tables cannot send a drawing outside the
+    // grid or through billions of cells.
+    void ClampSpans();
     // ReadCells, refusing counts whose cells and the per-cell and per-point
     // items that follow them cannot fit in the rest of the file.
     BOOL ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint);

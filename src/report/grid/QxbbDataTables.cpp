@@ -442,6 +442,7 @@ int CQxbbData::ReadFormats(int nNo, CDaoDatabase* pDatabase) {
         default: arNumFormat[i] = ParsePair(value); break;
         }
     }
+    ClampSpans();
     return count;
 }
 

@@ -115,6 +115,19 @@ TEST(PathHelpers, ParseReportPath) {
     EXPECT_EQ(number, 12);
     EXPECT_EQ(name, "资产负债表");
 
+    // A separator at the end closes the number: a mother table, no child level.
+    EXPECT_EQ(ParseReportPath("/home/u/2024.zpf\\4\\", folder, number, name), 1);
+    EXPECT_EQ(folder, "/home/u/2024.zpf");
+    EXPECT_EQ(number, 4);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(ParseReportPath("D:/DATA/SET.DAT/3/SUB/", folder, number, name), 1);
+    EXPECT_EQ(folder, "D:/DATA/SET.DAT");
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(name, "SUB");
+    EXPECT_EQ(ParseReportPath("4/", folder, number, name), 1);
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(number, 4);
+
     // A leading word of letters followed by eight more characters ends the walk.
     EXPECT_EQ(ParseReportPath("ABC20170101/5/R", folder, number, name), 1);
     EXPECT_EQ(folder, "ABC20170101");

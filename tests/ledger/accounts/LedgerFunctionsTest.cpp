@@ -340,6 +340,13 @@ TEST_F(LedgerFunctionsTest, OtherYearFiles) {
     EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
     EXPECT_EQ(Eval("tjm(1001,3,\"" + other + "\")"), CString("12.25"));
     EXPECT_EQ(Eval("tl(1001,6001,3,\"" + other + "\")"), CString("12.25"));
+    // Last year's file named as the report's "#z1" names it: beside this
+    // year's, reached through "\..\" after this year's file name.
+    calc.m_varTable.Add("#z1", R"(zw()+"\..\"+str(val(left(right(zw(),8),4))-1)+right(zw(),4))", 5, "");
+    EXPECT_EQ(Eval("#z1"), CString(path) + "\\..\\2023.zpf");
+    EXPECT_EQ(Eval("fj(1001,3,#z1)"), CString("12.25"));
+    EXPECT_EQ(Eval("yjm(1001,12,#z1)"), CString("12.25"));
+    EXPECT_EQ(Eval("fj(1001,3)"), CString("257"));
     // kjkm always reads the open year file.
     EXPECT_EQ(Eval("kjkm(1001)"), CString("现金"));
     // Without a "#z" variable the evaluator keeps its earlier selection: the

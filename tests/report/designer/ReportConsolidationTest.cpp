@@ -231,6 +231,29 @@ TEST_F(ConsolidationRunTest, ARunThatStoppedLeavesNothingForTheNext) {
     EXPECT_EQ(run.GetResult().GetCell(0), "128.46");
 }
 
+TEST_F(ConsolidationRunTest, AllChildrenOfYearFilesAddWithoutAQuestion) {
+    // Each year file's catalogue holds the mother table (no child number) and
+    // its children; "子表号 *" lists them all, the mother as "<file>/3/".
+    for (const char* year : {"2005", "2006"}) {
+        const std::string file = dir.file(std::string("set/") + year + ".zpf");
+        MakeYearFile(file, {{3, ""}, {3, "1"}, {3, "2"}});
+        CDaoDatabase db;
+        db.Open(file.c_str());
+        db.Execute("Insert Into bbInfo(nNo,sNa,sCopyRight,sWritePsd,sReadPsd,nRowNum,nColNum) "
+                   "Values(3,'月报','Qxbb-> 1.0','','',1,3)");
+        db.Execute("Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(3,'1',1,1,'1000')");
+        db.Execute("Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(3,'2',1,1,'2000')");
+        db.Close();
+    }
+    const std::vector<CString> refs = Program("开始 账套位置 " + root + "/set 年度 2005:2006 母表号 3 子表号 * 结束");
+    ASSERT_EQ(refs.size(), 6u);
+    EXPECT_EQ(refs[0], Ref("set/2005.zpf", "3/"));
+    EXPECT_EQ(refs[1], Ref("set/2005.zpf", "3/1"));
+    ASSERT_TRUE(run.Run(refs));
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    EXPECT_EQ(run.GetResult().GetCell(0), "11");  // 5 + 2 x (1 + 2)
+}
+
 TEST_F(ConsolidationRunTest, RefusalsAndQuestions) {
     EXPECT_FALSE(run.Run({}));
     EXPECT_EQ(g_boxes.back(), "无可汇总的报表！");

@@ -4,14 +4,18 @@
 // and bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "core/db/DbQueries.h"
+#include "core/util/TextHelpers.h"
 #include "formula/CaculateChild.h"
+#include "formula/ReportGridPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "report/designer/ReportFormulaHost.h"
 #include "report/designer/ReportVariables.h"
 #include "report/grid/QxbbData.h"
+#include "report/grid/ReportGridReader.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -196,6 +200,36 @@ TEST_F(ReportFunctionsTest, NamesAndNumbersTakenFromTheReference) {
     calc.m_defaultSnapshot.m_strName = "D:/账/2006.zpf/3/5/2";
     EXPECT_EQ(Eval("bbxh(2)"), "2");
     EXPECT_EQ(Eval("bbna()"), "五月");
+}
+
+// Two year files side by side, each holding report 3 (5 rows, 3 columns) and
+// its child table 5 with A1 of its own: "#d1" names last year's same table.
+TEST_F(ReportFunctionsTest, LastYearsTableIsReadThroughTheDefaultVariables) {
+    for (const char* year : {"2005", "2006"}) {
+        CDaoDatabase file;
+        const CString path = CString(dir.file(std::string("years/") + year + ".zpf"));
+        std::filesystem::create_directories(dir.file("years"));
+        file.Create(path);
+        CQxbbData::CreateTables(&file);
+        file.Execute("Insert Into bbInfo(nNo,sNa,sCopyRight,sWritePsd,sReadPsd,nRowNum,nColNum) "
+                     "Values(3,'资产负债表','Qxbb-> 1.0','','',5,3)");
+        file.Execute(FormatString("Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(3,'5',1,1,'%s.5')", year));
+        file.Close();
+    }
+    CReportGridReader reader;
+    vx::formula::SetReportGridReader(&reader);
+    host.path = CString(dir.file("years/2006.zpf"));
+    calc.m_defaultSnapshot.m_strName = host.path + "/3/5";
+    EXPECT_EQ(Eval("#n"), "2006");
+    EXPECT_EQ(Eval("#z1"), host.path + "\\..\\2005.zpf");
+    EXPECT_EQ(Eval("get(A1, #d1)"), "2005.5");
+    EXPECT_EQ(Eval("get(A1, #z1+\"/3/5\")"), "2005.5");
+    // A mother table's name ends with the separator: its cells are empty,
+    // last year's and this year's alike.
+    calc.m_defaultSnapshot.m_strName = host.path + "/3/";
+    EXPECT_EQ(Eval("get(A1, #d1)"), "");
+    EXPECT_EQ(Eval("get(C5, \"3/\")"), "");
+    vx::formula::SetReportGridReader(nullptr);
 }
 
 TEST_F(ReportFunctionsTest, ChildNumbersReachTheCatalogueQueryAsText) {

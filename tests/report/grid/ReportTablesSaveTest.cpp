@@ -378,6 +378,24 @@ TEST_F(ReportSaveTest, RowsOutsideTheGridAndValuesThatDoNotParseAreIgnored) {
     EXPECT_EQ(g.arCellText[0], CString("\x01\x01\x01"));
     EXPECT_EQ(g.arCellText[3], CString("\x01" "in\x01\x01"));
 
+    // Spans in use end up in the grid around their cells; unused ones and
+    // good ones are kept as stored.
+    const char* spans[] = {
+        "Insert Into bbInfo4 Values(1,'3',1,1,'5 4')",  "Insert Into bbInfo4 Values(1,'4',1,1,'-7 99')",
+        "Insert Into bbInfo4 Values(1,'5',1,1,'2147483647 -3')",
+        "Insert Into bbInfo4 Values(1,'3',2,1,'5 0')",  "Insert Into bbInfo4 Values(1,'4',2,1,'0 -9')",
+        "Insert Into bbInfo4 Values(1,'5',2,1,'1 -9')",
+        "Insert Into bbInfo4 Values(1,'4',1,2,'-5 -6')",  // alignment 0: not in use
+    };
+    for (const char* sql : spans) db.Execute(sql);
+    CQxbbData spanned;
+    ASSERT_TRUE(spanned.LoadFromDatabase(1, "1", FALSE, &db));
+    EXPECT_EQ(spanned.arSpanStart[0], (CQxbbData::Pair{0, 0}));
+    EXPECT_EQ(spanned.arSpanEnd[0], (CQxbbData::Pair{1, 0}));
+    EXPECT_EQ(spanned.arSpanStart[1], (CQxbbData::Pair{0, -9}));
+    EXPECT_EQ(spanned.arSpanEnd[1], (CQxbbData::Pair{1, -9}));
+    EXPECT_EQ(spanned.arSpanStart[2], (CQxbbData::Pair{-5, -6}));
+
     // Counts beyond the grid or that overflow when negated: no report.
     for (const char* counts : {"nRowNum=-901", "nColNum=61", "nRowNum=-2147483648"}) {
         db.Execute(FormatString("Update bbInfo Set nRowNum=-2,nColNum=-2,%s", counts));

@@ -1,0 +1,102 @@
+// A report saved as a file, killed at random instants: the file is always the
+// old report or the new one, whole, and the work file a killed save leaves
+// beside it ("<file>.~save") is gone after the next open or save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/base/File.h"
+#include "platform/base/MessageBoxPort.h"
+#include "report/grid/QxbbData.h"
+#include "support/CrashLoop.h"
+#include "support/TempDir.h"
+
+namespace {
+
+int Quiet(const CString&, UINT) { return vx::kIdOk; }
+
+// A report of rows x 40 whose every cell holds the mark and its index.
+CQxbbData Marked(char mark, int rows) {
+    CQxbbData g;
+    g.nRowNum = rows;
+    g.nColNum = 40;
+    g.arCellText.SetSize(static_cast<INT_PTR>(rows) * 40);
+    for (INT_PTR i = 0; i < g.arCellText.GetSize(); ++i) g.arCellText[i].Format("%c%lld 一二三四五六七八", mark, static_cast<long long>(i));
+    return g;
+}
+
+// The mark of a whole report file: 'o' or 'n', and '?' for anything else.
+char MarkOf(const CString& path, int rows) {
+    CQxbbData g;
+    if (!g.LoadFile(path, FALSE) || g.nRowNum != rows || g.nColNum != 40) return '?';
+    const char mark = g.arCellText[0].IsEmpty() ? '?' : g.arCellText[0][0];
+    const CQxbbData expected = Marked(mark, rows);
+    for (INT_PTR i = 0; i < g.arCellText.GetSize(); ++i)
+        if (g.arCellText[i] != expected.arCellText[i]) return '?';
+    return mark;
+}
+
+TEST(ReportFileSaveCrashTest, AKilledSaveLeavesAWholeReportAndItsWorkFileGoesAtTheNextOpenOrSave) {
+    vx::SetMessageBoxHandler(Quiet);
+    vxtest::TempDir dir;
+    constexpr int kRows = 400;
+    int leftovers = 0, opened = 0, saved = 0;
+    vxtest::CrashLoopOptions options;
+    options.loops = 100;
+    options.maxDelayUs = 40000;
+    const auto tally = vxtest::RunCrashLoop(
+        dir.path(), options,
+        [&](const std::string& file, int) {
+            std::error_code ignored;
+            std::filesystem::remove(file + ".KVR.~save", ignored);
+            CQxbbData old = Marked('o', kRows);
+            ASSERT_TRUE(old.SaveFile(CString(file + ".KVR")));
+        },
+        [](const std::string& file) {
+            vx::SetMessageBoxHandler(Quiet);
+            CQxbbData fresh = Marked('n', kRows);
+            fresh.SaveFile(CString(file + ".KVR"));
+        },
+        [&](const std::string& file, int round, bool finished) {
+            const CString report(file + ".KVR");
+            const std::string work = file + ".KVR.~save";
+            if (std::filesystem::exists(work)) ++leftovers;
+            if (round % 2 == 0) {
+                // The next open.
+                const char mark = MarkOf(report, kRows);
+                EXPECT_TRUE(mark == 'n' || (!finished && mark == 'o')) << "round " << round << ": " << mark;
+                ++opened;
+            } else {
+                // The next save, of the old report again.
+                CQxbbData old = Marked('o', kRows);
+                EXPECT_TRUE(old.SaveFile(report)) << "round " << round;
+                EXPECT_EQ(MarkOf(report, kRows), 'o') << "round " << round;
+                ++saved;
+            }
+            EXPECT_FALSE(std::filesystem::exists(work)) << "round " << round;
+        });
+    vx::SetMessageBoxHandler(nullptr);
+    // The kills landed inside saves: some rounds found a work file.
+    EXPECT_GT(tally.interrupted, 0);
+    EXPECT_GT(leftovers, 0);
+    EXPECT_EQ(opened + saved, options.loops);
+}
+
+TEST(ReportFileSaveCrashTest, AWorkFileAnotherSaveIsWritingStays) {
+    vx::SetMessageBoxHandler(Quiet);
+    vxtest::TempDir dir;
+    const CString report(dir.file("R.KVR"));
+    CQxbbData old = Marked('o', 2);
+    ASSERT_TRUE(old.SaveFile(report));
+    // Another workstation's save holds its work file.
+    CFile writing;
+    ASSERT_TRUE(writing.Open(report + ".~save", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
+    EXPECT_EQ(MarkOf(report, 2), 'o');
+    EXPECT_TRUE(std::filesystem::exists(dir.file("R.KVR.~save")));
+    writing.Close();
+    EXPECT_EQ(MarkOf(report, 2), 'o');
+    EXPECT_FALSE(std::filesystem::exists(dir.file("R.KVR.~save")));
+    vx::SetMessageBoxHandler(nullptr);
+}
+
+}  // namespace
