@@ -46,6 +46,11 @@ public:
     bool choiceDone = false;     // the choice is sent: Qt's following activated() is not a new one
     QPointer<QObject> listLogic; // Qt's own filter of the list (its popup container)
     int eatKey = 0;              // the key press that follows the shortcut offer which closed the list
+    QObject* guard = nullptr;    // our filter in front of the list's (ListGuard), made at the first drop-down
+
+    // The filter goes first: the box's own teardown (its list hidden and deleted) must not reach
+    // it once this object is only a QWidget.
+    ~VxComboBox() override { delete guard; }
 
     bool Mine() const { return wnd && CWnd::FromWidget(this) == wnd; }
 
@@ -173,7 +178,7 @@ void VxComboBox::showPopup() {
             listLogic = container;
             list->removeEventFilter(container);
             list->viewport()->removeEventFilter(container);
-            auto* guard = new ListGuard(this);
+            guard = new ListGuard(this);
             list->installEventFilter(guard);
             list->viewport()->installEventFilter(guard);
             container->installEventFilter(guard);
