@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <set>
@@ -186,6 +187,10 @@ TEST(VoucherStoreCrashTest, TwoProcessesSavingAtOnceNeverShareANumber) {
                 for (int saved = 0; saved < 500;)
                     if (Save(db, store.GetNextNumber(CString(), "03", &db), makers[c], 2)) ++saved;
             });
+        } catch (const CDaoException& e) {
+            // Say why, so that a failure of one round can be told from another.
+            fprintf(stderr, "station %s: error %ld: %s\n", makers[c], e.GetErrorCode(), e.what());
+            _exit(3);
         } catch (...) {
             _exit(3);
         }
