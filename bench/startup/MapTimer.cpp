@@ -1,12 +1,15 @@
 // Times a program from its exec to the mapping of its first top-level window
-// of a given title, on the X display of $DISPLAY (run it without a window
-// manager: top-level windows are then children of the root window).
+// of a given title, on the X display of $DISPLAY, with or without a window
+// manager.
 //
 //     bench_map_timer TITLE PROGRAM [ARGUMENT...]
 //
 // Prints "<wall seconds> <cpu seconds>": the wall time from just before the
 // exec to the MapNotify of the window whose _NET_WM_NAME (UTF-8) or WM_NAME is
-// TITLE, and the processor time the program had used by then. The program is
+// TITLE, and the processor time the program had used by then. Under a window
+// manager the program's window is mapped inside the manager's frame, which is
+// the root's child: the frame's MapNotify counts when the titled window lies
+// mapped inside it. The program is
 // then ended (SIGTERM) and waited for. Exit status 1 when no such window
 // appears within $MAP_TIMER_LIMIT seconds (default 30; more for a program run
 // under valgrind) or the program ends first.
@@ -76,6 +79,25 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Whether the window, or a mapped window inside it (a window manager's frame
+// holds the program's window a level or two down), carries the title.
+bool HoldsTitledWindow(Display* display, Window window, const std::string& wanted, int depth) {
+    if (WindowTitle(display, window) == wanted) return true;
+    if (depth == 0) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state != IsUnmapped)
+            found = HoldsTitledWindow(display, children[i], wanted, depth - 1);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +132,7 @@ int main(int argc, char** argv) {
             XNextEvent(display, &event);
             if (event.type != MapNotify) continue;
             const auto mapped = std::chrono::steady_clock::now();
-            if (WindowTitle(display, event.xmap.window) != wanted) continue;
+            if (!HoldsTitledWindow(display, event.xmap.window, wanted, 3)) continue;
             wall = std::chrono::duration<double>(mapped - start).count();
             cpu = CpuSeconds(child);
             status = 0;

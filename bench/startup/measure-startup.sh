@@ -11,7 +11,8 @@
 #     bench/startup/measure-startup.sh [BUILD_DIR [RUNS [PROGRAM]]]
 #
 # BUILD_DIR defaults to build/default; PROGRAM to BUILD_DIR/src/main/vexlor
-# (give another build of the program to compare).
+# (give another build of the program to compare). WM=openbox runs the
+# window manager on that Xvfb first.
 #
 # Instructions to the log-in dialog mapped (valgrind --tool=callgrind as the
 # PROGRAM of bench_map_timer, MAP_TIMER_LIMIT=120), on this Xvfb set-up:
@@ -42,6 +43,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 stop() {
   # Only the X server started here, by its id.
+  if [ -n "${wm_pid:-}" ]; then kill "$wm_pid" 2>/dev/null || true; wait "$wm_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -57,6 +59,13 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CA
 export XDG_RUNTIME_DIR="$work/run"
 unset VEXLOR_HOME DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+# WM=openbox measures under a window manager, as a desktop user starts it.
+wm_pid=""
+if [ -n "${WM:-}" ]; then
+  "$WM" --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  sleep 1
+fi
 
 # One start: "<wall> <cpu>" seconds.
 start() { "$timer" "$title" "$@" 2>>"$work/errors"; }
