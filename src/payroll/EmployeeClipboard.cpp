@@ -7,11 +7,14 @@ namespace vx::payroll {
 namespace {
 
 // The pieces of a text: each text up to a line feed, found character by
-// character (a lead byte takes the byte after it); the length consumed.
+// character (a lead byte takes the byte after it) in one pass; the length
+// consumed.
 int SplitLines(const CString& text, CStringArray& pieces) {
+    const char* bytes = text.GetString();
     int start = 0;
-    for (int at = text.Find('\n'); at >= 0; at = text.Find('\n', start)) {
-        pieces.Add(text.Mid(start, at - start));
+    for (int at = 0; at < text.GetLength(); at += text.CharLengthAt(at)) {
+        if (bytes[at] != '\n') continue;
+        pieces.Add(CString(bytes + start, at - start));
         start = at + 1;
     }
     return start;

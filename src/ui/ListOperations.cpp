@@ -7,6 +7,7 @@
 
 #include "core/db/DbFiles.h"
 #include "core/util/ClipboardText.h"
+#include "core/util/ListClipboardText.h"
 #include "core/util/Pinyin.h"
 #include "core/util/TextHelpers.h"
 #include "platform/base/FileSystem.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr const char* kCopyTag = "复制";
-constexpr const char* kCutTag = "剪切";
-constexpr int kTagBytes = 4;
 constexpr UINT kSelectFocus = LVIS_SELECTED | LVIS_FOCUSED;
 
 }  // namespace
@@ -37,31 +35,19 @@ constexpr UINT kSelectFocus = LVIS_SELECTED | LVIS_FOCUSED;
 BOOL WriteListClipboard(CWnd* pOwner, UINT nFormat, const CString& databasePath, const CStringArray& texts,
                         BOOL bCut) {
     if (texts.GetSize() < 1) return FALSE;
-    CString text = bCut ? kCutTag : kCopyTag;
-    text += databasePath + "\n";
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i) text += texts[i] + "\n";
-    return SetClipboardText(text, nFormat, pOwner);
+    return SetClipboardText(ListClipboardText(databasePath, texts, bCut != FALSE), nFormat, pOwner);
 }
 
 int ReadListClipboard(CWnd* pOwner, UINT nFormat, CStringArray& texts, BOOL* pbCut, CString& sourcePath) {
     texts.RemoveAll();
     CString text;
     if (!GetClipboardText(text, nFormat, pOwner)) return 0;
-    const CString tag = text.Left(kTagBytes);
-    BOOL cut = FALSE;
-    if (tag == kCopyTag) cut = FALSE;
-    else if (tag == kCutTag) cut = TRUE;
-    else return 0;
+    bool cut = false;
+    CString path;
+    ParseListClipboardText(text, texts, cut, path);
+    if (path.IsEmpty()) return 0;
     if (pbCut) *pbCut = cut;
-    CString rest = text.Mid(kTagBytes);
-    const int lineEnd = rest.Find('\n');
-    if (lineEnd <= 1) return 0;
-    sourcePath = rest.Left(lineEnd);
-    rest = rest.Mid(lineEnd + 1);
-    for (int at = rest.Find('\n'); at >= 0; at = rest.Find('\n')) {
-        texts.Add(rest.Left(at));
-        rest = rest.Mid(at + 1);
-    }
+    sourcePath = path;
     // A damaged character could not be stored: nothing is pasted, and the line is named
     // (the first line of the clipboard's text is the source's path).
     if (const int damaged = FindDamagedTextLine(texts)) {

@@ -6,11 +6,9 @@
 // column under a point, the enabling of a context menu by command, and list
 // printing and page setup under a print key.
 //
-//  1. The private clipboard text is the tag "复制" (copy) or "剪切" (cut), the
-//     writer's database path, "\n", then each text followed by "\n", under the
-//     writer's clipboard format. Reading refuses (0) another tag or a path
-//     shorter than two characters; text after the last line break is ignored;
-//     a cut that was read is taken off the clipboard.
+//  1. The private clipboard text (core/util/ListClipboardText.h) is put on the
+//     clipboard under the writer's clipboard format; a cut that was read is
+//     taken off the clipboard, and a text with a damaged character is refused.
 //  2. The find-next search visits every row once, starting after the row of
 //     the last hit and wrapping to row 0 (the last hit itself comes last); a
 //     fruitless search says so and changes neither the selection nor the row.

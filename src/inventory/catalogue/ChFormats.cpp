@@ -2,6 +2,8 @@
 
 #include "core/db/DbQueries.h"
 #include "formula/Caculate.h"
+#include "inventory/catalogue/InventorySessionPort.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoDatabase.h"
 
 namespace vx::inventory {
@@ -121,6 +123,47 @@ bool CheckCostMonth(int month, CString& message, CDaoDatabase* pDatabase) {
         return false;
     }
     return true;
+}
+
+CString StoreFormatItemCount(LONG groupCode, const CString& groupName, int n, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    const CString refusal = RightRefusal(kFormatRight, kFormatRightMessage, pDatabase);
+    if (!refusal.IsEmpty()) return refusal;
+    CSysCsTabRecord writer(pDatabase), row;
+    const CString count = NumberText(n);
+    if (writer.Select(kFormatCountGroup, groupCode, row) != 1 || CString(row.CsVal).Trim() != count) {
+        writer.Delete(kFormatCountGroup, groupCode);
+        row.Set(kFormatCountGroup, groupCode, groupName, count);
+        writer.Insert(row);
+    }
+    CSysCsTabRecordArray items;
+    writer.SelectList(groupCode, items);
+    const int have = static_cast<int>(items.GetSize());
+    if (have != n) {
+        CSysCsTabRecordArray rows;
+        for (int i = 0; i < have && i < n; ++i) rows.Add(items[i]);
+        for (int csN = have; csN < n; ++csN) {
+            CSysCsTabRecord added;
+            added.Set(groupCode, csN, "", "参数 " + NumberText(csN));
+            rows.Add(added);
+        }
+        writer.DeleteAll(groupCode);
+        writer.InsertAll(rows);
+    }
+    transaction.Commit();
+    return CString();
+}
+
+CString StoreFormatItemName(LONG groupCode, LONG csN, const CString& name, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    const CString refusal = RightRefusal(kFormatRight, kFormatRightMessage, pDatabase);
+    if (!refusal.IsEmpty()) return refusal;
+    CSysCsTabRecord writer(pDatabase), renamed;
+    renamed.Set(groupCode, csN, "", name);
+    writer.Delete(groupCode, csN);
+    writer.Insert(renamed);
+    transaction.Commit();
+    return CString();
 }
 
 }  // namespace vx::inventory

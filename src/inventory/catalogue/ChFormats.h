@@ -11,6 +11,9 @@
 //  2. Item names are taken by row order of the group, not by CsN; missing
 //     rows read "未定义". A code that is no group gives no names.
 //  3. Months are integers 1..12; 0 means none. The month queries read only.
+//  4. The format stores (a group's count, an item's name) ask the format
+//     right (0706) first inside their transaction and write nothing without
+//     it; each answers its refusal, empty when written.
 
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/LongArray.h"
@@ -31,6 +34,12 @@ int GetFormatGroups(CLongArray& maxima, CSysCsTabRecordArray& records, CDaoDatab
 int GetFormatItemCount(int code, CDaoDatabase* pDatabase);
 // The item names of a group (invariant 2); the count.
 int GetFormatItemNames(int code, CStringArray& names, CDaoDatabase* pDatabase);
+// Invariant 4: the group's count row (CsNa the group's name) and its item rows
+// become n: the first n rows stay, missing ones are added as "参数 %d" with
+// their CsN. One transaction.
+CString StoreFormatItemCount(LONG groupCode, const CString& groupName, int n, CDaoDatabase* pDatabase);
+// Invariant 4: the item row (group code, CsN) is written again with the name.
+CString StoreFormatItemName(LONG groupCode, LONG csN, const CString& name, CDaoDatabase* pDatabase);
 // The four root accounts (payables, receivables, retail-price stock, price difference).
 void ReadRootAccounts(CString accounts[4], CDaoDatabase* pDatabase);
 

@@ -1,7 +1,10 @@
 #include "inventory/catalogue/ChSubt.h"
 
+#include <cmath>
+
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/catalogue/ZwChRecord.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -110,6 +113,101 @@ void UpdateAccountInUse(const CString& newAccount, const CString& warehouse, con
                            dbFailOnError);
     if (!newAccount.IsEmpty())
         pDatabase->Execute("Update Subt Set OP='1' Where KNO=" + SqlQuote(newAccount), dbFailOnError);
+}
+
+namespace {
+
+CString CatalogueRightRefusal(CDaoDatabase* pDatabase) {
+    return RightRefusal(kCatalogueRight, kCatalogueRightMessage, pDatabase);
+}
+
+bool SameValues(const CChSubt& a, const CChSubt& b) {
+    if (a.m_Text.GetSize() != b.m_Text.GetSize()) return false;
+    for (INT_PTR i = 0; i < a.m_Text.GetSize(); ++i)
+        if (CString(a.m_Text[i]).TrimRight() != CString(b.m_Text[i]).TrimRight()) return false;
+    return true;
+}
+
+}  // namespace
+
+bool WriteCatalogueEntry(CChSubt& entry, const CChSubt& reference, bool isNew, CDaoDatabase* pDatabase,
+                         CString& refusal) {
+    CDaoTransaction transaction(pDatabase);
+    refusal = isNew || !SameValues(entry, reference) ? CatalogueRightRefusal(pDatabase) : CString();
+    if (!refusal.IsEmpty()) return false;
+    // Insert and Rename show their own refusals once the outermost transaction has ended.
+    if (!(isNew ? entry.Insert(pDatabase, true) : entry.Rename(pDatabase, reference, true))) return false;
+    transaction.Commit();
+    return true;
+}
+
+bool RemoveCatalogueEntry(const CString& code, CDaoDatabase* pDatabase, CString& refusal) {
+    refusal.Empty();
+    if (code.IsEmpty()) return false;
+    CDaoTransaction transaction(pDatabase);
+    refusal = CatalogueRightRefusal(pDatabase);
+    if (!refusal.IsEmpty()) return false;
+    if (HasLedgerModule() && IsGoodsUsed(CString(), code, pDatabase)) {
+        refusal = "该组存货会计科目已有余额或发生额，不能修改！";
+        return false;
+    }
+    CChSubt entry;
+    entry.KNO() = code;
+    if (entry.Load(pDatabase, kQxWhereRecord, false) == 0 || !entry.Remove(pDatabase, true)) return false;
+    if (CQxData::CodeLevel(code) == 1) {
+        CZwChArray links;
+        ReadZwChRows("Where KNO=" + SqlQuote(code), links, pDatabase);
+        for (INT_PTR i = 0; i < links.GetSize(); ++i)
+            UpdateAccountInUse(CString(), CString(), code, links[i].ZNO[0], pDatabase);
+        DeleteZwChRows(CString(), code, pDatabase);
+    }
+    transaction.Commit();
+    return true;
+}
+
+bool PasteCatalogueEntry(CDaoDatabase* pSource, const CString& oldCode, CString& newCode, bool cut,
+                         CDaoDatabase* pDatabase, CString& refusal) {
+    refusal.Empty();
+    CDaoTransaction transaction(pDatabase);
+    refusal = CatalogueRightRefusal(pDatabase);
+    if (!refusal.IsEmpty()) return false;
+    CChSubt source;
+    source.KNO() = oldCode;
+    if (oldCode.IsEmpty() || source.Load(pSource, kQxWhereRecord, false) == 0) {
+        refusal = "源对象“" + oldCode + "”已不存在，不能粘贴！";
+        return false;
+    }
+    CChSubt copy = source;
+    copy.KNO() = newCode;
+    if (!(cut ? copy.Rename(pDatabase, source, true) : copy.PasteSubtree(pDatabase, pSource, source, true)))
+        return false;
+    transaction.Commit();
+    newCode = copy.KNO();
+    return true;
+}
+
+bool ReplaceGroupLink(const CString& warehouse, const CString& previousCode, const CZwChRecord& link,
+                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal) {
+    // A rate outside 0..100 % (NaN and infinities included) never reaches the statement.
+    if (!std::isfinite(link.TaxRate) || link.TaxRate < -1e-6 || link.TaxRate > 100.001) {
+        refusal = "税率不合理！";
+        return false;
+    }
+    CDaoTransaction transaction(pDatabase);
+    refusal = CatalogueRightRefusal(pDatabase);
+    if (!refusal.IsEmpty()) return false;
+    if (!previousCode.IsEmpty()) DeleteZwChRows(warehouse, previousCode, pDatabase);
+    // A changed code has carried the old link along already.
+    DeleteZwChRows(warehouse, link.KNO, pDatabase);
+    bool anyAccount = false;
+    for (const CString& code : link.ZNO) anyAccount = anyAccount || !code.IsEmpty();
+    if ((anyAccount || std::fabs(link.TaxRate) > 1e-9) && !link.Insert(pDatabase)) {
+        refusal = "该类组在本仓库已有会计科目设置，不能修改！";
+        return false;
+    }
+    UpdateAccountInUse(link.ZNO[0], CString(), CString(), oldStockAccount, pDatabase);
+    transaction.Commit();
+    return true;
 }
 
 void CopyCatalogue(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink*) {

@@ -18,11 +18,17 @@
 //  4. The direct children of a code list class groups before goods.
 //  5. An account keeps the ledger's in-use mark (SUBT.OP '1') while some link
 //     uses it as stock account (ZWCH.ZNO0).
+//  6. The catalogue's stores (write, remove, paste an entry; replace a group's
+//     link) ask the catalogue right (0702) first inside their transaction and
+//     write nothing without it (kCatalogueRightMessage). Writing an entry
+//     unchanged needs no right: the opening-balance editor stores an entry
+//     with its opening layer for an operator who holds only right 0705.
 
 #include "core/db/QxData.h"
 #include "core/db/QxDataArray.h"
 
 class CCopyStatusSink;
+class CZwChRecord;
 
 class CChSubt : public CQxData {
     DECLARE_DYNCREATE(CChSubt)
@@ -60,6 +66,33 @@ bool IsAccountUsedByVouchers(const CString& account, CDaoDatabase* pDatabase);
 // exclusion of the link being changed.
 void UpdateAccountInUse(const CString& newAccount, const CString& warehouse, const CString& code,
                         const CString& oldAccount, CDaoDatabase* pDatabase);
+// Invariant 6: the entry, new (Insert) or in place of the reference
+// (Rename), inside the caller's transaction when there is one. False with
+// the refusal of the right, or with it empty when the record's own checks
+// refused (they tell the user after the transaction).
+bool WriteCatalogueEntry(CChSubt& entry, const CChSubt& reference, bool isNew, CDaoDatabase* pDatabase,
+                         CString& refusal);
+// Invariant 6: removes the entry with its descendants and, for a first-level
+// group, its links in every warehouse (their stock accounts lose the in-use
+// mark), in one transaction. With the ledger present a code with stock rows of
+// it or below is refused ("该组存货会计科目已有余额或发生额，不能修改！").
+// False with the refusal, or with it empty when the removal refused and told.
+bool RemoveCatalogueEntry(const CString& code, CDaoDatabase* pDatabase, CString& refusal);
+// Invariant 6: pastes the source file's entry of oldCode, with its
+// descendants, under newCode: a cut renames it in this file, a copy copies it
+// from the source file (links and balances stay behind). newCode becomes the
+// code written. False as for RemoveCatalogueEntry; a missing source entry is
+// refused ("源对象“code”已不存在，不能粘贴！").
+bool PasteCatalogueEntry(CDaoDatabase* pSource, const CString& oldCode, CString& newCode, bool cut,
+                         CDaoDatabase* pDatabase, CString& refusal);
+// Invariant 6: the first-level group's link in the warehouse becomes the
+// link (dropped when it carries neither an account nor a rate), the old link
+// of the previous code going too; the stock accounts' in-use marks follow.
+// False with the refusal ("该类组在本仓库已有会计科目设置，不能修改！" when another
+// workstation wrote the link meanwhile; "税率不合理！", before the transaction, for
+// a rate that is not a finite figure from 0 to 100).
+bool ReplaceGroupLink(const CString& warehouse, const CString& previousCode, const CZwChRecord& link,
+                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal);
 // Inserts every catalogue record of the source into the target, codes the
 // target has being refused there, in one transaction.
 void CopyCatalogue(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink* pStatus);

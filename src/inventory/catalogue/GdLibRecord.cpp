@@ -2,7 +2,9 @@
 
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/InventorySessionPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -21,6 +23,28 @@ CString AttributeColumns(int count) {
 
 int CountCode(const CString& code, CDaoDatabase* pDatabase) {
     return QueryLong(pDatabase, "Select Count(*) From GdLib Where KNo=" + SqlQuote(code));
+}
+
+// Whether the warehouse right is held, read inside the caller's transaction (invariant 5).
+bool HoldsRight(CDaoDatabase* pDatabase, CString* pRefusal) {
+    const CString refusal =
+        vx::inventory::RightRefusal(vx::inventory::kWarehouseRight, vx::inventory::kWarehouseRightMessage, pDatabase);
+    if (pRefusal) *pRefusal = refusal;
+    return refusal.IsEmpty();
+}
+
+// Invariant 2, without the right (the caller has asked it, or needs none).
+bool InsertRow(const CGdLibRecord& record, CDaoDatabase* pDatabase) {
+    CString sql = "Insert Into GdLib(Kno,Na";
+    for (int i = 0; i < kMaxAttributes; ++i) sql.AppendFormat(",Nt%d", i);
+    sql += ") Values(" + SqlQuote(record.KNO) + "," + SqlQuote(record.NA);
+    for (int i = 0; i < kMaxAttributes; ++i) sql += "," + SqlQuote(i < record.NT.GetSize() ? record.NT[i] : CString());
+    sql += ")";
+    CDaoTransaction transaction(pDatabase);
+    pDatabase->Execute(sql, dbFailOnError);
+    if (CountCode(record.KNO, pDatabase) >= 2) return false;
+    transaction.Commit();
+    return true;
 }
 
 }  // namespace
@@ -95,26 +119,21 @@ CString GetDefaultWarehouse(CDaoDatabase* pDatabase) {
     first.KNO = "01";
     first.NA = "仓库一";
     first.NT.SetSize(GetWarehouseAttributeCount(pDatabase));
-    InsertWarehouse(first, pDatabase);
+    InsertRow(first, pDatabase);
     return first.KNO;
 }
 
-bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase) {
-    CString sql = "Insert Into GdLib(Kno,Na";
-    for (int i = 0; i < kMaxAttributes; ++i) sql.AppendFormat(",Nt%d", i);
-    sql += ") Values(" + SqlQuote(record.KNO) + "," + SqlQuote(record.NA);
-    for (int i = 0; i < kMaxAttributes; ++i) sql += "," + SqlQuote(i < record.NT.GetSize() ? record.NT[i] : CString());
-    sql += ")";
+bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase, CString* pRefusal) {
     CDaoTransaction transaction(pDatabase);
-    pDatabase->Execute(sql, dbFailOnError);
-    if (CountCode(record.KNO, pDatabase) >= 2) return false;
+    if (!HoldsRight(pDatabase, pRefusal) || !InsertRow(record, pDatabase)) return false;
     transaction.Commit();
     return true;
 }
 
-bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase) {
+bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase, CString* pRefusal) {
     const CString quoted = SqlQuote(code);
     CDaoTransaction transaction(pDatabase);
+    if (!HoldsRight(pDatabase, pRefusal)) return false;
     if (QueryLong(pDatabase, "Select Count(*) From ZWCH Where CNo=" + quoted + " And ZNO0<>''") >= 1) return false;
     if (QueryLong(pDatabase, "Select Count(*) From P3 Where CNo=" + quoted) >= 1) return false;
     pDatabase->Execute("Delete From GdLib Where KNo=" + quoted, dbFailOnError);
@@ -123,7 +142,9 @@ bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase) {
     return true;
 }
 
-bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase) {
+bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase,
+                     CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     if (oldRecord == newRecord) return true;
     CString values;
     for (int i = 0; i < newRecord.NT.GetSize() && i < kMaxAttributes; ++i) {
@@ -132,6 +153,7 @@ bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecor
     }
     const CString newCode = SqlQuote(newRecord.KNO), oldCode = SqlQuote(oldRecord.KNO);
     CDaoTransaction transaction(pDatabase);
+    if (!HoldsRight(pDatabase, pRefusal)) return false;
     pDatabase->Execute("Update GdLib Set KNo=" + newCode + ",Na=" + SqlQuote(newRecord.NA) + values +
                            " Where KNo=" + oldCode,
                        dbFailOnError);
@@ -142,6 +164,41 @@ bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecor
     }
     transaction.Commit();
     return true;
+}
+
+CWarehousePaste PasteWarehouses(const CStringArray& codes, CDaoDatabase* pSource, bool cut, int number,
+                                CDaoDatabase* pDatabase) {
+    CWarehousePaste result;
+    CGdLibArray read;
+    CStringArray sources;
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+        CGdLibRecord record;
+        if (!ReadWarehouse(codes[i], record, pSource)) continue;
+        record.KNO = codes[i];
+        read.Add(record);
+    }
+    {
+        CDaoTransaction transaction(pDatabase);
+        if (!HoldsRight(pDatabase, &result.refusal)) return result;
+        for (INT_PTR i = 0; i < read.GetSize(); ++i) {
+            CGdLibRecord record = read[i];
+            CString code;
+            FormatZeroPadded(number, code, 2, true);
+            record.KNO = code;
+            if (!InsertRow(record, pDatabase)) continue;
+            ++number;
+            result.pasted.Add(record.KNO);
+            sources.Add(read[i].KNO);
+        }
+        transaction.Commit();
+    }
+    // A cut deletes in the source file only what was pasted, each under that file's rules and right.
+    for (INT_PTR i = 0; cut && i < sources.GetSize(); ++i) {
+        if (DeleteWarehouse(sources[i], pSource, &result.sourceRefusal)) continue;
+        if (!result.sourceRefusal.IsEmpty()) break;
+        result.kept.Add(sources[i]);
+    }
+    return result;
 }
 
 int GetWarehouseIndex(const CString& code, CDaoDatabase* pDatabase) {

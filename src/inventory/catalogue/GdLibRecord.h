@@ -12,7 +12,14 @@
 //  4. A warehouse whose links name a stock account, or that has stock lines or
 //     opening rows, is not deleted; otherwise it goes with its links in one
 //     transaction, and the check is made inside it.
-//  5. Failures answer false and show nothing; the callers word them.
+//  5. Failures answer false and show nothing; the callers word them. Insert,
+//     update, delete and paste need the warehouse right (0701), read inside
+//     their transaction: without it nothing is written and the refusal is
+//     kWarehouseRightMessage (InventorySessionPort.h). The default warehouse
+//     that GetDefaultWarehouse makes in a file without any needs no right.
+//  6. A paste reads each code from the source file and inserts it under the
+//     next number; a cut deletes the source warehouse afterwards, under the
+//     rules of a delete there (a refusal keeps it, the copy stays).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -45,9 +52,24 @@ int ReadWarehouses(CGdLibArray& warehouses, CDaoDatabase* pDatabase);
 // The only warehouse's code; "01" "仓库一" made and given when there is none;
 // empty with several.
 CString GetDefaultWarehouse(CDaoDatabase* pDatabase);
-bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase);
-bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase);
-bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase);
+// Invariants 2 and 5; the refusal of the right goes to pRefusal when given.
+bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
+bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
+bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase,
+                     CString* pRefusal = nullptr);
+
+// What a paste of warehouses did (invariant 6).
+struct CWarehousePaste {
+    CStringArray pasted;   // the new codes, in clipboard order
+    CStringArray kept;     // the source codes of a cut that could not be deleted there
+    CString refusal;       // the right's refusal (invariant 5): nothing was pasted
+    CString sourceRefusal; // the right's refusal in the source file: a cut deleted nothing more there
+};
+// Pastes the codes from the source file (the same file: copies beside the
+// originals) under the numbers from `number` on, two digits each; a missing
+// code or a refused insert is skipped without using its number.
+CWarehousePaste PasteWarehouses(const CStringArray& codes, CDaoDatabase* pSource, bool cut, int number,
+                                CDaoDatabase* pDatabase);
 // The 0-based place of the code in code order: the number of codes up to it, less 1.
 int GetWarehouseIndex(const CString& code, CDaoDatabase* pDatabase);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/db/OperatorRights.h"
 #include "inventory/catalogue/ChParameters.h"
 
 namespace vx::inventory {
@@ -15,6 +16,10 @@ IInventorySession* GetInventorySession() { return g_session; }
 int SessionYear() { return g_session ? g_session->GetYear() : 0; }
 CString SessionOperatorNo() { return g_session ? g_session->GetOperatorNo() : CString(); }
 bool SessionHasPreviousYearFile() { return g_session && g_session->HasPreviousYearFile(); }
+
+CString RightRefusal(const char* code, const CString& message, CDaoDatabase* pDatabase) {
+    return OperatorHoldsRight(SessionOperatorNo(), code, pDatabase) ? CString() : message;
+}
 
 CWaitScope::CWaitScope() : m_session(g_session) {
     if (m_session) m_session->BeginWait();

@@ -14,6 +14,8 @@
 
 #include "platform/base/String.h"
 
+class CDaoDatabase;
+
 class CChParameters;
 
 class IInventorySession {
@@ -42,6 +44,29 @@ IInventorySession* GetInventorySession();
 int SessionYear();
 CString SessionOperatorNo();
 bool SessionHasPreviousYearFile();
+
+// The refusal of an inventory store whose operator lacks the right (a code
+// such as "0701"), read in the year file now; empty when he holds it. Every
+// store that changes the year file asks this first inside its write
+// transaction, so a right taken away on another workstation is seen; the
+// windows test the session's rights only to enable their commands.
+CString RightRefusal(const char* code, const CString& message, CDaoDatabase* pDatabase);
+
+// The refusals of the inventory's stores without their right. The set-up
+// rights have no message of their own in the windows (their commands are
+// only disabled); these name the right as the rights list does.
+inline constexpr const char kWarehouseRight[] = "0701";
+inline constexpr const char kWarehouseRightMessage[] = "你无权限操作“仓库设置”！";
+inline constexpr const char kCatalogueRight[] = "0702";
+inline constexpr const char kCatalogueRightMessage[] = "你无权限操作“存货目录设置”！";
+inline constexpr const char kOpeningRight[] = "0705";
+inline constexpr const char kOpeningRightMessage[] = "你无权限操作“存货年初余额”！";
+inline constexpr const char kFormatRight[] = "0706";
+inline constexpr const char kFormatRightMessage[] = "你无权限操作“数据格式”！";
+inline constexpr const char kMethodRight[] = "0708";
+inline constexpr const char kMethodRightMessage[] = "你无修改会计核算方法的权限！";
+// The document browser's refusal of a delete without the kind's operate right (0724..0729).
+inline constexpr const char kDocumentRightMessage[] = "你无单据操作权！";
 
 // Shows the session's wait dialog for the life of the object.
 class CWaitScope {

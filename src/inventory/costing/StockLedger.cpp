@@ -162,6 +162,10 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
 
 CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                               CDaoDatabase* pDatabase) {
+    // A price the issue rows cannot hold (not finite, or too large to keep its cents) never reaches the statements.
+    for (const CMonthCost& c : costs)
+        if (!IsStorableNumber(c.unitPrice))
+            return "仓库" + c.warehouse + "存货" + c.goods + "的“单价”不是可以存盘的数字，不能存盘！";
     CDaoTransaction transaction(pDatabase);
     // Read under the write lock: a right taken away or a month costed meanwhile is seen.
     if (!OperatorHoldsRight(operatorNo, "0730", pDatabase)) return "你无权限操作“出库成本结转单”！";
@@ -238,8 +242,20 @@ int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& 
     return static_cast<int>(layers.GetSize());
 }
 
-void SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase) {
+CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase) {
+    for (INT_PTR i = 0; i < layers.GetSize(); ++i) {
+        const CP3Record& layer = layers[i];
+        const char* column = !IsStorableNumber(layer.NU)   ? "数量"
+                             : !IsStorableNumber(layer.DJ) ? "单价"
+                             : !IsStorableNumber(layer.MY) ? "金额"
+                                                           : nullptr;
+        if (column)
+            return FormatString("存货%s期初第%d层的“%s”不是可以存盘的数字，不能存盘！", goods.GetString(),
+                                static_cast<int>(i + 1), column);
+    }
     CDaoTransaction transaction(pDatabase);
+    const CString refusal = RightRefusal(kOpeningRight, kOpeningRightMessage, pDatabase);
+    if (!refusal.IsEmpty()) return refusal;
     pDatabase->Execute("Delete From P3 Where KNO=" + SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And GNO=''",
                        dbFailOnError);
     const CGdDirRecord header = OpeningHeader(pDatabase, SessionOperatorNo());
@@ -269,6 +285,7 @@ void SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& 
         }
     }
     transaction.Commit();
+    return CString();
 }
 
 void CarryForwardStock(CDaoDatabase* pOld, CDaoDatabase* pNew, CCopyStatusSink* pStatus) {

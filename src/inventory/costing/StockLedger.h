@@ -81,7 +81,9 @@ void ReadOpeningBalances(const CString& warehouse, const CString& filter, const 
 // method); the array's size.
 int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
 // Invariants 3 and 4; the layers are completed and emptied ones removed.
-void SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
+// Asks the opening right (0705) first inside its transaction: without it
+// nothing is written and the answer is its refusal; empty when saved.
+CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
 // Invariants 3 and 4: one row per warehouse and goods at its average price.
 void CarryForwardStock(CDaoDatabase* pOld, CDaoDatabase* pNew, CCopyStatusSink* pStatus);
 

@@ -133,11 +133,7 @@ CString CChDjCore::ValidateHeader() {
     return CString();
 }
 
-CString CChDjCore::OperateRight() const {
-    CString code;
-    code.Format("07%02d", 24 + m_nKind);
-    return code;
-}
+CString CChDjCore::OperateRight() const { return CGdDirRecord::OperateRight(m_nKind); }
 
 CString CChDjCore::DefaultSummary(const CString& counterparty) const {
     if (m_nKind > 3) return CString();

@@ -144,9 +144,20 @@ bool CGdDirRecord::Insert(CDaoDatabase* pDatabase) const {
     return true;
 }
 
-bool CGdDirRecord::Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase) {
+CString CGdDirRecord::OperateRight(int kind) {
+    CString code;
+    code.Format("07%02d", 24 + kind);
+    return code;
+}
+
+bool CGdDirRecord::Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase,
+                          CString* pRefusal) {
     const bool ledger = HasLedgerModule();
     CDaoTransaction transaction(pDatabase);
+    const CString refusal =
+        vx::inventory::RightRefusal(OperateRight(kind), vx::inventory::kDocumentRightMessage, pDatabase);
+    if (pRefusal) *pRefusal = refusal;
+    if (!refusal.IsEmpty()) return false;
     CGdDirRecord header;
     if (!header.Read(kind, number, pDatabase)) return true;
     if (ledger && withVoucher && header.YW == "1" && !header.CER.IsEmpty() && !header.SCER.IsEmpty() &&

@@ -21,7 +21,9 @@
 //     It keeps a document of another issuer, one with a voucher (unless the
 //     voucher goes with it, when it is the document's own: a sale's two
 //     vouchers must be one), one whose voucher is reviewed and one of a
-//     costed month.
+//     costed month. It asks first, under the same lock, the operate right of
+//     the kind (0724..0729): without it nothing is deleted and the refusal
+//     is "你无单据操作权！".
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -55,8 +57,12 @@ public:
     bool Read(int kind, const CString& number, CDaoDatabase* pDatabase);
     // Invariant 4.
     bool Insert(CDaoDatabase* pDatabase) const;
-    // Invariant 5; true when the document no longer exists afterwards.
-    static bool Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase);
+    // Invariant 5; true when the document no longer exists afterwards. The
+    // refusal of the right goes to pRefusal when given (emptied otherwise).
+    static bool Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase,
+                       CString* pRefusal = nullptr);
+    // The operate right of the kind: "0724" for purchases up to "0729" for gains and losses.
+    static CString OperateRight(int kind);
 };
 
 using CGdDirArray = CArray<CGdDirRecord, const CGdDirRecord&>;

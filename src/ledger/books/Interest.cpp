@@ -241,7 +241,8 @@ bool CInterestConditions::Check(CDaoDatabase* pDatabase, int ledger, CString& me
         }
     }
     double value = 0;
-    if (std::sscanf(rate.GetString(), "%lf", &value) != 1 || value < 0.000001) {
+    // A rate that is no finite figure ("nan", "inf", 1e999) would make every interest one.
+    if (std::sscanf(rate.GetString(), "%lf", &value) != 1 || !IsStorableFigure(value) || value < 0.000001) {
         message = "日利率是一个千分数，且不得小于或等“0”，请重输!";
         box = kRate;
         return false;

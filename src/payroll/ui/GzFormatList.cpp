@@ -2,6 +2,7 @@
 
 #include "app/OperationLog.h"
 #include "payroll/GzColRecord.h"
+#include "payroll/PayrollListPaste.h"
 #include "payroll/ui/GzFormatEditDlg.h"
 #include "payroll/ui/GzItemList.h"
 #include "payroll/ui/PayrollListSupport.h"
@@ -79,16 +80,8 @@ void CGzFormatList::OnPaste() {
     CString note;
     CStringArray pasted;
     try {
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            CGzFmtRecord format;
-            if (!format.Load(&sourceDb, codes[i])) continue;
-            if (!format.Insert(m_pDatabase)) continue;
-            CGzColRecordArray items;
-            CGzColRecord::LoadForFormat(&sourceDb, format.KNO, items);
-            for (INT_PTR j = 0; j < items.GetSize(); ++j) items[j].Insert(m_pDatabase);
-            note += format.KNO + " ";
-            pasted.Add(format.KNO);
-        }
+        pasted = vx::payroll::PasteFormats(codes, &sourceDb, m_pDatabase);
+        for (INT_PTR i = 0; i < pasted.GetSize(); ++i) note += pasted[i] + " ";
     } catch (const CDaoException& e) {
         ReportDatabaseError(e.GetDescription());
     }

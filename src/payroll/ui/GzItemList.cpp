@@ -1,6 +1,7 @@
 #include "payroll/ui/GzItemList.h"
 
 #include "app/OperationLog.h"
+#include "payroll/PayrollListPaste.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/ui/GzFormatList.h"
@@ -118,29 +119,15 @@ void CGzItemList::OnPaste() {
     }
     CString note;
     CStringArray pasted;
+    bool found = true;
     try {
-        CGzColRecordArray items;
-        CGzColRecord::LoadForFormat(pSource, sourceFormat, items);
-        if (items.GetSize() == 0) {
-            AfxMessageBox("源对象已不存在!", MB_ICONERROR);
-        } else {
-            for (INT_PTR i = 1; i < texts.GetSize(); ++i) {
-                for (INT_PTR j = 0; j < items.GetSize(); ++j) {
-                    if (items[j].KNO != texts[i]) continue;
-                    CGzColRecord item = items[j];
-                    item.FMT = m_strFormat;
-                    if (item.Insert(m_pDatabase)) {
-                        note += item.KNO + " ";
-                        pasted.Add(item.KNO);
-                    }
-                    break;
-                }
-            }
-        }
+        found = vx::payroll::PasteFormatItems(texts, pSource, m_strFormat, m_pDatabase, pasted);
+        for (INT_PTR i = 0; i < pasted.GetSize(); ++i) note += pasted[i] + " ";
     } catch (const CDaoException& e) {
         ReportDatabaseError(e.GetDescription());
     }
     if (sourceDb.IsOpen()) sourceDb.Close();
+    if (!found) AfxMessageBox("源对象已不存在!", MB_ICONERROR);
     ReloadReportingErrors(*this);
     if (GetItemCount() == 0) return;
     SelectOnlyCodes(this, pasted);

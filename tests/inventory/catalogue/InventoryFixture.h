@@ -1,11 +1,13 @@
 #pragma once
 // A year file for the inventory's tests: the ledger fixture's system tables
 // (SysCsTab with the months of 2024, operators), messages recorded, and an
-// inventory session of year 2024, operator "001", with or without the ledger.
+// inventory session of year 2024, operator "001" holding the inventory's rights, with or
+// without the ledger.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "formula/CaculateChild.h"
 #include "inventory/catalogue/ChFunctions.h"
@@ -23,11 +25,12 @@ public:
     CChParameters& GetParameters() override { return parameters; }
     bool HasLedgerModule() override { return ledger; }
     int GetYear() override { return 2024; }
-    CString GetOperatorNo() override { return "001"; }
+    CString GetOperatorNo() override { return operatorNo; }
     bool HasPreviousYearFile() override { return previous; }
     void BeginWait() override { ++waits; }
 
     CChParameters parameters;
+    CString operatorNo = "001";  // the window tests' logged-in operator, whose rights the stores read
     bool ledger = false;
     bool previous = false;
     int waits = 0;
@@ -50,6 +53,14 @@ protected:
     void SetUp() override {
         LedgerFixture::SetUp();
         previousInventory = vx::inventory::SetInventorySession(&inventory);
+        for (const CString& code : InventoryRightCodes()) ledgertest::SetRight(db, "001", code);
+    }
+    // The inventory's right codes that stores ask: set-up, opening, formats, method, document operation, cost sheet.
+    static std::vector<CString> InventoryRightCodes() {
+        std::vector<CString> codes;
+        for (const char* item : {"01", "02", "05", "06", "08", "24", "25", "26", "27", "28", "29", "30"})
+            codes.push_back(CString("07") + item);
+        return codes;
     }
     void TearDown() override {
         vx::inventory::SetInventorySession(previousInventory);

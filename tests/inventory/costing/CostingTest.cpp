@@ -348,6 +348,7 @@ TEST_F(CostingTest, ACheckedSaveRefusesWithoutTheRightOrOverALaterMonth) {
           {"1", "000002", "20240305", 1, -1, 2, 0}});
     Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,2,'','003')");
     Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,3,'','001')");
+    ledgertest::SetRight(db, "001", "0730", false);
     EXPECT_EQ(SaveCheckedMonthCosts("02", {{"01", "1-01", 9.0}}, "001", &db),
               CString("你无权限操作“出库成本结转单”！"));
     ledgertest::SetRight(db, "001", "0730");

@@ -170,6 +170,10 @@ TEST_F(InterestTest, ConditionChecksNameTheirMessageAndBox) {
         {with([](auto& c) { c.code = "2'1"; }), 1, "指定账户不存在，请重输!", 1211},
         {with([](auto& c) { c.rate = "0.0000009"; }), 1, "日利率是一个千分数，且不得小于或等“0”，请重输!", 1206},
         {with([](auto& c) { c.rate = ""; }), 0, "日利率是一个千分数，且不得小于或等“0”，请重输!", 1206},
+        // A rate that is no finite figure would make every interest one.
+        {with([](auto& c) { c.rate = "nan"; }), 1, "日利率是一个千分数，且不得小于或等“0”，请重输!", 1206},
+        {with([](auto& c) { c.rate = "inf"; }), 1, "日利率是一个千分数，且不得小于或等“0”，请重输!", 1206},
+        {with([](auto& c) { c.rate = "1e999"; }), 0, "日利率是一个千分数，且不得小于或等“0”，请重输!", 1206},
     };
     for (const Case& c : cases) {
         CString message;

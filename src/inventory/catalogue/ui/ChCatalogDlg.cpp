@@ -520,19 +520,10 @@ BOOL CChCatalogDlg::CanDelete(const CString& code) {
 void CChCatalogDlg::DeleteCodes(const CString& code) {
     if (code.IsEmpty()) return;
     try {
-        if (HasLedgerModule() && vx::inventory::IsGoodsUsed(CString(), code, m_pDatabase)) {
-            ShowAfterTransaction(m_pDatabase, "该组存货会计科目已有余额或发生额，不能修改！");
+        CString refusal;
+        if (!vx::inventory::RemoveCatalogueEntry(code, m_pDatabase, refusal)) {
+            if (!refusal.IsEmpty()) ShowAfterTransaction(m_pDatabase, refusal);
             return;
-        }
-        CChSubt entry;
-        entry.KNO() = code;
-        if (entry.Load(m_pDatabase, kQxWhereRecord, false) == 0 || !entry.Remove(m_pDatabase, true)) return;
-        if (CQxData::CodeLevel(code) == 1) {
-            CZwChArray links;
-            vx::inventory::ReadZwChRows("Where KNO=" + SqlQuote(code), links, m_pDatabase);
-            for (INT_PTR i = 0; i < links.GetSize(); ++i)
-                vx::inventory::UpdateAccountInUse(CString(), CString(), code, links[i].ZNO[0], m_pDatabase);
-            vx::inventory::DeleteZwChRows(CString(), code, m_pDatabase);
         }
     } catch (const CDaoException& e) {
         ReportCatalogError(m_pDatabase, code + "：" + e.GetDescription());
@@ -561,23 +552,17 @@ int CChCatalogDlg::ReadCodes(CStringArray& codes, BOOL* pbCut) {
 BOOL CChCatalogDlg::MoveOrCopyCodes(CDaoDatabase* pSource, const CString& oldCode, const CString& newCode, BOOL bCut) {
     if (oldCode.IsEmpty()) return TRUE;
     try {
-        CChSubt source;
-        source.KNO() = oldCode;
-        if (source.Load(pSource, kQxWhereRecord, false) == 0) {
-            ShowAfterTransaction(m_pDatabase, "源对象“" + oldCode + "”已不存在，不能粘贴！");
+        CString code = newCode, refusal;
+        if (!vx::inventory::PasteCatalogueEntry(pSource, oldCode, code, bCut != FALSE, m_pDatabase, refusal)) {
+            if (!refusal.IsEmpty()) ShowAfterTransaction(m_pDatabase, refusal);
             return FALSE;
         }
-        CChSubt copy = source;
-        copy.KNO() = newCode;
-        const bool done = bCut ? copy.Rename(m_pDatabase, source, true)
-                               : copy.PasteSubtree(m_pDatabase, pSource, source, true);
-        if (!done) return FALSE;
         if (bCut) {
-            COperationLog(kLogModule, kCatalogueLog, "移动：" + oldCode + "->" + copy.KNO());
+            COperationLog(kLogModule, kCatalogueLog, "移动：" + oldCode + "->" + code);
         } else {
             COperationLog(kLogModule, kCatalogueLog,
                           "复制：" + GetFileTitle(pSource->GetName()) + " " + oldCode + "->" +
-                              GetFileTitle(m_pDatabase->GetName()) + " " + copy.KNO());
+                              GetFileTitle(m_pDatabase->GetName()) + " " + code);
         }
         return TRUE;
     } catch (const CDaoException& e) {

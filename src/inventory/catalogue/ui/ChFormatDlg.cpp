@@ -6,7 +6,6 @@
 #include "inventory/catalogue/ChFormats.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoTransaction.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Menu.h"
@@ -78,28 +77,6 @@ void CChFormatNameList::Fill() {
     }
 }
 
-void CChFormatNameList::SetItemCount(int group, int n) {
-    ReadItems(group);
-    const int have = static_cast<int>(m_items.GetSize());
-    if (have == n) return;
-    CSysCsTabRecordArray rows;
-    for (int i = 0; i < have && i < n; ++i) rows.Add(m_items[i]);
-    for (int csN = have; csN < n; ++csN) {
-        CSysCsTabRecord added;
-        added.Set(group, csN, "", FormatString("参数 %d", csN));
-        rows.Add(added);
-    }
-    {
-        CDaoTransaction transaction(m_pDatabase);
-        CSysCsTabRecord writer;
-        writer.DeleteAll(group, m_pDatabase);
-        writer.InsertAll(rows, m_pDatabase);
-        transaction.Commit();
-    }
-    ReadItems(group);
-    Fill();
-}
-
 void CChFormatNameList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     *pResult = 0;
     auto* info = reinterpret_cast<NMLVDISPINFO*>(pNMHDR);
@@ -112,11 +89,11 @@ void CChFormatNameList::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     // The row's own CsN: the item keeps its place among the group's rows.
     renamed.Set(old.Cs, old.CsN, "", name);
     try {
-        CDaoTransaction transaction(m_pDatabase);
-        CSysCsTabRecord writer;
-        writer.Delete(old.Cs, old.CsN, m_pDatabase);
-        writer.Insert(renamed, m_pDatabase);
-        transaction.Commit();
+        const CString refusal = vx::inventory::StoreFormatItemName(old.Cs, old.CsN, name, m_pDatabase);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            return;
+        }
     } catch (const CDaoException& e) {
         ReportFormatError(e.GetDescription());
         return;
@@ -171,20 +148,9 @@ int CChFormatGroupList::GetSelectedGroup() {
     return row >= 0 && row < m_groups.GetSize() ? row : -1;
 }
 
-void CChFormatGroupList::SetCount(int i, int n) {
+void CChFormatGroupList::ShowCount(int i, int n) {
     const CString count = FormatString("%d", n);
-    CSysCsTabRecord& group = m_groups[i];
-    if (count == group.CsVal) return;
-    CSysCsTabRecord row;
-    row.Set(vx::inventory::kFormatCountGroup, group.CsN, group.CsNa, count);
-    {
-        CDaoTransaction transaction(m_pDatabase);
-        CSysCsTabRecord writer;
-        writer.Delete(vx::inventory::kFormatCountGroup, group.CsN, m_pDatabase);
-        writer.Insert(row, m_pDatabase);
-        transaction.Commit();
-    }
-    group.CsVal = count;
+    m_groups[i].CsVal = count;
     SetItemText(i, 1, count);
 }
 
@@ -274,12 +240,17 @@ void CChFormatDlg::OnCountCloseUp() {
     m_nCount = n;
     const CString before = m_groups.m_groups[i].CsVal;
     const CString name = m_groups.m_groups[i].CsNa;
+    const LONG group = m_groups.m_groups[i].CsN;
     try {
         // The count and the item rows change together or not at all.
-        CDaoTransaction transaction(m_pDatabase);
-        m_groups.SetCount(i, n);
-        m_names.SetItemCount(static_cast<int>(m_groups.m_groups[i].CsN), n);
-        transaction.Commit();
+        const CString refusal = vx::inventory::StoreFormatItemCount(group, name, n, m_pDatabase);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            return;
+        }
+        m_groups.ShowCount(i, n);
+        m_names.ReadItems(static_cast<int>(group));
+        m_names.Fill();
     } catch (const CDaoException& e) {
         ReportFormatError(e.GetDescription());
         return;

@@ -34,8 +34,6 @@ public:
     // The rows of the group's Cs in CsN order; their count.
     int ReadItems(int group);
     void Fill();
-    // Invariant 2 for the group: rewrites its item rows for n items and refills.
-    void SetItemCount(int group, int n);
 
     CDaoDatabase* m_pDatabase = nullptr;
     int m_nGroup = -1;
@@ -55,8 +53,8 @@ public:
     void Fill();
     // The selected group's index, -1 when none.
     int GetSelectedGroup();
-    // Stores the count n of group index i when it differs from the stored one.
-    void SetCount(int i, int n);
+    // Shows the count n of group index i, stored meanwhile.
+    void ShowCount(int i, int n);
 
     CChFormatDlg* m_pDlg = nullptr;
     CDaoDatabase* m_pDatabase = nullptr;

@@ -332,23 +332,20 @@ bool CChGoodsDlg::Store(CString& refusal, unsigned& field) {
             }
         }
     }
+    // The stores ask their rights under this transaction's lock: the entry
+    // and the link the catalogue right, the opening layer the opening right.
     // Insert and Rename show their own refusals once the transaction has ended.
-    const bool written = m_bNew ? m_entry.Insert(m_pDatabase, true) : m_entry.Rename(m_pDatabase, m_reference, true);
-    if (!written) return false;
+    if (!vx::inventory::WriteCatalogueEntry(m_entry, m_reference, m_bNew != FALSE, m_pDatabase, refusal)) {
+        field = vxres::IDC_GOODS_CODE;
+        return false;
+    }
     if (IsTopOpening()) {
-        if (!m_bNew && !m_reference.KNO().IsEmpty())
-            vx::inventory::DeleteZwChRows(m_strWarehouse, m_reference.KNO(), m_pDatabase);
-        // A changed code has carried the old link along already.
-        vx::inventory::DeleteZwChRows(m_strWarehouse, m_entry.KNO(), m_pDatabase);
         m_newLink.KNO = m_entry.KNO();
-        bool anyAccount = false;
-        for (const CString& code : m_newLink.ZNO) anyAccount = anyAccount || !code.IsEmpty();
-        if ((anyAccount || std::fabs(m_newLink.TaxRate) > 1e-9) && !m_newLink.Insert(m_pDatabase)) {
-            refusal = "该类组在本仓库已有会计科目设置，不能修改！";
+        if (!vx::inventory::ReplaceGroupLink(m_strWarehouse, m_bNew ? CString() : m_reference.KNO(), m_newLink,
+                                             m_oldLink.ZNO[0], m_pDatabase, refusal)) {
             field = firstField;
             return false;
         }
-        vx::inventory::UpdateAccountInUse(m_newLink.ZNO[0], CString(), CString(), m_oldLink.ZNO[0], m_pDatabase);
     }
     if (m_bOpeningGoods && (m_nEditMode & 2) && m_entry.ISGOODS() == "1") {
         CP3Record row;
@@ -361,7 +358,11 @@ bool CChGoodsDlg::Store(CString& refusal, unsigned& field) {
         if (!m_bNew) vx::inventory::ReadOpeningLayers(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
         if (!m_bNew && !m_bAddLayer && m_nLayer < layers.GetSize()) layers[m_nLayer] = row;
         else layers.Add(row);
-        vx::inventory::SaveGoodsOpening(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
+        refusal = vx::inventory::SaveGoodsOpening(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
+        if (!refusal.IsEmpty()) {
+            field = vxres::IDC_GOODS_QUANTITY;
+            return false;
+        }
     }
     transaction.Commit();
     return true;
@@ -375,7 +376,8 @@ BOOL CChGoodsDlg::CanCloseOK() {
     for (int i = 0; i < kAttributes; ++i) m_entry.NT(i) = i < m_nAttributes ? m_strValues[i] : CString();
     if (IsTopOpening()) {
         m_dTax = FieldValue(m_strTax);
-        if (m_dTax < -1e-6 || m_dTax > 100.001) return Refuse("税率不合理！", vxres::IDC_GOODS_TAX);
+        if (!std::isfinite(m_dTax) || m_dTax < -1e-6 || m_dTax > 100.001)
+            return Refuse("税率不合理！", vxres::IDC_GOODS_TAX);
     }
     if (m_bOpeningGoods && (m_nEditMode & 2) && m_entry.ISGOODS() == "1") {
         // Checked before the transaction: a number the opening row's insert

@@ -9,11 +9,10 @@
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/InventorySessionPort.h"
-#include "inventory/costing/IssueCosting.h"
+#include "inventory/costing/CostingMethod.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -23,13 +22,8 @@
 
 namespace {
 constexpr int kMethodRightModule = 7;
-constexpr LONG kParameterGroup = 1;
-constexpr LONG kCostedMonthGroup = 6;
-constexpr LONG kRootAccountGroup = 100;
 constexpr int kPerMonth = 1;
 constexpr int kAverage = 0;
-// Leaves the save's transaction (rolled back) when the method may not change.
-struct MethodRefused {};
 constexpr int kPickLedgerAccounts = 1;
 constexpr int kPickMode = 3;
 
@@ -130,69 +124,32 @@ BOOL CChMethodDlg::Refuse(const CString& text, unsigned nField) {
 }
 
 BOOL CChMethodDlg::CanCloseOK() {
+    // The window's own test only spares the user the checks below; the store asks the right again under its lock.
     if (!HasModuleRight(kMethodRightModule, "08")) {
-        AfxMessageBox("你无修改会计核算方法的权限！");
+        AfxMessageBox(vx::inventory::kMethodRightMessage);
         return FALSE;
     }
-    CString refusal;
+    vx::inventory::CCostingMethod method;
     try {
         for (int i = 0; i < 4; ++i) {
             m_roots[i].Trim();
             if (!m_roots[i].IsEmpty() && !IsLedgerAccount(m_roots[i], m_pDatabase))
                 return Refuse("科目不合适！", vxres::IDC_METHOD_ROOT_EDITS[i]);
+            method.roots[i] = m_roots[i];
         }
-        if (GetChParam(11) == 0 && m_choices[0] == kPerMonth) {
-            const int firstOpen = vx::inventory::GetFirstOpenMonth(m_pDatabase);
-            const int lastPosted = vx::inventory::GetLastPostedMonth(m_pDatabase);
-            if (firstOpen > 0 && lastPosted > 0 && firstOpen <= lastPosted) {
-                CString message;
-                message.Format("%d月的单据已作会计处理，但没有处理完,不能变逐月！", firstOpen);
-                return Refuse(message, vxres::IDC_METHOD_TIMING);
+        for (int i = 0; i < 10; ++i) method.options[i] = m_options[i];
+        for (int i = 0; i < 4; ++i) method.choices[i] = m_choices[i];
+        vx::inventory::CostingMethodField field = vx::inventory::CostingMethodField::kNone;
+        const CString refusal = vx::inventory::SaveCostingMethod(method, m_pDatabase, field);
+        if (!refusal.IsEmpty()) {
+            switch (field) {
+                case vx::inventory::CostingMethodField::kTiming: return Refuse(refusal, vxres::IDC_METHOD_TIMING);
+                case vx::inventory::CostingMethodField::kMethod: return Refuse(refusal, vxres::IDC_METHOD_METHOD);
+                case vx::inventory::CostingMethodField::kNone: break;
             }
+            AfxMessageBox(refusal);
+            return FALSE;
         }
-        const int lastPosted = vx::inventory::GetLastPostedMonth(m_pDatabase);
-        CDaoTransaction transaction(m_pDatabase);
-        // Read under the write lock: the method another workstation saved
-        // and the issues it costed count (note 4).
-        refusal = vx::inventory::MethodChangeRefusal(m_choices[0], m_choices[1], m_pDatabase);
-        if (!refusal.IsEmpty()) throw MethodRefused();
-        CSysCsTabRecord table(m_pDatabase);
-        table.DeleteAll(kParameterGroup);
-        CSysCsTabRecordArray rows;
-        for (int i = 0; i < 14; ++i) {
-            if (i == 10) continue;
-            CSysCsTabRecord row;
-            row.Set(kParameterGroup, i, CString(), FormatString("%d", i < 10 ? m_options[i] : m_choices[i - 11]));
-            rows.Add(row);
-        }
-        {
-            CSysCsTabRecord row;
-            row.Set(kParameterGroup, 14, CString(), FormatString("%d", m_choices[3]));
-            rows.Add(row);
-        }
-        table.InsertAll(rows);
-        const CString operatorNo = vx::inventory::SessionOperatorNo();
-        for (int m = 1; m <= 12; ++m) {
-            CSysCsTabRecord existing;
-            const bool present = table.Select(kCostedMonthGroup, m, existing) == 1;
-            if (m > lastPosted && present) {
-                table.Delete(kCostedMonthGroup, m);
-            } else if (m <= lastPosted && !present) {
-                CSysCsTabRecord row;
-                row.Set(kCostedMonthGroup, m, CString(), operatorNo);
-                table.Insert(row);
-            }
-        }
-        table.DeleteAll(kRootAccountGroup);
-        for (int i = 0; i < 4; ++i) {
-            if (m_roots[i].IsEmpty()) continue;
-            CSysCsTabRecord row;
-            row.Set(kRootAccountGroup, i, CString(), m_roots[i]);
-            table.Insert(row);
-        }
-        transaction.Commit();
-    } catch (const MethodRefused&) {
-        return Refuse(refusal, vxres::IDC_METHOD_METHOD);
     } catch (const CDaoException& e) {
         AfxMessageBox("核算方法未能保存：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
         return FALSE;

@@ -152,7 +152,12 @@ void CChWarehouseList::OnDelete() {
     bool deleted = false;
     for (const CString& code : codes) {
         try {
-            if (!DeleteWarehouse(code, m_pDatabase)) {
+            CString refusal;
+            if (!DeleteWarehouse(code, m_pDatabase, &refusal)) {
+                if (!refusal.IsEmpty()) {
+                    AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+                    break;
+                }
                 AfxMessageBox(code + kUsedWarehouse);
                 continue;
             }
@@ -203,24 +208,23 @@ void CChWarehouseList::OnPaste() {
         }
         pSource = &other;
     }
-    int number = GetItemCount() > 0 ? CodeNumber(GetItemText(GetItemCount() - 1, 0)) + 1 : 1;
+    const int number = GetItemCount() > 0 ? CodeNumber(GetItemText(GetItemCount() - 1, 0)) + 1 : 1;
     CString note = cut ? "移动：" : "复制：";
-    CStringArray pasted;
-    for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-        try {
-            CGdLibRecord record;
-            if (!ReadWarehouse(codes[i], record, pSource)) continue;
-            record.KNO = NextCode(number);
-            if (!InsertWarehouse(record, m_pDatabase)) continue;
-            ++number;
-            pasted.Add(record.KNO);
-            note += record.KNO + " ";
-            if (cut && !DeleteWarehouse(codes[i], pSource)) AfxMessageBox(codes[i] + kUsedWarehouse);
-        } catch (const CDaoException& e) {
-            ReportError(codes[i] + "：" + e.GetDescription());
-        }
+    CWarehousePaste paste;
+    try {
+        paste = PasteWarehouses(codes, pSource, cut != FALSE, number, m_pDatabase);
+    } catch (const CDaoException& e) {
+        ReportError(e.GetDescription());
     }
     if (other.IsOpen()) other.Close();
+    if (!paste.refusal.IsEmpty()) {
+        AfxMessageBox(paste.refusal, MB_OK | MB_ICONERROR);
+        return;
+    }
+    for (INT_PTR i = 0; i < paste.kept.GetSize(); ++i) AfxMessageBox(paste.kept[i] + kUsedWarehouse);
+    if (!paste.sourceRefusal.IsEmpty()) AfxMessageBox(paste.sourceRefusal, MB_OK | MB_ICONERROR);
+    const CStringArray& pasted = paste.pasted;
+    for (INT_PTR i = 0; i < pasted.GetSize(); ++i) note += pasted[i] + " ";
     try {
         Fill();
     } catch (const CDaoException& e) {
@@ -383,8 +387,13 @@ BOOL CChWarehouseDlg::CanCloseOK() {
     record.NA = m_strName;
     for (int i = 0; i < m_nAttributes; ++i) record.NT.Add(m_strValues[i]);
     try {
-        const bool stored =
-            m_bNew ? InsertWarehouse(record, m_pDatabase) : UpdateWarehouse(m_old, record, m_pDatabase);
+        CString refusal;
+        const bool stored = m_bNew ? InsertWarehouse(record, m_pDatabase, &refusal)
+                                   : UpdateWarehouse(m_old, record, m_pDatabase, &refusal);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
         if (!stored) return Refuse("该代码对应的仓库已存在，请重新给定代码！", vxres::IDC_WAREHOUSE_CODE);
     } catch (const CDaoException& e) {
         ReportError(e.GetDescription());

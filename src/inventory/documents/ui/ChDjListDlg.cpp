@@ -351,8 +351,14 @@ void CChDjList::DeleteSelection() {
         header.CER.Trim();
         if (income && !header.SCER.IsEmpty()) ok = store.Delete(header.STT, header.SCER, 1, m_pDatabase) && ok;
         if (cost && !header.CER.IsEmpty()) ok = store.Delete(header.TT, header.CER, 1, m_pDatabase) && ok;
-        if (documents) ok = CGdDirRecord::Delete(m_nKind, CString(numbers[i]), false, m_pDatabase);
+        CString refusal;
+        if (documents) ok = CGdDirRecord::Delete(m_nKind, CString(numbers[i]), false, m_pDatabase, &refusal);
         if (ok) continue;
+        // The right taken away meanwhile: no other document can go either.
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            break;
+        }
         const CString message = CString(numbers[i]) + "号单不能被删除！";
         if (i + 1 < numbers.GetSize()) {
             if (AfxMessageBox(message + "还继续吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) break;

@@ -44,6 +44,7 @@ protected:
         AccountDialogFixture::SetUp();
         MakeInventory(db);
         previous = vx::inventory::SetInventorySession(&inventory);
+        inventory.operatorNo = "002";
         SetRight(db, "002", "0702");
         SetRight(db, "002", "0705");
         Exec("DROP TABLE SysTab");

@@ -12,6 +12,7 @@
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
 #include "inventory/catalogue/ChTables.h"
+#include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/catalogue/ui/ChFormatDlg.h"
 #include "ledger/accounts/ui/AccountDialogFixture.h"
 #include "platform/win/ComboBox.h"
@@ -31,7 +32,15 @@ protected:
         AccountDialogFixture::SetUp();
         CChTables::UpgradeDatabase(&db);
         CChTables::InitNewDatabase(&db, 2024);
+        previous = vx::inventory::SetInventorySession(&inventory);
+        SetRight(db, "001", "0706");
     }
+    void TearDown() override {
+        vx::inventory::SetInventorySession(previous);
+        AccountDialogFixture::TearDown();
+    }
+    inventorytest::TestSession inventory;
+    IInventorySession* previous = nullptr;
     void Run(std::function<void(CChFormatDlg&)> work) {
         Next<CChFormatDlg>(work);
         CChFormatDlg(&db).DoModal();

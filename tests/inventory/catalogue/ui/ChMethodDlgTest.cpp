@@ -29,6 +29,7 @@ protected:
         CChTables::UpgradeDatabase(&db);
         CChTables::InitNewDatabase(&db, 2024);
         previous = vx::inventory::SetInventorySession(&inventory);
+        inventory.operatorNo = "002";
         SetRight(db, "002", "0708");
         Exec("DROP TABLE SysTab");
         Exec("CREATE TABLE SysTab(PY LONG,MM LONG,NA CHAR(60),KJ CHAR(20),AN CHAR(20),T1 CHAR(20),T13 CHAR(20))");
@@ -125,7 +126,7 @@ TEST_F(ChMethodDlgTest, SavingWritesTheGroupsAndLeavesTheCostedMonthsOfTheVouche
                   d.SendMessage(WM_COMMAND, IDOK);
               }),
               IDOK);
-    EXPECT_EQ(Group(6), (Texts{"1=001", "2=003", "3=001", "4=001"}));
+    EXPECT_EQ(Group(6), (Texts{"1=002", "2=003", "3=002", "4=002"}));
     EXPECT_EQ(Group(100), Texts{"0=2202"});
     const Texts parameters = Group(1);
     ASSERT_EQ(parameters.size(), 14u);

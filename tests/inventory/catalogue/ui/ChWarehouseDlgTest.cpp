@@ -10,6 +10,7 @@
 #include "EditorPlacement.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/catalogue/GdLibRecord.h"
+#include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/catalogue/ui/ChWarehouseListDlg.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/ui/AccountDialogFixture.h"
@@ -28,6 +29,8 @@ protected:
     void SetUp() override {
         AccountDialogFixture::SetUp();
         MakeInventory(db);
+        previous = vx::inventory::SetInventorySession(&inventory);
+        inventory.operatorNo = "002";
         SetRight(db, "002", "0701");
         // The year facts the log-in reads.
         Exec("DROP TABLE SysTab");
@@ -36,6 +39,7 @@ protected:
         LogIn();
     }
     void TearDown() override {
+        vx::inventory::SetInventorySession(previous);
         app.GetYearFileSession().CloseDatabase();
         AccountDialogFixture::TearDown();
     }
@@ -48,10 +52,7 @@ protected:
         app.GetYearFileSession().ReadRights();
     }
     static void Warehouse(CDaoDatabase& target, const char* code, const char* name) {
-        CGdLibRecord r;
-        r.KNO = code;
-        r.NA = name;
-        ASSERT_TRUE(vx::inventory::InsertWarehouse(r, &target));
+        target.Execute(CString("Insert Into GdLib(KNO,NA) Values('") + code + "','" + name + "')");
     }
     void StockLine(const char* warehouse) {
         Exec(std::string("Insert Into P3(YW,GNO,CNO,KNO,NU,F) Values('1','000001','") + warehouse + "','01',1,1)");
@@ -79,6 +80,9 @@ protected:
     }
     // The notes as the log keeps them (without trailing blanks).
     Texts LogNotes() { return AccountDialogFixture::LogNotes(kWarehouseLog); }
+
+    inventorytest::TestSession inventory;
+    IInventorySession* previous = nullptr;
 };
 
 TEST_F(ChWarehouseDlgTest, TheListShowsTheAttributeColumnsAndSelectsTheGivenCode) {
@@ -194,6 +198,7 @@ TEST_F(ChWarehouseDlgTest, PasteNumbersAfterTheLastCodeAndACutKeepsAUsedSource) 
     other.Create(otherPath.c_str());
     MakeSystemTables(other);
     MakeInventory(other);
+    SetRight(other, "002", "0701");  // a cut deletes in the source file under its rights
     Warehouse(other, "04", "外四库");
     other.Execute("Insert Into P3(YW,GNO,CNO,KNO,NU,F) Values('1','000001','01','01',1,1)");
     // An empty target: the pasted rows are numbered from 01.

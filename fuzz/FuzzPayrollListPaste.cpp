@@ -1,0 +1,121 @@
+// The payroll formats' and items' clipboard texts (the lists' common text,
+// core/util/ListClipboardText.h) as other programs and year files leave them:
+// read and, when recognised, pasted as the two lists paste them from another
+// year file: the formats of the codes with all their items, and the items of
+// the numbers that follow a source format into format "1". Both scratch
+// files are made once under TMPDIR; every input's changes are rolled back.
+// Nothing may crash, hang or leak; a text written from what was read reads
+// back the same; afterwards no format and no item of a format is held twice.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/db/DbQueries.h"
+#include "core/util/ListClipboardText.h"
+#include "payroll/PayrollListPaste.h"
+#include "payroll/PayrollSession.h"
+#include "payroll/PayrollTables.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBoxPort.h"
+#include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
+
+namespace {
+
+int Answer(const CString&, UINT) { return vx::kIdOk; }
+
+class Session : public IPayrollSession {
+public:
+    CString GetOperatorNo() override { return "001"; }
+};
+
+std::string g_folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
+}
+
+void MakeYearFile(CDaoDatabase& db, const CString& path) {
+    db.Create(path);
+    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
+    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0601')");
+    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    CPayrollTables::UpgradeDatabase(&db);
+}
+
+struct Scratch {
+    Scratch() {
+        const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-payroll-lists");
+        if (made.IsEmpty()) std::abort();
+        g_folder = vx::NativePath(made);
+        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the files
+        vx::SetMessageBoxHandler(&Answer);
+        vx::payroll::SetPayrollSession(&session);
+        MakeYearFile(source, made + "/2023.zpf");
+        MakeYearFile(target, made + "/2024.zpf");
+        for (const char* format : {"1", "2", "3"}) {
+            source.Execute(CString("Insert Into GzFmt(KNO,Na) Values('") + format + "','F" + format + "')");
+            for (const char* item : {"01", "02", "17", "96"})
+                source.Execute(CString("Insert Into GzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('") + format + "','" + item +
+                               "','I" + item + "','1','0','')");
+        }
+        target.Execute("Insert Into GzFmt(KNO,Na) Values('1','F1')");
+        target.Execute("Insert Into GzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','I01','1','0','')");
+    }
+    Session session;
+    CDaoDatabase source;
+    CDaoDatabase target;
+};
+
+Scratch& TheScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Scratch& s = TheScratch();
+    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    CStringArray texts;
+    bool cut = false;
+    CString path;
+    const int count = ParseListClipboardText(text, texts, cut, path);
+    if (count != texts.GetSize()) std::abort();
+    if (path.IsEmpty()) {
+        if (count != 0) std::abort();
+        return 0;
+    }
+    CStringArray again;
+    bool cutAgain = !cut;
+    CString pathAgain;
+    ParseListClipboardText(ListClipboardText(path, texts, cut), again, cutAgain, pathAgain);
+    if (pathAgain != path || cutAgain != cut || again.GetSize() != texts.GetSize()) std::abort();
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
+        if (again[i] != texts[i]) std::abort();
+    try {
+        CDaoTransaction transaction(&s.target);
+        try {
+            vx::payroll::PasteFormats(texts, &s.source, &s.target);
+        } catch (const CDaoException&) {
+            // A text the file cannot hold (too long, not code page 936) is refused by the engine.
+        }
+        CStringArray pasted;
+        try {
+            vx::payroll::PasteFormatItems(texts, &s.source, "1", &s.target, pasted);
+        } catch (const CDaoException&) {
+        }
+        if (QueryLong(&s.target, "Select Count(*) From GzFmt Group By KNO Having Count(*)>1") != 0) std::abort();
+        if (QueryLong(&s.target, "Select Count(*) From GzCol Group By FMT,KNO Having Count(*)>1") != 0) std::abort();
+        transaction.Rollback();
+    } catch (const CDaoException& e) {
+        std::fprintf(stderr, "engine error outside a paste: %s\n", e.GetDescription().GetString());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,303 @@
+// Every inventory store asks its right inside its own transaction: an
+// operator without it is refused with the store's message and the year file
+// stays as it was (read back through a second connection, committed rows
+// only). With the right, the same call writes, so each case shows a store
+// that would have written.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "inventory/catalogue/ChFormats.h"
+#include "inventory/catalogue/ChSubt.h"
+#include "inventory/catalogue/GdLibRecord.h"
+#include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/catalogue/ZwChRecord.h"
+#include "inventory/costing/CostingMethod.h"
+#include "inventory/costing/StockLedger.h"
+#include "inventory/documents/BusinessDocumentFixture.h"
+#include "inventory/documents/ChVoucherBuilder.h"
+#include "inventory/documents/GdDirRecord.h"
+#include "ledger/vouchers/VoucherGenerator.h"
+#include "ledger/vouchers/VoucherHeader.h"
+
+namespace inventorytest {
+namespace {
+
+using namespace vx::inventory;
+
+// Every row of every table of the file, as committed.
+std::string CommittedRows(const std::string& path) {
+    sqlite3* file = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return "open failed";
+    std::vector<std::string> tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(file, "Select name From sqlite_master Where type='table' Order By name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string& table : tables) {
+        out += "[" + table + "]\n";
+        sqlite3_prepare_v2(file, ("Select * From \"" + table + "\" Order By 1,2,3").c_str(), -1, &st, nullptr);
+        if (!st) sqlite3_prepare_v2(file, ("Select * From \"" + table + "\"").c_str(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const unsigned char* v = sqlite3_column_text(st, c);
+                out += v ? reinterpret_cast<const char*>(v) : "<null>";
+                out += '|';
+            }
+            out += '\n';
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    sqlite3_close(file);
+    return out;
+}
+
+class StoreRightsTest : public BusinessDocumentFixture {
+public:
+    using BusinessDocumentFixture::Core;
+
+protected:
+    void SetUp() override {
+        BusinessDocumentFixture::SetUp();
+        MakeFile(true);
+        ledgertest::SetRight(db, "001", "0730");
+        Exec("Insert Into GdLib(KNO,NA) Values('03','C')");
+        // A stored purchase 000001 for the delete.
+        CChDjCore core = Core(0);
+        core.m_current.GNO = "000001";
+        core.m_current.FNO = "2121-01";
+        Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "10", "10", "100"}});
+        CP3Array lines;
+        ASSERT_EQ(core.CollectLines(g.grid, "2121-01", "", lines), 0);
+        CString message;
+        ASSERT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
+    }
+};
+
+struct Case {
+    const char* name;
+    const char* right;
+    CString message;
+    // Runs the store; its refusal (empty when it wrote).
+    std::function<CString(StoreRightsTest&, CDaoDatabase&)> store;
+};
+
+CString Refusal(bool done, const CString& refusal) { return done ? CString() : (refusal.IsEmpty() ? "refused" : refusal); }
+
+TEST_F(StoreRightsTest, EveryStoreWithoutItsRightIsRefusedAndWritesNothing) {
+    CChSubt group;
+    group.KNO() = "2";
+    group.Load(&db, kQxWhereRecord, false);
+    const std::vector<Case> cases = {
+        {"insert warehouse", kWarehouseRight, kWarehouseRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CGdLibRecord w;
+             w.KNO = "04";
+             w.NA = "D";
+             CString refusal;
+             return Refusal(InsertWarehouse(w, &file, &refusal), refusal);
+         }},
+        {"update warehouse", kWarehouseRight, kWarehouseRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CGdLibRecord before, after;
+             before.KNO = after.KNO = "03";
+             before.NA = "C";
+             after.NA = "C2";
+             CString refusal;
+             return Refusal(UpdateWarehouse(before, after, &file, &refusal), refusal);
+         }},
+        {"paste warehouses", kWarehouseRight, kWarehouseRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CStringArray codes;
+             codes.Add("03");
+             const CWarehousePaste paste = PasteWarehouses(codes, &file, false, 5, &file);
+             return paste.pasted.GetSize() == 1 ? CString() : paste.refusal;
+         }},
+        {"delete warehouse", kWarehouseRight, kWarehouseRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CString refusal;
+             return Refusal(DeleteWarehouse("03", &file, &refusal), refusal);
+         }},
+        {"new catalogue entry", kCatalogueRight, kCatalogueRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CChSubt entry, parent;
+             entry.KNO() = "2-2";
+             entry.NA() = "胶水";
+             entry.ISGOODS() = "1";
+             parent.KNO() = "2";
+             CString refusal;
+             return Refusal(WriteCatalogueEntry(entry, parent, true, &file, refusal), refusal);
+         }},
+        {"changed catalogue entry", kCatalogueRight, kCatalogueRightMessage,
+         [&group](StoreRightsTest&, CDaoDatabase& file) {
+             CChSubt entry = group;
+             entry.NA() = "杂货";
+             CString refusal;
+             return Refusal(WriteCatalogueEntry(entry, group, false, &file, refusal), refusal);
+         }},
+        {"remove catalogue entry", kCatalogueRight, kCatalogueRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CString refusal;
+             return Refusal(RemoveCatalogueEntry("2-01", &file, refusal), refusal);
+         }},
+        {"paste catalogue entry", kCatalogueRight, kCatalogueRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CString code = "2-5", refusal;
+             return Refusal(PasteCatalogueEntry(&file, "1-02", code, false, &file, refusal), refusal);
+         }},
+        {"group link", kCatalogueRight, kCatalogueRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CZwChRecord link;
+             link.CNO = "01";
+             link.KNO = "2";
+             link.ZNO[0] = "1244-01";
+             link.TaxRate = 17;
+             CString refusal;
+             return Refusal(ReplaceGroupLink("01", "2", link, "", &file, refusal), refusal);
+         }},
+        {"opening balance", kOpeningRight, kOpeningRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CP3Array layers;
+             CP3Record layer;
+             layer.NU = 5;
+             layer.DJ = 2;
+             layer.MY = 10;
+             layers.Add(layer);
+             return SaveGoodsOpening("02", "1-02", layers, &file);
+         }},
+        {"format count", kFormatRight, kFormatRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) { return StoreFormatItemCount(10, "仓库附加要素项", 5, &file); }},
+        {"format item name", kFormatRight, kFormatRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) { return StoreFormatItemName(10, 0, "地点", &file); }},
+        {"costing method", kMethodRight, kMethodRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CCostingMethod method;
+             method.choices[1] = 0;
+             method.choices[2] = 2;
+             method.choices[3] = 3;
+             method.roots[0] = "2121";
+             CostingMethodField field;
+             return SaveCostingMethod(method, &file, field);
+         }},
+        {"document save", "0724", "你无操作此种存货单据的权限！",
+         [](StoreRightsTest& t, CDaoDatabase&) {
+             CChDjCore core = t.Core(0);
+             core.m_current.GNO = "000002";
+             Grid g({1, 3, 10, 14, 18}, {{"02", "1-02", "1", "3", "3"}});
+             CP3Array lines;
+             core.CollectLines(g.grid, "", "", lines);
+             CString message;
+             return core.Save(lines, message) == CChDjCore::kSaved ? CString() : message;
+         }},
+        {"document delete", "0724", kDocumentRightMessage,
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CString refusal;
+             return Refusal(CGdDirRecord::Delete(0, "000002", false, &file, &refusal), refusal);
+         }},
+        {"cost sheet", "0730", "你无权限操作“出库成本结转单”！",
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}}, "001", &file);
+         }},
+        {"voucher from documents", "0116", CVoucherGenerator::StoreMessage(CVoucherGenerator::kNoRight),
+         [](StoreRightsTest&, CDaoDatabase& file) {
+             CGdDirArray batch;
+             CGdDirRecord h;
+             h.GNO = "000001";
+             batch.Add(h);
+             CChVoucherBuilder builder(0, batch);
+             CVoucherHeader v;
+             v.T = "20240310";
+             v.TT = "03";
+             v.CER = "0001";
+             v.OPP = "001";
+             v.PN = 1;
+             CVoucherLineArray lines;
+             builder.BuildLines(lines, &file);
+             CVoucherGenerator::MergeLines(lines);
+             const auto result = CVoucherGenerator::Store(
+                 v, lines, &file, [&] { return builder.WriteBackReferences(v, &file); }, CVoucherHeader::kMakeRight);
+             return result == CVoucherGenerator::kStored ? CString() : CVoucherGenerator::StoreMessage(result);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledgertest::SetRight(db, "001", c.right, false);
+        const std::string before = CommittedRows(path);
+        EXPECT_EQ(c.store(*this, db), c.message);
+        EXPECT_TRUE(CommittedRows(path) == before) << "written without the right";
+        ledgertest::SetRight(db, "001", c.right);
+        const std::string granted = CommittedRows(path);
+        ledgertest::Messages().clear();
+        EXPECT_EQ(c.store(*this, db), CString()) << (Messages().empty() ? CString() : Messages().back());
+        EXPECT_TRUE(CommittedRows(path) != granted) << "nothing written with the right";
+    }
+}
+
+// A figure that is not finite, or too large to keep its digits, is refused
+// before the transaction with the goods (or warehouse and goods) and the
+// column named; nothing reaches the file.
+TEST_F(StoreRightsTest, NumbersThatCannotBeStoredAreRefusedNamingRowAndColumn) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct NumberCase {
+        const char* name;
+        std::function<CString(CDaoDatabase&)> store;
+        CString message;
+    };
+    const auto opening = [](double nu, double dj, double my) {
+        return [=](CDaoDatabase& file) {
+            CP3Array layers;
+            CP3Record good, bad;
+            good.NU = 1;
+            good.DJ = good.MY = 2;
+            bad.NU = nu;
+            bad.DJ = dj;
+            bad.MY = my;
+            layers.Add(good);
+            layers.Add(bad);
+            return SaveGoodsOpening("02", "1-02", layers, &file);
+        };
+    };
+    const auto costSheet = [](double price) {
+        return [=](CDaoDatabase& file) {
+            return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}, {"02", "1-02", price}}, "001", &file);
+        };
+    };
+    const auto link = [](double rate) {
+        return [=](CDaoDatabase& file) {
+            CZwChRecord l;
+            l.CNO = "01";
+            l.KNO = "2";
+            l.ZNO[0] = "1244-01";
+            l.TaxRate = rate;
+            CString refusal;
+            ReplaceGroupLink("01", "2", l, "", &file, refusal);
+            return refusal;
+        };
+    };
+    const std::vector<NumberCase> cases = {
+        {"opening quantity NaN", opening(nan, 1, 1), "存货1-02期初第2层的“数量”不是可以存盘的数字，不能存盘！"},
+        {"opening price +inf", opening(1, inf, 1), "存货1-02期初第2层的“单价”不是可以存盘的数字，不能存盘！"},
+        {"opening amount -inf", opening(1, 1, -inf), "存货1-02期初第2层的“金额”不是可以存盘的数字，不能存盘！"},
+        {"opening amount 1e308", opening(1, 1, 1e308), "存货1-02期初第2层的“金额”不是可以存盘的数字，不能存盘！"},
+        {"cost price NaN", costSheet(nan), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
+        {"cost price -inf", costSheet(-inf), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
+        {"cost price 1e308", costSheet(1e308), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
+        {"tax rate NaN", link(nan), "税率不合理！"},
+        {"tax rate +inf", link(inf), "税率不合理！"},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = CommittedRows(path);
+        EXPECT_EQ(c.store(db), c.message);
+        EXPECT_TRUE(CommittedRows(path) == before) << "written";
+    }
+}
+
+}  // namespace
+}  // namespace inventorytest
