@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "LedgerBenchFile.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDataArray.h"
+#include "core/util/NumberFormat.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/books/LedgerRow.h"
 #include "ledger/books/ui/ZwFaShengEDoc.h"
@@ -42,6 +44,15 @@ const std::string& CachedCopy() {
     return copy;
 }
 
+// What the document's opening does after its conditions dialog (a function of
+// its own, so that an instruction count can single it out).
+[[gnu::noinline]] void OpenTable(CZwFaShengEDoc& doc) {
+    doc.LoadData();
+    doc.RecomputeAll();
+    doc.FormatNumbers();
+    benchmark::DoNotOptimize(doc.rows.GetData());
+}
+
 void BM_BalanceTable_AllLevels(benchmark::State& state) {
     CDaoDatabase db;
     db.Open(CachedCopy().c_str());
@@ -60,14 +71,19 @@ void BM_BalanceTable_AllLevels(benchmark::State& state) {
     doc.m_strEnd = "20241231";
     doc.BuildFromTemplate();
     doc.LoadData();  // stores the template of the kinds found
-    for (auto _ : state) {
-        doc.LoadData();
-        doc.RecomputeAll();
-        doc.FormatNumbers();
-        benchmark::DoNotOptimize(doc.rows.GetData());
-    }
+    for (auto _ : state) OpenTable(doc);
     state.counters["rows"] = doc.GetRowCount();
     state.counters["template"] = doc.docEntry.nNumber;
+    // The figures the rows show, as the hand version adds them up.
+    const int debit = doc.FindColumnOfField(CZwFaShengEDoc::kDebitAmountField);
+    const int closing = doc.ExtraCellIndex(CZwFaShengEDoc::kClosingAmountCell);
+    double debits = 0, closings = 0;
+    for (INT_PTR r = 0; r < doc.rows.GetSize(); ++r) {
+        debits += TextToDouble(doc.rows[r][debit]);
+        closings += std::fabs(TextToDouble(doc.rows[r][closing]));
+    }
+    state.counters["debit"] = debits;
+    state.counters["closing"] = closings;
     db.Close();
 }
 BENCHMARK(BM_BalanceTable_AllLevels)->Unit(benchmark::kMillisecond);
@@ -83,13 +99,15 @@ void BM_BalanceTable_StatementOnly(benchmark::State& state) {
     db.Close();
     db.Open(path.c_str());
     long rows = 0;
-    for (auto _ : state) {
+    auto query = [&] {
         CQxDataArray listed(accounts);
         CArray<double, double> sums[6];
         int kinds = 0;
         rows = CLedgerRow().QueryPeriodSums(0, 0, 0, 0, "", "20240101", "20241231", "P0", &db, kinds, listed, sums);
         benchmark::DoNotOptimize(sums[4].GetData());
-    }
+    };
+    query();
+    for (auto _ : state) query();
     state.counters["rows"] = static_cast<double>(rows);
     db.Close();
 }
@@ -98,32 +116,38 @@ BENCHMARK(BM_BalanceTable_StatementOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMilli
 // The same table by hand for SQLite: the accounts in code order, one GROUP BY KNO over P0,
 // and each group added to its account and to every ancestor in C++ (the figures the
 // document's rows are made from, not yet formatted).
-void BM_BalanceTable_HandWritten(benchmark::State& state) {
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(CachedCopy().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
-    vx::dao::RegisterJetDialect(h);  // the columns' own collation
-    sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
-    sqlite3_stmt* accounts = nullptr;
-    sqlite3_stmt* sums = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT KNO,NA,FZ FROM Subt ORDER BY KNO", -1, &accounts, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(h,
-                           "SELECT sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
-                           "sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),"
-                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
-                           "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),sum(F*MY),sum(F*NU),KNO "
-                           "FROM P0 WHERE T<=?2 AND MK='4' GROUP BY KNO",
-                           -1, &sums, nullptr) != SQLITE_OK)
-        std::abort();
-    sqlite3_bind_text(sums, 1, "20240101", -1, SQLITE_STATIC);
-    sqlite3_bind_text(sums, 2, "20241231", -1, SQLITE_STATIC);
+class HandTable {
+public:
     struct Row {
         std::string code, name;
         int kind = 0;
         double figures[6] = {};
     };
-    size_t count = 0;
-    for (auto _ : state) {
-        std::vector<Row> rows;
+
+    HandTable() {
+        if (sqlite3_open_v2(CachedCopy().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
+        vx::dao::RegisterJetDialect(h);  // the columns' own collation
+        sqlite3_exec(h, "PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
+        if (sqlite3_prepare_v2(h, "SELECT KNO,NA,FZ FROM Subt ORDER BY KNO", -1, &accounts, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(h,
+                               "SELECT sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                               "sum(CASE WHEN F>0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),"
+                               "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN MY ELSE 0 END),"
+                               "sum(CASE WHEN F<0 AND T>=?1 AND CER<>'' THEN NU ELSE 0 END),sum(F*MY),sum(F*NU),KNO "
+                               "FROM P0 WHERE T<=?2 AND MK='4' GROUP BY KNO",
+                               -1, &sums, nullptr) != SQLITE_OK)
+            std::abort();
+        sqlite3_bind_text(sums, 1, "20240101", -1, SQLITE_STATIC);
+        sqlite3_bind_text(sums, 2, "20241231", -1, SQLITE_STATIC);
+    }
+    ~HandTable() {
+        sqlite3_finalize(accounts);
+        sqlite3_finalize(sums);
+        sqlite3_close(h);
+    }
+
+    [[gnu::noinline]] void Run() {
+        rows.clear();
         std::unordered_map<std::string, size_t> byCode;
         while (sqlite3_step(accounts) == SQLITE_ROW) {
             Row r;
@@ -150,13 +174,30 @@ void BM_BalanceTable_HandWritten(benchmark::State& state) {
                 add(kno.substr(0, dash));
         }
         sqlite3_reset(sums);
-        count = rows.size();
         benchmark::DoNotOptimize(rows.data());
     }
-    state.counters["rows"] = static_cast<double>(count);
-    sqlite3_finalize(accounts);
-    sqlite3_finalize(sums);
-    sqlite3_close(h);
+
+    std::vector<Row> rows;
+
+private:
+    sqlite3* h = nullptr;
+    sqlite3_stmt* accounts = nullptr;
+    sqlite3_stmt* sums = nullptr;
+};
+
+void BM_BalanceTable_HandWritten(benchmark::State& state) {
+    HandTable hand;
+    hand.Run();
+    for (auto _ : state) hand.Run();
+    state.counters["rows"] = static_cast<double>(hand.rows.size());
+    // The debit turnover and the closing balance of every row, to the cent as the table shows them.
+    double debits = 0, closings = 0;
+    for (const HandTable::Row& r : hand.rows) {
+        debits += RoundDouble(r.figures[0], 2);
+        closings += std::fabs(RoundDouble(r.figures[4], 2));
+    }
+    state.counters["debit"] = debits;
+    state.counters["closing"] = closings;
 }
 BENCHMARK(BM_BalanceTable_HandWritten)->Unit(benchmark::kMillisecond);
 

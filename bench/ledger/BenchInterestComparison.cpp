@@ -349,6 +349,8 @@ BENCHMARK(BM_Comparison_BankMonth_Hand)->Unit(benchmark::kMillisecond);
 // the year and month 06.
 constexpr const char* kCashAccount = "1001";
 constexpr const char* kCashMonth = "202406";
+// The four sums of unmatched items: receipts and payments of the marks "1" and "0".
+constexpr const char* kSumNames[4] = {"add1", "deduct1", "add0", "deduct0"};
 
 void BM_Reconcile_Year(benchmark::State& state) {
     CDaoDatabase db;
@@ -360,9 +362,15 @@ void BM_Reconcile_Year(benchmark::State& state) {
         statement.Compute(&db, kCashAccount, kStart, kEnd, 0);
         benchmark::DoNotOptimize(statement.m_lines.data());
     }
-    state.counters["lines"] = static_cast<double>(statement.m_lines.size());
+    // The detail lines (those with a date) and the five sums, as the hand version counts them.
+    long details = 0;
+    for (const CXmReconcileRow& row : statement.m_lines)
+        details += (row.leftDate.IsEmpty() ? 0 : 1) + (row.rightDate.IsEmpty() ? 0 : 1);
+    state.counters["lines"] = static_cast<double>(details);
     state.counters["book"] = statement.m_dBookBalance;
-    state.counters["add"] = statement.m_dOtherAdd;
+    const double sums[4] = {statement.m_dBookAdd, statement.m_dBookDeduct, statement.m_dOtherAdd,
+                            statement.m_dOtherDeduct};
+    for (int k = 0; k < 4; ++k) state.counters[kSumNames[k]] = sums[k];
     db.Close();
 }
 BENCHMARK(BM_Reconcile_Year)->Unit(benchmark::kMillisecond);
@@ -389,17 +397,15 @@ public:
         if (sqlite3_step(m_name) == SQLITE_ROW) name = Text(m_name, 0);
         start(m_balance);
         if (sqlite3_step(m_balance) == SQLITE_ROW) book = sqlite3_column_double(m_balance, 0);
-        double sums[4] = {};
         int at = 0;
         for (const char* mark : {"1", "0"})
             for (int direction : {1, -1}) {
                 start(m_sums);
                 sqlite3_bind_int(m_sums, 4, direction);
                 Bind(m_sums, 5, mark);
-                if (sqlite3_step(m_sums) == SQLITE_ROW) sums[at] = sqlite3_column_double(m_sums, 0);
+                sums[at] = sqlite3_step(m_sums) == SQLITE_ROW ? sqlite3_column_double(m_sums, 0) : 0;
                 ++at;
             }
-        add = sums[2];
         long lines = 0;
         for (const char* mark : {"1", "0"}) {
             start(m_list);
@@ -415,7 +421,7 @@ public:
     }
 
     std::string name;
-    double book = 0, add = 0;
+    double book = 0, sums[4] = {};
 
 private:
     struct Detail {
@@ -436,7 +442,7 @@ void BM_Reconcile_Year_Hand(benchmark::State& state) {
     for (auto _ : state) lines = hand.Run();
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["book"] = hand.book;
-    state.counters["add"] = hand.add;
+    for (int k = 0; k < 4; ++k) state.counters[kSumNames[k]] = hand.sums[k];
 }
 BENCHMARK(BM_Reconcile_Year_Hand)->Unit(benchmark::kMillisecond);
 
@@ -445,13 +451,15 @@ void BM_CashMonthBook(benchmark::State& state) {
     db.Open(CLedgerBenchFile::CachedPath().c_str());
     double opening = 0;
     long rows = 0;
-    for (auto _ : state) {
+    auto read = [&] {
         CCashRecordArray records;
         LoadCashRecords(kCashAccount, kCashMonth, records, &db, 1);
         opening = GetCashOpeningBalance(kCashAccount, kCashMonth, &db);
         rows = static_cast<long>(records.GetSize());
         benchmark::DoNotOptimize(records.GetData());
-    }
+    };
+    read();
+    for (auto _ : state) read();
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["opening"] = opening;
     db.Close();

@@ -137,11 +137,52 @@ bool CCaculate::Fail(int code) {
     return false;
 }
 
+namespace {
+
+// The value of a plain decimal prefix (an optional "-", digits, at most one
+// point) whose digits make an integer below 2^53 with at most 22 of them after
+// the point: that integer and the power of ten are exact doubles, and one
+// correctly rounded division gives the correctly rounded value, which is what
+// from_chars gives. False for anything else (an exponent, a hexadecimal "0x",
+// more digits), which the general reading takes.
+bool ReadPlainDecimal(const char* b, const char* e, double& value) {
+    static constexpr double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = b;
+    const bool negative = p != e && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p != e; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (count == 19) return false;
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            if (digits != 0) ++count;  // leading zeros add nothing
+            if (point) ++decimals;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool anyDigit = p - b > (negative ? 1 : 0) + (point ? 1 : 0);
+    if (!anyDigit || decimals > 22 || digits > (std::uint64_t{1} << 53)) return false;
+    if (p != e && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X' || *p == 'p' || *p == 'P')) return false;
+    value = static_cast<double>(digits) / kTens[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+
 double CCaculate::ReadNumber(std::string_view text) {
     // Read as "%lf" does: leading white space skipped, then the longest number
-    // prefix; 0 when none. The common plain decimal goes through from_chars.
+    // prefix; 0 when none. The common plain decimal is read at once, the other
+    // decimals through from_chars.
     const char* b = text.data();
     const char* e = b + text.size();
+    if (double plain = 0; ReadPlainDecimal(b, e, plain)) return plain;
     if (b != e && ((*b >= '0' && *b <= '9') || *b == '-' || *b == '.')) {
         const char* d = (*b == '-') ? b + 1 : b;
         bool hex = (e - d >= 2 && d[0] == '0' && (d[1] == 'x' || d[1] == 'X'));

@@ -66,11 +66,14 @@ bool CCaculateChild::GetErrorMessage(int& code, CString& message, int& position)
 }
 
 bool CCaculateChild::GetVariable(const CString& name, CString& result, int& type) {
-    CFormulaVar var;
-    if (!m_varTable.Lookup(name, var)) return CCaculate::GetVariable(name, result, type);
+    const CFormulaVar* var = m_varTable.Find(name);
+    if (!var) return CCaculate::GetVariable(name, result, type);
+    // The expression and the type copied: the table may change while the expression is evaluated.
+    const CString expression = var->m_strExpression;
+    const int wanted = var->m_nType;
     int valueType = kValueNumber;
-    if (!EvaluateNested(var.m_strExpression, result, &valueType, false, true)) return false;
-    if (var.m_nType != kValueAny && var.m_nType != valueType) return Fail(-14);
+    if (!EvaluateNested(expression, result, &valueType, false, true)) return false;
+    if (wanted != kValueAny && wanted != valueType) return Fail(-14);
     type = valueType;
     return true;
 }

@@ -44,15 +44,18 @@ void CFormulaVarTable::RemoveAll() {
     m_vars.reset();
 }
 
-BOOL CFormulaVarTable::Lookup(const CString& name, CFormulaVar& var) const {
+const CFormulaVar* CFormulaVarTable::Find(const CString& name) const {
     const VarArray& vars = Vars();
-    for (INT_PTR i = 0; i < vars.GetSize(); ++i) {
-        if (vars[i].m_strName == name) {
-            var = vars[i];
-            return TRUE;
-        }
-    }
-    return FALSE;
+    for (INT_PTR i = 0; i < vars.GetSize(); ++i)
+        if (vars[i].m_strName == name) return &vars[i];
+    return nullptr;
+}
+
+BOOL CFormulaVarTable::Lookup(const CString& name, CFormulaVar& var) const {
+    const CFormulaVar* found = Find(name);
+    if (!found) return FALSE;
+    var = *found;
+    return TRUE;
 }
 
 void CFormulaVarTable::LoadDefaults() {

@@ -58,6 +58,9 @@ public:
     void RemoveVariables() { m_vars.reset(); }
     // TRUE with a copy of the first variable of exactly that name.
     BOOL Lookup(const CString& name, CFormulaVar& var) const;
+    // The first variable of exactly that name, null without one; valid until
+    // the table next changes.
+    const CFormulaVar* Find(const CString& name) const;
 
     // Appends the module's default variables.
     void LoadDefaults();

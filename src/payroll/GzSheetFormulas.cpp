@@ -18,6 +18,7 @@ struct Formula {
     int item;       // item index
     int label = 0;
     CString text;
+    bool department = false;  // whether the text names the row's department (#dw)
 };
 
 CString Quoted(const CString& text) { return "\"" + text + "\""; }
@@ -67,11 +68,14 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
                                Cells& cells) const {
     const int itemCount = static_cast<int>(items.GetSize());
     std::vector<int> itemColumn(itemCount, -1);
+    // Each item's number, read once for the whole sheet.
+    std::vector<int> itemNumber(itemCount, 0);
+    for (int i = 0; i < itemCount; ++i) itemNumber[i] = TextToInt(items[i].KNO);
     std::vector<Formula> formulas;
     CString year;
     year.Format("%d", m_year);
     for (int i = 0; i < itemCount; ++i) {
-        itemColumn[i] = FindColumn(columns, TextToInt(items[i].KNO));
+        itemColumn[i] = FindColumn(columns, itemNumber[i]);
         if (itemColumn[i] < 0) {
             vx::ShowMessageBox("当前工资表的栏不完整，不能生成计算栏！", vx::kMbOk | vx::kMbIconError);
             return false;
@@ -90,6 +94,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
             vx::ShowMessageBox("栏公式：“" + original + "”出错！", vx::kMbOk);
             return false;
         }
+        f.department = f.text.Find("#dw") >= 0;
     }
     for (size_t k = 0; k < formulas.size(); ++k)
         for (size_t j = k + 1; j < formulas.size(); ++j)
@@ -98,7 +103,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
     CCaculateChild calc;
     calc.SetSelectedDatabase(m_pDatabase);
     calc.Prepare();
-    const int last = itemCount > 0 ? TextToInt(items[itemCount - 1].KNO) : 0;
+    const int last = itemCount > 0 ? itemNumber[itemCount - 1] : 0;
     CString name;
     for (int n = 1; n <= last; ++n) {
         name.Format("#c%d", n);
@@ -111,7 +116,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
     auto setVariable = [&](int index, const CString& value, int type) { calc.m_varTable.SetValueAt(index, value, type); };
     // #cN of an item from its cell: a text item's text in quotes, a number item's text as it is.
     auto setItem = [&](int i, const CString& cell) {
-        const int n = TextToInt(items[i].KNO);
+        const int n = itemNumber[i];
         if (n < 1 || n > last) return;
         if (items[i].bStr)
             setVariable(n - 1, Quoted(cell), kAnyValue);
@@ -120,7 +125,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
     };
 
     for (int i = 0; i < itemCount; ++i) {
-        const int n = TextToInt(items[i].KNO);
+        const int n = itemNumber[i];
         if (n < 1 || n > last) continue;
         double total = 0;
         for (int r = 0; r < rowCount; ++r) {
@@ -139,7 +144,7 @@ bool CGzSheetFormulas::Compute(const CGzColRecordArray& items, const std::vector
         for (const Formula& f : formulas) {
             CString result;
             int type = kValueNumber;
-            if (!calc.Evaluate(ReplaceAll(f.text, "#dw", department), result, type)) {
+            if (!calc.Evaluate(f.department ? ReplaceAll(f.text, "#dw", department) : f.text, result, type)) {
                 int code = 0, position = 0;
                 CString message;
                 calc.GetErrorMessage(code, message, position);

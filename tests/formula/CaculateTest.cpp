@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -212,6 +215,38 @@ TEST(Caculate, EvaluateNumber) {
     calc.m_bScriptMode = 1;
     EXPECT_FALSE(calc.EvaluateNumber("// nothing", v));
     EXPECT_EQ(calc.GetErrorCode(), kCalcErrTypeMismatch);
+}
+
+// ReadNumber reads plain decimals without the C library; every text must give
+// exactly the double "%lf" gives, bit for bit: the edges of the quick reading
+// (2^53, 22 decimals, 19 digits, leading zeros, an exponent or "0x" after the
+// digits, a second point, a sign alone) and many random decimals.
+TEST(Caculate, ReadNumberIsTheCLibrarysReading) {
+    auto library = [](const std::string& text) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        return end == text.c_str() ? 0.0 : v;
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const char* const edges[] = {
+        "0", "-0", "0.", ".5", "-.5", "1.", "-", ".", "-.", "", "1.5.3", "12abc", "3 4", "1e5", "1.5E-3", "0x1A",
+        "-0x10", "1p3", "9007199254740992", "9007199254740993", "900719925474099.3", "-9007199254740993.25",
+        "0.1234567890123456789012", "0.12345678901234567890123", "1234567890123456789", "12345678901234567890",
+        "00000000000000000000000001.5", "0.0000000000000000000001", "0.00000000000000000000001",
+        "1234.560000", "-1234.5678", "99999999.999999", "0.1", "0.2", "0.3", "2.675", "1.005", "inf", "nan",
+    };
+    for (const char* text : edges)
+        EXPECT_TRUE(same(CCaculate::ReadNumber(text), library(text))) << text;
+    unsigned seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int k = 0; k < 200000; ++k) {
+        std::string text = next() % 4 == 0 ? "-" : "";
+        const int whole = static_cast<int>(next() % 12), part = static_cast<int>(next() % 12);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + (next() >> 8) % 10);
+        if (part > 0 || whole == 0) text += '.';
+        for (int d = 0; d < part; ++d) text += static_cast<char>('0' + (next() >> 8) % 10);
+        EXPECT_TRUE(same(CCaculate::ReadNumber(text), library(text))) << text;
+    }
 }
 
 TEST(Caculate, ScriptMode) {
