@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <unordered_map>
 
-#include "core/db/QxDbset.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/SqlText.h"
 
@@ -27,12 +28,21 @@ std::mutex g_mutex;
 std::list<Slot> g_slots;  // most recently used first
 
 // The text as the file compares it: trailing blanks cut, ASCII letters upper case.
-std::string Fold(const CString& text) {
-    std::string s = text.str();
+void FoldInto(const CString& text, std::string& s) {
+    s = text.str();
     while (!s.empty() && s.back() == ' ') s.pop_back();
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+std::string Fold(const CString& text) {
+    std::string s;
+    FoldInto(text, s);
     return s;
+}
+
+size_t DocumentHash(const std::string& yw, const std::string& gno) {
+    return std::hash<std::string>()(gno) * 31 + std::hash<std::string>()(yw);
 }
 
 std::string KindText(int kind) { return std::to_string(kind); }
@@ -40,28 +50,24 @@ std::string KindText(int kind) { return std::to_string(kind); }
 }  // namespace
 
 void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
-    QX_Dbset rs(3, 2, 3, pDatabase);
-    rs.m_LongName[0] = "F";
-    rs.m_LongName[1] = "YwNull";
-    rs.m_LongName[2] = "GnoNull";
-    rs.m_DoubleName[0] = "Nu";
-    rs.m_DoubleName[1] = "My";
-    rs.m_TextName[0] = "Yw";
-    rs.m_TextName[1] = "GNO";
-    rs.m_TextName[2] = "PT";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
-            "Select Yw,GNO,PT,F,Nu,My,iif(Yw Is Null,1,0) As YwNull,iif(GNO Is Null,1,0) As GnoNull From P3 Where KNO=" +
-                SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And PT Is Not Null Order By PT,GNO,RN");
+    CDaoRecordset rs(pDatabase);
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) +
+                                          " And CNO=" + SqlQuote(warehouse) +
+                                          " And PT Is Not Null Order By PT,GNO,RN");
+    CString text;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        Row row;
-        row.yw = Fold(rs.m_Text[0]);
-        row.gno = Fold(rs.m_Text[1]);
-        row.pt = Fold(rs.m_Text[2]);
-        row.f = static_cast<int>(rs.m_Long[0]);
-        row.ywNull = rs.m_Long[1] != 0;
-        row.gnoNull = rs.m_Long[2] != 0;
-        row.nu = rs.m_Double[0];
-        row.my = rs.m_Double[1];
+        Row& row = h.m_rows.emplace_back();
+        rs.ReadText(0, text);
+        FoldInto(text, row.yw);
+        rs.ReadText(1, text);
+        FoldInto(text, row.gno);
+        rs.ReadText(2, text);
+        FoldInto(text, row.pt);
+        row.ywNull = rs.IsNullAt(0) != FALSE;
+        row.gnoNull = rs.IsNullAt(1) != FALSE;
+        row.f = static_cast<int>(rs.ReadLong(3));
+        row.nu = rs.ReadDouble(4);
+        row.my = rs.ReadDouble(5);
         if (!row.ywNull) {
             const std::string& y = row.yw;
             const bool opening = y.empty() || y == "0";
@@ -69,7 +75,6 @@ void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, cons
             row.averageReceipt = row.layerReceipt || y == "5";
             row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
         }
-        h.m_rows.push_back(std::move(row));
     }
     rs.Close();
 
@@ -96,13 +101,40 @@ void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, cons
             h.m_layerSums.push_back({before.quantity + r.nu, before.amount + r.my});
             ++h.m_layersBefore[i + 1];
         }
-        if (r.ywNull || r.gnoNull) {
-            h.m_nullRows.push_back(i);
-        } else {
-            h.m_documents[r.yw + '\x1f' + r.gno].push_back(i);
-        }
+        if (r.ywNull || r.gnoNull) h.m_nullRows.push_back(i);
     }
+    h.IndexDocuments();
     h.BuildSearchTrees();
+}
+
+size_t CStockHistory::DocumentSlot(const std::string& yw, const std::string& gno) const {
+    const size_t mask = m_documentSlots.size() - 1;
+    for (size_t slot = DocumentHash(yw, gno) & mask;; slot = (slot + 1) & mask) {
+        const unsigned first = m_documentSlots[slot];
+        if (first == 0) return slot;
+        const Row& r = m_rows[first - 1];
+        if (r.yw == yw && r.gno == gno) return slot;
+    }
+}
+
+void CStockHistory::IndexDocuments() {
+    // Twice the rows at least: the probes stay short, and a free slot ends every search.
+    size_t slots = 2;
+    while (slots < 2 * m_rows.size()) slots <<= 1;
+    m_documentSlots.assign(slots, 0);
+    m_nextOfDocument.assign(m_rows.size(), 0);
+    std::vector<unsigned> last(slots, 0);  // 1 + the last row of each slot's document so far
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
+        if (r.ywNull || r.gnoNull) continue;
+        const size_t slot = DocumentSlot(r.yw, r.gno);
+        const unsigned at = static_cast<unsigned>(i + 1);
+        if (m_documentSlots[slot] == 0)
+            m_documentSlots[slot] = at;
+        else
+            m_nextOfDocument[last[slot] - 1] = at;
+        last[slot] = at;
+    }
 }
 
 void CStockHistory::BuildSearchTrees() {
@@ -228,13 +260,13 @@ std::vector<size_t> CStockHistory::DocumentRows(size_t end, int kind, const CStr
     std::vector<size_t> rows;
     if (number.IsEmpty()) return rows;
     const std::string k = KindText(kind), g = Fold(number);
-    auto found = m_documents.find(k + '\x1f' + g);
-    if (found != m_documents.end())
-        for (size_t i : found->second)
-            if (i < end) rows.push_back(i);
+    // The document's rows come in row order; rows with a null in Yw or GNO join them.
+    for (unsigned at = m_documentSlots[DocumentSlot(k, g)]; at != 0 && at - 1 < end; at = m_nextOfDocument[at - 1])
+        rows.push_back(at - 1);
+    const size_t own = rows.size();
     for (size_t i : m_nullRows)
         if (i < end && LeftOut(m_rows[i], k, g)) rows.push_back(i);
-    std::sort(rows.begin(), rows.end());
+    if (rows.size() > own) std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(own), rows.end());
     return rows;
 }
 

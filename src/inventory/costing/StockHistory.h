@@ -26,10 +26,13 @@
 //     statements' conditions would take or leave it.
 //  5. Bounded: a few connections and a few thousand goods each; beyond that a
 //     connection's histories are dropped and read again when asked.
+//  6. The read takes each row's values straight from the recordset's current
+//     row (no bound fields), and the rows of each document are found through
+//     an open-addressed table of their first rows, chained in row order: a
+//     read allocates a few arrays, nothing per row.
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -88,6 +91,9 @@ private:
         bool averageReceipt = false, layerReceipt = false, issue = false;
     };
     static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
+    // Design note 6: the index of the documents' rows, and the slot of a document (folded texts).
+    void IndexDocuments();
+    size_t DocumentSlot(const std::string& yw, const std::string& gno) const;
     size_t RowsUpTo(const CString& date) const;
     // Whether the row is left out by "(Yw<>kind Or GNO<>number)".
     static bool LeftOut(const Row& row, const std::string& kind, const std::string& number);
@@ -103,7 +109,10 @@ private:
     std::vector<Layer> m_layerSums; // running sums before layer i, size layers+1
     std::vector<Layer> m_issueSums; // running sums of the issues before row i, size rows+1
     std::vector<size_t> m_layersBefore;  // layers before row i, size rows+1
-    std::unordered_map<std::string, std::vector<size_t>> m_documents;  // "yw\x1fgno" -> rows
+    // Design note 6: slots (a power of two) hold 1 + the first row of a document, 0 when
+    // free; m_nextOfDocument[i] is 1 + the next row of row i's document, 0 after its last.
+    std::vector<unsigned> m_documentSlots;
+    std::vector<unsigned> m_nextOfDocument;
     std::vector<size_t> m_nullRows;  // rows with a null Yw or GNO
     size_t m_size = 1;               // leaves of the search trees
     std::vector<double> m_max, m_min;  // over the running layer quantities
