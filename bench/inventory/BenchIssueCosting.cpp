@@ -27,6 +27,7 @@
 // (PriceLine, PriceMonth, PriceMonthByHand, TableByGoods, TableByGoodsByHand).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,25 @@
 #include "platform/dao/SqliteDialect.h"
 
 namespace {
+
+// Minor page faults of the process so far: fresh memory costs a fault a page,
+// which on a virtual machine is far dearer than its instructions.
+long Faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the faults of the timed loop a benchmark runs, per iteration.
+struct FaultCounter {
+    explicit FaultCounter(benchmark::State& s) : state(s), start(Faults()) {}
+    ~FaultCounter() {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(Faults() - start), benchmark::Counter::kAvgIterations);
+    }
+    benchmark::State& state;
+    long start;
+};
 
 class BenchSession : public IInventorySession {
 public:
@@ -211,6 +231,7 @@ void IssueLine(benchmark::State& state, bool cold) {
     db.Open(path.c_str());
     // The warm calls find the history the first line of the document read.
     double unit = PriceLine(true, db);
+    const FaultCounter faults(state);
     for (auto _ : state) {
         unit = PriceLine(cold, db);
         benchmark::DoNotOptimize(unit);
@@ -273,6 +294,7 @@ void MonthIssues(benchmark::State& state) {
     CDaoDatabase db;
     db.Open(path.c_str());
     double total = 0;
+    const FaultCounter faults(state);
     for (auto _ : state) {
         total = PriceMonth(issues, db);
         benchmark::DoNotOptimize(total);
@@ -385,6 +407,7 @@ void MonthIssuesByHand(benchmark::State& state) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     vx::dao::RegisterJetDialect(db);
     double total = 0;
+    const FaultCounter faults(state);
     for (auto _ : state) {
         total = PriceMonthByHand(issues, method, db);
         benchmark::DoNotOptimize(total);
@@ -406,6 +429,7 @@ void ClassRows(benchmark::State& state) {
     db.Open(path.c_str());
     CChClassRowArray rows;
     CQxDataArray records;
+    const FaultCounter faults(state);
     for (auto _ : state) benchmark::DoNotOptimize(TableByGoods(db, rows, records));
     state.SetLabel(std::to_string(rows.GetSize()) + " rows");
     db.Close();
@@ -468,6 +492,7 @@ void ClassRowsByHand(benchmark::State& state) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     vx::dao::RegisterJetDialect(db);
     size_t count = 0;
+    const FaultCounter faults(state);
     for (auto _ : state) benchmark::DoNotOptimize(count = TableByGoodsByHand(db));
     state.SetLabel(std::to_string(count) + " rows");
     sqlite3_close(db);
