@@ -437,7 +437,7 @@ void ClassRows(benchmark::State& state) {
 
 // A row of the table by goods, by hand.
 struct TableOut {
-    std::string code, name;
+    std::string code, name, attributes[10];
     double value[15];
 };
 
@@ -445,11 +445,17 @@ __attribute__((noinline)) size_t TableByGoodsByHand(sqlite3* db) {
     std::vector<TableOut> out;
     std::unordered_map<std::string, size_t> place;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT KNO,NA FROM Ch WHERE ISGOODS='1' ORDER BY KNO", -1, &st, nullptr);
+    // The goods with their name and the ten attributes the table shows, as the code reads them.
+    sqlite3_prepare_v2(db,
+                       "SELECT KNO,NA,NT0,NT1,NT2,NT3,NT4,NT5,NT6,NT7,NT8,NT9 FROM Ch WHERE ISGOODS='1' ORDER BY KNO",
+                       -1, &st, nullptr);
+    auto text = [&st](int column) {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
     while (sqlite3_step(st) == SQLITE_ROW) {
-        TableOut o{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-              reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-              {}};
+        TableOut o{text(0), text(1), {}, {}};
+        for (int a = 0; a < 10; ++a) o.attributes[a] = text(2 + a);
         place.emplace(o.code, out.size());
         out.push_back(std::move(o));
     }
