@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,9 +89,17 @@ BenchSession& Session() {
     return session;
 }
 
+// The run's folder, removed with its files when the run ends (they reach a gigabyte).
 std::string Folder() {
-    static const std::string folder = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
-    return folder;
+    struct Made {
+        ~Made() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
+    };
+    static const Made folder;
+    return folder.path;
 }
 
 CString Code(const char* prefix, int i) {

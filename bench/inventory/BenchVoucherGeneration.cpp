@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "admin/BusinessMonths.h"
@@ -77,6 +78,10 @@ struct BenchFile {
         }
         fill.Commit();
         db.Close();
+    }
+    ~BenchFile() {  // the file goes with the run
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     std::string folder, path;
 };
