@@ -19,12 +19,20 @@
 //    statement and prices the same documents from running sums;
 //  - ClassRows/<goods>: BuildClassRows by goods for the year; ByHand one
 //    grouped statement joined in C++ with the catalogue by a hash map.
+// The costing method is set after the file is made (making a file loads its
+// parameters into the session). The timed work of each benchmark is a
+// function of its own, so that callgrind counts it without the file's making:
+//   valgrind --tool=callgrind --toggle-collect='*PriceMonth*'
+//       bench_inventory_issue_costing --benchmark_filter='^MonthIssues/10000/1$' --benchmark_min_time=0
+// (PriceLine, PriceMonth, PriceMonthByHand, TableByGoods, TableByGoodsByHand).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +54,25 @@
 
 namespace {
 
+// Minor page faults of the process so far: fresh memory costs a fault a page,
+// which on a virtual machine is far dearer than its instructions.
+long Faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the faults of the timed loop a benchmark runs, per iteration.
+struct FaultCounter {
+    explicit FaultCounter(benchmark::State& s) : state(s), start(Faults()) {}
+    ~FaultCounter() {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(Faults() - start), benchmark::Counter::kAvgIterations);
+    }
+    benchmark::State& state;
+    long start;
+};
+
 class BenchSession : public IInventorySession {
 public:
     CChParameters& GetParameters() override { return parameters; }
@@ -62,9 +89,17 @@ BenchSession& Session() {
     return session;
 }
 
+// The run's folder, removed with its files when the run ends (they reach a gigabyte).
 std::string Folder() {
-    static const std::string folder = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
-    return folder;
+    struct Made {
+        ~Made() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
+    };
+    static const Made folder;
+    return folder.path;
 }
 
 CString Code(const char* prefix, int i) {
@@ -185,17 +220,29 @@ std::string TableFile(int goods) {
 
 // ---- one line ----
 
-void IssueLine(benchmark::State& state, bool cold) {
-    Session().parameters.Set(12, static_cast<int>(state.range(1)));
+// Sets the costing method and the decimals of the unit price once the file is made.
+void UseMethod(int method) {
+    Session().parameters.Set(12, method);
     Session().parameters.Set(14, 4);
-    CDaoDatabase db;
-    db.Open(CostingFile(static_cast<int>(state.range(0))).c_str());
+}
+
+__attribute__((noinline)) double PriceLine(bool cold, CDaoDatabase& db) {
+    if (cold) vx::inventory::CStockHistory::Clear();
     double unit = 0;
-    // The warm calls find the history the first line of the document read.
     vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
+    return unit;
+}
+
+void IssueLine(benchmark::State& state, bool cold) {
+    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    UseMethod(static_cast<int>(state.range(1)));
+    CDaoDatabase db;
+    db.Open(path.c_str());
+    // The warm calls find the history the first line of the document read.
+    double unit = PriceLine(true, db);
+    const FaultCounter faults(state);
     for (auto _ : state) {
-        if (cold) vx::inventory::CStockHistory::Clear();
-        vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
+        unit = PriceLine(cold, db);
         benchmark::DoNotOptimize(unit);
     }
     state.SetLabel("unit cost " + std::to_string(unit));
@@ -237,24 +284,28 @@ std::vector<Issue> IssuesOf(const std::string& path) {
     return issues;
 }
 
+__attribute__((noinline)) double PriceMonth(const std::vector<Issue>& issues, CDaoDatabase& db) {
+    vx::inventory::CStockHistory::Clear();
+    double total = 0;
+    for (const Issue& issue : issues) {
+        double unit = 0;
+        vx::inventory::GetIssueUnitCost(issue.quantity, unit, 0, 0, issue.kind, issue.number.c_str(),
+                                        issue.date.c_str(), "01", "2-1", &db);
+        total += unit * issue.quantity;
+    }
+    return total;
+}
+
 void MonthIssues(benchmark::State& state) {
-    const int method = static_cast<int>(state.range(1));
-    Session().parameters.Set(12, method);
-    Session().parameters.Set(14, 4);
     const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    UseMethod(static_cast<int>(state.range(1)));
     const std::vector<Issue> issues = IssuesOf(path);
     CDaoDatabase db;
     db.Open(path.c_str());
     double total = 0;
+    const FaultCounter faults(state);
     for (auto _ : state) {
-        vx::inventory::CStockHistory::Clear();
-        total = 0;
-        for (const Issue& issue : issues) {
-            double unit = 0;
-            vx::inventory::GetIssueUnitCost(issue.quantity, unit, 0, 0, issue.kind, issue.number.c_str(),
-                                            issue.date.c_str(), "01", "2-1", &db);
-            total += unit * issue.quantity;
-        }
+        total = PriceMonth(issues, db);
         benchmark::DoNotOptimize(total);
     }
     state.SetLabel(std::to_string(issues.size()) + " issues, " + std::to_string(total));
@@ -263,6 +314,100 @@ void MonthIssues(benchmark::State& state) {
 }
 
 // The same figures from one read of the goods' rows, by hand.
+__attribute__((noinline)) double PriceMonthByHand(const std::vector<Issue>& issues, int method, sqlite3* db) {
+    struct Row {
+        std::string pt, key;
+        int f;
+        double nu, my;
+        bool layer, issue;
+    };
+    std::vector<Row> rows;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT PT,YW,GNO,F,NU,MY FROM P3 WHERE KNO='2-1' AND CNO='01' ORDER BY PT,GNO,RN", -1,
+                       &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Row r;
+        r.pt = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string yw = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        r.key = yw + '/' + reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        r.f = sqlite3_column_int(st, 3);
+        r.nu = sqlite3_column_double(st, 4);
+        r.my = sqlite3_column_double(st, 5);
+        r.layer = yw.empty() || yw == "0" || (yw == "4" && r.f == 1);
+        r.issue = yw == "1" || yw == "2" || yw == "3" || (yw == "4" && r.f == -1);
+        rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(st);
+    const size_t n = rows.size();
+    std::vector<double> q(n + 1), m(n + 1), iq(n + 1), im(n + 1), lq(1), lm(1), receiptQ(n + 1), receiptM(n + 1);
+    std::vector<size_t> layersBefore(n + 1);
+    std::unordered_map<std::string, std::vector<size_t>> documents;
+    for (size_t i = 0; i < n; ++i) {
+        const Row& r = rows[i];
+        q[i + 1] = q[i] + r.f * r.nu;
+        m[i + 1] = m[i] + r.f * r.my;
+        const bool averageReceipt = r.layer || r.key[0] == '5';
+        receiptQ[i + 1] = receiptQ[i] + (averageReceipt ? r.f * r.nu : 0);
+        receiptM[i + 1] = receiptM[i] + (averageReceipt ? r.f * r.my : 0);
+        iq[i + 1] = iq[i] + (r.issue ? r.nu : 0);
+        im[i + 1] = im[i] + (r.issue ? r.my : 0);
+        layersBefore[i + 1] = layersBefore[i] + (r.layer ? 1 : 0);
+        if (r.layer) {
+            lq.push_back(lq.back() + r.nu);
+            lm.push_back(lm.back() + r.my);
+        }
+        documents[r.key].push_back(i);
+    }
+    double total = 0;
+    for (const Issue& issue : issues) {
+        const size_t end = static_cast<size_t>(
+            std::upper_bound(rows.begin(), rows.end(), issue.date,
+                             [](const std::string& d, const Row& r) { return d < r.pt; }) -
+            rows.begin());
+        double sq = q[end], sm = m[end], tq = iq[end], tm = im[end];
+        for (size_t i : documents[std::to_string(issue.kind) + '/' + issue.number]) {
+            if (i >= end) continue;
+            sq -= rows[i].f * rows[i].nu;
+            sm -= rows[i].f * rows[i].my;
+            if (rows[i].issue) {
+                tq -= rows[i].nu;
+                tm -= rows[i].my;
+            }
+        }
+        double unit = 0;
+        if (method == 0) {
+            unit = sq > 1e-7 ? std::round(sm / sq * 1e4) / 1e4 : 0;
+            if (unit == 0 && receiptQ[end] > 1e-7) unit = std::round(receiptM[end] / receiptQ[end] * 1e4) / 1e4;
+        } else {
+            const size_t layers = layersBefore[end];
+            const double target = issue.quantity + tq;
+            double takenQ = 0, takenM = 0;
+            if (method == 1) {
+                const size_t k = static_cast<size_t>(
+                    std::lower_bound(lq.begin() + 1, lq.begin() + layers + 1, target - 1e-7) - lq.begin());
+                const size_t at = std::min(k, layers);
+                takenQ = lq[at];
+                takenM = lm[at];
+                const double d = takenQ - target, p = (lm[at] - lm[at - 1]) / (lq[at] - lq[at - 1]);
+                takenM += -d * p;
+            } else {
+                // Newest layers first: the first start whose suffix reaches the target.
+                size_t j = layers;
+                while (j > 0 && lq[layers] - lq[j] < target - 1e-7) --j;
+                takenQ = lq[layers] - lq[j];
+                takenM = lm[layers] - lm[j];
+                const size_t at = j < layers ? j : 0;
+                const double d = takenQ - target, p = (lm[at + 1] - lm[at]) / (lq[at + 1] - lq[at]);
+                takenM += -d * p;
+            }
+            unit = (takenM - tm) / issue.quantity;
+        }
+        total += unit * issue.quantity;
+    }
+    return total;
+}
+
 void MonthIssuesByHand(benchmark::State& state) {
     const int method = static_cast<int>(state.range(1));
     const std::string path = CostingFile(static_cast<int>(state.range(0)));
@@ -271,97 +416,9 @@ void MonthIssuesByHand(benchmark::State& state) {
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     vx::dao::RegisterJetDialect(db);
     double total = 0;
+    const FaultCounter faults(state);
     for (auto _ : state) {
-        struct Row {
-            std::string pt, key;
-            int f;
-            double nu, my;
-            bool layer, issue;
-        };
-        std::vector<Row> rows;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT PT,YW,GNO,F,NU,MY FROM P3 WHERE KNO='2-1' AND CNO='01' ORDER BY PT,GNO,RN", -1,
-                           &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            Row r;
-            r.pt = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const std::string yw = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            r.key = yw + '/' + reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-            r.f = sqlite3_column_int(st, 3);
-            r.nu = sqlite3_column_double(st, 4);
-            r.my = sqlite3_column_double(st, 5);
-            r.layer = yw.empty() || yw == "0" || (yw == "4" && r.f == 1);
-            r.issue = yw == "1" || yw == "2" || yw == "3" || (yw == "4" && r.f == -1);
-            rows.push_back(std::move(r));
-        }
-        sqlite3_finalize(st);
-        const size_t n = rows.size();
-        std::vector<double> q(n + 1), m(n + 1), iq(n + 1), im(n + 1), lq(1), lm(1), receiptQ(n + 1), receiptM(n + 1);
-        std::vector<size_t> layersBefore(n + 1);
-        std::unordered_map<std::string, std::vector<size_t>> documents;
-        for (size_t i = 0; i < n; ++i) {
-            const Row& r = rows[i];
-            q[i + 1] = q[i] + r.f * r.nu;
-            m[i + 1] = m[i] + r.f * r.my;
-            const bool averageReceipt = r.layer || r.key[0] == '5';
-            receiptQ[i + 1] = receiptQ[i] + (averageReceipt ? r.f * r.nu : 0);
-            receiptM[i + 1] = receiptM[i] + (averageReceipt ? r.f * r.my : 0);
-            iq[i + 1] = iq[i] + (r.issue ? r.nu : 0);
-            im[i + 1] = im[i] + (r.issue ? r.my : 0);
-            layersBefore[i + 1] = layersBefore[i] + (r.layer ? 1 : 0);
-            if (r.layer) {
-                lq.push_back(lq.back() + r.nu);
-                lm.push_back(lm.back() + r.my);
-            }
-            documents[r.key].push_back(i);
-        }
-        total = 0;
-        for (const Issue& issue : issues) {
-            const size_t end = static_cast<size_t>(
-                std::upper_bound(rows.begin(), rows.end(), issue.date,
-                                 [](const std::string& d, const Row& r) { return d < r.pt; }) -
-                rows.begin());
-            double sq = q[end], sm = m[end], tq = iq[end], tm = im[end];
-            for (size_t i : documents[std::to_string(issue.kind) + '/' + issue.number]) {
-                if (i >= end) continue;
-                sq -= rows[i].f * rows[i].nu;
-                sm -= rows[i].f * rows[i].my;
-                if (rows[i].issue) {
-                    tq -= rows[i].nu;
-                    tm -= rows[i].my;
-                }
-            }
-            double unit = 0;
-            if (method == 0) {
-                unit = sq > 1e-7 ? std::round(sm / sq * 1e4) / 1e4 : 0;
-                if (unit == 0 && receiptQ[end] > 1e-7) unit = std::round(receiptM[end] / receiptQ[end] * 1e4) / 1e4;
-            } else {
-                const size_t layers = layersBefore[end];
-                const double target = issue.quantity + tq;
-                double takenQ = 0, takenM = 0;
-                if (method == 1) {
-                    const size_t k = static_cast<size_t>(
-                        std::lower_bound(lq.begin() + 1, lq.begin() + layers + 1, target - 1e-7) - lq.begin());
-                    const size_t at = std::min(k, layers);
-                    takenQ = lq[at];
-                    takenM = lm[at];
-                    const double d = takenQ - target, p = (lm[at] - lm[at - 1]) / (lq[at] - lq[at - 1]);
-                    takenM += -d * p;
-                } else {
-                    // Newest layers first: the first start whose suffix reaches the target.
-                    size_t j = layers;
-                    while (j > 0 && lq[layers] - lq[j] < target - 1e-7) --j;
-                    takenQ = lq[layers] - lq[j];
-                    takenM = lm[layers] - lm[j];
-                    const size_t at = j < layers ? j : 0;
-                    const double d = takenQ - target, p = (lm[at + 1] - lm[at]) / (lq[at + 1] - lq[at]);
-                    takenM += -d * p;
-                }
-                unit = (takenM - tm) / issue.quantity;
-            }
-            total += unit * issue.quantity;
-        }
+        total = PriceMonthByHand(issues, method, db);
         benchmark::DoNotOptimize(total);
     }
     state.SetLabel(std::to_string(issues.size()) + " issues, " + std::to_string(total));
@@ -370,6 +427,10 @@ void MonthIssuesByHand(benchmark::State& state) {
 
 // ---- the table by goods ----
 
+__attribute__((noinline)) int TableByGoods(CDaoDatabase& db, CChClassRowArray& rows, CQxDataArray& records) {
+    return vx::inventory::BuildClassRows(&db, -1, "", "", "", 1, 1, "20240101", "20241231", rows, records);
+}
+
 void ClassRows(benchmark::State& state) {
     Session();
     const std::string path = TableFile(static_cast<int>(state.range(0)));
@@ -377,11 +438,67 @@ void ClassRows(benchmark::State& state) {
     db.Open(path.c_str());
     CChClassRowArray rows;
     CQxDataArray records;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(vx::inventory::BuildClassRows(&db, -1, "", "", "", 1, 1, "20240101", "20241231",
-                                                               rows, records));
+    const FaultCounter faults(state);
+    for (auto _ : state) benchmark::DoNotOptimize(TableByGoods(db, rows, records));
     state.SetLabel(std::to_string(rows.GetSize()) + " rows");
     db.Close();
+}
+
+// A row of the table by goods, by hand.
+struct TableOut {
+    std::string code, name, attributes[10];
+    double value[15];
+};
+
+__attribute__((noinline)) size_t TableByGoodsByHand(sqlite3* db) {
+    std::vector<TableOut> out;
+    std::unordered_map<std::string, size_t> place;
+    sqlite3_stmt* st = nullptr;
+    // The goods with their name and the ten attributes the table shows, as the code reads them.
+    sqlite3_prepare_v2(db,
+                       "SELECT KNO,NA,NT0,NT1,NT2,NT3,NT4,NT5,NT6,NT7,NT8,NT9 FROM Ch WHERE ISGOODS='1' ORDER BY KNO",
+                       -1, &st, nullptr);
+    auto text = [&st](int column) {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        TableOut o{text(0), text(1), {}, {}};
+        for (int a = 0; a < 10; ++a) o.attributes[a] = text(2 + a);
+        place.emplace(o.code, out.size());
+        out.push_back(std::move(o));
+    }
+    sqlite3_finalize(st);
+    std::vector<bool> has(out.size());
+    sqlite3_prepare_v2(
+        db,
+        "SELECT KNO,SUM(F*NU*(PT<'20240101' OR YW='')),SUM(F*MY*(PT<'20240101' OR YW='')),"
+        "SUM(NU*(PT>='20240101' AND YW<>'' AND F=1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=1)),"
+        "SUM(NU*(PT>='20240101' AND YW<>'' AND F=-1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=-1)),"
+        "SUM(NU*(PT>='20240101' AND (YW='1' OR YW='2'))),SUM(MYS*(PT>='20240101' AND (YW='1' OR YW='2'))) "
+        "FROM P3 WHERE PT<='20241231' GROUP BY KNO",
+        -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        auto at = place.find(code);
+        if (at == place.end()) continue;
+        double* v = out[at->second].value;
+        for (int g = 0; g < 4; ++g) {
+            v[3 * g] = sqlite3_column_double(st, 1 + 2 * g);
+            v[3 * g + 2] = sqlite3_column_double(st, 2 + 2 * g);
+            v[3 * g + 1] = std::fabs(v[3 * g]) > 1e-6 ? v[3 * g + 2] / v[3 * g] : 0;
+        }
+        v[12] = v[0] + v[3] - v[6];
+        v[14] = v[2] + v[5] - v[8];
+        v[13] = std::fabs(v[12]) > 1e-6 ? v[14] / v[12] : 0;
+        has[at->second] = true;
+    }
+    sqlite3_finalize(st);
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (has[i]) out[kept++] = std::move(out[i]);
+    out.resize(kept);
+    return out.size();
 }
 
 void ClassRowsByHand(benchmark::State& state) {
@@ -389,56 +506,9 @@ void ClassRowsByHand(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     vx::dao::RegisterJetDialect(db);
-    struct Out {
-        std::string code, name;
-        double value[15];
-    };
     size_t count = 0;
-    for (auto _ : state) {
-        std::vector<Out> out;
-        std::unordered_map<std::string, size_t> place;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT KNO,NA FROM Ch WHERE ISGOODS='1' ORDER BY KNO", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            Out o{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                  reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                  {}};
-            place.emplace(o.code, out.size());
-            out.push_back(std::move(o));
-        }
-        sqlite3_finalize(st);
-        std::vector<bool> has(out.size());
-        sqlite3_prepare_v2(
-            db,
-            "SELECT KNO,SUM(F*NU*(PT<'20240101' OR YW='')),SUM(F*MY*(PT<'20240101' OR YW='')),"
-            "SUM(NU*(PT>='20240101' AND YW<>'' AND F=1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=1)),"
-            "SUM(NU*(PT>='20240101' AND YW<>'' AND F=-1)),SUM(MY*(PT>='20240101' AND YW<>'' AND F=-1)),"
-            "SUM(NU*(PT>='20240101' AND (YW='1' OR YW='2'))),SUM(MYS*(PT>='20240101' AND (YW='1' OR YW='2'))) "
-            "FROM P3 WHERE PT<='20241231' GROUP BY KNO",
-            -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            auto at = place.find(code);
-            if (at == place.end()) continue;
-            double* v = out[at->second].value;
-            for (int g = 0; g < 4; ++g) {
-                v[3 * g] = sqlite3_column_double(st, 1 + 2 * g);
-                v[3 * g + 2] = sqlite3_column_double(st, 2 + 2 * g);
-                v[3 * g + 1] = std::fabs(v[3 * g]) > 1e-6 ? v[3 * g + 2] / v[3 * g] : 0;
-            }
-            v[12] = v[0] + v[3] - v[6];
-            v[14] = v[2] + v[5] - v[8];
-            v[13] = std::fabs(v[12]) > 1e-6 ? v[14] / v[12] : 0;
-            has[at->second] = true;
-        }
-        sqlite3_finalize(st);
-        size_t kept = 0;
-        for (size_t i = 0; i < out.size(); ++i)
-            if (has[i]) out[kept++] = std::move(out[i]);
-        out.resize(kept);
-        count = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
+    const FaultCounter faults(state);
+    for (auto _ : state) benchmark::DoNotOptimize(count = TableByGoodsByHand(db));
     state.SetLabel(std::to_string(count) + " rows");
     sqlite3_close(db);
 }

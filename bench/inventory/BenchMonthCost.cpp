@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct BenchFile {
         }
         fill.Commit();
         db.Close();
+    }
+    ~BenchFile() {  // the file goes with the run
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
     std::string folder, path;
 };

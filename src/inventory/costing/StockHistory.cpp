@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <unordered_map>
 
-#include "core/db/QxDbset.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoRecordset.h"
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/SqlText.h"
 
@@ -20,19 +21,42 @@ constexpr size_t kMaxHistories = 4096;
 
 struct Slot {
     vx::dao::DbConnection::ChangeStamp stamp;
-    std::unordered_map<std::string, std::shared_ptr<const CStockHistory>> histories;
+    std::unordered_map<std::string, std::shared_ptr<CStockHistory>> histories;
 };
 
 std::mutex g_mutex;
 std::list<Slot> g_slots;  // most recently used first
+std::shared_ptr<CStockHistory> g_spare;  // design note 7
 
-// The text as the file compares it: trailing blanks cut, ASCII letters upper case.
+// Drops the slot's histories, keeping the largest one no caller holds as the spare (under g_mutex).
+void Retire(Slot& slot) {
+    for (auto& entry : slot.histories) {
+        std::shared_ptr<CStockHistory>& h = entry.second;
+        if (h.use_count() == 1 && (!g_spare || h->HeldRows() > g_spare->HeldRows())) g_spare = std::move(h);
+    }
+    slot.histories.clear();
+}
+
+// Appends the text as the file compares it: trailing blanks cut, ASCII letters upper case; its length.
+unsigned short AppendFolded(const CString& text, std::string& to) {
+    std::string_view s(text.GetString(), static_cast<size_t>(text.GetLength()));
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    s = s.substr(0, 0xFFFF);  // no column is that wide
+    const size_t at = to.size();
+    to.append(s);
+    for (size_t i = at; i < to.size(); ++i)
+        if (to[i] >= 'a' && to[i] <= 'z') to[i] = static_cast<char>(to[i] - 32);
+    return static_cast<unsigned short>(s.size());
+}
+
 std::string Fold(const CString& text) {
-    std::string s = text.str();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    std::string s;
+    AppendFolded(text, s);
     return s;
+}
+
+size_t DocumentHash(std::string_view yw, std::string_view gno) {
+    return std::hash<std::string_view>()(gno) * 31 + std::hash<std::string_view>()(yw);
 }
 
 std::string KindText(int kind) { return std::to_string(kind); }
@@ -40,36 +64,33 @@ std::string KindText(int kind) { return std::to_string(kind); }
 }  // namespace
 
 void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
-    QX_Dbset rs(3, 2, 3, pDatabase);
-    rs.m_LongName[0] = "F";
-    rs.m_LongName[1] = "YwNull";
-    rs.m_LongName[2] = "GnoNull";
-    rs.m_DoubleName[0] = "Nu";
-    rs.m_DoubleName[1] = "My";
-    rs.m_TextName[0] = "Yw";
-    rs.m_TextName[1] = "GNO";
-    rs.m_TextName[2] = "PT";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
-            "Select Yw,GNO,PT,F,Nu,My,iif(Yw Is Null,1,0) As YwNull,iif(GNO Is Null,1,0) As GnoNull From P3 Where KNO=" +
-                SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And PT Is Not Null Order By PT,GNO,RN");
+    h.Empty();
+    CDaoRecordset rs(pDatabase);
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) +
+                                          " And CNO=" + SqlQuote(warehouse) +
+                                          " And PT Is Not Null Order By PT,GNO,RN");
+    CString text;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        Row row;
-        row.yw = Fold(rs.m_Text[0]);
-        row.gno = Fold(rs.m_Text[1]);
-        row.pt = Fold(rs.m_Text[2]);
-        row.f = static_cast<int>(rs.m_Long[0]);
-        row.ywNull = rs.m_Long[1] != 0;
-        row.gnoNull = rs.m_Long[2] != 0;
-        row.nu = rs.m_Double[0];
-        row.my = rs.m_Double[1];
+        Row& row = h.m_rows.emplace_back();
+        row.text = static_cast<unsigned>(h.m_texts.size());
+        rs.ReadText(0, text);
+        row.ywLength = AppendFolded(text, h.m_texts);
+        rs.ReadText(1, text);
+        row.gnoLength = AppendFolded(text, h.m_texts);
+        rs.ReadText(2, text);
+        row.ptLength = AppendFolded(text, h.m_texts);
+        row.ywNull = rs.IsNullAt(0) != FALSE;
+        row.gnoNull = rs.IsNullAt(1) != FALSE;
+        row.f = static_cast<int>(rs.ReadLong(3));
+        row.nu = rs.ReadDouble(4);
+        row.my = rs.ReadDouble(5);
         if (!row.ywNull) {
-            const std::string& y = row.yw;
+            const std::string_view y = h.Yw(row);
             const bool opening = y.empty() || y == "0";
             row.layerReceipt = opening || (y == "4" && row.f == 1);
             row.averageReceipt = row.layerReceipt || y == "5";
             row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
         }
-        h.m_rows.push_back(std::move(row));
     }
     rs.Close();
 
@@ -96,13 +117,36 @@ void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, cons
             h.m_layerSums.push_back({before.quantity + r.nu, before.amount + r.my});
             ++h.m_layersBefore[i + 1];
         }
-        if (r.ywNull || r.gnoNull) {
-            h.m_nullRows.push_back(i);
-        } else {
-            h.m_documents[r.yw + '\x1f' + r.gno].push_back(i);
-        }
+        if (r.ywNull || r.gnoNull) h.m_nullRows.push_back(i);
     }
+    h.IndexDocuments();
     h.BuildSearchTrees();
+}
+
+size_t CStockHistory::DocumentSlot(std::string_view yw, std::string_view gno) const {
+    const size_t mask = m_documentSlots.size() - 1;
+    for (size_t slot = DocumentHash(yw, gno) & mask;; slot = (slot + 1) & mask) {
+        const unsigned first = m_documentSlots[slot];
+        if (first == 0) return slot;
+        const Row& r = m_rows[first - 1];
+        if (Yw(r) == yw && Gno(r) == gno) return slot;
+    }
+}
+
+void CStockHistory::IndexDocuments() {
+    // Twice the rows at least: the probes stay short, and a free slot ends every search.
+    size_t slots = 2;
+    while (slots < 2 * m_rows.size()) slots <<= 1;
+    m_documentSlots.assign(slots, 0);
+    m_nextOfDocument.assign(m_rows.size(), 0);
+    // From the last row back, each row goes before the rows of its document already placed.
+    for (size_t i = m_rows.size(); i-- > 0;) {
+        const Row& r = m_rows[i];
+        if (r.ywNull || r.gnoNull) continue;
+        unsigned& first = m_documentSlots[DocumentSlot(Yw(r), Gno(r))];
+        m_nextOfDocument[i] = first;
+        first = static_cast<unsigned>(i + 1);
+    }
 }
 
 void CStockHistory::BuildSearchTrees() {
@@ -173,6 +217,7 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
         for (auto it = g_slots.begin(); it != g_slots.end(); ++it) {
             if (it->stamp.connection != stamp.connection) continue;
             if (!(it->stamp == stamp)) {
+                Retire(*it);
                 g_slots.erase(it);
                 break;
             }
@@ -182,7 +227,12 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
             break;
         }
     }
-    auto history = std::make_shared<CStockHistory>();
+    std::shared_ptr<CStockHistory> history;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        history = std::move(g_spare);
+    }
+    if (!history) history = std::make_shared<CStockHistory>();
     Read(pDatabase, warehouse, goods, *history);
     std::lock_guard<std::mutex> lock(g_mutex);
     // A commit elsewhere during the read moves the stamp: then nothing is
@@ -195,32 +245,54 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
     if (it == g_slots.end()) {
         g_slots.push_front(Slot{stamp, {}});
         it = g_slots.begin();
-        while (g_slots.size() > kMaxConnections) g_slots.pop_back();
+        while (g_slots.size() > kMaxConnections) {
+            Retire(g_slots.back());
+            g_slots.pop_back();
+        }
     } else if (!(it->stamp == stamp)) {
         it->stamp = stamp;
-        it->histories.clear();
+        Retire(*it);
     }
-    if (it->histories.size() >= kMaxHistories) it->histories.clear();
+    if (it->histories.size() >= kMaxHistories) Retire(*it);
     it->histories.emplace(key, history);
     return history;
 }
 
 void CStockHistory::Clear() {
     std::lock_guard<std::mutex> lock(g_mutex);
+    for (Slot& slot : g_slots) Retire(slot);
     g_slots.clear();
+}
+
+void CStockHistory::Empty() {
+    m_rows.clear();
+    m_texts.clear();
+    m_all.clear();
+    m_average.clear();
+    m_layers.clear();
+    m_layerRow.clear();
+    m_layerSums.clear();
+    m_issueSums.clear();
+    m_layersBefore.clear();
+    m_documentSlots.clear();
+    m_nextOfDocument.clear();
+    m_nullRows.clear();
+    m_size = 1;
+    m_max.clear();
+    m_min.clear();
 }
 
 size_t CStockHistory::RowsUpTo(const CString& date) const {
     const std::string d = Fold(date);
-    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), d,
-                               [](const std::string& value, const Row& row) { return value < row.pt; });
+    auto it = std::upper_bound(m_rows.begin(), m_rows.end(), std::string_view(d),
+                               [this](std::string_view value, const Row& row) { return value < Pt(row); });
     return static_cast<size_t>(it - m_rows.begin());
 }
 
-bool CStockHistory::LeftOut(const Row& row, const std::string& kind, const std::string& number) {
+bool CStockHistory::LeftOut(const Row& row, std::string_view kind, std::string_view number) const {
     // "(Yw<>kind Or GNO<>number)" keeps a row only when one of the two is true.
-    const bool otherKind = !row.ywNull && row.yw != kind;
-    const bool otherNumber = !row.gnoNull && row.gno != number;
+    const bool otherKind = !row.ywNull && Yw(row) != kind;
+    const bool otherNumber = !row.gnoNull && Gno(row) != number;
     return !(otherKind || otherNumber);
 }
 
@@ -228,13 +300,13 @@ std::vector<size_t> CStockHistory::DocumentRows(size_t end, int kind, const CStr
     std::vector<size_t> rows;
     if (number.IsEmpty()) return rows;
     const std::string k = KindText(kind), g = Fold(number);
-    auto found = m_documents.find(k + '\x1f' + g);
-    if (found != m_documents.end())
-        for (size_t i : found->second)
-            if (i < end) rows.push_back(i);
+    // The document's rows come in row order; rows with a null in Yw or GNO join them.
+    for (unsigned at = m_documentSlots[DocumentSlot(k, g)]; at != 0 && at - 1 < end; at = m_nextOfDocument[at - 1])
+        rows.push_back(at - 1);
+    const size_t own = rows.size();
     for (size_t i : m_nullRows)
         if (i < end && LeftOut(m_rows[i], k, g)) rows.push_back(i);
-    std::sort(rows.begin(), rows.end());
+    if (rows.size() > own) std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(own), rows.end());
     return rows;
 }
 

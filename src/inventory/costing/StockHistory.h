@@ -26,10 +26,20 @@
 //     statements' conditions would take or leave it.
 //  5. Bounded: a few connections and a few thousand goods each; beyond that a
 //     connection's histories are dropped and read again when asked.
+//  6. The read takes each row's values straight from the recordset's current
+//     row (no bound fields); the rows keep their texts in one buffer, and the
+//     rows of each document are found through an open-addressed table of
+//     their first rows, chained in row order. A read allocates a few arrays
+//     and nothing per row, and what it keeps is small (about 110 bytes a row
+//     in all): memory freshly taken from the system costs a page fault a page,
+//     dearer than the read's own work.
+//  7. For the same reason the arrays of the largest history dropped last (one
+//     no caller still holds) are kept, emptied, for the next read: a history
+//     read again after each write reuses the memory of the one it replaces.
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -64,6 +74,8 @@ public:
                                                      const CString& goods);
     // Drops everything kept.
     static void Clear();
+    // The rows the history's arrays have room for (design note 7).
+    size_t HeldRows() const { return m_rows.capacity(); }
 
     // Every row up to date, without the rows of document kind/number (number empty: none left out).
     Sums OnHand(const CString& date, int kind, const CString& number) const;
@@ -81,21 +93,35 @@ public:
 
 private:
     struct Row {
-        std::string yw, gno, pt;  // folded: trailing blanks cut, ASCII upper case
+        // Its Yw, GNO and PT folded (trailing blanks cut, ASCII upper case), one
+        // after another in m_texts from `text` on (design note 6).
+        unsigned text = 0;
+        unsigned short ywLength = 0, gnoLength = 0, ptLength = 0;
         bool ywNull = false, gnoNull = false;
+        bool averageReceipt = false, layerReceipt = false, issue = false;
         int f = 0;
         double nu = 0, my = 0;
-        bool averageReceipt = false, layerReceipt = false, issue = false;
     };
+    std::string_view Yw(const Row& r) const { return {m_texts.data() + r.text, r.ywLength}; }
+    std::string_view Gno(const Row& r) const { return {m_texts.data() + r.text + r.ywLength, r.gnoLength}; }
+    std::string_view Pt(const Row& r) const {
+        return {m_texts.data() + r.text + r.ywLength + r.gnoLength, r.ptLength};
+    }
+    // Reads the history into h, emptied first (its arrays keep their room).
     static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
+    void Empty();
+    // Design note 6: the index of the documents' rows, and the slot of a document (folded texts).
+    void IndexDocuments();
+    size_t DocumentSlot(std::string_view yw, std::string_view gno) const;
     size_t RowsUpTo(const CString& date) const;
     // Whether the row is left out by "(Yw<>kind Or GNO<>number)".
-    static bool LeftOut(const Row& row, const std::string& kind, const std::string& number);
+    bool LeftOut(const Row& row, std::string_view kind, std::string_view number) const;
     // The rows below end that the document's exclusion leaves out, in order.
     std::vector<size_t> DocumentRows(size_t end, int kind, const CString& number) const;
     void BuildSearchTrees();
 
     std::vector<Row> m_rows;
+    std::string m_texts;  // the rows' folded texts
     std::vector<Sums> m_all;        // running sums before row i, size rows+1
     std::vector<Sums> m_average;    // same, average receipts only
     std::vector<Layer> m_layers;    // the layer receipts in row order
@@ -103,7 +129,10 @@ private:
     std::vector<Layer> m_layerSums; // running sums before layer i, size layers+1
     std::vector<Layer> m_issueSums; // running sums of the issues before row i, size rows+1
     std::vector<size_t> m_layersBefore;  // layers before row i, size rows+1
-    std::unordered_map<std::string, std::vector<size_t>> m_documents;  // "yw\x1fgno" -> rows
+    // Design note 6: slots (a power of two) hold 1 + the first row of a document, 0 when
+    // free; m_nextOfDocument[i] is 1 + the next row of row i's document, 0 after its last.
+    std::vector<unsigned> m_documentSlots;
+    std::vector<unsigned> m_nextOfDocument;
     std::vector<size_t> m_nullRows;  // rows with a null Yw or GNO
     size_t m_size = 1;               // leaves of the search trees
     std::vector<double> m_max, m_min;  // over the running layer quantities

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/db/DbQueries.h"
-#include "core/db/QxDbset.h"
+#include "platform/dao/DaoRecordset.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/InventorySessionPort.h"
@@ -165,7 +165,10 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
     };
 
     std::vector<Document> read = ReadDocuments(docKind, BatchNumbers(), pDatabase);
-    CGdDirArray kept;
+    // The documents kept are moved down over those left out, in place: nothing is copied
+    // while none is left out (invariant 7).
+    INT_PTR kept = 0;
+    m_read.reserve(read.size());
     for (size_t d = 0; d < read.size(); ++d) {
         if (!read[d].found) continue;
         const CGdDirRecord& header = read[d].header;
@@ -267,10 +270,11 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
             continue;
         }
         for (const PendingLine& made : pending) AddLine(made.group, made.line);
-        kept.Add(m_batch[static_cast<INT_PTR>(d)]);
+        if (kept != static_cast<INT_PTR>(d)) m_batch[kept] = std::move(m_batch[static_cast<INT_PTR>(d)]);
+        ++kept;
         m_read.push_back(std::move(read[d]));
     }
-    m_batch.Copy(kept);
+    m_batch.SetSize(kept);
 
     for (int g = 0; g < kGroups - 1; ++g) {
         if (m_trackers[g].IsEmpty() || m_trackers[g] == kMixedSummary) continue;
@@ -312,45 +316,41 @@ std::vector<CChVoucherBuilder::Document> CChVoucherBuilder::ReadDocuments(int ki
     const CString kindWhere = " Where Yw=" + SqlQuote(KindText(kind)) + " And GNo";
     for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
         const CString in = InList(numbers, from, std::min(numbers.GetSize(), from + kChunk));
-        QX_Dbset heads(0, 0, 7, pDatabase);
-        const char* const headNames[] = {"GNo", "PTT", "TT", "Cer", "STT", "SCer", "FNo"};
-        for (int i = 0; i < 7; ++i) heads.m_TextName[i] = headNames[i];
+        // Columns are read by position from each row as it lies (no bound fields).
+        CDaoRecordset heads(pDatabase);
         heads.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select GNo,PTT,TT,Cer,STT,SCer,FNo From GdDir" + kindWhere + in);
+        CString number;
         for (; !heads.IsEOF(); heads.MoveNext()) {
-            Document* d = find(heads.m_Text[0]);
+            heads.ReadText(0, number);
+            Document* d = find(number);
             if (!d || d->found) continue;
             d->found = true;
             CGdDirRecord& h = d->header;
             CString* fields[] = {&h.GNO, &h.PTT, &h.TT, &h.CER, &h.STT, &h.SCER, &h.FNO};
-            for (int i = 0; i < 7; ++i) *fields[i] = heads.m_Text[i];
+            for (int i = 0; i < 7; ++i) heads.ReadText(i, *fields[i]);
         }
         heads.Close();
-        QX_Dbset rows(1, 3, 5, pDatabase);
-        rows.m_LongName[0] = "F";
-        const char* const doubleNames[] = {"My", "Mys", "Tax"};
-        for (int i = 0; i < 3; ++i) rows.m_DoubleName[i] = doubleNames[i];
-        const char* const textNames[] = {"GNo", "CNo", "KNo", "MRY", "FNO"};
-        for (int i = 0; i < 5; ++i) rows.m_TextName[i] = textNames[i];
+        CDaoRecordset rows(pDatabase);
         rows.Open(AFX_DAO_USE_DEFAULT_TYPE,
                   "Select F,My,Mys,Tax,GNo,CNo,KNo,MRY,FNO From P3" + kindWhere + in + " Order By GNo,RN");
         Document* d = nullptr;
         CString current;
         for (; !rows.IsEOF(); rows.MoveNext()) {
-            if (!d || rows.m_Text[0] != current) {
-                current = rows.m_Text[0];
+            rows.ReadText(4, number);
+            if (!d || number != current) {
+                current = number;
                 d = find(current);
             }
             if (!d) continue;
-            CP3Record line;
-            line.F = rows.m_Long[0];
-            line.MY = rows.m_Double[0];
-            line.MYS = rows.m_Double[1];
-            line.TAX = rows.m_Double[2];
-            line.CNO = rows.m_Text[1];
-            line.KNO = rows.m_Text[2];
-            line.MRY = rows.m_Text[3];
-            line.FNO = rows.m_Text[4];
-            d->lines.Add(line);
+            CP3Record& line = d->lines.ElementAt(d->lines.Add(CP3Record()));
+            line.F = rows.ReadLong(0);
+            line.MY = rows.ReadDouble(1);
+            line.MYS = rows.ReadDouble(2);
+            line.TAX = rows.ReadDouble(3);
+            rows.ReadText(5, line.CNO);
+            rows.ReadText(6, line.KNO);
+            rows.ReadText(7, line.MRY);
+            rows.ReadText(8, line.FNO);
         }
         rows.Close();
     }

@@ -43,6 +43,9 @@ public:
         Assign(other);
         return *this;
     }
+    // Moved whole (a batch of thousands is moved, never copied, where it can be).
+    CGdDirRecord(CGdDirRecord&& other) noexcept = default;
+    CGdDirRecord& operator=(CGdDirRecord&& other) noexcept = default;
     void Assign(const CGdDirRecord& other);
     // Empties every text and every extra item, keeping the number of items.
     void Clear();

@@ -1,11 +1,14 @@
 #include "inventory/reports/ChReportRows.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
+#include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "platform/dao/DaoRecordset.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "platform/dao/SqlText.h"
 
@@ -20,6 +23,48 @@ double PriceOf(double amount, double quantity) { return std::fabs(quantity) > kS
 void Price(double* values, int groups) {
     for (int g = 0; g < groups; ++g) values[3 * g + 1] = PriceOf(values[3 * g + 2], values[3 * g]);
 }
+
+// The rows of the table by their code (trimmed, compared byte for byte): an
+// open-addressed table of row numbers, without an allocation per row. The
+// first row of a code keeps its place.
+class CodePlaces {
+public:
+    explicit CodePlaces(INT_PTR expected) {
+        size_t slots = 16;
+        while (slots < 2 * static_cast<size_t>(expected)) slots <<= 1;
+        m_slots.assign(slots, 0);
+    }
+    // Row `row` of rows under its code, unless a row of that code is there already.
+    void Add(const CChClassRowArray& rows, INT_PTR row) {
+        if (2 * (m_count + 1) > m_slots.size()) Grow(rows);
+        size_t& slot = m_slots[Slot(rows, rows[row].code)];
+        if (slot != 0) return;
+        slot = static_cast<size_t>(row) + 1;
+        ++m_count;
+    }
+    // The row of the code; -1 without one.
+    INT_PTR Find(const CChClassRowArray& rows, const CString& code) const {
+        return static_cast<INT_PTR>(m_slots[Slot(rows, code)]) - 1;
+    }
+
+private:
+    size_t Slot(const CChClassRowArray& rows, const CString& code) const {
+        const size_t mask = m_slots.size() - 1;
+        const std::string_view key(code.GetString(), static_cast<size_t>(code.GetLength()));
+        for (size_t slot = std::hash<std::string_view>()(key) & mask;; slot = (slot + 1) & mask) {
+            const size_t at = m_slots[slot];
+            if (at == 0 || rows[static_cast<INT_PTR>(at - 1)].code == code) return slot;
+        }
+    }
+    void Grow(const CChClassRowArray& rows) {
+        std::vector<size_t> old(2 * m_slots.size(), 0);
+        old.swap(m_slots);
+        for (size_t at : old)
+            if (at != 0) m_slots[Slot(rows, rows[static_cast<INT_PTR>(at - 1)].code)] = at;
+    }
+    std::vector<size_t> m_slots;  // 1 + a row number, 0 when free
+    size_t m_count = 0;
+};
 
 }  // namespace
 
@@ -98,21 +143,27 @@ int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, 
                    CChClassRowArray& rows, CQxDataArray& records) {
     rows.RemoveAll();
     records.RemoveAll();
-    // 1. The catalogue rows the table lists, each without data until a sum comes.
+    // 1. The catalogue rows the table lists (the goods only by goods), read
+    //    straight into the records, each row without data until a sum comes.
     CChSubt catalogue;
     catalogue.KNO() = code;
-    CQxDataArray listed;
-    catalogue.LoadList(pDatabase, listed, goodsMode ? kQxWhereSubtree : kQxWhereChildren);
-    std::vector<bool> hasData;
-    std::unordered_map<std::string, INT_PTR> place;  // a code's row (the first of that code)
-    for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
-        if (goodsMode && listed[i].m_Text[2] != "1") continue;
-        CChClassRow row;
-        row.code = listed[i].m_Text[0];
-        row.code.TrimRight();
-        place.emplace(row.code.str(), rows.Add(row));
-        records.Add(listed[i]);
-        hasData.push_back(false);
+    CQxDataLayout layout;
+    catalogue.ParseLayout(layout);
+    const int mode = goodsMode ? kQxWhereSubtree : kQxWhereChildren;
+    CString where = catalogue.GetWhereClause(layout, mode);
+    if (goodsMode) where += CString(where.IsEmpty() ? "Where " : " And ") + "ISGOODS='1'";
+    // Room for all at once: a record copied at every growth costs more than the count.
+    records.SetSize(QueryLong(pDatabase, "Select Count(*) From " + layout.m_strTable + " " + where));
+    records.RemoveAll();
+    catalogue.LoadList(pDatabase, records, mode, where, catalogue.GetOrderBy(layout, mode));
+    std::vector<bool> hasData(static_cast<size_t>(records.GetSize()), false);
+    rows.SetSize(records.GetSize());
+    CodePlaces place(records.GetSize());  // a code's row (the first of that code)
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        CString& rowCode = rows[i].code;
+        rowCode = records[i].m_Text[0];
+        rowCode.TrimRight();
+        place.Add(rows, i);
     }
     // 2. The group key: the goods code, or the first segment below the code.
     CString keyText = "Rtrim(KNO)", group = "KNO", order = "KNO";
@@ -135,31 +186,29 @@ int BuildClassRows(CDaoDatabase* pDatabase, int kind, const CString& warehouse, 
                         "Sum(nu*iif(" + inRange + " And (Yw='1' Or Yw='2'),1,0)),0,Sum(mys*iif(" + inRange +
                         " And (Yw='1' Or Yw='2'),1,0))," + keyText + "\t\tFrom P3 Where PT<=" + e +
                         BuildP3Filter(kind, warehouse, code, customer) + " Group By " + group + " Order By " + order;
-    QX_Dbset rs(0, 12, 1, pDatabase);
-    for (int i = 0; i < 12; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
-    rs.m_TextName[0] = "Expr1012";
+    CDaoRecordset rs(pDatabase);  // the twelve sums, then the key (read by position)
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    CChClassRow row;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         // 4.
-        CChClassRow row;
-        row.code = rs.m_Text[0];
+        rs.ReadText(12, row.code);
         if (!goodsMode && !code.IsEmpty()) row.code = code + "-" + row.code;
-        for (int i = 0; i < 12; ++i) row.value[i] = rs.m_Double[i];
+        for (int i = 0; i < 12; ++i) row.value[i] = rs.ReadDouble(i);
         double* v = row.value;
         v[CChClassRow::kClosing] = v[CChClassRow::kReceipt] + v[CChClassRow::kOpening] - v[CChClassRow::kIssue];
         v[CChClassRow::kClosing + 2] =
             v[CChClassRow::kReceipt + 2] + v[CChClassRow::kOpening + 2] - v[CChClassRow::kIssue + 2];
         Price(v, 5);
         // 5. Into the catalogue's place, or after it as undefined.
-        const auto found = place.find(row.code.str());
-        if (found != place.end()) {
-            rows[found->second] = row;
-            hasData[static_cast<size_t>(found->second)] = true;
+        const INT_PTR found = place.Find(rows, row.code);
+        if (found >= 0) {
+            rows[found] = row;
+            hasData[static_cast<size_t>(found)] = true;
         } else {
             CChSubt undefined;
             undefined.KNO() = row.code;
             undefined.NA() = "未定义";
-            place.emplace(row.code.str(), rows.Add(row));
+            place.Add(rows, rows.Add(row));
             records.Add(undefined);
             hasData.push_back(true);
         }

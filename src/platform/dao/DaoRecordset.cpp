@@ -333,11 +333,13 @@ void CDaoRecordset::Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName) {
     ++pFX->m_nField;
 }
 
-void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
-    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
-    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
+namespace {
+
+// The value as a Long field reads it (null: none) into `value`; false when it lies beyond a
+// Long, which the caller raises as the overflow error naming the field.
+bool LongOf(const vx::dao::DbValue* v, LONG& value) {
     value = 0;
-    if (!v) return;
+    if (!v) return true;
     switch (v->kind) {
     case vx::dao::DbValue::Integer:
         if (v->i >= vx::dao::kLongMin && v->i <= vx::dao::kLongMax) {
@@ -352,20 +354,19 @@ void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
         double d = v->kind == vx::dao::DbValue::Integer ? static_cast<double>(v->i) : v->d;
         if (v->kind == vx::dao::DbValue::Text && !vx::dao::ParseNumberText(v->text, d)) break;
         long long n = 0;
-        if (!vx::dao::RoundToWhole(d, vx::dao::kLongMin, vx::dao::kLongMax, n))
-            vx::dao::ThrowDaoError(kJetOverflow, Utf8(lpszName));
+        if (!vx::dao::RoundToWhole(d, vx::dao::kLongMin, vx::dao::kLongMax, n)) return false;
         value = static_cast<LONG>(n);
         break;
     }
     default: break;
     }
+    return true;
 }
 
-void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) {
-    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
-    if (pFX->m_nOperation != CDaoFieldExchange::Fixup) return;
-    value = 0;
-    if (!v) return;
+// The value as a Double field reads it (null: none).
+double DoubleOf(const vx::dao::DbValue* v) {
+    double value = 0;
+    if (!v) return value;
     switch (v->kind) {
     case vx::dao::DbValue::Integer: value = static_cast<double>(v->i); break;
     case vx::dao::DbValue::Real: value = v->d; break;
@@ -376,6 +377,20 @@ void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) 
     }
     default: break;
     }
+    return value;
+}
+
+}  // namespace
+
+void DFX_Long(CDaoFieldExchange* pFX, LPCTSTR lpszName, LONG& value, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation == CDaoFieldExchange::Fixup && !LongOf(v, value))
+        vx::dao::ThrowDaoError(kJetOverflow, Utf8(lpszName));
+}
+
+void DFX_Double(CDaoFieldExchange* pFX, LPCTSTR lpszName, double& value, DWORD) {
+    const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
+    if (pFX->m_nOperation == CDaoFieldExchange::Fixup) value = DoubleOf(v);
 }
 
 void DFX_Text(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value, int, DWORD) {
@@ -387,3 +402,24 @@ void DFX_TextTrimRight(CDaoFieldExchange* pFX, LPCTSTR lpszName, CString& value,
     const vx::dao::DbValue* v = pFX->m_prs->BoundValue(pFX, lpszName);
     if (pFX->m_nOperation == CDaoFieldExchange::Fixup) TextInto(v, value, true);
 }
+
+const vx::dao::DbValue& CDaoRecordset::CurrentValue(int nIndex) const {
+    RequireCurrent();
+    if (m_bEOF || m_bBOF) vx::dao::ThrowDaoError(kJetNoCurrentRecord);
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_row.size())) vx::dao::ThrowDaoError(kJetItemNotFound);
+    return m_row[static_cast<size_t>(nIndex)];
+}
+
+LONG CDaoRecordset::ReadLong(int nIndex) const {
+    LONG value = 0;
+    if (!LongOf(&CurrentValue(nIndex), value)) vx::dao::ThrowDaoError(kJetOverflow, m_cursor->ColumnName(nIndex));
+    return value;
+}
+
+double CDaoRecordset::ReadDouble(int nIndex) const { return DoubleOf(&CurrentValue(nIndex)); }
+
+void CDaoRecordset::ReadText(int nIndex, CString& value, BOOL bTrimRight) const {
+    TextInto(&CurrentValue(nIndex), value, bTrimRight != FALSE);
+}
+
+BOOL CDaoRecordset::IsNullAt(int nIndex) const { return CurrentValue(nIndex).kind == vx::dao::DbValue::Null; }

@@ -90,6 +90,15 @@ public:
     virtual void DoFieldExchange(CDaoFieldExchange* pFX);
     virtual CString GetDefaultSQL();
 
+    // Column nIndex (from 0) of the current row, read as the field exchange reads a bound
+    // field of that type (DFX_Long, DFX_Double, DFX_Text / DFX_TextTrimRight), for loops
+    // over many rows that bind no field: a Null is 0 or the empty text, a column beyond the
+    // row raises kJetItemNotFound, no current row kJetNoCurrentRecord. IsNullAt tells a Null.
+    LONG ReadLong(int nIndex) const;
+    double ReadDouble(int nIndex) const;
+    void ReadText(int nIndex, CString& value, BOOL bTrimRight = TRUE) const;
+    BOOL IsNullAt(int nIndex) const;
+
     CDaoDatabase* m_pDatabase;
     UINT m_nFields = 0;
     int m_nDefaultType = dbOpenDynaset;
@@ -102,6 +111,8 @@ private:
     friend void DFX_TextTrimRight(CDaoFieldExchange*, LPCTSTR, CString&, int, DWORD);
 
     const vx::dao::DbValue* BoundValue(CDaoFieldExchange* pFX, LPCTSTR lpszName);
+    // The value of column nIndex of the current row (the checks of ReadLong and the others).
+    const vx::dao::DbValue& CurrentValue(int nIndex) const;
     // The bind pass: finds the result column of the next field (kept apart from the per-row path).
     [[gnu::noinline]] void Bind(CDaoFieldExchange* pFX, LPCTSTR lpszName);
     // Makes row `index` current and exchanges it into the bound fields; false when there is none.

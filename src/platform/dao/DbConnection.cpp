@@ -138,7 +138,11 @@
 //     figures read from the file keeps them only while the stamp is equal:
 //     every write that can alter a row moves one of its parts. A rollback
 //     moves none, so figures read while this connection's transaction is
-//     open (the stamp says so) are never kept.
+//     open (the stamp says so) are never kept. Outside a transaction every
+//     statement takes the file's read lock and looks at its header, so the
+//     data and schema versions are read inside one read transaction of their
+//     own: the lock is taken once for a stamp (one is read for every question
+//     a kept figure answers).
 #include "platform/dao/DbConnection.h"
 
 #include "platform/base/PromptGuard.h"
@@ -488,16 +492,32 @@ DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
     stamp.connection = m_serial;
     if (!m_db) return stamp;
     if (!m_dataVersion) {
-        const int rc = sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_dataVersion, nullptr);
-        if (rc != SQLITE_OK) RaiseEngineError(rc);
+        for (auto [sql, st] : {std::pair{"BEGIN", &m_stampBegin}, std::pair{"COMMIT", &m_stampEnd},
+                               std::pair{"PRAGMA data_version", &m_dataVersion}}) {
+            const int rc = *st ? SQLITE_OK : sqlite3_prepare_v2(m_db, sql, -1, st, nullptr);
+            if (rc != SQLITE_OK) RaiseEngineError(rc);
+        }
     }
-    int rc = sqlite3_step(m_dataVersion);
-    if (rc == SQLITE_ROW) stamp.dataVersion = sqlite3_column_int64(m_dataVersion, 0);
-    sqlite3_reset(m_dataVersion);
-    if (rc != SQLITE_ROW) RaiseEngineError(rc);
-    rc = sqlite3_step(m_schemaVersion);
-    if (rc == SQLITE_ROW) stamp.schema = sqlite3_column_int64(m_schemaVersion, 0);
-    sqlite3_reset(m_schemaVersion);
+    // Note 14: one read lock for both versions (none of ours is held outside a transaction).
+    const bool own = sqlite3_get_autocommit(m_db) != 0;
+    int rc = own ? sqlite3_step(m_stampBegin) : SQLITE_DONE;
+    if (own) sqlite3_reset(m_stampBegin);
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_step(m_dataVersion);
+        if (rc == SQLITE_ROW) stamp.dataVersion = sqlite3_column_int64(m_dataVersion, 0);
+        sqlite3_reset(m_dataVersion);
+    }
+    if (rc == SQLITE_ROW) {
+        rc = sqlite3_step(m_schemaVersion);
+        if (rc == SQLITE_ROW) stamp.schema = sqlite3_column_int64(m_schemaVersion, 0);
+        sqlite3_reset(m_schemaVersion);
+    }
+    if (own && sqlite3_get_autocommit(m_db) == 0) {
+        // A read transaction: its end cannot fail but for a fault; then it is rolled back.
+        const int end = sqlite3_step(m_stampEnd);
+        sqlite3_reset(m_stampEnd);
+        if (end != SQLITE_DONE) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_ROW) RaiseEngineError(rc);
     stamp.changes = sqlite3_total_changes64(m_db);
     stamp.inTransaction = sqlite3_get_autocommit(m_db) == 0;
@@ -541,6 +561,10 @@ std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
         c->m_schemaVersion = nullptr;
         sqlite3_finalize(c->m_dataVersion);
         c->m_dataVersion = nullptr;
+        sqlite3_finalize(c->m_stampBegin);
+        c->m_stampBegin = nullptr;
+        sqlite3_finalize(c->m_stampEnd);
+        c->m_stampEnd = nullptr;
         sqlite3_close_v2(c->m_db);
         c->m_db = nullptr;
         c->OpenEngine(false, true);
@@ -611,6 +635,8 @@ DbConnection::~DbConnection() {
     for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
     sqlite3_finalize(m_schemaVersion);
     sqlite3_finalize(m_dataVersion);
+    sqlite3_finalize(m_stampBegin);
+    sqlite3_finalize(m_stampEnd);
     if (m_db) sqlite3_close_v2(m_db);
     m_lock.Release();
 }

@@ -194,6 +194,8 @@ private:
     FileLock m_lock;
     sqlite3_stmt* m_schemaVersion = nullptr;
     sqlite3_stmt* m_dataVersion = nullptr;  // prepared at the first change stamp
+    sqlite3_stmt* m_stampBegin = nullptr;   // the read transaction of a stamp (note 14), prepared with it
+    sqlite3_stmt* m_stampEnd = nullptr;
     unsigned long long m_serial = 0;         // this connection among the process's (note 14)
     // Prepared statements not in use, by the serial of their translation (stmt null: its
     // statement is in use; the place is kept for its return), with the column names

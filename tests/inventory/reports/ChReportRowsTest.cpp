@@ -3,6 +3,8 @@
 // figures can be set against each other.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 
 #include "inventory/catalogue/InventoryFixture.h"
@@ -132,6 +134,29 @@ TEST_F(ChReportRowsTest, ClassRowsFollowTheCatalogueAndNameUnknownCodes) {
     BuildTimeRows(&db, -1, "", "1", "", 0, "20240101", "20241231", time);
     EXPECT_DOUBLE_EQ(rows[0].value[CChClassRow::kClosing + 2],
                      time[time.GetSize() - 1].value[CChTimeRow::kClosing + 2]);
+}
+
+TEST_F(ChReportRowsTest, ManyUnknownCodesEachKeepTheirOwnRowAfterTheCatalogue) {
+    // Far more codes outside the catalogue than in it: each its own row, in code
+    // order after the catalogue's goods, each with its own figures.
+    for (int i = 0; i < 40; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "3-%02d", i);
+        Line("0", "000009", "20240401", "01", code, 1, 1 + i, 10 * (1 + i));
+    }
+    CChClassRowArray rows;
+    CQxDataArray records;
+    ASSERT_EQ(BuildClassRows(&db, -1, "", "", "", 0, 1, "20240101", "20241231", rows, records), 3 + 40 + 1);
+    EXPECT_EQ(rows[2].code, CString("2-1"));
+    for (int i = 0; i < 40; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "3-%02d", i);
+        EXPECT_EQ(rows[3 + i].code, CString(code));
+        EXPECT_EQ(records[3 + i].m_Text[1], CString("未定义"));
+        EXPECT_DOUBLE_EQ(rows[3 + i].value[CChClassRow::kReceipt], 1 + i);
+        EXPECT_DOUBLE_EQ(rows[3 + i].value[CChClassRow::kReceipt + 2], 10 * (1 + i));
+    }
+    EXPECT_EQ(rows[43].code, CString("9-9"));
 }
 
 TEST_F(ChReportRowsTest, LedgerRowsCloseEachMonthAndCarryTheYear) {

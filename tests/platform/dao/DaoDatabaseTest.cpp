@@ -203,6 +203,107 @@ TEST(DaoDatabase, TextsAreStoredAsUtf8InWalMode) {
     sqlite3_close(raw);
 }
 
+// The row's columns read by position give what bound fields of the same type give.
+struct BoundRow : CDaoRecordset {
+    using CDaoRecordset::CDaoRecordset;
+    void DoFieldExchange(CDaoFieldExchange* pFX) override {
+        DFX_Long(pFX, "L", l);
+        DFX_Double(pFX, "D", d);
+        DFX_Text(pFX, "T", text);
+        DFX_TextTrimRight(pFX, "T", trimmed);
+    }
+    LONG l = 0;
+    double d = 0;
+    CString text, trimmed;
+};
+
+TEST(DaoDatabase, ColumnsReadByPositionAsTheFieldExchangeReadsThem) {
+    vxtest::TempDir dir;
+    CDaoDatabase db;
+    db.Create(dir.file("r.mdb").c_str());
+    db.Execute("Create Table R(N LONG,L CHAR(20),D CHAR(20),T CHAR(12))");
+    db.Execute("Insert Into R(N,L,D,T) Values(1,'42','2.5','现金  ')");
+    db.Execute("Insert Into R(N,L,D,T) Values(2,Null,Null,Null)");
+    db.Execute("Insert Into R(N,L,D,T) Values(3,' 7 ','x','ab\t ')");
+    db.Execute("Insert Into R(N,L,D,T) Values(4,'3000000000','1e3','')");
+    const char* sql = "Select L,D,T,N From R Order By N";
+    BoundRow bound(&db);
+    bound.Open(dbOpenDynaset, sql);
+    CDaoRecordset rs(&db);
+    rs.Open(dbOpenDynaset, sql);
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(rs.ReadLong(0), bound.l);
+        EXPECT_EQ(rs.ReadDouble(1), bound.d);
+        CString text;
+        rs.ReadText(2, text, FALSE);
+        EXPECT_EQ(text, bound.text);
+        rs.ReadText(2, text);
+        EXPECT_EQ(text, bound.trimmed);
+        EXPECT_EQ(rs.IsNullAt(2) != FALSE, row == 2);
+        if (row < 3) bound.MoveNext();  // the bound fields would overflow on the fourth row
+        rs.MoveNext();
+    }
+    // A number beyond a Long is the overflow error, as for a bound field; a column beyond
+    // the row is not found; past the last row there is no current row.
+    try {
+        rs.ReadLong(0);
+        ADD_FAILURE() << "no overflow";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetOverflow);
+    }
+    EXPECT_EQ(rs.ReadDouble(1), 1000);
+    try {
+        rs.ReadDouble(4);
+        ADD_FAILURE() << "column found";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetItemNotFound);
+    }
+    rs.MoveNext();
+    try {
+        CString text;
+        rs.ReadText(0, text);
+        ADD_FAILURE() << "a current row";
+    } catch (CDaoException& e) {
+        EXPECT_EQ(e.GetErrorCode(), kJetNoCurrentRecord);
+    }
+}
+
+// A stamp stays while nothing changes and moves with a write here, a commit of
+// another connection and a schema change; reading it leaves no transaction open.
+TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("s.mdb");
+    CDaoDatabase db;
+    db.Create(path.c_str());
+    db.Execute("Create Table S(V LONG)");
+    vx::dao::DbConnection& c = db.RequireConnection();
+    auto stamp = c.CurrentChangeStamp();
+    EXPECT_FALSE(stamp.inTransaction);
+    EXPECT_NE(sqlite3_get_autocommit(c.Handle()), 0);
+    EXPECT_TRUE(c.CurrentChangeStamp() == stamp);
+    db.Execute("Insert Into S(V) Values(1)");
+    EXPECT_FALSE(c.CurrentChangeStamp() == stamp);
+    stamp = c.CurrentChangeStamp();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO S(V) VALUES(2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(c.CurrentChangeStamp() == stamp);
+    stamp = c.CurrentChangeStamp();
+    db.Execute("Create Index S1 On S(V)");
+    EXPECT_FALSE(c.CurrentChangeStamp() == stamp);
+    // Inside a transaction the stamp says so, and the transaction goes on as before.
+    db.m_pWorkspace->BeginTrans();
+    db.Execute("Insert Into S(V) Values(3)");
+    EXPECT_TRUE(c.CurrentChangeStamp().inTransaction);
+    db.Execute("Insert Into S(V) Values(4)");
+    db.m_pWorkspace->CommitTrans();
+    EXPECT_FALSE(c.CurrentChangeStamp().inTransaction);
+    EXPECT_NE(sqlite3_get_autocommit(c.Handle()), 0);
+    EXPECT_EQ(Count(db, "S"), "4");
+}
+
 TEST(SqlText, QuoteAndLikeLiteral) {
     EXPECT_STREQ(SqlQuote("it's"), "'it''s'");
     EXPECT_STREQ(SqlQuote(""), "''");
