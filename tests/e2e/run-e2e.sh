@@ -22,13 +22,16 @@
 # prints them, closes month 1, opens the balance table with 所有下级 and the three-column book of 1002
 # and prints both to PDF; 102 sets up a month of pay on the payroll tab (a format with two formula
 # items, two departments with two employees each, January's sheet with the base pay typed, F5, Ctrl+S,
-# the first department's slips printed to PDF, the figures read back from the year file); 101 backs up
-# to the default backup folder,
+# the first department's slips printed to PDF, the figures read back from the year file) and, on the
+# inventory tab, a second warehouse, a goods in the catalogue and its opening balance typed after a
+# click on the second warehouse in the drop-down list (stored under it); 101 backs up to the default
+# backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
 # Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
-# tab, the voucher head's date fields, the balance conditions and the rights tab. The three reviewed
+# tab, the voucher head's date fields, the balance conditions, the rights tab and the
+# warehouse in the opening balances' open list (a click on its item). The three reviewed
 # vouchers are printed by one Ctrl+P into one file, which must hold all three.
 #
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
@@ -992,6 +995,95 @@ fi
 activate "$MAIN"
 key alt+f c
 until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '工资发放单'" || die "the pay slips did not close"
+end_step
+
+step inventory
+# The inventory as 102 (still logged in) on its tab (存货): a second warehouse, a class group with a
+# goods in the catalogue, and the goods' opening balance typed after a click on the second
+# warehouse in the opening balances' drop-down list: it must be stored under that warehouse.
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+INV_TAB_X="$(tab_centre 1)"
+[ -n "$INV_TAB_X" ] || INV_TAB_X=20
+activate "$MAIN"
+click_in "$MAIN" "$INV_TAB_X" $(( m_height - 44 ))
+sleep 0.4
+key alt+s Return   # 设置 → 仓库...
+need_window 10 '存货存放仓库目录' '存货存放仓库目录'; WH="$WIN"
+shot "$STEP-warehouses"
+key ctrl+n
+need_window 10 '新增仓库' 'a new warehouse'
+key ctrl+a
+type_ascii 02
+key Tab
+paste_text "成品库"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from GdLib order by kno)" "01:仓库一 02:成品库" "the warehouses"
+pass "warehouse 02 成品库 beside 01"
+activate "$WH"
+key Escape
+need_gone 10 "$WH" '存货存放仓库目录'
+activate "$MAIN"
+key alt+s Down Return   # 设置 → 存货目录设置...
+need_window 10 '存货目录' '存货目录'; CAT="$WIN"
+shot "$STEP-catalogue"
+key alt+z
+need_window 10 '新增类组' 'a new class group'
+key Tab
+paste_text "产成品"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from CH order by kno)" "1:产成品" "the class group"
+need_window 10 '新增类组' 'a new class group (again)'
+key Escape
+activate "$CAT"
+key alt+i   # 进下级
+sleep 0.5
+key alt+n   # 增存货
+need_window 10 '新增存货' 'a new goods'
+key Tab
+paste_text "钢板"
+key Tab Tab Tab
+paste_text "吨"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from CH order by kno)" "1:产成品 1-1:钢板" "the goods 1-1"
+pass "the catalogue's class group 1 产成品 with the goods 1-1 钢板"
+if wait_window 3 '新增存货'; then key Escape; fi
+activate "$CAT"
+key alt+x   # 后退
+sleep 0.3
+key alt+x   # 关闭
+need_gone 10 "$CAT" '存货目录'
+activate "$MAIN"
+key alt+s Down Down Return   # 设置 → 存货年初余额...
+need_window 10 '存货目录' '存货目录 (opening balances)'; CAT="$WIN"
+sleep 0.5
+shot "$STEP-opening"
+cat_h="$(xwininfo -id "$CAT" | awk '/Height:/{print $2}')"
+click_in "$CAT" 325 $(( cat_h - 18 ))   # the warehouse list opens
+sleep 0.8
+click_in "$CAT" 325 $(( cat_h + 2 ))   # its second item, 02_成品库, below the first over the box
+sleep 0.5
+shot "$STEP-warehouse-02"
+key alt+i Home
+sleep 0.3
+key alt+o
+need_window 10 '修改存货' "the opening of 1-1 in 02"; GOODS="$WIN"
+key Tab Tab Tab Tab Tab   # from the code to 数量
+type_ascii 10
+key Tab
+type_ascii 1200
+key Tab ctrl+a
+type_ascii 12000
+shot "$STEP-opening-typed"
+key alt+s
+need_gone 10 "$GOODS" 'the opening editor'
+need_sql 10 "select group_concat(trim(cno)||':'||nu||':'||my,' ') from P3 where trim(gno)='' and trim(kno)='1-1'" \
+  "02:10.0:12000.0" "the opening of 1-1 (in warehouse 02 only)"
+pass "the opening of 钢板 (10 吨, 12,000.00) typed after a click on 02_成品库 is stored under warehouse 02"
+activate "$CAT"
+key alt+x   # 后退
+sleep 0.3
+key alt+x   # 关闭
+need_gone 10 "$CAT" '存货目录 (opening balances)'
 end_step
 
 step backup
