@@ -28,6 +28,20 @@ const vx::win::MenuTemplate kCashbookSettings = {IDR_CASHBOOK, kCashbookSettings
 // books it shares with the ledger) dock this bar: a frame without it cannot be made.
 const vx::win::ToolBarTemplate kCashbookToolBar = DocumentToolBar(IDR_CASHBOOK);
 
+// The interest table's window: the module's settings, then 利息 with 记账, which its context
+// menu also holds; its bar is the document bar with 记账 after the calculator.
+const vx::win::MenuItemTemplate kInterestMenuItems[] = {
+    {0, MF_POPUP, 0, "设置(&S)"},
+    {1, 0, ID_CASHBOOK_ACCOUNTS, "设置账户..."},
+    {0, MF_POPUP, 0, "利息(&I)"},
+    {1, 0, ID_INTEREST_POST, "记账(&P)..."},
+};
+const vx::win::MenuTemplate kInterestMenu = {IDR_CASHBOOK_INTEREST, kInterestMenuItems, std::size(kInterestMenuItems)};
+constexpr UINT kInterestToolButtons[] = {ID_FILE_SAVE,  0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT,
+                                         ID_FILE_PRINT_PREVIEW, 0, ID_CALCULATOR, 0, ID_INTEREST_POST};
+const vx::win::ToolBarTemplate kInterestToolBar = {IDR_CASHBOOK_INTEREST, 16, 15, kInterestToolButtons,
+                                                   std::size(kInterestToolButtons)};
+
 // F2 activates the current cell; Ctrl+PageUp and Ctrl+PageDown step to the day before and after;
 // Ctrl+P prints, as the file menu of every document window says.
 const vx::win::AccelTemplate kCashbookAccelEntries[] = {
@@ -37,6 +51,8 @@ const vx::win::AccelTemplate kCashbookAccelEntries[] = {
     {vx::win::FCONTROL, 'P', ID_FILE_PRINT},
 };
 const vx::win::AccelTableTemplate kCashbookAccel = {IDR_CASHBOOK, kCashbookAccelEntries,
+                                                    std::size(kCashbookAccelEntries)};
+const vx::win::AccelTableTemplate kInterestAccel = {IDR_CASHBOOK_INTEREST, kCashbookAccelEntries,
                                                     std::size(kCashbookAccelEntries)};
 
 using vx::win::DlgItemTemplate;
@@ -131,6 +147,10 @@ void InstallCashbookResources() {
     r.ToolBar(&kCashbookToolBar);
     r.Bitmap(IDR_CASHBOOK, &DocumentToolStrip);
     r.Accelerators(&kCashbookAccel);
+    r.Menu(&kInterestMenu);
+    r.ToolBar(&kInterestToolBar);
+    r.Bitmap(IDR_CASHBOOK_INTEREST, &InterestToolStrip);
+    r.Accelerators(&kInterestAccel);
     r.Dialog(&kReconcile);
     r.Dialog(&kByAccount);
     r.Dialog(&kByDate);

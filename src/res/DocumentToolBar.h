@@ -27,10 +27,12 @@ constexpr vx::win::ToolBarTemplate DocumentToolBar(UINT id) {
 // The faces of the bar's seven buttons on the tool bars' face colour (the
 // bitmap under the frame's id; drawn in Images.cpp).
 QImage DocumentToolStrip();
+// The same faces with 记账 after them: the bar of the cashier book's interest table.
+QImage InterestToolStrip();
 
 // One button face of the standard commands, drawn into the 16-pixel slot at x
 // (the painter's pen black). Other bars with these commands draw them alike.
-enum class ToolGlyph { New, Open, Save, Cut, Copy, Paste, Print, Preview, Calculator, Undo, Redo, About, ContextHelp };
+enum class ToolGlyph { New, Open, Save, Cut, Copy, Paste, Print, Preview, Calculator, Undo, Redo, About, ContextHelp, Post };
 void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x);
 
 }  // namespace vxres

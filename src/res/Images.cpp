@@ -5,6 +5,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <initializer_list>
+
 #include "platform/win/Resources.h"
 #include "res/DocumentToolBar.h"
 #include "res/ModuleResources.h"
@@ -115,6 +117,17 @@ void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x) {
         p.drawRect(x + 3, 1, 10, 13);
         p.fillRect(x + 5, 3, 7, 3, QColor(170, 220, 170));
         break;
+    case ToolGlyph::Post: {  // a book with a tick: into the books
+        p.setBrush(QColor(170, 60, 40));
+        p.drawRect(x + 2, 1, 10, 13);
+        p.fillRect(x + 4, 3, 6, 9, QColor(250, 245, 225));
+        const QPen saved = p.pen();
+        p.setPen(QPen(QColor(20, 120, 20), 2));
+        p.drawLine(x + 5, 8, x + 7, 10);
+        p.drawLine(x + 7, 10, x + 13, 3);
+        p.setPen(saved);
+        break;
+    }
     case ToolGlyph::Undo:  // an arrow turning back to the left
     case ToolGlyph::Redo: {  // the same, to the right
         const bool back = glyph == ToolGlyph::Undo;
@@ -145,18 +158,31 @@ void DrawToolGlyph(QPainter& p, ToolGlyph glyph, int x) {
     }
 }
 
-QImage DocumentToolStrip() {
-    QImage img(16 * 7, 15, QImage::Format_RGB32);
+namespace {
+
+QImage ToolStrip(std::initializer_list<ToolGlyph> glyphs) {
+    QImage img(16 * static_cast<int>(glyphs.size()), 15, QImage::Format_RGB32);
     img.fill(QColor(192, 192, 192));
     QPainter p(&img);
     p.setPen(Qt::black);
     int x = 0;
-    for (ToolGlyph g : {ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
-                        ToolGlyph::Preview, ToolGlyph::Calculator}) {
+    for (ToolGlyph g : glyphs) {
         DrawToolGlyph(p, g, x);
         x += 16;
     }
     return img;
+}
+
+}  // namespace
+
+QImage DocumentToolStrip() {
+    return ToolStrip({ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
+                      ToolGlyph::Preview, ToolGlyph::Calculator});
+}
+
+QImage InterestToolStrip() {
+    return ToolStrip({ToolGlyph::Save, ToolGlyph::Cut, ToolGlyph::Copy, ToolGlyph::Paste, ToolGlyph::Print,
+                      ToolGlyph::Preview, ToolGlyph::Calculator, ToolGlyph::Post});
 }
 
 }  // namespace vxres

@@ -286,6 +286,7 @@ void InstallMainFrameResources() {
     r.Icon(IDR_REPORT, &ReportIcon);
     r.Icon(IDR_LEDGER, &LedgerIcon);
     r.Icon(IDR_CASHBOOK, &CashbookIcon);
+    r.Icon(IDR_CASHBOOK_INTEREST, &CashbookIcon);
     r.Icon(IDR_PAYROLL, &PayrollIcon);
     r.Icon(IDR_INVENTORY, &InventoryIcon);
     // Prompts ("prompt\ntip") of the tool bar's commands, the indicators, the idle prompt.

@@ -14,6 +14,7 @@ constexpr unsigned IDR_DOCUMENT = 307;   // table documents: the file, edit and 
 constexpr unsigned IDR_LOG = 308;        // the operation log's document type: menu, tool bar, accelerators
 constexpr unsigned IDR_LEDGER = 309;     // general ledger
 constexpr unsigned IDR_CASHBOOK = 310;   // cashier book
+constexpr unsigned IDR_CASHBOOK_INTEREST = 311;  // the cashier book's interest table: its 记账 on menu and bar
 constexpr unsigned IDR_PAYROLL = 313;    // payroll
 constexpr unsigned IDR_INVENTORY = 314;  // inventory
 
@@ -34,6 +35,9 @@ constexpr unsigned ID_DOCUMENT_PROPERTIES = 43405;
 constexpr unsigned ID_GRID_PAGE_SETUP = 43407;
 constexpr unsigned ID_OVERPRINT_PREVIEW = 43408;
 constexpr unsigned ID_TEXT_IMPORT = 43414;
+
+// The interest table's posting of the interest shown (记账).
+constexpr unsigned ID_INTEREST_POST = 43519;
 
 // Settings menu commands.
 constexpr unsigned ID_LEDGER_VARIABLES = 43119;

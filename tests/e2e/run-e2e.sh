@@ -20,12 +20,18 @@
 # saves and prints a day's record there, and saves three vouchers, one of them over both
 # sub-accounts; operator 103 logs in while 102's last voucher is still open, reviews the vouchers and
 # prints them, closes month 1, opens the balance table with 所有下级 and the three-column book of 1002
-# and prints both to PDF; 101 backs up to the default backup folder,
+# and prints both to PDF; 102 sets up a month of pay on the payroll tab (a format with two formula
+# items, two departments with two employees each, January's sheet with the base pay typed, F5, Ctrl+S,
+# the first department's slips printed to PDF, the figures read back from the year file) and, on the
+# inventory tab, a second warehouse, a goods in the catalogue and its opening balance typed after a
+# click on the second warehouse in the drop-down list (stored under it); 101 backs up to the default
+# backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
 # Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
-# tab, the voucher head's date fields, the balance conditions and the rights tab. The three reviewed
+# tab, the voucher head's date fields, the balance conditions, the rights tab and the
+# warehouse in the opening balances' open list (a click on its item). The three reviewed
 # vouchers are printed by one Ctrl+P into one file, which must hold all three.
 #
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
@@ -859,6 +865,225 @@ check_row "$OUT/book-1002.txt" '本 *月 *合 *计' "01 31 本 月 合 计 20,00
 activate "$MAIN"
 key alt+f c
 until_ok 10 pane_has_text || die "the book did not close"
+end_step
+
+step payroll
+# A month's pay as 102 on the payroll tab (工资): a format with three items, two of them formulas;
+# two departments with two employees each; the pay sheet of January with the base pay typed, F5
+# and Ctrl+S; the slips of the first department printed to PDF. The figures are read back from
+# the year file.
+login_as 102
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+PAY_TAB_X="$(tab_centre 5)"
+[ -n "$PAY_TAB_X" ] || PAY_TAB_X=190
+activate "$MAIN"
+click_in "$MAIN" "$PAY_TAB_X" $(( m_height - 44 ))
+sleep 0.4
+key alt+s Return   # 设置 → 格式和项目
+need_window 10 '工资表格式和工资项目' '工资表格式和工资项目'; PAYFMT="$WIN"
+key alt+f ctrl+n   # &F.工资表格式: a new format
+need_window 10 '新增工资表格式' 'a new pay format'
+key Tab
+paste_text "管理人员"
+key alt+s
+need_sql 10 "select trim(kno)||':'||trim(na) from GzFmt" "1:管理人员" "pay format 1"
+need_window 10 '新增工资表格式' 'a new pay format (again)'
+key Escape
+pay_item() {  # name, formula (empty: typed in the sheet)
+  need_window 10 '新增工资表项目' "the pay item $1"
+  key Tab
+  paste_text "$1"
+  key Tab
+  [ -n "$2" ] && type_ascii "$2"
+  key alt+s
+}
+activate "$PAYFMT"
+key alt+c ctrl+n   # &C.工资项目: new items of format 1
+pay_item 基本工资 ""
+pay_item 津贴 "#c1*0.1"
+pay_item 应发合计 "#c1+#c2"
+need_window 10 '新增工资表项目' 'a new pay item (again)'
+key Escape
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na)||':'||trim(fla),' ') from (select * from gzCol where fmt='1' order by kno)" \
+  "01:基本工资: 02:津贴:#c1*0.1 03:应发合计:#c1+#c2" "the pay items of format 1"
+activate "$PAYFMT"
+key Escape
+need_gone 10 "$PAYFMT" '工资表格式和工资项目'
+pass "pay format 1 with 基本工资, 津贴 (#c1*0.1) and 应发合计 (#c1+#c2)"
+
+activate "$MAIN"
+key alt+s Down Return   # 设置 → 部门和员工
+need_window 10 '工资部门员工表' '工资部门员工表'; PAYDEPT="$WIN"
+key alt+1 ctrl+n
+for dept in 办公室 车间; do
+  need_window 10 '新增部门' "the department $dept"
+  key Tab
+  paste_text "$dept"
+  key alt+s
+done
+need_window 10 '新增部门' 'a new department (again)'
+key Escape
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from gzDw order by kno)" \
+  "01:办公室 02:车间" "the payroll departments"
+employees() {  # list key (Home or End), names...
+  local at="$1"; shift
+  activate "$PAYDEPT"
+  key alt+1 "$at"
+  sleep 0.3
+  key alt+2 ctrl+n
+  for name in "$@"; do
+    need_window 10 '新增员工' "the employee $name"
+    key alt+m
+    paste_text "$name"
+    key alt+s
+  done
+  need_window 10 '新增员工' 'a new employee (again)'
+  key Escape
+}
+employees Home 张三 李四
+employees End 王五 赵六
+need_sql 10 "select group_concat(trim(dw)||':'||trim(na)||':'||trim(fmt),' ') from (select * from GzMen where tt='01' order by dw,kno)" \
+  "01:张三:1 01:李四:1 02:王五:1 02:赵六:1" "January's employees"
+activate "$PAYDEPT"
+key Escape
+need_gone 10 "$PAYDEPT" '工资部门员工表'
+pass "departments 01 办公室 and 02 车间 with two employees each in January"
+
+# The pay sheet of both departments: base pay typed down its column, F5 computes the formulas.
+activate "$MAIN"
+click_pane_item 0   # 工资表编辑(一)
+key Home Return
+need_window 10 '选择部门和月份' '选择部门和月份 (pay sheet)'; PAYSEL="$WIN"
+key alt+d ctrl+a
+key alt+o
+need_gone 10 "$PAYSEL" '选择部门和月份'
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '工资表编辑'" || die "the pay sheet did not open"
+sleep 0.7
+for pay in 3000 3200 2800; do type_ascii "$pay"; key Return; done
+type_ascii 4000
+key F5
+sleep 0.3
+shot "$STEP-sheet"
+key ctrl+s
+need_sql 10 "select group_concat(trim(col)||'='||sum_my,' ') from (select col,sum(my) as sum_my from GzVal where tt='01' and fmt='1' group by col order by col)" \
+  "01=13000.0 02=1300.0 03=14300.0" "January's pay by item"
+need_sql 5 "select my from GzVal v join GzMen m on m.tt=v.tt and m.kno=v.kno where v.tt='01' and v.col='03' and trim(m.na)='赵六'" \
+  "4400.0" "赵六's 应发合计 (4000 + 10%)"
+pass "the pay sheet of January: base pay typed, F5 computed 津贴 and 应发合计, Ctrl+S saved them"
+activate "$MAIN"
+key alt+f c
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '工资表编辑'" || die "the pay sheet did not close"
+
+# The slips of department 01 (the choice the dialog proposes), printed.
+activate "$MAIN"
+click_pane_item 0
+key Home Down Down Down Down Down Down Down Down Down Return   # 工资发放单, the tenth entry
+need_window 10 '选择部门和月份' '选择部门和月份 (slips)'; PAYSEL="$WIN"
+key alt+o
+need_gone 10 "$PAYSEL" '选择部门和月份'
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '工资发放单'" || die "the pay slips did not open"
+sleep 0.7
+shot "$STEP-slips"
+print_pdf "$OUT/pay-slips.pdf"
+slips="$(pdftotext -layout "$OUT/pay-slips.pdf" - 2>/dev/null)"
+if grep -q '张三' <<<"$slips" && grep -q '李四' <<<"$slips" && ! grep -q '王五' <<<"$slips" &&
+   grep -q '3300' <<<"$slips" && grep -q '3520' <<<"$slips" && grep -q '2024年01月工资单' <<<"$slips"; then
+  pass "the printed slips of 办公室: 张三 3300, 李四 3520 under 2024年01月工资单"
+else
+  fail "the printed slips do not show 张三 3300 and 李四 3520 of 办公室 under 2024年01月工资单: $(tr -s ' \n' ' ' <<<"$slips" | head -c 300)"
+fi
+activate "$MAIN"
+key alt+f c
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '工资发放单'" || die "the pay slips did not close"
+end_step
+
+step inventory
+# The inventory as 102 (still logged in) on its tab (存货): a second warehouse, a class group with a
+# goods in the catalogue, and the goods' opening balance typed after a click on the second
+# warehouse in the opening balances' drop-down list: it must be stored under that warehouse.
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+INV_TAB_X="$(tab_centre 1)"
+[ -n "$INV_TAB_X" ] || INV_TAB_X=20
+activate "$MAIN"
+click_in "$MAIN" "$INV_TAB_X" $(( m_height - 44 ))
+sleep 0.4
+key alt+s Return   # 设置 → 仓库...
+need_window 10 '存货存放仓库目录' '存货存放仓库目录'; WH="$WIN"
+shot "$STEP-warehouses"
+key ctrl+n
+need_window 10 '新增仓库' 'a new warehouse'
+key ctrl+a
+type_ascii 02
+key Tab
+paste_text "成品库"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from GdLib order by kno)" "01:仓库一 02:成品库" "the warehouses"
+pass "warehouse 02 成品库 beside 01"
+activate "$WH"
+key Escape
+need_gone 10 "$WH" '存货存放仓库目录'
+activate "$MAIN"
+key alt+s Down Return   # 设置 → 存货目录设置...
+need_window 10 '存货目录' '存货目录'; CAT="$WIN"
+shot "$STEP-catalogue"
+key alt+z
+need_window 10 '新增类组' 'a new class group'
+key Tab
+paste_text "产成品"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from CH order by kno)" "1:产成品" "the class group"
+need_window 10 '新增类组' 'a new class group (again)'
+key Escape
+activate "$CAT"
+key alt+i   # 进下级
+sleep 0.5
+key alt+n   # 增存货
+need_window 10 '新增存货' 'a new goods'
+key Tab
+paste_text "钢板"
+key Tab Tab Tab
+paste_text "吨"
+key alt+s
+need_sql 10 "select group_concat(trim(kno)||':'||trim(na),' ') from (select * from CH order by kno)" "1:产成品 1-1:钢板" "the goods 1-1"
+pass "the catalogue's class group 1 产成品 with the goods 1-1 钢板"
+if wait_window 3 '新增存货'; then key Escape; fi
+activate "$CAT"
+key alt+x   # 后退
+sleep 0.3
+key alt+x   # 关闭
+need_gone 10 "$CAT" '存货目录'
+activate "$MAIN"
+key alt+s Down Down Return   # 设置 → 存货年初余额...
+need_window 10 '存货目录' '存货目录 (opening balances)'; CAT="$WIN"
+sleep 0.5
+shot "$STEP-opening"
+cat_h="$(xwininfo -id "$CAT" | awk '/Height:/{print $2}')"
+click_in "$CAT" 325 $(( cat_h - 18 ))   # the warehouse list opens
+sleep 0.8
+click_in "$CAT" 325 $(( cat_h + 2 ))   # its second item, 02_成品库, below the first over the box
+sleep 0.5
+shot "$STEP-warehouse-02"
+key alt+i Home
+sleep 0.3
+key alt+o
+need_window 10 '修改存货' "the opening of 1-1 in 02"; GOODS="$WIN"
+key Tab Tab Tab Tab Tab   # from the code to 数量
+type_ascii 10
+key Tab
+type_ascii 1200
+key Tab ctrl+a
+type_ascii 12000
+shot "$STEP-opening-typed"
+key alt+s
+need_gone 10 "$GOODS" 'the opening editor'
+need_sql 10 "select group_concat(trim(cno)||':'||nu||':'||my,' ') from P3 where trim(gno)='' and trim(kno)='1-1'" \
+  "02:10.0:12000.0" "the opening of 1-1 (in warehouse 02 only)"
+pass "the opening of 钢板 (10 吨, 12,000.00) typed after a click on 02_成品库 is stored under warehouse 02"
+activate "$CAT"
+key alt+x   # 后退
+sleep 0.3
+key alt+x   # 关闭
+need_gone 10 "$CAT" '存货目录 (opening balances)'
 end_step
 
 step backup

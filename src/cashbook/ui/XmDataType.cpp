@@ -120,7 +120,9 @@ void CXmDataType::Register() {
         CRuntimeClass* doc = nullptr;
         CRuntimeClass* view = nullptr;
         ClassesOf(d.type, doc, view);
-        auto t = std::make_unique<CQxDocTemplate>(m_nMenuId, doc, RUNTIME_CLASS(CFormChildFrm), view, d.type, d.flag);
+        // The interest table's window has a menu and bar of its own: its 记账 stands on them.
+        const UINT resource = d.type == 128 ? vxres::IDR_CASHBOOK_INTEREST : m_nMenuId;
+        auto t = std::make_unique<CQxDocTemplate>(resource, doc, RUNTIME_CLASS(CFormChildFrm), view, d.type, d.flag);
         t->m_nModule = 2;
         t->AddDocEntry(0, d.title, d.menu, 1, d.right, d.icon, 0);
         if (first) {

@@ -90,9 +90,10 @@ std::unique_ptr<CWnd> MakeControl(DlgKind kind, DWORD style, const char* text, Q
     if (wnd && (style & WS_DISABLED)) wnd->EnableWindow(FALSE);
     if (wnd && wnd->GetWidget()) {
         // Only WS_TABSTOP controls are reached by Tab and by moving to the next control; the others
-        // take the focus when clicked (labels, pictures and frames never).
+        // take the focus when clicked (labels, pictures and frames never, nor a spin's arrows: a
+        // click on them leaves the focus in the edit beside them, where Return is the dialog's).
         bool passive = kind == DlgKind::Static || kind == DlgKind::Icon || kind == DlgKind::Picture ||
-                       kind == DlgKind::Group || kind == DlgKind::Progress;
+                       kind == DlgKind::Group || kind == DlgKind::Progress || kind == DlgKind::Spin;
         wnd->GetWidget()->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : passive ? Qt::NoFocus : Qt::ClickFocus);
     }
     return wnd;

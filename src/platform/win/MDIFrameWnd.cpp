@@ -6,7 +6,9 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/win/ControlBar.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DocTemplate.h"
 #include "platform/win/Document.h"
@@ -47,6 +49,14 @@ void CMDIFrameWnd::UpdateMenuBar(CMDIChildWnd* pGoing) {
     if (child == pGoing) child = nullptr;
     CMenu* menu = child && child->m_pMenuShared ? child->m_pMenuShared : m_menuDefault.get();
     if (menu != GetMenu()) SetMenu(menu);
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI() {
+    CFrameWnd::OnIdleUpdateCmdUI();
+    CMDIChildWnd* child = MDIGetActive();
+    if (!child) return;
+    for (CControlBar* bar : std::vector<CControlBar*>(child->m_listControlBars))
+        if (bar->GetWidget() && bar->IsVisible()) bar->OnUpdateCmdUI(this, TRUE);
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {

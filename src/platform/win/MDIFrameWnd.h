@@ -65,6 +65,10 @@ public:
     // Ctrl+F4, when no table has it, closes the active child as its close box does.
     BOOL TranslateAccelerator(UINT nChar, bool shift, bool ctrl, bool alt) override;
 
+    // Idle time: the frame's bars, then the active document window's own bars (its tool
+    // bar's buttons), each command asked along the frame's route: the child first.
+    void OnIdleUpdateCmdUI() override;
+
     // Another frame with a view on the active document window's document.
     void OnWindowNew();
     // ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ and ID_WINDOW_ARRANGE on the document windows.

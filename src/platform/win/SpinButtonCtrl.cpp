@@ -8,10 +8,12 @@ namespace {
 QScrollBar* Spin(QWidget* w) { return qobject_cast<QScrollBar*>(w); }
 }
 
-QWidget* CSpinButtonCtrl::MakeWidget(DWORD, QWidget* parent) {
+QWidget* CSpinButtonCtrl::MakeWidget(DWORD dwStyle, QWidget* parent) {
     auto* s = new QScrollBar(Qt::Vertical, parent);
     s->setRange(0, 100);
     s->setFixedWidth(16);
+    // The arrows take no focus from a click unless the control is a tab stop.
+    s->setFocusPolicy((dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
     return s;
 }
 

@@ -7,6 +7,8 @@
 // 2. Every click on an arrow notifies UDN_DELTAPOS with the position and the
 //    step (+1 or -1), also at an end of the range; a non-zero result refuses
 //    the step, else the position moves, kept within the range.
+// 3. Without WS_TABSTOP a click on an arrow takes no focus: the focus stays in the
+//    buddy edit, so that Return typed next is the dialog's.
 
 #include "platform/win/CmdTarget.h"
 #include "platform/win/Wnd.h"

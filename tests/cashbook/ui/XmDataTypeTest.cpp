@@ -4,6 +4,8 @@
 // application.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "app/QxWinApp.h"
 #include "cashbook/ui/QxxmDoc4.h"
 #include "cashbook/ui/QxxmView4.h"
@@ -71,7 +73,8 @@ TEST_F(XmDataTypeTest, NineDocumentTypesInOrderWithTheirEntriesAndRights) {
         CQxDocTemplate* t = types[i];
         EXPECT_EQ(t->m_nDocType, expected[i].type);
         EXPECT_EQ(t->m_bMultiTemplate, expected[i].copies);
-        EXPECT_EQ(t->m_nIDResource, 310u);
+        // The interest table's window has its own menu and bar, which carry its 记账.
+        EXPECT_EQ(t->m_nIDResource, expected[i].type == 128 ? 311u : 310u);
         EXPECT_STREQ(t->m_pFrameClass->m_lpszClassName, "CFormChildFrm");
         EXPECT_STREQ(t->m_pDocClass->m_lpszClassName, expected[i].doc);
         EXPECT_STREQ(t->m_pViewClass->m_lpszClassName, expected[i].view);
@@ -93,6 +96,29 @@ TEST_F(XmDataTypeTest, NineDocumentTypesInOrderWithTheirEntriesAndRights) {
     for (UINT i = 0; i < settings->GetMenuItemCount(); ++i)
         ids.push_back(settings->GetMenuItemID(static_cast<int>(i)));
     EXPECT_EQ(ids, (std::vector<UINT>{vxres::ID_CASHBOOK_ACCOUNTS, vxres::ID_CASHBOOK_OPENING, 0, vxres::ID_CURRENCY}));
+}
+
+// 记账 of the interest table stands on its window's menu (利息) and tool bar as well as on its
+// context menu; the window keeps the cashier's keys.
+TEST_F(XmDataTypeTest, TheInterestTablesWindowOffersItsPostingOnMenuAndToolBar) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(vxres::IDR_CASHBOOK_INTEREST));
+    ASSERT_EQ(menu.GetMenuItemCount(), 2u);
+    CString label;
+    menu.GetMenuString(1, label, MF_BYPOSITION);
+    EXPECT_EQ(label, CString("利息(&I)"));
+    CMenu* interest = menu.GetSubMenu(1);
+    ASSERT_TRUE(interest);
+    EXPECT_EQ(interest->GetMenuItemID(0), vxres::ID_INTEREST_POST);
+    const vx::win::ToolBarTemplate* bar = vx::win::FindToolBarTemplate(vxres::IDR_CASHBOOK_INTEREST);
+    ASSERT_TRUE(bar);
+    int buttons = 0;
+    for (size_t i = 0; i < bar->count; ++i) buttons += bar->buttons[i] != 0;
+    EXPECT_EQ(bar->buttons[bar->count - 1], vxres::ID_INTEREST_POST);
+    QImage faces;
+    ASSERT_TRUE(vx::win::LoadBitmapImage(vxres::IDR_CASHBOOK_INTEREST, faces));
+    EXPECT_EQ(faces.width(), 16 * buttons) << "a face for every button";
+    EXPECT_TRUE(vx::win::FindAccelerators(vxres::IDR_CASHBOOK_INTEREST));
 }
 
 TEST_F(XmDataTypeTest, ANewFileGetsTheTablesAndTheElevenPrintFormats) {

@@ -61,16 +61,26 @@ TEST_F(GzDeptEmployeeDlgTest, ItOpensOnTheLatestPayrollOrOnTheFirstChoices) {
         EXPECT_EQ(Chosen(d.m_formatCombo), CString("2 生产"));
         EXPECT_EQ(SelectedTexts(d.m_deptList), Texts{"02"});
         EXPECT_EQ(Column(d.m_employeeList, 1), (Texts{"李四", "王五"}));
-        // Another month, chosen as the user closes the combo.
-        d.m_monthCombo.SetCurSel(2);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_GZ_MONTH_COMBO, CBN_CLOSEUP),
-                      reinterpret_cast<LPARAM>(d.m_monthCombo.GetSafeHwnd()));
+        // Another month, chosen with a click on its item in the open list: the list shows
+        // the month clicked, not the one before it.
+        ASSERT_TRUE(vxtest::ChooseInList(&d.m_monthCombo, 2));
+        EXPECT_EQ(Chosen(d.m_monthCombo), CString("03"));
         EXPECT_EQ(d.m_employeeList.m_strMonth, CString("03"));
         EXPECT_EQ(d.m_employeeList.GetItemCount(), 0);
+        // Format 1 by keys: Alt+Down, the arrows, Return.
         Select(d.m_deptList, {0});
-        d.m_formatCombo.SetCurSel(0);
-        d.OnFormatChosen();
+        ASSERT_TRUE(vxtest::ChooseByKeys(&d.m_formatCombo, 0));
+        EXPECT_EQ(Chosen(d.m_formatCombo), CString("1 管理"));
         EXPECT_EQ(Column(d.m_employeeList, 1), Texts{"张三"});
+        // Escape closes the open list on the month it had.
+        ASSERT_TRUE(vxtest::ChooseByKeys(&d.m_monthCombo, 4, true));
+        EXPECT_EQ(Chosen(d.m_monthCombo), CString("03"));
+        EXPECT_EQ(d.m_employeeList.m_strMonth, CString("03"));
+        EXPECT_EQ(Column(d.m_employeeList, 1), Texts{"张三"});
+        // Month 05 by keys: 张三 is not on its list.
+        ASSERT_TRUE(vxtest::ChooseByKeys(&d.m_monthCombo, 4));
+        EXPECT_EQ(d.m_employeeList.m_strMonth, CString("05"));
+        EXPECT_EQ(d.m_employeeList.GetItemCount(), 0);
     });
 }
 

@@ -24,6 +24,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Resources.h"
 #include "platform/win/StatusBar.h"
+#include "platform/win/ToolBar.h"
 #include "platform/win/View.h"
 #include "platform/win/WinApp.h"
 #include "support/TempDir.h"
@@ -394,6 +395,82 @@ TEST(SharedMenuTest, TheActiveChildsTemplateMenuIsTheMenuBarAndTheStandardBarsTo
 }  // namespace
 
 namespace {
+
+// A document window with a tool bar of its own: its buttons follow the update handlers of the
+// commands' route at idle time, the view first, then the main frame.
+constexpr UINT kChildBar = 7975;
+const UINT kChildButtons[] = {205, 0, 206, 207};
+const vx::win::ToolBarTemplate kChildTools = {kChildBar, 16, 15, kChildButtons, std::size(kChildButtons)};
+
+class ToolView : public CView {
+    DECLARE_DYNCREATE(ToolView)
+public:
+    BOOL m_enable = FALSE;
+    void OnDraw(CDC*) override {}
+    void OnPost() {}
+    void OnUpdatePost(CCmdUI* ui) { ui->Enable(m_enable); }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(ToolView, CView)
+BEGIN_MESSAGE_MAP(ToolView, CView)
+    ON_COMMAND(205, OnPost)
+    ON_UPDATE_COMMAND_UI(205, OnUpdatePost)
+END_MESSAGE_MAP()
+
+class ToolChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(ToolChild)
+public:
+    int OnCreate(LPCREATESTRUCT cs) override {
+        if (CMDIChildWnd::OnCreate(cs) == -1 || !m_tools.CreateEx(this) || !m_tools.LoadToolBar(kChildBar)) return -1;
+        m_tools.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_tools);
+        return 0;
+    }
+    CToolBar m_tools;
+};
+IMPLEMENT_DYNCREATE(ToolChild, CMDIChildWnd)
+
+class ToolMain : public CMDIFrameWnd {
+public:
+    void OnMainCommand() {}
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ToolMain, CMDIFrameWnd)
+    ON_COMMAND(206, OnMainCommand)
+END_MESSAGE_MAP()
+
+TEST(ChildToolBarTest, TheActiveDocumentWindowsBarFollowsItsCommandsAtIdleTime) {
+    vxtest::TestPrompts prompts;
+    vx::win::RegisterToolBar(&kChildTools);
+    vx::win::RegisterBitmap(kChildBar, [] {
+        QImage img(48, 15, QImage::Format_RGB32);
+        img.fill(QColor(192, 192, 192));
+        return img;
+    });
+    auto* main = new ToolMain;
+    ASSERT_TRUE(main->LoadFrame(0));
+    AfxGetApp()->m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    CMultiDocTemplate tmpl{0, RUNTIME_CLASS(NoteDoc), RUNTIME_CLASS(ToolChild), RUNTIME_CLASS(ToolView)};
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    ASSERT_TRUE(doc);
+    vxtest::ProcessEvents();
+    auto* child = dynamic_cast<ToolChild*>(main->MDIGetActive());
+    ASSERT_TRUE(child);
+    auto* view = static_cast<ToolView*>(doc->GetViews()[0]);
+    AfxGetApp()->OnIdle(0);
+    EXPECT_TRUE(child->m_tools.GetButtonStyle(0) & TBBS_DISABLED) << "the view's update handler disables it";
+    EXPECT_FALSE(child->m_tools.GetButtonStyle(2) & TBBS_DISABLED) << "the main frame handles it";
+    EXPECT_TRUE(child->m_tools.GetButtonStyle(3) & TBBS_DISABLED) << "nothing handles it";
+    view->m_enable = TRUE;
+    AfxGetApp()->OnIdle(0);
+    EXPECT_FALSE(child->m_tools.GetButtonStyle(0) & TBBS_DISABLED);
+    doc->OnCloseDocument();
+    AfxGetApp()->m_pMainWnd = nullptr;
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+}
 
 const vx::win::MenuItemTemplate kQuitItems[] = {{0, MF_POPUP, 0, "文件"}, {1, 0, 310, "退出"}};
 const vx::win::MenuTemplate kQuitMenu = {7972, kQuitItems, std::size(kQuitItems)};

@@ -1,5 +1,6 @@
 #include "support/qt/QtTestUtil.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -137,7 +138,78 @@ bool ChooseInList(CWnd* combo, int row) {
     const QModelIndex at = list->model()->index(row, box->modelColumn());
     list->scrollTo(at);
     QCoreApplication::processEvents();
-    ClickOn(list->viewport(), list->visualRect(at).center());
+    // The middle of the part of the item the list shows (a last item may show only in part).
+    const QRect shown = list->visualRect(at) & list->viewport()->rect();
+    if (shown.isEmpty()) return false;
+    ClickOn(list->viewport(), shown.center());
+    return WaitUntil([&] { return !list->isVisible(); }, 3000);
+}
+
+namespace {
+
+// A key as the keyboard gives it: from the X server on a real display, else to the widget,
+// offered as a shortcut first and pressed unless the offer was taken.
+void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdoKey) {
+    if (OnRealDisplay()) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(xdoKey)});
+        WaitUntil([] { return false; }, 30);
+        return;
+    }
+    QPointer<QWidget> alive = w;
+    QKeyEvent offer(QEvent::ShortcutOverride, key, mods);
+    offer.ignore();
+    QApplication::sendEvent(w, &offer);
+    if (offer.isAccepted() || !alive || !w->isVisible()) return;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    if (!alive) return;
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+void UserClick(CWnd* wnd, CPoint client) {
+    if (!wnd || !wnd->GetWidget()) return;
+    QWidget* target = MouseTarget(wnd);
+    const QPoint local = target->mapFrom(wnd->GetWidget(), QPoint(client.x, client.y));
+    if (OnRealDisplay()) {
+        ClickOn(target, local);
+        WaitUntil([] { return false; }, 150);
+        return;
+    }
+    // A press from the mouse gives the focus to the widget under it or the nearest parent that
+    // takes the focus by a click, as its policy says; a sent event does not, so it is given here.
+    QWidget* under = target->childAt(local);
+    for (QWidget* w = under ? under : target; w; w = w->parentWidget()) {
+        QWidget* f = w->focusProxy() ? w->focusProxy() : w;
+        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus)) {
+            f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (w->isWindow()) break;
+    }
+    LeftClick(wnd, client);
+}
+
+bool ChooseByKeys(CWnd* combo, int row, bool cancel) {
+    auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
+    if (!box || row < 0 || row >= box->count()) return false;
+    if (OnRealDisplay()) {
+        box->window()->activateWindow();
+        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
+    }
+    box->setFocus(Qt::TabFocusReason);
+    WaitUntil([&] { return box->hasFocus(); }, 1000);
+    KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    QAbstractItemView* list = box->view();
+    if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
+    const int from = box->currentIndex() < 0 ? 0 : box->currentIndex();
+    const bool down = row >= from;
+    for (int i = 0; i < std::abs(row - from); ++i)
+        KeyAsTyped(list, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, down ? "Down" : "Up");
+    if (cancel) KeyAsTyped(list, Qt::Key_Escape, Qt::NoModifier, "Escape");
+    else KeyAsTyped(list, Qt::Key_Return, Qt::NoModifier, "Return");
     return WaitUntil([&] { return !list->isVisible(); }, 3000);
 }
 

@@ -29,12 +29,20 @@ void TypeText(CWnd* wnd, const char* gbk);
 void RightClick(CWnd* wnd, CPoint client);
 // A left click at a point of the client area (press and release).
 void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// A left click as the mouse gives it: the widget under the point (or its nearest parent that
+// takes the focus by a click) takes the focus as its focus policy says, then the press and the
+// release; on a real X server the click comes from the server (xdotool).
+void UserClick(CWnd* wnd, CPoint client);
 // A left double click at a point of the client area (press, release, double click, release).
 void DoubleClick(CWnd* wnd, CPoint client);
 // Chooses an item of a combo box as the mouse does: a click on the box opens its list, a
 // click on the item (scrolled into view) chooses it. On a real X server the clicks come from
 // the server (xdotool). False when the list did not open or did not close.
 bool ChooseInList(CWnd* combo, int row);
+// Chooses an item of a combo box by keys: Alt+Down opens its list, the arrows walk to the
+// item, Return chooses it (or, with cancel, Escape closes the list on the old one). On a real
+// X server the keys come from the server. False when the list did not open or did not close.
+bool ChooseByKeys(CWnd* combo, int row, bool cancel = false);
 // Renders the window as it shows on screen into a PNG file.
 bool SavePng(CWnd* wnd, const std::string& path);
 // The size in points of every page of a PDF file, in page order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/util/ClipboardText.h"
 #include "core/util/InputType.h"
@@ -14,11 +15,28 @@
 #include "docframe/ui/grid/QxFormViewWindowDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
+#include "platform/win/System.h"
 #include "res/ModuleIds.h"
 #include "ui/QxCalcDlg.h"
 
 namespace {
 constexpr UINT kClipboardText = 1;  // CF_TEXT
+
+// The longest start of a pasted piece, in whole characters, that the cell takes at pos: all of
+// it when it fits, as far as it fits when it is too long (a desktop edit with a length limit
+// cuts a paste so), empty when not even its first character is taken.
+CString FittingStart(const CString& piece, const CString& text, int pos, const CString& type, int width,
+                     int decimals) {
+    if (ValidateText(piece, text, pos, type, width, decimals)) return piece;
+    std::vector<int> ends;
+    for (int i = 0; i < piece.GetLength();) {
+        i += CString::IsLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
+        if (i < piece.GetLength()) ends.push_back(i);
+    }
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+        if (ValidateText(piece.Left(*end), text, pos, type, width, decimals)) return piece.Left(*end);
+    return CString();
+}
 }  // namespace
 
 using vx::grid::Contains;
@@ -91,8 +109,11 @@ void CQxFormView::PasteClipboard() {
             return;
         CString text = ReadCell(m_nCurRow, m_nCurCol, m_szCurRegion);
         ClipPosition(text, m_nCaretPos);
-        const CString piece = GetTabbedCell(clip, 0, 0);
-        if (!ValidateText(piece, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals)) return;
+        const CString whole = GetTabbedCell(clip, 0, 0);
+        const CString piece = FittingStart(whole, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals);
+        // What is cut off or refused is never dropped without a sound.
+        if (piece.GetLength() < whole.GetLength()) MessageBeep(static_cast<UINT>(-1));
+        if (piece.IsEmpty()) return;
         const CGridUndoStep before(m_nCaretPos, m_nCurRow, m_nCurCol, m_szCurRegion, text);
         text.Insert(m_nCaretPos, piece);
         const int pos = m_nCaretPos + piece.GetLength();
@@ -108,6 +129,7 @@ void CQxFormView::PasteClipboard() {
 
 void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
     if (!IsRegion(m_szCurRegion, "TEXT")) return;
+    bool cut = false;  // a piece too long for its cell went in cut, with a beep
     auto fill = [&](int firstRow, int textRows) {
         for (int tr = 0; tr < textRows; ++tr) {
             const int r = firstRow + tr;
@@ -116,13 +138,16 @@ void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
                 const int c = m_nCurCol + tc;
                 if (c >= m_nCols) break;
                 if (!IsCellEditable(r, c, "TEXT")) continue;
-                const CString piece = GetTabbedCell(text, tr, tc);
+                const CString whole = GetTabbedCell(text, tr, tc);
                 ReadCell(r, c, "TEXT");
-                if (!ValidateText(piece, CString(), 0, m_strCellType, m_nEditWidth, m_nMaxDecimals)) continue;
+                const CString piece = FittingStart(whole, CString(), 0, m_strCellType, m_nEditWidth, m_nMaxDecimals);
+                if (piece.GetLength() < whole.GetLength()) cut = true;
+                if (piece.IsEmpty() && !whole.IsEmpty()) continue;
                 SetCell(r, c, "TEXT", piece);
                 OnCellChanged(piece, r, c, "TEXT");
             }
         }
+        if (cut) MessageBeep(static_cast<UINT>(-1));
     };
     if (m_nCurCol != 0 || columns < m_nCols) {
         fill(m_nCurRow, rows);

@@ -9,11 +9,13 @@
 //     document's value and reload; 刷新 reloads with the same conditions.
 //  3. 查账 opens the module's account book (type 102 or 122) of the current
 //     row's account for the whole year.
-//  4. 记账 (cashier book only) posts the shown interest once per view
+//  4. 记账 (cashier book only; on the context menu, and on the window's menu and tool bar
+//     under IDR_CASHBOOK_INTEREST) posts the shown interest once per view
 //     (CInterestPostDlg, PostInterest): after a posting it stays disabled in
 //     this view, reloads included. The table is not reloaded by the posting.
 
 #include "docframe/ui/grid/ForthView.h"
+#include "res/ModuleIds.h"
 
 class CQxxmDoc3;
 
@@ -29,7 +31,7 @@ public:
     static constexpr UINT kNextLevelCommand = 43515;
     static constexpr UINT kAllLevelsCommand = 43516;
     static constexpr UINT kRemoveZeroCommand = 43517;
-    static constexpr UINT kPostCommand = 43519;
+    static constexpr UINT kPostCommand = vxres::ID_INTEREST_POST;
 
     CQxxmView3();
     ~CQxxmView3() override;

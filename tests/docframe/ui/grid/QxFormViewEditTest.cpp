@@ -297,6 +297,39 @@ TEST_F(GridFixture, CopyAndPasteAsPlainText) {
     EXPECT_EQ(view.cells[3][2], CString("d"));
 }
 
+// A text longer than the cell's width (12 bytes here) goes in cut to it, never half a
+// character, with a beep; a text the cell cannot take at all changes nothing, also with a beep.
+TEST_F(GridFixture, APasteLongerThanTheCellIsCutToItsWidthWithABeep) {
+    Make(3, 10);
+    view.types = {"STRING", "NUMBER", "STRING"};
+    Edit();
+    struct Case {
+        int column;
+        const char* before;
+        int caret;
+        const char* clip;
+        const char* after;
+        bool beep;
+    } cases[] = {
+        {0, "", 0, "一二三四五六七八九十", "一二三四五六", true},  // 20 bytes into 12
+        {0, "ab", 1, "一二三四五六七", "a一二三四五b", true},      // room for 10 bytes: 5 characters
+        {0, "abcdefghij", 10, "x一", "abcdefghijx", true},          // the character after x would pass 12
+        {0, "", 0, "short", "short", false},
+        {1, "", 0, "12.5", "12.5", false},
+        {1, "", 0, "x", "", true},  // no number: nothing goes in
+        {2, "", 0, "一二三四五六七八	九", "一二三四五六", true},  // a block cut cell by cell
+    };
+    for (const Case& c : cases) {
+        view.cells[1][static_cast<std::size_t>(c.column)] = c.before;
+        view.MoveCurrentCell(1, c.column, c.caret, "TEXT", 0, 0, 1);
+        SetClipboardText(c.clip, 1, &view);
+        const int beeps = vx::win::MessageBeepCount();
+        view.PasteClipboard();
+        EXPECT_EQ(view.cells[1][static_cast<std::size_t>(c.column)], CString(c.after)) << c.clip;
+        EXPECT_EQ(vx::win::MessageBeepCount() > beeps, c.beep) << c.clip;
+    }
+}
+
 TEST_F(GridFixture, WholeRowsPastedAtColumnZeroAreInserted) {
     Make(2, 10, {10});
     Edit();

@@ -19,6 +19,7 @@
 #include "platform/win/QtText.h"
 #include "res/InventoryDialogResources.h"
 #include "res/ResourceIds.h"
+#include "support/qt/QtTestUtil.h"
 
 using namespace ledgertest;
 
@@ -45,10 +46,11 @@ protected:
         Next<CChFormatDlg>(work);
         CChFormatDlg(&db).DoModal();
     }
-    static void ChooseCount(CChFormatDlg& d, int n) {
+    // The count chosen as a user does: a click on its item in the open list, or by keys.
+    static void ChooseCount(CChFormatDlg& d, int n, bool byKeys = false) {
         auto* box = static_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_FORMAT_COUNT));
-        box->SetCurSel(n);
-        box->NotifyParent(CBN_CLOSEUP);
+        ASSERT_TRUE(byKeys ? vxtest::ChooseByKeys(box, n) : vxtest::ChooseInList(box, n)) << n;
+        EXPECT_EQ(box->GetCurSel(), n);
     }
     Texts Items(LONG cs) {
         CSysCsTabRecordArray rows;
@@ -85,7 +87,7 @@ TEST_F(ChFormatDlgTest, ACountRaisedAddsNumberedItemsAndLoweredDropsTheLast) {
         ChooseCount(d, 5);
         EXPECT_EQ(Column(d.m_names, 0), (Texts{"地址", "电话", "仓管员", "参数 3", "参数 4"}));
         EXPECT_EQ(d.m_groups.GetItemText(0, 1), CString("5"));
-        ChooseCount(d, 2);
+        ChooseCount(d, 2, true);
         EXPECT_EQ(Column(d.m_names, 0), (Texts{"地址", "电话"}));
         ChooseCount(d, 2);
 

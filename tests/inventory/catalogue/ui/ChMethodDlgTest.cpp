@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QWidget>
+
 #include <functional>
+#include <vector>
 
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
@@ -17,6 +20,7 @@
 #include "platform/dao/DbConnection.h"
 #include "platform/win/ComboBox.h"
 #include "res/InventoryDialogResources.h"
+#include "support/qt/QtTestUtil.h"
 
 using namespace ledgertest;
 
@@ -50,10 +54,10 @@ protected:
         Exec(std::string("Insert Into GdDir(YW,GNO,PTT,PT,CER) Values('") + kind + "','" + gno + "','" + month +
              "','2024" + month + "01','" + voucher + "')");
     }
+    // A click on the item in the open list, as the mouse chooses.
     static void Choose(CChMethodDlg& d, unsigned combo, int index) {
         auto* box = static_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(combo)));
-        box->SetCurSel(index);
-        box->NotifyParent(CBN_CLOSEUP);
+        ASSERT_TRUE(vxtest::ChooseInList(box, index)) << combo << " " << index;
     }
     static int Chosen(CChMethodDlg& d, unsigned combo) {
         return static_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(combo)))->GetCurSel();
@@ -177,6 +181,34 @@ TEST_F(ChMethodDlgTest, ALayeredMethodIsRefusedOnceIssuesOfTheYearWereCostedOthe
     prompts.messages.clear();
     EXPECT_EQ(choose(1), IDOK);
     EXPECT_TRUE(Asked().empty());
+}
+
+// Return typed in a root account's edit is the dialog's Return: it moves on through the
+// fields, and on 确定 confirms; what was typed is saved.
+TEST_F(ChMethodDlgTest, ReturnInAnAccountEditMovesOnAndConfirms) {
+    EXPECT_EQ(Run([](CChMethodDlg& d) {
+                  d.GetWidget()->activateWindow();
+                  CWnd* edit = d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_ROOT_EDITS[0]));
+                  vxtest::UserClick(edit, CPoint(4, 4));
+                  ASSERT_EQ(FocusId(), static_cast<int>(vxres::IDC_METHOD_ROOT_EDITS[0]));
+                  vxtest::TypeText(edit, "2202");
+                  std::vector<int> path;
+                  for (int i = 0; i < 16 && !d.IsEnded(); ++i) {
+                      path.push_back(FocusId());
+                      CWnd* focus = CWnd::GetFocus();
+                      ASSERT_NE(focus, nullptr);
+                      vxtest::PressKey(focus, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                  }
+                  ASSERT_GE(path.size(), 2u);
+                  EXPECT_NE(path[1], path[0]) << "Return in the account edit did nothing";
+                  EXPECT_EQ(path.back(), static_cast<int>(IDOK));
+                  EXPECT_TRUE(d.IsEnded());
+                  if (!d.IsEnded()) d.EndDialog(IDCANCEL);
+              }),
+              IDOK);
+    const Texts roots = Group(100);
+    ASSERT_FALSE(roots.empty());
+    EXPECT_EQ(roots.front(), CString("0=2202"));
 }
 
 TEST_F(ChMethodDlgTest, ARootThatIsNoLedgerAccountIsRefusedAtItsField) {

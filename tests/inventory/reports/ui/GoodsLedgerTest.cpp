@@ -11,6 +11,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/ListCtrl.h"
 #include "res/InventoryDialogResources.h"
+#include "support/qt/QtTestUtil.h"
 
 using namespace chdoctest;
 
@@ -99,9 +100,7 @@ TEST_F(GoodsLedgerTest, TheCatalogueCriteriaGiveGoodsMonthsWarehouseAndOption) {
         d.SetDlgItemText(static_cast<int>(vxres::IDC_CATALOG_FROM_MONTH), "3");
         auto* warehouses = dynamic_cast<CComboBox*>(d.GetDlgItem(static_cast<int>(vxres::IDC_CATALOG_WAREHOUSE)));
         ASSERT_TRUE(warehouses);
-        warehouses->SetCurSel(2);  // after "全部" and 01
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_CATALOG_WAREHOUSE, CBN_CLOSEUP),
-                      reinterpret_cast<LPARAM>(warehouses->GetSafeHwnd()));
+        ASSERT_TRUE(vxtest::ChooseInList(warehouses, 2));  // after "全部" and 01
         d.CheckDlgButton(static_cast<int>(vxres::IDC_CATALOG_ACCOUNTED), 1);
         d.SendMessage(WM_COMMAND, vxres::IDC_CATALOG_OPEN);
         EXPECT_TRUE(d.IsEnded());

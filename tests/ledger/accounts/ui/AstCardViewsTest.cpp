@@ -187,9 +187,8 @@ protected:
     bool Enabled(int id) { return form->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
     CComboBox& Combo(int id) { return *dynamic_cast<CComboBox*>(form->GetDlgItem(id)); }
     void CloseUpMethod(int method) {
-        Combo(vxres::IDC_AST_METHOD).SetCurSel(method);
-        form->SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_AST_METHOD, CBN_CLOSEUP),
-                          reinterpret_cast<LPARAM>(&Combo(vxres::IDC_AST_METHOD)));
+        // A click on the item of the open list, as the mouse chooses.
+        ASSERT_TRUE(vxtest::ChooseInList(&Combo(vxres::IDC_AST_METHOD), method));
     }
     Texts Asked() {
         Texts texts;

@@ -158,8 +158,7 @@ TEST_F(QxxmDoc3Test, TheDialogRefusesBadInputAndKeepsTheRateDaily) {
         ownBookHidden = !d.GetDlgItem(IDC_INT_OWN_BOOK)->IsWindowVisible();
         Dates(d, "20240101", "20240131");
         auto* kinds = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_INT_RATE_KIND));
-        kinds->SetCurSel(1);
-        kinds->NotifyParent(CBN_CLOSEUP);
+        ASSERT_TRUE(vxtest::ChooseInList(kinds, 1));
         EXPECT_EQ(d.GetDlgItem(IDC_INT_RATE)->GetWindowText(), CString("9"));
         d.SendMessage(WM_COMMAND, IDC_INT_CONFIRM);
     });

@@ -11,6 +11,7 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
+#include "support/qt/QtTestUtil.h"
 
 using namespace vouchertest;
 
@@ -91,12 +92,11 @@ TEST_F(QxzwpzChildTest, TheFetchFlagListSitsInTheToolBarAndSetsTheFlag) {
     POSITION pos = doc->GetFirstViewPosition();
     auto* view = dynamic_cast<CQxzwpzView*>(doc->GetNextView(pos));
     ASSERT_TRUE(view);
-    combo->SetCurSel(7);
-    combo->NotifyParent(CBN_CLOSEUP);
+    ASSERT_TRUE(vxtest::ChooseInList(combo, 7));  // a click on the item of the open list
     EXPECT_EQ(voucher->header.bz, CString("7"));
     EXPECT_TRUE(view->IsEdited());
     view->ClearEdited();
-    combo->NotifyParent(CBN_CLOSEUP);
+    ASSERT_TRUE(vxtest::ChooseInList(combo, 7));
     EXPECT_FALSE(view->IsEdited()) << "the same flag again changes nothing";
 
     // Saved with the voucher.

@@ -152,8 +152,7 @@ protected:
     static void Choose(CVoucherListDlg& dlg, UINT id, int index) {
         auto* combo = dynamic_cast<CComboBox*>(dlg.GetDlgItem(static_cast<int>(id)));
         ASSERT_NE(combo, nullptr);
-        combo->SetCurSel(index);
-        combo->NotifyParent(CBN_CLOSEUP);
+        ASSERT_TRUE(vxtest::ChooseInList(combo, index));  // a click on the item of the open list
     }
     Texts Asked() const {
         Texts texts;

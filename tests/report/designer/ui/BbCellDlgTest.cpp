@@ -89,6 +89,43 @@ TEST_F(BbCellDlgTest, RowColumnInsertRefusesTooManyRowsThenAppends) {
     EXPECT_EQ(dlg.m_answer.rows, 4);
 }
 
+// Typed as the keyboard gives it: to the control that has the focus.
+void KeyToFocus(int qtKey, const QString& text = QString()) {
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    vxtest::PressKey(focus, qtKey, Qt::NoModifier, text);
+}
+
+// Return in a count, also after a click on its spin's arrows, is the dialog's Return: it moves
+// on to the next field, and on 确定 confirms (the click on the arrows leaves the focus in the count).
+TEST_F(BbCellDlgTest, ReturnInACountAfterItsSpinArrowsMovesOnAndConfirms) {
+    CBbRowColDlg dlg(1);
+    dlg.m_nRows = 10;
+    dlg.m_nColumns = 5;
+    ASSERT_EQ(Run<CBbRowColDlg>(dlg, [](CBbRowColDlg& d) {
+                  d.GetWidget()->activateWindow();
+                  CWnd* rows = d.GetDlgItem(IDC_BRC_ROWS);
+                  vxtest::UserClick(rows, CPoint(4, 4));
+                  ASSERT_EQ(FocusId(), IDC_BRC_ROWS);
+                  vxtest::PressKey(rows, Qt::Key_End);
+                  vxtest::PressKey(rows, Qt::Key_Backspace);
+                  vxtest::TypeText(rows, "2");
+                  CWnd* spin = d.GetDlgItem(IDC_BRC_ROWS_SPIN);
+                  vxtest::UserClick(spin, CPoint(spin->GetWidget()->width() / 2, 3));  // the up arrow
+                  EXPECT_EQ(Text(d, IDC_BRC_ROWS), CString("3"));
+                  EXPECT_EQ(FocusId(), IDC_BRC_ROWS) << "the click on the spin's arrow took the focus";
+                  KeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+                  EXPECT_EQ(FocusId(), IDC_BRC_COLUMNS);
+                  KeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+                  EXPECT_EQ(FocusId(), IDOK);
+                  KeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+                  EXPECT_TRUE(d.IsEnded());
+                  if (!d.IsEnded()) d.EndDialog(IDCANCEL);
+              }),
+              IDOK);
+    EXPECT_EQ(dlg.m_answer.rows, 3);
+}
+
 TEST_F(BbCellDlgTest, RowColumnDeleteAndLettersWhereNumbersBelong) {
     CBbRowColDlg dlg(0);
     dlg.m_nRows = 10;
