@@ -882,6 +882,13 @@ void CQxbbView::ShowScrolled(BOOL bHorz, int delta, int oldFirst) {
                                  : CRect(area.left, o.y - reach, area.right, o.y + reach);
         InvalidateRect(&band, FALSE);
     }
+    // The square between the scroll bars shows the cells that run under it.
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    const CRect corner(client.right, client.bottom, window.Width(), window.Height());
+    if (!corner.IsRectEmpty()) InvalidateRect(&corner, FALSE);
     UpdateWindow();
 }
 
