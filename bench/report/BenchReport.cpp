@@ -3,7 +3,8 @@
 // and loaded as a ".KVR" file and in the report tables of a year file, and
 // saved after one column width changed; each beside the same work written
 // by hand (stdio for the file, prepared SQLite statements in one transaction
-// for the tables).
+// for the tables, writing the rows the database layer stores and reading the
+// tables the load reads).
 #include "core/db/DbFiles.h"
 #include "formula/FormulaVarTable.h"
 #include "platform/base/MessageBoxPort.h"
@@ -188,6 +189,14 @@ void BM_TablesSaveOneWidthChanged(benchmark::State& state) {
 BENCHMARK(BM_TablesSaveOneWidthChanged)->Unit(benchmark::kMillisecond);
 
 // By hand: the same rows through prepared statements, in one transaction.
+// The rows are the ones the database layer stores: a CHAR(n) value blank-padded
+// to n bytes (the texts here are ASCII), so that both write the same file.
+std::string Char(const char* text, size_t width) {
+    std::string value(text);
+    if (value.size() < width) value.append(width - value.size(), ' ');
+    return value;
+}
+
 struct Statement {
     Statement(sqlite3* h, const char* sql) { sqlite3_prepare_v2(h, sql, -1, &st, nullptr); }
     ~Statement() { sqlite3_finalize(st); }
@@ -222,10 +231,24 @@ void BM_TablesSaveByHand(benchmark::State& state) {
         sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (const char* t : {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo4", "bbInfo5", "bbInfo7"})
             sqlite3_exec(h, (std::string("DELETE FROM ") + t + " WHERE nNo=2").c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(h, "INSERT INTO bbInfo VALUES(2,'bench','Qxbb-> 1.0','','',-900,-60)", nullptr, nullptr, nullptr);
-        sqlite3_exec(h, "INSERT INTO bbInfo1 VALUES(2,'200 250 200 200','1 2 1 1','2100 2970',0,100,100)", nullptr,
-                     nullptr, nullptr);
-        sqlite3_exec(h, "INSERT INTO bbInfo7 VALUES(2,'','bench','')", nullptr, nullptr, nullptr);
+        {
+            Statement ins(h, "INSERT INTO bbInfo VALUES(2,?,?,?,?,-900,-60)");
+            const std::string texts[] = {Char("bench", 60), Char("Qxbb-> 1.0", 10), Char("", 20), Char("", 20)};
+            for (int i = 0; i < 4; ++i) sqlite3_bind_text(ins.st, i + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+            ins.Run();
+        }
+        {
+            Statement ins(h, "INSERT INTO bbInfo1 VALUES(2,?,?,?,0,100,100)");
+            const std::string texts[] = {Char("200 250 200 200", 30), Char("1 2 1 1", 30), Char("2100 2970", 12)};
+            for (int i = 0; i < 3; ++i) sqlite3_bind_text(ins.st, i + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+            ins.Run();
+        }
+        {
+            Statement ins(h, "INSERT INTO bbInfo7 VALUES(2,?,?,?)");
+            const std::string texts[] = {Char("", 15), Char("bench", 60), Char("", 20)};
+            for (int i = 0; i < 3; ++i) sqlite3_bind_text(ins.st, i + 1, texts[i].c_str(), -1, SQLITE_TRANSIENT);
+            ins.Run();
+        }
         WriteLineSizesByHand(h, g);
         {
             Statement ins(h, "INSERT INTO bbInfo4(nNo,sFlg,nx,ny,sValue) VALUES(2,'1',?,?,?)");
@@ -234,9 +257,10 @@ void BM_TablesSaveByHand(benchmark::State& state) {
                 for (int c = 0; c <= kColumns; ++c) {
                     const CQxbbData::Pair& p = g.arLineColor[r * (kColumns + 1) + c];
                     std::snprintf(value, sizeof value, "%d %d", p.first, p.second);
+                    const std::string stored = Char(value, 30);
                     sqlite3_bind_int(ins.st, 1, c + 1);
                     sqlite3_bind_int(ins.st, 2, r + 1);
-                    sqlite3_bind_text(ins.st, 3, value, -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(ins.st, 3, stored.c_str(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
                     ins.Run();
                 }
         }
@@ -253,7 +277,8 @@ void BM_TablesSaveByHand(benchmark::State& state) {
                         sqlite3_bind_text(ins.st, 1, flag, -1, SQLITE_TRANSIENT);
                         sqlite3_bind_int(ins.st, 2, c + 1);
                         sqlite3_bind_int(ins.st, 3, r + 1);
-                        sqlite3_bind_text(ins.st, 4, layers[k].GetString(), -1, SQLITE_TRANSIENT);
+                        const std::string stored = Char(layers[k].GetString(), 250);
+                        sqlite3_bind_text(ins.st, 4, stored.c_str(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
                         ins.Run();
                     }
                 }
@@ -266,6 +291,28 @@ BENCHMARK(BM_TablesSaveByHand)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_TablesLoadByHand(benchmark::State& state) {
     sqlite3* h = Db().RequireConnection().Handle();
     for (auto _ : state) {
+        // The small tables the load reads as well: header, page, breaks, sizes, catalogue row.
+        std::vector<std::string> small;
+        for (const char* sql : {"SELECT rtrim(sNa),rtrim(sCopyRight),rtrim(sWritePsd),rtrim(sReadPsd),nRowNum,nColNum "
+                                "FROM bbInfo WHERE nNo=2",
+                                "SELECT rtrim(rectBound),rtrim(rectStatic),rtrim(sizePaper),bIsRowFirst,nScrFact,nLpFact "
+                                "FROM bbInfo1 WHERE nNo=2",
+                                "SELECT rtrim(sFlg),rtrim(sValue) FROM bbInfo2 WHERE nNo=2",
+                                "SELECT rtrim(sNa),rtrim(srptNo) FROM bbInfo7 WHERE nNo=2 AND sSubNo=''"}) {
+            Statement sel(h, sql);
+            while (sqlite3_step(sel.st) == SQLITE_ROW)
+                small.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(sel.st, 0)));
+        }
+        std::vector<int> heights(kRows), widths(kColumns);
+        {
+            Statement sel(h, "SELECT rtrim(sFlg),nxy,nValue FROM bbInfo3 WHERE nNo=2");
+            while (sqlite3_step(sel.st) == SQLITE_ROW) {
+                const long long n = sqlite3_column_int64(sel.st, 1);
+                std::vector<int>& sizes = sqlite3_column_text(sel.st, 0)[0] == '1' ? heights : widths;
+                if (n >= 1 && n <= static_cast<long long>(sizes.size()))
+                    sizes[static_cast<size_t>(n - 1)] = sqlite3_column_int(sel.st, 2);
+            }
+        }
         std::vector<std::string> cells(static_cast<size_t>(kRows) * kColumns);
         std::vector<CQxbbData::Pair> colors(static_cast<size_t>(kRows + 1) * (kColumns + 1));
         {
@@ -289,6 +336,8 @@ void BM_TablesLoadByHand(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(small.data());
+        benchmark::DoNotOptimize(heights.data());
     }
 }
 BENCHMARK(BM_TablesLoadByHand)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,9 +1,11 @@
-// The report view on a report of 200 rows and 50 columns with spans across
-// three columns, rich texts (bold, a size, a colour), numbers and lines,
-// shown in a 1280 x 800 pane on the offscreen platform:
+// The report view on a report of 200 or 2,000 rows and 50 columns with spans
+// across three columns, rich texts (bold, a size, a colour), numbers and
+// lines, shown in a 1280 x 800 pane on the offscreen platform:
 //  - BM_ReportViewFullDraw: a full repaint into an image;
-//  - BM_ReportViewPageDown: a page down (the pane repaints itself at once)
-//    and back to the top;
+//  - BM_ReportViewPageDown: a page down until the screen shows the new page
+//    (200 rows: from the top; 2,000 rows: from row 1,000), the pane put back
+//    and repainted outside the timing;
+//  - BM_ReportViewLineDown: one row down (a wheel step) likewise;
 //  - BM_ReportLayoutPass: the layout pass measuring one rich cell text, the
 //    unit a repaint spends per cell, beside BM_HandTextExtent, the same
 //    text's plain characters measured with one font by hand;
@@ -34,11 +36,11 @@ namespace {
 constexpr int kRows = 200, kColumns = 50;
 constexpr int kWidth = 1280, kHeight = 800;
 
-void FillReport(CQxbbData& g) {
-    g.nRowNum = kRows;
+void FillReport(CQxbbData& g, int rows) {
+    g.nRowNum = rows;
     g.nColNum = kColumns;
-    const INT_PTR cells = static_cast<INT_PTR>(kRows) * kColumns;
-    const INT_PTR points = static_cast<INT_PTR>(kRows + 1) * (kColumns + 1);
+    const INT_PTR cells = static_cast<INT_PTR>(rows) * kColumns;
+    const INT_PTR points = static_cast<INT_PTR>(rows + 1) * (kColumns + 1);
     g.arCellText.SetSize(cells);
     g.arBackColor.SetSize(cells);
     g.arAlign.SetSize(cells);
@@ -48,12 +50,12 @@ void FillReport(CQxbbData& g) {
     g.arLineStyle.SetSize(points);
     g.arLineColor.SetSize(points);
     g.arColWidth.SetSize(kColumns);
-    g.arRowHeight.SetSize(kRows);
+    g.arRowHeight.SetSize(rows);
     for (int c = 0; c < kColumns; ++c) g.arColWidth[c] = 200;
-    for (int r = 0; r < kRows; ++r) g.arRowHeight[r] = 60;
+    for (int r = 0; r < rows; ++r) g.arRowHeight[r] = 60;
     for (INT_PTR i = 0; i < points; ++i) g.arLineStyle[i] = {1, (i % 7 == 0) ? 2 : 1};
     char text[64];
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
             g.arBackColor[i] = 0xFFFFFF;
@@ -68,7 +70,7 @@ void FillReport(CQxbbData& g) {
             g.arAlign[i] = {1, 0};
         }
     // A span of three columns, right-aligned, in every fourth row.
-    for (int r = 0; r < kRows; r += 4)
+    for (int r = 0; r < rows; r += 4)
         for (int c = 1; c <= 3; ++c) {
             const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
             g.arAlign[i] = {5, 0};
@@ -81,9 +83,9 @@ struct Pane {
     CQxbbDoc doc;
     CWnd host;
     CQxbbView view;
-    Pane() {
+    explicit Pane(int rows = kRows) {
         doc.m_bAutoDelete = FALSE;
-        FillReport(doc.Grid());
+        FillReport(doc.Grid(), rows);
         const CRect rect(0, 0, kWidth, kHeight);
         host.CreateEx(0, nullptr, "report", WS_OVERLAPPED, rect, nullptr, 0);
         CCreateContext context;
@@ -99,29 +101,53 @@ struct Pane {
     }
 };
 
+// Where the scrolling benches start: deep inside a long report.
+int StartRow(int rows) { return rows > 1000 ? 1000 : 0; }
+
 void BM_ReportViewFullDraw(benchmark::State& state) {
-    Pane pane;
+    const int rows = static_cast<int>(state.range(0));
+    Pane pane(rows);
+    pane.view.m_nFirstRow = StartRow(rows);
+    pane.view.SetScrollPos(SB_VERT, pane.view.GetCellOrigin(0, StartRow(rows)).y - pane.view.GetHeaderSize().cy);
+    const CPoint scroll = pane.view.GetScrollPosition();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         CDC dc;
         dc.BeginImage(&image);
+        dc.SetViewportOrg(-scroll.x, -scroll.y);
         pane.view.OnDraw(&dc);
         dc.DeleteDC();
     }
 }
-BENCHMARK(BM_ReportViewFullDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportViewFullDraw)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_ReportViewPageDown(benchmark::State& state) {
-    Pane pane;
+// The pane at its start row, its screen showing that page.
+void PutBack(Pane& pane, int row) {
+    pane.view.m_nFirstRow = row;
+    pane.view.SetScrollPos(SB_VERT, pane.view.GetCellOrigin(0, row).y - pane.view.GetHeaderSize().cy);
+    pane.view.Invalidate();
+    pane.view.UpdateWindow();
+}
+
+void Scroll(benchmark::State& state, UINT code) {
+    const int rows = static_cast<int>(state.range(0));
+    const int start = StartRow(rows);
+    Pane pane(rows);
+    PutBack(pane, start);
     for (auto _ : state) {
-        pane.view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        pane.view.OnVScroll(code, 0, nullptr);
         state.PauseTiming();
-        pane.view.m_nFirstRow = 0;
-        pane.view.SetScrollPos(SB_VERT, 0);
+        if (pane.view.m_nFirstRow == start) state.SkipWithError("no scroll");
+        PutBack(pane, start);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ReportViewPageDown)->Unit(benchmark::kMillisecond);
+
+void BM_ReportViewPageDown(benchmark::State& state) { Scroll(state, SB_PAGEDOWN); }
+BENCHMARK(BM_ReportViewPageDown)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ReportViewLineDown(benchmark::State& state) { Scroll(state, SB_LINEDOWN); }
+BENCHMARK(BM_ReportViewLineDown)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ReportLayoutPass(benchmark::State& state) {
     Pane pane;

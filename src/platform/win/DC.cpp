@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QApplication>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstddef>
@@ -230,6 +231,17 @@ struct CDC::Impl {
     std::vector<DcState> saved;
     // What was drawn, in device pixels: a client device context copies back only that.
     QRect drawn;
+    // The device pixels a window's paint covers (SetPaintRegion); null: the whole device.
+    std::optional<QRegion> paintRegion;
+    // The logical rectangle drawing can change (GetClipBox).
+    QRect clipBox() const {
+        QRect box;
+        if (const QPaintDevice* dev = painter ? painter->device() : nullptr) box = QRect(0, 0, dev->width(), dev->height());
+        if (paintRegion) box = box.isNull() ? paintRegion->boundingRect() : box & paintRegion->boundingRect();
+        box.translate(-st.viewportOrg.x, -st.viewportOrg.y);
+        if (painter && painter->hasClipping()) box &= painter->clipBoundingRect().toAlignedRect();
+        return box;
+    }
     mutable bool drawnAll = false;
     // Marks a logical rectangle drawn, widened on every side by margin.
     void touch(QRect logical, int margin = 0) {
@@ -308,6 +320,7 @@ struct CDC::Impl {
         bitmapImage.reset();
         painter = nullptr;
         image = nullptr;
+        paintRegion.reset();
     }
 };
 
@@ -574,6 +587,20 @@ int CDC::IntersectClipRect(LPCRECT rect) {
     return 2;
 }
 
+int CDC::GetClipBox(LPRECT rect) const {
+    const QRect box = d->clipBox();
+    if (rect) *rect = CRect(box.left(), box.top(), box.left() + std::max(0, box.width()), box.top() + std::max(0, box.height()));
+    return box.isEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
+BOOL CDC::RectVisible(LPCRECT rect) const {
+    const QRect r = ToQRect(*rect);
+    if (!r.intersects(d->clipBox())) return FALSE;
+    return !d->paintRegion || d->paintRegion->intersects(r.translated(d->st.viewportOrg.x, d->st.viewportOrg.y));
+}
+
+void CDC::SetPaintRegion(const QRegion& device) { d->paintRegion = device; }
+
 void CDC::SetAttribDC(CDC* pAttribDC) { d->attrib = pAttribDC; }
 
 CDC* CDC::GetAttribDC() const { return d->attrib; }
@@ -797,10 +824,11 @@ BOOL CDC::LineTo(int x, int y) {
     if (QPainter* p = d->painter) {
         const QPen pen = d->pen();
         d->touch(QRect(QPoint(d->st.pos.x, d->st.pos.y), QPoint(x, y)), pen.width() + 1);
-        p->save();
+        // Only the pen changes: putting it back costs far less than the painter's whole state.
+        const QPen old = p->pen();
         p->setPen(pen);
         p->drawLine(d->st.pos.x, d->st.pos.y, x, y);
-        p->restore();
+        p->setPen(old);
     }
     d->st.pos = CPoint(x, y);
     return TRUE;

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 #include <QStringList>
 
 #include "platform/base/Gdi.h"
@@ -36,6 +37,9 @@ struct TEXTMETRIC {
     LONG tmAveCharWidth = 0;
     LONG tmMaxCharWidth = 0;
 };
+
+// What GetClipBox answers.
+constexpr int NULLREGION = 1, SIMPLEREGION = 2;
 
 class CDC {
 public:
@@ -98,6 +102,15 @@ public:
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
     int IntersectClipRect(LPCRECT rect);
+    // The logical rectangle bounding what drawing can still change: the
+    // device, within the part a window's paint covers and the clip. NULLREGION
+    // when nothing, else SIMPLEREGION.
+    int GetClipBox(LPRECT rect) const;
+    // Whether drawing can change any pixel of the logical rectangle.
+    BOOL RectVisible(LPCRECT rect) const;
+    // Window layer: the device pixels a paint covers (a window's paint); the
+    // whole device when never set.
+    void SetPaintRegion(const QRegion& device);
     int IntersectClipRect(int l, int t, int r, int b) {
         CRect rc(l, t, r, b);
         return IntersectClipRect(&rc);

@@ -9,7 +9,10 @@ WndBridge* BridgeOf(CWnd* wnd);
 
 CPaintDC::CPaintDC(CWnd* pWnd) {
     vx::win::WndBridge* b = vx::win::BridgeOf(pWnd);
-    if (b && b->paintPainter) AttachPainter(b->paintPainter);
+    if (b && b->paintPainter) {
+        AttachPainter(b->paintPainter);
+        SetPaintRegion(b->paintRegion);
+    }
     else if (b) BeginImage(&b->Surface());  // outside painting: like a client device context
 }
 

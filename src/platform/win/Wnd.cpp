@@ -1,5 +1,7 @@
 #include "platform/win/Wnd.h"
 
+#include <cstring>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -16,6 +18,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QElapsedTimer>
@@ -441,16 +445,24 @@ bool WndBridge::AnswerInputMethodQuery(QInputMethodQueryEvent* ev) {
     return true;
 }
 
-bool WndBridge::HandlePaint(QEvent*) {
+bool WndBridge::HandlePaint(QEvent* ev) {
     paintDefault = false;
+    // The scrolls' uncovered parts are painted now, with whatever else waited.
+    scrollPaint = QRegion();
+    const QRegion outerRegion = paintRegion;
+    paintRegion = static_cast<QPaintEvent*>(ev)->region();
     // A paint inside another message's handling (a synchronous repaint) is not that message.
     QEvent* outer = current;
     current = nullptr;
     struct Restore {
         WndBridge* b;
         QEvent* e;
-        ~Restore() { b->current = e; }
-    } restore{this, outer};
+        QRegion region;
+        ~Restore() {
+            b->current = e;
+            b->paintRegion = region;
+        }
+    } restore{this, outer, outerRegion};
     {
         QPainter p(widget);
         paintPainter = &p;
@@ -1141,13 +1153,18 @@ void CWnd::UnlockWindowUpdate() {
 
 void CWnd::Invalidate(BOOL) {
     if (!m_widget) return;
-    if (m_bridge) m_bridge->ClearSurface();
+    if (m_bridge) {
+        m_bridge->ClearSurface();
+        m_bridge->scrollPaint = QRegion();
+    }
     m_widget->update();
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL bErase) {
     if (!rect) return Invalidate(bErase);
-    if (m_widget) m_widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    const QRect r(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (m_bridge && !m_bridge->scrollPaint.isEmpty()) m_bridge->scrollPaint += r;
+    if (m_widget) m_widget->update(r);
 }
 
 void CWnd::UpdateWindow() {
@@ -1155,14 +1172,81 @@ void CWnd::UpdateWindow() {
     // Shown during work: mapped and exposed first, else a repaint draws nothing.
     QPointer<QWidget> guard(m_widget);
     vx::win::WaitUntilExposed(m_widget);
-    if (guard && guard == m_widget) m_widget->repaint();
+    if (!guard || guard != m_widget) return;
+    // A repaint of a part paints everything Qt holds invalid in the window too.
+    const QRegion scrolled = m_bridge ? m_bridge->scrollPaint : QRegion();
+    if (m_bridge) m_bridge->scrollPaint = QRegion();
+    if (!scrolled.isEmpty()) m_widget->repaint(scrolled);
+    else m_widget->repaint();
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT, UINT) {
     if (!m_widget) return FALSE;
-    if (m_bridge) m_bridge->ClearSurface();
+    if (m_bridge) {
+        m_bridge->ClearSurface();
+        m_bridge->scrollPaint = QRegion();
+    }
     if (m_widget->isVisible()) UpdateWindow();
     return TRUE;
+}
+
+namespace {
+
+// Moves the pixels of `area` by (dx, dy) inside it; what nothing moves into becomes transparent.
+void ScrollImage(QImage& image, QRect area, int dx, int dy) {
+    area &= image.rect();
+    if (area.isEmpty()) return;
+    const QRect target = area.translated(dx, dy) & area;
+    const int bytes = image.depth() / 8;
+    if (!target.isEmpty() && bytes > 0) {
+        const QRect source = target.translated(-dx, -dy);
+        const size_t width = static_cast<size_t>(target.width()) * static_cast<size_t>(bytes);
+        // Rows in the order that never reads a row already written.
+        for (int k = 0; k < target.height(); ++k) {
+            const int row = dy > 0 ? target.height() - 1 - k : k;
+            uchar* to = image.scanLine(target.top() + row) + static_cast<size_t>(target.left()) * bytes;
+            const uchar* from = image.constScanLine(source.top() + row) + static_cast<size_t>(source.left()) * bytes;
+            std::memmove(to, from, width);
+        }
+    }
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : QRegion(area) - target) p.fillRect(r, Qt::transparent);
+}
+
+}  // namespace
+
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT lpRect, LPCRECT lpClipRect) {
+    if (!m_widget || (dx == 0 && dy == 0)) return;
+    CRect client;
+    GetClientRect(&client);
+    const RECT& r = lpRect ? *lpRect : static_cast<const RECT&>(client);
+    QRect area(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (lpClipRect)
+        area &= QRect(lpClipRect->left, lpClipRect->top, lpClipRect->right - lpClipRect->left,
+                      lpClipRect->bottom - lpClipRect->top);
+    area &= m_widget->rect();
+    if (area.isEmpty()) return;
+    QRegion uncovered = QRegion(area) - (area.translated(dx, dy) & area);
+    // The caret is drawn over the window's pixels: where it was (now moved) and where it is.
+    if (m_bridge && !m_bridge->composing.isEmpty()) {
+        uncovered += area;
+    } else if (m_caretVisible) {
+        const QRect caret(m_caretPos.x, m_caretPos.y, m_caretSize.cx, m_caretSize.cy);
+        uncovered += caret;
+        uncovered += caret.translated(dx, dy) & area;
+    }
+    if (m_bridge && !m_bridge->surface.isNull()) ScrollImage(m_bridge->Surface(), area, dx, dy);
+    if (m_widget->isVisible() && m_widget->updatesEnabled()) {
+        // Qt moves the pixels on the screen only for a window that paints itself whole,
+        // which the caller says this one does within the rectangle; else it repaints it.
+        const bool opaque = m_widget->testAttribute(Qt::WA_OpaquePaintEvent);
+        if (!opaque) m_widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        m_widget->scroll(dx, dy, area);
+        if (!opaque) m_widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    m_widget->update(uncovered);
+    if (m_bridge) m_bridge->scrollPaint += uncovered;
 }
 
 CDC* CWnd::GetDC() {
@@ -1228,17 +1312,37 @@ void CWnd::CreateSolidCaret(int nWidth, int nHeight) {
     m_caretSize = CSize(nWidth, nHeight);
     m_caretVisible = false;
 }
+
+// Repaints the caret's places (invariant 6).
+void CWnd::UpdateCaretArea(const QRegion& places) {
+    if (!m_widget) return;
+    if (m_bridge && !m_bridge->composing.isEmpty()) {
+        m_widget->update();  // the text being composed follows the caret
+        return;
+    }
+    QRegion left = places;
+    if (m_bridge && m_bridge->paintPainter) left -= m_bridge->paintRegion;
+    if (left.isEmpty()) return;
+    if (m_bridge && !m_bridge->scrollPaint.isEmpty()) m_bridge->scrollPaint += left;
+    m_widget->update(left);
+}
+
 void CWnd::ShowCaret() {
+    const bool was = m_caretVisible;
     m_caretVisible = true;
-    if (m_widget) m_widget->update();
+    if (!was) UpdateCaretArea(QRect(m_caretPos.x, m_caretPos.y, m_caretSize.cx, m_caretSize.cy));
 }
 void CWnd::HideCaret() {
+    const bool was = m_caretVisible;
     m_caretVisible = false;
-    if (m_widget) m_widget->update();
+    if (was) UpdateCaretArea(QRect(m_caretPos.x, m_caretPos.y, m_caretSize.cx, m_caretSize.cy));
 }
 void CWnd::SetCaretPos(POINT p) {
+    const CPoint old = m_caretPos;
     m_caretPos = p;
-    if (m_widget && m_caretVisible) m_widget->update();
+    if (m_caretVisible && old != m_caretPos)
+        UpdateCaretArea(QRegion(QRect(old.x, old.y, m_caretSize.cx, m_caretSize.cy)) +
+                        QRect(p.x, p.y, m_caretSize.cx, m_caretSize.cy));
 }
 
 // ---- messages ----

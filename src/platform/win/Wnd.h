@@ -23,6 +23,9 @@
 //    inside a vx::win::HandlerScope) loses its widget at once to the program, but Qt
 //    keeps it, hidden, until the event or signal has returned: a menu, tool bar or
 //    accelerator command may destroy the window whose menu or key is being handled.
+// 6. A caret shown, hidden or moved repaints only its old and new places, and
+//    none of what the paint being handled draws anyway, so that a window that
+//    hides its caret while it paints is not painted twice.
 
 #include <map>
 #include <memory>
@@ -35,6 +38,7 @@
 
 class QWidget;
 class QEvent;
+class QRegion;
 class QObject;
 class CDC;
 class CBrush;
@@ -162,8 +166,16 @@ public:
     // ---- painting ----
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(LPCRECT rect, BOOL bErase = TRUE);
+    // Paints what is invalid now: after scrolls alone (ScrollWindow), what they
+    // uncovered; else the whole window.
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT rect = nullptr, UINT flags = 0);
+    // Moves the pixels inside rect (the client area when null; only those inside
+    // clip when given) by dx, dy, as the screen shows them, with what was drawn
+    // outside painting; the part uncovered and the caret's places are painted at
+    // the next UpdateWindow or by the event loop. The pixels are moved as they
+    // are: the window must paint every pixel of the rectangle itself.
+    void ScrollWindow(int dx, int dy, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
     // A device context that draws on the window outside painting; its drawing
     // stays on the window until the next full invalidation. Each call gives a
     // device context of its own, valid until its ReleaseDC or the window's end.
@@ -305,6 +317,7 @@ private:
     friend class vx::win::WndBridge;
     friend vx::win::WndBridge* vx::win::BridgeOf(CWnd* wnd);
     void DetachWidget();
+    void UpdateCaretArea(const QRegion& places);
     std::unique_ptr<vx::win::WndBridge> m_bridge;
     std::unique_ptr<QObject> m_context;
     CWnd* m_owner = nullptr;

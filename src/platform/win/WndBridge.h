@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 class CWnd;
@@ -26,8 +27,14 @@ public:
 
     CWnd* wnd;
     QPointer<QWidget> widget;
-    // The painter of the paint being handled (for CPaintDC), else null.
+    // The painter of the paint being handled (for CPaintDC), else null, and
+    // the part of the window that paint covers.
     QPainter* paintPainter = nullptr;
+    QRegion paintRegion;
+    // What scrolls uncovered since the window was last painted, while nothing
+    // else of it was invalidated through the window (CWnd::ScrollWindow): the
+    // next UpdateWindow paints only that. Empty: UpdateWindow paints it whole.
+    QRegion scrollPaint;
     // What the window drew outside painting (GetDC), shown over its background.
     QImage surface;
     // The input method's text being composed in a window the program draws, shown at its caret.

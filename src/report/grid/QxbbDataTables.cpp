@@ -3,8 +3,10 @@
 // formula engine reads of a report by reference.
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
@@ -76,7 +78,63 @@ Area ParseArea(const CString& text) {
     return Area{v[0], v[1], v[2], v[3]};
 }
 
-CString PairText(const Pair& p) { return FormatString("%d %d", p.first, p.second); }
+// Appends a whole number in decimal, as %d writes it.
+void AppendNumber(std::string& out, long long v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
+}
+
+CString NumberText(long long v) {
+    CString text;
+    AppendNumber(text.str(), v);
+    return text;
+}
+
+CString PairText(const Pair& p) {
+    CString text;
+    AppendNumber(text.str(), p.first);
+    text.str() += ' ';
+    AppendNumber(text.str(), p.second);
+    return text;
+}
+
+// The inserts of one table, a row at a time: the statement's head ("Insert into
+// t(...) Values"), then the row's values, numbers as %d writes them and texts
+// through SqlQuote. The statement's text is built in one buffer kept for every
+// row: a report of 50,000 cells writes each table's rows by the tens of thousands.
+class RowInserts {
+public:
+    RowInserts(CDaoDatabase* pDatabase, const char* head) : m_db(pDatabase), m_head(head) {}
+    RowInserts& Number(long long v) {
+        Next();
+        AppendNumber(m_sql, v);
+        return *this;
+    }
+    RowInserts& Text(const CString& v) {
+        Next();
+        m_sql += SqlQuote(v).str();
+        return *this;
+    }
+    void Run() {
+        m_sql += ')';
+        m_db->Execute(m_sql.c_str(), dbFailOnError);
+        m_sql.clear();
+    }
+
+private:
+    void Next() {
+        if (!m_sql.empty()) {
+            m_sql += ',';
+            return;
+        }
+        m_sql = m_head;
+        m_sql += '(';
+    }
+    CDaoDatabase* m_db;
+    const char* m_head;
+    std::string m_sql;
+};
 
 // The index of (x, y) counted from 1 in rows of `width`, or -1 when either is
 // below 1 (nothing of a row outside the grid is ever used).
@@ -204,22 +262,22 @@ void CQxbbData::WritePageBreaks(int nNo, CDaoDatabase* pDatabase) const {
 }
 
 void CQxbbData::WriteLineSizes(int nNo, CDaoDatabase* pDatabase) const {
-    const char* insert = "Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values";
+    RowInserts rows(pDatabase, "Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values");
+    const CString row = "1", column = "0";
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo3 Where nNo=%d", nNo));
         for (INT_PTR i = 0; i < arRowHeight.GetSize(); ++i)
-            Run(pDatabase, FormatString("%s(%d,'1',%lld,%d)", insert, nNo, static_cast<long long>(i) + 1,
-                                        arRowHeight[i]));
+            rows.Number(nNo).Text(row).Number(static_cast<long long>(i) + 1).Number(arRowHeight[i]).Run();
         for (INT_PTR i = 0; i < arColWidth.GetSize(); ++i)
-            Run(pDatabase, FormatString("%s(%d,'0',%lld,%d)", insert, nNo, static_cast<long long>(i) + 1,
-                                        arColWidth[i]));
+            rows.Number(nNo).Text(column).Number(static_cast<long long>(i) + 1).Number(arColWidth[i]).Run();
     });
 }
 
 void CQxbbData::WriteFormats(int nNo, CDaoDatabase* pDatabase) const {
-    const char* insert = "Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values";
+    RowInserts rows(pDatabase, "Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values");
+    const CString flags[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
     auto row = [&](int flag, long long x, long long y, const CString& value) {
-        Run(pDatabase, FormatString("%s(%d,'%d',%lld,%lld,%s)", insert, nNo, flag, x, y, SqlQuote(value).GetString()));
+        rows.Number(nNo).Text(flags[flag]).Number(x).Number(y).Text(value).Run();
     };
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo4 Where nNo=%d", nNo));
@@ -234,7 +292,7 @@ void CQxbbData::WriteFormats(int nNo, CDaoDatabase* pDatabase) const {
                 if (r >= nRowNum || c >= nColNum) continue;
                 const long long cell = r * columns + c;
                 const int back = At(arBackColor, cell, kStoredBackColor);
-                if (back != kStoredBackColor) row(2, c + 1, r + 1, FormatString("%d", back));
+                if (back != kStoredBackColor) row(2, c + 1, r + 1, NumberText(back));
                 const Pair align = At(arAlign, cell, kStoredPair);
                 if (!(align == kStoredPair)) row(3, c + 1, r + 1, PairText(align));
                 const Pair start = At(arSpanStart, cell, kStoredPair);
@@ -257,14 +315,15 @@ void CQxbbData::WriteFormats(int nNo, CDaoDatabase* pDatabase) const {
             CString stored = sStyleText.Mid(at, end - at);
             stored += ' ';
             stored += kQuoteMark;
-            Run(pDatabase, FormatString("%s(%d,'7',0,%d,%s)", insert, nNo, piece, SqlQuote(stored).GetString()));
+            row(7, 0, piece, stored);
             at = end;
         }
     });
 }
 
 void CQxbbData::WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const {
-    const char* insert = "Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values";
+    RowInserts rows(pDatabase, "Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values");
+    const CString flags[] = {"0", "1", "2"};
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo5 Where nNo=%d", nNo));
         for (long long r = 0; r < nRowNum; ++r) {
@@ -276,8 +335,7 @@ void CQxbbData::WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const {
                 for (int k = 0; k < 3; ++k) {
                     if (layers[k].IsEmpty()) continue;
                     layers[k].Replace('\'', kQuoteMark);
-                    Run(pDatabase, FormatString("%s(%d,'%d',%lld,%lld,%s)", insert, nNo, k, c + 1, r + 1,
-                                                SqlQuote(layers[k]).GetString()));
+                    rows.Number(nNo).Text(flags[k]).Number(c + 1).Number(r + 1).Text(layers[k]).Run();
                 }
             }
         }

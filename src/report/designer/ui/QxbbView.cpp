@@ -550,6 +550,7 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
     const CPoint scroll = GetScrollPosition();
     CRect client;
     GetClientRect(&client);
+
     if (GetPaneIndex() == 0 && header.cx > 0 && header.cy > 0)
         DrawHeaderCell(pDC, CRect(scroll.x, scroll.y, scroll.x + header.cx, scroll.y + header.cy), CString(), FALSE);
     const CPoint start = GetCellOrigin(m_nFirstColumn, m_nFirstRow);
@@ -559,8 +560,9 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
             const CRect cell(left, 0, left + ColumnPixels(c), 0);
             left = cell.right;
             if (cell.left > scroll.x + client.right) break;
-            if (cell.Width() <= 0) continue;
-            DrawHeaderCell(pDC, CRect(cell.left, scroll.y, cell.right, scroll.y + header.cy), ColumnIndexToLetters(c),
+            const CRect shown(cell.left, scroll.y, cell.right, scroll.y + header.cy);
+            if (cell.Width() <= 0 || !pDC->RectVisible(&shown)) continue;
+            DrawHeaderCell(pDC, shown, ColumnIndexToLetters(c),
                            doc->m_core.IsSelected(c, -1));
         }
     }
@@ -570,8 +572,9 @@ void CQxbbView::DrawHeaders(CDC* pDC) {
             const CRect cell(0, top, 0, top + RowPixels(r));
             top = cell.bottom;
             if (cell.top > client.bottom + scroll.y) break;
-            if (cell.Height() <= 0) continue;
-            DrawHeaderCell(pDC, CRect(scroll.x, cell.top, scroll.x + header.cx, cell.bottom), FormatString("%d", r + 1),
+            const CRect shown(scroll.x, cell.top, scroll.x + header.cx, cell.bottom);
+            if (cell.Height() <= 0 || !pDC->RectVisible(&shown)) continue;
+            DrawHeaderCell(pDC, shown, FormatString("%d", r + 1),
                            doc->m_core.IsSelected(-1, r));
         }
     }
@@ -611,6 +614,16 @@ void CQxbbView::DrawCells(CDC* pDC) {
         x += ColumnPixels(c, pDC);
     }
     const int shownColumns = static_cast<int>(lefts.size()) - 1;
+    // Only cells whose drawing reaches into the clip box are drawn, each as a full
+    // repaint draws it: a cell draws at most kReach pixels past its edges (a thick
+    // line, the fill below the last row), so the pixels inside come out the same.
+    const int reach = kReach * GetPixelsPerQuarterMm(pDC);
+    const auto reaches = [&](CRect r) {
+        r.InflateRect(reach, reach);
+        return pDC->RectVisible(&r) != FALSE;
+    };
+    const int rowLeft = shownColumns > 0 ? lefts.front() : start.x;
+    const int rowRight = shownColumns > 0 ? lefts[static_cast<size_t>(shownColumns)] : start.x;
     int top = start.y;
     for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
         const CRect first(start.x, top, start.x, top + RowPixels(r, pDC));
@@ -620,10 +633,12 @@ void CQxbbView::DrawCells(CDC* pDC) {
         }
         bottom = first.bottom;
         allColumns = columnsEnd;
-        for (int k = 0; k < shownColumns; ++k) {
-            const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
-            right = cell.right;
-            DrawCell(pDC, m_nFirstColumn + k, r, cell);
+        if (shownColumns > 0) right = lefts[static_cast<size_t>(shownColumns)];
+        if (reaches(CRect(rowLeft, first.top, rowRight, first.bottom))) {
+            for (int k = 0; k < shownColumns; ++k) {
+                const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
+                if (reaches(cell)) DrawCell(pDC, m_nFirstColumn + k, r, cell);
+            }
         }
         top = first.bottom;
     }
@@ -837,10 +852,44 @@ void CQxbbView::DrawSpanLines(CDC* pDC, int column, int row) {
 
 void CQxbbView::RepaintNow() {
     if (!GetSafeHwnd()) return;
-    CClientDC dc(this);
+    // One paint of the whole pane (drawing through a client device context first
+    // drew it twice and copied the window's pixels around it).
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CQxbbView::ShowScrolled(BOOL bHorz, int delta, int oldFirst) {
+    if (!GetSafeHwnd()) return;
+    CRect area;
+    GetClientRect(&area);
+    const CSize header = GetHeaderSize();
+    if (bHorz) area.left += header.cx;
+    else area.top += header.cy;
+    if (delta == 0 || std::abs(delta) >= (bHorz ? area.Width() : area.Height())) {
+        RepaintNow();
+        return;
+    }
+    ScrollWindow(bHorz ? delta : 0, bHorz ? 0 : delta, &area, &area);
+    // The first shown column (row) draws its leading line thin: the lines of the
+    // old first and the new first one are drawn again where they now are.
     const CPoint scroll = GetScrollPosition();
-    dc.SetViewportOrg(-scroll.x, -scroll.y);
-    OnDraw(&dc);
+    const int reach = kReach;
+    for (const int index : {oldFirst, bHorz ? m_nFirstColumn : m_nFirstRow}) {
+        CPoint o = GetCellOrigin(bHorz ? index : 0, bHorz ? 0 : index);
+        o.x -= scroll.x;
+        o.y -= scroll.y;
+        const CRect band = bHorz ? CRect(o.x - reach, area.top, o.x + reach, area.bottom)
+                                 : CRect(area.left, o.y - reach, area.right, o.y + reach);
+        InvalidateRect(&band, FALSE);
+    }
+    // The square between the scroll bars shows the cells that run under it.
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    const CRect corner(client.right, client.bottom, window.Width(), window.Height());
+    if (!corner.IsRectEmpty()) InvalidateRect(&corner, FALSE);
+    UpdateWindow();
 }
 
 void CQxbbView::RefreshAllPanes(BOOL bRecompute) {
@@ -906,41 +955,36 @@ BOOL CQxbbView::ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos) {
     }
     const int position = start(index);
     if (position == current && index == first) return FALSE;
+    const int oldFirst = first;
+    const int oldPosition = GetScrollPos(bHorz ? SB_HORZ : SB_VERT);
     first = index;
     SetScrollPos(bHorz ? SB_HORZ : SB_VERT, position);
-    RepaintNow();
+    ShowScrolled(bHorz, oldPosition - GetScrollPos(bHorz ? SB_HORZ : SB_VERT), oldFirst);
     return TRUE;
 }
 
-void CQxbbView::ScrollPanesHorz(UINT nSBCode, UINT nPos) {
-    ScrollOne(TRUE, nSBCode, nPos);
-    int row = 0, column = 0, rows = 1, columns = 1;
-    GetPanePlace(row, column, rows, columns);
-    for (CQxbbView* pane : Panes()) {
-        if (pane == this) continue;
-        int r = 0, c = 0, rs = 1, cs = 1;
-        pane->GetPanePlace(r, c, rs, cs);
-        if (c == column && pane->m_nFirstColumn != m_nFirstColumn) {
-            pane->m_nFirstColumn = m_nFirstColumn;
-            pane->SetScrollPos(SB_HORZ, GetScrollPos(SB_HORZ));
-        }
-        pane->RepaintNow();
-    }
-}
+void CQxbbView::ScrollPanesHorz(UINT nSBCode, UINT nPos) { ScrollPanes(TRUE, nSBCode, nPos); }
+void CQxbbView::ScrollPanesVert(UINT nSBCode, UINT nPos) { ScrollPanes(FALSE, nSBCode, nPos); }
 
-void CQxbbView::ScrollPanesVert(UINT nSBCode, UINT nPos) {
-    ScrollOne(FALSE, nSBCode, nPos);
+void CQxbbView::ScrollPanes(BOOL bHorz, UINT nSBCode, UINT nPos) {
+    ScrollOne(bHorz, nSBCode, nPos);
     int row = 0, column = 0, rows = 1, columns = 1;
     GetPanePlace(row, column, rows, columns);
+    const int nBar = bHorz ? SB_HORZ : SB_VERT;
     for (CQxbbView* pane : Panes()) {
         if (pane == this) continue;
         int r = 0, c = 0, rs = 1, cs = 1;
         pane->GetPanePlace(r, c, rs, cs);
-        if (r == row && pane->m_nFirstRow != m_nFirstRow) {
-            pane->m_nFirstRow = m_nFirstRow;
-            pane->SetScrollPos(SB_VERT, GetScrollPos(SB_VERT));
-        }
-        pane->RepaintNow();
+        // Only the panes of this pane column (row) follow; the others show what they showed.
+        if (bHorz ? c != column : r != row) continue;
+        int& first = bHorz ? pane->m_nFirstColumn : pane->m_nFirstRow;
+        const int target = bHorz ? m_nFirstColumn : m_nFirstRow;
+        if (first == target && pane->GetScrollPos(nBar) == GetScrollPos(nBar)) continue;
+        const int oldFirst = first;
+        const int oldPosition = pane->GetScrollPos(nBar);
+        first = target;
+        pane->SetScrollPos(nBar, GetScrollPos(nBar));
+        pane->ShowScrolled(bHorz, oldPosition - pane->GetScrollPos(nBar), oldFirst);
     }
 }
 

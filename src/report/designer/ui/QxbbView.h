@@ -12,7 +12,11 @@
 //  2. Only the panes of the first pane row show column headers, only those
 //     of the first pane column row headers, only pane 0 the corner.
 //  3. Drawing starts at the first visible column and row and stops at the
-//     client edges; a repaint goes through a fresh device context at once.
+//     client edges; a repaint paints the pane at once. A scroll moves the
+//     pixels that stay and draws only what it uncovered (and the leading lines
+//     of the old and new first column or row), with every cell whose drawing
+//     reaches into it drawn as a full repaint draws it: the pane then shows
+//     what a full repaint shows.
 //  4. Nothing read from a cell text can fail: the layout pass walks codes as
 //     the editing core reads them, stops at a lone byte 27, never splits a
 //     double-byte character, and draws nothing in a cell of no room.
@@ -83,6 +87,10 @@ public:
     // Every pane of the frame (this one alone without a splitter), repainted at once.
     void RefreshAllPanes(BOOL bRecompute);
     void RepaintNow();
+    // After a scroll that moved the content by delta pixels (the old position less
+    // the new) with oldFirst the column (row) shown first before: the pixels that
+    // stay are moved and only what the move uncovered is drawn, at once.
+    void ShowScrolled(BOOL bHorz, int delta, int oldFirst);
     void ScrollPanesHorz(UINT nSBCode, UINT nPos);
     void ScrollPanesVert(UINT nSBCode, UINT nPos);
     void EnsureCellVisible(BOOL bRepaint, int column = -1, int row = -1);
@@ -165,6 +173,11 @@ protected:
     void DrawHeaderCell(CDC* pDC, const CRect& cell, const CString& text, BOOL selected);
     // Scrolls this pane alone; TRUE when its position changed.
     BOOL ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos);
+    // Scrolls this pane, and the panes of its pane column (row) along.
+    void ScrollPanes(BOOL bHorz, UINT nSBCode, UINT nPos);
+    // How far past its edges a cell draws, in pixels per quarter millimetre: a
+    // thick line, the fill along the last row and column.
+    static constexpr int kReach = 4;
     double ZoomOf(CDC* pDC) const;
     // The font of a working state, made once per distinct state for the view's life.
     CFont* FontOf(const LOGFONT& font);

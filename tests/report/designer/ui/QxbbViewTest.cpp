@@ -57,6 +57,17 @@ std::vector<TextCall> TextCalls(const std::vector<CString>& recording) {
     return calls;
 }
 
+// The bounding box of the pixels in which two pictures differ (all of it when their sizes do).
+QRect DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.rect() | b.rect();
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c)
+            if (x.pixel(c, r) != y.pixel(c, r)) box |= QRect(c, r, 1, 1);
+    return box;
+}
+
 class QxbbViewTest : public ::testing::Test {
 protected:
     // A report of the size with every column 300 and every row 100 (0.1 mm) and thin lines everywhere.
@@ -422,6 +433,62 @@ TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
         ++checked;
     }
     EXPECT_GT(checked, 50);
+}
+
+// A scroll moves the pixels that stay and paints only what it uncovered: the
+// screen must then show exactly what a full repaint shows, with thick lines
+// that a first row or column draws thin, spans, rich texts, a selection, the
+// current cell and the caret, after every kind of step either way.
+TEST_F(QxbbViewTest, AScrolledPaneShowsWhatAFullRepaintShows) {
+    Make(14, 60);
+    CQxbbData& g = doc.Grid();
+    for (int c = 0; c < g.nColNum; ++c) g.arColWidth[c] = 150 + 40 * (c % 4);
+    for (int r = 0; r < g.nRowNum; ++r) g.arRowHeight[r] = 60 + 15 * (r % 3);
+    for (INT_PTR i = 0; i < g.arLineStyle.GetSize(); ++i)
+        g.arLineStyle[i] = {i % 3 == 0 ? 2 : 1, i % 5 == 0 ? 2 : 1};
+    for (int r = 0; r < g.nRowNum; ++r)
+        for (int c = 0; c < g.nColNum; ++c)
+            SetText(c, r, (c % 4 == 0 ? FormatString("\x1bG%d\x1bH\x1bP18\x1c行\x1bQ255\x1c%d", r, c)
+                                      : FormatString("%d.%02d", r * 7 + c, c)).GetString());
+    Span(1, 4, 3, 4, 5, 0);
+    Span(5, 6, 5, 9, 1, 4);
+    g.nSelMode = 2;
+    g.rcSel = {2, 3, 4, 12};
+    g.nCurCol = 3;
+    g.nCurRow = 5;
+    Show();
+    view.OnSetFocus(nullptr);
+    // The pane's pixels as the screen shows them.
+    QWidget* pane = view.GetWidget();
+    const auto screen = [&] { return vxtest::GrabFromScreen(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size())); };
+    const auto repainted = [&] {
+        view.Invalidate();
+        view.UpdateWindow();
+        return screen();
+    };
+    ASSERT_FALSE(repainted().isNull());
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a row down", [&] { view.OnVScroll(SB_LINEDOWN, 0, nullptr); }},
+        {"another row down", [&] { view.OnVScroll(SB_LINEDOWN, 0, nullptr); }},
+        {"a page down", [&] { view.OnVScroll(SB_PAGEDOWN, 0, nullptr); }},
+        {"a row up", [&] { view.OnVScroll(SB_LINEUP, 0, nullptr); }},
+        {"the wheel down", [&] { view.OnMouseWheel(0, -120, CPoint()); }},
+        {"a column right", [&] { view.OnHScroll(SB_LINEDOWN, 0, nullptr); }},
+        {"a page right", [&] { view.OnHScroll(SB_PAGEDOWN, 0, nullptr); }},
+        {"a column left", [&] { view.OnHScroll(SB_LINEUP, 0, nullptr); }},
+        {"a page up", [&] { view.OnVScroll(SB_PAGEUP, 0, nullptr); }},
+        {"to the top", [&] { view.OnVScroll(SB_TOP, 0, nullptr); }},
+    };
+    int moved = 0;
+    for (const auto& [what, step] : steps) {
+        const CPoint before = view.GetScrollPosition();
+        step();
+        moved += view.GetScrollPosition() != before;
+        const QImage shown = screen();
+        const QImage full = repainted();
+        EXPECT_EQ(DifferingPixels(shown, full), QRect()) << what;
+    }
+    EXPECT_EQ(moved, static_cast<int>(steps.size()));
 }
 
 }  // namespace
