@@ -1,6 +1,7 @@
 #include "platform/win/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <initializer_list>
 #include <QComboBox>
@@ -75,6 +76,18 @@ public:
     }
 
     void showPopup() override;
+
+    // The open list holds the application's focus; Qt gives it back as the list closes only
+    // when the box's window is the active one (a modal dialog offscreen is not). Left on the
+    // hidden list, the focus would stand for the box whatever control the close-up's handlers
+    // go to, so it returns to the window's own focus control (the box, until a handler moves it).
+    void LeaveClosedList() {
+        QWidget* f = QApplication::focusWidget();
+        QWidget* list = view() ? view()->window() : nullptr;
+        if (!f || !list || list == window() || list->isVisible() || f->window() != list) return;
+        f->clearFocus();
+        if (window()->isActiveWindow() && window()->focusWidget()) window()->focusWidget()->setFocus(Qt::PopupFocusReason);
+    }
     void hidePopup() override {
         if (!open) {
             QComboBox::hidePopup();
@@ -84,6 +97,7 @@ public:
         const QModelIndex pick = choosing > 0 && view() ? view()->currentIndex() : QModelIndex();
         const bool chosen = pick.isValid() && (pick.flags() & Qt::ItemIsEnabled) && (pick.flags() & Qt::ItemIsSelectable);
         QComboBox::hidePopup();
+        LeaveClosedList();
         if (!chosen) {
             Send({CBN_SELENDCANCEL, CBN_CLOSEUP});
             return;

@@ -21,6 +21,7 @@
 #include "TestResources.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/Edit.h"
 #include "platform/win/WndBridge.h"
 #include "support/qt/QtTestUtil.h"
 
@@ -31,6 +32,8 @@ namespace {
 class MonthWindow : public CWnd {
 public:
     CComboBox combo;
+    CEdit other;                  // where a close-up handler may send the focus
+    bool focusOnCloseUp = false;  // the handler of CBN_CLOSEUP gives the focus to the edit
     std::vector<std::string> log;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -45,6 +48,7 @@ public:
         default: return TRUE;
         }
         log.push_back(std::string(name) + " " + std::to_string(combo.GetCurSel()));
+        if (HIWORD(wParam) == CBN_CLOSEUP && focusOnCloseUp) other.SetFocus();
         return TRUE;
     }
     static constexpr UINT kId = 1301;
@@ -62,6 +66,7 @@ protected:
         ASSERT_TRUE(win.CreateEx(0, nullptr, "月份", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(200, 150, 520, 330), nullptr, 0));
         ASSERT_TRUE(win.combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(20, 20, 200, 44), &win,
                                      MonthWindow::kId));
+        ASSERT_TRUE(win.other.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(20, 60, 200, 84), &win, 1302));
         for (int m = 1; m <= 12; ++m) {
             CString t;
             t.Format("%02d月", m);
@@ -173,6 +178,59 @@ TEST_F(ComboBoxChoiceTest, TheKeyboardChoosesWithReturnAndEscapeKeepsTheOldItem)
     Keys("Down", [&] { vxtest::PressKey(&win.combo, Qt::Key_Down); });
     ASSERT_TRUE(Until("selchange 4")) << Joined(win.log);
     EXPECT_EQ(Joined(win.log), "selendok 4, selchange 4");
+}
+
+// A close-up handler that gives the focus to another control keeps it there (a query dialog
+// gives its result list the focus once a month is chosen): the list closing does not give it
+// back to the box. Without such a handler the box keeps the focus.
+TEST_F(ComboBoxChoiceTest, TheFocusACloseUpHandlerGivesStands) {
+    QElapsedTimer settle;
+    const auto settled = [&] {
+        settle.restart();
+        WaitFor([&] { return settle.elapsed() > 300; });
+    };
+    // By the mouse; the same item again as well.
+    win.focusOnCloseUp = true;
+    for (int row : {5, 5}) {
+        win.combo.SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &win.combo; }));
+        win.log.clear();
+        ASSERT_TRUE(vxtest::ChooseInList(&win.combo, row));
+        ASSERT_TRUE(Until("selchange 5")) << Joined(win.log);
+        settled();
+        EXPECT_EQ(CWnd::GetFocus(), &win.other) << "after a click on item " << row;
+        EXPECT_EQ(win.combo.GetCurSel(), 5);
+    }
+    // By the keys: Return on the highlighted item.
+    win.combo.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &win.combo; }));
+    win.log.clear();
+    ASSERT_TRUE(vxtest::ChooseByKeys(&win.combo, 7));
+    ASSERT_TRUE(Until("selchange 7")) << Joined(win.log);
+    settled();
+    EXPECT_EQ(CWnd::GetFocus(), &win.other) << "after Return";
+    // Escape is a close-up too.
+    win.combo.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &win.combo; }));
+    win.log.clear();
+    ASSERT_TRUE(vxtest::ChooseByKeys(&win.combo, 2, true));
+    ASSERT_TRUE(Until("closeup 7")) << Joined(win.log);
+    settled();
+    EXPECT_EQ(CWnd::GetFocus(), &win.other) << "after Escape";
+
+    // No handler moves the focus: it stays on the box, by the mouse and by the keys.
+    win.focusOnCloseUp = false;
+    win.combo.SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return CWnd::GetFocus() == &win.combo; }));
+    ASSERT_TRUE(vxtest::ChooseInList(&win.combo, 3));
+    ASSERT_TRUE(Until("selchange 3")) << Joined(win.log);
+    settled();
+    EXPECT_EQ(CWnd::GetFocus(), &win.combo);
+    ASSERT_TRUE(vxtest::ChooseByKeys(&win.combo, 4));
+    ASSERT_TRUE(Until("selchange 4")) << Joined(win.log);
+    settled();
+    EXPECT_EQ(CWnd::GetFocus(), &win.combo);
+    EXPECT_EQ(win.combo.GetCurSel(), 4);
 }
 
 TEST_F(ComboBoxChoiceTest, AClickOutsideTheListChoosesNothing) {

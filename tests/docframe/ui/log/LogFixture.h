@@ -108,8 +108,7 @@ protected:
     // Chooses the text in the combo box as the user does.
     static void Choose(CComboBox& combo, const CString& text) {
         ASSERT_NE(combo.FindStringExact(-1, text), CB_ERR) << text;
-        combo.SetCurSel(combo.FindStringExact(-1, text));
-        combo.NotifyParent(CBN_CLOSEUP);
+        ASSERT_TRUE(vxtest::ChooseInList(&combo, combo.FindStringExact(-1, text)));
     }
     static CString Selected(CComboBox& combo) {
         CString text;
