@@ -14,6 +14,16 @@
 # (give another build of the program to compare). WM=openbox runs the
 # window manager on that Xvfb first.
 #
+# The home folder is fresh for each run of this script and the warm-up start
+# fills it, so the timed starts are a user's everyday ones. FIRST_START=1 gives
+# every start a home folder of its own: each is then a first start, which also
+# creates the parameter database and the database engine's test file and
+# registers the file type with the desktop.
+#
+# On a machine that others load, run it as `nice -n -15 bench/startup/...`
+# (root): the display server, the window manager and both programs then get
+# the processor before the other work, alike for the program and the floor.
+#
 # Instructions to the log-in dialog mapped (valgrind --tool=callgrind as the
 # PROGRAM of bench_map_timer, MAP_TIMER_LIMIT=120), on this Xvfb set-up:
 #   bare Qt dialog                                        97.0M
@@ -67,8 +77,11 @@ if [ -n "${WM:-}" ]; then
   sleep 1
 fi
 
-# One start: "<wall> <cpu>" seconds.
-start() { "$timer" "$title" "$@" 2>>"$work/errors"; }
+# One start: "<wall> <cpu>" seconds; with FIRST_START=1 in an empty home folder.
+start() {
+  if [ "${FIRST_START:-0}" = 1 ]; then rm -rf "$HOME" && mkdir -p "$HOME"; fi
+  "$timer" "$title" "$@" 2>>"$work/errors"
+}
 
 start "$bare" >/dev/null
 start "$program" >/dev/null
