@@ -33,6 +33,14 @@
 #   wait cursor drawn, not read from the cursor theme     157.8M (1.63x)
 #   template panes left empty until a year file is open   148.2M (1.53x)
 #   code page tables made at build time, not at start     144.0M (1.48x)
+# The tree grew since; the same count later gave 155.8M (1.60x) beside 97.2M:
+#   frame and splash painted once, not again by UpdateWindow;
+#   splash mapped without the window manager; shell file
+#   type written on a thread beside the start             147.5M (1.52x)
+# (with openbox: 151.6M before, 147.6M after). Most of what these saved is wall
+# time the count does not see: the desktop's file-type tools the start waited
+# for (a first start's quarter second), and the display server's intake of the
+# frame's second 5 MB picture.
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
