@@ -14,6 +14,16 @@
 # (give another build of the program to compare). WM=openbox runs the
 # window manager on that Xvfb first.
 #
+# The home folder is fresh for each run of this script and the warm-up start
+# fills it, so the timed starts are a user's everyday ones. FIRST_START=1 gives
+# every start a home folder of its own: each is then a first start, which also
+# creates the parameter database and the database engine's test file and
+# registers the file type with the desktop.
+#
+# On a machine that others load, run it as `nice -n -15 bench/startup/...`
+# (root): the display server, the window manager and both programs then get
+# the processor before the other work, alike for the program and the floor.
+#
 # Instructions to the log-in dialog mapped (valgrind --tool=callgrind as the
 # PROGRAM of bench_map_timer, MAP_TIMER_LIMIT=120), on this Xvfb set-up:
 #   bare Qt dialog                                        97.0M
@@ -23,6 +33,14 @@
 #   wait cursor drawn, not read from the cursor theme     157.8M (1.63x)
 #   template panes left empty until a year file is open   148.2M (1.53x)
 #   code page tables made at build time, not at start     144.0M (1.48x)
+# The tree grew since; the same count later gave 155.8M (1.60x) beside 97.2M:
+#   frame and splash painted once, not again by UpdateWindow;
+#   splash mapped without the window manager; shell file
+#   type written on a thread beside the start             147.5M (1.52x)
+# (with openbox: 151.6M before, 147.6M after). Most of what these saved is wall
+# time the count does not see: the desktop's file-type tools the start waited
+# for (a first start's quarter second), and the display server's intake of the
+# frame's second 5 MB picture.
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
@@ -67,8 +85,11 @@ if [ -n "${WM:-}" ]; then
   sleep 1
 fi
 
-# One start: "<wall> <cpu>" seconds.
-start() { "$timer" "$title" "$@" 2>>"$work/errors"; }
+# One start: "<wall> <cpu>" seconds; with FIRST_START=1 in an empty home folder.
+start() {
+  if [ "${FIRST_START:-0}" = 1 ]; then rm -rf "$HOME" && mkdir -p "$HOME"; fi
+  "$timer" "$title" "$@" 2>>"$work/errors"
+}
 
 start "$bare" >/dev/null
 start "$program" >/dev/null

@@ -1,7 +1,11 @@
 // Start-up and shut-down of the application (QxWinApp.h, invariants 9 to 12).
 
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 
 #include "app/DaoEngineSetup.h"
 #include "app/ModuleTabsPort.h"
@@ -21,6 +25,7 @@
 #include "platform/win/Ole.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/Shell.h"
+#include "platform/win/WndBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "ui/QxCalcDlg.h"
@@ -37,6 +42,35 @@ constexpr LONG kLogSwitchGroup = 0;
 constexpr LONG kUpdateOptionGroup = 9142;
 constexpr LONG kModuleBarGroup = 1201;
 constexpr LONG kInitialTabRow = -2;
+
+// A step of the start whose result nothing later in the start reads, run on a
+// thread of its own beside the steps that follow it. It is over before the start
+// returns, whichever way the start ends; an exception it raised leaves the start
+// where the start succeeds (Finish), as it would have left the step itself.
+class CStepBeside {
+public:
+    explicit CStepBeside(std::function<void()> step)
+        : m_thread([this, step = std::move(step)] {
+              try {
+                  step();
+              } catch (...) {
+                  m_error = std::current_exception();
+              }
+          }) {}
+    ~CStepBeside() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    CStepBeside(const CStepBeside&) = delete;
+    CStepBeside& operator=(const CStepBeside&) = delete;
+    void Finish() {
+        if (m_thread.joinable()) m_thread.join();
+        if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
+    }
+
+private:
+    std::exception_ptr m_error;
+    std::thread m_thread;  // after m_error, which the thread may set
+};
 
 }  // namespace
 
@@ -147,8 +181,11 @@ BOOL CQxWinApp::InitInstance() {
     frame->m_bAutoDelete = TRUE;
     m_pMainWnd = frame.release();
 
-    // 10-11. Shell file type, command line.
-    RegisterFileType();
+    // 10-11. Shell file type, command line. The file type is written beside the rest
+    // of the start: it rebuilds the desktop's file-type databases with outside tools and
+    // waits for them, and only the desktop reads what it writes. It reads names that
+    // are set by now and stay as they are; the registry store serialises its writers.
+    CStepBeside fileType([this] { RegisterFileType(); });
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew && cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen) {
@@ -157,10 +194,13 @@ BOOL CQxWinApp::InitInstance() {
     }
     const CString fileName = cmdInfo.m_strFileName.IsEmpty() ? CString() : vx::AbsolutePath(cmdInfo.m_strFileName);
 
-    // 12-13. Main window up, splash gone, the program's folder current.
+    // 12-13. Main window up, splash gone, the program's folder current. The frame is
+    // painted whole as it is first exposed, which the wait lets in: painting it again
+    // would only wait for the display server to take in the first picture. Destroying
+    // the splash's window hides it; the display server handles requests in order, so
+    // it takes the splash away after it has drawn the frame.
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
-    m_pMainWnd->UpdateWindow();
-    splash->ShowWindow(SW_HIDE);
+    vx::win::WaitUntilExposed(m_pMainWnd->GetWidget());
     splash->DestroyWindow();
     SetCurrentDirectory(GetFolderPart(GetExePath()));
 
@@ -174,6 +214,8 @@ BOOL CQxWinApp::InitInstance() {
         CoUninitialize();
         return FALSE;
     }
+
+    fileType.Finish();
 
     // 17. The module tab of the last run.
     SelectInitialModuleTab();

@@ -46,9 +46,11 @@
 //     the parameter database, names and versions, the modules, the main frame,
 //     the shell file type, the command line (only new or open goes on), the
 //     main window, the program folder as current folder, the updater, the
-//     database engine, the log-in, the stored module tab. ExitInstance saves
-//     the window positions, ends the log task, closes the year database and
-//     releases COM, in this order.
+//     database engine, the log-in, the stored module tab. The shell file type,
+//     which only the desktop reads, is written on a thread of its own beside
+//     the steps after it and is over before InitInstance returns. ExitInstance
+//     saves the window positions, ends the log task, closes the year database
+//     and releases COM, in this order.
 // 10. The parameter database is "<program path less extension>.PST". Created
 //     afresh it gets SysCsTab and its index; a database created here whose
 //     table or index could not be made is removed again, so that the next

@@ -1,5 +1,8 @@
 #include "app/SplashDlg.h"
 
+#include <QWidget>
+
+#include "platform/win/WndBridge.h"
 #include "res/ProgramResources.h"
 
 CSplashDlg::CSplashDlg() : CDialog(kTemplateId, nullptr) {}
@@ -10,12 +13,18 @@ BOOL CSplashDlg::Create(CWnd* pParentWnd) {
     vxres::InstallResources();
     if (!CDialog::Create(kTemplateId, pParentWnd)) return FALSE;
     ShowWindow(SW_SHOW);
-    UpdateWindow();
+    // Painted as it is first exposed, which the wait lets in; a second painting
+    // would only wait for the display server to take in the first picture.
+    vx::win::WaitUntilExposed(GetWidget());
     return TRUE;
 }
 
 BOOL CSplashDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A picture without a frame, which no window manager decorates, places or stacks:
+    // it is mapped and taken away by the display server at once, without waiting for
+    // the window manager to handle it.
+    if (QWidget* w = GetWidget()) w->setWindowFlag(Qt::X11BypassWindowManagerHint);
     if (CWnd* picture = GetDlgItem(kPictureId)) {
         CRect rect;
         picture->GetWindowRect(&rect);
