@@ -1270,6 +1270,7 @@ make_voucher() {  # pane entry, browser title, Ups from the menu's end, what it 
   sleep 0.3
   key Menu
   sleep 0.5
+  shot "$STEP-$4-menu"   # the menu opens under the selected row
   for ((i = 0; i < $3; i++)); do key Up; done
   key Return
   need_window 10 '生成会计记账凭证' "the voucher dialog of the $4"; dlg="$WIN"
