@@ -275,11 +275,13 @@ activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
 key() { xdotool key --delay 30 "$@"; sleep 0.1; }
 type_ascii() { xdotool type --delay 30 "$1"; sleep 0.1; }
 
-to_clipboard() {
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+
+to_clipboard() {  # the text is on the clipboard when this returns (xclip takes it over in its own time)
   [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
   printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   CLIP_PID=$!
-  sleep 0.2
+  until_ok 5 clipboard_is "$1" || die "the clipboard did not take \"$1\""
 }
 
 paste_text() {  # Chinese text goes in through the clipboard: the focused field's text is replaced
