@@ -1,5 +1,6 @@
 #include "ui/ListOperations.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -15,9 +16,11 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/ListCtrl.h"
+#include "platform/win/ListView.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/Resources.h"
+#include "platform/win/TreeCtrl.h"
 #include "platform/win/WinApp.h"
 #include "res/ResourceIds.h"
 #include "ui/QxFindDlg.h"
@@ -287,6 +290,36 @@ void SetListViewStyle(CListCtrl* pList, UINT nID) {
 
 // ---- menus ----
 
+namespace {
+
+// A menu asked for from the keyboard (the Menu key, Shift+F10) comes with the point (-1, -1):
+// it opens under the focused item of a list or the selected item of a tree, at the window's
+// top-left corner when there is none in view, and not at the corner of the screen.
+CPoint KeyboardMenuPoint(CWnd* pOwner) {
+    CListCtrl* list = dynamic_cast<CListCtrl*>(pOwner);
+    if (auto* view = dynamic_cast<CListView*>(pOwner)) list = &view->GetListCtrl();
+    CWnd* window = list ? list : pOwner;
+    CRect item;
+    bool found = false;
+    if (list) {
+        int i = list->GetNextItem(-1, LVNI_FOCUSED);
+        if (i < 0) i = list->GetNextItem(-1, LVNI_SELECTED);
+        found = i >= 0 && list->GetItemRect(i, &item, LVIR_LABEL);
+    } else if (auto* tree = dynamic_cast<CTreeCtrl*>(pOwner)) {
+        HTREEITEM selected = tree->GetSelectedItem();
+        found = selected && tree->GetItemRect(selected, &item, TRUE);
+    }
+    CRect client;
+    window->GetClientRect(&client);
+    CPoint point = client.TopLeft();
+    if (found && item.top >= client.top && item.top < client.bottom)
+        point = CPoint(std::max(item.left, client.left), std::min(item.bottom, client.bottom - 1));
+    window->ClientToScreen(&point);
+    return point;
+}
+
+}  // namespace
+
 void ShowCommandMenu(UINT nMenuID, CPoint point, CWnd* pOwner, const std::function<void(CMenu*)>& prepare,
                      const std::function<BOOL(UINT)>& enabled) {
     CMenu menu;
@@ -299,6 +332,7 @@ void ShowCommandMenu(UINT nMenuID, CPoint point, CWnd* pOwner, const std::functi
         if (id == 0 || id == static_cast<UINT>(-1)) continue;
         popup->EnableMenuItem(i, MF_BYPOSITION | (enabled(id) ? MF_ENABLED : MF_GRAYED));
     }
+    if (point == CPoint(-1, -1) && pOwner) point = KeyboardMenuPoint(pOwner);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, pOwner);
     menu.DestroyMenu();
 }

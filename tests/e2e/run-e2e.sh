@@ -23,15 +23,21 @@
 # and prints both to PDF; 102 sets up a month of pay on the payroll tab (a format with two formula
 # items, two departments with two employees each, January's sheet with the base pay typed, F5, Ctrl+S,
 # the first department's slips printed to PDF, the figures read back from the year file) and, on the
-# inventory tab, a second warehouse, a goods in the catalogue and its opening balance typed after a
-# click on the second warehouse in the drop-down list (stored under it); 101 backs up to the default
-# backup folder,
+# inventory tab, a second warehouse, a goods in the catalogue, the ledger accounts the inventory books
+# into (with a supplier and a customer as sub-accounts), the class group's accounts and the goods'
+# opening balance in the second warehouse, chosen by a click in the drop-down list (stored under it,
+# and the opening of 1405 in the ledger), then February: a purchase and a sale typed into the document
+# grids (the first document asks for the costing method, where the payables and receivables roots
+# are typed), the sale's issue cost at the average price, the purchase's voucher and the sale's income
+# and cost vouchers from the document browser, every figure and the balance of 1405 read back from
+# the year file; 101 backs up to the default backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
 # Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
-# tab, the voucher head's date fields, the balance conditions, the rights tab and the
-# warehouse in the opening balances' open list (a click on its item). The three reviewed
+# tab, the voucher head's date fields, the balance conditions, the rights tab, the
+# warehouse in the opening balances' open list (a click on its item) and the inventory pane's entries;
+# the document browser's voucher commands are reached by the Menu key. The three reviewed
 # vouchers are printed by one Ctrl+P into one file, which must hold all three.
 #
 # Each step leaves a screenshot in <work>/shots (NN-step.png); a failed check adds FAIL-*.png. A failed
@@ -269,11 +275,13 @@ activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
 key() { xdotool key --delay 30 "$@"; sleep 0.1; }
 type_ascii() { xdotool type --delay 30 "$1"; sleep 0.1; }
 
-to_clipboard() {
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
+
+to_clipboard() {  # the text is on the clipboard when this returns (xclip takes it over in its own time)
   [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
   printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
   CLIP_PID=$!
-  sleep 0.2
+  until_ok 5 clipboard_is "$1" || die "the clipboard did not take \"$1\""
 }
 
 paste_text() {  # Chinese text goes in through the clipboard: the focused field's text is replaced
@@ -1052,6 +1060,50 @@ key alt+x   # 后退
 sleep 0.3
 key alt+x   # 关闭
 need_gone 10 "$CAT" '存货目录'
+# The ledger accounts the inventory books into, from the inventory's own 设置 → 会计科目...: the
+# stock, the receivables with the customer 1122-1, the payables with the supplier 2202-1, the taxes
+# with input and output tax, the sales income and its cost.
+activate "$MAIN"
+key alt+s Down Down Down Return   # 设置 → 会计科目...
+need_window 10 '设置或修改账户' 'the ledger accounts (from the inventory)'; DIR="$WIN"
+key alt+a
+need_window 10 '增加新账户\.\.\.' '增加新账户... (inventory accounts)'
+add_account 1122 1122 应收账款
+add_account 1405 1405 库存商品
+add_account 2202 2202 应付账款
+add_account 2221 2221 应交税费
+add_account 6001 6001 主营业务收入
+add_account 6401 6401 主营业务成本
+key Escape
+sub_accounts() {  # rows down from the top to the parent, then code as typed, full code and name of each
+  local i
+  activate "$DIR"
+  key Home
+  for ((i = 0; i < $1; i++)); do key Down; done
+  shift
+  key alt+i   # 进子目
+  sleep 0.5
+  key alt+a
+  need_window 10 '增加新账户\.\.\.' "a sub-account of the row chosen ($2)"
+  while [ $# -ge 3 ]; do add_account "$1" "$2" "$3"; shift 3; done
+  key Escape
+  activate "$DIR"
+  key alt+x   # 后退
+  sleep 0.3
+}
+sub_accounts 2 1 1122-1 华东公司                     # 1001 1002 1122
+sub_accounts 4 1 2202-1 钢材公司                     # ... 1405 2202
+sub_accounts 5 1 2221-1 进项税额 2 2221-2 销项税额   # ... 2221
+activate "$DIR"
+key alt+x   # 关闭
+need_gone 10 "$DIR" 'the ledger accounts (from the inventory)'
+need_sql 5 "select group_concat(trim(kno),' ') from (select kno from SUBT where kno>'11' and kno<'7' order by kno)" \
+  "1122 1122-1 1405 2202 2202-1 2221 2221-1 2221-2 4001 6001 6401 6602" "the inventory's ledger accounts"
+pass "ledger accounts 1122 (1122-1 华东公司), 1405, 2202 (2202-1 钢材公司), 2221 (2221-1, 2221-2), 6001 and 6401"
+
+# The opening balances of warehouse 02: first the class group's tax rate and ledger accounts in that
+# warehouse (the group's 修改 at the top level), then the goods' opening, which also becomes the
+# opening balance of its stock account 1405 in the ledger.
 activate "$MAIN"
 key alt+s Down Down Return   # 设置 → 存货年初余额...
 need_window 10 '存货目录' '存货目录 (opening balances)'; CAT="$WIN"
@@ -1063,6 +1115,28 @@ sleep 0.8
 click_in "$CAT" 325 $(( cat_h + 2 ))   # its second item, 02_成品库, below the first over the box
 sleep 0.5
 shot "$STEP-warehouse-02"
+activate "$CAT"
+key Home alt+m   # the class group 1 产成品
+need_window 10 '修改类组' "the accounts of class group 1 in 02"; GROUP="$WIN"
+key Tab        # from the code to 税率
+type_ascii 13
+key Tab Tab    # over the name to 库存科目, then 销售收入, 销售成本, 进项税 and 销项税科目
+type_ascii 1405
+key Tab
+type_ascii 6001
+key Tab
+type_ascii 6401
+key Tab
+type_ascii 2221-1
+key Tab
+type_ascii 2221-2
+shot "$STEP-group-accounts"
+key alt+s
+need_gone 10 "$GROUP" 'the class group editor'
+need_sql 10 "select trim(cno)||':'||trim(kno)||':'||trim(zno0)||':'||trim(zno1)||':'||trim(zno2)||':'||trim(zno3)||':'||trim(zno4)||':'||taxrate from ZWCH" \
+  "02:1:1405:6001:6401:2221-1:2221-2:13.0" "the accounts of class group 1 in warehouse 02"
+pass "class group 1 in warehouse 02: 13%, stock 1405, income 6001, cost 6401, taxes 2221-1 and 2221-2"
+activate "$CAT"
 key alt+i Home
 sleep 0.3
 key alt+o
@@ -1079,11 +1153,165 @@ need_gone 10 "$GOODS" 'the opening editor'
 need_sql 10 "select group_concat(trim(cno)||':'||nu||':'||my,' ') from P3 where trim(gno)='' and trim(kno)='1-1'" \
   "02:10.0:12000.0" "the opening of 1-1 (in warehouse 02 only)"
 pass "the opening of 钢板 (10 吨, 12,000.00) typed after a click on 02_成品库 is stored under warehouse 02"
+need_sql 5 "select group_concat(f*my,' ') from P0 where trim(kno)='1405' and cer='    '" "12000.0" \
+  "the ledger opening balance of 1405 (the stock of warehouse 02)"
+pass "the opening of 钢板 is the opening balance of 1405 in the ledger: 12,000.00"
 activate "$CAT"
 key alt+x   # 后退
 sleep 0.3
 key alt+x   # 关闭
 need_gone 10 "$CAT" '存货目录 (opening balances)'
+end_step
+
+step inventory-month
+# February in warehouse 02, typed into the document grids by keys: a purchase of 10 吨 at 1,300.00
+# from the supplier 2202-1, then a sale of 4 吨 at 2,000.00 to the customer 1122-1, whose cost the
+# grid computes by the average price as the price cell is entered ((12,000 + 13,000) / 20 = 1,250.00,
+# so 5,000.00); then the vouchers from the document browser: the purchase's 记账凭证, the sale's
+# 收入凭证 and 成本凭证. The figures are read back from the year file, and 1405 in the ledger holds
+# 12,000.00 + 13,000.00 - 5,000.00.
+doc_date() {  # month, day: from the counterparty field over 开单年 into 开单月 and 开单日 of the head
+  key Tab Tab Delete Delete
+  type_ascii "$1"
+  key Tab Delete Delete
+  type_ascii "$2"
+}
+pick_counterparty() {  # Return in the empty counterparty field: the ledger's account list opens at the root
+  local pick
+  key Return
+  need_window 10 '设置或修改账户' "the $1 picker"; pick="$WIN"
+  key Return   # the first account below the root: the only one
+  need_gone 10 "$pick" "the $1 picker"
+  activate "$MAIN"
+}
+new_document() {  # pane entry, what it is: a new document of that kind opens on the frame
+  activate "$MAIN"
+  click_pane_item "$1"
+  key ctrl+n
+}
+activate "$MAIN"
+new_document 0
+# The year's first document asks for the costing method: the per-transaction average stays, the
+# roots of the payables and receivables are typed, and Return goes on field by field to 确定.
+need_window 15 '设置核算方法' 'the costing method before the first document'; METHOD="$WIN"
+key alt+d ctrl+a
+type_ascii 2202
+key alt+e ctrl+a
+type_ascii 1122
+shot "$STEP-method"
+for ((i = 0; i < 12; i++)); do window_gone "$METHOD" && break; key Return; sleep 0.2; done
+need_gone 10 "$METHOD" 'the costing method dialog'
+need_sql 5 "select group_concat(csn||'='||trim(csval),' ') from (select * from SysCsTab where cs=100 order by csn)" \
+  "0=2202 1=1122" "the root accounts of the payables and receivables"
+pass "the costing method dialog before the first document keeps 逐笔/平均单价法 with the roots 2202 and 1122"
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[购货单\]'" || die "the purchase document did not open"
+sleep 0.5
+pick_counterparty supplier
+doc_date 02 10
+key Tab Return   # 流水号, then the first row: 仓库, 存货代码, (名称), 数量, 单价
+type_ascii 02
+key Tab
+type_ascii 1-1
+key Tab Tab
+type_ascii 10
+key Tab
+type_ascii 1300
+key Tab
+shot "$STEP-purchase"
+key ctrl+s
+need_sql 10 "select group_concat(yw||'/'||gno||'/'||pt||'/'||ptt||'/'||trim(fno)||'/'||op0,' ') from GdDir" \
+  "0/000001/20240210/02/2202-1/102" "the purchase document's head"
+need_sql 5 "select group_concat(trim(cno)||'/'||trim(kno)||'/'||f||'/'||nu||'/'||dj||'/'||my,' ') from P3 where yw='0'" \
+  "02/1-1/1/10.0/1300.0/13000.0" "the purchase line"
+pass "purchase 000001 of 2024-02-10 from 2202-1: 10 吨 钢板 at 1,300.00 into 02"
+activate "$MAIN"
+key alt+f c
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '\[购货单\]'" || die "the purchase document did not close"
+
+new_document 1
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[销货单\]'" || die "the sales document did not open"
+sleep 0.5
+pick_counterparty customer
+doc_date 02 20
+key Tab Return
+type_ascii 02
+key Tab
+type_ascii 1-1
+key Tab Tab
+type_ascii 4
+key Tab         # entering 单价 prices the issue in the cost window
+type_ascii 2000
+key Tab
+shot "$STEP-sale"
+key ctrl+s
+need_sql 10 "select group_concat(yw||'/'||gno||'/'||pt||'/'||ptt||'/'||trim(fno),' ') from GdDir where yw='1'" \
+  "1/000001/20240220/02/1122-1" "the sales document's head"
+need_sql 5 "select group_concat(trim(cno)||'/'||trim(kno)||'/'||f||'/'||nu||'/'||djs||'/'||mys||'/'||dj||'/'||my,' ') from P3 where yw='1'" \
+  "02/1-1/-1/4.0/2000.0/8000.0/1250.0/5000.0" "the sales line with its issue cost"
+pass "sale 000001 of 2024-02-20 to 1122-1: 4 吨 at 2,000.00, issue cost 1,250.00 a 吨 (5,000.00)"
+activate "$MAIN"
+key alt+f c
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '\[销货单\]'" || die "the sales document did not close"
+
+# The browser lists the month it proposes (this month's): February is chosen in its month list,
+# the documents are selected (Shift+Tab twice from the month list reaches the list, Ctrl+A), and
+# the list's context menu (the Menu key) offers the vouchers; they are counted from its end, where
+# the three filters follow them. The voucher of 2024-02-25 gets one attachment.
+make_voucher() {  # pane entry, browser title, Ups from the menu's end, what it is, expected "tt cer"
+  local list dlg info
+  activate "$MAIN"
+  click_pane_item "$1"
+  key Return
+  need_window 10 "$2" "the browser of the $4"; list="$WIN"
+  key alt+m alt+Down
+  sleep 0.5
+  key Home Down Down Return   # "", 一  月, 二  月
+  sleep 0.5
+  activate "$list"
+  key alt+m shift+Tab shift+Tab ctrl+a
+  sleep 0.3
+  key Menu
+  sleep 0.5
+  shot "$STEP-$4-menu"   # the menu opens under the selected row
+  for ((i = 0; i < $3; i++)); do key Up; done
+  key Return
+  need_window 10 '生成会计记账凭证' "the voucher dialog of the $4"; dlg="$WIN"
+  shot "$STEP-$4"
+  key alt+1 Tab Tab
+  type_ascii 25
+  key alt+3
+  type_ascii 1
+  key alt+s
+  msgbox_after 10 "$MAIN" "$list" "$dlg" || die "no message after the $4 was generated"
+  info="$WIN"
+  key Return
+  need_gone 10 "$info" "the message after the $4"
+  until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[记账凭证\]'" || die "the $4 was not opened"
+  until_ok 5 window_gone "$list" || die "the browser of the $4 stayed open"
+  sleep 0.5
+  shot "$STEP-$4-opened"
+  activate "$MAIN"
+  key alt+f c
+  until_ok 10 pane_has_text || die "the $4 did not close"
+}
+make_voucher 0 '购货单' 3 purchase-voucher
+need_sql 5 "select group_concat(yw||':'||tt||'/'||cer||'/'||t||'/'||op1,' ') from GdDir where yw='0'" "0:02/0001/20240225/102" \
+  "the purchase document's voucher"
+make_voucher 1 '销货单' 4 income-voucher
+need_sql 5 "select stt||'/'||scer from GdDir where yw='1'" "02/0002" "the sale's income voucher"
+make_voucher 1 '销货单' 4 cost-voucher
+need_sql 5 "select tt||'/'||cer from GdDir where yw='1'" "02/0003" "the sale's cost voucher"
+need_sql 5 "select group_concat(yw||':'||tt||'/'||cer,' ') from (select * from P3 where gno<>'' order by yw)" "0:02/0001 1:02/0003" \
+  "the voucher references of the document lines"
+need_sql 5 "select group_concat(t||'/'||cer||'/'||opp||'/'||pn,' ') from (select * from CERDIR where tt='02' order by cer)" \
+  "20240225/0001/102/1 20240225/0002/102/1 20240225/0003/102/1" "February's voucher heads"
+need_sql 5 "select group_concat(cer||':'||trim(kno)||':'||(f*my),' ') from (select * from P0 where tt='02' and cer<>'    ' order by cer,rn)" \
+  "0001:1405:13000.0 0001:2202-1:-13000.0 0002:1122-1:8000.0 0002:6001:-8000.0 0003:6401:5000.0 0003:1405:-5000.0" \
+  "the lines of the inventory vouchers"
+pass "vouchers 0001 (1405 / 2202-1 13,000.00), 0002 (1122-1 / 6001 8,000.00) and 0003 (6401 / 1405 5,000.00) of 2024-02-25"
+need_sql 5 "select sum(f*my) from P0 where trim(kno)='1405'" "20000.0" "the balance of 1405 in the ledger"
+need_sql 5 "select sum(f*my) from P3 where trim(kno)='1-1' and trim(cno)='02'" "20000.0" "the stock of 钢板 in warehouse 02"
+pass "1405 in the ledger: 12,000.00 + 13,000.00 - 5,000.00 = 20,000.00, the stock of 钢板 in 02"
 end_step
 
 step backup

@@ -1,6 +1,10 @@
 // The base list: clipboard text, find and type-ahead, the command protocol, printing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QWidget>
+
 #include <functional>
 #include <iterator>
 #include <string>
@@ -236,6 +240,32 @@ TEST_F(QxListCtrlTest, CommandsAreEnabledByTheirConditions) {
     EXPECT_EQ(list.movedDown, 1);
     list.SendMessage(WM_KEYDOWN, VK_RETURN);
     EXPECT_EQ(list.opened, 1);
+}
+
+// The Menu key (Shift+F10) asks for the menu without a point: it opens under the focused row,
+// or at the list's top-left corner without one, and never at the corner of the screen.
+TEST_F(QxListCtrlTest, TheMenuKeyOpensTheMenuUnderTheFocusedRow) {
+    auto menuKey = [&] {
+        QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QApplication::sendEvent(list.GetWidget(), &ev);
+    };
+    menuKey();
+    ASSERT_EQ(prompts.menuPoints.size(), 1u);
+    CPoint corner(0, 0);
+    list.ClientToScreen(&corner);
+    EXPECT_EQ(prompts.menuPoints[0], corner) << "an empty list: its top-left corner";
+
+    Rows(list, {{"1", "甲"}, {"2", "乙"}, {"3", "丙"}});
+    Select(list, {1});
+    list.SetItemState(1, LVIS_FOCUSED, LVIS_FOCUSED);
+    menuKey();
+    ASSERT_EQ(prompts.menuPoints.size(), 2u);
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_LABEL));
+    CPoint under(row.left, row.bottom);
+    list.ClientToScreen(&under);
+    EXPECT_EQ(prompts.menuPoints[1], under);
+    EXPECT_NE(prompts.menuPoints[1], CPoint(-1, -1));
 }
 
 TEST_F(QxListCtrlTest, CtrlClickOnASelectedRowUnselectsIt) {

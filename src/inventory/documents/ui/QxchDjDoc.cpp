@@ -238,6 +238,10 @@ int CQxchDjDoc::OpenWithParams(CStringArrayEx params) {
 
 int CQxchDjDoc::QueryOpen(int openMode) {
     if (!CQxchDoc::QueryOpen(openMode)) return 0;
+    // The year's first document asks for the costing method before it opens: the roots and the
+    // costed months set there hold for it (its counterparty picker starts at the new root).
+    m_nLastCosted = vx::inventory::GetLastCostedMonth(pDatabase);
+    vx::inventory::ReadRootAccounts(m_roots, pDatabase);
     if (m_nKind == 4 && !m_strDefaultWarehouse.IsEmpty()) {
         AfxMessageBox("只有存在多个仓库时才能处理移库业务！", MB_OK | MB_ICONERROR);
         return 0;

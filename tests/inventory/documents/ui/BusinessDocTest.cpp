@@ -10,6 +10,7 @@
 #include "inventory/documents/ui/ChVoucherDlg.h"
 #include "platform/win/View.h"
 #include "res/GenVoucherResources.h"
+#include "res/InventoryDialogResources.h"
 
 using namespace chdoctest;
 
@@ -158,6 +159,24 @@ TEST_F(BusinessDocTest, AYearWithoutDocumentsOpensNewOnesAfterTheCostingMethod) 
     EXPECT_EQ(doc->m_core.m_current.GNO, CString("000001"));
     EXPECT_EQ(doc->GetSettings().GetSize(), 6);
     EXPECT_EQ(doc->GetSettings()[5], CString("1"));
+}
+
+TEST_F(BusinessDocTest, TheFirstDocumentTakesTheRootTypedInTheCostingMethodItAskedFor) {
+    // The year's first purchase: the roots typed in the costing method it brings up are the
+    // ones its counterparty picker starts at, not those read before the dialog.
+    WithLedger();
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ,FZN) Values('2202','应付账款',1,'0','0','')");
+    Exec("Insert Into PWR(OPNO,PWR) Values('002','0708')");  // may set the costing method
+    app.GetYearFileSession().ReadRights();
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        vxtest::TypeText(d.GetDlgItem(static_cast<int>(vxres::IDC_METHOD_ROOT_EDITS[0])), "2202");
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    CQxchDjDoc* doc = Open(0, 0);
+    EXPECT_EQ(Asked(), std::vector<CString>{});
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(prompts.modalTemplates.size(), 1u);
+    EXPECT_EQ(doc->m_roots[0], CString("2202"));
 }
 
 TEST_F(BusinessDocTest, GoodsNamesFollowTheirPatterns) {
