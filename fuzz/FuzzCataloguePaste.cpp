@@ -11,9 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
 #include "core/util/ListClipboardText.h"
 #include "inventory/catalogue/ChParameters.h"
@@ -21,15 +20,11 @@
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/catalogue/GdLibRecord.h"
 #include "inventory/catalogue/InventorySessionPort.h"
-#include "platform/base/FileSystem.h"
-#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
-
-int Answer(const CString&, UINT) { return vx::kIdOk; }
 
 class Session : public IInventorySession {
 public:
@@ -40,20 +35,9 @@ public:
     CChParameters parameters;
 };
 
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
-}
-
 // A year file with the inventory's tables and the operator's set-up rights.
 void MakeYearFile(CDaoDatabase& db, const CString& path) {
-    db.Create(path);
-    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0701')");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0702')");
-    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    fuzzscratch::CreateYearFile(db, path, {"0701", "0702"});
     // The tables only: the new file's default rows are Chinese texts, which
     // this build (UTF-8 literals) cannot write into a code page 936 file.
     CChTables::UpgradeDatabase(&db);
@@ -61,11 +45,7 @@ void MakeYearFile(CDaoDatabase& db, const CString& path) {
 
 struct Scratch {
     Scratch() {
-        const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-catalogue");
-        if (made.IsEmpty()) std::abort();
-        g_folder = vx::NativePath(made);
-        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the files
-        vx::SetMessageBoxHandler(&Answer);
+        const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-catalogue");
         vx::inventory::SetInventorySession(&session);
         MakeYearFile(source, made + "/2023.zpf");
         MakeYearFile(target, made + "/2024.zpf");
