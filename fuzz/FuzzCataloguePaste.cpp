@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ListClipboardInput.h"
 #include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
-#include "core/util/ListClipboardText.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/ChTables.h"
@@ -75,24 +75,10 @@ Scratch& TheScratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Scratch& s = TheScratch();
-    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
     CStringArray codes;
     bool cut = false;
     CString path;
-    const int count = ParseListClipboardText(text, codes, cut, path);
-    if (count != codes.GetSize()) std::abort();
-    if (path.IsEmpty()) {
-        if (count != 0) std::abort();
-        return 0;
-    }
-    // What was read writes a text that reads back the same.
-    CStringArray again;
-    bool cutAgain = !cut;
-    CString pathAgain;
-    ParseListClipboardText(ListClipboardText(path, codes, cut), again, cutAgain, pathAgain);
-    if (pathAgain != path || cutAgain != cut || again.GetSize() != codes.GetSize()) std::abort();
-    for (INT_PTR i = 0; i < codes.GetSize(); ++i)
-        if (again[i] != codes[i]) std::abort();
+    if (!fuzzscratch::ReadListClipboard(data, size, codes, cut, path)) return 0;
     try {
         CDaoTransaction sourceTransaction(&s.source);
         CDaoTransaction transaction(&s.target);

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ListClipboardInput.h"
 #include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
-#include "core/util/ListClipboardText.h"
 #include "payroll/PayrollListPaste.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollTables.h"
@@ -62,23 +62,10 @@ Scratch& TheScratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Scratch& s = TheScratch();
-    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
     CStringArray texts;
     bool cut = false;
     CString path;
-    const int count = ParseListClipboardText(text, texts, cut, path);
-    if (count != texts.GetSize()) std::abort();
-    if (path.IsEmpty()) {
-        if (count != 0) std::abort();
-        return 0;
-    }
-    CStringArray again;
-    bool cutAgain = !cut;
-    CString pathAgain;
-    ParseListClipboardText(ListClipboardText(path, texts, cut), again, cutAgain, pathAgain);
-    if (pathAgain != path || cutAgain != cut || again.GetSize() != texts.GetSize()) std::abort();
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
-        if (again[i] != texts[i]) std::abort();
+    if (!fuzzscratch::ReadListClipboard(data, size, texts, cut, path)) return 0;
     try {
         CDaoTransaction transaction(&s.target);
         try {
