@@ -17,7 +17,10 @@
 #include <QInputMethodEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -358,7 +361,15 @@ QPoint ListOpeningPoint(QComboBox* box) {
 void ClickButton(CWnd* button) {
     if (!button || !button->GetWidget()) return;
     QWidget* w = button->GetWidget();
-    UserClick(button, CPoint(w->width() / 2, w->height() / 2));
+    QPoint at(w->width() / 2, w->height() / 2);
+    // A check box or radio button is clicked on its mark, where a user aims.
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (qobject_cast<QRadioButton*>(w))
+        at = w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    else if (qobject_cast<QCheckBox*>(w))
+        at = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    UserClick(button, CPoint(at.x(), at.y()));
 }
 
 void ClickButton(CWnd* parent, int id) { ClickButton(parent ? parent->GetDlgItem(id) : nullptr); }

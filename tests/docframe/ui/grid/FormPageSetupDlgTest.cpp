@@ -199,7 +199,7 @@ TEST_F(FormPageSetupDlgTest, SpinStepsMoveByATenthWithinTheirBounds) {
         d.SetDlgItemText(IDC_GPS_TOP, "5");
         d.SetDlgItemText(IDC_GPS_BOTTOM, "5");
         d.SetDlgItemText(IDC_GPS_LENGTH, "12.4");
-        d.GetDlgItem(IDC_GPS_LENGTH)->NotifyParent(EN_SETFOCUS);  // as the edit does when it gets the focus
+        vxtest::UserClick(d.GetDlgItem(IDC_GPS_LENGTH), CPoint(4, 4));  // a click into the field
         spin(IDC_GPS_LENGTH_SPIN)->ClickArrow(FALSE);  // 12.4 - 5 - 5 - 2.4 >= 0
         EXPECT_EQ(Text(d, IDC_GPS_LENGTH), CString("12.3"));
         spin(IDC_GPS_LENGTH_SPIN)->ClickArrow(FALSE);  // 12.3 - 12.4 < 0: refused

@@ -561,7 +561,10 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsQuantityAndAmountOfTheSameSign) {
         Edit("1", 0, false, [&](CChGoodsDlg& g) {
             SetField(g, vxres::IDC_GOODS_QUANTITY, c.quantity);
             SetField(g, vxres::IDC_GOODS_AMOUNT, c.amount);
-            g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->NotifyParent(EN_KILLFOCUS);
+            // The amount typed, Tab leaves its field.
+            g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->SetFocus();
+            vxtest::PressKey(g.GetDlgItem(vxres::IDC_GOODS_AMOUNT), Qt::Key_Tab);
+            EXPECT_NE(CWnd::GetFocus(), g.GetDlgItem(vxres::IDC_GOODS_AMOUNT));
             EXPECT_EQ(Field(g, vxres::IDC_GOODS_PRICE), CString(c.price)) << c.quantity << c.amount;
         }, TRUE);
     }
