@@ -118,6 +118,10 @@ TEST_F(QxFontDlgTest, ChoosingASizeChangesOnlyTheHeightAndStylesFollowTheTabs) {
         auto* tabs = static_cast<CTabCtrl*>(d.GetDlgItem(vxres::IDC_FONT_TABS));
         CRect tab;
         ASSERT_TRUE(tabs->GetItemRect(1, &tab));
+        // The tab shows where it is clicked (the dialog's grid keeps the bar's room).
+        CRect shown;
+        tabs->GetClientRect(&shown);
+        EXPECT_TRUE(shown.PtInRect(tab.CenterPoint())) << shown.Height();
         vxtest::UserClick(tabs, tab.CenterPoint());
         EXPECT_EQ(d.GetCurrentTab(), 1);
         vxtest::ClickButton(&d, vxres::IDC_FONT_YES);
