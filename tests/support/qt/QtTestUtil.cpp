@@ -13,6 +13,7 @@
 #include <functional>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QProcess>
@@ -110,7 +111,9 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
         const QPoint g = w->mapToGlobal(local);
-        const QString cmd = QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
+        // xdotool's --sync waits for the pointer to move (some 15 s when it is there already).
+        const QString cmd = QCursor::pos() == g ? QStringLiteral("xdotool click 1")
+                                                : QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
         QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), cmd});
         return;
     }
