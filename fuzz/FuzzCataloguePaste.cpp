@@ -43,7 +43,7 @@ void MakeYearFile(CDaoDatabase& db, const CString& path) {
     CChTables::UpgradeDatabase(&db);
 }
 
-struct Scratch {
+struct Scratch : fuzzscratch::SourceAndTarget {
     Scratch() {
         const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-catalogue");
         vx::inventory::SetInventorySession(&session);
@@ -62,29 +62,21 @@ struct Scratch {
         target.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1','G','0',1)");
     }
     Session session;
-    CDaoDatabase source;
-    CDaoDatabase target;
 };
-
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
-    CStringArray codes;
-    bool cut = false;
-    CString path;
-    if (!fuzzscratch::ReadListClipboard(data, size, codes, cut, path)) return 0;
+    Scratch& s = fuzzscratch::Once<Scratch>();
+    fuzzscratch::ListInput input;
+    if (!input.Read(data, size)) return 0;
+    const CStringArray& codes = input.entries;
     try {
         CDaoTransaction sourceTransaction(&s.source);
         CDaoTransaction transaction(&s.target);
         vx::inventory::CWarehousePaste paste;
         try {
-            paste = vx::inventory::PasteWarehouses(codes, &s.source, cut, 2, &s.target);
+            paste = vx::inventory::PasteWarehouses(codes, &s.source, input.cut, 2, &s.target);
         } catch (const CDaoException&) {
             // As above: the list reports the engine's refusal of such a text.
         }

@@ -33,7 +33,7 @@ void MakeYearFile(CDaoDatabase& db, const CString& path) {
     CPayrollTables::UpgradeDatabase(&db);
 }
 
-struct Scratch {
+struct Scratch : fuzzscratch::SourceAndTarget {
     Scratch() {
         const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-payroll-lists");
         vx::payroll::SetPayrollSession(&session);
@@ -49,23 +49,15 @@ struct Scratch {
         target.Execute("Insert Into GzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','I01','1','0','')");
     }
     Session session;
-    CDaoDatabase source;
-    CDaoDatabase target;
 };
-
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
-    CStringArray texts;
-    bool cut = false;
-    CString path;
-    if (!fuzzscratch::ReadListClipboard(data, size, texts, cut, path)) return 0;
+    Scratch& s = fuzzscratch::Once<Scratch>();
+    fuzzscratch::ListInput input;
+    if (!input.Read(data, size)) return 0;
+    const CStringArray& texts = input.entries;
     try {
         CDaoTransaction transaction(&s.target);
         try {

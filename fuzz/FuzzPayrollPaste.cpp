@@ -44,15 +44,10 @@ struct Scratch {
     int length = 0;
 };
 
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
+    Scratch& s = fuzzscratch::Once<Scratch>();
     const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
     CString path, month;
     CGzMenRecordArray employees;

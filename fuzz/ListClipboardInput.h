@@ -30,4 +30,12 @@ inline bool ReadListClipboard(const uint8_t* data, size_t size, CStringArray& en
     return true;
 }
 
+// The entries, the cut flag and the source file of an input that is a list text.
+struct ListInput {
+    CStringArray entries;
+    bool cut = false;
+    CString path;
+    bool Read(const uint8_t* data, size_t size) { return ReadListClipboard(data, size, entries, cut, path); }
+};
+
 }  // namespace fuzzscratch

@@ -46,4 +46,17 @@ inline void CreateYearFile(CDaoDatabase& db, const CString& path, std::initializ
     db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
 }
 
+// The two year files of a paste from one file into another.
+struct SourceAndTarget {
+    CDaoDatabase source;
+    CDaoDatabase target;
+};
+
+// The target's scratch, made at its first input and kept for the run.
+template <typename Scratch>
+Scratch& Once() {
+    static Scratch scratch;
+    return scratch;
+}
+
 }  // namespace fuzzscratch
