@@ -3,6 +3,9 @@
 // line colours, the defaults and the printer's papers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <cstring>
 #include <functional>
 
@@ -196,7 +199,10 @@ TEST_F(FormPageSetupDlgTest, SpinStepsMoveByATenthWithinTheirBounds) {
         EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 2);
 
         // The length's bounds take the margins read when the length field got the focus.
-        // Each field is clicked into and filled; the click into the length field reads the margins.
+        // Each field is clicked into and filled (in the active dialog: a click activates it); the
+        // click into the length field reads the margins.
+        d.GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
         const std::pair<int, const char*> typed[] = {{IDC_GPS_TOP, "5"}, {IDC_GPS_BOTTOM, "5"}, {IDC_GPS_LENGTH, "12.4"}};
         for (const auto& [id, text] : typed) {
             vxtest::UserClick(d.GetDlgItem(id), CPoint(4, 4));
