@@ -372,6 +372,12 @@ void ClickButton(CWnd* button) {
         at = w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
     else if (qobject_cast<QCheckBox*>(w))
         at = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    // On a real display the button's window is made the active one first (a dialog just opened
+    // may not have been mapped and activated by the window manager yet).
+    if (OnRealDisplay() && !w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        WaitUntil([w] { return w->window()->isActiveWindow(); }, 3000);
+    }
     UserClick(button, CPoint(at.x(), at.y()));
 }
 
