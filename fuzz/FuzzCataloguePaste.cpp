@@ -11,25 +11,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "ListClipboardInput.h"
+#include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
-#include "core/util/ListClipboardText.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/catalogue/GdLibRecord.h"
 #include "inventory/catalogue/InventorySessionPort.h"
-#include "platform/base/FileSystem.h"
-#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
-
-int Answer(const CString&, UINT) { return vx::kIdOk; }
 
 class Session : public IInventorySession {
 public:
@@ -40,32 +35,17 @@ public:
     CChParameters parameters;
 };
 
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
-}
-
 // A year file with the inventory's tables and the operator's set-up rights.
 void MakeYearFile(CDaoDatabase& db, const CString& path) {
-    db.Create(path);
-    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0701')");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0702')");
-    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    fuzzscratch::CreateYearFile(db, path, {"0701", "0702"});
     // The tables only: the new file's default rows are Chinese texts, which
     // this build (UTF-8 literals) cannot write into a code page 936 file.
     CChTables::UpgradeDatabase(&db);
 }
 
-struct Scratch {
+struct Scratch : fuzzscratch::SourceAndTarget {
     Scratch() {
-        const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-catalogue");
-        if (made.IsEmpty()) std::abort();
-        g_folder = vx::NativePath(made);
-        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the files
-        vx::SetMessageBoxHandler(&Answer);
+        const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-catalogue");
         vx::inventory::SetInventorySession(&session);
         MakeYearFile(source, made + "/2023.zpf");
         MakeYearFile(target, made + "/2024.zpf");
@@ -82,43 +62,21 @@ struct Scratch {
         target.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1','G','0',1)");
     }
     Session session;
-    CDaoDatabase source;
-    CDaoDatabase target;
 };
-
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
-    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    CStringArray codes;
-    bool cut = false;
-    CString path;
-    const int count = ParseListClipboardText(text, codes, cut, path);
-    if (count != codes.GetSize()) std::abort();
-    if (path.IsEmpty()) {
-        if (count != 0) std::abort();
-        return 0;
-    }
-    // What was read writes a text that reads back the same.
-    CStringArray again;
-    bool cutAgain = !cut;
-    CString pathAgain;
-    ParseListClipboardText(ListClipboardText(path, codes, cut), again, cutAgain, pathAgain);
-    if (pathAgain != path || cutAgain != cut || again.GetSize() != codes.GetSize()) std::abort();
-    for (INT_PTR i = 0; i < codes.GetSize(); ++i)
-        if (again[i] != codes[i]) std::abort();
+    Scratch& s = fuzzscratch::Once<Scratch>();
+    fuzzscratch::ListInput input;
+    if (!input.Read(data, size)) return 0;
+    const CStringArray& codes = input.entries;
     try {
         CDaoTransaction sourceTransaction(&s.source);
         CDaoTransaction transaction(&s.target);
         vx::inventory::CWarehousePaste paste;
         try {
-            paste = vx::inventory::PasteWarehouses(codes, &s.source, cut, 2, &s.target);
+            paste = vx::inventory::PasteWarehouses(codes, &s.source, input.cut, 2, &s.target);
         } catch (const CDaoException&) {
             // As above: the list reports the engine's refusal of such a text.
         }

@@ -10,51 +10,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "ListClipboardInput.h"
+#include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
-#include "core/util/ListClipboardText.h"
 #include "payroll/PayrollListPaste.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollTables.h"
-#include "platform/base/FileSystem.h"
-#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
 
-int Answer(const CString&, UINT) { return vx::kIdOk; }
-
 class Session : public IPayrollSession {
 public:
     CString GetOperatorNo() override { return "001"; }
 };
 
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
-}
-
 void MakeYearFile(CDaoDatabase& db, const CString& path) {
-    db.Create(path);
-    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0601')");
-    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+    fuzzscratch::CreateYearFile(db, path, {"0601"});
     CPayrollTables::UpgradeDatabase(&db);
 }
 
-struct Scratch {
+struct Scratch : fuzzscratch::SourceAndTarget {
     Scratch() {
-        const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-payroll-lists");
-        if (made.IsEmpty()) std::abort();
-        g_folder = vx::NativePath(made);
-        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the files
-        vx::SetMessageBoxHandler(&Answer);
+        const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-payroll-lists");
         vx::payroll::SetPayrollSession(&session);
         MakeYearFile(source, made + "/2023.zpf");
         MakeYearFile(target, made + "/2024.zpf");
@@ -68,36 +49,15 @@ struct Scratch {
         target.Execute("Insert Into GzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','01','I01','1','0','')");
     }
     Session session;
-    CDaoDatabase source;
-    CDaoDatabase target;
 };
-
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
-    const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    CStringArray texts;
-    bool cut = false;
-    CString path;
-    const int count = ParseListClipboardText(text, texts, cut, path);
-    if (count != texts.GetSize()) std::abort();
-    if (path.IsEmpty()) {
-        if (count != 0) std::abort();
-        return 0;
-    }
-    CStringArray again;
-    bool cutAgain = !cut;
-    CString pathAgain;
-    ParseListClipboardText(ListClipboardText(path, texts, cut), again, cutAgain, pathAgain);
-    if (pathAgain != path || cutAgain != cut || again.GetSize() != texts.GetSize()) std::abort();
-    for (INT_PTR i = 0; i < texts.GetSize(); ++i)
-        if (again[i] != texts[i]) std::abort();
+    Scratch& s = fuzzscratch::Once<Scratch>();
+    fuzzscratch::ListInput input;
+    if (!input.Read(data, size)) return 0;
+    const CStringArray& texts = input.entries;
     try {
         CDaoTransaction transaction(&s.target);
         try {

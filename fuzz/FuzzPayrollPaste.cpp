@@ -9,48 +9,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "ScratchYearFile.h"
 #include "core/db/DbQueries.h"
 #include "payroll/EmployeeClipboard.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollTables.h"
-#include "platform/base/FileSystem.h"
-#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
 
-int Answer(const CString&, UINT) { return vx::kIdOk; }
-
 class Session : public IPayrollSession {
 public:
     CString GetOperatorNo() override { return "001"; }
 };
 
-std::string g_folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
-}
-
 struct Scratch {
     Scratch() {
-        const CString made = vx::MakePrivateTempFolder("vexlor-fuzz-payroll");
-        if (made.IsEmpty()) std::abort();
-        g_folder = vx::NativePath(made);
-        std::atexit(&RemoveFolder);  // runs after this object's destructor has closed the file
-        vx::SetMessageBoxHandler(&Answer);
+        const CString made = fuzzscratch::MakeFolder("vexlor-fuzz-payroll");
         vx::payroll::SetPayrollSession(&session);
-        db.Create(made + "/2024.zpf");
-        db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-        db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0602')");
-        db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
+        fuzzscratch::CreateYearFile(db, made + "/2024.zpf", {"0602"});
         CPayrollTables::UpgradeDatabase(&db);
         db.Execute("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9120,1,'code','4')");
         db.Execute("Insert Into GzFmt(KNO,Na) Values('1','F')");
@@ -63,15 +44,10 @@ struct Scratch {
     int length = 0;
 };
 
-Scratch& TheScratch() {
-    static Scratch scratch;
-    return scratch;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Scratch& s = TheScratch();
+    Scratch& s = fuzzscratch::Once<Scratch>();
     const CString text(reinterpret_cast<const char*>(data), static_cast<int>(size));
     CString path, month;
     CGzMenRecordArray employees;

@@ -421,13 +421,12 @@ TEST_F(StartupTest, ANewUserCreatesAYearFileFromTheLogInAndIsOfferedItNextTime) 
             y.SendMessage(WM_COMMAND, IDOK, 0);
             y.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_LOGIN_NEW, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(dlg.GetDlgItem(vxres::IDC_LOGIN_NEW)->GetSafeHwnd()));
+        vxtest::ClickButton(&dlg, vxres::IDC_LOGIN_NEW);
         CString selected;
         ASSERT_TRUE(dlg.m_tree.GetSelectedFilePath(selected));
         EXPECT_EQ(selected, created);
         ASSERT_EQ(dlg.m_operatorBox.GetCount(), 2);
-        dlg.m_operatorBox.SetCurSel(1);
+        ASSERT_TRUE(vxtest::ChooseInList(&dlg.m_operatorBox, 1));
         dlg.SendMessage(WM_COMMAND, IDOK, 0);
     });
     ASSERT_TRUE(app->InitInstance());

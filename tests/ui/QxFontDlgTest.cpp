@@ -12,6 +12,7 @@
 #include "platform/win/System.h"
 #include "platform/win/TabCtrl.h"
 #include "res/ListPrintResources.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxColorDlg.h"
 #include "ui/QxFontDlg.h"
@@ -112,17 +113,18 @@ TEST_F(QxFontDlgTest, ChoosingASizeChangesOnlyTheHeightAndStylesFollowTheTabs) {
     CQxFontDlg dlg(PlainFont(), RGB(1, 2, 3), "");
     Run(dlg, [](CQxFontDlg& d) {
         auto* sizes = static_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_FONT_SIZE));
-        sizes->SetCurSel(sizes->FindStringExact(-1, "36"));
-        sizes->NotifyParent(CBN_SELCHANGE);
-        // The italic tab: "需要".
+        ASSERT_TRUE(vxtest::ChooseInList(sizes, sizes->FindStringExact(-1, "36")));
+        // The italic tab, by a click on it: "需要".
         auto* tabs = static_cast<CTabCtrl*>(d.GetDlgItem(vxres::IDC_FONT_TABS));
-        tabs->SetCurSel(1);
-        NMHDR hdr;
-        hdr.code = TCN_SELCHANGE;
-        tabs->NotifyParent(&hdr);
+        CRect tab;
+        ASSERT_TRUE(tabs->GetItemRect(1, &tab));
+        // The tab shows where it is clicked (the dialog's grid keeps the bar's room).
+        CRect shown;
+        tabs->GetClientRect(&shown);
+        EXPECT_TRUE(shown.PtInRect(tab.CenterPoint())) << shown.Height();
+        vxtest::UserClick(tabs, tab.CenterPoint());
         EXPECT_EQ(d.GetCurrentTab(), 1);
-        d.CheckRadioButton(vxres::IDC_FONT_YES, vxres::IDC_FONT_KEEP, vxres::IDC_FONT_YES);
-        static_cast<CButton*>(d.GetDlgItem(vxres::IDC_FONT_YES))->Click();
+        vxtest::ClickButton(&d, vxres::IDC_FONT_YES);
     });
     LOGFONT font = PlainFont();
     COLORREF color = RGB(1, 2, 3);
@@ -140,9 +142,9 @@ TEST_F(QxFontDlgTest, ThePickersColourComesBackWithItsCode) {
         prompts.modalDrivers.push_back([](CDialog& p) {
             auto& picker = static_cast<CQxColorDlg&>(p);
             EXPECT_EQ(picker.GetHighlight(), 0);  // black, the colour given
-            picker.OnLButtonDown(0, picker.GetCellRect(5).CenterPoint());
+            vxtest::LeftClick(&picker, picker.GetCellRect(5).CenterPoint());
         });
-        d.OnColorButton();
+        vxtest::ClickButton(&d, vxres::IDC_FONT_COLOR_BUTTON);
     });
     LOGFONT font = PlainFont();
     COLORREF color = 0;

@@ -10,6 +10,22 @@ namespace vx::win {
 WndBridge* BridgeOf(CWnd* wnd);
 }
 
+namespace {
+
+// Whether a window the widget lies on is in its paint now (an OnPaint drawing into its
+// controls): the pass paints the control after it, and a repaint from here would paint the
+// window again inside its own paint, without end.
+bool WindowBelowPainting(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (CWnd* owner = CWnd::FromWidget(p))
+            if (vx::win::WndBridge* b = vx::win::BridgeOf(owner); b && b->paintPainter) return true;
+        if (p->isWindow()) break;
+    }
+    return false;
+}
+
+}  // namespace
+
 CClientDC::CClientDC(CWnd* pWnd) : m_bridge(vx::win::BridgeOf(pWnd)) {
     if (!m_bridge) return;
     m_before = m_bridge->Surface();
@@ -44,6 +60,7 @@ CClientDC::~CClientDC() {
     }
     if (QWidget* w = m_bridge->widget) {
         // Drawn outside painting means shown now, also while the program works on.
+        if (WindowBelowPainting(w)) return;
         if (w->isVisible() && !m_bridge->paintPainter) w->repaint();
         else w->update();
     }

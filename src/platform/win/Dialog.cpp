@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGridLayout>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -157,6 +158,16 @@ BOOL CDialog::BuildFromTemplate(CWnd* pParentWnd, bool modal, bool child) {
         }
         previousRadio = it.kind == vx::win::DlgKind::Radio;
         if (it.kind == vx::win::DlgKind::DefButton) m_defID = static_cast<UINT>(it.id);
+        if (grid && it.kind == vx::win::DlgKind::Tab) {
+            // The tabs are inserted later (OnInitDialog), after the fixed size is taken from the
+            // grid: the row keeps the room of a row of tabs from the start, else the bar gets none.
+            if (auto* bar = qobject_cast<QTabBar*>(w); bar && bar->count() == 0) {
+                QTabBar probe;
+                probe.setFont(bar->font());
+                probe.addTab(QStringLiteral("X"));
+                bar->setMinimumHeight(probe.sizeHint().height());
+            }
+        }
         if (grid) grid->addWidget(w, it.row, it.col, it.rowSpan > 0 ? it.rowSpan : 1, it.colSpan > 0 ? it.colSpan : 1);
         else PlaceByDialogUnits(w, it);
         if (it.kind == vx::win::DlgKind::Group) w->lower();

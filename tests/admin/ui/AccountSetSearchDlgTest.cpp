@@ -10,6 +10,7 @@
 #include "admin/ui/AccountSetSearchDlg.h"
 #include "app/OperationLog.h"
 #include "res/AdminResources.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
 
@@ -61,11 +62,12 @@ protected:
         d.SetDlgItemText(vxres::IDC_SEARCH_LOCATION, location);
         d.SendMessage(WM_COMMAND, vxres::IDC_SEARCH_START);
     }
+    // Chooses the folder by a click on its item.
     static void Choose(CAccountSetSearchDlg& d, const CString& folder) {
         const auto items = Items(d.m_folderList);
-        d.m_folderList.SetCurSel(static_cast<int>(std::find(items.begin(), items.end(), folder) - items.begin()));
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::IDC_SEARCH_FOLDERS, LBN_SELCHANGE),
-                      reinterpret_cast<LPARAM>(&d.m_folderList));
+        const auto at = std::find(items.begin(), items.end(), folder);
+        ASSERT_NE(at, items.end()) << folder;
+        ASSERT_TRUE(vxtest::ClickListItem(&d.m_folderList, static_cast<int>(at - items.begin())));
     }
 
     CString root;

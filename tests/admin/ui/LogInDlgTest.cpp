@@ -5,6 +5,7 @@
 #include "admin/ui/AdminServices.h"
 #include "admin/ui/login/LogInDlg.h"
 #include "app/YearFileFixture.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -96,8 +97,11 @@ protected:
             if (tree.GetItemText(h) == text) return h;
         return nullptr;
     }
+    // Chooses the operator in the open list by a click on its item.
     static void ChooseOperator(CLogInDlg& d, const char* number) {
-        d.m_operatorBox.SelectString(-1, CString(number) + " ");
+        const int item = d.m_operatorBox.FindString(-1, CString(number) + " ");
+        ASSERT_GE(item, 0) << number;
+        ASSERT_TRUE(vxtest::ChooseInList(&d.m_operatorBox, item));
     }
     static void TypePassword(CLogInDlg& d, const char* password) { d.m_passwordEdit.SetWindowText(password); }
     std::vector<CString> MessageTexts() const {
@@ -260,11 +264,10 @@ TEST_F(LogInWindowTest, AnotherOperatorClearsThePasswordTheSameKeepsIt) {
     CLogInDlg dlg("102", path, root, nullptr);
     RunDialog<CLogInDlg>(dlg, [&](CLogInDlg& d) {
         TypePassword(d, "abc");
-        d.OnOperatorCloseUp();
+        ChooseOperator(d, "102");
         EXPECT_EQ(d.m_passwordEdit.GetWindowText(), "abc");
         EXPECT_EQ(FocusId(), vxres::IDC_LOGIN_PASSWORD);
         ChooseOperator(d, "101");
-        d.OnOperatorCloseUp();
         EXPECT_EQ(d.m_passwordEdit.GetWindowText(), "");
         d.EndDialog(IDCANCEL);
     });

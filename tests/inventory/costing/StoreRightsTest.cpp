@@ -69,14 +69,7 @@ protected:
         ledgertest::SetRight(db, "001", "0730");
         Exec("Insert Into GdLib(KNO,NA) Values('03','C')");
         // A stored purchase 000001 for the delete.
-        CChDjCore core = Core(0);
-        core.m_current.GNO = "000001";
-        core.m_current.FNO = "2121-01";
-        Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "10", "10", "100"}});
-        CP3Array lines;
-        ASSERT_EQ(core.CollectLines(g.grid, "2121-01", "", lines), 0);
-        CString message;
-        ASSERT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
+        SavePurchase(Grid({1, 3, 10, 14, 18}, {{"01", "1-01", "10", "10", "100"}}));
     }
 };
 
@@ -206,17 +199,8 @@ TEST_F(StoreRightsTest, EveryStoreWithoutItsRightIsRefusedAndWritesNothing) {
          }},
         {"voucher from documents", "0116", CVoucherGenerator::StoreMessage(CVoucherGenerator::kNoRight),
          [](StoreRightsTest&, CDaoDatabase& file) {
-             CGdDirArray batch;
-             CGdDirRecord h;
-             h.GNO = "000001";
-             batch.Add(h);
-             CChVoucherBuilder builder(0, batch);
-             CVoucherHeader v;
-             v.T = "20240310";
-             v.TT = "03";
-             v.CER = "0001";
-             v.OPP = "001";
-             v.PN = 1;
+             CChVoucherBuilder builder(0, Documents("000001"));
+             const CVoucherHeader v = MarchVoucher(1);
              CVoucherLineArray lines;
              builder.BuildLines(lines, &file);
              CVoucherGenerator::MergeLines(lines);

@@ -12,7 +12,10 @@
 #include "core/util/StringArrayEx.h"
 #include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/documents/ChDjCore.h"
+#include "inventory/documents/ChVoucherBuilder.h"
+#include "inventory/documents/GdDirRecord.h"
 #include "ledger/accounts/LedgerTables.h"
+#include "ledger/vouchers/VoucherHeader.h"
 
 namespace inventorytest {
 
@@ -75,6 +78,50 @@ protected:
         return core;
     }
     long Rows(const std::string& sql) { return Count(sql); }
+
+    // Saves the grid's rows (goods, quantity, price, amount) as purchase 000001 from
+    // supplier 2121-01 of March 10th; the document's core after the save.
+    CChDjCore SavePurchase(const Grid& g) {
+        CChDjCore core = Core(0);
+        core.m_current.GNO = "000001";
+        core.m_current.FNO = "2121-01";
+        EXPECT_TRUE(core.ValidateHeader().IsEmpty());
+        CP3Array lines;
+        EXPECT_EQ(core.CollectLines(g.grid, "2121-01", "", lines), 0);
+        CString message;
+        EXPECT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
+        return core;
+    }
+    // The stored document of the number, as a list of documents hands it to the voucher.
+    static CGdDirArray Documents(const char* number) {
+        CGdDirArray documents;
+        CGdDirRecord h;
+        h.GNO = number;
+        documents.Add(h);
+        return documents;
+    }
+    // Voucher 03/0001 of March 10th by operator 001 with the attachments.
+    static CVoucherHeader MarchVoucher(int attachments) {
+        CVoucherHeader v;
+        v.T = "20240310";
+        v.TT = "03";
+        v.CER = "0001";
+        v.OPP = "001";
+        v.PN = attachments;
+        return v;
+    }
+    // Voucher 03/0001 of the documents, stored as the voucher dialog does: the builder's
+    // lines, the header and lines, the documents' references to it.
+    void StoreVoucher(const CGdDirArray& documents, int attachments) {
+        CChVoucherBuilder builder(0, documents);
+        const CVoucherHeader v = MarchVoucher(attachments);
+        CVoucherLineArray lines;
+        builder.BuildLines(lines, &db);
+        const CVoucherHeader store;
+        ASSERT_EQ(store.Insert(v, &db), 1);
+        store.InsertLines(v, lines, &db);
+        builder.WriteBackReferences(v, &db);
+    }
 };
 
 }  // namespace inventorytest

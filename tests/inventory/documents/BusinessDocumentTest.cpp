@@ -16,37 +16,11 @@ class BusinessDocumentTest : public BusinessDocumentFixture {
 protected:
     // A stored purchase 000001 of two lines, 10 of 1-01 for 100 and 2 of 1-02 for 30.
     CChDjCore StoredPurchase() {
-        CChDjCore core = Core(0);
-        core.m_current.GNO = "000001";
-        core.m_current.FNO = "2121-01";
-        EXPECT_TRUE(core.ValidateHeader().IsEmpty());
         Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "10", "10", "100"}, {"01", "1-02", "2", "15", "30"}});
-        CP3Array lines;
-        EXPECT_EQ(core.CollectLines(g.grid, "2121-01", "", lines), 0);
-        CString message;
-        EXPECT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
-        return core;
+        return SavePurchase(g);
     }
     // Voucher 03/0001 of the stored purchase, made as the voucher dialog does.
-    void VoucherFor(const char* number) {
-        CGdDirArray batch;
-        CGdDirRecord h;
-        h.GNO = number;
-        batch.Add(h);
-        CChVoucherBuilder builder(0, batch);
-        CVoucherHeader v;
-        v.T = "20240310";
-        v.TT = "03";
-        v.CER = "0001";
-        v.OPP = "001";
-        v.PN = 2;
-        CVoucherLineArray lines;
-        builder.BuildLines(lines, &db);
-        const CVoucherHeader store;
-        ASSERT_EQ(store.Insert(v, &db), 1);
-        store.InsertLines(v, lines, &db);
-        builder.WriteBackReferences(v, &db);
-    }
+    void VoucherFor(const char* number) { StoreVoucher(Documents(number), 2); }
 };
 
 TEST_F(BusinessDocumentTest, DateChecksGiveTheirMessages) {

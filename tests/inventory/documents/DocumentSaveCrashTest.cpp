@@ -53,19 +53,7 @@ TEST_F(DocumentSaveCrashTest, KilledResaveKeepsDocumentAndVoucherTogether) {
         ASSERT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
         CGdDirArray batch;
         batch.Add(core.m_loaded);
-        CChVoucherBuilder builder(0, batch);
-        CVoucherHeader v;
-        v.T = "20240310";
-        v.TT = "03";
-        v.CER = "0001";
-        v.OPP = "001";
-        v.PN = 1;
-        CVoucherLineArray voucherLines;
-        builder.BuildLines(voucherLines, &db);
-        const CVoucherHeader store;
-        ASSERT_EQ(store.Insert(v, &db), 1);
-        store.InsertLines(v, voucherLines, &db);
-        builder.WriteBackReferences(v, &db);
+        StoreVoucher(batch, 1);
     }
     db.Close();
     const std::string original = path;

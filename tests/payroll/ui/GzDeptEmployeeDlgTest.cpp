@@ -183,7 +183,7 @@ TEST_F(GzDeptEmployeeDlgTest, AnEmployeeGivenAnotherFormatIsShownUnderIt) {
         Next<CGzEmployeeEditDlg>([](CGzEmployeeEditDlg& e) {
             EXPECT_EQ(e.GetWindowText(), CString("修改员工"));
             EXPECT_EQ(Chosen(e.m_deptCombo), CString("01办公室"));
-            e.m_formatCombo.SetCurSel(1);
+            ASSERT_TRUE(vxtest::ChooseInList(&e.m_formatCombo, 1));
             e.SendMessage(WM_COMMAND, IDOK);
         });
         d.m_employeeList.OnModify();

@@ -65,8 +65,10 @@ protected:
         BindEntry(type, CDocEntry(0, "工资表", "工资表", 1, "0604", 605, 0));
         prompts.modalDrivers.push_back([deptRows](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
-            select.m_monthCombo.SetCurSel(2);
-            select.m_formatCombo.SetCurSel(0);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_monthCombo, 2));
+            ASSERT_EQ(select.m_monthCombo.GetCurSel(), 2);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_formatCombo, 0));
+            ASSERT_EQ(select.m_formatCombo.GetCurSel(), 0);
             for (int i = 0; i < select.m_deptList.GetItemCount(); ++i) select.m_deptList.SetItemState(i, 0, LVIS_SELECTED);
             for (int row : deptRows) select.m_deptList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
             select.SendMessage(WM_COMMAND, IDOK);

@@ -107,7 +107,7 @@ TEST_F(GzSelectDeptMonthDlgTest, WithoutAnyEmployeesTheEditFormAsksNothingAndRef
     sheet.m_departments.Add("01");
     Run(sheet, [](CGzSelectDeptMonthDlg& d) {
         d.SendMessage(WM_COMMAND, IDOK);
-        d.m_formatCombo.SetCurSel(0);
+        ASSERT_TRUE(vxtest::ChooseInList(&d.m_formatCombo, 0));
         d.SendMessage(WM_COMMAND, IDOK);
         EXPECT_FALSE(d.IsEnded());
     });

@@ -107,8 +107,10 @@ protected:
         BindEntry(148, CDocEntry(0, "工资发放单", "工资发放单", 1, "0608", 626, 0));
         prompts.modalDrivers.push_back([=](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
-            select.m_monthCombo.SetCurSel(2);
-            select.m_formatCombo.SetCurSel(formatRow);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_monthCombo, 2));
+            ASSERT_EQ(select.m_monthCombo.GetCurSel(), 2);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_formatCombo, formatRow));
+            ASSERT_EQ(select.m_formatCombo.GetCurSel(), formatRow);
             for (int i = 0; i < select.m_deptList.GetItemCount(); ++i) select.m_deptList.SetItemState(i, 0, LVIS_SELECTED);
             for (int row : deptRows) select.m_deptList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
             select.SendMessage(WM_COMMAND, IDOK);

@@ -126,8 +126,10 @@ protected:
         prompts.modalDrivers.push_back([deptRows = std::vector<int>(rows), preset](CDialog& d) {
             auto& select = dynamic_cast<CGzSelectDeptMonthDlg&>(d);
             if (preset) *preset = Chosen(select);
-            select.m_monthCombo.SetCurSel(2);
-            select.m_formatCombo.SetCurSel(0);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_monthCombo, 2));
+            ASSERT_EQ(select.m_monthCombo.GetCurSel(), 2);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&select.m_formatCombo, 0));
+            ASSERT_EQ(select.m_formatCombo.GetCurSel(), 0);
             for (int i = 0; i < select.m_deptList.GetItemCount(); ++i)
                 select.m_deptList.SetItemState(i, 0, LVIS_SELECTED);
             for (int row : deptRows) select.m_deptList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
@@ -254,7 +256,8 @@ TEST_F(GzTemplateBoxTest, TheSummaryOpensFromItsEntry) {
         auto& sum = dynamic_cast<CGzSumDlg&>(d);
         for (int i = 0; i < sum.m_monthList.GetItemCount(); ++i)
             sum.m_monthList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
-        sum.m_formatCombo.SetCurSel(0);
+        ASSERT_TRUE(vxtest::ChooseByKeys(&sum.m_formatCombo, 0));
+        ASSERT_EQ(sum.m_formatCombo.GetCurSel(), 0);
         for (int i = 0; i < sum.m_deptList.GetItemCount(); ++i)
             sum.m_deptList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
         sum.SendMessage(WM_COMMAND, IDOK);

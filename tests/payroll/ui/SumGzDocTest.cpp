@@ -57,7 +57,8 @@ protected:
         prompts.modalDrivers.push_back([=](CDialog& d) {
             auto& sum = dynamic_cast<CGzSumDlg&>(d);
             for (int i = 0; i < sum.m_monthList.GetItemCount(); ++i) sum.m_monthList.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
-            sum.m_formatCombo.SetCurSel(formatRow);
+            ASSERT_TRUE(vxtest::ChooseByKeys(&sum.m_formatCombo, formatRow));
+            ASSERT_EQ(sum.m_formatCombo.GetCurSel(), formatRow);
             for (int i = 0; i < sum.m_deptList.GetItemCount(); ++i) sum.m_deptList.SetItemState(i, 0, LVIS_SELECTED);
             for (int row : deptRows) sum.m_deptList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
             sum.SendMessage(WM_COMMAND, IDOK);

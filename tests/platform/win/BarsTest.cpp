@@ -12,6 +12,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/win/Button.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/FrameWnd.h"
@@ -50,12 +51,15 @@ void RegisterBarResources() {
 class BarFrame : public CFrameWnd {
 public:
     std::vector<UINT> commands;
+    std::vector<int> closedOn;  // the selection each close-up of the bar's list came with
+    CComboBox* list = nullptr;
     BOOL enableB = TRUE;
     int checkC = 0;
     CString paneText = "已更新";
     void OnA() { commands.push_back(kCmdA); }
     void OnB() { commands.push_back(kCmdB); }
     void OnC() { commands.push_back(kCmdC); }
+    void OnListClosed();
     void OnUpdateB(CCmdUI* ui) { ui->Enable(enableB); }
     void OnUpdateC(CCmdUI* ui) { ui->SetCheck(checkC); }
     void OnUpdatePane(CCmdUI* ui) { ui->SetText(paneText); }
@@ -72,7 +76,10 @@ BEGIN_MESSAGE_MAP(BarFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(kPaneId, OnUpdatePane)
     ON_COMMAND(kStatusId, OnViewStatus)
     ON_UPDATE_COMMAND_UI(kStatusId, OnUpdateViewStatus)
+    ON_CBN_CLOSEUP(kCmdA, OnListClosed)
 END_MESSAGE_MAP()
+
+void BarFrame::OnListClosed() { closedOn.push_back(list ? list->GetCurSel() : -2); }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent ev(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -254,14 +261,23 @@ TEST_F(BarsTest, AButtonBecomesAWiderPlaceForAControlWhoseNotificationsReachTheF
     tools.GetItemRect(tools.GetCount() - 1, &last);
     EXPECT_GE(bar.right, last.right);
 
-    // A control on the bar: what the bar does not handle goes to the frame's commands.
+    // Controls on the bar: what the bar does not handle goes to the frame, a list's choice to
+    // the frame's handler of its notification, a button's click to the frame's command.
     CComboBox combo;
-    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, r2, &tools, kCmdA));
-    combo.NotifyParent(CBN_CLOSEUP);
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, r2, &tools, kCmdA));
+    combo.AddString("甲");
+    combo.AddString("乙");
+    frame->list = &combo;
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(vxtest::ChooseInList(&combo, 1));
+    EXPECT_EQ(frame->closedOn, std::vector<int>{1});
     EXPECT_TRUE(frame->commands.empty()) << "a notification is not the command of the same id";
-    combo.NotifyParent(BN_CLICKED);
+    CButton button;
+    ASSERT_TRUE(button.Create("丙", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, r3, &tools, kCmdC));
+    vxtest::ProcessEvents();
+    vxtest::ClickButton(&button);
     ASSERT_EQ(frame->commands.size(), 1u);
-    EXPECT_EQ(frame->commands[0], kCmdA);
+    EXPECT_EQ(frame->commands[0], kCmdC);
 }
 
 TEST_F(BarsTest, PointingAtAButtonShowsItsPromptAndTip) {

@@ -13,10 +13,16 @@
 #include <functional>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -105,7 +111,9 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
         const QPoint g = w->mapToGlobal(local);
-        const QString cmd = QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
+        // xdotool's --sync waits for the pointer to move (some 15 s when it is there already).
+        const QString cmd = QCursor::pos() == g ? QStringLiteral("xdotool click 1")
+                                                : QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
         QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), cmd});
         return;
     }
@@ -123,6 +131,8 @@ void ClickOn(QWidget* w, QPoint local) {
 
 }  // namespace
 
+QPoint ListOpeningPoint(QComboBox* box);
+
 bool ChooseInList(CWnd* combo, int row) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
     if (!box || row < 0 || row >= box->count()) return false;
@@ -130,7 +140,7 @@ bool ChooseInList(CWnd* combo, int row) {
         box->window()->activateWindow();
         WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
     }
-    ClickOn(box, QPoint(box->width() / 2, box->height() / 2));
+    ClickOn(box, ListOpeningPoint(box));
     QAbstractItemView* list = box->view();
     if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
     // Qt takes no release as a choice for a moment after the list opened (the opening click's own).
@@ -337,6 +347,56 @@ std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
         sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
     return sizes;
+}
+
+// Where a click opens a combo box's list: the middle of a box without an edit, the arrow
+// of one with an edit (a click in the edit only places the caret there).
+QPoint ListOpeningPoint(QComboBox* box) {
+    if (!box->isEditable()) return QPoint(box->width() / 2, box->height() / 2);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    return arrow.isValid() ? arrow.center() : QPoint(box->width() - 4, box->height() / 2);
+}
+
+void ClickButton(CWnd* button) {
+    if (!button || !button->GetWidget()) return;
+    QWidget* w = button->GetWidget();
+    QPoint at(w->width() / 2, w->height() / 2);
+    // A check box or radio button is clicked on its mark, where a user aims.
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (qobject_cast<QRadioButton*>(w))
+        at = w->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, w).center();
+    else if (qobject_cast<QCheckBox*>(w))
+        at = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
+    // On a real display the button's window is made the active one first (a dialog just opened
+    // may not have been mapped and activated by the window manager yet).
+    if (OnRealDisplay() && !w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        WaitUntil([w] { return w->window()->isActiveWindow(); }, 3000);
+    }
+    UserClick(button, CPoint(at.x(), at.y()));
+}
+
+void ClickButton(CWnd* parent, int id) { ClickButton(parent ? parent->GetDlgItem(id) : nullptr); }
+
+bool ClickListItem(CWnd* list, int row) {
+    QWidget* w = list ? list->GetWidget() : nullptr;
+    auto* view = qobject_cast<QAbstractItemView*>(w);
+    if (!view && w) view = w->findChild<QAbstractItemView*>();
+    if (!view || !view->model() || row < 0 || row >= view->model()->rowCount()) return false;
+    const QModelIndex at = view->model()->index(row, 0);
+    view->scrollTo(at);
+    QCoreApplication::processEvents();
+    const QRect shown = view->visualRect(at) & view->viewport()->rect();
+    if (shown.isEmpty()) return false;
+    if (!OnRealDisplay() && view->focusPolicy() & Qt::ClickFocus) view->setFocus(Qt::MouseFocusReason);
+    ClickOn(view->viewport(), shown.center());
+    if (OnRealDisplay()) WaitUntil([] { return false; }, 150);
+    return true;
 }
 
 }  // namespace vxtest

@@ -75,4 +75,11 @@ QImage GrabFromScreen(const QRect& screenRect);
 // Saves a picture to $VEXLOR_SCREENSHOT_DIR/name when that variable is set; answers the path or "".
 std::string SaveScreenshot(const QImage& image, const std::string& name);
 
+// A click on a button (push button, check box or radio button) in its middle, as the mouse
+// gives it: the button takes the focus and, when enabled, does what its click does.
+void ClickButton(CWnd* button);
+void ClickButton(CWnd* parent, int id);
+// A click on an item of a list box (scrolled into view first). False when there is no such item.
+bool ClickListItem(CWnd* list, int row);
+
 }  // namespace vxtest

@@ -3,6 +3,9 @@
 // line colours, the defaults and the printer's papers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <cstring>
 #include <functional>
 
@@ -196,10 +199,16 @@ TEST_F(FormPageSetupDlgTest, SpinStepsMoveByATenthWithinTheirBounds) {
         EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 2);
 
         // The length's bounds take the margins read when the length field got the focus.
-        d.SetDlgItemText(IDC_GPS_TOP, "5");
-        d.SetDlgItemText(IDC_GPS_BOTTOM, "5");
-        d.SetDlgItemText(IDC_GPS_LENGTH, "12.4");
-        d.GetDlgItem(IDC_GPS_LENGTH)->NotifyParent(EN_SETFOCUS);  // as the edit does when it gets the focus
+        // Each field is clicked into and filled (in the active dialog: a click activates it); the
+        // click into the length field reads the margins.
+        d.GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
+        const std::pair<int, const char*> typed[] = {{IDC_GPS_TOP, "5"}, {IDC_GPS_BOTTOM, "5"}, {IDC_GPS_LENGTH, "12.4"}};
+        for (const auto& [id, text] : typed) {
+            vxtest::UserClick(d.GetDlgItem(id), CPoint(4, 4));
+            ASSERT_EQ(CWnd::GetFocus(), d.GetDlgItem(id));
+            d.SetDlgItemText(id, text);
+        }
         spin(IDC_GPS_LENGTH_SPIN)->ClickArrow(FALSE);  // 12.4 - 5 - 5 - 2.4 >= 0
         EXPECT_EQ(Text(d, IDC_GPS_LENGTH), CString("12.3"));
         spin(IDC_GPS_LENGTH_SPIN)->ClickArrow(FALSE);  // 12.3 - 12.4 < 0: refused

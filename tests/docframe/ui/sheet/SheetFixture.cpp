@@ -4,6 +4,7 @@
 #include "docframe/ui/ModuleView.h"
 #include "docframe/ui/document/FormChildFrm.h"
 #include "docframe/ui/document/QxDocTemplate.h"
+#include "support/qt/QtTestUtil.h"
 #include "ui/QxPrintFormat.h"
 
 namespace sheettest {
@@ -149,9 +150,7 @@ std::vector<CString> SheetTest::Messages() const {
     return texts;
 }
 
-void SheetTest::Click(CWnd& dlg, int id) {
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dlg.GetDlgItem(id)));
-}
+void SheetTest::Click(CWnd& dlg, int id) { vxtest::ClickButton(&dlg, id); }
 
 CString SheetTest::Text(CWnd& dlg, int id) {
     CWnd* c = dlg.GetDlgItem(id);

@@ -76,7 +76,7 @@ protected:
     CFormTemplate Stored(int form);
     long Count(const CString& sql) { return QueryLong(db, sql); }
     std::vector<CString> Messages() const;
-    // Sends a command to the window as its control would (BN_CLICKED for buttons).
+    // A click on the window's button as the mouse gives it.
     static void Click(CWnd& dlg, int id);
     static CString Text(CWnd& dlg, int id);
     static void SetText(CWnd& dlg, int id, const char* text);

@@ -561,7 +561,12 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsQuantityAndAmountOfTheSameSign) {
         Edit("1", 0, false, [&](CChGoodsDlg& g) {
             SetField(g, vxres::IDC_GOODS_QUANTITY, c.quantity);
             SetField(g, vxres::IDC_GOODS_AMOUNT, c.amount);
-            g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->NotifyParent(EN_KILLFOCUS);
+            // The amount typed, a click into the quantity leaves its field (in the active dialog).
+            g.GetWidget()->activateWindow();
+            QCoreApplication::processEvents();
+            vxtest::UserClick(g.GetDlgItem(vxres::IDC_GOODS_AMOUNT), CPoint(4, 4));
+            vxtest::UserClick(g.GetDlgItem(vxres::IDC_GOODS_QUANTITY), CPoint(4, 4));
+            EXPECT_EQ(CWnd::GetFocus(), g.GetDlgItem(vxres::IDC_GOODS_QUANTITY));
             EXPECT_EQ(Field(g, vxres::IDC_GOODS_PRICE), CString(c.price)) << c.quantity << c.amount;
         }, TRUE);
     }

@@ -33,8 +33,7 @@ protected:
             // The browser starts on the current month; the documents here are of earlier ones.
             auto* months = dynamic_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_CHDJ_MONTH));
             ASSERT_TRUE(months);
-            months->SetCurSel(0);
-            browser->OnMonthChosen();
+            ASSERT_TRUE(vxtest::ChooseInList(months, 0));
             work(*browser);
             if (!d.IsEnded()) d.EndDialog(IDCANCEL);
         });
@@ -80,8 +79,7 @@ TEST_F(ChDjListDlgTest, FiltersByMonthAndCounterpartyWithItsSubAccounts) {
         EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000001", "000002", "000003"}));
         auto* months = dynamic_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_CHDJ_MONTH));
         ASSERT_TRUE(months);
-        months->SetCurSel(3);
-        d.OnMonthChosen();
+        ASSERT_TRUE(vxtest::ChooseInList(months, 3));
         EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000002", "000003"}));
         // The counterparty: the account and its sub-accounts, not a code that merely begins alike.
         prompts.modalDrivers.push_front([](CDialog& picker) {
@@ -90,13 +88,12 @@ TEST_F(ChDjListDlgTest, FiltersByMonthAndCounterpartyWithItsSubAccounts) {
             dir->m_strCode = "2121";
             picker.EndDialog(IDOK);
         });
-        d.OnPickParty();
+        vxtest::ClickButton(&d, vxres::IDC_CHDJ_PARTY_PICK);
         CString party;
         d.GetDlgItemText(vxres::IDC_CHDJ_PARTY, party);
         EXPECT_EQ(party, CString("2121 应付账款"));
         EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000002"}));
-        months->SetCurSel(0);
-        d.OnMonthChosen();
+        ASSERT_TRUE(vxtest::ChooseInList(months, 0));
         EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000002"}));
         // OK with nothing selected does nothing.
         d.SendMessage(WM_COMMAND, IDOK);

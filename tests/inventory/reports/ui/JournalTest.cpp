@@ -28,9 +28,9 @@ protected:
         vxtest::ProcessEvents();
         return dynamic_cast<CChBookDoc*>(doc);
     }
+    // Chooses in the open list by a click on the item.
     static void Choose(CChBookQueryDlg& d, UINT id, int position) {
-        dynamic_cast<CComboBox*>(d.GetDlgItem(id))->SetCurSel(position);
-        if (id == IDC_CHBQ_KIND) d.OnKindCloseUp();
+        ASSERT_TRUE(vxtest::ChooseInList(d.GetDlgItem(id), position));
     }
     static CString Cell(CChBookDoc* doc, int row, int code) {
         const int c = doc->FindColumnOfField(code);

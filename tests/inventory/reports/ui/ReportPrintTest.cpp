@@ -33,10 +33,11 @@ TEST_F(BusinessDocFixture, EveryInventoryReportPrintsToAPdf) {
             doc = type->OpenTableDocumentWith(type->m_entries[0], params, TRUE);
         } else {
             prompts.modalDrivers.push_back([](CDialog& d) {
-                if (auto* book = dynamic_cast<CChBookQueryDlg*>(&d))
-                    dynamic_cast<CComboBox*>(book->GetDlgItem(vxres::IDC_CHBQ_TO))->SetCurSel(11);
+                if (auto* book = dynamic_cast<CChBookQueryDlg*>(&d)) {
+                    ASSERT_TRUE(vxtest::ChooseByKeys(book->GetDlgItem(vxres::IDC_CHBQ_TO), 11));
+                }
                 if (auto* query = dynamic_cast<CChReportQueryDlg*>(&d)) {
-                    dynamic_cast<CComboBox*>(query->GetDlgItem(vxres::IDC_CHRQ_KIND))->SetCurSel(0);
+                    ASSERT_TRUE(vxtest::ChooseByKeys(query->GetDlgItem(vxres::IDC_CHRQ_KIND), 0));
                     query->CheckDlgButton(vxres::IDC_CHRQ_MODE, 1);
                     query->CheckDlgButton(vxres::IDC_CHRQ_OTHER_MODE, 0);
                 }

@@ -31,9 +31,9 @@ protected:
         vxtest::ProcessEvents();
         return dynamic_cast<CChReportDoc*>(doc);
     }
+    // Chooses the kind in the open list by a click on its item.
     static void Kind(CChReportQueryDlg& d, int position) {
-        dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_CHRQ_KIND))->SetCurSel(position);
-        d.OnKindCloseUp();
+        ASSERT_TRUE(vxtest::ChooseInList(d.GetDlgItem(IDC_CHRQ_KIND), position));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ledger/vouchers/ui/GenVoucherDlg.h"
 #include "platform/dao/SqlText.h"
 #include "res/GenVoucherResources.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 using namespace ledgertest;
@@ -54,10 +55,7 @@ public:
         if (!presetMonth.IsEmpty()) m_header.TT = presetMonth;
         m_strDay = presetDay;
     }
-    void ClickLargest() {
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GEN_VOUCHER_LARGEST, BN_CLICKED),
-                    reinterpret_cast<LPARAM>(GetDlgItem(IDC_GEN_VOUCHER_LARGEST)));
-    }
+    void ClickLargest() { vxtest::ClickButton(this, IDC_GEN_VOUCHER_LARGEST); }
 
     CVoucherLineArray given;
     CString writeBackRefusal;

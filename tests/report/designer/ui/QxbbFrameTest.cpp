@@ -148,18 +148,15 @@ TEST_F(QxbbFrameTest, TheDynamicSplitterMakesUpToFourPanesWithTheirHeaders) {
 TEST_F(QxbbFrameTest, ZoomFromTheListRecomputesAndMarksTheReport) {
     Open();
     const CSize before = view->GetTotalSize();
-    List(CBbFormatBar::kZoomList).SetCurSel(5);
-    view->OnListChosen();
-    view->OnZoomClosed();
+    ASSERT_TRUE(vxtest::ChooseInList(&List(CBbFormatBar::kZoomList), 5));
     EXPECT_EQ(doc->Grid().nScrFact, 150);
     EXPECT_GT(view->GetTotalSize().cx, before.cx);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->m_core.m_nChanges[8], 1);
-    // The same zoom again, or a close without a confirmed choice, changes nothing.
-    view->OnListChosen();
-    view->OnZoomClosed();
-    List(CBbFormatBar::kZoomList).SetCurSel(0);
-    view->OnZoomClosed();
+    // The same zoom again, or a list closed by Escape on another item, changes nothing.
+    ASSERT_TRUE(vxtest::ChooseInList(&List(CBbFormatBar::kZoomList), 5));
+    ASSERT_TRUE(vxtest::ChooseByKeys(&List(CBbFormatBar::kZoomList), 0, true));
+    EXPECT_EQ(List(CBbFormatBar::kZoomList).GetCurSel(), 5);
     EXPECT_EQ(doc->Grid().nScrFact, 150);
     EXPECT_EQ(doc->m_core.m_nChanges[8], 1);
 }
@@ -183,11 +180,9 @@ TEST_F(QxbbFrameTest, BoldTogglesOverARangeAndTheFaceListFollowsTheSelection) {
     CComboBox& faces = List(CBbFormatBar::kFaceList);
     EXPECT_EQ(faces.GetCurSel(), -1);
     ASSERT_GT(faces.GetCount(), 0);
-    faces.SetCurSel(0);
     CString face;
     faces.GetLBText(0, face);
-    view->OnListChosen();
-    view->OnFaceClosed();
+    ASSERT_TRUE(vxtest::ChooseInList(&faces, 0));
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ(CString(CQxbbDocCore::GetFontStateAt(Cell(c, r), 0).font.lfFaceName), face);
@@ -195,9 +190,7 @@ TEST_F(QxbbFrameTest, BoldTogglesOverARangeAndTheFaceListFollowsTheSelection) {
     EXPECT_EQ(faces.GetCurSel(), 0);
     // The size list: "20" on the range.
     CComboBox& sizes = List(CBbFormatBar::kSizeList);
-    sizes.SetCurSel(sizes.FindStringExact(-1, "20"));
-    view->OnListChosen();
-    view->OnSizeClosed();
+    ASSERT_TRUE(vxtest::ChooseByKeys(&sizes, sizes.FindStringExact(-1, "20")));
     EXPECT_EQ(CQxbbDocCore::GetFontStateAt(Cell(1, 1), 0).font.lfHeight, 20);
 }
 
@@ -311,19 +304,12 @@ TEST_F(QxbbFrameTest, ANewUserTitlesAndFramesAReport) {
         faces.GetLBText(i, name);
         if (name.Find("Ming") >= 0 || name.Find("Hei") >= 0) face = i;
     }
-    faces.SetCurSel(face >= 0 ? face : 0);
+    if (face < 0) face = 0;
     CString faceName;
-    faces.GetLBText(faces.GetCurSel(), faceName);
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_SELENDOK),
-                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kFaceList, CBN_CLOSEUP),
-                            reinterpret_cast<LPARAM>(faces.GetSafeHwnd()));
+    faces.GetLBText(face, faceName);
+    ASSERT_TRUE(vxtest::ChooseInList(&faces, face));
     CComboBox& sizes = List(CBbFormatBar::kSizeList);
-    sizes.SetCurSel(sizes.FindStringExact(-1, "20"));
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_SELENDOK),
-                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kSizeList, CBN_CLOSEUP),
-                            reinterpret_cast<LPARAM>(sizes.GetSafeHwnd()));
+    ASSERT_TRUE(vxtest::ChooseInList(&sizes, sizes.FindStringExact(-1, "20")));
     childFrame->SendMessage(WM_COMMAND, CQxbbView::kCmdBold);
     const CellFont title = CQxbbDocCore::GetFontStateAt(Cell(0, 0), 1);
     EXPECT_EQ(CString(title.font.lfFaceName), faceName);
@@ -333,12 +319,7 @@ TEST_F(QxbbFrameTest, ANewUserTitlesAndFramesAReport) {
     Range(0, 0, 3, 4);
     childFrame->SendMessage(WM_COMMAND, 43339);
     EXPECT_EQ(doc->GetCellAttributes(3, 4).lineStyle[2], 2);
-    CComboBox& zooms = List(CBbFormatBar::kZoomList);
-    zooms.SetCurSel(5);
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_SELENDOK),
-                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
-    childFrame->SendMessage(WM_COMMAND, MAKEWPARAM(CBbFormatBar::kZoomList, CBN_CLOSEUP),
-                            reinterpret_cast<LPARAM>(zooms.GetSafeHwnd()));
+    ASSERT_TRUE(vxtest::ChooseByKeys(&List(CBbFormatBar::kZoomList), 5));
     EXPECT_EQ(doc->Grid().nScrFact, 150);
     childFrame->m_wndSplitter.OnSplitBoxReleased(TRUE, 400);
     childFrame->m_wndSplitter.OnSplitBoxReleased(FALSE, 250);

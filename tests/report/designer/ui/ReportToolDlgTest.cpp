@@ -38,7 +38,8 @@ protected:
         return f ? f->GetDlgCtrlID() : 0;
     }
     static CString Text(CDialog& d, int id) { return d.GetDlgItem(id)->GetWindowText(); }
-    static void Click(CDialog& d, int id) { d.SendMessage(WM_COMMAND, id); }
+    // A click on the dialog's button as the mouse gives it.
+    static void Click(CDialog& d, int id) { vxtest::ClickButton(&d, id); }
     std::vector<CString> Messages() const {
         std::vector<CString> texts;
         for (const auto& m : prompts.messages) texts.push_back(m.text);
@@ -76,7 +77,6 @@ TEST_F(ReportToolDlgTest, PageSetupShowsBothUnitsAndStoresTenthsOfAMillimetre) {
                   CString letters;
                   d.m_columnBreaks.GetText(5, letters);
                   EXPECT_EQ(letters, CString("F"));
-                  d.CheckRadioButton(IDC_BPS_CENTIMETRES, IDC_BPS_MILLIMETRES, IDC_BPS_CENTIMETRES);
                   Click(d, IDC_BPS_CENTIMETRES);
                   const int ids[] = {IDC_BPS_WIDTH, IDC_BPS_LENGTH, IDC_BPS_LEFT, IDC_BPS_TOP, IDC_BPS_RIGHT,
                                      IDC_BPS_BOTTOM};
@@ -85,11 +85,9 @@ TEST_F(ReportToolDlgTest, PageSetupShowsBothUnitsAndStoresTenthsOfAMillimetre) {
                   Click(d, IDC_BPS_CENTIMETRES);  // the unit already shown changes nothing
                   EXPECT_EQ(Text(d, IDC_BPS_WIDTH), CString("21.00"));
                   // Columns first in landscape, zoom 85.
-                  d.CheckRadioButton(IDC_BPS_ROWS_FIRST, IDC_BPS_COLUMNS_FIRST, IDC_BPS_COLUMNS_FIRST);
                   Click(d, IDC_BPS_COLUMNS_FIRST);
-                  d.CheckRadioButton(IDC_BPS_PORTRAIT, IDC_BPS_LANDSCAPE, IDC_BPS_LANDSCAPE);
-                  d.m_zoom.SetCurSel(15);
-                  d.m_zoom.NotifyParent(CBN_SELCHANGE);
+                  Click(d, IDC_BPS_LANDSCAPE);
+                  ASSERT_TRUE(vxtest::ChooseInList(&d.m_zoom, 15));
                   EXPECT_EQ(Text(d, IDC_BPS_WIDTH_LABEL), CString("表宽+左右边距=19.3(厘米)"));
                   vxtest::SaveScreenshot(d.GetWidget()->grab().toImage(), "report-page-setup.png");
                   Click(d, IDOK);
