@@ -102,20 +102,38 @@ CGdDirArray Batch() {
 }
 
 // The batch is the list the generating dialog shows before it builds: made once.
-__attribute__((noinline)) INT_PTR BuildBatch(CDaoDatabase& db, const CGdDirArray& batch) {
+__attribute__((noinline)) void BuildBatch(CDaoDatabase& db, const CGdDirArray& batch, CVoucherLineArray& lines) {
+    lines.RemoveAll();
     CChVoucherBuilder builder(0, batch);
-    CVoucherLineArray lines;
     builder.BuildLines(lines, &db);
-    return lines.GetSize();
+}
+
+// The lines' count, debit and credit totals and a check sum of every line (account,
+// direction, amount in cents, summary): a change of any figure shows in the label.
+std::string Fingerprint(const CVoucherLineArray& lines) {
+    double debit = 0, credit = 0;
+    unsigned long long sum = 1469598103934665603ull;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CVoucherLine& l = lines[i];
+        (l.direction > 0 ? debit : credit) += l.amount;
+        char text[512];
+        std::snprintf(text, sizeof text, "%s|%d|%.2f|%s;", l.account.GetString(), l.direction, l.amount,
+                      l.summary.GetString());
+        for (const char* c = text; *c; ++c) sum = (sum ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    }
+    char label[160];
+    std::snprintf(label, sizeof label, "%d lines, debit %.2f, credit %.2f, sum %016llx",
+                  static_cast<int>(lines.GetSize()), debit, credit, sum);
+    return label;
 }
 
 void Build(benchmark::State& state) {
     CDaoDatabase db;
     db.Open(File().path.c_str());
     const CGdDirArray batch = Batch();
-    INT_PTR made = 0;
-    for (auto _ : state) made = BuildBatch(db, batch);
-    state.SetLabel(std::to_string(made) + " lines");
+    CVoucherLineArray lines;
+    for (auto _ : state) BuildBatch(db, batch, lines);
+    state.SetLabel(Fingerprint(lines));
     db.Close();
 }
 
