@@ -117,14 +117,14 @@ void CChVoucherBuilder::AddLine(int group, const CVoucherLine& line) {
     else if (tracker != line.summary)
         tracker = kMixedSummary;
     if (line.account.IsEmpty()) return;
-    CVoucherLine added = line;
-    added.summary = StandardSummary(m_nKind, group, line.direction);
     CVoucherLineArray& lines = m_groups[group];
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        if (lines[i].account != added.account || lines[i].direction != added.direction) continue;
-        lines[i].amount = RoundDouble(lines[i].amount + added.amount, 2);
+        if (lines[i].direction != line.direction || lines[i].account != line.account) continue;
+        lines[i].amount = RoundDouble(lines[i].amount + line.amount, 2);
         return;
     }
+    CVoucherLine added = line;
+    added.summary = StandardSummary(m_nKind, group, line.direction);
     lines.Add(added);
 }
 
