@@ -10,8 +10,9 @@
 //    run), against two updates of the month's documents without a voucher.
 // The file is generated once per run in a private temporary folder. The
 // timed work is a function of its own for callgrind, e.g.
-//   valgrind --tool=callgrind --toggle-collect='*BuildBatch*'
-//       bench_voucher_generation --benchmark_filter='^Build' --benchmark_min_time=0
+//   valgrind --tool=callgrind --toggle-collect='*BuildBatch(*'
+//       bench_voucher_generation --benchmark_filter='^Build$' --benchmark_min_time=0
+// (BuildBatchByHand, WriteBackBatch(, WriteBackBatchByHand likewise).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -102,20 +103,38 @@ CGdDirArray Batch() {
 }
 
 // The batch is the list the generating dialog shows before it builds: made once.
-__attribute__((noinline)) INT_PTR BuildBatch(CDaoDatabase& db, const CGdDirArray& batch) {
+__attribute__((noinline)) void BuildBatch(CDaoDatabase& db, const CGdDirArray& batch, CVoucherLineArray& lines) {
+    lines.RemoveAll();
     CChVoucherBuilder builder(0, batch);
-    CVoucherLineArray lines;
     builder.BuildLines(lines, &db);
-    return lines.GetSize();
+}
+
+// The lines' count, debit and credit totals and a check sum of every line (account,
+// direction, amount in cents, summary): a change of any figure shows in the label.
+std::string Fingerprint(const CVoucherLineArray& lines) {
+    double debit = 0, credit = 0;
+    unsigned long long sum = 1469598103934665603ull;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CVoucherLine& l = lines[i];
+        (l.direction > 0 ? debit : credit) += l.amount;
+        char text[512];
+        std::snprintf(text, sizeof text, "%s|%d|%.2f|%s;", l.account.GetString(), l.direction, l.amount,
+                      l.summary.GetString());
+        for (const char* c = text; *c; ++c) sum = (sum ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    }
+    char label[160];
+    std::snprintf(label, sizeof label, "%d lines, debit %.2f, credit %.2f, sum %016llx",
+                  static_cast<int>(lines.GetSize()), debit, credit, sum);
+    return label;
 }
 
 void Build(benchmark::State& state) {
     CDaoDatabase db;
     db.Open(File().path.c_str());
     const CGdDirArray batch = Batch();
-    INT_PTR made = 0;
-    for (auto _ : state) made = BuildBatch(db, batch);
-    state.SetLabel(std::to_string(made) + " lines");
+    CVoucherLineArray lines;
+    for (auto _ : state) BuildBatch(db, batch, lines);
+    state.SetLabel(Fingerprint(lines));
     db.Close();
 }
 
@@ -157,6 +176,13 @@ void BuildByHand(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// The references written under the lock, rolled back; false when refused.
+__attribute__((noinline)) bool WriteBackBatch(CDaoDatabase& db, const CChVoucherBuilder& builder,
+                                              const CVoucherHeader& v) {
+    CDaoTransaction transaction(&db);  // rolled back
+    return builder.WriteBackReferences(v, &db).IsEmpty();
+}
+
 void WriteBack(benchmark::State& state) {
     CDaoDatabase db;
     db.Open(File().path.c_str());
@@ -169,26 +195,26 @@ void WriteBack(benchmark::State& state) {
     v.TT = "03";
     v.CER = "0001";
     v.OPP = "001";
-    for (auto _ : state) {
-        CDaoTransaction transaction(&db);  // rolled back
-        if (!builder.WriteBackReferences(v, &db).IsEmpty()) state.SkipWithError("refused");
-    }
+    for (auto _ : state)
+        if (!WriteBackBatch(db, builder, v)) state.SkipWithError("refused");
     db.Close();
+}
+
+__attribute__((noinline)) void WriteBackBatchByHand(sqlite3* db) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "UPDATE GdDir SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND "
+                 "RTRIM(CER)=''",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "UPDATE P3 SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND RTRIM(CER)=''",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void WriteBackByHand(benchmark::State& state) {
     sqlite3* db = OpenByHand();
-    for (auto _ : state) {
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "UPDATE GdDir SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND "
-                     "RTRIM(CER)=''",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "UPDATE P3 SET T='20240331',TT='03',CER='0001',OP1='001' WHERE YW='0' AND PTT='03' AND RTRIM(CER)=''",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    for (auto _ : state) WriteBackBatchByHand(db);
     sqlite3_close(db);
 }
 

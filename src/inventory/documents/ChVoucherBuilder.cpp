@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "core/db/DbQueries.h"
-#include "platform/dao/DaoRecordset.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/catalogue/ZwChRecord.h"
-#include "inventory/documents/P3Record.h"
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqlText.h"
@@ -64,16 +62,6 @@ CString StandardSummary(int kind, int group, int direction) {
     return CString();
 }
 
-// The batch is read and written in statements of this many documents.
-constexpr INT_PTR kChunk = 500;
-
-// " In ('n1','n2',...)" of numbers[from, to).
-CString InList(const CStringArray& numbers, INT_PTR from, INT_PTR to) {
-    CString in = " In (";
-    for (INT_PTR i = from; i < to; ++i) in += (i > from ? "," : "") + SqlQuote(numbers[i]);
-    return in + ")";
-}
-
 bool Below(const CString& code, const CString& root) {
     return code.GetLength() > root.GetLength() + 1 && code.Left(root.GetLength() + 1) == root + "-";
 }
@@ -81,7 +69,8 @@ bool Below(const CString& code, const CString& root) {
 }  // namespace
 
 CChVoucherBuilder::CChVoucherBuilder(int processKind, const CGdDirArray& batch) : m_nKind(processKind) {
-    m_batch.Copy(batch);
+    m_numbers.SetSize(batch.GetSize());
+    for (INT_PTR i = 0; i < batch.GetSize(); ++i) m_numbers[i] = batch[i].GNO;
 }
 
 int CChVoucherBuilder::DocumentKind() const { return m_nKind == 6 || m_nKind == 7 ? 1 : m_nKind; }
@@ -128,14 +117,14 @@ void CChVoucherBuilder::AddLine(int group, const CVoucherLine& line) {
     else if (tracker != line.summary)
         tracker = kMixedSummary;
     if (line.account.IsEmpty()) return;
-    CVoucherLine added = line;
-    added.summary = StandardSummary(m_nKind, group, line.direction);
     CVoucherLineArray& lines = m_groups[group];
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        if (lines[i].account != added.account || lines[i].direction != added.direction) continue;
-        lines[i].amount = RoundDouble(lines[i].amount + added.amount, 2);
+        if (lines[i].direction != line.direction || lines[i].account != line.account) continue;
+        lines[i].amount = RoundDouble(lines[i].amount + line.amount, 2);
         return;
     }
+    CVoucherLine added = line;
+    added.summary = StandardSummary(m_nKind, group, line.direction);
     lines.Add(added);
 }
 
@@ -145,7 +134,7 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
         m_trackers[g].Empty();
     }
     m_skipped.RemoveAll();
-    m_read.clear();
+    m_kept.clear();
     CZwChArray links;
     if (vx::inventory::ReadZwChRows(CString(), links, pDatabase) == 0) return;
     vx::inventory::ReadRootAccounts(m_roots, pDatabase);
@@ -157,21 +146,22 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
     const bool costKind = m_nKind >= 2 && m_nKind != 7;
     // Each warehouse and goods code finds its link once (invariant 7); -1: none.
     std::unordered_map<std::string, int> linkOf;
-    auto findLink = [&](const CP3Record& p) {
+    auto findLink = [&](const CChVoucherSource::Line& p) {
         std::string key = std::string(p.CNO.GetString()) + '\x1f' + p.KNO.GetString();
         auto [at, added] = linkOf.try_emplace(std::move(key), -1);
         if (added) at->second = vx::inventory::FindAccountLinkIndex(p.CNO, p.KNO, links);
         return at->second;
     };
 
-    std::vector<Document> read = ReadDocuments(docKind, BatchNumbers(), pDatabase);
-    // The documents kept are moved down over those left out, in place: nothing is copied
-    // while none is left out (invariant 7).
+    m_read.Read(docKind, m_numbers, pDatabase);
+    // The numbers kept are moved down over those left out, in place (invariant 7).
     INT_PTR kept = 0;
-    m_read.reserve(read.size());
-    for (size_t d = 0; d < read.size(); ++d) {
-        if (!read[d].found) continue;
-        const CGdDirRecord& header = read[d].header;
+    CChVoucherSource::Header header;
+    CChVoucherSource::Line p;
+    std::vector<PendingLine> pending;
+    for (size_t d = 0; d < m_read.Size(); ++d) {
+        if (!m_read.Found(d)) continue;
+        m_read.GetHeader(d, header);
         // A sale's income and cost voucher in one needs both references empty.
         const bool processed = m_nKind == 1   ? !header.SCER.IsEmpty()
                                : m_nKind == 7 ? !header.CER.IsEmpty() || !header.SCER.IsEmpty()
@@ -179,10 +169,10 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
         if (processed) continue;
         CString reason;
         if (costedOnly && TextToInt(header.PTT) > m_nLastCosted) reason = "本月成本尚未计算";
-        std::vector<PendingLine> pending;
-        const CP3Array& lines = read[d].lines;
-        for (INT_PTR i = 0; i < lines.GetSize() && reason.IsEmpty(); ++i) {
-            const CP3Record& p = lines[i];
+        pending.clear();
+        for (uint32_t at = m_read.FirstLine(d); at != CChVoucherSource::kNoLine && reason.IsEmpty();
+             at = m_read.NextLine(at)) {
+            m_read.GetLine(at, p);
             const int linkAt = findLink(p);
             if (linkAt < 0) {
                 reason = "存货" + p.KNO + "没有对应的会计科目";
@@ -270,11 +260,11 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
             continue;
         }
         for (const PendingLine& made : pending) AddLine(made.group, made.line);
-        if (kept != static_cast<INT_PTR>(d)) m_batch[kept] = std::move(m_batch[static_cast<INT_PTR>(d)]);
+        if (kept != static_cast<INT_PTR>(d)) m_numbers[kept] = std::move(m_numbers[static_cast<INT_PTR>(d)]);
         ++kept;
-        m_read.push_back(std::move(read[d]));
+        m_kept.push_back(d);
     }
-    m_batch.SetSize(kept);
+    m_numbers.SetSize(kept);
 
     for (int g = 0; g < kGroups - 1; ++g) {
         if (m_trackers[g].IsEmpty() || m_trackers[g] == kMixedSummary) continue;
@@ -290,77 +280,11 @@ CString CChVoucherBuilder::SkippedMessage() const {
     return text;
 }
 
-CStringArray CChVoucherBuilder::BatchNumbers() const {
-    CStringArray numbers;
-    numbers.SetSize(m_batch.GetSize());
-    for (INT_PTR i = 0; i < m_batch.GetSize(); ++i) numbers[i] = m_batch[i].GNO;
-    return numbers;
-}
-
-bool CChVoucherBuilder::Document::operator==(const Document& other) const {
-    if (found != other.found || header != other.header || lines.GetSize() != other.lines.GetSize()) return false;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        if (lines[i] != other.lines[i]) return false;
-    return true;
-}
-
-std::vector<CChVoucherBuilder::Document> CChVoucherBuilder::ReadDocuments(int kind, const CStringArray& numbers,
-                                                                          CDaoDatabase* pDatabase) {
-    std::vector<Document> documents(static_cast<size_t>(numbers.GetSize()));
-    std::unordered_map<std::string, size_t> at;
-    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) at.emplace(numbers[i].GetString(), static_cast<size_t>(i));
-    auto find = [&](const CString& number) -> Document* {
-        const auto it = at.find(number.GetString());
-        return it == at.end() ? nullptr : &documents[it->second];
-    };
-    const CString kindWhere = " Where Yw=" + SqlQuote(KindText(kind)) + " And GNo";
-    for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
-        const CString in = InList(numbers, from, std::min(numbers.GetSize(), from + kChunk));
-        // Columns are read by position from each row as it lies (no bound fields).
-        CDaoRecordset heads(pDatabase);
-        heads.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select GNo,PTT,TT,Cer,STT,SCer,FNo From GdDir" + kindWhere + in);
-        CString number;
-        for (; !heads.IsEOF(); heads.MoveNext()) {
-            heads.ReadText(0, number);
-            Document* d = find(number);
-            if (!d || d->found) continue;
-            d->found = true;
-            CGdDirRecord& h = d->header;
-            CString* fields[] = {&h.GNO, &h.PTT, &h.TT, &h.CER, &h.STT, &h.SCER, &h.FNO};
-            for (int i = 0; i < 7; ++i) heads.ReadText(i, *fields[i]);
-        }
-        heads.Close();
-        CDaoRecordset rows(pDatabase);
-        rows.Open(AFX_DAO_USE_DEFAULT_TYPE,
-                  "Select F,My,Mys,Tax,GNo,CNo,KNo,MRY,FNO From P3" + kindWhere + in + " Order By GNo,RN");
-        Document* d = nullptr;
-        CString current;
-        for (; !rows.IsEOF(); rows.MoveNext()) {
-            rows.ReadText(4, number);
-            if (!d || number != current) {
-                current = number;
-                d = find(current);
-            }
-            if (!d) continue;
-            CP3Record& line = d->lines.ElementAt(d->lines.Add(CP3Record()));
-            line.F = rows.ReadLong(0);
-            line.MY = rows.ReadDouble(1);
-            line.MYS = rows.ReadDouble(2);
-            line.TAX = rows.ReadDouble(3);
-            rows.ReadText(5, line.CNO);
-            rows.ReadText(6, line.KNO);
-            rows.ReadText(7, line.MRY);
-            rows.ReadText(8, line.FNO);
-        }
-        rows.Close();
-    }
-    return documents;
-}
-
-CString CChVoucherBuilder::CheckUnchanged(const Document& read, const Document& now) const {
-    const CGdDirRecord& h = now.header;
-    const CString number = read.header.GNO;
-    if (!now.found) return "单据" + number + "已被删除，凭证未生成！";
+CString CChVoucherBuilder::CheckUnchanged(size_t i, const CChVoucherSource& now) const {
+    const CString& number = m_numbers[static_cast<INT_PTR>(i)];
+    if (!now.Found(i)) return "单据" + number + "已被删除，凭证未生成！";
+    CChVoucherSource::Header h;
+    now.GetHeader(i, h);
     CString month, voucher;
     if (m_nKind != 1 && !h.CER.IsEmpty()) {
         month = h.TT;
@@ -371,20 +295,20 @@ CString CChVoucherBuilder::CheckUnchanged(const Document& read, const Document& 
     }
     if (!voucher.IsEmpty())
         return "单据" + number + "已生成" + month + "月" + voucher + "号凭证（可能由其他工作站生成），不能再生成凭证！";
-    if (!(read == now)) return "单据" + number + "在读取后已被修改，凭证未生成，请重新生成！";
+    // A document the build did not read (no build was made) counts as changed.
+    if (i >= m_kept.size() || !m_read.Same(m_kept[i], now, i))
+        return "单据" + number + "在读取后已被修改，凭证未生成，请重新生成！";
     return CString();
 }
 
 CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoDatabase* pDatabase) const {
     const int docKind = DocumentKind();
-    const CStringArray numbers = BatchNumbers();
+    const CStringArray& numbers = m_numbers;
     // Read again under the write lock: what decides the write is checked where it is written.
-    const std::vector<Document> now = ReadDocuments(docKind, numbers, pDatabase);
-    for (size_t i = 0; i < now.size(); ++i) {
-        Document read;
-        if (i < m_read.size()) read = m_read[i];
-        read.header.GNO = numbers[static_cast<INT_PTR>(i)];
-        const CString refusal = CheckUnchanged(read, now[i]);
+    CChVoucherSource now;
+    now.Read(docKind, numbers, pDatabase);
+    for (size_t i = 0; i < now.Size(); ++i) {
+        const CString refusal = CheckUnchanged(i, now);
         if (!refusal.IsEmpty()) return refusal;
     }
     const CString kindWhere = " Where Yw=" + SqlQuote(KindText(docKind));
@@ -392,11 +316,12 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
     const bool cost = m_nKind != 1;
     const CString costSet =
         " Set T=" + SqlQuote(h.T) + ",TT=" + SqlQuote(h.TT) + ",CER=" + SqlQuote(h.CER) + ",OP1=" + SqlQuote(h.OPP);
+    constexpr INT_PTR kChunk = CChVoucherSource::kChunk;
     for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
         const INT_PTR to = std::min(numbers.GetSize(), from + kChunk);
-        const CString in = " And GNo" + InList(numbers, from, to);
+        const CString in = " And GNo" + CChVoucherSource::InList(numbers, from, to);
         long lineCount = 0;
-        for (INT_PTR i = from; i < to; ++i) lineCount += static_cast<long>(now[static_cast<size_t>(i)].lines.GetSize());
+        for (INT_PTR i = from; i < to; ++i) lineCount += now.LineCount(static_cast<size_t>(i));
         // Only references still empty are written, and every one of them must be.
         auto written = [&](const CString& table, const CString& monthField, const CString& voucherField,
                            long expected) -> CString {
@@ -429,12 +354,13 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
 }
 
 CString CChVoucherBuilder::DocumentMonth(CDaoDatabase* pDatabase) const {
-    const CStringArray numbers = BatchNumbers();
+    const CStringArray& numbers = m_numbers;
+    constexpr INT_PTR kChunk = CChVoucherSource::kChunk;
     CString latest;
     for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
         CString month = QueryText(pDatabase, "Select Max(PTT) From GdDir Where Yw=" +
                                                  SqlQuote(KindText(DocumentKind())) + " And GNo" +
-                                                 InList(numbers, from, std::min(numbers.GetSize(), from + kChunk)));
+                                                 CChVoucherSource::InList(numbers, from, std::min(numbers.GetSize(), from + kChunk)));
         month.Trim();
         if (month.Compare(latest) > 0) latest = month;
     }
@@ -443,7 +369,7 @@ CString CChVoucherBuilder::DocumentMonth(CDaoDatabase* pDatabase) const {
 
 bool CChVoucherBuilder::ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase) {
     message.Empty();
-    if (header.CER.IsEmpty() || m_batch.GetSize() != 1) return true;
+    if (header.CER.IsEmpty() || m_numbers.GetSize() != 1) return true;
     CVoucherLineArray lines;
     BuildLines(lines, pDatabase);
     if (!m_skipped.IsEmpty()) {

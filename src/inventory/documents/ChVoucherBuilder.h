@@ -32,8 +32,10 @@
 //     references still empty and checks that every document of the batch and
 //     each of its lines was written; a refusal rolls the voucher back.
 //  7. The batch is read in a few statements whatever its size (the numbers
-//     in chunks, the columns the voucher needs, no header settings), and each
-//     warehouse and goods code looks up its account link once.
+//     in chunks, the columns the voucher needs, no header settings) and kept
+//     compact for the write-back's comparison (CChVoucherSource), and each
+//     warehouse and goods code looks up its account link once. The builder
+//     keeps only the numbers of the batch it is given.
 //  8. A document all of whose lines have a zero amount (a cost of 0) gives no
 //     voucher line: it stays out of the batch and is named in Skipped().
 //  6. ReinsertVoucher checks its lines before it writes, then stores header,
@@ -42,8 +44,8 @@
 
 #include <vector>
 
+#include "inventory/documents/ChVoucherSource.h"
 #include "inventory/documents/GdDirRecord.h"
-#include "inventory/documents/P3Record.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherLine.h"
 #include "platform/base/StringArray.h"
@@ -80,36 +82,27 @@ public:
     // (invariant 6). True when it was stored or there was nothing to do.
     bool ReinsertVoucher(const CVoucherHeader& header, CString& message, CDaoDatabase* pDatabase);
 
-    const CGdDirArray& Batch() const { return m_batch; }
+    // The numbers of the batch's documents; after a build those it kept.
+    const CStringArray& Batch() const { return m_numbers; }
     const CVoucherLineArray& Group(int group) const { return m_groups[group]; }
     // The documents left out by the last build, each "number reason".
     const CStringArray& Skipped() const { return m_skipped; }
     // The message naming them; empty when none was left out.
     CString SkippedMessage() const;
 
-    // What the build reads of one document: the number, business month, vouchers
-    // and counterparty of its header, and its lines' goods, amounts and accounts.
-    struct Document {
-        bool found = false;
-        CGdDirRecord header;
-        CP3Array lines;
-        bool operator==(const Document& other) const;
-    };
-    // The documents of the kind with the numbers, in the numbers' order (invariant 7).
-    static std::vector<Document> ReadDocuments(int kind, const CStringArray& numbers, CDaoDatabase* pDatabase);
-
 private:
     struct PendingLine {
         int group;
         CVoucherLine line;
     };
-    CStringArray BatchNumbers() const;
-    // The refusal for a document read again under the lock, empty when it is as the build read it.
-    CString CheckUnchanged(const Document& read, const Document& now) const;
+    // The refusal for document i of the batch read again under the lock (now), empty when it
+    // is as the build read it.
+    CString CheckUnchanged(size_t i, const CChVoucherSource& now) const;
 
     int m_nKind;
-    CGdDirArray m_batch;
-    std::vector<Document> m_read;  // as the last build read the documents left in the batch
+    CStringArray m_numbers;
+    CChVoucherSource m_read;    // the batch as the last build read it
+    std::vector<size_t> m_kept;  // the place in m_read of each document left in the batch
     CVoucherLineArray m_groups[kGroups];
     CString m_trackers[kGroups];
     CString m_roots[4];

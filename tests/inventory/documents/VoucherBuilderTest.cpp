@@ -7,6 +7,7 @@
 #include "inventory/documents/BusinessDocumentFixture.h"
 #include "inventory/documents/ChVoucherBuilder.h"
 #include "inventory/documents/P3Record.h"
+#include "platform/dao/DaoTransaction.h"
 
 using namespace inventorytest;
 
@@ -179,6 +180,98 @@ TEST_F(VoucherBuilderTest, WriteBackMarksTheDocumentsOfTheVoucher) {
     CChVoucherBuilder again(7, Batch({"000001"}));
     EXPECT_TRUE(Build(again).IsEmpty());
     EXPECT_EQ(again.Batch().GetSize(), 0);
+}
+
+// The write-back compares the batch read again under the lock with what the build read,
+// column by column of what a voucher line is made of: any change refuses, naming the
+// document, before a reference is written.
+TEST_F(VoucherBuilderTest, WriteBackRefusesADocumentChangedInAnyColumnOfItsVoucher) {
+    Document(1, "000001", "1131-01", {{"1-01", "", 60, 113, 13}});
+    Document(1, "000002", "1131-01", {{"1-01", "甲", 60, 113, 13}, {"1-02", "乙", 30, 56.5, 6.5}});
+    Document(1, "000003", "1131-01", {{"2-01", "", 5, 9, 1}});
+    CVoucherHeader v;
+    v.T = "20240311";
+    v.TT = "03";
+    v.CER = "0005";
+    v.OPP = "001";
+    const char* const changed = "单据000002在读取后已被修改，凭证未生成，请重新生成！";
+    const char* const generated = "单据000002已生成03月0009号凭证（可能由其他工作站生成），不能再生成凭证！";
+    const char* const line2 = " Where GNO='000002' And RN=2";
+    const struct {
+        std::string change;
+        const char* refusal;
+    } cases[] = {
+        {"", ""},
+        {"Update GdDir Set PTT='04' Where GNO='000002'", changed},
+        {"Update GdDir Set FNO='1131-02' Where GNO='000002'", changed},
+        {std::string("Update P3 Set F=1") + line2, changed},
+        {std::string("Update P3 Set MY=30.01") + line2, changed},
+        {std::string("Update P3 Set MYS=56.51") + line2, changed},
+        {std::string("Update P3 Set TAX=6.51") + line2, changed},
+        {std::string("Update P3 Set CNO='02'") + line2, changed},
+        {std::string("Update P3 Set KNO='1-01'") + line2, changed},
+        {std::string("Update P3 Set MRY='丙'") + line2, changed},
+        {std::string("Update P3 Set FNO='1131-02'") + line2, changed},
+        {"Update P3 Set RN=3-RN Where GNO='000002'", changed},
+        {std::string("Delete From P3") + line2, changed},
+        {"Update P3 Set GNO='000002',RN=3 Where GNO='000003'", changed},
+        {"Delete From GdDir Where GNO='000002'", "单据000002已被删除，凭证未生成！"},
+        {"Update GdDir Set TT='03',CER='0009' Where GNO='000002'", generated},
+        {"Update GdDir Set STT='03',SCER='0009' Where GNO='000002'", generated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        CDaoTransaction rolledBack(&db);
+        CChVoucherBuilder both(7, Batch({"000001", "000002"}));
+        ASSERT_EQ(Build(both).GetSize(), 4);
+        if (!c.change.empty()) Exec(c.change);
+        EXPECT_EQ(both.WriteBackReferences(v, &db), CString(c.refusal));
+        EXPECT_EQ(Rows("Select Count(*) From GdDir Where SCER='0005'"), *c.refusal ? 0 : 2);
+        EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0005'"), *c.refusal ? 0 : 3);
+    }
+}
+
+// A batch longer than one statement's list of numbers reads every document once, whatever
+// the order of the numbers and when a number is given twice (the later place leaves).
+TEST_F(VoucherBuilderTest, ABatchOfSeveralStatementsReadsEachDocumentOnceInAnyOrder) {
+    constexpr int kCount = 520;  // amounts 10 + i % 7: 3378 on odd numbers, 3379 on even ones
+    CGdDirArray rising, falling;
+    {
+        CDaoTransaction fill(&db);
+        for (int i = 1; i <= kCount; ++i) {
+            CString number;
+            number.Format("%06d", i);
+            Document(0, number, i % 2 ? "2121-01" : "1131-02", {{i % 3 ? "1-01" : "1-02", "", 10.0 + i % 7}});
+            rising.Add(Batch({number.GetString()})[0]);
+        }
+        fill.Commit();
+    }
+    for (INT_PTR i = kCount; i-- > 0;) falling.Add(rising[i]);
+    CGdDirArray twice;
+    twice.Copy(falling);
+    twice.InsertAt(10, Batch({"000003"})[0]);  // its first place, in the first list; its own and
+    twice.Add(Batch({"000003"})[0]);           // this one are in the second
+    Param(2, 0);
+    Param(6, 0);  // amounts as stored
+    CChVoucherBuilder first(0, rising);
+    ExpectLines(Build(first), {{"1243", 1, 6757}, {"2121-01", -1, 3378}, {"1131-02", -1, 3379}});
+    EXPECT_EQ(first.Batch().GetSize(), kCount);
+    for (const CGdDirArray* batch : {&falling, &twice}) {  // the counterparties come in the batch's order
+        CChVoucherBuilder builder(0, *batch);
+        ExpectLines(Build(builder), {{"1243", 1, 6757}, {"1131-02", -1, 3379}, {"2121-01", -1, 3378}});
+        EXPECT_EQ(builder.Batch().GetSize(), kCount);
+        EXPECT_TRUE(builder.Skipped().IsEmpty());
+    }
+    CChVoucherBuilder builder(0, twice);
+    Build(builder);
+    CVoucherHeader v;
+    v.T = "20240311";
+    v.TT = "03";
+    v.CER = "0006";
+    v.OPP = "001";
+    EXPECT_EQ(builder.WriteBackReferences(v, &db), CString());
+    EXPECT_EQ(Rows("Select Count(*) From GdDir Where CER='0006'"), kCount);
+    EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0006'"), kCount);
 }
 
 TEST_F(VoucherBuilderTest, ExplanationFollowsTheTaxSettings) {
