@@ -851,9 +851,17 @@ DbConnection::BoundEntry& DbConnection::Bound(DbBoundWrite& write) {
         entry->bound.tr.serial = kBoundSerial | ++m_boundSerials;
         entry->params = entry->bound.tr.params;
         if (m_bound.size() >= 256) {
-            // Their statements stay idle until the idle ones are dropped (GiveStatement).
+            // None of their statements is in use now: they go with them.
             m_bound.clear();
             m_boundGeneration = NextBoundGeneration();
+            for (auto idle = m_idle.begin(); idle != m_idle.end();) {
+                if (!(idle->first & kBoundSerial)) {
+                    ++idle;
+                    continue;
+                }
+                sqlite3_finalize(idle->second.stmt);
+                idle = m_idle.erase(idle);
+            }
         }
         it = m_bound.emplace(write.m_jetSql, std::move(entry)).first;
     }

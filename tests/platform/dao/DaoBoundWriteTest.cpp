@@ -130,6 +130,16 @@ TEST_F(DaoBoundWriteTest, ReusedForManyRowsInsideTheCallersTransaction) {
         transaction.Commit();
     }
     EXPECT_EQ(Rows(db, "A").size(), 3u);
+    // More statements than the connection keeps: the first still runs when used again.
+    CDaoBoundWrite first(&db, "Insert Into A(K) Values(0)");
+    first.Long(10).Run();
+    for (int i = 1; i <= 300; ++i) {
+        CDaoBoundWrite other(&db, ("Insert Into A(K)" + std::string(static_cast<size_t>(i), ' ') + "Values(0)").c_str());
+        other.Long(10 + i).Run();
+    }
+    first.Long(400).Run();
+    EXPECT_EQ(Rows(db, "A").size(), 305u);
+    EXPECT_EQ(Rows(db, "A").back(), "i:400|null|null|null|null|null|null|");
 }
 
 TEST_F(DaoBoundWriteTest, AFailingRowRaisesAndItsTransactionRollsBack) {
