@@ -8,6 +8,7 @@
 #include "core/db/QxDbset.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/base/MessageBoxPort.h"
+#include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
@@ -57,23 +58,19 @@ namespace {
 // The inserts of a save, numbered from 1 (invariants 2 to 4).
 void InsertRecords(const CString& account, const CString& period, const CCashRecordArray& records,
                    CDaoDatabase* pDatabase, bool byAccount, const CString& op) {
+    // One bound insert for the month's rows (every literal is a value's place); numbers
+    // stored as the literals %d, %.4f and %.2f write.
+    CDaoBoundWrite insert(pDatabase, "Insert Into PX(T,KNO,DZ,MRY,CER,F,NU,MY,MK,RN,TT,OPNO,LY,bz) "
+                                     "VALUES('','','','','',0,0,0,'',0,'','','','')");
     int rn = 1;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CCashRecord& r = records[i];
         if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
-        const CString date = byAccount ? r.T : period;
-        const CString code = byAccount ? account : r.KNO;
         CString month;
         month.Format("%02d", CBusinessMonths::GetMonthOfDate(r.T, pDatabase));
-        CString numbers;
-        numbers.Format(",%d,%.4f,%.2f,", r.F, r.NU, r.MY);
-        CString tail;
-        tail.Format(",%d,", rn);
-        const CString sql = "Insert Into PX(T,KNO,DZ,MRY,CER,F,NU,MY,MK,RN,TT,OPNO,LY,bz) VALUES(" + SqlQuote(date) +
-                            "," + SqlQuote(code) + "," + SqlQuote(r.DZ) + "," + SqlQuote(r.MRY) + "," +
-                            SqlQuote(r.CER) + numbers + SqlQuote(r.CER == "1" ? "0" : "4") + tail +
-                            SqlQuote(month) + "," + SqlQuote(op) + ",'0','0')";
-        pDatabase->Execute(sql, dbDenyWrite | dbFailOnError);
+        insert.Text(byAccount ? r.T : period).Text(byAccount ? account : r.KNO).Text(r.DZ).Text(r.MRY).Text(r.CER);
+        insert.Long(r.F).Figure(r.NU, 4).Figure(r.MY, 2).Text(r.CER == "1" ? "0" : "4").Long(rn).Text(month).Text(op);
+        insert.Text("0").Text("0").Run();
         ++rn;
     }
 }

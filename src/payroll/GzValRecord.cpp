@@ -10,6 +10,7 @@
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/RecordArchive.h"
+#include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 
@@ -18,16 +19,15 @@ using namespace vx::payroll;
 namespace {
 
 // Inserts the records as values of the month and format, inside the caller's
-// transaction; a number reaches the statement as "%lf" does (finite only).
+// transaction, through one bound insert (a sheet has thousands of values); a
+// number is stored as the literal "%lf" writes (finite only).
 void InsertValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                   const CGzValRecordArray& records) {
+    CDaoBoundWrite insert(pDatabase, "Insert Into GzVal(TT,KNO,DW,FMT,COL,My,Sy) Values('','','','','',0,'')");
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CGzValRecord& r = records[i];
-        CString sql = "Insert Into GzVal(TT,KNO,DW,FMT,COL,My,Sy) \t\t\tValues(" + Q(month) + "," + Q(r.KNO) + "," +
-                      Q(r.DW) + "," + Q(format) + "," + Q(ZeroPadded(r.COL, 2)) + ",";
-        sql.AppendFormat("%lf,", r.My);
-        sql += Q(r.Sy) + ")";
-        Run(pDatabase, sql);
+        insert.Text(month).Text(r.KNO).Text(r.DW).Text(format).Text(ZeroPadded(r.COL, 2)).Figure(r.My, 6);
+        insert.Text(r.Sy).Run();
     }
 }
 
@@ -117,10 +117,10 @@ bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, cons
     return Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, kEditSheetRight);
         if (!refusal.IsEmpty()) return refusal;
+        CDaoBoundWrite remove(pDatabase, "Delete From GzVal Where TT='' And DW='' And Fmt='' And COL=''");
         for (INT_PTR c = 0; c < items.GetSize(); ++c)
             for (INT_PTR d = 0; d < departments.GetSize(); ++d)
-                Run(pDatabase, "Delete From GzVal Where TT=" + Q(month) + " And DW=" + Q(departments[d]) +
-                                   " And Fmt=" + Q(format) + " And COL=" + Q(items[c]));
+                remove.Text(month).Text(departments[d]).Text(format).Text(items[c]).Run();
         InsertValues(pDatabase, month, format, records);
         return CString();
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/db/QxDbset.h"
+#include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqlText.h"
 
@@ -100,22 +101,23 @@ int ReadLinesInRange(int kind, const CString& firstMonth, const CString& lastMon
 bool IsStorableNumber(double value) { return std::isfinite(value) && std::fabs(value) < 1e13; }
 
 void InsertP3Rows(const CGdDirRecord& header, const CP3Array& lines, CDaoDatabase* pDatabase) {
-    const CString head = CString("Insert Into P3(") + kP3Columns + ") Values(";
-    CString documentColumns;
-    for (const CString* field : {&header.YW, &header.GNO, &header.PTT, &header.PT, &header.TT, &header.T, &header.CER,
-                                 &header.OP0, &header.OP1, &header.OP2})
-        documentColumns += "," + SqlQuote(*field);
+    // One bound insert for the document's lines: 16 numbers, then 19 texts. Numbers are
+    // stored as the literals %d, %.6lf and %.2lf write.
+    CDaoBoundWrite insert(pDatabase, CString("Insert Into P3(") + kP3Columns +
+                                         ") Values(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                                         "'','','','','','','','','','','','','','','','','','','')");
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         const CP3Record& line = lines[i];
-        CString sql = head;
-        sql.AppendFormat("%d,%d,%.6lf,%.2lf,%.2lf,%.2lf,%.2lf,%.2lf,%.6lf,%.6lf,%.6lf", static_cast<int>(i + 1), line.F,
-                         line.NU, line.MY, line.MYM, line.MYPERCENT, line.MYS, line.TAX, line.DJ, line.DJM, line.DJS);
-        for (double v : line.mv) sql.AppendFormat(",%.6lf", v);
-        sql += "," + SqlQuote(line.CNO) + "," + SqlQuote(line.KNO) + "," + SqlQuote(line.MRY) + "," +
-               SqlQuote(header.FNO) + documentColumns;
-        for (const CString& text : line.mc) sql += "," + SqlQuote(text);
-        sql += ")";
-        pDatabase->Execute(sql, dbFailOnError);
+        insert.Long(static_cast<int>(i + 1)).Long(line.F).Figure(line.NU, 6);
+        for (double v : {line.MY, line.MYM, line.MYPERCENT, line.MYS, line.TAX}) insert.Figure(v, 2);
+        for (double v : {line.DJ, line.DJM, line.DJS}) insert.Figure(v, 6);
+        for (double v : line.mv) insert.Figure(v, 6);
+        insert.Text(line.CNO).Text(line.KNO).Text(line.MRY).Text(header.FNO);
+        for (const CString* field : {&header.YW, &header.GNO, &header.PTT, &header.PT, &header.TT, &header.T,
+                                     &header.CER, &header.OP0, &header.OP1, &header.OP2})
+            insert.Text(*field);
+        for (const CString& text : line.mc) insert.Text(text);
+        insert.Run();
     }
 }
 

@@ -143,6 +143,19 @@
 //     data and schema versions are read inside one read transaction of their
 //     own: the lock is taken once for a stamp (one is read for every question
 //     a kept figure answers).
+//
+// 15. Bound writes. A write run row by row (a report's cells, a document's
+//     lines) is translated once: its literals mark the places of the values
+//     (TranslateBoundWrite), and each run binds the row's values there, fitted
+//     to their columns as literals are (note 6 of JetTranslator.cpp), so the
+//     rows stored are those the same statement with the values written as
+//     literals stores. The connection keeps the translation by the
+//     statement's text, its prepared statement idle under a serial of its own
+//     (note 9); both go with the schema (ForgetSchema), and the caller's
+//     DbBoundWrite finds them again by the generation it saw. A bound write
+//     is a write as any other: it fails whole on any error, opens the
+//     transaction levels begun, drains cursors (note 6) and waits for locks
+//     (note 7) alike.
 #include "platform/dao/DbConnection.h"
 
 #include "platform/base/PromptGuard.h"
@@ -157,6 +170,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -169,6 +183,17 @@ constexpr const char* kMemoryMapPragma = "PRAGMA mmap_size=2147483648";
 
 // Note 13: the connections holding a write transaction.
 std::atomic<int> g_writeTransactions{0};
+
+// Note 15: the generations of the connections' bound writes, and their statements' serials
+// (apart from the translation cache's: the top bit is set).
+std::atomic<unsigned long long> g_boundGenerations{0};
+constexpr unsigned long long kBoundSerial = 1ULL << 63;
+
+// A statement the dialect refuses, raised as the engine's error.
+[[noreturn]] void RaiseJetError(const JetSyntaxError& e) {
+    if (e.code() == kJetFieldTooSmall) ThrowFieldTooSmall(e.what(), e.width());
+    ThrowDaoError(e.code(), e.what());
+}
 
 std::string UpperAscii(std::string_view s) {
     std::string r(s);
@@ -263,6 +288,7 @@ void BindParams(sqlite3_stmt* st, const std::vector<SqlParam>& params, bool keep
             sqlite3_bind_text(st, n, p.text.data(), static_cast<int>(p.text.size()),
                               keepTexts ? SQLITE_STATIC : SQLITE_TRANSIENT);
             break;
+        case SqlParam::Null: sqlite3_bind_null(st, n); break;
         }
     }
 }
@@ -701,8 +727,14 @@ bool DbConnection::ChangePassword(const std::string& oldPassword, const std::str
     }
 }
 
+unsigned long long DbConnection::NextBoundGeneration() { return ++g_boundGenerations; }
+
 void DbConnection::ForgetSchema() {
     m_translations.Clear();
+    if (!m_bound.empty()) {
+        m_bound.clear();
+        m_boundGeneration = NextBoundGeneration();
+    }
     m_tables.clear();
     m_tableListValid = false;
     for (auto& entry : m_idle) sqlite3_finalize(entry.second.stmt);
@@ -797,9 +829,45 @@ const Translation& DbConnection::TranslateQuery(std::string_view jetSql, bool ig
     try {
         return m_translations.Translate(jetSql, *this, ignoreRowErrors);
     } catch (const JetSyntaxError& e) {
-        if (e.code() == kJetFieldTooSmall) ThrowFieldTooSmall(e.what(), e.width());
-        ThrowDaoError(e.code(), e.what());
+        RaiseJetError(e);
     }
+}
+
+struct DbConnection::BoundEntry {
+    BoundTranslation bound;
+    std::vector<SqlParam> params;  // the last run's, fitted
+};
+
+DbConnection::BoundEntry& DbConnection::Bound(DbBoundWrite& write) {
+    if (write.m_generation == m_boundGeneration) return *static_cast<BoundEntry*>(write.m_entry);
+    auto it = m_bound.find(write.m_jetSql);
+    if (it == m_bound.end()) {
+        auto entry = std::make_unique<BoundEntry>();
+        try {
+            entry->bound = TranslateBoundWrite(write.m_jetSql, *this);
+        } catch (const JetSyntaxError& e) {
+            RaiseJetError(e);
+        }
+        entry->bound.tr.serial = kBoundSerial | ++m_boundSerials;
+        entry->params = entry->bound.tr.params;
+        if (m_bound.size() >= 256) {
+            // None of their statements is in use now: they go with them.
+            m_bound.clear();
+            m_boundGeneration = NextBoundGeneration();
+            for (auto idle = m_idle.begin(); idle != m_idle.end();) {
+                if (!(idle->first & kBoundSerial)) {
+                    ++idle;
+                    continue;
+                }
+                sqlite3_finalize(idle->second.stmt);
+                idle = m_idle.erase(idle);
+            }
+        }
+        it = m_bound.emplace(write.m_jetSql, std::move(entry)).first;
+    }
+    write.m_entry = it->second.get();
+    write.m_generation = m_boundGeneration;
+    return *it->second;
 }
 
 
@@ -917,11 +985,12 @@ void DbConnection::EnsureTransaction() {
     }
 }
 
-long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
+bool DbConnection::BeginWrite() {
     RequireWritable();
     // Note 6: inside a transaction whose levels are all open, the write's snapshot is the
-    // cursors' own; only the cursors that read a table it writes are drained, below. A write
-    // that commits alone tries the same, and drains them all when their snapshot stands in its way.
+    // cursors' own; only the cursors that read a table it writes are drained (StepWrite). A
+    // write that commits alone tries the same, and drains them all when their snapshot stands
+    // in its way.
     const bool inside = m_opened > 0 && m_opened == m_depth;
     const bool alone = m_depth == 0;
     if (!inside && !alone) {
@@ -930,30 +999,73 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         DrainCursors();
         EnsureTransaction();
     }
-    const Translation* found = nullptr;
-    try {
-        found = &Translate(jetSql, !failOnError);
-    } catch (CDaoException& e) {
-        // A literal that its column refuses: without fail-on-error the row is skipped.
-        if (!failOnError && (e.GetErrorCode() == kJetFieldTooSmall || e.GetErrorCode() == kJetNumericFieldOverflow))
+    return alone;
+}
+
+long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
+    for (;;) {
+        const bool alone = BeginWrite();
+        const Translation* found = nullptr;
+        try {
+            found = &Translate(jetSql, !failOnError);
+        } catch (CDaoException& e) {
+            // A literal that its column refuses: without fail-on-error the row is skipped.
+            if (!failOnError &&
+                (e.GetErrorCode() == kJetFieldTooSmall || e.GetErrorCode() == kJetNumericFieldOverflow))
+                return 0;
+            throw;
+        }
+        const Translation& tr = *found;
+        if (tr.kind == StatementKind::Select) ThrowDaoError(kJetNotASelect);
+        if (tr.IsDdl()) {
+            DrainCursors();
+            ForgetSchema();  // no idle statement may hold the table a definition changes
+            sqlite3_stmt* st = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
+            if (rc != SQLITE_OK) RaiseEngineError(rc);
+            BindParams(st, tr.params, false);
+            rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) RaiseEngineError(rc);
+            ForgetSchema();
             return 0;
-        throw;
+        }
+        if (std::optional<long long> changed = StepWrite(tr, tr.params, alone)) return *changed;
     }
-    const Translation& tr = *found;
-    if (tr.kind == StatementKind::Select) ThrowDaoError(kJetNotASelect);
-    if (tr.IsDdl()) {
-        DrainCursors();
-        ForgetSchema();  // no idle statement may hold the table a definition changes
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, tr.sql.c_str(), static_cast<int>(tr.sql.size()), &st, nullptr);
-        if (rc != SQLITE_OK) RaiseEngineError(rc);
-        BindParams(st, tr.params, false);
-        rc = sqlite3_step(st);
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) RaiseEngineError(rc);
-        ForgetSchema();
-        return 0;
+}
+
+long long DbConnection::ExecuteBound(DbBoundWrite& write, std::span<const SqlParam> values) {
+    for (;;) {
+        const bool alone = BeginWrite();
+        // Inside our own write transaction no other connection can change the schema.
+        if (m_opened == 0) RefreshSchemaVersion();
+        BoundEntry& e = Bound(write);
+        const BoundTranslation& b = e.bound;
+        if (values.size() != b.places.size()) ThrowDaoError(kJetInvalidOperation, write.m_jetSql);
+        for (size_t i = 0; i < e.params.size(); ++i) {
+            const int source = b.sources[i];
+            if (source < 0) continue;
+            const SqlParam& v = values[static_cast<size_t>(source)];
+            const bool number = v.kind == SqlParam::Integer || v.kind == SqlParam::Real;
+            if (v.kind != SqlParam::Null && number != (b.places[static_cast<size_t>(source)] == 'n'))
+                ThrowDaoError(kJetTypeMismatch, write.m_jetSql);
+            if (v.kind == SqlParam::Real && !std::isfinite(v.d)) ThrowDaoError(kJetOverflow, write.m_jetSql);
+            SqlParam& p = e.params[i];
+            p = v;
+            if (!b.tr.fits.empty()) {
+                try {
+                    FitParam(p, b.tr.fits[i]);
+                } catch (const JetSyntaxError& error) {
+                    RaiseJetError(error);
+                }
+            }
+        }
+        if (std::optional<long long> changed = StepWrite(b.tr, e.params, alone)) return *changed;
     }
+}
+
+std::optional<long long> DbConnection::StepWrite(const Translation& tr, const std::vector<SqlParam>& params,
+                                                 bool alone) {
     const unsigned long long serial = tr.serial;
     DbTables tables;
     sqlite3_stmt* st = TakeStatement(tr, nullptr, &tables);
@@ -968,7 +1080,7 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
         }
     }
     // The texts outlive the step: the bindings are cleared before they can change.
-    BindParams(st, tr.params, true);
+    BindParams(st, params, true);
     long waited = 0;
     for (;;) {
         int rc = sqlite3_step(st);
@@ -979,7 +1091,7 @@ long long DbConnection::Execute(std::string_view jetSql, bool failOnError) {
             // their sets, and the write starts again with nothing of ours pinning a snapshot.
             GiveStatement(st, serial, nullptr, tables);
             DrainCursors();
-            return Execute(jetSql, failOnError);
+            return std::nullopt;
         }
         // Note 7: a stale snapshot in autocommit is no lock; nothing of ours pins it, so try again.
         if (rc == SQLITE_BUSY_SNAPSHOT && m_opened == 0 && waited < m_busyTimeoutMs) {

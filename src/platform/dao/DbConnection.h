@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,22 @@ struct TableSummary {
 enum class FileUse {
     Shared,   // several workstations may open it: year files, the operation log, data folders
     OwnUser,  // only this user's program opens it: settings, the parameter database
+};
+
+// A write translated once and run many times, each time with its values bound in
+// the places of its literals (TranslateBoundWrite, DbConnection.cpp note 15). The
+// object names the statement; the connection keeps its translation and its
+// prepared statement, found again through this object without reading the text.
+class DbBoundWrite {
+public:
+    explicit DbBoundWrite(std::string jetSql) : m_jetSql(std::move(jetSql)) {}
+    const std::string& Sql() const { return m_jetSql; }
+
+private:
+    friend class DbConnection;
+    std::string m_jetSql;  // UTF-8
+    void* m_entry = nullptr;             // the connection's entry for it, while m_generation holds
+    unsigned long long m_generation = 0;  // 0: none yet
 };
 
 class DbConnection : public SchemaSource {
@@ -64,6 +81,11 @@ public:
     // Without `failOnError` a row that a key, the width of a text column or the
     // range of a number column refuses is skipped (a one-row insert changes nothing).
     long long Execute(std::string_view jetSql, bool failOnError);
+    // Runs a bound write with `values` in its places, in the order of its literals: a
+    // number's place takes Integer, Real or Null, a text's place Text or Null. Each value
+    // is fitted to its column as its literal would be, and the statement fails whole on
+    // any error (fail on error); the number of rows it changed.
+    long long ExecuteBound(DbBoundWrite& write, std::span<const SqlParam> values);
     // Opens one Jet query as a dynaset (see DbCursor.h).
     std::unique_ptr<DbCursor> Query(std::string_view jetSql, bool forwardOnly = false);
 
@@ -152,6 +174,14 @@ private:
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
     const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);
+    // Before a write is translated: opens the transaction levels it belongs to (which may
+    // find the schema changed and forget the translations). True when it commits alone.
+    bool BeginWrite();
+    // Steps a write's statement with `params` bound (note 6); none when the cursors
+    // stood in its way and were drained: the caller runs it again.
+    std::optional<long long> StepWrite(const Translation& tr, const std::vector<SqlParam>& params, bool alone);
+    struct BoundEntry;
+    BoundEntry& Bound(DbBoundWrite& write);
     // Reads the file's schema version; true (and everything schema-bound forgotten) when it changed.
     bool RefreshSchemaVersion();
     // Forgets everything schema-bound, and the version, so that the next check starts afresh.
@@ -216,6 +246,12 @@ private:
     std::vector<TableSummary> m_tableList;
     bool m_tableListValid = false;
     JetTranslationCache m_translations;
+    // Bound writes (note 15) by their statement, forgotten with the schema; the generation
+    // moves whenever they are, and is unique in the process.
+    std::unordered_map<std::string, std::unique_ptr<BoundEntry>> m_bound;
+    static unsigned long long NextBoundGeneration();
+    unsigned long long m_boundGeneration = NextBoundGeneration();
+    unsigned long long m_boundSerials = 0;
 };
 
 // Engine error number for an SQLite result code and message.

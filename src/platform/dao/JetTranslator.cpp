@@ -1675,6 +1675,7 @@ Translation TranslateTokens(std::vector<Token> tokens, std::string_view sql, Sch
 }  // namespace
 
 void FitParam(SqlParam& p, const ParamFit& fit) {
+    if (p.kind == SqlParam::Null) return;
     switch (fit.kind) {
     case ParamFit::None: return;
     case ParamFit::FixedText:
@@ -1713,6 +1714,39 @@ void FitParam(SqlParam& p, const ParamFit& fit) {
 Translation TranslateJetSql(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {
     ShapeInfo shape;
     return TranslateTokens(Lex(sql), sql, schema, ignoreRowErrors, shape);
+}
+
+SqlParam NumberLiteralParam(std::string_view literal) {
+    const bool minus = !literal.empty() && literal.front() == '-';
+    SqlParam p = NumberLiteral(std::string(minus ? literal.substr(1) : literal));
+    if (minus) {
+        if (p.kind == SqlParam::Integer) p.i = -p.i;
+        else p.d = -p.d;
+    }
+    return p;
+}
+
+BoundTranslation TranslateBoundWrite(std::string_view sql, SchemaSource& schema) {
+    std::vector<Token> tokens = Lex(sql);
+    BoundTranslation out;
+    for (const Token& t : tokens) {
+        if (t.lit < 0) continue;
+        // A Top count or a Like pattern shapes the translation, a date is no value of its own:
+        // no place for a value.
+        if (t.keyed || t.likeClass || t.kind == Tk::Date) throw JetSyntaxError(kJetInvalidOperation, std::string(sql));
+        out.places += t.kind == Tk::Num ? 'n' : 't';
+    }
+    ShapeInfo shape;
+    out.tr = TranslateTokens(std::move(tokens), sql, schema, false, shape);
+    const StatementKind kind = out.tr.kind;
+    if (kind != StatementKind::Insert && kind != StatementKind::Update && kind != StatementKind::Delete)
+        throw JetSyntaxError(kJetInvalidOperation, std::string(sql));
+    if (!shape.shapeOnly) throw JetSyntaxError(kJetInvalidOperation, std::string(sql));
+    for (size_t i = 0; i < shape.derive.size(); ++i)
+        if (shape.derive[i] != kAsWritten) throw JetSyntaxError(kJetInvalidOperation, std::string(sql));
+    out.sources = std::move(shape.sources);
+    out.sources.resize(out.tr.params.size(), -1);
+    return out;
 }
 
 const Translation& JetTranslationCache::Translate(std::string_view sql, SchemaSource& schema, bool ignoreRowErrors) {

@@ -60,9 +60,10 @@ public:
 
 enum class StatementKind { Select, Insert, Update, Delete, CreateTable, CreateIndex, DropTable, DropIndex, AlterTable };
 
-// A literal of the statement, passed to the engine as a bound parameter.
+// A literal of the statement, passed to the engine as a bound parameter (Null:
+// only a value bound in a literal's place, DbConnection::ExecuteBound).
 struct SqlParam {
-    enum Kind { Integer, Real, Text } kind = Text;
+    enum Kind { Integer, Real, Text, Null } kind = Text;
     long long i = 0;
     double d = 0;
     std::string text;  // UTF-8
@@ -77,8 +78,13 @@ struct ParamFit {
 };
 
 // Fits a parameter to its column; raises JetSyntaxError with the engine's error
-// (3163 text too long, 3349 overflow) when it does not fit.
+// (3163 text too long, 3349 overflow) when it does not fit. Null stays Null.
 void FitParam(SqlParam& param, const ParamFit& fit);
+
+// A number as the dialect reads it when written as a literal ("12" a whole number,
+// "12.50" or "1e3" a double), also with a leading minus sign, read as the negation
+// of the literal that follows it.
+SqlParam NumberLiteralParam(std::string_view literal);
 
 struct Translation {
     std::string sql;  // SQLite SQL, UTF-8; literals are the parameters ?1, ?2, ...
@@ -112,6 +118,18 @@ private:
 // Translates one statement. `ignoreRowErrors` writes inserts and updates so
 // that rows refused by a constraint are skipped instead of failing the statement.
 Translation TranslateJetSql(std::string_view utf8Sql, SchemaSource& schema, bool ignoreRowErrors = false);
+
+// A write translated once for values bound at each run (DbConnection::ExecuteBound):
+// each literal of the statement marks the place of one value, counted from 0 in the
+// order written, and its kind (number or text; Null: none) is the kind of the values
+// that place takes. Refuses (JetSyntaxError) anything but Insert, Update and Delete,
+// and a statement whose translation depends on a literal's value (a Like pattern, a Top).
+struct BoundTranslation {
+    Translation tr;            // its parameters that take a value hold the sample literals
+    std::vector<int> sources;  // per parameter: the place of its value, -1 for tr's own
+    std::string places;        // per place: 'n' for numbers, 't' for texts
+};
+BoundTranslation TranslateBoundWrite(std::string_view utf8Sql, SchemaSource& schema);
 
 // Translations kept by statement shape: the statement's text with each literal
 // replaced by a mark of its kind (a Top count stays in, since it shapes the

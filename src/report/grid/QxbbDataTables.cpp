@@ -12,6 +12,7 @@
 #include "core/db/QxDbset.h"
 #include "core/util/PathHelpers.h"
 #include "core/util/TextHelpers.h"
+#include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -98,43 +99,6 @@ CString PairText(const Pair& p) {
     AppendNumber(text.str(), p.second);
     return text;
 }
-
-// The inserts of one table, a row at a time: the statement's head ("Insert into
-// t(...) Values"), then the row's values, numbers as %d writes them and texts
-// through SqlQuote. The statement's text is built in one buffer kept for every
-// row: a report of 50,000 cells writes each table's rows by the tens of thousands.
-class RowInserts {
-public:
-    RowInserts(CDaoDatabase* pDatabase, const char* head) : m_db(pDatabase), m_head(head) {}
-    RowInserts& Number(long long v) {
-        Next();
-        AppendNumber(m_sql, v);
-        return *this;
-    }
-    RowInserts& Text(const CString& v) {
-        Next();
-        m_sql += SqlQuote(v).str();
-        return *this;
-    }
-    void Run() {
-        m_sql += ')';
-        m_db->Execute(m_sql.c_str(), dbFailOnError);
-        m_sql.clear();
-    }
-
-private:
-    void Next() {
-        if (!m_sql.empty()) {
-            m_sql += ',';
-            return;
-        }
-        m_sql = m_head;
-        m_sql += '(';
-    }
-    CDaoDatabase* m_db;
-    const char* m_head;
-    std::string m_sql;
-};
 
 // The index of (x, y) counted from 1 in rows of `width`, or -1 when either is
 // below 1 (nothing of a row outside the grid is ever used).
@@ -248,36 +212,40 @@ void CQxbbData::WritePageLayout(int nNo, CDaoDatabase* pDatabase) const {
     });
 }
 
+// The rows of the tables that hold one row per cell, line or break are written
+// through one bound insert per table (CDaoBoundWrite: translated once, a report
+// of 50,000 cells writes tens of thousands of rows): numbers as %d writes them,
+// texts as SqlQuote would write them.
+
 void CQxbbData::WritePageBreaks(int nNo, CDaoDatabase* pDatabase) const {
-    const char* insert = "Insert into bbInfo2(nNo,sFlg,sValue) Values";
+    CDaoBoundWrite insert(pDatabase, "Insert into bbInfo2(nNo,sFlg,sValue) Values(0,'','')");
+    const CString column = "0", row = "1";
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo2 Where nNo=%d", nNo));
         for (INT_PTR i = 0; i < arColBreak.GetSize(); ++i)
-            Run(pDatabase, FormatString("%s(%d,'0',%s)", insert, nNo,
-                                        SqlQuote(FormatString("%d", arColBreak[i])).GetString()));
+            insert.Long(nNo).Text(column).Text(NumberText(arColBreak[i])).Run();
         for (INT_PTR i = 0; i < arRowBreak.GetSize(); ++i)
-            Run(pDatabase, FormatString("%s(%d,'1',%s)", insert, nNo,
-                                        SqlQuote(FormatString("%d", arRowBreak[i])).GetString()));
+            insert.Long(nNo).Text(row).Text(NumberText(arRowBreak[i])).Run();
     });
 }
 
 void CQxbbData::WriteLineSizes(int nNo, CDaoDatabase* pDatabase) const {
-    RowInserts rows(pDatabase, "Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values");
+    CDaoBoundWrite insert(pDatabase, "Insert into bbInfo3(nNo,sFlg,nxy,nValue) Values(0,'',0,0)");
     const CString row = "1", column = "0";
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo3 Where nNo=%d", nNo));
         for (INT_PTR i = 0; i < arRowHeight.GetSize(); ++i)
-            rows.Number(nNo).Text(row).Number(static_cast<long long>(i) + 1).Number(arRowHeight[i]).Run();
+            insert.Long(nNo).Text(row).Long(static_cast<long long>(i) + 1).Long(arRowHeight[i]).Run();
         for (INT_PTR i = 0; i < arColWidth.GetSize(); ++i)
-            rows.Number(nNo).Text(column).Number(static_cast<long long>(i) + 1).Number(arColWidth[i]).Run();
+            insert.Long(nNo).Text(column).Long(static_cast<long long>(i) + 1).Long(arColWidth[i]).Run();
     });
 }
 
 void CQxbbData::WriteFormats(int nNo, CDaoDatabase* pDatabase) const {
-    RowInserts rows(pDatabase, "Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values");
+    CDaoBoundWrite insert(pDatabase, "Insert into bbInfo4(nNo,sFlg,nx,ny,sValue) Values(0,'',0,0,'')");
     const CString flags[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
     auto row = [&](int flag, long long x, long long y, const CString& value) {
-        rows.Number(nNo).Text(flags[flag]).Number(x).Number(y).Text(value).Run();
+        insert.Long(nNo).Text(flags[flag]).Long(x).Long(y).Text(value).Run();
     };
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo4 Where nNo=%d", nNo));
@@ -322,7 +290,7 @@ void CQxbbData::WriteFormats(int nNo, CDaoDatabase* pDatabase) const {
 }
 
 void CQxbbData::WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const {
-    RowInserts rows(pDatabase, "Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values");
+    CDaoBoundWrite insert(pDatabase, "Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(0,'',0,0,'')");
     const CString flags[] = {"0", "1", "2"};
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo5 Where nNo=%d", nNo));
@@ -335,7 +303,7 @@ void CQxbbData::WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const {
                 for (int k = 0; k < 3; ++k) {
                     if (layers[k].IsEmpty()) continue;
                     layers[k].Replace('\'', kQuoteMark);
-                    rows.Number(nNo).Text(flags[k]).Number(c + 1).Number(r + 1).Text(layers[k]).Run();
+                    insert.Long(nNo).Text(flags[k]).Long(c + 1).Long(r + 1).Text(layers[k]).Run();
                 }
             }
         }
@@ -343,8 +311,9 @@ void CQxbbData::WriteCellTexts(int nNo, CDaoDatabase* pDatabase) const {
 }
 
 void CQxbbData::WriteChildValues(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase) const {
-    const CString stored = SqlQuote(StoredChildNo(childNo));
-    const char* insert = "Insert into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values";
+    const CString childKey = StoredChildNo(childNo);
+    const CString stored = SqlQuote(childKey);
+    CDaoBoundWrite insert(pDatabase, "Insert into bbInfo6(nNo,sSubNo,nx,ny,sValue) Values(0,'',0,0,'')");
     InTransaction(pDatabase, [&] {
         Run(pDatabase, FormatString("Delete From bbInfo6 Where nNo=%d And sSubNo=%s", nNo, stored.GetString()));
         for (long long r = 0; r < nRowNum; ++r) {
@@ -354,8 +323,7 @@ void CQxbbData::WriteChildValues(int nNo, const CString& childNo, BOOL whole, CD
                 const CString& text = arCellText[static_cast<INT_PTR>(cell)];
                 const CString value = whole ? text : ChildValueOf(text);
                 if (value.IsEmpty()) continue;
-                Run(pDatabase, FormatString("%s(%d,%s,%lld,%lld,%s)", insert, nNo, stored.GetString(), c + 1, r + 1,
-                                            SqlQuote(value).GetString()));
+                insert.Long(nNo).Text(childKey).Long(c + 1).Long(r + 1).Text(value).Run();
             }
         }
         WriteChildEntry(nNo, childNo, pDatabase);
