@@ -89,8 +89,6 @@ void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     QApplication::sendEvent(w, &release);
 }
 
-namespace {
-
 bool WaitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -101,6 +99,8 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     }
     return true;
 }
+
+namespace {
 
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
@@ -145,8 +145,6 @@ bool ChooseInList(CWnd* combo, int row) {
     return WaitUntil([&] { return !list->isVisible(); }, 3000);
 }
 
-namespace {
-
 // A key as the keyboard gives it: from the X server on a real display, else to the widget,
 // offered as a shortcut first and pressed unless the offer was taken.
 void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdoKey) {
@@ -166,8 +164,6 @@ void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdo
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &release);
 }
-
-}  // namespace
 
 void UserClick(CWnd* wnd, CPoint client) {
     if (!wnd || !wnd->GetWidget()) return;
@@ -337,6 +333,32 @@ std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
         sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
     return sizes;
+}
+
+void TextAsTyped(QWidget* w, const QString& text) {
+    if (OnRealDisplay()) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                      QStringLiteral("40"), QStringLiteral("--"), text});
+        WaitUntil([] { return false; }, 30);
+        return;
+    }
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const int key = u >= 'a' && u <= 'z' ? Qt::Key_A + (u - 'a') : u < 0x80 ? int(c.toUpper().unicode()) : 0;
+        QPointer<QWidget> alive = w;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        if (!alive) return;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+bool WaitUntilActive(QWidget* w, int ms) {
+    QWidget* top = w ? w->window() : nullptr;
+    if (!top) return false;
+    top->activateWindow();
+    return WaitUntil([&] { return QApplication::activeWindow() == top; }, ms);
 }
 
 }  // namespace vxtest
