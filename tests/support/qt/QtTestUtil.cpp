@@ -126,10 +126,7 @@ void ClickOn(QWidget* w, QPoint local) {
 bool ChooseInList(CWnd* combo, int row) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
     if (!box || row < 0 || row >= box->count()) return false;
-    if (OnRealDisplay()) {
-        box->window()->activateWindow();
-        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
-    }
+    if (OnRealDisplay()) WaitUntilActive(box);
     ClickOn(box, QPoint(box->width() / 2, box->height() / 2));
     QAbstractItemView* list = box->view();
     if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
@@ -191,10 +188,7 @@ void UserClick(CWnd* wnd, CPoint client) {
 bool ChooseByKeys(CWnd* combo, int row, bool cancel) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
     if (!box || row < 0 || row >= box->count()) return false;
-    if (OnRealDisplay()) {
-        box->window()->activateWindow();
-        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
-    }
+    if (OnRealDisplay()) WaitUntilActive(box);
     box->setFocus(Qt::TabFocusReason);
     WaitUntil([&] { return box->hasFocus(); }, 1000);
     KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
