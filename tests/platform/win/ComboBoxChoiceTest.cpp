@@ -14,8 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QThread>
 
 #include "TestResources.h"
@@ -94,24 +92,6 @@ protected:
     bool ListShown() { return WaitFor([&] { return List()->isVisible() && (!vxtest::OnRealDisplay() || vxtest::IsViewableOnServer(List()->window())); }); }
     bool ListGone() { return WaitFor([&] { return !List()->isVisible(); }); }
 
-    // The user's input: from the X server on a real display, else to the widgets.
-    // A key to a widget as the keyboard gives it (offscreen): offered as a shortcut first,
-    // then pressed unless the offer was taken.
-    static void KeyTo(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QPointer<QWidget> alive = w;
-        QKeyEvent offer(QEvent::ShortcutOverride, key, mods);
-        offer.ignore();
-        QApplication::sendEvent(w, &offer);
-        if (offer.isAccepted() || !alive || !w->isVisible()) return;
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(w, &release);
-    }
-    void Keys(const std::string& xdoKeys, const std::function<void()>& offscreen) {
-        if (vxtest::OnRealDisplay()) Xdo("key --delay 40 " + xdoKeys);
-        else offscreen();
-    }
     void Xdo(const std::string& args) {
         ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << "xdotool " << args;
         vxtest::ProcessEvents();
@@ -138,44 +118,38 @@ TEST_F(ComboBoxChoiceTest, AClickOnAnItemChoosesItBeforeTheCloseUp) {
 
 TEST_F(ComboBoxChoiceTest, TheKeyboardChoosesWithReturnAndEscapeKeepsTheOldItem) {
     // Alt+Down opens, the arrows move through the list, Return chooses.
-    Keys("alt+Down Down Down Return", [&] {
-        KeyTo(Box(), Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(ListShown());
-        KeyTo(List(), Qt::Key_Down);
-        KeyTo(List(), Qt::Key_Down);
-        KeyTo(List(), Qt::Key_Return);
-    });
+    vxtest::KeyAsTyped(Box(), Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    ASSERT_TRUE(ListShown());
+    vxtest::KeyAsTyped(List(), Qt::Key_Down, Qt::NoModifier, "Down");
+    vxtest::KeyAsTyped(List(), Qt::Key_Down, Qt::NoModifier, "Down");
+    vxtest::KeyAsTyped(List(), Qt::Key_Return, Qt::NoModifier, "Return");
     ASSERT_TRUE(Until("selchange 2")) << Joined(win.log);
     EXPECT_EQ(Joined(win.log), "dropdown 0, selendok 2, closeup 2, selchange 2");
 
     // Escape closes the list without a choice: the item before it opened stays.
     win.log.clear();
-    Keys("alt+Down Down Down Down", [&] {
-        KeyTo(Box(), Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(ListShown());
-        for (int i = 0; i < 3; ++i) KeyTo(List(), Qt::Key_Down);
-    });
+    vxtest::KeyAsTyped(Box(), Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    ASSERT_TRUE(ListShown());
+    for (int i = 0; i < 3; ++i) vxtest::KeyAsTyped(List(), Qt::Key_Down, Qt::NoModifier, "Down");
     ASSERT_TRUE(ListShown());
     EXPECT_EQ(win.combo.GetCurSel(), 2) << "moving through the open list chooses nothing yet";
-    Keys("Escape", [&] { KeyTo(List(), Qt::Key_Escape); });
+    vxtest::KeyAsTyped(List(), Qt::Key_Escape, Qt::NoModifier, "Escape");
     ASSERT_TRUE(Until("closeup 2")) << Joined(win.log);
     EXPECT_EQ(Joined(win.log), "dropdown 2, selendcancel 2, closeup 2");
     EXPECT_TRUE(ListGone());
 
     // Alt+Up closes the open list on the item it shows, as a choice.
     win.log.clear();
-    Keys("alt+Down Down alt+Up", [&] {
-        KeyTo(Box(), Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(ListShown());
-        KeyTo(List(), Qt::Key_Down);
-        KeyTo(List(), Qt::Key_Up, Qt::AltModifier);
-    });
+    vxtest::KeyAsTyped(Box(), Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    ASSERT_TRUE(ListShown());
+    vxtest::KeyAsTyped(List(), Qt::Key_Down, Qt::NoModifier, "Down");
+    vxtest::KeyAsTyped(List(), Qt::Key_Up, Qt::AltModifier, "alt+Up");
     ASSERT_TRUE(Until("selchange 3")) << Joined(win.log);
     EXPECT_EQ(Joined(win.log), "dropdown 2, selendok 3, closeup 3, selchange 3");
 
     // With the list closed an arrow changes the selection: no list, so no close-up.
     win.log.clear();
-    Keys("Down", [&] { vxtest::PressKey(&win.combo, Qt::Key_Down); });
+    vxtest::KeyAsTyped(Box(), Qt::Key_Down, Qt::NoModifier, "Down");
     ASSERT_TRUE(Until("selchange 4")) << Joined(win.log);
     EXPECT_EQ(Joined(win.log), "selendok 4, selchange 4");
 }
@@ -234,7 +208,7 @@ TEST_F(ComboBoxChoiceTest, TheFocusACloseUpHandlerGivesStands) {
 }
 
 TEST_F(ComboBoxChoiceTest, AClickOutsideTheListChoosesNothing) {
-    Keys("alt+Down", [&] { KeyTo(Box(), Qt::Key_Down, Qt::AltModifier); });
+    vxtest::KeyAsTyped(Box(), Qt::Key_Down, Qt::AltModifier, "alt+Down");
     ASSERT_TRUE(ListShown());
     if (vxtest::OnRealDisplay()) {
         const QPoint g = win.GetWidget()->mapToGlobal(QPoint(0, 0));
@@ -269,12 +243,10 @@ TEST_F(ComboBoxChoiceTest, ReturnInTheOpenListIsNotTheDialogsReturn) {
     WaitFor([&] { return QApplication::activeWindow() == top; }, 3000);
     combo->SetFocus();
     auto* box = qobject_cast<QComboBox*>(combo->GetWidget());
-    Keys("alt+Down Down Return", [&] {
-        KeyTo(box, Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }));
-        KeyTo(box->view(), Qt::Key_Down);
-        KeyTo(box->view(), Qt::Key_Return);
-    });
+    vxtest::KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }));
+    vxtest::KeyAsTyped(box->view(), Qt::Key_Down, Qt::NoModifier, "Down");
+    vxtest::KeyAsTyped(box->view(), Qt::Key_Return, Qt::NoModifier, "Return");
     ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible(); }));
     QElapsedTimer settle;
     settle.start();
@@ -282,11 +254,9 @@ TEST_F(ComboBoxChoiceTest, ReturnInTheOpenListIsNotTheDialogsReturn) {
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_TRUE(dlg.IsWindowVisible()) << "the Return that chose ended the dialog";
     // Escape closes the open list only, not the dialog.
-    Keys("alt+Down Escape", [&] {
-        KeyTo(box, Qt::Key_Down, Qt::AltModifier);
-        ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }));
-        KeyTo(box->view(), Qt::Key_Escape);
-    });
+    vxtest::KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); }));
+    vxtest::KeyAsTyped(box->view(), Qt::Key_Escape, Qt::NoModifier, "Escape");
     ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible(); }));
     settle.restart();
     WaitFor([&] { return settle.elapsed() > 300; });

@@ -288,13 +288,22 @@ namespace {
 
 // A message box of the desktop: no minimise or maximise box, and wide enough for
 // its whole caption in a bold title face beside the window's icon and close box;
-// on a real X server the window manager is told so.
+// on a real X server the window manager is told so. The test answers the box itself (after
+// reading the window manager's hints, which takes a while under load): the watchdog leaves it.
 TEST(MessageBoxWindow, HasNoMinimiseOrMaximiseBoxAndRoomForItsWholeTitle) {
     const CString caption = "凭证录入：科目余额方向与期初余额不符，请核对后再记账";
+    vxtest::TestPrompts::Driving driving;
     bool seen = false;
+    QElapsedTimer clock;
+    clock.start();
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!seen && clock.elapsed() > 20000 && QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "no message box showed; the modal window is closed";
+            QApplication::activeModalWidget()->close();
+            return;
+        }
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || seen) return;
         seen = true;

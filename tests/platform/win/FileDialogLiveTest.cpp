@@ -48,10 +48,12 @@ TEST(FileDialogLive, RealDialogNotifiesAndIsWorkedLive) {
     bool okEnabled = true;
     QString filterShown;
     // The test drives the dialog however slowly it opens: the watchdog leaves it alone
-    // until the work below has ended it.
+    // until the work below has ended it (the mark is let go after the queued reject, not
+    // before: a look of the watchdog may come between the two).
     auto driving = std::make_unique<vxtest::TestPrompts::Driving>();
     QTimer::singleShot(0, [&] {
         auto* qdlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!qdlg) driving.reset();
         ASSERT_NE(qdlg, nullptr);
         filterShown = qdlg->selectedNameFilter();
         auto* box = qdlg->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
@@ -67,7 +69,7 @@ TEST(FileDialogLive, RealDialogNotifiesAndIsWorkedLive) {
         afterChange = edit->text();
         suffix = qdlg->defaultSuffix();
         QMetaObject::invokeMethod(qdlg, &QDialog::reject, Qt::QueuedConnection);
-        driving.reset();
+        QMetaObject::invokeMethod(qApp, [&driving] { driving.reset(); }, Qt::QueuedConnection);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.initName, "a.txt");

@@ -152,7 +152,9 @@ TEST(Wnd, MouseWheelReachesTheWindowOncePerTurn) {
 TEST(Cursor, StandardAndRegisteredCursorsAndTheWindowUnderTheMouse) {
     EXPECT_EQ(vx::win::ShapeOf(AfxLoadStandardCursor(IDC_SIZEWE)), vx::win::CursorShape::SizeWE);
     EXPECT_EQ(vx::win::ShapeOf(AfxLoadStandardCursor(12345)), vx::win::CursorShape::Arrow);
-    EXPECT_EQ(AfxLoadCursor(39999), nullptr);
+    // A cursor no resource registered is none (not the one registered below: the registry
+    // lives as long as the process, which runs the tests again with --gtest_repeat).
+    EXPECT_EQ(AfxLoadCursor(39998), nullptr);
     vx::win::RegisterCursor(39999, vx::win::CursorShape::RowArrow);
     EXPECT_EQ(vx::win::ShapeOf(AfxLoadCursor(39999)), vx::win::CursorShape::RowArrow);
     HCURSOR before = SetCursor(AfxLoadStandardCursor(IDC_ARROW));

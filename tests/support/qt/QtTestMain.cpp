@@ -2,6 +2,7 @@
 // discovery runs the binary during the build, without the CTest environment),
 // and a watchdog that closes any modal window or popup a failing test left open.
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -15,6 +16,22 @@
 #include "platform/win/WinApp.h"
 #include "support/qt/TestPrompts.h"
 
+namespace {
+
+// Counts the showings of popup windows (menus, drop-down lists).
+class PopupShows : public QObject {
+public:
+    unsigned count = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
@@ -23,19 +40,24 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
+    PopupShows shows;
+    app.installEventFilter(&shows);
     QTimer watchdog;
     watchdog.setInterval(3000);
     QPointer<QWidget> popupSeen;
-    QObject::connect(&watchdog, &QTimer::timeout, [&popupSeen] {
-        // A popup is left open when the same one is still open at the next look: a test may
-        // be working one (a combo box's list) as the timer fires.
+    unsigned showsSeen = 0;
+    QObject::connect(&watchdog, &QTimer::timeout, [&popupSeen, &showsSeen, &shows] {
+        // A popup is left open when the same one is still open at the next look, not shown
+        // again meanwhile: a test may be working one (a combo box's list) as the timer fires,
+        // and a drop-down's list is one widget however often a test opens it.
         QWidget* popup = QApplication::activePopupWidget();
-        if (popup && popup == popupSeen) {
+        if (popup && popup == popupSeen && shows.count == showsSeen) {
             ADD_FAILURE() << "a popup was left open; closed by the watchdog";
             popup->close();
             popup = nullptr;
         }
         popupSeen = popup;
+        showsSeen = shows.count;
         // A dialog a test driver is working is not left open: the driver ends it.
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && !vxtest::TestPrompts::IsDriving()) {

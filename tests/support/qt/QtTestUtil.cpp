@@ -95,8 +95,6 @@ void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods) {
     QApplication::sendEvent(w, &release);
 }
 
-namespace {
-
 bool WaitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -107,6 +105,8 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     }
     return true;
 }
+
+namespace {
 
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
@@ -136,10 +136,7 @@ QPoint ListOpeningPoint(QComboBox* box);
 bool ChooseInList(CWnd* combo, int row) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
     if (!box || row < 0 || row >= box->count()) return false;
-    if (OnRealDisplay()) {
-        box->window()->activateWindow();
-        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
-    }
+    if (OnRealDisplay()) WaitUntilActive(box);
     ClickOn(box, ListOpeningPoint(box));
     QAbstractItemView* list = box->view();
     if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
@@ -154,8 +151,6 @@ bool ChooseInList(CWnd* combo, int row) {
     ClickOn(list->viewport(), shown.center());
     return WaitUntil([&] { return !list->isVisible(); }, 3000);
 }
-
-namespace {
 
 // A key as the keyboard gives it: from the X server on a real display, else to the widget,
 // offered as a shortcut first and pressed unless the offer was taken.
@@ -176,8 +171,6 @@ void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdo
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &release);
 }
-
-}  // namespace
 
 void UserClick(CWnd* wnd, CPoint client) {
     if (!wnd || !wnd->GetWidget()) return;
@@ -205,10 +198,7 @@ void UserClick(CWnd* wnd, CPoint client) {
 bool ChooseByKeys(CWnd* combo, int row, bool cancel) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
     if (!box || row < 0 || row >= box->count()) return false;
-    if (OnRealDisplay()) {
-        box->window()->activateWindow();
-        WaitUntil([&] { return QApplication::activeWindow() == box->window(); }, 3000);
-    }
+    if (OnRealDisplay()) WaitUntilActive(box);
     box->setFocus(Qt::TabFocusReason);
     WaitUntil([&] { return box->hasFocus(); }, 1000);
     KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
@@ -374,10 +364,7 @@ void ClickButton(CWnd* button) {
         at = w->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, w).center();
     // On a real display the button's window is made the active one first (a dialog just opened
     // may not have been mapped and activated by the window manager yet).
-    if (OnRealDisplay() && !w->window()->isActiveWindow()) {
-        w->window()->activateWindow();
-        WaitUntil([w] { return w->window()->isActiveWindow(); }, 3000);
-    }
+    if (OnRealDisplay() && !w->window()->isActiveWindow()) WaitUntilActive(w);
     UserClick(button, CPoint(at.x(), at.y()));
 }
 
@@ -397,6 +384,32 @@ bool ClickListItem(CWnd* list, int row) {
     ClickOn(view->viewport(), shown.center());
     if (OnRealDisplay()) WaitUntil([] { return false; }, 150);
     return true;
+}
+
+void TextAsTyped(QWidget* w, const QString& text) {
+    if (OnRealDisplay()) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                      QStringLiteral("40"), QStringLiteral("--"), text});
+        WaitUntil([] { return false; }, 30);
+        return;
+    }
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const int key = u >= 'a' && u <= 'z' ? Qt::Key_A + (u - 'a') : u < 0x80 ? int(c.toUpper().unicode()) : 0;
+        QPointer<QWidget> alive = w;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        if (!alive) return;
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+bool WaitUntilActive(QWidget* w, int ms) {
+    QWidget* top = w ? w->window() : nullptr;
+    if (!top) return false;
+    top->activateWindow();
+    return WaitUntil([&] { return QApplication::activeWindow() == top; }, ms);
 }
 
 }  // namespace vxtest

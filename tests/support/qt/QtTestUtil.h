@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <functional>
 
 #include <QImage>
 #include <QRect>
@@ -81,5 +82,18 @@ void ClickButton(CWnd* button);
 void ClickButton(CWnd* parent, int id);
 // A click on an item of a list box (scrolled into view first). False when there is no such item.
 bool ClickListItem(CWnd* list, int row);
+
+// ---- input as the keyboard gives it, and waits ----
+// Runs events until done() holds, within ms; false when it did not.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
+// A key as typed (xdoKey in xdotool's names, "ctrl+m"): from the X server on a real display,
+// else offered to the widget as a shortcut first and pressed unless the offer was taken.
+void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdoKey);
+// A text of plain characters as typed: from the X server on a real display, else its key
+// presses to the widget (give it the one that has the focus, as the keyboard does).
+void TextAsTyped(QWidget* w, const QString& text);
+// Makes the widget's window the active one (on a real display it asks the window manager)
+// and waits until it is, within ms.
+bool WaitUntilActive(QWidget* w, int ms = 3000);
 
 }  // namespace vxtest

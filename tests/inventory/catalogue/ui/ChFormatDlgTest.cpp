@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -17,6 +18,7 @@
 #include "ledger/accounts/ui/AccountDialogFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/QtText.h"
+#include "platform/win/WndBridge.h"
 #include "res/InventoryDialogResources.h"
 #include "res/ResourceIds.h"
 #include "support/qt/QtTestUtil.h"
@@ -73,6 +75,23 @@ protected:
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Renames the item list's current row as a user does: Ctrl+M opens its name for editing
+    // (the whole name selected), the new one is typed, Return ends the editing.
+    static void RenameByKeys(CChFormatDlg& d, const QString& text) {
+        auto* tree = qobject_cast<QTreeWidget*>(d.m_names.GetWidget());
+        vxtest::KeyAsTyped(tree, Qt::Key_M, Qt::ControlModifier, "ctrl+m");
+        QPointer<QLineEdit> line;
+        ASSERT_TRUE(vxtest::WaitUntil([&] {
+            line = tree->findChild<QLineEdit*>();
+            return line && line->isVisible() && line->hasFocus();
+        })) << "Ctrl+M opened no editor with the focus";
+        vxtest::TextAsTyped(line, text);
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return line && line->text() == text; }))
+            << (line ? line->text().toStdString() : std::string("(editor gone)"));
+        vxtest::KeyAsTyped(line, Qt::Key_Return, Qt::NoModifier, "Return");
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return !line || !line->isVisible(); })) << "Return left the editor open";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(ChFormatDlgTest, ACountRaisedAddsNumberedItemsAndLoweredDropsTheLast) {
@@ -114,17 +133,29 @@ TEST_F(ChFormatDlgTest, AnItemIsRenamedInPlaceAndAnEmptyOrTooLongNameIsIgnored) 
     EXPECT_EQ(LogNotes(kFormatLog), Texts{"修改数据格式参数值：电话->联系电话"});
 }
 
+// As a user renames: a click on the row, Ctrl+M, the name typed and Return; the list keeps the
+// focus, so Down and Ctrl+M rename the next row. On a real display the keys come from the X server.
 TEST_F(ChFormatDlgTest, TheItemListKeepsTheFocusAfterARenameSoTheNextOneFollowsByKeys) {
     Run([](CChFormatDlg& d) {
-        d.GetWidget()->activateWindow();
-        d.m_names.SetFocus();
-        QApplication::processEvents();
-        Rename(d, 1, u"联系电话");
-        EXPECT_EQ(QApplication::focusWidget(), d.m_names.GetWidget());
-        Rename(d, 2, u"保管员");
+        auto* tree = qobject_cast<QTreeWidget*>(d.m_names.GetWidget());
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(vx::win::WaitUntilExposed(d.GetWidget()));
+        ASSERT_TRUE(vxtest::WaitUntilActive(d.GetWidget())) << "the dialog never became the active window";
+        const QRect row1 = tree->visualItemRect(tree->topLevelItem(1));
+        const QPoint at = tree->viewport()->mapTo(tree, row1.center());
+        vxtest::UserClick(&d.m_names, CPoint(at.x(), at.y()));
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return tree->hasFocus() && d.m_names.GetSelectedCount() == 1; }));
+        ASSERT_EQ(tree->currentItem(), tree->topLevelItem(1));
+
+        RenameByKeys(d, "Tel");
+        EXPECT_EQ(QApplication::focusWidget(), tree) << "the focus left the item list after the rename";
+        vxtest::KeyAsTyped(tree, Qt::Key_Down, Qt::NoModifier, "Down");
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return tree->currentItem() == tree->topLevelItem(2); }));
+        RenameByKeys(d, "Keeper 2");
+        EXPECT_EQ(QApplication::focusWidget(), tree);
         d.SendMessage(WM_COMMAND, IDCANCEL);
     });
-    EXPECT_EQ(Items(10), (Texts{"0=地址", "1=联系电话", "2=保管员"}));
+    EXPECT_EQ(Items(10), (Texts{"0=地址", "1=Tel", "2=Keeper 2"}));
 }
 
 TEST_F(ChFormatDlgTest, EscapeInTheItemEditorDropsTheEditAndKeepsTheDialogOpen) {
