@@ -195,11 +195,39 @@ int CQxbbView::RowPixels(int row, CDC* pDC) const {
     return pixels > 0 && pixels < 1e7 ? static_cast<int>(pixels) : 0;
 }
 
+int CQxbbView::ScreenStart(bool bRows, int index) const {
+    const CQxbbDoc* doc = GetDocument();
+    if (!doc || index <= 0) return 0;
+    const CArray<int, int>& sizes = bRows ? doc->Grid().arRowHeight : doc->Grid().arColWidth;
+    const int zoom = doc->Grid().nScrFact;
+    const double scale = bRows ? doc->m_core.m_dScreenScaleY : doc->m_core.m_dScreenScaleX;
+    Edges& e = bRows ? m_rowEdges : m_columnEdges;
+    const size_t count = static_cast<size_t>(sizes.GetSize());
+    // Checked against the sizes on every use: the grid's arrays change in many places.
+    const bool same = e.zoom == zoom && e.scale == scale && e.sizes.size() == count &&
+                      (count == 0 || std::memcmp(e.sizes.data(), sizes.GetData(), count * sizeof(int)) == 0);
+    if (!same) {
+        e.zoom = zoom;
+        e.scale = scale;
+        e.sizes.assign(sizes.GetData(), sizes.GetData() + count);
+        e.starts.assign(count + 1, 0);
+        for (size_t i = 0; i < count; ++i)
+            e.starts[i + 1] = e.starts[i] + (bRows ? RowPixels(static_cast<int>(i)) : ColumnPixels(static_cast<int>(i)));
+    }
+    return e.starts[std::min(static_cast<size_t>(index), count)];
+}
+
 CPoint CQxbbView::GetCellOrigin(int column, int row, CDC* pDC) const {
     const CSize header = GetHeaderSize();
     CPoint origin(header.cx, header.cy);
-    for (int c = 0; c < column; ++c) origin.x += ColumnPixels(c, pDC);
-    for (int r = 0; r < row; ++r) origin.y += RowPixels(r, pDC);
+    if (pDC && pDC->IsPrinting()) {
+        for (int c = 0; c < column; ++c) origin.x += ColumnPixels(c, pDC);
+        for (int r = 0; r < row; ++r) origin.y += RowPixels(r, pDC);
+        return origin;
+    }
+    // Long reports scroll and draw deep down: the screen's edges are summed once.
+    origin.x += ScreenStart(false, column);
+    origin.y += ScreenStart(true, row);
     return origin;
 }
 
