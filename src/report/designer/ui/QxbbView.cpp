@@ -388,14 +388,17 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     const bool drawing = pOrigin && pClip;
     CPoint origin = pOrigin ? *pOrigin : CPoint(0, 0);
     CRect clip = pClip ? *pClip : CRect();
+    // The background before the text, filled after the runs (see below).
+    CRect lead;
     if (drawing && origin.x > clip.left) {
         const int unit = GetPixelsPerQuarterMm(pDC);
         clip.left -= unit;
         clip.top -= unit;
         clip.bottom += unit;
         clip.right += 2 * unit;
-        pDC->FillSolidRect(CRect(clip.left, clip.top, origin.x, clip.bottom), back);
+        lead = CRect(clip.left, clip.top, origin.x, clip.bottom);
     }
+    bool firstRun = true;
 
     const int hitX = pHit ? pHit->x : -1;
     int hitPos = -1;
@@ -423,6 +426,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 if (drawing) {
                     pDC->FillSolidRect(CRect(origin.x, clip.top, origin.x + gapWidth, clip.bottom), back);
                     origin.x += gapWidth;
+                    firstRun = false;  // the gap lies between the fill before the text and the run
                 }
                 width += gapWidth;
                 i += 2;
@@ -492,12 +496,21 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 break;
             }
             if (drawing) {
-                pDC->SetTextColor(runText);
-                pDC->SetBkColor(runBack);
+                // Each run shows clipped to its own box. What its glyphs put past the
+                // box's right end is painted over by the runs and the fill after it,
+                // and before the first run by the fill before the text, put last: a
+                // run is clipped only where nothing paints over it, which leaves most
+                // runs inside their clip and spares the raster engine a costly clip.
                 CRect box(origin.x, clip.top, std::min<LONG>(origin.x + extent.cx, clip.right), clip.bottom);
                 box.IntersectRect(box, clip);
-                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED | ETO_OPAQUE, box, run);
+                CRect reach(firstRun && !lead.IsRectEmpty() ? clip.left : origin.x, clip.top, clip.right, clip.bottom);
+                reach.IntersectRect(reach, clip);
+                pDC->SetTextColor(runText);
+                pDC->FillSolidRect(box, runBack);
+                pDC->SetBkColor(runBack);
+                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, reach, run);
                 origin.x += extent.cx;
+                firstRun = false;
             }
             pDC->SelectObject(old);
             width += extent.cx;
@@ -510,6 +523,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     if (drawing) {
         pDC->SetBkColor(back);
         if (origin.x < clip.right) pDC->FillSolidRect(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
+        if (!lead.IsRectEmpty()) pDC->FillSolidRect(lead, back);
     }
     if (plain.IsEmpty()) {
         width = 0;
