@@ -206,12 +206,13 @@ void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
     }
     line.setPosition(QPointF(0, -line.ascent()));
     run.glyphs = layout.glyphRuns();
-    // The glyphs' boxes are those of their rendered images; a margin covers the
-    // rounding of their places. Decorations and slanted faces are not trusted to them.
+    // The glyphs' boxes are those of their rendered images; a pixel's margin covers
+    // the rounding of their places and filtered (subpixel) images. Decorations and
+    // slanted faces are not trusted to them.
     if (font.underline() || font.strikeOut() || font.overline() || font.italic()) return;
     QRectF ink;
     for (const QGlyphRun& g : run.glyphs) ink |= g.boundingRect();
-    constexpr int kMargin = 2;
+    constexpr int kMargin = 1;
     if (!ink.isEmpty()) run.ink = ink.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
     else run.ink = QRect(0, 0, 1, 1);
 }
@@ -330,7 +331,7 @@ struct CDC::Impl {
     QFontMetrics metrics() const {
         const QFont f = font();
         const QPaintDevice* device = painter ? painter->device() : nullptr;
-        const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+        const int dpiX = device ? deviceDpi(true) : 0, dpiY = device ? deviceDpi(false) : 0;
         if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
             const FontOnDevice& cached = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
             lastMetrics = cached.metrics;
@@ -339,6 +340,20 @@ struct CDC::Impl {
             lastDpiY = dpiY;
         }
         return *lastMetrics;
+    }
+    // The painter's device resolution, asked of the device once while it paints
+    // (a window answers it through its screen, at a cost a text run notices).
+    mutable const QPaintDevice* dpiDevice = nullptr;
+    mutable int dpi[2] = {0, 0};
+    int deviceDpi(bool x) const {
+        const QPaintDevice* device = painter ? painter->device() : nullptr;
+        if (!device) return 96;
+        if (device != dpiDevice) {
+            dpi[0] = device->logicalDpiX();
+            dpi[1] = device->logicalDpiY();
+            dpiDevice = device;
+        }
+        return dpi[x ? 0 : 1];
     }
     // The text converted and measured in the selected font (after metrics()).
     TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
@@ -374,6 +389,7 @@ struct CDC::Impl {
         painter = nullptr;
         image = nullptr;
         paintRegion.reset();
+        dpiDevice = nullptr;
     }
 };
 
@@ -540,6 +556,7 @@ int CDC::EndDoc() {
     bool ok = d->owned->end();
     d->owned.reset();
     d->painter = nullptr;
+    d->dpiDevice = nullptr;
     return ok ? 1 : -1;
 }
 
@@ -549,6 +566,7 @@ int CDC::AbortDoc() {
     if (d->owned) d->owned->end();
     d->owned.reset();
     d->painter = nullptr;
+    d->dpiDevice = nullptr;
     return 1;
 }
 BOOL CDC::IsPrinting() const { return d->printing; }
@@ -723,8 +741,8 @@ int CDC::GetDeviceCaps(int nIndex) const {
     case VERTRES: return dev ? dev->height() : 0;
     case HORZSIZE: return dev ? dev->widthMM() : 0;
     case VERTSIZE: return dev ? dev->heightMM() : 0;
-    case LOGPIXELSX: return dev ? dev->logicalDpiX() : 96;
-    case LOGPIXELSY: return dev ? dev->logicalDpiY() : 96;
+    case LOGPIXELSX: return d->deviceDpi(true);
+    case LOGPIXELSY: return d->deviceDpi(false);
     case BITSPIXEL: return dev ? dev->depth() : 32;
     case PLANES: return 1;
     case PHYSICALWIDTH: return dev ? dev->width() : 0;
