@@ -217,6 +217,15 @@ void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
     else run.ink = QRect(0, 0, 1, 1);
 }
 
+// The painter draws on raster pixels one for one: a raster engine, moved by
+// whole pixels only (no scale, also none for a high-resolution screen).
+bool OnRasterPixels(const QPainter& p) {
+    const QPaintEngine* engine = p.paintEngine();
+    const QTransform t = p.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && t.type() <= QTransform::TxTranslate &&
+           t.dx() == static_cast<int>(t.dx()) && t.dy() == static_cast<int>(t.dy());
+}
+
 // The pixels a solid, opaque, upright line of the pen covers on a raster
 // device without antialiasing, as QPainter's line covers them: along the line
 // from its lower end up to (not with) its higher one, across it pen-width
@@ -227,11 +236,8 @@ QRect UprightLineBand(const QPainter& p, const QPen& pen, QPoint from, QPoint to
         pen.color().alpha() != 255 || pen.widthF() != pen.width() || pen.width() < 1)
         return QRect();
     if ((from.x() != to.x()) == (from.y() != to.y())) return QRect();  // slanted, or a point
-    const QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p.testRenderHint(QPainter::Antialiasing) ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver || p.transform().type() > QTransform::TxTranslate ||
-        p.transform().dx() != static_cast<int>(p.transform().dx()) ||
-        p.transform().dy() != static_cast<int>(p.transform().dy()))
+    if (!OnRasterPixels(p) || p.testRenderHint(QPainter::Antialiasing) ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return QRect();
     const int w = pen.width(), half = w / 2;
     if (from.y() == to.y())
@@ -789,7 +795,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     // hand, which puts the same pixels.
     const QRect clipRect = rect ? ToQRect(*rect) : QRect();
     const bool clipped = rect && (nOptions & ETO_CLIPPED) &&
-                         (run.ink.isNull() || !clipRect.contains(run.ink.translated(left, baseline)));
+                         (run.ink.isNull() || !clipRect.contains(run.ink.translated(left, baseline)) ||
+                          !OnRasterPixels(*p));
     const bool cut = rect && (nOptions & ETO_CLIPPED) && !clipped;
     // Only a clipped run needs the painter's whole state kept; otherwise the
     // font and pen it changes are put back, which costs far less.
