@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstddef>
 #include <cstring>
@@ -147,6 +149,9 @@ struct TextRun {
     bool shaped = false;
     bool plain = true;  // no control characters: drawn from the shaped glyphs
     QList<QGlyphRun> glyphs;
+    // Where the shaped glyphs can put ink, from the baseline's start, widened by
+    // a margin; null when not known (decorations, slanted or unshaped text).
+    QRect ink;
 };
 
 struct TextHash {
@@ -184,6 +189,61 @@ using vx::win::dc::TextRun;
 using vx::win::dc::TextRuns;
 
 namespace {
+
+// Shapes a run for drawing at its first drawing: its glyphs on a baseline at 0.
+void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
+    run.shaped = true;
+    for (QChar c : run.text)
+        if (c.unicode() < 0x20) run.plain = false;
+    if (!run.plain) return;
+    QTextLayout layout(run.text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) {
+        run.plain = false;
+        return;
+    }
+    line.setPosition(QPointF(0, -line.ascent()));
+    run.glyphs = layout.glyphRuns();
+    // The glyphs' boxes are those of their rendered images; a pixel's margin covers
+    // the rounding of their places and filtered (subpixel) images. Decorations and
+    // slanted faces are not trusted to them.
+    if (font.underline() || font.strikeOut() || font.overline() || font.italic()) return;
+    QRectF ink;
+    for (const QGlyphRun& g : run.glyphs) ink |= g.boundingRect();
+    constexpr int kMargin = 1;
+    if (!ink.isEmpty()) run.ink = ink.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    else run.ink = QRect(0, 0, 1, 1);
+}
+
+// The painter draws on raster pixels one for one: a raster engine, moved by
+// whole pixels only (no scale, also none for a high-resolution screen).
+bool OnRasterPixels(const QPainter& p) {
+    const QPaintEngine* engine = p.paintEngine();
+    const QTransform t = p.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && t.type() <= QTransform::TxTranslate &&
+           t.dx() == static_cast<int>(t.dx()) && t.dy() == static_cast<int>(t.dy());
+}
+
+// The pixels a solid, opaque, upright line of the pen covers on a raster
+// device without antialiasing, as QPainter's line covers them: along the line
+// from its lower end up to (not with) its higher one, across it pen-width
+// pixels from the middle less half the width. A rectangle fill puts them at a
+// fraction of a line's cost. Null for every other line: it is drawn as a line.
+QRect UprightLineBand(const QPainter& p, const QPen& pen, QPoint from, QPoint to) {
+    if (pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.brush().style() != Qt::SolidPattern ||
+        pen.color().alpha() != 255 || pen.widthF() != pen.width() || pen.width() < 1)
+        return QRect();
+    if ((from.x() != to.x()) == (from.y() != to.y())) return QRect();  // slanted, or a point
+    if (!OnRasterPixels(p) || p.testRenderHint(QPainter::Antialiasing) ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return QRect();
+    const int w = pen.width(), half = w / 2;
+    if (from.y() == to.y())
+        return QRect(std::min(from.x(), to.x()), from.y() - half, std::abs(to.x() - from.x()), w);
+    return QRect(from.x() - half, std::min(from.y(), to.y()), w, std::abs(to.y() - from.y()));
+}
 
 const FontOnDevice& CachedMetrics(const LOGFONT& lf, const QFont& font, const QPaintDevice* device, int dpiX,
                                   int dpiY) {
@@ -277,7 +337,7 @@ struct CDC::Impl {
     QFontMetrics metrics() const {
         const QFont f = font();
         const QPaintDevice* device = painter ? painter->device() : nullptr;
-        const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+        const int dpiX = device ? deviceDpi(true) : 0, dpiY = device ? deviceDpi(false) : 0;
         if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
             const FontOnDevice& cached = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
             lastMetrics = cached.metrics;
@@ -286,6 +346,20 @@ struct CDC::Impl {
             lastDpiY = dpiY;
         }
         return *lastMetrics;
+    }
+    // The painter's device resolution, asked of the device once while it paints
+    // (a window answers it through its screen, at a cost a text run notices).
+    mutable const QPaintDevice* dpiDevice = nullptr;
+    mutable int dpi[2] = {0, 0};
+    int deviceDpi(bool x) const {
+        const QPaintDevice* device = painter ? painter->device() : nullptr;
+        if (!device) return 96;
+        if (device != dpiDevice) {
+            dpi[0] = device->logicalDpiX();
+            dpi[1] = device->logicalDpiY();
+            dpiDevice = device;
+        }
+        return dpi[x ? 0 : 1];
     }
     // The text converted and measured in the selected font (after metrics()).
     TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
@@ -321,6 +395,7 @@ struct CDC::Impl {
         painter = nullptr;
         image = nullptr;
         paintRegion.reset();
+        dpiDevice = nullptr;
     }
 };
 
@@ -487,6 +562,7 @@ int CDC::EndDoc() {
     bool ok = d->owned->end();
     d->owned.reset();
     d->painter = nullptr;
+    d->dpiDevice = nullptr;
     return ok ? 1 : -1;
 }
 
@@ -496,6 +572,7 @@ int CDC::AbortDoc() {
     if (d->owned) d->owned->end();
     d->owned.reset();
     d->painter = nullptr;
+    d->dpiDevice = nullptr;
     return 1;
 }
 BOOL CDC::IsPrinting() const { return d->printing; }
@@ -670,8 +747,8 @@ int CDC::GetDeviceCaps(int nIndex) const {
     case VERTRES: return dev ? dev->height() : 0;
     case HORZSIZE: return dev ? dev->widthMM() : 0;
     case VERTSIZE: return dev ? dev->heightMM() : 0;
-    case LOGPIXELSX: return dev ? dev->logicalDpiX() : 96;
-    case LOGPIXELSY: return dev ? dev->logicalDpiY() : 96;
+    case LOGPIXELSX: return d->deviceDpi(true);
+    case LOGPIXELSY: return d->deviceDpi(false);
     case BITSPIXEL: return dev ? dev->depth() : 32;
     case PLANES: return 1;
     case PHYSICALWIDTH: return dev ? dev->width() : 0;
@@ -697,15 +774,10 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     }
     QPainter* p = d->painter;
     if (!p) return TRUE;
-    // Only a clipped run needs the painter's whole state kept; otherwise the
-    // font and pen it changes are put back, which costs far less.
-    const bool clipped = rect && (nOptions & ETO_CLIPPED);
-    if (clipped) p->save();
-    if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(ToQRect(*rect), ToQColor(d->st.bk));
-    if (clipped) p->setClipRect(ToQRect(*rect), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
     TextRun& run = d->run(text);
+    if (!run.shaped) ShapeRun(run, f, p->device());
     const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
@@ -715,44 +787,45 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     UINT v = d->st.align & 24;
     if (v == TA_BOTTOM) top = y - fm.height();
     else if (v == TA_BASELINE) top = y - fm.ascent();
-    QRect box(left, top, w, fm.height());
-    if (d->st.bkMode == OPAQUE) p->fillRect(box, ToQColor(d->st.bk));
+    const QRect box(left, top, w, fm.height());
+    const int baseline = top + fm.ascent();
+    // A clip is costly for the raster engine (a clipped glyph is blended span by
+    // span through a clip made afresh for the run): a run whose glyphs lie inside
+    // its rectangle is drawn unclipped, its background cut to the rectangle by
+    // hand, which puts the same pixels.
+    const QRect clipRect = rect ? ToQRect(*rect) : QRect();
+    const bool clipped = rect && (nOptions & ETO_CLIPPED) &&
+                         (run.ink.isNull() || !clipRect.contains(run.ink.translated(left, baseline)) ||
+                          !OnRasterPixels(*p));
+    const bool cut = rect && (nOptions & ETO_CLIPPED) && !clipped;
+    // Only a clipped run needs the painter's whole state kept; otherwise the
+    // font and pen it changes are put back, which costs far less.
+    if (clipped) p->save();
+    if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(clipRect, ToQColor(d->st.bk));
+    if (clipped) p->setClipRect(clipRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (d->st.bkMode == OPAQUE) p->fillRect(cut ? box & clipRect : box, ToQColor(d->st.bk));
     // Glyphs may reach past their advance (italics, overhangs, decorations).
-    if (clipped) d->touch(ToQRect(*rect));
+    if (clipped || cut) d->touch(clipRect);
     else d->touch(box, fm.height());
-    if (rect && (nOptions & ETO_OPAQUE)) d->touch(ToQRect(*rect));
-    const QFont oldFont = clipped ? QFont() : p->font();
+    if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
+    // Glyph runs carry their own font: only the text drawn as a string needs the painter's.
+    const bool setFont = !run.plain;
+    std::optional<QFont> oldFont;
+    if (setFont && !clipped) oldFont = p->font();
     const QPen oldPen = clipped ? QPen() : p->pen();
-    p->setFont(f);
+    if (setFont) p->setFont(f);
     p->setPen(ToQColor(d->st.text));
-    if (!run.shaped) {
-        run.shaped = true;
-        for (QChar c : run.text)
-            if (c.unicode() < 0x20) run.plain = false;
-        if (run.plain) {
-            QTextLayout layout(run.text, f, p->device());
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            layout.endLayout();
-            if (line.isValid()) {
-                line.setPosition(QPointF(0, -line.ascent()));
-                run.glyphs = layout.glyphRuns();
-            } else {
-                run.plain = false;
-            }
-        }
-    }
     if (run.plain) {
-        const QPointF baseline(left, top + fm.ascent());
-        for (const QGlyphRun& g : run.glyphs) p->drawGlyphRun(baseline, g);
+        const QPointF origin(left, baseline);
+        for (const QGlyphRun& g : run.glyphs) p->drawGlyphRun(origin, g);
     } else {
-        p->drawText(QPoint(left, top + fm.ascent()), run.text);
+        p->drawText(QPoint(left, baseline), run.text);
     }
     if (clipped) {
         p->restore();
     } else {
         p->setPen(oldPen);
-        p->setFont(oldFont);
+        if (oldFont) p->setFont(*oldFont);
     }
     return TRUE;
 }
@@ -824,6 +897,11 @@ BOOL CDC::LineTo(int x, int y) {
     if (QPainter* p = d->painter) {
         const QPen pen = d->pen();
         d->touch(QRect(QPoint(d->st.pos.x, d->st.pos.y), QPoint(x, y)), pen.width() + 1);
+        if (const QRect band = UprightLineBand(*p, pen, QPoint(d->st.pos.x, d->st.pos.y), QPoint(x, y)); !band.isNull()) {
+            p->fillRect(band, pen.color());
+            d->st.pos = CPoint(x, y);
+            return TRUE;
+        }
         // Only the pen changes: putting it back costs far less than the painter's whole state.
         const QPen old = p->pen();
         p->setPen(pen);

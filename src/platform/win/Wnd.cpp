@@ -1176,8 +1176,17 @@ void CWnd::UpdateWindow() {
     // A repaint of a part paints everything Qt holds invalid in the window too.
     const QRegion scrolled = m_bridge ? m_bridge->scrollPaint : QRegion();
     if (m_bridge) m_bridge->scrollPaint = QRegion();
-    if (!scrolled.isEmpty()) m_widget->repaint(scrolled);
-    else m_widget->repaint();
+    if (scrolled.isEmpty()) return m_widget->repaint();
+    // A painter clipped to several rectangles fills and blends span by span, far
+    // slower than inside one: a region that fills most of its bounding rectangle
+    // (a page scrolled) is painted as that rectangle. The window paints every
+    // pixel of what it scrolled, so the pixels added come out as they were.
+    const QRect bounds = scrolled.boundingRect();
+    qint64 area = 0;
+    for (const QRect& r : scrolled) area += static_cast<qint64>(r.width()) * r.height();
+    const qint64 whole = static_cast<qint64>(bounds.width()) * bounds.height();
+    if (scrolled.rectCount() > 1 && area * 4 >= whole * 3) m_widget->repaint(bounds);
+    else m_widget->repaint(scrolled);
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT, UINT) {

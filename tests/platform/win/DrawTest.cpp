@@ -16,6 +16,7 @@
 #include "platform/win/Button.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
+#include "platform/win/Pen.h"
 #include "platform/win/QtText.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
@@ -84,6 +85,132 @@ TEST(Draw, ClippedOpaqueTextStaysInsideItsRectangle) {
     EXPECT_EQ(InkColumns(img).second, 59);
     ASSERT_EQ(dc.GetRecording().size(), 1u);
     EXPECT_NE(dc.GetRecording()[0].Find("rect=10,0,60,40"), -1);
+}
+
+// A clipped run whose glyphs lie inside its rectangle is drawn without a clip:
+// wherever the run stands against the rectangle (inside, across each edge,
+// larger than it), in any font, alignment and background, the pixels are those
+// of the run drawn through a painter clipped to the rectangle.
+TEST(Draw, AClippedTextPutsThePixelsOfAClippedPainter) {
+    LOGFONT plain{};
+    plain.lfHeight = -14;
+    LOGFONT large = plain;
+    large.lfHeight = -34;
+    LOGFONT bold = plain;
+    bold.lfWeight = FW_BOLD;
+    std::snprintf(bold.lfFaceName, LF_FACESIZE, "%s", "黑体");
+    LOGFONT underlined = plain;
+    underlined.lfUnderline = 1;
+    LOGFONT slanted = plain;
+    slanted.lfItalic = 1;
+    const CRect rect(60, 8, 200, 32);
+    struct Case {
+        const LOGFONT* font;
+        int x, y;
+        UINT align;
+        int bkMode;
+        UINT options;
+        const char* text;
+    };
+    const Case cases[] = {
+        {&plain, 70, 30, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "借方 123.45"},
+        {&plain, 70, 30, TA_LEFT | TA_BOTTOM, TRANSPARENT, ETO_CLIPPED, "借方 123.45"},
+        {&plain, 190, 30, TA_RIGHT | TA_BOTTOM, OPAQUE, ETO_CLIPPED, "合计"},
+        {&plain, 130, 20, TA_CENTER | TA_BASELINE, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "合计"},
+        {&plain, 50, 30, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "across the left"},
+        {&plain, 150, 30, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "across the right edge"},
+        {&plain, 70, 2, TA_LEFT | TA_TOP, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "上边"},
+        {&plain, 70, 38, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED, "下边"},
+        {&large, 70, 36, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "大字"},
+        {&bold, 70, 30, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "粗体"},
+        {&underlined, 70, 30, TA_LEFT | TA_BOTTOM, OPAQUE, ETO_CLIPPED | ETO_OPAQUE, "下划线"},
+        {&slanted, 70, 30, TA_LEFT | TA_BOTTOM, TRANSPARENT, ETO_CLIPPED, "italic f"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // Glyphs just inside, on and just past each edge.
+    for (int k = -5; k <= 5; ++k) {
+        all.push_back({&plain, rect.left + k, 30, TA_LEFT | TA_BOTTOM, TRANSPARENT, ETO_CLIPPED, "Wj国"});
+        all.push_back({&plain, rect.right + k, 30, TA_RIGHT | TA_BOTTOM, TRANSPARENT, ETO_CLIPPED, "国Wj"});
+        all.push_back({&plain, 100, rect.top + k, TA_LEFT | TA_TOP, TRANSPARENT, ETO_CLIPPED, "Wj国"});
+        all.push_back({&plain, 100, rect.bottom + k, TA_LEFT | TA_BOTTOM, TRANSPARENT, ETO_CLIPPED, "Wj国"});
+    }
+    for (const Case& c : all) {
+        CFont font;
+        font.CreateFontIndirect(c.font);
+        const auto draw = [&](CDC& dc, UINT options) {
+            dc.SelectObject(&font);
+            dc.SetTextAlign(c.align);
+            dc.SetBkMode(c.bkMode);
+            dc.SetBkColor(RGB(200, 220, 255));
+            dc.SetTextColor(RGB(128, 0, 0));
+            dc.ExtTextOut(c.x, c.y, options, &rect, c.text);
+            dc.DeleteDC();
+        };
+        QImage drawn = Blank();
+        CDC dc;
+        dc.BeginImage(&drawn);
+        draw(dc, c.options);
+        QImage ref = Blank();
+        QPainter p(&ref);
+        p.setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+        CDC lent;
+        lent.AttachPainter(&p);
+        draw(lent, c.options & ~ETO_CLIPPED);
+        p.end();
+        EXPECT_TRUE(drawn == ref) << c.text << " at " << c.x << "," << c.y;
+        EXPECT_NE(InkColumns(drawn).first, -1) << c.text;
+    }
+}
+
+// Upright solid lines are put as rectangle fills: in every width, direction,
+// place, origin and under a clip of several rectangles they cover exactly the
+// pixels QPainter's own line covers; slanted and dotted lines stay lines.
+TEST(Draw, UprightLinesPutThePixelsOfQPaintersLines) {
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    const Line lines[] = {{20, 20, 80, 20}, {81, 21, 21, 21}, {40, 3, 40, 37}, {41, 36, 41, 4},
+                          {10, 10, 11, 10}, {60, 30, 60, 31}, {10, 5, 90, 35}, {30, 30, 30, 30}};
+    const QRegion clips[] = {QRegion(), QRegion(0, 0, 50, 40) + QRegion(60, 10, 100, 20)};
+    int n = 0;
+    for (const int width : {0, 1, 2, 3, 4, 5})
+        for (const int style : {PS_SOLID, PS_DOT})
+            for (const CPoint org : {CPoint(0, 0), CPoint(7, -3)})
+                for (const QRegion& clip : clips)
+                    for (const Line& l : lines) {
+                        const auto draw = [&](bool hand) {
+                            QImage img = Blank();
+                            QPainter p(&img);
+                            if (!clip.isEmpty()) p.setClipRegion(clip);
+                            if (hand) {
+                                p.translate(org.x, org.y);
+                                QPen pen(QColor(0, 0, 128));
+                                pen.setWidth(width <= 1 ? 1 : width);
+                                pen.setStyle(style == PS_DOT ? Qt::DotLine : Qt::SolidLine);
+                                pen.setCapStyle(Qt::FlatCap);
+                                pen.setJoinStyle(Qt::MiterJoin);
+                                p.setPen(pen);
+                                p.drawLine(l.x1, l.y1, l.x2, l.y2);
+                            } else {
+                                CDC dc;
+                                dc.AttachPainter(&p);
+                                dc.SetViewportOrg(org.x, org.y);
+                                CPen pen(style, width, RGB(0, 0, 128));
+                                CPen* old = dc.SelectObject(&pen);
+                                dc.MoveTo(l.x1, l.y1);
+                                dc.LineTo(l.x2, l.y2);
+                                dc.SelectObject(old);
+                                dc.DeleteDC();
+                            }
+                            p.end();
+                            return img;
+                        };
+                        EXPECT_EQ(draw(false), draw(true))
+                            << "width " << width << " style " << style << " line " << l.x1 << "," << l.y1 << " "
+                            << l.x2 << "," << l.y2 << " org " << org.x << " clip " << !clip.isEmpty();
+                        ++n;
+                    }
+    EXPECT_EQ(n, 6 * 2 * 2 * 2 * 8);
 }
 
 TEST(Draw, FontsComeFromLogFonts) {

@@ -195,11 +195,39 @@ int CQxbbView::RowPixels(int row, CDC* pDC) const {
     return pixels > 0 && pixels < 1e7 ? static_cast<int>(pixels) : 0;
 }
 
+int CQxbbView::ScreenStart(bool bRows, int index) const {
+    const CQxbbDoc* doc = GetDocument();
+    if (!doc || index <= 0) return 0;
+    const CArray<int, int>& sizes = bRows ? doc->Grid().arRowHeight : doc->Grid().arColWidth;
+    const int zoom = doc->Grid().nScrFact;
+    const double scale = bRows ? doc->m_core.m_dScreenScaleY : doc->m_core.m_dScreenScaleX;
+    Edges& e = bRows ? m_rowEdges : m_columnEdges;
+    const size_t count = static_cast<size_t>(sizes.GetSize());
+    // Checked against the sizes on every use: the grid's arrays change in many places.
+    const bool same = e.zoom == zoom && e.scale == scale && e.sizes.size() == count &&
+                      (count == 0 || std::memcmp(e.sizes.data(), sizes.GetData(), count * sizeof(int)) == 0);
+    if (!same) {
+        e.zoom = zoom;
+        e.scale = scale;
+        e.sizes.assign(sizes.GetData(), sizes.GetData() + count);
+        e.starts.assign(count + 1, 0);
+        for (size_t i = 0; i < count; ++i)
+            e.starts[i + 1] = e.starts[i] + (bRows ? RowPixels(static_cast<int>(i)) : ColumnPixels(static_cast<int>(i)));
+    }
+    return e.starts[std::min(static_cast<size_t>(index), count)];
+}
+
 CPoint CQxbbView::GetCellOrigin(int column, int row, CDC* pDC) const {
     const CSize header = GetHeaderSize();
     CPoint origin(header.cx, header.cy);
-    for (int c = 0; c < column; ++c) origin.x += ColumnPixels(c, pDC);
-    for (int r = 0; r < row; ++r) origin.y += RowPixels(r, pDC);
+    if (pDC && pDC->IsPrinting()) {
+        for (int c = 0; c < column; ++c) origin.x += ColumnPixels(c, pDC);
+        for (int r = 0; r < row; ++r) origin.y += RowPixels(r, pDC);
+        return origin;
+    }
+    // Long reports scroll and draw deep down: the screen's edges are summed once.
+    origin.x += ScreenStart(false, column);
+    origin.y += ScreenStart(true, row);
     return origin;
 }
 
@@ -360,14 +388,17 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     const bool drawing = pOrigin && pClip;
     CPoint origin = pOrigin ? *pOrigin : CPoint(0, 0);
     CRect clip = pClip ? *pClip : CRect();
+    // The background before the text, filled after the runs (see below).
+    CRect lead;
     if (drawing && origin.x > clip.left) {
         const int unit = GetPixelsPerQuarterMm(pDC);
         clip.left -= unit;
         clip.top -= unit;
         clip.bottom += unit;
         clip.right += 2 * unit;
-        pDC->FillSolidRect(CRect(clip.left, clip.top, origin.x, clip.bottom), back);
+        lead = CRect(clip.left, clip.top, origin.x, clip.bottom);
     }
+    bool firstRun = true;
 
     const int hitX = pHit ? pHit->x : -1;
     int hitPos = -1;
@@ -395,6 +426,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 if (drawing) {
                     pDC->FillSolidRect(CRect(origin.x, clip.top, origin.x + gapWidth, clip.bottom), back);
                     origin.x += gapWidth;
+                    firstRun = false;  // the gap lies between the fill before the text and the run
                 }
                 width += gapWidth;
                 i += 2;
@@ -464,12 +496,21 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 break;
             }
             if (drawing) {
-                pDC->SetTextColor(runText);
-                pDC->SetBkColor(runBack);
+                // Each run shows clipped to its own box. What its glyphs put past the
+                // box's right end is painted over by the runs and the fill after it,
+                // and before the first run by the fill before the text, put last: a
+                // run is clipped only where nothing paints over it, which leaves most
+                // runs inside their clip and spares the raster engine a costly clip.
                 CRect box(origin.x, clip.top, std::min<LONG>(origin.x + extent.cx, clip.right), clip.bottom);
                 box.IntersectRect(box, clip);
-                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED | ETO_OPAQUE, box, run);
+                CRect reach(firstRun && !lead.IsRectEmpty() ? clip.left : origin.x, clip.top, clip.right, clip.bottom);
+                reach.IntersectRect(reach, clip);
+                pDC->SetTextColor(runText);
+                pDC->FillSolidRect(box, runBack);
+                pDC->SetBkColor(runBack);
+                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, reach, run);
                 origin.x += extent.cx;
+                firstRun = false;
             }
             pDC->SelectObject(old);
             width += extent.cx;
@@ -482,6 +523,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     if (drawing) {
         pDC->SetBkColor(back);
         if (origin.x < clip.right) pDC->FillSolidRect(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
+        if (!lead.IsRectEmpty()) pDC->FillSolidRect(lead, back);
     }
     if (plain.IsEmpty()) {
         width = 0;

@@ -208,6 +208,17 @@ protected:
         CString plain;
     };
     std::unordered_map<std::string, Measured> m_measured;
+    // The screen pixels before each row (column), summed once and kept with the
+    // sizes, zoom and scale they were summed from; any change to those sums again.
+    struct Edges {
+        std::vector<int> sizes;
+        int zoom = 0;
+        double scale = 0;
+        std::vector<int> starts;  // starts[i]: pixels before item i, one more than sizes
+    };
+    mutable Edges m_rowEdges, m_columnEdges;
+    // The screen pixels before the row (column) index, as RowPixels (ColumnPixels) sums them.
+    int ScreenStart(bool bRows, int index) const;
 
     // Mouse, clipboard and editing commands
     //  6. A left button held starts the 100 ms timer (id 1) and the capture;

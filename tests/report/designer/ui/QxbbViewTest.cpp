@@ -398,6 +398,27 @@ TEST_F(QxbbViewTest, ARepaintDrawsWhatAFreshPaneDraws) {
     }
 }
 
+// A text wider and taller than its cell (a large size, many characters) is
+// cut at the cell's edges: beside the same report with that cell empty, every
+// pixel that differs lies inside the cell.
+TEST_F(QxbbViewTest, ATextRunningPastItsCellIsClippedToIt) {
+    Make(4, 4);
+    Show();
+    Draw();
+    const QImage empty = image;
+    const CRect cell = view.GetCellRect(1, 1);
+    const QRect inside(cell.left, cell.top, cell.Width(), cell.Height());
+    for (const char* text : {"\x1bP40\x1c很长很长的一段文字超出格子", "1234567890123456789012345678901234567890",
+                             "\x1bG粗体\x1bH\x1bP30\x1c大字\x1bQ255\x1c红色的字超出格子"}) {
+        SetText(1, 1, text);
+        Draw();
+        const QRect differ = DifferingPixels(image, empty);
+        EXPECT_FALSE(differ.isNull()) << text;
+        EXPECT_TRUE(inside.contains(differ)) << text;
+        EXPECT_GT(differ.right(), inside.left() + inside.width() * 3 / 4) << text;  // drawn up to the cut
+    }
+}
+
 // Scrolled to a later column and row, over columns of different widths (one
 // of no room), each cell's text is drawn inside that cell's own rectangle.
 TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
