@@ -3,6 +3,8 @@
 // beside it ("<file>.~save") is gone after the next open or save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/base/File.h"
@@ -43,7 +45,15 @@ TEST(ReportFileSaveCrashTest, AKilledSaveLeavesAWholeReportAndItsWorkFileGoesAtT
     int leftovers = 0, opened = 0, saved = 0;
     vxtest::CrashLoopOptions options;
     options.loops = 100;
-    options.maxDelayUs = 40000;
+    // The kills spread over the whole work: as long as one save takes here (a sanitized build
+    // on a loaded machine takes many times the 40 ms of a plain one).
+    {
+        const auto start = std::chrono::steady_clock::now();
+        CQxbbData timed = Marked('n', kRows);
+        ASSERT_TRUE(timed.SaveFile(CString(dir.file("timing.KVR"))));
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        options.maxDelayUs = std::max(40000, static_cast<int>(took.count() * 5 / 4));
+    }
     const auto tally = vxtest::RunCrashLoop(
         dir.path(), options,
         [&](const std::string& file, int) {
