@@ -196,12 +196,11 @@ BOOL CQxWinApp::InitInstance() {
 
     // 12-13. Main window up, splash gone, the program's folder current. The frame is
     // painted whole as it is first exposed, which the wait lets in: painting it again
-    // would only wait for the display server to take in the first picture. Destroying
-    // the splash's window hides it; the display server handles requests in order, so
-    // it takes the splash away after it has drawn the frame.
+    // would only wait for the display server to take in the first picture. The splash
+    // leaves the screen after the frame is drawn, without the start waiting for it.
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     vx::win::WaitUntilExposed(m_pMainWnd->GetWidget());
-    splash->DestroyWindow();
+    splash->Dismiss();
     SetCurrentDirectory(GetFolderPart(GetExePath()));
 
     // 14-16. Updater, database engine, log-in.

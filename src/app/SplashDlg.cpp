@@ -1,5 +1,6 @@
 #include "app/SplashDlg.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/win/WndBridge.h"
@@ -17,6 +18,19 @@ BOOL CSplashDlg::Create(CWnd* pParentWnd) {
     // would only wait for the display server to take in the first picture.
     vx::win::WaitUntilExposed(GetWidget());
     return TRUE;
+}
+
+// The display server handles requests in order: it takes the picture away after it
+// has drawn what was asked before (the main window). Destroying the window now
+// would wait until it has (the server lets go of the picture's memory), while the
+// start could go on meanwhile.
+void CSplashDlg::Dismiss() {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    w->hide();
+    vx::win::PostToProgram(w, [w = QPointer<QWidget>(w)] {
+        if (CWnd* wnd = w ? CWnd::FromWidget(w) : nullptr) wnd->DestroyWindow();
+    });
 }
 
 BOOL CSplashDlg::OnInitDialog() {

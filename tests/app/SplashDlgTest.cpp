@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -34,4 +36,25 @@ TEST(SplashDlg, TakesItsPicturesSizeAndSitsInTheMiddleOfTheScreen) {
     EXPECT_LT(qRed(shown.pixel(10, 10)), qBlue(shown.pixel(10, 10)));
     splash.DestroyWindow();
     EXPECT_EQ(splash.GetWidget(), nullptr);
+}
+
+TEST(SplashDlg, DismissedItLeavesTheScreenAtOnceAndIsDestroyedWhenTheProgramNextWaits) {
+    vxres::InstallResources();
+    CSplashDlg splash;
+    ASSERT_TRUE(splash.Create());
+    QPointer<QWidget> w = splash.GetWidget();
+    splash.Dismiss();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(splash.GetWidget(), w.data());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(splash.GetWidget(), nullptr);
+    EXPECT_TRUE(w.isNull());
+    // Destroyed before the program waited, the window takes nothing posted with it.
+    CSplashDlg second;
+    ASSERT_TRUE(second.Create());
+    second.Dismiss();
+    second.DestroyWindow();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(second.GetWidget(), nullptr);
 }
