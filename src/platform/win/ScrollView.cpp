@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWidget>
@@ -14,6 +16,70 @@
 #include "platform/win/WndBridge.h"
 
 IMPLEMENT_DYNAMIC(CScrollView, CView)
+
+namespace {
+
+// A view's scroll bar. When the view scrolls, the bar repaints the thumb's old and
+// new places only (and its arrows when the thumb comes to or leaves an end of the
+// range, where a style may draw them otherwise): the rest of it looks the same. A
+// whole vertical bar is as tall as the view, a fill the raster engine hands to its
+// thread pool in parts, which costs far more than the painting itself (a page down
+// repaints the bar each time). The whole bar is repainted when anything else about
+// it changes, while a mouse button is down (a pressed part looks pressed) and for
+// styles whose bars come and go.
+class CViewScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change != SliderValueChange || m_paintedThumb.isNull() || QApplication::mouseButtons() != Qt::NoButton ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            m_paintedThumb = QRect();
+            return QScrollBar::sliderChange(change);
+        }
+        // A style may draw the thumb's outline or shadow a pixel or two outside it.
+        const QMargins reach(2, 2, 2, 2);
+        QRegion changed = QRegion(m_paintedThumb.marginsAdded(reach)) + Part(QStyle::SC_ScrollBarSlider).marginsAdded(reach);
+        if (m_paintedInside != Inside())
+            changed += QRegion(Part(QStyle::SC_ScrollBarSubLine)) + Part(QStyle::SC_ScrollBarAddLine);
+        update(changed);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        // What the screen shows: after a whole repaint, or one that covered the
+        // thumb's place and, when the thumb came to or left an end, the arrows.
+        const QRect thumb = Part(QStyle::SC_ScrollBarSlider);
+        const auto covered = [event](const QRect& r) { return (QRegion(r) - event->region()).isEmpty(); };
+        if (event->rect() == rect()) {
+            m_paintedThumb = thumb;
+            m_paintedInside = Inside();
+        } else if (!m_paintedThumb.isNull() && covered(thumb)) {
+            m_paintedThumb = thumb;
+            if (covered(Part(QStyle::SC_ScrollBarSubLine)) && covered(Part(QStyle::SC_ScrollBarAddLine)))
+                m_paintedInside = Inside();
+        }
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        m_paintedThumb = QRect();
+        QScrollBar::resizeEvent(event);
+    }
+
+private:
+    QRect Part(QStyle::SubControl part) const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+    }
+    bool Inside() const { return value() > minimum() && value() < maximum(); }
+
+    QRect m_paintedThumb;
+    bool m_paintedInside = false;
+};
+
+}  // namespace
 
 const SIZE CScrollView::sizeDefault = {0, 0};
 
@@ -31,8 +97,8 @@ void CScrollView::OnWidgetAttached() {
     QWidget* w = GetWidget();
     if (!w) return;
     w->setFocusPolicy(Qt::StrongFocus);
-    m_vBar = new QScrollBar(Qt::Vertical, w);
-    m_hBar = new QScrollBar(Qt::Horizontal, w);
+    m_vBar = new CViewScrollBar(Qt::Vertical, w);
+    m_hBar = new CViewScrollBar(Qt::Horizontal, w);
     m_vBar->hide();
     m_hBar->hide();
     m_vBar->setFocusPolicy(Qt::NoFocus);

@@ -1020,6 +1020,17 @@ void CWnd::GetClientRect(LPRECT rect) const {
 
 void CWnd::SetClientInset(int right, int bottom) { m_clientInset = CSize(right, bottom); }
 
+QRegion CWnd::PaintedRegion() const {
+    if (!m_widget) return QRegion();
+    const QRect all = m_widget->rect();
+    const int right = static_cast<int>(m_clientInset.cx), bottom = static_cast<int>(m_clientInset.cy);
+    if (right <= 0 && bottom <= 0) return all;
+    const int w = all.width() - std::max(right, 0), h = all.height() - std::max(bottom, 0);
+    QRegion painted(0, 0, std::max(w, 0), std::max(h, 0));
+    if (right > 0 && bottom > 0) painted += QRect(w, h, right, bottom);
+    return painted;
+}
+
 void CWnd::GetWindowRect(LPRECT rect) const {
     if (!m_widget) {
         *rect = CRect();
@@ -1157,7 +1168,8 @@ void CWnd::Invalidate(BOOL) {
         m_bridge->ClearSurface();
         m_bridge->scrollPaint = QRegion();
     }
-    m_widget->update();
+    // Scroll bars inset in the window are not its to paint: they repaint themselves.
+    m_widget->update(PaintedRegion());
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL bErase) {
@@ -1176,7 +1188,7 @@ void CWnd::UpdateWindow() {
     // A repaint of a part paints everything Qt holds invalid in the window too.
     const QRegion scrolled = m_bridge ? m_bridge->scrollPaint : QRegion();
     if (m_bridge) m_bridge->scrollPaint = QRegion();
-    if (scrolled.isEmpty()) return m_widget->repaint();
+    if (scrolled.isEmpty()) return m_widget->repaint(PaintedRegion());
     // A painter clipped to several rectangles fills and blends span by span, far
     // slower than inside one: a region that fills most of its bounding rectangle
     // (a page scrolled) is painted as that rectangle. The window paints every

@@ -298,6 +298,9 @@ protected:
     // Strips of the widget that are not client area (scroll bars at the right
     // and bottom edges); GetClientRect leaves them out.
     void SetClientInset(int right, int bottom);
+    // The window less the scroll bars inset at its right and bottom (the square
+    // between two bars stays in): what painting the whole window paints.
+    QRegion PaintedRegion() const;
     // Called once the widget is attached: connect signals to notifications, with
     // SignalContext() as the context so that they end with this window object.
     virtual void OnWidgetAttached() {}

@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -130,6 +132,61 @@ TEST(ScrollView, PaintDrawsAtTheScrollOrigin) {
     h.view.GetWidget()->grab();
     ASSERT_FALSE(h.view.origins.empty());
     EXPECT_EQ(h.view.origins.back(), CPoint(0, -30));
+}
+
+// Scrolling repaints the vertical bar's thumb, where it was and where it goes (and
+// its arrows at the ends), and what the bar shows then is what a whole repaint
+// draws; the view painting itself whole does not paint its bars.
+TEST(ScrollView, AScrollRepaintsTheBarsThumbOnlyAndTheBarLooksAsWhollyRepainted) {
+    Hosted h(300, 600);
+    h.view.SetScrollSizes(MM_TEXT, CSize(280, 12000), CSize(100, 580), CSize(10, 20));
+    QWidget* top = h.host.GetWidget();
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : h.view.GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    struct PaintSpy : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } spy;
+    bar->installEventFilter(&spy);
+    std::vector<QRegion>& painted = spy.regions;
+    h.view.SetScrollPos(SB_VERT, 1000);
+    h.view.UpdateWindow();
+    top->repaint();
+    QCoreApplication::processEvents();
+    const auto screenBar = [&] {
+        return vxtest::GrabFromScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto wholeBar = [&] { return bar->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(screenBar(), wholeBar());
+    // Each step repaints less than half the bar, to the ends and back.
+    for (const UINT code : {SB_PAGEDOWN, SB_PAGEDOWN, SB_LINEDOWN, SB_PAGEUP, SB_BOTTOM, SB_PAGEUP, SB_PAGEUP, SB_TOP,
+                            SB_PAGEDOWN}) {
+        painted.clear();
+        h.view.OnVScroll(code, 0, nullptr);
+        h.view.UpdateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(painted.empty()) << code;
+        QRegion all;
+        for (const QRegion& r : painted) all += r;
+        qint64 area = 0;
+        for (const QRect& r : all) area += static_cast<qint64>(r.width()) * r.height();
+        EXPECT_LT(area, static_cast<qint64>(bar->width()) * bar->height() / 2) << code;
+        EXPECT_EQ(screenBar(), wholeBar()) << code;
+    }
+    // The view painted whole leaves its bars as they are.
+    painted.clear();
+    h.view.Invalidate();
+    h.view.UpdateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.empty());
+    EXPECT_EQ(screenBar(), wholeBar());
 }
 
 TEST(Wnd, MouseWheelReachesTheWindowOncePerTurn) {
