@@ -251,6 +251,14 @@ void CListCtrl::OnWidgetAttached() {
                              }
                              if (editor && !editor->property(LvItemDelegate::kLvLabelDone).toBool())
                                  EndLabelEdit(row, nullptr);
+                             // The list takes the focus back from its editor, also when the parent
+                             // showed a message box meanwhile and the window has not yet taken the
+                             // focus back (a real display activates it later): else the focus would
+                             // go with the editor. A control the parent chose keeps it.
+                             QTreeWidget* tree = LvWidget(m_widget);
+                             if (!tree || !editor) return;
+                             QWidget* focus = tree->window()->focusWidget();
+                             if (!focus || focus == editor || editor->isAncestorOf(focus)) tree->setFocus();
                          });
     }
     QObject::connect(t->header(), &QHeaderView::sectionClicked, SignalContext(), [this](int section) {

@@ -75,6 +75,10 @@ public:
         auto* nm = reinterpret_cast<NMLVDISPINFO*>(h);
         m_labels.push_back(nm->item.pszText ? CString(nm->item.pszText) : CString("-"));
         *r = nm->item.pszText && m_refusedLabel != nm->item.pszText;
+        // A message box telling why took the focus; on a real display the window
+        // has not taken it back when the editor closes.
+        if (!*r && nm->item.pszText)
+            if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
     }
     std::vector<CString> m_labels;
     CString m_refusedLabel;
@@ -206,6 +210,8 @@ TEST(Controls, ALabelEditedInPlaceIsKeptOnlyWhenTheParentTakesIt) {
     edit(1, QString::fromUtf16(u"单价"), Qt::Key_Return);
     dlg.m_refusedLabel = "坏";
     edit(0, QString::fromUtf16(u"坏"), Qt::Key_Return);
+    // After a refusal the list has the focus again, for the next key.
+    EXPECT_EQ(tree->window()->focusWidget(), tree);
     edit(0, QString::fromUtf16(u"不要"), Qt::Key_Escape);
     EXPECT_EQ(dlg.m_labels, (std::vector<CString>{"单价", "坏", "-"}));
     EXPECT_EQ(list.GetItemText(1, 0), CString("单价"));
