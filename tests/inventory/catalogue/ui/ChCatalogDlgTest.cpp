@@ -561,9 +561,10 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsQuantityAndAmountOfTheSameSign) {
         Edit("1", 0, false, [&](CChGoodsDlg& g) {
             SetField(g, vxres::IDC_GOODS_QUANTITY, c.quantity);
             SetField(g, vxres::IDC_GOODS_AMOUNT, c.amount);
-            // The amount typed, a click into the quantity leaves its field (in the active dialog).
+            // The amount typed, a click into the quantity leaves its field (in the active dialog:
+            // on a real display the window manager activates it a moment later).
             g.GetWidget()->activateWindow();
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(vxtest::WaitUntilActive(g.GetWidget()));
             vxtest::UserClick(g.GetDlgItem(vxres::IDC_GOODS_AMOUNT), CPoint(4, 4));
             vxtest::UserClick(g.GetDlgItem(vxres::IDC_GOODS_QUANTITY), CPoint(4, 4));
             EXPECT_EQ(CWnd::GetFocus(), g.GetDlgItem(vxres::IDC_GOODS_QUANTITY));
@@ -591,7 +592,7 @@ TEST_F(ChGoodsDlgTest, TheUnitPriceFollowsWhenTheFocusLeavesTheAmount) {
     // The user's way: Tab out of the amount; the focus leaves while the key is still being handled.
     Edit("1", 0, false, [&](CChGoodsDlg& g) {
         g.GetWidget()->activateWindow();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(vxtest::WaitUntilActive(g.GetWidget()));
         g.GetDlgItem(vxres::IDC_GOODS_QUANTITY)->SetFocus();
         SetField(g, vxres::IDC_GOODS_QUANTITY, "4");
         g.GetDlgItem(vxres::IDC_GOODS_AMOUNT)->SetFocus();
