@@ -41,6 +41,13 @@
 # time the count does not see: the desktop's file-type tools the start waited
 # for (a first start's quarter second), and the display server's intake of the
 # frame's second 5 MB picture.
+# Wall time with openbox, the same tree before and after, 30 starts each in turn:
+#   splash released without waiting for the server, wait notice
+#   mapped without the window manager                      1.99x -> 1.84x
+# (without a window manager 1.45x). What the window manager adds is the
+# maximised frame's first picture: about 5 MB of fresh memory the program
+# fills (15-20 ms of its start on a virtual machine, where each new page is
+# dear) and the server then takes in before it maps the log-in dialog.
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
