@@ -135,7 +135,16 @@ CString CQxchDjView::CounterpartyPrompt() const {
 bool CQxchDjView::IsWorkedIn() {
     CFrameWnd* frame = GetParentFrame();
     CView* active = frame ? frame->GetActiveView() : nullptr;
-    return !active || active == this;
+    if (active) return active == this;
+    // No active view (a list chosen from has just closed, on a real display the
+    // window takes its activation back later): the pane holding the focus, else
+    // the document's own pane; never both.
+    CQxchDjView* other = OtherPane();
+    if (!other) return true;
+    const CWnd* focus = CWnd::GetFocus();
+    if (focus && (focus == this || IsChild(focus))) return true;
+    if (focus && (focus == other || other->IsChild(focus))) return false;
+    return !IsCostPane();
 }
 
 bool CQxchDjView::IsCounterpartyItem(int line, int item, LPCTSTR region) const {

@@ -128,7 +128,7 @@ private:
     int FieldCode(int column) const;
     int ColumnOf(int field) const;
     bool IsFieldItem(int line, int item, LPCTSTR region, const CString& prompt) const;
-    // The frame's active pane (or no pane is active): the one the user types in.
+    // The frame's active pane (without one, the pane with the focus, else the upper one): the one the user types in.
     bool IsWorkedIn();
     bool IsCounterpartyItem(int line, int item, LPCTSTR region) const;
     CString CounterpartyPrompt() const;

@@ -483,5 +483,14 @@ TEST_F(QxchDjViewTest, TheCostPaneShowsTheCustomersNameWhileTheUpperPaneIsWorked
     const std::vector<std::string> lower = drawn(cost);
     EXPECT_TRUE(Has(lower, "CUST"));
     EXPECT_FALSE(Has(lower, "1131-9"));
+    // With no active view (the account list just closed; a real display gives the
+    // window its activation back later) the cost pane still shows the name.
+    CFrameWnd* frame = upper->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetActiveView(nullptr, FALSE);
+    ASSERT_EQ(frame->GetActiveView(), nullptr);
+    const std::vector<std::string> inactive = drawn(cost);
+    EXPECT_TRUE(Has(inactive, "CUST"));
+    EXPECT_FALSE(Has(inactive, "1131-9"));
     doc->SetModifiedFlag(FALSE);
 }
