@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -158,7 +159,14 @@ TEST(ScrollView, AScrollRepaintsTheBarsThumbOnlyAndTheBarLooksAsWhollyRepainted)
     h.view.SetScrollPos(SB_VERT, 1000);
     h.view.UpdateWindow();
     top->repaint();
-    QCoreApplication::processEvents();
+    // On a real display the server exposes the new window (again) a moment after it
+    // is mapped: those whole repaints come before the steps.
+    for (int quiet = 0, rounds = 0; quiet < 5 && rounds < 200; ++rounds) {
+        const size_t before = painted.size();
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+        quiet = painted.size() == before ? quiet + 1 : 0;
+    }
     const auto screenBar = [&] {
         return vxtest::GrabFromScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))
             .convertToFormat(QImage::Format_RGB32);
