@@ -11,6 +11,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
+#include "platform/win/WindowPicture.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "ui/QxDockBar.h"
@@ -60,6 +61,9 @@ CString CQxMainFrm::BackgroundFile() {
 
 int CQxMainFrm::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+    // The program shows the frame maximised: its picture's memory is made ready while
+    // the bars and the module panes are built.
+    vx::win::PrepareMaximisedPicture(GetWidget());
     if (!CreateStatusBar() || !CreateToolBar() || !CreateTemplateBox()) return -1;
     return 0;
 }

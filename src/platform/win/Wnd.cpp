@@ -1652,7 +1652,13 @@ void CWnd::ApplyChildColors() {
     for (QWidget* w : kids) {
         CWnd* c = FromWidget(w);
         if (!c) continue;
-        QImage under = bg.copy(w->geometry());
+        // A control inside the window reads the background in place (a copy for each
+        // control cost more than the rest of the work); one reaching past the edge, a copy.
+        const QRect at = w->geometry();
+        QImage under = bg.rect().contains(at) && !at.isEmpty()
+                           ? QImage(bg.bits() + at.y() * bg.bytesPerLine() + at.x() * 4, at.width(), at.height(),
+                                    bg.bytesPerLine(), bg.format())
+                           : bg.copy(at);
         CDC dc;
         dc.BeginImage(&under);
         CBrush* brush = OnCtlColor(&dc, c, c->GetCtlColorKind());

@@ -1,6 +1,9 @@
 // Dialogs built from templates, driven through their own operations and keys.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -10,8 +13,10 @@
 #include "TestResources.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/MessageBoxPort.h"
+#include "platform/win/Brush.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/DC.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Edit.h"
@@ -40,6 +45,32 @@ protected:
         DDX_Text(pDX, 1003, m_count);
         DDX_Check(pDX, 1004, m_sub);
     }
+};
+
+// Paints its ground red with the name edit's place green, and gives every control
+// the colour under its pixel (1, 1).
+class GroundDlg : public CDialog {
+public:
+    GroundDlg() : CDialog(kDlgEntry) {}
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC) override {
+        CRect rc;
+        GetClientRect(&rc);
+        pDC->FillSolidRect(&rc, RGB(200, 0, 0));
+        CRect edit;
+        GetDlgItem(1001)->GetWindowRect(&edit);
+        ScreenToClient(&edit);
+        pDC->FillSolidRect(&edit, RGB(0, 160, 0));
+        return TRUE;
+    }
+    CBrush* OnCtlColor(CDC* pDC, CWnd*, UINT) override {
+        m_brushes.push_back(std::make_unique<CBrush>(pDC->GetPixel(1, 1)));
+        return m_brushes.back().get();
+    }
+
+private:
+    std::vector<std::unique_ptr<CBrush>> m_brushes;
 };
 
 class DialogTest : public ::testing::Test {
@@ -271,4 +302,16 @@ TEST(LogicLayerPorts, MessageBoxesOfTheLogicLayersGoThroughThePromptHook) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, CString("删除吗？"));
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+}
+
+TEST_F(DialogTest, EachControlReadsTheGroundUnderItsOwnPlace) {
+    GroundDlg dlg;
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto ground = [&](int id) { return d.GetDlgItem(id)->GetWidget()->palette().color(QPalette::Window); };
+        EXPECT_EQ(ground(1001), QColor(0, 160, 0));
+        EXPECT_EQ(ground(1000), QColor(200, 0, 0));
+        EXPECT_EQ(ground(1003), QColor(200, 0, 0));
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
 }

@@ -1,0 +1,71 @@
+// A large window's picture made ready before the window shows: the window
+// paints as always, and the helper that made it ready is gone by the show
+// or goes with a window that never showed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/win/WindowPicture.h"
+
+namespace {
+
+int ChildCount(const QWidget& w) { return static_cast<int>(w.children().size()); }
+
+}  // namespace
+
+TEST(WindowPictureTest, APreparedWindowPaintsAsAlwaysAndTheHelperLeavesAtTheShow) {
+    QWidget top;
+    auto* layout = new QVBoxLayout(&top);
+    auto* label = new QLabel("Vexlor");
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(0, 128, 0));
+    label->setPalette(pal);
+    layout->addWidget(label);
+    const int before = ChildCount(top);
+
+    vx::win::PrepareMaximisedPicture(&top);
+    ASSERT_NE(top.backingStore(), nullptr);
+    EXPECT_EQ(top.backingStore()->size(), top.screen()->availableGeometry().size());
+    EXPECT_EQ(ChildCount(top), before + 1);
+
+    top.showMaximized();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ChildCount(top), before);
+    const QImage shot = top.grab().toImage();
+    const QPoint inLabel = label->geometry().topLeft() + QPoint(2, 2);  // beside the text
+    EXPECT_EQ(shot.pixelColor(inLabel), QColor(0, 128, 0));
+}
+
+TEST(WindowPictureTest, AWindowThatNeverShowsTakesTheHelperWithIt) {
+    for (int i = 0; i < 3; ++i) {
+        auto* top = new QWidget;
+        vx::win::PrepareMaximisedPicture(top);
+        delete top;  // the picture's memory goes only after the helper is done with it
+    }
+    SUCCEED();
+}
+
+TEST(WindowPictureTest, ShownWindowsAndChildWindowsAreLeftAlone) {
+    QWidget top;
+    top.resize(200, 100);
+    top.show();
+    const QSize shownSize = top.backingStore() ? top.backingStore()->size() : QSize();
+    const int before = ChildCount(top);
+    vx::win::PrepareMaximisedPicture(&top);
+    EXPECT_EQ(ChildCount(top), before);
+    if (top.backingStore()) {
+        EXPECT_EQ(top.backingStore()->size(), shownSize);
+    }
+
+    auto* child = new QWidget(&top);
+    vx::win::PrepareMaximisedPicture(child);
+    EXPECT_EQ(ChildCount(*child), 0);
+    vx::win::PrepareMaximisedPicture(nullptr);
+}
