@@ -8,8 +8,9 @@
 // exec to the MapNotify of the window whose _NET_WM_NAME (UTF-8) or WM_NAME is
 // TITLE, and the processor time the program had used by then. Under a window
 // manager the program's window is mapped inside the manager's frame, which is
-// the root's child: the frame's MapNotify counts when the titled window lies
-// mapped inside it. The program is
+// the root's child: the frame's MapNotify counts when the titled window, which
+// the manager took into that frame (ReparentNotify), lies mapped inside it.
+// The program is
 // then ended (SIGTERM) and waited for. Exit status 1 when no such window
 // appears within $MAP_TIMER_LIMIT seconds (default 30; more for a program run
 // under valgrind) or the program ends first.
@@ -25,6 +26,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -79,23 +82,17 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Whether the window, or a mapped window inside it (a window manager's frame
-// holds the program's window a level or two down), carries the title.
-bool HoldsTitledWindow(Display* display, Window window, const std::string& wanted, int depth) {
-    if (WindowTitle(display, window) == wanted) return true;
-    if (depth == 0) return false;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
-    bool found = false;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state != IsUnmapped)
-            found = HoldsTitledWindow(display, children[i], wanted, depth - 1);
+// The root's child holding a window (the window itself when it is one).
+Window TopOf(Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return window;
+        window = parent;
     }
-    if (children) XFree(children);
-    return found;
 }
 
 }  // namespace
@@ -126,13 +123,34 @@ int main(int argc, char** argv) {
     const int fd = ConnectionNumber(display);
     int status = 1;
     double wall = 0, cpu = 0;
+    // The windows a window manager has taken into its frames, by frame. Only they
+    // and the mapped root child itself are asked for their titles: walking each
+    // frame's decorations made hundreds of round trips while the timed program
+    // worked, and the display server served them beside the program's requests.
+    std::multimap<Window, Window> clientsByFrame;
     for (;;) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == ReparentNotify) {
+                const Window client = event.xreparent.window;
+                for (auto it = clientsByFrame.begin(); it != clientsByFrame.end();)
+                    it = it->second == client ? clientsByFrame.erase(it) : std::next(it);
+                if (event.xreparent.parent != DefaultRootWindow(display))
+                    clientsByFrame.emplace(TopOf(display, event.xreparent.parent), client);
+                continue;
+            }
             if (event.type != MapNotify) continue;
             const auto mapped = std::chrono::steady_clock::now();
-            if (!HoldsTitledWindow(display, event.xmap.window, wanted, 3)) continue;
+            const Window window = event.xmap.window;
+            bool found = WindowTitle(display, window) == wanted;
+            const auto [first, last] = clientsByFrame.equal_range(window);
+            for (auto it = first; it != last && !found; ++it) {
+                XWindowAttributes attributes;
+                found = XGetWindowAttributes(display, it->second, &attributes) &&
+                        attributes.map_state != IsUnmapped && WindowTitle(display, it->second) == wanted;
+            }
+            if (!found) continue;
             wall = std::chrono::duration<double>(mapped - start).count();
             cpu = CpuSeconds(child);
             status = 0;
