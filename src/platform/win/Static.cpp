@@ -1,5 +1,7 @@
 #include "platform/win/Static.h"
 
+#include <utility>
+
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -44,8 +46,9 @@ BOOL CStatic::SetBitmapResource(UINT nIDResource) {
     QImage img;
     if (!vx::win::LoadBitmapImage(nIDResource, img)) return FALSE;
     if (auto* l = qobject_cast<QLabel*>(m_widget)) {
-        l->setPixmap(QPixmap::fromImage(img));
-        l->setMinimumSize(img.size());
+        const QSize size = img.size();
+        l->setPixmap(QPixmap::fromImage(std::move(img)));  // the picture's memory, not a copy of it
+        l->setMinimumSize(size);
     }
     return TRUE;
 }

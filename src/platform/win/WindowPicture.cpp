@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstddef>
 #include <thread>
@@ -17,10 +20,12 @@ namespace {
 
 // Lives as a child of the window: Qt deletes a window's children before it
 // releases the window's picture, and sends the show event before the window
-// is mapped and painted. Either ends the thread.
+// is mapped and painted. Either ends the thread. With someone to tell the
+// size, it stays until the window is first exposed.
 class PictureToucher : public QObject {
 public:
-    PictureToucher(QWidget* top, uchar* bits, std::size_t bytes) : QObject(top) {
+    PictureToucher(QWidget* top, uchar* bits, std::size_t bytes, std::function<void(QSize)> firstPainted)
+        : QObject(top), m_top(top), m_firstPainted(std::move(firstPainted)) {
         top->installEventFilter(this);
         m_thread = std::thread([bits, bytes] {
             // One write a page maps it; painting overwrites it all.
@@ -34,9 +39,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* ev) override {
-        if (ev->type() == QEvent::Show && watched == parent()) {
+        if (watched == m_top && ev->type() == QEvent::Show) {
             Finish();
+            m_top->removeEventFilter(this);
+            QWindow* window = m_top->windowHandle();
+            if (m_firstPainted && window) window->installEventFilter(this);
+            else deleteLater();
+        } else if (m_top && watched == m_top->windowHandle() && ev->type() == QEvent::Expose &&
+                   m_top->windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
+            if (m_firstPainted) std::exchange(m_firstPainted, nullptr)(m_top->size());
             deleteLater();
         }
         return false;
@@ -47,18 +59,23 @@ private:
         if (m_thread.joinable()) m_thread.join();
     }
 
+    QPointer<QWidget> m_top;
+    std::function<void(QSize)> m_firstPainted;
     std::thread m_thread;
 };
 
 }  // namespace
 
-void PrepareMaximisedPicture(QWidget* top) {
+void PrepareMaximisedPicture(QWidget* top, QSize lastSize, std::function<void(QSize)> firstPainted) {
     if (!top || !top->isWindow() || top->isVisible()) return;
     top->winId();  // the native window, and with it the window's backing store
     QBackingStore* store = top->backingStore();
     QScreen* screen = top->screen();
     if (!store || !screen) return;
-    const QSize size = screen->availableGeometry().size();
+    const QSize available = screen->availableGeometry().size();
+    const bool known = !lastSize.isEmpty() && lastSize.width() <= available.width() &&
+                       lastSize.height() <= available.height();
+    const QSize size = known ? lastSize : available;
     if (size.isEmpty()) return;
     store->resize(size);
     QPaintDevice* device = store->paintDevice();
@@ -68,7 +85,10 @@ void PrepareMaximisedPicture(QWidget* top) {
     auto* bits = const_cast<uchar*>(std::as_const(*image).constBits());
     const auto bytes = static_cast<std::size_t>(image->sizeInBytes());
     if (!bits || bytes == 0) return;
-    new PictureToucher(top, bits, bytes);
+    // The server makes its copy of a picture of the size the window will have now,
+    // beside the caller's work, rather than when the window is first painted.
+    if (known && top->windowHandle()) store->flush(QRegion(QRect(QPoint(), size)), top->windowHandle());
+    new PictureToucher(top, bits, bytes, std::move(firstPainted));
 }
 
 }  // namespace vx::win

@@ -1638,10 +1638,48 @@ void ApplyControlColors(CWnd* ctrl, CBrush* brush, bool transparent) {
 
 }  // namespace
 
+namespace {
+
+// The memory the backgrounds of ApplyChildColors are drawn in, kept between calls
+// up to a dialog's size: fresh memory for each (the page faults of a dialog-sized
+// picture) cost more than drawing the background and reading it.
+class BackgroundScratch {
+public:
+    explicit BackgroundScratch(QSize size) {
+        constexpr qsizetype kKeptBytes = 4 << 20;
+        const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+        if (g_inUse || bytes > kKeptBytes) {
+            m_image = QImage(size, QImage::Format_RGB32);
+            return;
+        }
+        g_inUse = m_shared = true;
+        if (Kept().sizeInBytes() < bytes) Kept() = QImage(size, QImage::Format_RGB32);
+        m_image = QImage(Kept().bits(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+    }
+    ~BackgroundScratch() {
+        if (m_shared) g_inUse = false;
+    }
+    BackgroundScratch(const BackgroundScratch&) = delete;
+    BackgroundScratch& operator=(const BackgroundScratch&) = delete;
+    QImage& Image() { return m_image; }
+
+private:
+    static QImage& Kept() {
+        static QImage kept;
+        return kept;
+    }
+    static inline bool g_inUse = false;
+    bool m_shared = false;
+    QImage m_image;
+};
+
+}  // namespace
+
 void CWnd::ApplyChildColors() {
     if (!m_widget) return;
     // The background as the window erases it, to read the colours under each control.
-    QImage bg(m_widget->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    BackgroundScratch scratch(m_widget->size().expandedTo(QSize(1, 1)));
+    QImage& bg = scratch.Image();
     bg.fill(m_widget->palette().color(QPalette::Window));
     {
         CDC dc;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QBackingStore>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/win/WindowPicture.h"
 
@@ -68,4 +70,34 @@ TEST(WindowPictureTest, ShownWindowsAndChildWindowsAreLeftAlone) {
     vx::win::PrepareMaximisedPicture(child);
     EXPECT_EQ(ChildCount(*child), 0);
     vx::win::PrepareMaximisedPicture(nullptr);
+}
+
+TEST(WindowPictureTest, TheLastSizeIsUsedWhenItFitsAndTheFirstExposedSizeIsTold) {
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    {
+        QWidget top;
+        QSize told;
+        int tellings = 0;
+        vx::win::PrepareMaximisedPicture(&top, QSize(300, 200), [&](QSize s) {
+            told = s;
+            ++tellings;
+        });
+        ASSERT_NE(top.backingStore(), nullptr);
+        EXPECT_EQ(top.backingStore()->size(), QSize(300, 200));
+        const int withHelper = ChildCount(top);
+        top.resize(320, 210);
+        top.show();
+        for (int i = 0; i < 50 && tellings == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(tellings, 1);
+        EXPECT_EQ(told, QSize(320, 210));
+        EXPECT_EQ(ChildCount(top), withHelper - 1);
+        top.hide();
+        top.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tellings, 1);  // only the first show
+    }
+    QWidget wide;
+    vx::win::PrepareMaximisedPicture(&wide, available + QSize(1, 0), [](QSize) {});
+    EXPECT_EQ(wide.backingStore()->size(), available);  // the screen changed since: its area
 }
