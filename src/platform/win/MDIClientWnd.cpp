@@ -11,6 +11,9 @@ BOOL CMDIClientWnd::CreateClient(CWnd* pFrame) {
     if (!pFrame || !pFrame->GetWidget()) return FALSE;
     auto* area = new QMdiArea(pFrame->GetWidget());
     area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    // The area fills all it shows with its background brush (a colour or a picture of
+    // its size): the frame need not fill its largest part first.
+    area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     return CreateControl(area, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), pFrame, 0xE900);
 }
 
