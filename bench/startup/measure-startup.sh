@@ -44,10 +44,22 @@
 # Wall time with openbox, the same tree before and after, 30 starts each in turn:
 #   splash released without waiting for the server, wait notice
 #   mapped without the window manager                      1.99x -> 1.84x
-# (without a window manager 1.45x). What the window manager adds is the
-# maximised frame's first picture: about 5 MB of fresh memory the program
-# fills (15-20 ms of its start on a virtual machine, where each new page is
-# dear) and the server then takes in before it maps the log-in dialog.
+# (without a window manager 1.45x). The timer then walked each mapped frame's
+# decorations with round trips, which the display server served beside the
+# program's start; it now asks only the windows the manager took in. With it,
+# the same binaries, 40 starts each in turn:
+#   before the changes below                               1.83x
+#   frame's picture memory touched on a thread while its
+#   bars are built, at its size of the last run and handed
+#   to the server at once; controls' colours read in place;
+#   MDI area opaque                                        1.59-1.67x
+# (noisy machine: the bare dialog's own median moves 0.089-0.111 s between
+# sessions). What the window manager adds is the
+# maximised frame's first picture: about 5 MB of fresh memory (15-20 ms of
+# page faults on a virtual machine, where each new page is dear, now spent on
+# a thread beside the frame's building) and the server's own copy of it, which
+# it made and filled after the frame's expose while the start waited (21 ms
+# traced, now about 6 ms: the copies alone).
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
