@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/win/WindowPicture.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
 
@@ -87,13 +88,14 @@ TEST(WindowPictureTest, TheLastSizeIsUsedWhenItFitsAndTheFirstExposedSizeIsTold)
         const int withHelper = ChildCount(top);
         top.resize(320, 210);
         top.show();
-        for (int i = 0; i < 50 && tellings == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(vxtest::WaitUntil([&] { return tellings > 0; }));  // a real display exposes it a moment later
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(tellings, 1);
         EXPECT_EQ(told, QSize(320, 210));
         EXPECT_EQ(ChildCount(top), withHelper - 1);
         top.hide();
         top.show();
+        vxtest::WaitUntil([&] { return top.windowHandle() && top.windowHandle()->isExposed(); });
         QCoreApplication::processEvents();
         EXPECT_EQ(tellings, 1);  // only the first show
     }
