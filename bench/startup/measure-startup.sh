@@ -48,13 +48,13 @@
 # decorations with round trips, which the display server served beside the
 # program's start; it now asks only the windows the manager took in. With it,
 # the same binaries, 40 starts each in turn:
-#   before the changes below                               1.83x
+#   before the changes below                               1.83-1.88x
 #   frame's picture memory touched on a thread while its
 #   bars are built, at its size of the last run and handed
 #   to the server at once; controls' colours read in place;
-#   MDI area opaque                                        1.59-1.67x
+#   MDI area opaque                                        1.59-1.76x
 # (noisy machine: the bare dialog's own median moves 0.089-0.111 s between
-# sessions). What the window manager adds is the
+# sessions; without a window manager 1.50x -> 1.47x in one session). What the window manager adds is the
 # maximised frame's first picture: about 5 MB of fresh memory (15-20 ms of
 # page faults on a virtual machine, where each new page is dear, now spent on
 # a thread beside the frame's building) and the server's own copy of it, which
