@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPointer>
@@ -85,9 +86,11 @@ void PrepareMaximisedPicture(QWidget* top, QSize lastSize, std::function<void(QS
     auto* bits = const_cast<uchar*>(std::as_const(*image).constBits());
     const auto bytes = static_cast<std::size_t>(image->sizeInBytes());
     if (!bits || bytes == 0) return;
-    // The server makes its copy of a picture of the size the window will have now,
-    // beside the caller's work, rather than when the window is first painted.
-    if (known && top->windowHandle()) store->flush(QRegion(QRect(QPoint(), size)), top->windowHandle());
+    // The X server makes its copy of a picture of the size the window will have now,
+    // beside the caller's work, rather than when the window is first painted. Only
+    // there: a Wayland compositor refuses a picture for a surface not yet shown.
+    if (known && top->windowHandle() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        store->flush(QRegion(QRect(QPoint(), size)), top->windowHandle());
     new PictureToucher(top, bits, bytes, std::move(firstPainted));
 }
 

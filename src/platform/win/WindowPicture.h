@@ -13,8 +13,8 @@
 //
 // The size is the one the window had at its first paint last time (a window
 // manager's maximised frame leaves the window the same size from run to run),
-// when that fits the screen; the picture is then handed to the display server
-// at once too, so that the server's copy is ready before the window shows.
+// when that fits the screen; the picture is then handed to the X server at
+// once too, so that the server's copy is ready before the window shows.
 // Without it, the screen's available size. A window shown at another size has
 // its picture sized again at the first paint, as without this step: only the
 // work beside was spare.
