@@ -1636,10 +1636,6 @@ void ApplyControlColors(CWnd* ctrl, CBrush* brush, bool transparent) {
     w->setAutoFillBackground(fill);
 }
 
-}  // namespace
-
-namespace {
-
 // The memory the backgrounds of ApplyChildColors are drawn in, kept between calls
 // up to a dialog's size: fresh memory for each (the page faults of a dialog-sized
 // picture) cost more than drawing the background and reading it.
