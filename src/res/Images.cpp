@@ -54,7 +54,9 @@ QImage DrawWaitPicture() {
         p.drawEllipse(QPointF(20 + 12 * i, 37), 4, 4);
     }
     p.setPen(QColor(30, 50, 100));
-    QFont f;
+    // In the desktop's sans face, whatever face the program's windows take.
+    QFont f(QStringLiteral("Sans Serif"));
+    f.setStyleHint(QFont::AnyStyle);
     f.setPixelSize(16);
     p.setFont(f);
     p.drawText(QRect(86, 0, 190, 74), Qt::AlignVCenter | Qt::AlignLeft, QString::fromUtf16(u"正在处理，请稍候……"));

@@ -49,7 +49,9 @@ QImage DrawSplashPicture() {
     p.setPen(QPen(QColor(255, 255, 255, 48), 2));
     p.drawLine(330, 0, 330, kSplashHeight);
 
-    QFont title;
+    // In the desktop's sans face, whatever face the program's windows take.
+    QFont title(QStringLiteral("Sans Serif"));
+    title.setStyleHint(QFont::AnyStyle);
     title.setPixelSize(44);
     title.setBold(true);
     p.setFont(title);
@@ -57,13 +59,14 @@ QImage DrawSplashPicture() {
     p.drawText(QRect(36, 78, kSplashWidth - 48, 60), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf16(u"Vexlor财务软件"));
     p.fillRect(QRect(38, 146, 250, 3), QColor(214, 178, 92));
-    QFont edition;
+    QFont edition = title;
+    edition.setBold(false);
     edition.setPixelSize(20);
     p.setFont(edition);
     p.setPen(QColor(225, 233, 246));
     p.drawText(QRect(38, 158, kSplashWidth - 60, 30), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf16(u"A4.6 企业版"));
-    QFont note;
+    QFont note = edition;
     note.setPixelSize(13);
     p.setFont(note);
     p.setPen(QColor(190, 204, 228));

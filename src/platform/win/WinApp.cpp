@@ -8,13 +8,18 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <dlfcn.h>
+
 #include <clocale>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/base/FileSystem.h"
 #include "platform/win/Resources.h"
 #include "platform/base/RegistryStore.h"
 #include "platform/win/CommandLineInfo.h"
+#include "platform/win/DC.h"
+#include "platform/win/Font.h"
 #include "platform/win/FrameWnd.h"
 #include "platform/win/RecentFileList.h"
 #include "platform/win/PrintInfo.h"
@@ -35,6 +40,28 @@ constexpr const char* kRecentFileEntry = "File%d";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPagesEntry = "PreviewPages";
 constexpr UINT kFirstRecentFileCommand = 0xE110;
+
+// Reads the system's font configuration (fontconfig's files and caches) on a thread
+// of its own, joined when it goes. Qt reads it at the first text it measures, and
+// the start's first windows (the splash, the main frame's window) have none: read
+// beside them, the configuration is ready when the status bar measures its panes.
+// Fontconfig comes with Qt's GUI library and takes the first configuration loaded
+// when two threads load one; without it (another font system) nothing is done.
+class FontConfigurationLoader {
+public:
+    FontConfigurationLoader() {
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) m_thread = std::thread(init);
+    }
+    ~FontConfigurationLoader() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    FontConfigurationLoader(const FontConfigurationLoader&) = delete;
+    FontConfigurationLoader& operator=(const FontConfigurationLoader&) = delete;
+
+private:
+    std::thread m_thread;
+};
 }  // namespace
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
@@ -235,11 +262,14 @@ CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 int AfxWinMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    // The font configuration is read beside the start's first windows, which have no text.
+    const FontConfigurationLoader fontConfiguration;
     // Qt adopts the user's locale; number texts in files, SQL and formulas must
     // keep the decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
+    vx::win::InstallDefaultGuiFont();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
     vx::win::SetCommandLineArguments(arguments);
@@ -318,6 +348,10 @@ bool vx::win::InstallQtTranslations() {
     QCoreApplication::installTranslator(t);
     translator = t;
     return true;
+}
+
+void vx::win::InstallDefaultGuiFont() {
+    QApplication::setFont(CDC::MakeQFont(CFont::GetDefaultGuiFont()->LogFont()));
 }
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)

@@ -119,6 +119,10 @@ namespace vx::win {
 // box buttons, the file dialog) speak the program's language. Once; false when
 // the translation files are not installed.
 bool InstallQtTranslations();
+// Makes the default GUI font (CFont::GetDefaultGuiFont) the font of every window
+// that sets none of its own: menus, bars, views and the dialogs alike, as on the
+// desktop the program was made for, where the system's texts are in that face.
+void InstallDefaultGuiFont();
 // Calls the application's OnIdle whenever the event loop is about to wait after a
 // message was handled. Once; installed with the logic layers' ports.
 void InstallIdleProcessing();

@@ -453,13 +453,15 @@ TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
     QFont own("Sans");
     own.setPixelSize(9);
     lent.setFont(own);
+    // The font as the painter holds it: resolved against the application's.
+    const QFont held = lent.font();
     lent.setPen(QPen(Qt::green, 3));
     CDC dc;
     dc.AttachPainter(&lent);
     const CRect rect(0, 0, 100, 20);
     dc.TextOut(0, 0, "合计");
     dc.ExtTextOut(0, 0, ETO_CLIPPED | ETO_OPAQUE, &rect, "合计");
-    EXPECT_EQ(lent.font(), own);
+    EXPECT_EQ(lent.font(), held);
     EXPECT_EQ(lent.pen(), QPen(Qt::green, 3));
     EXPECT_FALSE(lent.hasClipping());
     lent.end();

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
+    vx::win::InstallDefaultGuiFont();
     PopupShows shows;
     app.installEventFilter(&shows);
     QTimer watchdog;
