@@ -60,6 +60,15 @@
 # a thread beside the frame's building) and the server's own copy of it, which
 # it made and filled after the frame's expose while the start waited (21 ms
 # traced, now about 6 ms: the copies alone).
+# Then, the same session, 24-30 starts each in turn:
+#   windows in the default GUI font (one Chinese face
+#   loaded, not three); fontconfig read on a thread
+#   after the Qt application is made                       1.62-1.69x -> 1.57-1.60x
+# What is left after the frame's expose is mostly the server's first read of
+# the frame's 5 MB of shared memory (its pages mapped into the server, some
+# 16 ms of its time here): the wait notice's cursor or map waits behind it.
+# A bare maximised Qt window pays the same (32-40 ms at its first paint,
+# about 1 ms for each later full repaint).
 # Of the rest: Qt's font database and the frame's text before it is painted
 # (the status bar's two pane widths 56M, most of it the font database and
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
