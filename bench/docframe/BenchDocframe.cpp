@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "docframe/ui/document/QxDoc.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ BENCHMARK(BM_RecomputeAndFormat100k)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

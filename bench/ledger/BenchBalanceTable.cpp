@@ -24,6 +24,7 @@
 #include "ledger/books/ui/ZwFaShengEDoc.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/SqliteDialect.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ BENCHMARK(BM_BalanceTable_HandWritten)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -28,6 +28,7 @@
 #include "res/ProgramResources.h"
 #include "ui/QxPrintFormat.h"
 #include "ui/QxPrinterSettings.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ BENCHMARK(BM_BookPageRows)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -19,6 +19,7 @@
 #include "core/db/DbFiles.h"
 #include "platform/dao/DaoDatabase.h"
 #include "ledger/books/ui/ZwSanLDoc.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ BENCHMARK(BM_BookMultiColumn)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

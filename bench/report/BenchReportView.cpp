@@ -30,6 +30,7 @@
 #include "platform/win/Wnd.h"
 #include "report/designer/ui/QxbbDoc.h"
 #include "report/designer/ui/QxbbView.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -240,6 +241,7 @@ BENCHMARK(BM_ReportCurrentCellMove)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "platform/win/Prompts.h"
 #include "ui/QxListPrintJob.h"
 #include "ui/QxPrinterSettings.h"
+#include "platform/win/WinApp.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ BENCHMARK(BM_PrintListToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     vx::win::InstallLogicLayerPorts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
