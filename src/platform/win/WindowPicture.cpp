@@ -12,12 +12,34 @@
 #include <QWindow>
 
 #include <cstddef>
+#include <cstdint>
 #include <thread>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vx::win {
 
 namespace {
+
+// Maps the pages of [bits, bits + bytes) into the process, writable, so that painting
+// them later faults on none. The kernel maps the whole range in one call, and one read
+// a page then makes each mapping known to the processor: half the time of a write a
+// page on a virtual machine, where each first touch of a page is dear. A kernel
+// without that call gets a write a page; painting overwrites it all.
+void MapPages(uchar* bits, std::size_t bytes) {
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bits);
+    const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(pageSize - 1);
+    const bool mapped = last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+    volatile uchar* const at = bits;
+    for (std::size_t offset = 0; offset < bytes; offset += pageSize) {
+        if (mapped) (void)at[offset];
+        else at[offset] = 0;
+    }
+}
 
 // Lives as a child of the window: Qt deletes a window's children before it
 // releases the window's picture, and sends the show event before the window
@@ -28,11 +50,7 @@ public:
     PictureToucher(QWidget* top, uchar* bits, std::size_t bytes, std::function<void(QSize)> firstPainted)
         : QObject(top), m_top(top), m_firstPainted(std::move(firstPainted)) {
         top->installEventFilter(this);
-        m_thread = std::thread([bits, bytes] {
-            // One write a page maps it; painting overwrites it all.
-            constexpr std::size_t kPage = 4096;
-            for (std::size_t at = 0; at < bytes; at += kPage) reinterpret_cast<volatile uchar*>(bits)[at] = 0;
-        });
+        m_thread = std::thread([bits, bytes] { MapPages(bits, bytes); });
     }
     ~PictureToucher() override { Finish(); }
     PictureToucher(const PictureToucher&) = delete;
