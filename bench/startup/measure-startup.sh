@@ -64,6 +64,13 @@
 #   windows in the default GUI font (one Chinese face
 #   loaded, not three); fontconfig read on a thread
 #   after the Qt application is made                       1.62-1.69x -> 1.57-1.60x
+# Then, the same session (bare dialog 0.084-0.094 s), 24-30 starts each in turn:
+#   frame's picture mapped by one madvise call and a read
+#   a page on its thread (half the time of a write a page) 1.62x -> 1.56x
+#   the start's 3 MB of heap mapped on a thread after the
+#   Qt application is made                                 1.55x -> 1.48x
+# (page faults of the program to its log-in dialog 2,875 -> 2,156; the bare
+# dialog makes about 1,750.)
 # What is left after the frame's expose is mostly the server's first read of
 # the frame's 5 MB of shared memory (its pages mapped into the server, some
 # 16 ms of its time here): the wait notice's cursor or map waits behind it.

@@ -11,10 +11,12 @@
 #include <dlfcn.h>
 
 #include <clocale>
+#include <cstddef>
 #include <cstdlib>
 #include <thread>
 
 #include "platform/base/FileSystem.h"
+#include "platform/base/PagesAhead.h"
 #include "platform/win/Resources.h"
 #include "platform/base/RegistryStore.h"
 #include "platform/win/CommandLineInfo.h"
@@ -40,6 +42,8 @@ constexpr const char* kRecentFileEntry = "File%d";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPagesEntry = "PreviewPages";
 constexpr UINT kFirstRecentFileCommand = 0xE110;
+// What the start allocates up to its log-in dialog, about 2.8 MB.
+constexpr std::size_t kStartHeapBytes = 3 << 20;
 
 // Reads the system's font configuration (fontconfig's files and caches) on a thread
 // of its own, joined when it goes. Qt reads it at the first text it measures, and
@@ -264,6 +268,9 @@ int AfxWinMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
     // The font configuration is read beside the start's first windows, which have no text.
     const FontConfigurationLoader fontConfiguration;
+    // The heap the start fills up to its log-in dialog (some 3 MB) is mapped beside it;
+    // after the Qt application, whose loading of libraries would wait for the mapping.
+    const vx::CHeapPagesAhead startHeap(kStartHeapBytes);
     // Qt adopts the user's locale; number texts in files, SQL and formulas must
     // keep the decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");

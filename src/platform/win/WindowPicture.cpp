@@ -12,28 +12,24 @@
 #include <QWindow>
 
 #include <cstddef>
-#include <cstdint>
 #include <thread>
 #include <utility>
 
-#include <sys/mman.h>
 #include <unistd.h>
+
+#include "platform/base/PagesAhead.h"
 
 namespace vx::win {
 
 namespace {
 
 // Maps the pages of [bits, bits + bytes) into the process, writable, so that painting
-// them later faults on none. The kernel maps the whole range in one call, and one read
-// a page then makes each mapping known to the processor: half the time of a write a
-// page on a virtual machine, where each first touch of a page is dear. A kernel
-// without that call gets a write a page; painting overwrites it all.
+// them later faults on none: mapped in one call, then read once a page, which makes
+// each mapping known to the processor (half the time of a write a page on a virtual
+// machine). Without the call, a write a page; painting overwrites it all.
 void MapPages(uchar* bits, std::size_t bytes) {
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(bits);
-    const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(pageSize - 1);
-    const bool mapped = last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+    const bool mapped = MapPagesWritable(bits, bytes);
+    const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     volatile uchar* const at = bits;
     for (std::size_t offset = 0; offset < bytes; offset += pageSize) {
         if (mapped) (void)at[offset];
