@@ -69,8 +69,11 @@
 #   a page on its thread (half the time of a write a page) 1.62x -> 1.56x
 #   the start's 3 MB of heap mapped on a thread after the
 #   Qt application is made                                 1.55x -> 1.48x
+#   the waits for a window's exposure sleep until the
+#   window system has news, not 2 ms at a time            1.44x -> 1.41x
 # (page faults of the program to its log-in dialog 2,875 -> 2,156; the bare
-# dialog makes about 1,750.)
+# dialog makes about 1,750.) measure-startup.sh with openbox then gave
+# 1.45-1.48x (30-40 starts), without a window manager 1.33x.
 # What is left after the frame's expose is mostly the server's first read of
 # the frame's 5 MB of shared memory (its pages mapped into the server, some
 # 16 ms of its time here): the wait notice's cursor or map waits behind it.

@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #include <QWheelEvent>
@@ -231,15 +230,21 @@ void PostToProgram(QObject* context, std::function<void()> fn) {
 namespace {
 
 // Lets the window system's events in (no user input; the program's timer ticks and
-// posted messages wait) until done() holds or the time is up.
+// posted messages wait) until done() holds or the time is up. The loop sleeps until
+// the window system has news, or until the limit's timer wakes it: waking every few
+// milliseconds to look lost up to that much at each of the start's waits for a
+// window's exposure.
 void PumpWindowSystemUntil(const std::function<bool()>& done, int msLimit) {
     if (done()) return;
     ++g_exposeWait;
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < msLimit) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!done()) QThread::msleep(2);
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    while (!done() && !clock.hasExpired(msLimit)) {
+        limit.start(static_cast<int>(msLimit - clock.elapsed()));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
     --g_exposeWait;
     if (g_exposeWait == 0 && !DeferredCalls().empty()) {

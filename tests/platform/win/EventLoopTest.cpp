@@ -310,3 +310,31 @@ TEST_F(EventLoopTest, PostedMessagesWaitWhileAWindowIsBeingShownDuringWork) {
     vxtest::ProcessEvents();
     EXPECT_EQ(handled, 1);
 }
+
+// A window that never comes on screen: the wait for its exposure sleeps until its
+// limit and gives up then, neither sooner nor much later, and the program's posted
+// messages still wait for the work.
+TEST_F(EventLoopTest, TheWaitForAnExposureThatNeverComesEndsAtItsLimit) {
+    int handled = 0;
+    struct Counter : CWnd {
+        int* n = nullptr;
+        LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
+            if (message == WM_USER + 1) ++*n;
+            return CWnd::WindowProc(message, w, l);
+        }
+    } counter;
+    counter.n = &handled;
+    ASSERT_TRUE(counter.CreateEx(0, nullptr, "计数", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    QWidget hidden;
+    hidden.setAttribute(Qt::WA_DontShowOnScreen);
+    hidden.show();
+    counter.PostMessage(WM_USER + 1);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(vx::win::WaitUntilExposed(&hidden, 300));
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(handled, 0);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(handled, 1);
+}
