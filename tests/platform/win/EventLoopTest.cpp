@@ -288,17 +288,24 @@ TEST_F(EventLoopTest, AnObjectDestroyedWhileSelectedIsNoLongerDrawnWith) {
     EXPECT_EQ(memory.SelectObject(static_cast<CBitmap*>(nullptr)), nullptr);
 }
 
+namespace {
+
+// Counts the WM_USER + 1 messages it is sent or posted.
+struct MessageCounter : CWnd {
+    int* n = nullptr;
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
+        if (message == WM_USER + 1) ++*n;
+        return CWnd::WindowProc(message, w, l);
+    }
+};
+
+}  // namespace
+
 TEST_F(EventLoopTest, PostedMessagesWaitWhileAWindowIsBeingShownDuringWork) {
     CWnd target, shown;
     ASSERT_TRUE(target.CreateEx(0, nullptr, "目标", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
     int handled = 0;
-    struct Counter : CWnd {
-        int* n = nullptr;
-        LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
-            if (message == WM_USER + 1) ++*n;
-            return CWnd::WindowProc(message, w, l);
-        }
-    } counter;
+    MessageCounter counter;
     counter.n = &handled;
     ASSERT_TRUE(counter.CreateEx(0, nullptr, "计数", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
     counter.PostMessage(WM_USER + 1);
@@ -316,13 +323,7 @@ TEST_F(EventLoopTest, PostedMessagesWaitWhileAWindowIsBeingShownDuringWork) {
 // messages still wait for the work.
 TEST_F(EventLoopTest, TheWaitForAnExposureThatNeverComesEndsAtItsLimit) {
     int handled = 0;
-    struct Counter : CWnd {
-        int* n = nullptr;
-        LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override {
-            if (message == WM_USER + 1) ++*n;
-            return CWnd::WindowProc(message, w, l);
-        }
-    } counter;
+    MessageCounter counter;
     counter.n = &handled;
     ASSERT_TRUE(counter.CreateEx(0, nullptr, "计数", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
     QWidget hidden;
