@@ -15,8 +15,8 @@
 namespace vx {
 
 // Maps the whole pages within [begin, begin + bytes) writable without changing
-// their contents. False when not all of them were mapped (a system without the
-// call, or a range not mapped into the process).
+// their contents. False when the range holds no whole page, or when not all of
+// them were mapped (a system without the call, a range not mapped into the process).
 bool MapPagesWritable(void* begin, std::size_t bytes);
 
 // The heap the start is about to fill, mapped on a thread beside it. The

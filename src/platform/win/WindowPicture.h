@@ -8,7 +8,7 @@
 // machine: as much as painting the frame's parts). The display server keeps a
 // copy of the picture of its own, made when the picture is sized, and fills it
 // at the first paint. PrepareMaximisedPicture sizes the window's picture at
-// once and touches its pages on a thread while the caller goes on building the
+// once and maps its pages on a thread while the caller goes on building the
 // window's parts; the first paint after the show then finds them in place.
 //
 // The size is the one the window had at its first paint last time (a window
