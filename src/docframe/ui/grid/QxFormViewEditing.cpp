@@ -22,20 +22,27 @@
 namespace {
 constexpr UINT kClipboardText = 1;  // CF_TEXT
 
-// The longest start of a pasted piece, in whole characters, that the cell takes at pos: all of
-// it when it fits, as far as it fits when it is too long (a desktop edit with a length limit
-// cuts a paste so), empty when not even its first character is taken.
+// What of a pasted piece a cell takes at pos. A piece the cell's check accepts goes in whole.
+// Only a text cell cuts a piece, and only one that is too long for it: what the check would take
+// without the length limit goes in as far as it fits, in whole characters (as a desktop edit with a
+// length limit cuts a paste). Any other refused piece (a number with a thousands separator or too
+// many decimals, a code, a date, a forbidden character) is refused whole: the empty text, so that a
+// figure is never changed into another one.
 CString FittingStart(const CString& piece, const CString& text, int pos, const CString& type, int width,
                      int decimals) {
     if (ValidateText(piece, text, pos, type, width, decimals)) return piece;
-    std::vector<int> ends;
+    CString kind = type;
+    kind.TrimLeft();
+    const bool textCell = kind.Left(6) == "STRING" || kind.Left(9) == "MDBSTRING";
+    if (!textCell || width <= 0 || !ValidateText(piece, text, pos, type, 0, decimals)) return CString();
+    int end = 0;
+    const int room = width - text.GetLength();
     for (int i = 0; i < piece.GetLength();) {
         i += CString::IsLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
-        if (i < piece.GetLength()) ends.push_back(i);
+        if (i > room) break;
+        end = i;
     }
-    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
-        if (ValidateText(piece.Left(*end), text, pos, type, width, decimals)) return piece.Left(*end);
-    return CString();
+    return piece.Left(end);
 }
 }  // namespace
 
@@ -130,6 +137,7 @@ void CQxFormView::PasteClipboard() {
 void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
     if (!IsRegion(m_szCurRegion, "TEXT")) return;
     bool cut = false;  // a piece too long for its cell went in cut, with a beep
+    int refused = 0;   // cells left as they were: their pieces failed the cell's check
     auto fill = [&](int firstRow, int textRows) {
         for (int tr = 0; tr < textRows; ++tr) {
             const int r = firstRow + tr;
@@ -141,13 +149,22 @@ void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
                 const CString whole = GetTabbedCell(text, tr, tc);
                 ReadCell(r, c, "TEXT");
                 const CString piece = FittingStart(whole, CString(), 0, m_strCellType, m_nEditWidth, m_nMaxDecimals);
+                if (piece.IsEmpty() && !whole.IsEmpty()) {
+                    ++refused;
+                    continue;
+                }
                 if (piece.GetLength() < whole.GetLength()) cut = true;
-                if (piece.IsEmpty() && !whole.IsEmpty()) continue;
                 SetCell(r, c, "TEXT", piece);
                 OnCellChanged(piece, r, c, "TEXT");
             }
         }
-        if (cut) MessageBeep(static_cast<UINT>(-1));
+        if (cut || refused) MessageBeep(static_cast<UINT>(-1));
+    };
+    // Told after the cells are drawn, so that the user sees which ones kept their texts.
+    const auto tellRefused = [&] {
+        if (refused > 0)
+            AfxMessageBox(FormatString("有%d个单元格的粘贴内容不合该栏的输入要求，这些单元格保持原样。", refused),
+                          MB_ICONEXCLAMATION);
     };
     if (m_nCurCol != 0 || columns < m_nCols) {
         fill(m_nCurRow, rows);
@@ -155,6 +172,7 @@ void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
         WindowDC window(this);
         if (CDC* dc = window.get()) DrawBody(dc);
         m_bModified = 1;
+        tellRefused();
         return;
     }
     if (!CanEdit()) return;
@@ -171,6 +189,7 @@ void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
     EnsureCurrentVisible();
     Invalidate(TRUE);
     m_bModified = 1;
+    tellRefused();
 }
 
 // ---------------- delete ----------------

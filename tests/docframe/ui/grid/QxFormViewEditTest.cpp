@@ -297,11 +297,12 @@ TEST_F(GridFixture, CopyAndPasteAsPlainText) {
     EXPECT_EQ(view.cells[3][2], CString("d"));
 }
 
-// A text longer than the cell's width (12 bytes here) goes in cut to it, never half a
-// character, with a beep; a text the cell cannot take at all changes nothing, also with a beep.
-TEST_F(GridFixture, APasteLongerThanTheCellIsCutToItsWidthWithABeep) {
+// A text longer than a text cell's width (12 bytes here) goes in cut to it, never half a
+// character, with a beep. Anything else the cell's check refuses (a number it cannot hold as it
+// is, a forbidden character) changes nothing, also with a beep: a figure is never cut into another.
+TEST_F(GridFixture, APasteIsCutOnlyWhereATextIsTooLongAndElseRefusedWhole) {
     Make(3, 10);
-    view.types = {"STRING", "NUMBER", "STRING"};
+    view.types = {"STRING", "NUMBER", "MDBSTRING"};
     Edit();
     struct Case {
         int column;
@@ -317,6 +318,11 @@ TEST_F(GridFixture, APasteLongerThanTheCellIsCutToItsWidthWithABeep) {
         {0, "", 0, "short", "short", false},
         {1, "", 0, "12.5", "12.5", false},
         {1, "", 0, "x", "", true},  // no number: nothing goes in
+        {1, "7", 1, "1,234.50", "7", true},
+        {1, "", 0, "1234.567", "", true},  // one decimal too many: not 1234.56
+        {1, "", 0, "12O0.00", "", true},   // a letter O: not 12
+        {1, "", 0, "1234567890123", "", true},  // too many digits for the cell: not cut either
+        {2, "", 0, "ab|cd", "", true},     // a forbidden character: not ab
         {2, "", 0, "一二三四五六七八	九", "一二三四五六", true},  // a block cut cell by cell
     };
     for (const Case& c : cases) {

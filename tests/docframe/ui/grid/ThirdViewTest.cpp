@@ -15,6 +15,8 @@
 #include <string>
 
 #include "GridViewFixture.h"
+#include "core/util/ClipboardText.h"
+#include "platform/win/System.h"
 #include "app/YearFileSession.h"
 #include "docframe/ui/grid/ThirdView.h"
 #include "platform/base/CodePage.h"
@@ -356,6 +358,39 @@ TEST_F(ThirdFixture, KeysSendTheirCommandsInEditMode) {
     Press(&view, Qt::Key_F, Qt::ControlModifier);
     Press(&view, Qt::Key_F3);
     EXPECT_TRUE(view.commands.empty());
+}
+
+// Ctrl+V with figures on the clipboard: a cell whose check refuses its piece keeps
+// its figure (never a cut one), the others take theirs, and the user is told how
+// many cells were refused.
+TEST_F(ThirdFixture, APastedFigureTheCellRefusesLeavesTheCellAsItWas) {
+    Make(4, 10);
+    view.types = {"STRING", "NUMBER", "NUMBER"};
+    Edit();
+    vxtest::TestPrompts prompts;
+    view.cells[1][1] = "5";
+    view.MoveCurrentCell(1, 1, 1, "TEXT", 0, 0, 1);
+    for (const char* clip : {"1,234.50", "1234.567", "12O0.00"}) {
+        SetClipboardText(clip, 1, &view);
+        const int beeps = vx::win::MessageBeepCount();
+        Press(&view, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(view.cells[1][1], CString("5")) << clip;
+        EXPECT_GT(vx::win::MessageBeepCount(), beeps) << clip;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    // A block from column 1: two rows of two figures, one of each row refused.
+    view.cells[2][1] = "8";
+    view.cells[2][2] = "9";
+    view.MoveCurrentCell(1, 1, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("1,000.00\t20.5\n30\t4.555\n", 1, &view);
+    Press(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.cells[1][1], CString("5"));
+    EXPECT_EQ(view.cells[1][2], CString("20.5"));
+    EXPECT_EQ(view.cells[2][1], CString("30"));
+    EXPECT_EQ(view.cells[2][2], CString("9"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.Find("2个单元格"), -1) << prompts.messages[0].text;
+    EXPECT_EQ(view.m_nRows, 4);
 }
 
 TEST_F(ThirdFixture, EnterAsksTheModuleFirst) {
