@@ -1335,8 +1335,9 @@ BOOL CWnd::ReleaseCapture() {
 }
 
 void CWnd::CreateSolidCaret(int nWidth, int nHeight) {
+    // The new caret starts hidden: a shown one is put away first, so that its place is repainted.
+    HideCaret();
     m_caretSize = CSize(nWidth, nHeight);
-    m_caretVisible = false;
 }
 
 // Repaints the caret's places (invariant 6).

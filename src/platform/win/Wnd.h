@@ -25,7 +25,8 @@
 //    accelerator command may destroy the window whose menu or key is being handled.
 // 6. A caret shown, hidden or moved repaints only its old and new places, and
 //    none of what the paint being handled draws anyway, so that a window that
-//    hides its caret while it paints is not painted twice.
+//    hides its caret while it paints is not painted twice. A caret made again
+//    (CreateSolidCaret) is hidden first, so that its old place loses its line.
 
 #include <map>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QThread>
 #include <QWidget>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/win/Shell.h"
 #include "platform/win/System.h"
 #include "platform/win/Wnd.h"
+#include "platform/win/WndBridge.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -174,6 +176,36 @@ TEST(Timers, TimerMessagesArriveUntilKilled) {
     }
     EXPECT_EQ(w.ticks, 2);
     EXPECT_FALSE(w.KillTimer(1));
+}
+
+// A caret made again while it shows (a new current cell, a new size) repaints the
+// place it left, so that no line of it stays drawn there.
+TEST(Caret, ACaretMadeAgainRepaintsWhereItWas) {
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "caret", WS_OVERLAPPED, CRect(0, 0, 200, 100), nullptr, 0));
+    w.ShowWindow(SW_SHOW);
+    vx::win::WaitUntilExposed(w.GetWidget());
+    w.CreateSolidCaret(2, 18);
+    w.SetCaretPos(CPoint(40, 12));
+    w.ShowCaret();
+    vxtest::ProcessEvents();
+    struct PaintSpy : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } spy;
+    w.GetWidget()->installEventFilter(&spy);
+    w.CreateSolidCaret(2, 20);
+    EXPECT_FALSE(w.IsCaretVisible());
+    w.SetCaretPos(CPoint(120, 50));
+    w.ShowCaret();
+    vxtest::ProcessEvents();
+    w.GetWidget()->removeEventFilter(&spy);
+    EXPECT_TRUE(spy.painted.contains(QRect(40, 12, 2, 18))) << "the old place was not repainted";
+    EXPECT_TRUE(spy.painted.contains(QRect(120, 50, 2, 20)));
+    w.DestroyWindow();
 }
 
 TEST(Text, QtConverterRoundTripsAndMapsPositions) {

@@ -163,13 +163,17 @@ int CQxbbView::CaretPositionAt(CPoint point) {
 
 // ---- selection ----
 
+// Every click that moves the current cell or its caret goes through SetCurrentCell, so that the
+// old cell's frame and caret are put away and the format bar and the status bar follow.
 void CQxbbView::ClickSelection(CPoint point, UINT nFlags) {
     CQxbbDoc* doc = GetDocument();
     CQxbbData& g = doc->Grid();
     const BOOL shift = (nFlags & MK_SHIFT) != 0, ctrl = (nFlags & MK_CONTROL) != 0;
     const BOOL hadRange = g.nSelMode == 2;
     const int kind = m_nHitKind;
+    const int oldColumn = g.nCurCol, oldRow = g.nCurRow;
     const BOOL repaint = CBbEditCommands::ClickSelection(doc->m_core, kind, m_nHitColumn, m_nHitRow, shift, ctrl);
+    const BOOL moved = g.nCurCol != oldColumn || g.nCurRow != oldRow;
     if (kind == CBbEditCommands::kHitCurrentCell && !hadRange) {
         // The caret goes to the clicked character; with Shift or Ctrl the characters up to it are selected.
         g.nCaretPos = CaretPositionAt(point);
@@ -177,17 +181,33 @@ void CQxbbView::ClickSelection(CPoint point, UINT nFlags) {
         g.nTextSelEnd = g.nCaretPos;
         if (g.nSelMode == 1 && g.nTextSelAnchor == g.nTextSelEnd && !shift && !ctrl) g.nSelMode = 0;
         RefreshAllPanes(FALSE);
+        SetCurrentCell(g.nCurCol, g.nCurRow, FALSE, 1);
         return;
     }
     if (repaint) {
+        // A range dropped by a plain click: the clicked cell is current, its caret at the clicked character.
+        if (hadRange && g.nSelMode == 0) {
+            g.nEditFirst = 0;
+            g.nCaretPos = CaretPositionAt(point);
+        }
         RefreshAllPanes(FALSE);
+        if (moved || g.nSelMode == 0) SetCurrentCell(g.nCurCol, g.nCurRow, FALSE, 1);
         return;
     }
-    // A new current cell: its text shown from the start, the caret at the clicked character.
+    // A new current cell, taken at the point: the old one's edit display is erased first.
+    const int column = g.nCurCol, row = g.nCurRow;
+    g.nCurCol = oldColumn;
+    g.nCurRow = oldRow;
     g.nEditFirst = 0;
-    g.nCaretPos = CaretPositionAt(point);
-    g.nTextSelAnchor = g.nTextSelEnd = g.nCaretPos;
-    EnsureCellVisible(TRUE);
+    SetCurrentCell(point.x, point.y, TRUE, 0);
+    if (g.nCurCol != column || g.nCurRow != row) SetCurrentCell(column, row, FALSE, 1);
+    // A cell only partly shown is scrolled in, and its caret placed again where the cell now lies.
+    const CRect area = GetCellArea(FALSE), cell = GetCellRect(g.nCurCol, g.nCurRow);
+    CRect shown;
+    if (!shown.IntersectRect(area, cell) || shown != cell) {
+        EnsureCellVisible(FALSE);
+        SetCurrentCell(g.nCurCol, g.nCurRow, FALSE, 1);
+    }
 }
 
 void CQxbbView::DragSelection(CPoint point) {
@@ -296,6 +316,8 @@ void CQxbbView::OnLButtonUp(UINT, CPoint point) {
     m_nTimer = 0;
     if (GetSafeHwnd() && GetCapture() == this) ReleaseCapture();
     if (doc && MouseHasGrid(doc->Grid()) && held && border) TrackBorder(point, 2);
+    // A selection made with the mouse: the format bar and the status bar show it.
+    if (doc && MouseHasGrid(doc->Grid()) && held && !border && doc->Grid().nSelMode > 0) RefreshFormatState();
     m_nHitKind = 0;
 }
 
