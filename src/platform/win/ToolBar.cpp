@@ -45,8 +45,29 @@ public:
 class CToolBarEvents : public QObject {
 public:
     explicit CToolBarEvents(CToolBar* bar) : m_bar(bar) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Leave) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QWidget* bar = m_bar->GetWidget();
+        if (watched != bar) {
+            // A control the frame put on the bar (a drop-down list): its id's prompt and tip.
+            auto* control = qobject_cast<QWidget*>(watched);
+            CWnd* wnd = control ? CWnd::FromWidget(control) : nullptr;
+            const UINT id = wnd ? static_cast<UINT>(wnd->GetDlgCtrlID()) : 0;
+            if (event->type() == QEvent::Enter) {
+                m_bar->ShowControlPrompt(id);
+            } else if (event->type() == QEvent::Leave) {
+                m_bar->ShowControlPrompt(0);
+            } else if (event->type() == QEvent::ToolTip && control) {
+                m_bar->ShowControlTip(control, id, static_cast<QHelpEvent*>(event)->globalPos());
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::ChildRemoved) {
+            static_cast<QChildEvent*>(event)->child()->removeEventFilter(this);
+        } else if (event->type() == QEvent::Leave) {
             m_bar->OnMouseLeave();
         } else if (event->type() == QEvent::ToolTip) {
             QPoint p = static_cast<QHelpEvent*>(event)->pos();
@@ -387,6 +408,18 @@ void CToolBar::ShowTip(CPoint point) {
     if (tip.IsEmpty()) QToolTip::hideText();
     else QToolTip::showText(w->mapToGlobal(QPoint(point.x, point.y)), vx::win::ToQString(tip), w,
                             QRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+void CToolBar::ShowControlPrompt(UINT nID) {
+    if (!(m_dwStyle & CBRS_FLYBY)) return;
+    SetHot(-1);
+    ShowPrompt(nID != 0 && !GetPrompt(nID).IsEmpty() ? nID : AFX_IDS_IDLEMESSAGE);
+}
+
+void CToolBar::ShowControlTip(QWidget* control, UINT nID, const QPoint& globalPos) {
+    const CString tip = (m_dwStyle & CBRS_TOOLTIPS) && nID != 0 ? GetTipText(nID) : CString();
+    if (tip.IsEmpty()) QToolTip::hideText();
+    else QToolTip::showText(globalPos, vx::win::ToQString(tip), control, control->rect());
 }
 
 void CToolBar::OnMouseLeave() {

@@ -11,7 +11,8 @@
 // 2. The string resource of a command reads "prompt\ntip": with CBRS_FLYBY the
 //    prompt shows in the frame's message pane while the mouse rests on the
 //    button, and the idle prompt once it leaves; with CBRS_TOOLTIPS the tip is
-//    the button's tool tip.
+//    the button's tool tip. A control put on the bar (a drop-down list on a
+//    separator) shows the prompt and the tip of its own id the same way.
 // 3. The layout follows the place: one row docked at the top or bottom, one
 //    column docked at the left or right, rows no wider than the frame's width
 //    when floating (separators at the start of a row are dropped). Buttons are
@@ -27,6 +28,8 @@
 #include "platform/win/ImageList.h"
 
 class CToolBarEvents;
+class QPoint;
+class QWidget;
 
 // Tool bar control styles.
 constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100, TBSTYLE_WRAPABLE = 0x0200, TBSTYLE_FLAT = 0x0800,
@@ -116,6 +119,9 @@ private:
     void SetHot(int nIndex);
     void ShowPrompt(UINT nID);
     void ShowTip(CPoint point);
+    // The prompt (0: the idle prompt) and the tip of a control on the bar.
+    void ShowControlPrompt(UINT nID);
+    void ShowControlTip(QWidget* control, UINT nID, const QPoint& globalPos);
 
     std::vector<Button> m_buttons;
     CImageList m_images;

@@ -163,6 +163,8 @@ void CQxbbChildFrm::ShowProgress(const CString& text) {
     auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     auto* frame = main ? dynamic_cast<CQxbbChildFrm*>(main->MDIGetActive()) : nullptr;
     if (!frame || !frame->m_wndStatusBar.GetSafeHwnd()) return;
-    frame->m_wndStatusBar.SetPaneText(0, text);
+    // The empty text ends the progress: the pane shows the idle prompt again.
+    if (text.IsEmpty()) frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else frame->m_wndStatusBar.SetPaneText(0, text);
     frame->m_wndStatusBar.UpdateWindow();
 }

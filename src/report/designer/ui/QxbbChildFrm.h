@@ -60,7 +60,8 @@ public:
 
     // A progress text in the first pane of the active report frame's status
     // bar, drawn at once (the work that reports it holds the event loop); no
-    // effect when the active document window is no report frame.
+    // effect when the active document window is no report frame. The empty
+    // text puts the pane back to the idle prompt.
     static void ShowProgress(const CString& text);
 
 protected:

@@ -33,6 +33,14 @@ namespace {
 
 constexpr int kReportModule = 3;
 
+// Puts the frame's message pane back when the work that reported its progress there ends.
+struct ProgressPane {
+    ProgressPane() = default;
+    ProgressPane(const ProgressPane&) = delete;
+    ProgressPane& operator=(const ProgressPane&) = delete;
+    ~ProgressPane() { CQxbbChildFrm::ShowProgress(CString()); }
+};
+
 // The folder that holds the child files of a report file: beside it, named after it.
 CString ChildFolderOf(const CString& reportPath) {
     return GetFolderPart(reportPath) + "/" + GetFileTitle(reportPath);
@@ -406,6 +414,7 @@ BOOL CQxbbDoc::WriteToDatabase(BOOL withChildren) {
     const CStructureChangeArray changes = ChangeArrayOf(m_core);
     CReportChildChanges carry(changes, Grid().nColNum, Grid().nRowNum);
     carry.SetProgress(&CQxbbChildFrm::ShowProgress);
+    const ProgressPane pane;  // the progress text leaves the status bar with the save
     BOOL ok = TRUE;
     {
         CQxWaitDlg wait;
@@ -441,6 +450,7 @@ BOOL CQxbbDoc::SaveWithChildren() {
     const CStructureChangeArray changes = ChangeArrayOf(m_core);
     CReportChildChanges carry(changes, Grid().nColNum, Grid().nRowNum);
     carry.SetProgress(&CQxbbChildFrm::ShowProgress);
+    const ProgressPane pane;  // the progress text leaves the status bar with the save
     BOOL saved = FALSE;
     {
         CQxWaitDlg wait;

@@ -77,8 +77,16 @@ void CQxbbView::RefreshFormatState() {
     CQxbbDoc* doc = GetDocument();
     CString mixed;
     const CellFont state = doc->m_core.GetSelectionFont(mixed);
-    if (CComboBox* faces = FormatList(CBbFormatBar::kFaceList))
-        faces->SetCurSel(Holds(mixed, 'O') ? -1 : faces->FindStringExact(-1, state.font.lfFaceName));
+    if (CComboBox* faces = FormatList(CBbFormatBar::kFaceList)) {
+        int item = -1;
+        if (!Holds(mixed, 'O') && state.font.lfFaceName[0]) {
+            item = faces->FindStringExact(-1, state.font.lfFaceName);
+            // A face the report names but the system lists under another name (宋体 drawn in an
+            // installed Ming face) joins the list, so that the box shows the cell's face.
+            if (item < 0) item = faces->AddString(state.font.lfFaceName);
+        }
+        faces->SetCurSel(item);
+    }
     if (CComboBox* sizes = FormatList(CBbFormatBar::kSizeList))
         sizes->SetCurSel(Holds(mixed, 'P') ? -1
                                            : sizes->FindStringExact(-1, FormatString("%d", static_cast<int>(
