@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,6 +27,25 @@ void MoveGroupTabStopTo(QAbstractButton* checked) {
     for (QAbstractButton* b : buttons) b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+// A push button that shows the keyboard focus as a dotted frame inside its face, so that the
+// focused button stands out, also from the default button without the focus (the style marks
+// both with the same outline).
+class FocusFramedButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+        QPainter p(this);
+        QPen pen(palette().color(QPalette::ButtonText));
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(4, 4, -5, -5));
+    }
+};
+
 }  // namespace
 
 QWidget* CButton::MakeWidget(DWORD dwStyle, QWidget* parent) {
@@ -42,7 +62,7 @@ QWidget* CButton::MakeWidget(DWORD dwStyle, QWidget* parent) {
     case BS_AUTORADIOBUTTON: return new QRadioButton(parent);
     case BS_GROUPBOX: return new QGroupBox(parent);
     default: {
-        auto* b = new QPushButton(parent);
+        auto* b = (dwStyle & BS_TYPEMASK) == BS_OWNERDRAW ? new QPushButton(parent) : new FocusFramedButton(parent);
         b->setAutoDefault(false);
         b->setDefault((dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         return b;

@@ -326,6 +326,9 @@ void CDialog::PrevDlgCtrl() {
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (!pWndCtrl || !pWndCtrl->GetWidget()) return;
+    // A move by the dialog manager is a keyboard move, as Tab's: the window shows focus marks
+    // from now on (Qt shows them only after a Tab key of its own).
+    pWndCtrl->GetWidget()->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     pWndCtrl->SetFocus();
     pWndCtrl->GetWidget()->setFocus(Qt::TabFocusReason);
     // The dialog manager selects the whole text of an edit it moves into, so that it can be typed over.
