@@ -3,6 +3,7 @@
 // answered by the test.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/System.h"
+#include "platform/win/WndBridge.h"
 #include "report/designer/ui/BbAlignDlg.h"
 #include "report/designer/ui/BbCellSizeDlg.h"
 #include "report/designer/ui/BbNumberFormatDlg.h"
@@ -124,6 +126,78 @@ TEST_F(BbCellDlgTest, ReturnInACountAfterItsSpinArrowsMovesOnAndConfirms) {
               }),
               IDOK);
     EXPECT_EQ(dlg.m_answer.rows, 3);
+}
+
+// What a control shows of having the focus: its picture with the focus against its picture
+// without. A line edit marks the focus on its frame (the outer pixels, so that its selected
+// text does not count); buttons, check and radio boxes inside.
+bool ShowsFocusMark(const QImage& focused, const QImage& plain, bool frameOnly) {
+    if (focused.size() != plain.size()) return true;
+    const int ring = 3;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x) {
+            const bool onFrame = x < ring || y < ring || x >= focused.width() - ring || y >= focused.height() - ring;
+            if ((onFrame || !frameOnly) && focused.pixel(x, y) != plain.pixel(x, y)) return true;
+        }
+    return false;
+}
+
+// Walks a dialog by Return from its first control up to 确定: after each Return the control
+// that has the focus shows it, the one it came from shows it no longer, and 确定 with the
+// focus looks otherwise than 确定 as the default button alone.
+void ExpectReturnShowsTheFocus(CDialog& d, const char* shots) {
+    const auto FocusId = [] {
+        CWnd* f = CWnd::GetFocus();
+        return f ? f->GetDlgCtrlID() : 0;
+    };
+    QWidget* top = d.GetWidget();
+    top->activateWindow();
+    vx::win::WaitUntilExposed(top);
+    for (int i = 0; i < 100 && QApplication::activeWindow() != top; ++i) vxtest::ProcessEvents();
+    vxtest::ProcessEvents();
+    const auto picture = [&](int id) { return d.GetDlgItem(id)->GetWidget()->grab().toImage(); };
+    const auto frameOnly = [&](int id) {
+        const QWidget* w = d.GetDlgItem(id)->GetWidget();
+        return w->inherits("QLineEdit");
+    };
+    const QImage okAlone = d.GetDlgItem(IDOK)->GetWidget()->grab().toImage();
+    int from = FocusId();
+    ASSERT_NE(from, 0);
+    QImage fromFocused = picture(from);
+    for (int step = 0; step < 10 && from != IDOK; ++step) {
+        const QImage toPlain = [&] {
+            // The next control's picture before the Return reaches it.
+            CWnd* next = d.GetNextDlgTabItem(CWnd::GetFocus(), FALSE);
+            return next ? next->GetWidget()->grab().toImage() : QImage();
+        }();
+        KeyToFocus(Qt::Key_Return, QStringLiteral("\r"));
+        vxtest::ProcessEvents();
+        const int to = FocusId();
+        ASSERT_NE(to, from) << "Return did not move on from " << from;
+        SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+        vxtest::SaveScreenshot(top->grab().toImage(), std::string(shots) + "-" + std::to_string(step) + ".png");
+        EXPECT_TRUE(ShowsFocusMark(picture(to), toPlain, frameOnly(to))) << "the focused control shows no mark";
+        EXPECT_TRUE(ShowsFocusMark(fromFocused, picture(from), frameOnly(from))) << "the mark stayed behind";
+        from = to;
+        fromFocused = picture(to);
+    }
+    ASSERT_EQ(from, IDOK);
+    EXPECT_TRUE(ShowsFocusMark(picture(IDOK), okAlone, false)) << "the OK button looks the same with and without the focus";
+}
+
+TEST_F(BbCellDlgTest, AfterEachReturnTheFocusedControlShowsItsMark) {
+    CBbRowColDlg rows(1);
+    rows.m_nRows = 10;
+    rows.m_nColumns = 5;
+    Run<CBbRowColDlg>(rows, [](CBbRowColDlg& d) {
+        ExpectReturnShowsTheFocus(d, "report-row-column-focus");
+        d.EndDialog(IDCANCEL);
+    });
+    CBbNumberFormatDlg format(2, 2, TRUE);
+    Run<CBbNumberFormatDlg>(format, [](CBbNumberFormatDlg& d) {
+        ExpectReturnShowsTheFocus(d, "report-number-format-focus");
+        d.EndDialog(IDCANCEL);
+    });
 }
 
 TEST_F(BbCellDlgTest, RowColumnDeleteAndLettersWhereNumbersBelong) {

@@ -271,6 +271,95 @@ TEST_F(QxbbFrameCommandsTest, EveryButtonTellsWhatItDoesAndShowsItsOwnPicture) {
     }
 }
 
+// A click at a cell's pixels makes it the current cell the way the keys do: the
+// caret and the status bar go with it; a range dragged out shows its own formats
+// in the format bar once the button is released.
+TEST_F(QxbbFrameCommandsTest, AClickOrDragCarriesCaretStatusAndFormatBarAlong) {
+    Open(false);
+    CQxbbData& g = doc->Grid();
+    vxtest::PressKey(view, Qt::Key_Down);
+    vxtest::PressKey(view, Qt::Key_Down);
+    ASSERT_EQ(childFrame->m_wndStatusBar.GetPaneText(2), CString("A栏,3行"));
+    ASSERT_EQ(CWnd::GetFocus(), view);
+    const auto at = [&](int column, int row) {
+        const CPoint p = view->GetCellRect(column, row).CenterPoint() - view->GetScrollPosition();
+        return CPoint(p.x - 10, p.y);
+    };
+    vxtest::LeftClick(view, at(3, 4));
+    EXPECT_EQ(g.nCurCol, 3);
+    EXPECT_EQ(g.nCurRow, 4);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(2), CString("D栏,5行"));
+    CRect cell = view->GetCellRect(3, 4);
+    cell.OffsetRect(CPoint(0, 0) - view->GetScrollPosition());
+    EXPECT_TRUE(view->IsCaretVisible());
+    EXPECT_TRUE(cell.PtInRect(view->GetCaretPos())) << view->GetCaretPos().x << "," << view->GetCaretPos().y;
+
+    // B1 bold, then a drag from it over C1: the bar shows the mixed range, not bold.
+    doc->m_core.SetCellLayer(1, 0, CString("\x1bG") + "12");
+    vxtest::LeftClick(view, at(1, 0));
+    ASSERT_EQ(doc->m_nBold, 1) << g.nCaretPos;
+    QWidget* w = view->GetWidget();
+    const auto send = [&](QEvent::Type type, CPoint p, Qt::MouseButtons buttons) {
+        const QPointF local(p.x, p.y);
+        QMouseEvent e(type, local, w->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, at(1, 0), Qt::LeftButton);
+    send(QEvent::MouseMove, at(2, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at(2, 0), Qt::NoButton);
+    EXPECT_EQ(g.nSelMode, 2);
+    EXPECT_EQ(doc->m_nBold, 0);
+    FormatBar().OnUpdateCmdUI(childFrame, TRUE);
+    EXPECT_FALSE(FormatBar().GetButtonStyle(FormatBar().CommandToIndex(32787)) & TBBS_CHECKED);
+    // A plain click drops the range: the cell clicked is current, with its caret and status.
+    vxtest::LeftClick(view, at(0, 3));
+    EXPECT_EQ(g.nSelMode, 0);
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(2), CString("A栏,4行"));
+    cell = view->GetCellRect(0, 3);
+    cell.OffsetRect(CPoint(0, 0) - view->GetScrollPosition());
+    EXPECT_TRUE(cell.PtInRect(view->GetCaretPos()));
+}
+
+// The format bar's lists tell what they are as its buttons do, and the face box
+// shows the current cell's face even when the system lists that face under
+// another name.
+TEST_F(QxbbFrameCommandsTest, TheFormatListsTellWhatTheyDoAndShowTheCellsFace) {
+    Open(false);
+    childFrame->GetWidget()->resize(1300, 600);
+    vxtest::ProcessEvents();
+    const struct {
+        UINT id;
+        const char* text;
+    } lists[] = {{1070, "设置字体"}, {1071, "设置字体大小"}, {1072, "显示百分比"}};
+    CBbFormatBar& bar = *childFrame->m_pFormatBar;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.text);
+        CWnd* list = bar.GetDlgItem(static_cast<int>(l.id));
+        ASSERT_NE(list, nullptr);
+        QWidget* w = list->GetWidget();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w, &enter);
+        EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0), CString(l.text));
+        const QPoint mid = w->rect().center();
+        QHelpEvent help(QEvent::ToolTip, mid, w->mapToGlobal(mid));
+        QCoreApplication::sendEvent(w, &help);
+        EXPECT_EQ(QToolTip::text(), vx::win::ToQString(l.text));
+        QToolTip::hideText();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+        EXPECT_NE(childFrame->m_wndStatusBar.GetPaneText(0), CString(l.text));
+    }
+    // The cells' face (宋体) stands in the face box, and the size in the size box.
+    CString mixed;
+    const LOGFONT font = doc->m_core.GetSelectionFont(mixed).font;
+    ASSERT_NE(font.lfFaceName[0], 0);
+    view->SetFocus();
+    vxtest::PressKey(view, Qt::Key_Right);
+    EXPECT_EQ(bar.m_pFaces->GetWindowText(), CString(font.lfFaceName));
+    EXPECT_EQ(bar.m_pSizes->GetWindowText(), FormatString("%d", static_cast<int>(font.lfHeight)));
+}
+
 // While a save carries the mother's inserted row into its child files, the
 // frame's status bar names each child as it is drawn.
 TEST_F(QxbbFrameCommandsTest, TheStatusBarNamesTheChildBeingCarried) {
@@ -300,6 +389,8 @@ TEST_F(QxbbFrameCommandsTest, TheStatusBarNamesTheChildBeingCarried) {
     childFrame->m_wndStatusBar.GetWidget()->removeEventFilter(&painted);
     const CString expected = "处理:" + Path("m") + "/1.BSJ";
     EXPECT_NE(std::find(painted.texts.begin(), painted.texts.end(), expected), painted.texts.end());
+    // Once the save has ended the progress text is gone.
+    EXPECT_EQ(childFrame->m_wndStatusBar.GetPaneText(0).Find("处理:"), -1);
     int rows = 0;
     FileCells(Path("m/1.BSJ"), nullptr, &rows);
     EXPECT_EQ(rows, 6);
