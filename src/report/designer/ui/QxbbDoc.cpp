@@ -25,6 +25,7 @@
 #include "report/designer/ReportOpening.h"
 #include "report/designer/ui/BbPasswordDlg.h"
 #include "report/designer/ui/BbSaveTableDlg.h"
+#include "platform/win/View.h"
 #include "report/designer/ui/QxbbChildFrm.h"
 #include "report/designer/ui/QxbbTree.h"
 #include "ui/QxWaitDlg.h"
@@ -520,7 +521,16 @@ void CQxbbDoc::RefreshAfterSave() {
 
 // ---- commands ----
 
-void CQxbbDoc::OnFileSave() { DoFileSave(); }
+void CQxbbDoc::OnFileSave() {
+    // The save's wait notice and the catalogue's refresh take the focus: the view that had it
+    // gets it back, so that typing goes on in the report after Ctrl+S.
+    CView* focused = nullptr;
+    for (CView* view : GetViews())
+        if (CWnd::GetFocus() == view) focused = view;
+    DoFileSave();
+    for (CView* view : GetViews())
+        if (view == focused && view->GetSafeHwnd()) view->SetFocus();
+}
 
 void CQxbbDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(HasGrid() && !IsReadOnly()); }
 
