@@ -30,12 +30,14 @@
 # grids (the first document asks for the costing method, where the payables and receivables roots
 # are typed), the sale's issue cost at the average price, the purchase's voucher and the sale's income
 # and cost vouchers from the document browser, every figure and the balance of 1405 read back from
-# the year file; 101 backs up to the default backup folder,
+# the year file; on the report tab 102 makes a new report (3 rows and 3 columns added through
+# 编辑→增加行、栏), clicks cells at their pixels, types figures into them and saves with Ctrl+S, the
+# cells read back from the year file; 101 backs up to the default backup folder,
 # adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
 #
 # It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
 # Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
-# tab, the voucher head's date fields, the balance conditions, the rights tab, the
+# tab, the voucher head's date fields, the balance conditions, the rights tab, the report's cells, the
 # warehouse in the opening balances' open list (a click on its item) and the inventory pane's entries;
 # the document browser's voucher commands are reached by the Menu key. The three reviewed
 # vouchers are printed by one Ctrl+P into one file, which must hold all three.
@@ -1312,6 +1314,76 @@ pass "vouchers 0001 (1405 / 2202-1 13,000.00), 0002 (1122-1 / 6001 8,000.00) and
 need_sql 5 "select sum(f*my) from P0 where trim(kno)='1405'" "20000.0" "the balance of 1405 in the ledger"
 need_sql 5 "select sum(f*my) from P3 where trim(kno)='1-1' and trim(cno)='02'" "20000.0" "the stock of 钢板 in warehouse 02"
 pass "1405 in the ledger: 12,000.00 + 13,000.00 - 5,000.00 = 20,000.00, the stock of 钢板 in 02"
+end_step
+
+step report
+# A report as a new user makes one, as 102 on the report tab (报表): 文件→新建 on the catalogue's
+# root opens an empty report, 编辑→增加行、栏 (the one item an empty report enables, so the menu
+# offers it first) adds 3 rows and 3 columns with Return walking the dialog's fields to 确定; a click
+# at cell B2's pixels makes it the current cell, 123.45 typed goes into it and Ctrl+S saves the
+# report as 1 简表. Then a click on C3, -7 typed and Ctrl+S again, and 8 typed after that save, which
+# must still go into C3. What was stored is read back from the year file's cell table.
+m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+REPORT_TAB_X="$(tab_centre 4)"
+[ -n "$REPORT_TAB_X" ] || REPORT_TAB_X=147
+activate "$MAIN"
+click_in "$MAIN" "$REPORT_TAB_X" $(( m_height - 44 ))
+sleep 0.4
+click_pane_item 0   # 我的报表: the catalogue's root
+key ctrl+n
+until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[新报表\]'" || die "no new report window after Ctrl+N on 我的报表"
+sleep 0.5
+key alt+e
+sleep 0.3
+key Return
+need_window 10 '行、栏操作' 'the rows and columns dialog (编辑→增加行、栏)'; ROWCOL="$WIN"
+key Return Return   # from 从第 1 行 over 从第 A 栏 to 行数
+type_ascii 3
+key Return
+type_ascii 3
+key Return          # on to 确定, which shows the focus
+shot "$STEP-rows-columns"
+key Return
+need_gone 10 "$ROWCOL" 'the rows and columns dialog'
+sleep 0.5
+report_cell() {  # column, row (from 0): a click in that cell of the maximised report window, at 100%:
+  # the grid starts 77 pixels below the frame's client top (menu and two bars), its headers are 30
+  # pixels wide and 20 high, its columns 113 and its rows 26 pixels.
+  click_in "$MAIN" $(( 30 + 113 * $1 + 56 )) $(( 77 + 20 + 26 * $2 + 13 ))
+}
+report_cells() {  # the report's cells as stored: "column,row=text" by row and column, from 1
+  ysql "select group_concat(nx||','||ny||'='||trim(sValue),' ') from (select * from bbInfo5 where nNo=1 and sFlg='0' order by ny,nx)"
+}
+report_cell 1 1
+type_ascii 123.45
+shot "$STEP-typed"
+key ctrl+s
+need_window 10 '保存母表' 'the save dialog of the new report'; SAVE="$WIN"
+key alt+2
+paste_text "简表"
+key alt+s
+need_gone 10 "$SAVE" 'the save dialog of the new report'
+need_sql 10 "select trim(sNa) from bbInfo where nNo=1" "简表" "the new report in the catalogue"
+need_sql 5 "select group_concat(nx||','||ny||'='||trim(sValue),' ') from (select * from bbInfo5 where nNo=1 and sFlg='0' order by ny,nx)" \
+  "2,2=123.45" "the cell typed after a click on B2"
+pass "a click on B2 of a new 3 x 3 report, 123.45 typed and Ctrl+S: report 1 简表 holds 123.45 in B2"
+report_cell 2 2
+xdotool type --delay 30 -- "-7"
+sleep 0.1
+key ctrl+s
+until_ok 10 sh -c "[ \"\$(sqlite3 -cmd '.load $JETEXT' 'file:$YEAR_FILE?mode=ro' \"select count(*) from bbInfo5 where nNo=1 and sFlg='0' and nx=3 and ny=3\" 2>/dev/null)\" = 1 ]" ||
+  fail "the report's second save did not store C3: $(report_cells)"
+type_ascii 8
+key ctrl+s
+sleep 1
+if until_ok 10 sh -c "[ \"\$(sqlite3 -cmd '.load $JETEXT' 'file:$YEAR_FILE?mode=ro' \"select trim(sValue) from bbInfo5 where nNo=1 and sFlg='0' and nx=3 and ny=3\" 2>/dev/null)\" = -78 ]"; then
+  pass "C3 clicked, -7 typed, Ctrl+S, 8 typed after the save and Ctrl+S: C3 holds -78 ($(report_cells))"
+else
+  fail "C3 after -7, Ctrl+S, 8 and Ctrl+S: expected -78, the year file holds $(report_cells)"
+fi
+activate "$MAIN"
+key ctrl+F4   # the report window closes
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '简表'" || fail "the report window did not close"
 end_step
 
 step backup
