@@ -94,7 +94,7 @@ const vx::win::ToolBarTemplate kToolBar = {IDR_MAINFRAME_MENU, 16, 15, kToolButt
 
 const vx::win::AccelTemplate kMainAccelEntries[] = {
     {vx::win::FCONTROL, 'N', ID_FILE_NEW},  {vx::win::FCONTROL, 'O', ID_FILE_OPEN},
-    {vx::win::FCONTROL, 'S', ID_FILE_SAVE},
+    {vx::win::FCONTROL, 'S', ID_FILE_SAVE}, {vx::win::FCONTROL, 'T', ID_OVERPRINT},
     {vx::win::FALT, '1', ID_LOG_IN},        {vx::win::FALT, '2', ID_VIEW_TEMPLATE_BOX},
     {0, VK_F1, ID_HELP},                    {0, VK_F12, ID_CALCULATOR},
 };

@@ -22,6 +22,7 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/Menu.h"
 #include "res/ModuleIds.h"
+#include "res/ResourceIds.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -234,6 +235,54 @@ TEST_F(TableDocumentTest, OpeningShowsTheDocumentInItsFrameRebuildsTheMenuAndLog
     EXPECT_TRUE(MainBarsVisible());
     EXPECT_EQ(MenuTitles(), mainMenu);
     EXPECT_TRUE(voucher->GetDocuments().empty());
+}
+
+// The file popup of a document window names its commands with their keys,
+// and every key it names reaches that command: through the document frame's
+// table, the main frame's, or (Ctrl+F4) the frame closing the window.
+TEST_F(TableDocumentTest, TheFilePopupNamesItsKeysAndEachKeyReachesItsCommand) {
+    CQxDoc* doc = voucher->OpenTableDocument(voucher->m_entries[0], 1, TRUE, 0);
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(doc);
+    CFormChildFrm* child = ActiveFrame();
+    ASSERT_TRUE(child);
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    ASSERT_TRUE(file);
+    const struct {
+        UINT id;
+        const char* text;
+        UINT key;
+        bool ctrl, alt;
+    } items[] = {
+        {ID_FILE_NEW, "新建(&N)\tCtrl+N", 'N', true, false},
+        {ID_FILE_OPEN, "打开(&O)...\tCtrl+O", 'O', true, false},
+        {vxres::ID_FILE_SAVE, "保存(&S)\tCtrl+S", 'S', true, false},
+        {vxres::ID_FILE_SAVE_AS, "另存为(&L)", 0, false, false},
+        {vxres::ID_TEXT_IMPORT, "从文本文档中载入 ...", 0, false, false},
+        {vxres::ID_FILE_CLOSE, "关闭(&C)\tCtrl+F4", 0, false, false},
+        {vxres::ID_OVERPRINT, "套打(&T)\tCtrl+T", 'T', true, false},
+        {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", 'P', true, false},
+        {vxres::ID_CALCULATOR, "计算器(D)...\tF12", VK_F12, false, false},
+        {vxres::ID_LOG_IN, "操作环境注册 ...\tAlt+1", '1', false, true},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.text);
+        CString text;
+        file->GetMenuString(item.id, text, MF_BYCOMMAND);
+        EXPECT_EQ(text, CString(item.text));
+        if (!item.key) continue;
+        UINT command = child->FindAccelerator(item.key, false, item.ctrl, item.alt);
+        if (!command) command = frame->FindAccelerator(item.key, false, item.ctrl, item.alt);
+        EXPECT_EQ(command, item.id);
+    }
+    // Ctrl+F4 pressed in the document closes its window and the document.
+    CView* view = child->GetActiveView();
+    ASSERT_TRUE(view);
+    view->SetFocus();
+    vxtest::PressKey(view, Qt::Key_F4, Qt::ControlModifier);
+    vxtest::ProcessEvents();
+    EXPECT_TRUE(voucher->GetDocuments().empty());
+    EXPECT_FALSE(frame->MDIGetActive());
 }
 
 TEST_F(TableDocumentTest, RefusalsLeaveNoDocumentFrameOrLogRow) {
