@@ -4,6 +4,7 @@
 
 #include "cashbook/CashEntryRules.h"
 #include "core/util/NumberFormat.h"
+#include "platform/dao/DaoException.h"
 #include "platform/win/Prompts.h"
 
 IMPLEMENT_DYNCREATE(CCashEntryDoc, CQxDoc)
@@ -41,6 +42,20 @@ void CCashEntryDoc::SetExtra(int row, int extra, const CString& text) {
     const int cell = nColCount + extra;
     if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return;
     rows[row][cell] = text;
+}
+
+CCashEntryRules::Outcome CCashEntryDoc::CollectRow(int, CCashRecord& record, CString*, CCashEntryRow*) const {
+    record.Clear();
+    return CCashEntryRules::kRecord;
+}
+
+bool CCashEntryDoc::IsRowCounted(int row) const {
+    CCashRecord record;
+    try {
+        return CollectRow(row, record) == CCashEntryRules::kRecord;
+    } catch (const CDaoException&) {
+        return true;  // as typed: the save names what failed
+    }
 }
 
 CFormFormula CCashEntryDoc::EntryColumn(int code, int fact, int less, int more, const char* descriptor) {

@@ -2,9 +2,11 @@
 // CCashEntryDoc: what the two cashier entry pages (by account, CQxxmDoc1;
 // by date, CQxxmDoc2) share: body cells read and written by field code,
 // the extra texts after the columns, the read-only request in the fourth
-// open parameter, a new page of one empty row, and the question asked
-// before a save that cannot store every row.
+// open parameter, a new page of one empty row, the question asked before a
+// save that cannot store every row, and which rows the page's totals and
+// balances count: those a save stores, and rows the store keeps.
 
+#include "cashbook/CashEntryRules.h"
 #include "cashbook/CashRecord.h"
 #include "docframe/ui/document/QxDoc.h"
 
@@ -25,6 +27,14 @@ public:
     // An extra text of a row (after the columns).
     CString GetExtra(int row, int extra) const;
     void SetExtra(int row, int extra, const CString& text);
+
+    // A row as a save turns it into a record; the cells read into *pCells
+    // when asked. The default stores every row.
+    virtual CCashEntryRules::Outcome CollectRow(int row, CCashRecord& record, CString* pWhy = nullptr,
+                                                CCashEntryRow* pCells = nullptr) const;
+    // Whether the row counts in the page's totals and balances: a save would
+    // store it (a row it leaves out counts nothing), or the store keeps it.
+    virtual bool IsRowCounted(int row) const;
 
 protected:
     // A shown column of a field code.

@@ -32,6 +32,12 @@ COLORREF CCashEntryView::GetTextColor(int column, int row, LPCTSTR region) {
     return CForthView::GetTextColor(column, row, region);
 }
 
+void CCashEntryView::AccumulateRow(int row, CDoubleArray& sums) {
+    const CCashEntryDoc* doc = GetCashDoc();
+    if (doc && !doc->IsRowCounted(row)) return;
+    CForthView::AccumulateRow(row, sums);
+}
+
 void CCashEntryView::PutFieldCell(int row, int code, const CString& text) {
     CCashEntryDoc* doc = GetCashDoc();
     if (!doc) return;

@@ -2,8 +2,9 @@
 // CCashEntryView: what the grid views of the two cashier entry pages
 // (CQxxmView1, CQxxmView2) share: cells by field code, the linked figures
 // of a row (CCashAmounts), flagged cells in blue, the reconciliation marks
-// as words, the rate of a foreign currency from the rate table, and 查账
-// (43111), the account's book over the year.
+// as words, the rate of a foreign currency from the rate table, 查账
+// (43111), the account's book over the year, and the total line over the
+// rows a save stores.
 
 #include "docframe/ui/grid/ForthView.h"
 
@@ -17,6 +18,8 @@ public:
     CCashEntryDoc* GetCashDoc() const;
     // Flagged body cells in blue.
     COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
+    // The total line adds only the rows the document counts.
+    void AccumulateRow(int row, CDoubleArray& sums) override;
 
 protected:
     // The field code of a shown column; -1 outside.

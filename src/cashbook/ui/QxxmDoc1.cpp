@@ -133,9 +133,26 @@ int CQxxmDoc1::QueryOpen(int openMode) {
 double CQxxmDoc1::GetMonthEndBalance() const {
     double balance = m_dOpening;
     for (int row = 0; row < GetRowCount(); ++row)
-        balance += TextToDouble(GetFieldCell(row, kDebit)) - TextToDouble(GetFieldCell(row, kCredit));
+        if (IsRowCounted(row))
+            balance += TextToDouble(GetFieldCell(row, kDebit)) - TextToDouble(GetFieldCell(row, kCredit));
     return balance;
 }
+
+CCashEntryRules::Outcome CQxxmDoc1::CollectRow(int row, CCashRecord& record, CString* pWhy,
+                                               CCashEntryRow* pCells) const {
+    CCashEntryRow cells;
+    cells.day = GetFieldCell(row, kDay);
+    cells.voucher = GetFieldCell(row, kVoucher);
+    cells.summary = GetFieldCell(row, kSummary);
+    cells.flag = GetFieldCell(row, kFlag);
+    cells.quantity = GetFieldCell(row, kQuantity);
+    cells.debit = GetFieldCell(row, kDebit);
+    cells.credit = GetFieldCell(row, kCredit);
+    if (pCells) *pCells = cells;
+    return CCashEntryRules::CollectByAccount(cells, m_strPeriod, m_strCode, m_nKind != 0, pDatabase, record, pWhy);
+}
+
+bool CQxxmDoc1::IsRowCounted(int row) const { return IsOtherOperatorsRow(row) || CCashEntryDoc::IsRowCounted(row); }
 
 void CQxxmDoc1::LoadData() {
     CQxWaitDlg wait;
@@ -200,17 +217,9 @@ int CQxxmDoc1::SaveData(int) {
             if (IsOtherOperatorsRow(row)) continue;
             SetFieldCell(row, kVoucher, CCashEntryRules::VoucherNumber(GetFieldCell(row, kVoucher)));
             CCashEntryRow cells;
-            cells.day = GetFieldCell(row, kDay);
-            cells.voucher = GetFieldCell(row, kVoucher);
-            cells.summary = GetFieldCell(row, kSummary);
-            cells.flag = GetFieldCell(row, kFlag);
-            cells.quantity = GetFieldCell(row, kQuantity);
-            cells.debit = GetFieldCell(row, kDebit);
-            cells.credit = GetFieldCell(row, kCredit);
             CCashRecord record;
             CString why;
-            switch (CCashEntryRules::CollectByAccount(cells, m_strPeriod, m_strCode, m_nKind != 0, pDatabase, record,
-                                                      &why)) {
+            switch (CollectRow(row, record, &why, &cells)) {
             case CCashEntryRules::kRecord: records.Add(record); break;
             case CCashEntryRules::kProblem: problems.Add(ProblemLine(row, why)); break;
             default:

@@ -47,8 +47,13 @@ public:
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
 
+    CCashEntryRules::Outcome CollectRow(int row, CCashRecord& record, CString* pWhy = nullptr,
+                                        CCashEntryRow* pCells = nullptr) const override;
+    // Another operator's rows count: the store keeps them.
+    bool IsRowCounted(int row) const override;
+
     bool IsOtherOperatorsRow(int row) const { return !GetExtra(row, kOtherOperator).IsEmpty(); }
-    // The opening balance plus the debits less the credits of every row.
+    // The opening balance plus the debits less the credits of the rows counted.
     double GetMonthEndBalance() const;
 
     CString m_strPeriod;  // YYYYMM

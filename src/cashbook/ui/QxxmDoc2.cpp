@@ -186,26 +186,32 @@ int CQxxmDoc2::GoToDate(const CString& date) {
     return 1;
 }
 
-int CQxxmDoc2::CollectRows(CCashRecordArray& records, CStringArray* pProblems) {
+CCashEntryRules::Outcome CQxxmDoc2::CollectRow(int row, CCashRecord& record, CString* pWhy,
+                                               CCashEntryRow* pCells) const {
+    CCashEntryRow cells;
+    cells.voucher = GetFieldCell(row, kVoucher);
+    cells.summary = GetFieldCell(row, kSummary);
+    cells.code = GetFieldCell(row, kCode);
+    cells.flag = GetFieldCell(row, kFlag);
+    cells.quantity = GetFieldCell(row, kQuantity);
+    cells.debit = GetFieldCell(row, kDebit);
+    cells.credit = GetFieldCell(row, kCredit);
+    if (pCells) *pCells = cells;
     if (FindColumnOfField(kSummary) < 0 || FindColumnOfField(kVoucher) < 0 || FindColumnOfField(kCode) < 0) {
-        if (pProblems)
-            for (int row = 0; row < GetRowCount(); ++row)
-                pProblems->Add(ProblemLine(row, "本页没有摘要、凭证号码或账户代码栏"));
-        return GetRowCount();
+        record.Clear();
+        if (pWhy) *pWhy = "本页没有摘要、凭证号码或账户代码栏";
+        return CCashEntryRules::kProblem;
     }
+    return CCashEntryRules::CollectByDate(cells, m_strDate, pDatabase, record, pWhy);
+}
+
+int CQxxmDoc2::CollectRows(CCashRecordArray& records, CStringArray* pProblems) {
     int problems = 0;
     for (int row = 0; row < GetRowCount(); ++row) {
         CCashEntryRow cells;
-        cells.voucher = GetFieldCell(row, kVoucher);
-        cells.summary = GetFieldCell(row, kSummary);
-        cells.code = GetFieldCell(row, kCode);
-        cells.flag = GetFieldCell(row, kFlag);
-        cells.quantity = GetFieldCell(row, kQuantity);
-        cells.debit = GetFieldCell(row, kDebit);
-        cells.credit = GetFieldCell(row, kCredit);
         CCashRecord record;
         CString why;
-        switch (CCashEntryRules::CollectByDate(cells, m_strDate, pDatabase, record, &why)) {
+        switch (CollectRow(row, record, &why, &cells)) {
         case CCashEntryRules::kRecord: records.Add(record); break;
         case CCashEntryRules::kProblem:
             ++problems;

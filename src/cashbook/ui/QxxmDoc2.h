@@ -51,6 +51,9 @@ public:
     void LoadData() override;
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
+    // Without a summary, voucher or code column no row can be stored.
+    CCashEntryRules::Outcome CollectRow(int row, CCashRecord& record, CString* pWhy = nullptr,
+                                        CCashEntryRow* pCells = nullptr) const override;
 
     // Reloads the page for the date (empty: the same date); 1.
     int GoToDate(const CString& date);

@@ -330,6 +330,60 @@ TEST_F(QxxmDoc1Test, AnotherOperatorsRowsSurviveASave) {
     EXPECT_FALSE(view.IsContextCommandEnabled(CQxxmView1::kFindBookCommand));
 }
 
+// A click on an empty slot further down than the row after the last one, as
+// the mouse gives it, makes the next free row current: what is typed then
+// goes there, never into the cell that was current before.
+TEST_F(QxxmDoc1Test, AClickBelowTheRowsTypesIntoTheNextFreeRow) {
+    Open("202404", "1002");
+    ASSERT_EQ(doc.GetRowCount(), 2);
+    const int summary = doc.FindColumnOfField(CQxxmDoc1::kSummary);
+    const int x = (view.GetColumnLineX(summary, 0, "TEXT", 0) + view.GetColumnLineX(summary + 1, 0, "TEXT", 0)) / 2;
+    auto slotY = [&](int row) {
+        return (view.GetLineTop(row, nullptr, "TEXT") + view.GetLineTop(row + 1, nullptr, "TEXT")) / 2;
+    };
+    // The posted row's summary is current, then the user clicks four slots below the rows.
+    vxtest::UserClick(&view, CPoint(x, slotY(0)));
+    ASSERT_EQ(view.m_nCurRow, 0);
+    ASSERT_LT(5, view.GetLinesPerPage(0));
+    vxtest::UserClick(&view, CPoint(x, slotY(5)));
+    EXPECT_EQ(view.m_nCurRow, 2);
+    EXPECT_EQ(view.m_nCurCol, summary);
+    vxtest::TypeText(&view, "利息");
+    EXPECT_EQ(Cell(0, CQxxmDoc1::kSummary), "收款");
+    ASSERT_EQ(doc.GetRowCount(), 3);
+    EXPECT_EQ(Cell(2, CQxxmDoc1::kSummary), "利息");
+    // Below a last row that is still empty the click goes to that row; no row is added.
+    doc.SetFieldCell(2, CQxxmDoc1::kSummary, "");
+    vxtest::UserClick(&view, CPoint(x, slotY(0)));
+    vxtest::UserClick(&view, CPoint(x, slotY(6)));
+    EXPECT_EQ(view.m_nCurRow, 2);
+    EXPECT_EQ(doc.GetRowCount(), 3);
+}
+
+// The total line and the month-end balance count the rows a save stores and
+// the rows the store keeps (another operator's), not a row the save leaves out.
+TEST_F(QxxmDoc1Test, TotalsAndTheMonthEndCountOnlyWhatIsStored) {
+    Open("202404", "1002");
+    doc.AppendRows(2);
+    view.TakeNewRows();
+    Type(2, CQxxmDoc1::kDay, "32");  // no such day: left out by a save
+    Type(2, CQxxmDoc1::kDebit, "500");
+    Type(3, CQxxmDoc1::kDay, "10");
+    Type(3, CQxxmDoc1::kDebit, "20");
+    const int debit = doc.FindColumnOfField(CQxxmDoc1::kDebit), credit = doc.FindColumnOfField(CQxxmDoc1::kCredit);
+    auto totals = [&] {
+        CStringArray texts;
+        view.GetTotalLineTexts(texts);
+        return std::string(texts[debit].GetString()) + "|" + texts[credit].GetString();
+    };
+    EXPECT_EQ(totals(), "120|30");
+    EXPECT_EQ(Field("月末余额"), CString("月末：590.00(借)"));
+    // Mended, the row counts.
+    Type(2, CQxxmDoc1::kDay, "12");
+    EXPECT_EQ(totals(), "620|30");
+    EXPECT_EQ(Field("月末余额"), CString("月末：1090.00(借)"));
+}
+
 TEST_F(QxxmDoc1Test, FindingTheBookIsGreyWithoutTheRight) {
     Open("202404", "1002");
     view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc1::kSummary), 0, "TEXT", 0, 0, 0);

@@ -267,6 +267,30 @@ TEST_F(QxxmDoc2Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
     EXPECT_EQ(notes, (std::vector<CString>{"修改：2024 年 03 月 05 日的账簿记录"}));
 }
 
+// The total line leaves out a row the save would leave out (an account that
+// does not exist, an amount without an account) until it is mended.
+TEST_F(QxxmDoc2Test, TheTotalLineCountsOnlyRowsASaveStores) {
+    Accounts();
+    Open();
+    doc.AppendRows(2);
+    view.TakeNewRows();
+    Type(0, CQxxmDoc2::kCode, "999");
+    Type(0, CQxxmDoc2::kDebit, "500");
+    Type(1, CQxxmDoc2::kCode, "1001");
+    Type(1, CQxxmDoc2::kDebit, "20");
+    Type(2, CQxxmDoc2::kCredit, "7");
+    const int debit = doc.FindColumnOfField(CQxxmDoc2::kDebit), credit = doc.FindColumnOfField(CQxxmDoc2::kCredit);
+    auto totals = [&] {
+        CStringArray texts;
+        view.GetTotalLineTexts(texts);
+        return std::string(texts[debit].GetString()) + "|" + texts[credit].GetString();
+    };
+    EXPECT_EQ(totals(), "20|");
+    Type(0, CQxxmDoc2::kCode, "1001");
+    Type(2, CQxxmDoc2::kCode, "1002-1");
+    EXPECT_EQ(totals(), "520|7");
+}
+
 TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
     Accounts();
     Open("01");

@@ -34,6 +34,11 @@
 //     step whose cell is gone, a clipboard text of any shape, a hit outside
 //     the grid) are checked; what does not fit is dropped, never read.
 //  8. Page setup (57605) runs the grid page-setup dialog through RunPageSetup.
+//  9. While editing, a click on an empty body slot below the rows lands in the
+//     next free row (the last row when it is empty, else a row added after
+//     it), in the column under the click: what is typed next never goes into
+//     the cell that was current before. Outside editing such a click does
+//     nothing.
 
 #include <vector>
 
@@ -161,6 +166,9 @@ public:
     void SyncCurrentCell();
     void HitTest(int x, int y, int& row, int& column, CString& region);
     int SelectByHeader(int row, int column, const CString& hit);
+    // Note 9: the next free row and the column for a click at pt (view
+    // coordinates) on an empty body slot; false for any other point.
+    bool FreeRowAt(CPoint pt, int& row, int& column);
     // Byte position before the first character whose right edge lies beyond x.
     int CharIndexAtX(int x, const CString& text, LPCTSTR region);
     // Anchor and current cell in one region, differing in cell or position.

@@ -562,13 +562,32 @@ int CQxFormView::SelectByHeader(int row, int column, const CString& hit) {
     return 1;
 }
 
+bool CQxFormView::FreeRowAt(CPoint pt, int& row, int& column) {
+    if (!m_bEditMode || !CanEdit() || m_nRows < 1 || m_nCols < 1) return false;
+    const int first = GetScrollPosition().y;
+    const int lines = GetLinesPerPage(0);
+    if (m_nRows >= first + lines) return false;
+    if (pt.y < GetLineTop(m_nRows, nullptr, "TEXT") || pt.y >= GetLineTop(first + lines, nullptr, "TEXT")) return false;
+    AppendRowIfRowUsed(m_nRows - 1);
+    row = m_nRows - 1;
+    column = std::clamp(m_nCurCol, 0, m_nCols - 1);
+    for (int c = 0; c < m_nCols; ++c)
+        if (pt.x >= GetColumnLineX(c, 0, "TEXT", row) && pt.x < GetColumnLineX(c + 1, 0, "TEXT", row)) column = c;
+    return true;
+}
+
 void CQxFormView::OnLButtonDown(UINT, CPoint point) {
     if (GetLinesPerPage(0) == 0) return;
     const CPoint pt = point + GetScrollPosition();
     int row, column;
     CString hit;
     HitTest(pt.x, pt.y, row, column, hit);
-    if (!SelectByHeader(row, column, hit)) MoveCurrentCell(row, column, 0, hit, pt.x, pt.y, 1);
+    if (hit == "OUTCLIENT" && FreeRowAt(pt, row, column)) {
+        MoveCurrentCell(row, column, 0, "TEXT", 0, 0, 1);
+        EnsureCurrentVisible();
+    } else if (!SelectByHeader(row, column, hit)) {
+        MoveCurrentCell(row, column, 0, hit, pt.x, pt.y, 1);
+    }
     SetCapture();
     m_nMouseState = 1;
     if (hit == "TEXTH" || hit == "TEXTV") {
