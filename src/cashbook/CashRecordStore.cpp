@@ -6,6 +6,7 @@
 #include "core/db/DbQueries.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
+#include "core/db/StalePage.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoBoundWrite.h"
@@ -118,8 +119,8 @@ int ReplaceCashRecords(const CString& account, const CString& period, const CCas
             message = "有人正在存盘！";
             throw;
         }
-        bool same = stored.GetSize() == loaded.GetSize();
-        for (INT_PTR i = 0; same && i < stored.GetSize(); ++i) same = stored[i] == loaded[i];
+        const bool same = FirstChangedRow(loaded.GetSize(), stored.GetSize(),
+                                          [&](std::ptrdiff_t i) { return stored[i] == loaded[i]; }) < 0;
         if (!OperatorHoldsRight(op, kCashEntryRight, pDatabase)) {
             message = kCashEntryRightMessage;
         } else if (!same) {

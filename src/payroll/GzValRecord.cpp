@@ -1,8 +1,13 @@
 #include "payroll/GzValRecord.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
+#include <vector>
 
 #include "core/db/DbQueries.h"
+#include "core/db/StalePage.h"
 #include "core/util/NumberFormat.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
@@ -106,24 +111,85 @@ CString CGzValRecord::CheckFiniteValues(CDaoDatabase* pDatabase, const CString& 
     return CString();
 }
 
+void CGzValRecord::LoadSheet(CDaoDatabase* pDatabase, const CString& month, const CStringArray& departments,
+                             const CString& format, CGzSheetRows& rows) {
+    rows.employees.RemoveAll();
+    rows.values.RemoveAll();
+    CGzMenRecord::LoadForDepartments(pDatabase, month, departments, format, rows.employees);
+    LoadForDepartments(pDatabase, month, departments, format, rows.values);
+}
+
+namespace {
+
+// The values of the items (two-digit numbers) in one order, whatever order
+// the table gave them in.
+std::vector<const CGzValRecord*> ValuesOfItems(const CGzValRecordArray& values, const CStringArray& items) {
+    std::vector<const CGzValRecord*> kept;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i)
+        for (INT_PTR c = 0; c < items.GetSize(); ++c)
+            if (ZeroPadded(values[i].COL, 2) == items[c]) {
+                kept.push_back(&values[i]);
+                break;
+            }
+    std::sort(kept.begin(), kept.end(), [](const CGzValRecord* a, const CGzValRecord* b) {
+        return std::tie(a->KNO, a->COL, a->DW, a->Sy, a->My) < std::tie(b->KNO, b->COL, b->DW, b->Sy, b->My);
+    });
+    return kept;
+}
+
+// The department of the first employee or value of the sheet's items that
+// differs between the rows the page loaded and those stored now; empty when
+// none does.
+CString ChangedDepartment(const CGzSheetRows& loaded, const CGzSheetRows& stored, const CStringArray& items) {
+    const CGzMenRecordArray &was = loaded.employees, &now = stored.employees;
+    std::ptrdiff_t at =
+        FirstChangedRow(was.GetSize(), now.GetSize(), [&](std::ptrdiff_t i) { return was[i] == now[i]; });
+    if (at >= 0) return at < now.GetSize() ? now[at].DW : was[at].DW;
+    const std::vector<const CGzValRecord*> before = ValuesOfItems(loaded.values, items);
+    const std::vector<const CGzValRecord*> after = ValuesOfItems(stored.values, items);
+    at = FirstChangedRow(std::ssize(before), std::ssize(after), [&](std::ptrdiff_t i) {
+        const CGzValRecord &a = *before[i], &b = *after[i];
+        return a.KNO == b.KNO && a.DW == b.DW && a.COL == b.COL && a.My == b.My && a.Sy == b.Sy;
+    });
+    if (at < 0) return CString();
+    return at < std::ssize(after) ? after[at]->DW : before[at]->DW;
+}
+
+}  // namespace
+
 bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                              const CStringArray& departments, const CStringArray& items,
-                             const CGzValRecordArray& records) {
+                             const CGzValRecordArray& records, CGzSheetRows& loaded) {
     const CString invalid = CheckFiniteValues(pDatabase, month, format, records);
     if (!invalid.IsEmpty()) {
         ShowRefusal(pDatabase, invalid);
         return false;
     }
-    return Guarded(pDatabase, [&]() -> CString {
+    CGzSheetRows stored;
+    const bool saved = Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, kEditSheetRight);
         if (!refusal.IsEmpty()) return refusal;
+        // Read under the write lock the right's check took: what another
+        // workstation saved or copied since the page was loaded is seen.
+        LoadSheet(pDatabase, month, departments, format, stored);
+        const CString changed = ChangedDepartment(loaded, stored, items);
+        if (!changed.IsEmpty()) {
+            CGzDwRecord department;
+            CString name = changed;
+            if (department.Load(pDatabase, changed) && !department.NA.IsEmpty()) name += " " + department.NA;
+            return "部门" + name + "在" + month + "月的工资在本页读出之后已被修改（其他工作站存盘或复制月份），" +
+                   "本页没有存盘，请重新打开工资表！";
+        }
         CDaoBoundWrite remove(pDatabase, "Delete From GzVal Where TT='' And DW='' And Fmt='' And COL=''");
         for (INT_PTR c = 0; c < items.GetSize(); ++c)
             for (INT_PTR d = 0; d < departments.GetSize(); ++d)
                 remove.Text(month).Text(departments[d]).Text(format).Text(items[c]).Run();
         InsertValues(pDatabase, month, format, records);
+        LoadSheet(pDatabase, month, departments, format, stored);
         return CString();
     });
+    if (saved) loaded = stored;
+    return saved;
 }
 
 void CGzValRecord::LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,

@@ -4,6 +4,7 @@
 // month's values. A number value sits in My, a text value in Sy; a missing
 // row reads as 0 or the empty text. Item numbers are written with two digits.
 
+#include "payroll/GzMenRecord.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
@@ -13,6 +14,7 @@ class CGzColRecord;
 class CGzValRecord;
 class CGzValRecordArray;
 class CGzColRecordArray;
+struct CGzSheetRows;
 
 class CGzValRecord {
 public:
@@ -30,16 +32,25 @@ public:
     // Appends one record per department and item of the month and format, My the sum; the count.
     static int SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                                       CGzValRecordArray& records);
+    // What a pay sheet of the month, departments and format shows: their
+    // employees in code order and their values (LoadForDepartments of both).
+    static void LoadSheet(CDaoDatabase* pDatabase, const CString& month, const CStringArray& departments,
+                          const CString& format, CGzSheetRows& rows);
     // The pay sheet's save, the one writer of entered pay values: replaces the
     // month's values of the items (two-digit numbers) of the departments and
     // the format by the records, in one transaction that checks right 0604
     // inside it. A number that is not finite (NaN, +-inf) is refused before
-    // the transaction, naming its employee and item. A refusal is shown after
-    // the transaction and nothing is written; an engine error rolls back and
-    // reaches the caller as CDaoException. True when saved.
+    // the transaction, naming its employee and item. Inside the transaction
+    // the save reads the sheet's rows again (LoadSheet) and refuses, naming
+    // the department and month, when the employees or the values of the
+    // saved items differ from those the page loaded (`loaded`): another
+    // workstation's save or month copy is never deleted unseen. A refusal is
+    // shown after the transaction and nothing is written; an engine error
+    // rolls back and reaches the caller as CDaoException. True when saved;
+    // `loaded` then holds the rows now stored, so the page may save again.
     static bool SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                           const CStringArray& departments, const CStringArray& items,
-                          const CGzValRecordArray& records);
+                          const CGzValRecordArray& records, CGzSheetRows& loaded);
     // The refusal of the first value that is not finite ("员工%s %s的“%s”栏数值无效（%s），不能存盘！"); else empty.
     static CString CheckFiniteValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                                      const CGzValRecordArray& records);
@@ -78,4 +89,9 @@ class CGzValRecordArray : public CArray<CGzValRecord, const CGzValRecord&> {
     DECLARE_SERIAL(CGzValRecordArray)
 public:
     void Serialize(CArchive& ar) override;
+};
+
+struct CGzSheetRows {
+    CGzMenRecordArray employees;
+    CGzValRecordArray values;
 };

@@ -1,7 +1,13 @@
 // The payroll records: guarded inserts, renumbering and deletes with their
 // cascades over values and stored layouts, the employee rules, the code
 // length and the month copy.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
+#include <random>
+#include <string>
 
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -13,6 +19,8 @@
 #include "payroll/GzValRecord.h"
 #include "payroll/PayrollFixture.h"
 #include "payroll/PayrollSql.h"
+#include "payroll/PayrollTables.h"
+#include "platform/dao/DaoWorkspace.h"
 
 namespace {
 
@@ -459,6 +467,8 @@ TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
     CStringArray departments, items;
     departments.Add("01");
     items.Add("06");
+    CGzSheetRows loaded;
+    CGzValRecord::LoadSheet(&db, "03", departments, "1", loaded);
     auto stored = [&](double my) {
         return Count("Select Count(*) From GzVal Where TT='03' And KNO='0012' And COL='06' And My=" +
                      std::to_string(my)) == 1 &&
@@ -466,7 +476,7 @@ TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
     };
 
     // No rights row for the operator: nothing written.
-    EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values));
+    EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values, loaded));
     EXPECT_EQ(Messages().back(), CString("您无此项操作权限！"));
     EXPECT_TRUE(stored(100));
 
@@ -474,12 +484,147 @@ TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
     for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
         CGzValRecordArray wrong = values;
         wrong[0].My = bad;
-        EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, wrong));
+        EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, wrong, loaded));
         EXPECT_TRUE(Messages().back().Find("员工0012 张三的“基本”栏数值无效") == 0) << Messages().back().GetString();
         EXPECT_TRUE(stored(100));
     }
-    EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values));
+    EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values, loaded));
     EXPECT_TRUE(stored(2500.5));
+}
+
+// A pay sheet of April, department 01, saving items 01 to 09 (item 10 not on
+// the page), loaded on one connection; another workstation then writes on a
+// second connection before the page is saved. A save that would delete what
+// the other wrote is refused, naming the department and month, and loses
+// nothing of it; a write beside the page's rows lets the page save.
+TEST_F(EmployeeTest, AStalePaySheetSaveIsRefusedAndLosesNothingOfTheOtherSave) {
+    Exec("Insert Into PWR(OPNO,PWR) Values('001','0604')");
+    CStringArray departments, items;
+    departments.Add("01");
+    for (int n = 1; n <= 10; ++n) {
+        const CString number = FormatString("%02d", n);
+        Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','" + std::string(number) + "','项" +
+             std::string(number) + "','1','0','')");
+        if (n < 10) items.Add(number);
+    }
+    Employee("03", "0012", "01", "1");
+    Employee("03", "0014", "01", "1", "王五");
+    for (const char* code : {"0012", "0014"})
+        for (int n = 1; n <= 10; ++n) Value("03", code, "01", "1", FormatString("%02d", n).GetString(), 100 + n);
+    // April as the page finds it: 0012 and 0015 in department 01, 0016 in 02.
+    auto april = [&] {
+        Exec("Delete From GzMen Where TT='04'");
+        Exec("Delete From GzVal Where TT='04'");
+        Employee("04", "0012", "01", "1");
+        Employee("04", "0015", "01", "1", "赵六");
+        Employee("04", "0016", "02", "1", "钱七");
+        for (int n = 1; n <= 10; ++n) {
+            Value("04", "0012", "01", "1", FormatString("%02d", n).GetString(), 1);
+            Value("04", "0015", "01", "1", FormatString("%02d", n).GetString(), 2);
+        }
+        Value("04", "0016", "02", "1", "01", 3);
+    };
+    // What the page holds: 9 in every saved item of its two employees.
+    CGzValRecordArray page;
+    for (const char* code : {"0012", "0015"})
+        for (int n = 1; n <= 9; ++n) {
+            CGzValRecord v;
+            v.KNO = code;
+            v.DW = "01";
+            v.COL = n;
+            v.My = 9;
+            page.Add(v);
+        }
+    CDaoWorkspace otherSession;
+    CDaoDatabase other(&otherSession);
+    other.Open(path.c_str());
+    CStringArray otherDepartments;
+    otherDepartments.Add("01");
+    const CString refusal = "部门01 办公室在04月的工资在本页读出之后已被修改（其他工作站存盘或复制月份），"
+                            "本页没有存盘，请重新打开工资表！";
+    const struct {
+        const char* what;
+        std::function<void()> otherWrites;
+        bool refused;
+        std::function<void()> check;
+    } cases[] = {
+        {"adds an employee and enters his pay",
+         [&] {
+             ASSERT_TRUE(Man("04", "0013", "01", "1", "李四").Insert(&other));
+             CGzSheetRows seen;
+             CGzValRecord::LoadSheet(&other, "04", otherDepartments, "1", seen);
+             CGzValRecordArray his;
+             for (int n = 1; n <= 10; ++n) {
+                 CGzValRecord v;
+                 v.KNO = "0013";
+                 v.DW = "01";
+                 v.COL = n;
+                 v.My = 50;
+                 his.Add(v);
+             }
+             CStringArray all(items);
+             all.Add("10");
+             ASSERT_TRUE(CGzValRecord::SaveSheet(&other, "04", "1", otherDepartments, all, his, seen));
+         },
+         true,
+         [&] {
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0013' And My=50"), 10);
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And My=9"), 0);
+         }},
+        {"copies March into April",
+         [&] { ASSERT_EQ(CopyMonth(&other, "03", "04", vx::payroll::kCopyMonthRight), 2); },
+         true,
+         [&] {
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And My>100"), 20);
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04'"), 20);
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0015'"), 0);
+         }},
+        {"changes a value of the page's items",
+         [&] { other.Execute("Update GzVal Set My=7 Where TT='04' And KNO='0015' And COL='09'"); },
+         true,
+         [&] { EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0015' And COL='09' And My=7"), 1); }},
+        {"changes another department's value",
+         [&] { other.Execute("Update GzVal Set My=8 Where TT='04' And KNO='0016'"); },
+         false,
+         [&] { EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0016' And My=8"), 1); }},
+        {"changes a value of an item the page does not save",
+         [&] { other.Execute("Update GzVal Set My=6 Where TT='04' And KNO='0012' And COL='10'"); },
+         false,
+         [&] {
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0012' And COL='10' And My=6"), 1);
+             EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And DW='01' And My=9"), 18);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        april();
+        CGzSheetRows loaded;
+        CGzValRecord::LoadSheet(&db, "04", departments, "1", loaded);
+        c.otherWrites();
+        Messages().clear();
+        EXPECT_EQ(CGzValRecord::SaveSheet(&db, "04", "1", departments, items, page, loaded), !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_EQ(Messages()[0], refusal);
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
+        c.check();
+    }
+
+    // Loaded again, the page saves; the next save starts from what it stored.
+    april();
+    CGzSheetRows loaded;
+    CGzValRecord::LoadSheet(&db, "04", departments, "1", loaded);
+    other.Execute("Update GzVal Set My=5 Where TT='04' And KNO='0012' And COL='01'");
+    EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "04", "1", departments, items, page, loaded));
+    CGzValRecord::LoadSheet(&db, "04", departments, "1", loaded);
+    ASSERT_TRUE(CGzValRecord::SaveSheet(&db, "04", "1", departments, items, page, loaded));
+    page[0].My = 4;
+    ASSERT_TRUE(CGzValRecord::SaveSheet(&db, "04", "1", departments, items, page, loaded));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0012' And COL='01' And My=4"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And DW='01' And My=9"), 17);
+    other.Close();
 }
 
 }  // namespace
@@ -540,6 +685,119 @@ TEST_F(EmployeeTest, ReadersOfEmployeesValuesAndItems) {
     EXPECT_EQ(TextToDouble(grid[3 * 2]), 120);
     EXPECT_EQ(grid[3 * 2 + 1], CString("好"));
     EXPECT_EQ(grid[0], CString());
+}
+
+}  // namespace
+
+namespace {
+
+// Two workstations released together, round after round: one saves a pay
+// sheet of April it loaded before the gate opened; the other adds an
+// employee to the department and saves his pay from a sheet it loads then.
+// A save that reported success is never lost.
+TEST_F(EmployeeTest, AStalePaySheetSavedBesideAnotherWorkstationsLosesNothingReported) {
+    constexpr int kRounds = 40;
+    int lost = 0, pageSaves = 0, otherSaves = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string file = dir.file("race" + std::to_string(round) + ".zpf");
+        {
+            CDaoDatabase d;
+            d.Create(file.c_str());
+            payrolltest::MakeSystemTables(d);
+            CPayrollTables::UpgradeDatabase(&d);
+            d.Execute("Insert Into PWR(OPNO,PWR) Values('001','0604')");
+            d.Execute("Insert Into GzFmt(KNO,Na) Values('1','管理')");
+            d.Execute("Insert Into gzDw(KNO,NA) Values('01','办公室')");
+            for (const char* item : {"01", "02", "03"})
+                d.Execute(CString("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','") + item + "','项','1','0','')");
+            d.Execute("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('04','0012','01','1','张三','')");
+            for (const char* item : {"01", "02", "03"})
+                d.Execute(CString("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('04','0012','01','1','") + item +
+                          "',1,'')");
+            d.Close();
+        }
+        int gate[2], ready[2];
+        ASSERT_EQ(pipe(gate), 0);
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = fork();
+            if (children[c] != 0) continue;
+            close(gate[1]);
+            int code = 3;
+            try {
+                vx::SetMessageBoxHandler([](const CString&, unsigned) { return 1; });
+                CDaoWorkspace ws;
+                CDaoDatabase d(&ws);
+                d.Open(file.c_str());
+                d.SetQueryTimeout(30);
+                CStringArray departments, items;
+                departments.Add("01");
+                for (const char* item : {"01", "02", "03"}) items.Add(item);
+                CGzSheetRows loaded;
+                if (c == 0) {  // the page, loaded before the gate opens
+                    CGzValRecord::LoadSheet(&d, "04", departments, "1", loaded);
+                    char done = 1;
+                    if (write(ready[1], &done, 1) != 1) _exit(3);
+                }
+                std::mt19937 random(round * 2 + c);
+                char byte;
+                (void)!read(gate[0], &byte, 1);
+                usleep(random() % 3000);
+                CGzValRecordArray page;
+                auto pay = [&](const char* code, double my) {
+                    for (int n = 1; n <= 3; ++n) {
+                        CGzValRecord v;
+                        v.KNO = code;
+                        v.DW = "01";
+                        v.COL = n;
+                        v.My = my;
+                        page.Add(v);
+                    }
+                };
+                if (c == 0) {
+                    pay("0012", 9);
+                } else {
+                    if (!Man("04", "0013", "01", "1", "李四").Insert(&d)) _exit(1);
+                    CGzValRecord::LoadSheet(&d, "04", departments, "1", loaded);
+                    page.Append(loaded.values);
+                    pay("0013", 50);
+                }
+                code = CGzValRecord::SaveSheet(&d, "04", "1", departments, items, page, loaded) ? 0 : 1;
+                d.Close();
+            } catch (...) {
+                code = 3;
+            }
+            _exit(code);
+        }
+        char loadedByte = 0;
+        EXPECT_EQ(read(ready[0], &loadedByte, 1), 1);
+        close(gate[0]);
+        close(gate[1]);
+        close(ready[0]);
+        close(ready[1]);
+        int codes[2] = {-1, -1};
+        for (int c = 0; c < 2; ++c) {
+            int status = 0;
+            waitpid(children[c], &status, 0);
+            codes[c] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            EXPECT_TRUE(codes[c] == 0 || codes[c] == 1) << codes[c];
+        }
+        CDaoDatabase d;
+        d.Open(file.c_str());
+        const long his = QueryLong(&d, "Select Count(*) From GzVal Where KNO='0013' And My=50");
+        const long pages = QueryLong(&d, "Select Count(*) From GzVal Where KNO='0012' And My=9");
+        d.Close();
+        pageSaves += codes[0] == 0;
+        otherSaves += codes[1] == 0;
+        if ((codes[1] == 0 && his != 3) || (codes[0] == 0 && pages != 3)) {
+            ++lost;
+            ADD_FAILURE() << "round " << round << ": a reported save was lost (" << his << ", " << pages << ")";
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(pageSaves, 0);
+    EXPECT_GT(otherSaves, 0);
 }
 
 }  // namespace

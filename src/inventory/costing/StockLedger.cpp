@@ -1,6 +1,7 @@
 #include "inventory/costing/StockLedger.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "admin/BusinessMonths.h"
 #include "core/db/AfterTransaction.h"
@@ -8,6 +9,7 @@
 #include "core/db/DbQueries.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
+#include "core/db/StalePage.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -160,19 +162,54 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
     transaction.Commit();
 }
 
+void ComputeCostSheet(const CString& month, int openFlag, CCostSheetBasis& sheet, CDaoDatabase* pDatabase) {
+    sheet.openFlag = openFlag;
+    ComputeCostSheetRows(month, openFlag, sheet.rows, pDatabase);
+    CSysCsTabRecord row;
+    sheet.costed = row.Select(kCostedMonthGroup, CCaculate::ReadInt(month.str()), row, pDatabase) == 1;
+}
+
+namespace {
+
+// Why the sheet the page computed is no longer what the file gives; empty when it still is.
+CString StaleSheetRefusal(const CString& month, const CCostSheetBasis& was, const CCostSheetBasis& now) {
+    if (was.costed != now.costed)
+        return FormatString("%d月的出库成本计算表在本表计算之后已由其他工作站存盘或删除，"
+                            "本表没有存盘，请重新打开本表！",
+                            static_cast<int>(CCaculate::ReadInt(month.str())));
+    const std::ptrdiff_t at = FirstChangedRow(std::ssize(was.rows), std::ssize(now.rows), [&](std::ptrdiff_t i) {
+        for (int k = 0; k < 8; ++k)
+            if (was.rows[i].text[k] != now.rows[i].text[k]) return false;
+        return true;
+    });
+    if (at < 0) return CString();
+    const CCostSheetRow& row = at < std::ssize(now.rows) ? now.rows[at] : was.rows[at];
+    return "仓库" + row.text[7] + "存货" + row.text[0] +
+           "的收发在本表计算之后已有变动（其他工作站存盘），本表没有存盘，请重新计算出库成本计算表！";
+}
+
+}  // namespace
+
 CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
-                              CDaoDatabase* pDatabase) {
+                              CDaoDatabase* pDatabase, CCostSheetBasis& basis) {
     // A price the issue rows cannot hold (not finite, or too large to keep its cents) never reaches the statements.
     for (const CMonthCost& c : costs)
         if (!IsStorableNumber(c.unitPrice))
             return "仓库" + c.warehouse + "存货" + c.goods + "的“单价”不是可以存盘的数字，不能存盘！";
     CDaoTransaction transaction(pDatabase);
-    // Read under the write lock: a right taken away or a month costed meanwhile is seen.
+    // Read under the write lock: a right taken away, a month costed, or a
+    // receipt or issue saved meanwhile is seen.
     if (!OperatorHoldsRight(operatorNo, "0730", pDatabase)) return "你无权限操作“出库成本结转单”！";
     CString refusal;
     if (!CheckCostMonth(CCaculate::ReadInt(month.str()), refusal, pDatabase)) return refusal;
+    CCostSheetBasis now;
+    ComputeCostSheet(month, basis.openFlag, now, pDatabase);
+    refusal = StaleSheetRefusal(month, basis, now);
+    if (!refusal.IsEmpty()) return refusal;
     SaveMonthCosts(month, costs, operatorNo, pDatabase);
+    ComputeCostSheet(month, 1, now, pDatabase);
     transaction.Commit();
+    basis = now;
     return CString();
 }
 

@@ -56,6 +56,16 @@ struct CMonthCost {
 // Invariant 1; a saved sheet (open flag 1) shows the stored issue amounts. The rows' count.
 int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
                          CDaoDatabase* pDatabase);
+// What a month's sheet was computed from, as its page shows it: the mode
+// (open flag 0 a new sheet, 1 a saved one), the computed rows, and whether
+// the month was costed then. The save compares it with the file (invariant 3).
+struct CCostSheetBasis {
+    int openFlag = 0;
+    std::vector<CCostSheetRow> rows;
+    bool costed = false;
+};
+// Computes the month's sheet in the mode into the basis.
+void ComputeCostSheet(const CString& month, int openFlag, CCostSheetBasis& sheet, CDaoDatabase* pDatabase);
 // The price of the balance brought into the month: of the positive part,
 // else of the negative part, else 0.
 double SumGoodsToMonth(const CString& month, const CString& warehouse, const CString& goods,
@@ -65,11 +75,15 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
                          CDaoDatabase* pDatabase);
 // Invariant 3: the write-backs and the month's row (6, month) with the operator.
 // SaveCheckedMonthCosts first checks, inside the same transaction, the
-// operator's right to the sheets (0730) and the month's chain
-// (CheckCostMonth), and writes nothing when either refuses; its message,
-// empty when saved.
+// operator's right to the sheets (0730), the month's chain (CheckCostMonth)
+// and that the sheet is still what the file gives: computed again in the
+// basis's mode, with the same rows and the month costed or not as it was
+// (a receipt or issue saved on another workstation since, or the month's
+// sheet saved there, refuses naming the warehouse and goods or the month).
+// It writes nothing when one refuses; its message, empty when saved. After
+// a save the basis is the saved sheet (open flag 1) as the file now gives it.
 CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
-                              CDaoDatabase* pDatabase);
+                              CDaoDatabase* pDatabase, CCostSheetBasis& basis);
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                     CDaoDatabase* pDatabase);
 

@@ -185,15 +185,16 @@ CString CGzEditDoc::GetExtra(int row, int extra) const {
 
 void CGzEditDoc::LoadData() {
     CQxWaitDlg wait;
-    CGzMenRecordArray employees;
-    CGzValRecordArray values;
+    // What the page loaded stays with it: the save compares it with what is stored then.
+    m_loaded = CGzSheetRows();
     try {
-        CGzMenRecord::LoadForDepartments(pDatabase, m_strMonth, m_departments, m_strFormat, employees);
-        CGzValRecord::LoadForDepartments(pDatabase, m_strMonth, m_departments, m_strFormat, values);
+        CGzValRecord::LoadSheet(pDatabase, m_strMonth, m_departments, m_strFormat, m_loaded);
     } catch (const CDaoException& e) {
         wait.Hide();
         AfxMessageBox("工资表未能读出：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
     }
+    const CGzMenRecordArray& employees = m_loaded.employees;
+    const CGzValRecordArray& values = m_loaded.values;
     const int codeColumn = FindColumnOfField(kCodeField);
     const int nameColumn = FindColumnOfField(kNameField);
     const int bankColumn = FindColumnOfField(kBankField);
@@ -302,7 +303,7 @@ int CGzEditDoc::SaveData(int mode) {
     }
     bool saved = false;
     try {
-        saved = CGzValRecord::SaveSheet(pDatabase, m_strMonth, m_strFormat, m_departments, columns, values);
+        saved = CGzValRecord::SaveSheet(pDatabase, m_strMonth, m_strFormat, m_departments, columns, values, m_loaded);
     } catch (const CDaoException& e) {
         wait.Hide();
         AfxMessageBox("工资表未能存盘：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);

@@ -16,6 +16,9 @@
 //     the month's values of every shown item column of the chosen
 //     departments, in one transaction that checks right 0604 inside it, so a
 //     failure leaves every value as it was. Values of hidden items stay.
+//     When the month's employees or the values of the shown items were
+//     changed since the page loaded them (another workstation's save or month
+//     copy), the save is refused with a message and the page keeps its cells.
 //  4. A text cell is saved cut to 40 bytes (never half a character); a number
 //     cell only when its magnitude reaches 0.001.
 //  5. A layout without the code column could delete values it cannot write
@@ -60,6 +63,8 @@ public:
     CString GetExtra(int row, int extra) const;
 
     CStringArray m_departments;
+    // The employees and values the page loaded, and after a save those it stored.
+    CGzSheetRows m_loaded;
     CString m_strDeptName;
     CString m_strMonth;
     CString m_strFormat;

@@ -3,6 +3,8 @@
 // balances and the year's carry-forward, on worked cases.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/db/QxDataArray.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChSubt.h"
@@ -11,6 +13,7 @@
 #include "inventory/costing/IssueCosting.h"
 #include "inventory/costing/StockLedger.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DaoWorkspace.h"
 
 using namespace inventorytest;
 using namespace vx::inventory;
@@ -52,6 +55,12 @@ protected:
         double unit = -1;
         GetIssueUnitCost(issue, unit, otherQuantity, otherAmount, kind, number, date, "01", "1-01", &db);
         return unit;
+    }
+    // The save of a sheet computed just before, by operator 001.
+    CString SaveFresh(const char* month, const std::vector<CMonthCost>& costs) {
+        CCostSheetBasis sheet;
+        ComputeCostSheet(month, 0, sheet, &db);
+        return SaveCheckedMonthCosts(month, costs, "001", &db, sheet);
     }
     double Amount(const char* yw, const char* gno, int rn = 1) {
         CString sql;
@@ -349,12 +358,89 @@ TEST_F(CostingTest, ACheckedSaveRefusesWithoutTheRightOrOverALaterMonth) {
     Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,2,'','003')");
     Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,3,'','001')");
     ledgertest::SetRight(db, "001", "0730", false);
-    EXPECT_EQ(SaveCheckedMonthCosts("02", {{"01", "1-01", 9.0}}, "001", &db),
+    EXPECT_EQ(SaveFresh("02", {{"01", "1-01", 9.0}}),
               CString("你无权限操作“出库成本结转单”！"));
     ledgertest::SetRight(db, "001", "0730");
-    EXPECT_EQ(SaveCheckedMonthCosts("02", {{"01", "1-01", 9.0}}, "001", &db), CString("该月之后已有成本单！"));
+    EXPECT_EQ(SaveFresh("02", {{"01", "1-01", 9.0}}), CString("该月之后已有成本单！"));
     EXPECT_DOUBLE_EQ(Amount("1", "000001"), 0.0);
     EXPECT_EQ(Text("Select RTrim(CsVal) From SysCsTab Where Cs=6 And CsN=2"), "003");
-    EXPECT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 9.0}}, "001", &db), CString(""));
+    EXPECT_EQ(SaveFresh("03", {{"01", "1-01", 9.0}}), CString(""));
     EXPECT_DOUBLE_EQ(Amount("1", "000002"), 18.0);
+}
+
+// A month's sheet computed on one connection, then another workstation
+// writes on a second connection before the sheet is saved: a save whose
+// sheet no longer is what the file gives is refused, naming the goods or the
+// month, and writes nothing; a write the sheet does not read lets it save.
+TEST_F(CostingTest, ASheetSavedAfterItsMonthChangedElsewhereIsRefused) {
+    ledgertest::SetRight(db, "003", "0730");  // the other workstation's operator
+    CDaoWorkspace otherSession;
+    CDaoDatabase other(&otherSession);
+    other.Open(path.c_str());
+    // 100 for 1,000 brought in, 50 sold in March: the sheet costs the sale at 10.
+    auto march = [&] {
+        Exec("Delete From P3");
+        Exec("Delete From SysCsTab Where Cs=6");
+        Rows({{"", "", "20240101", 1, 1, 100, 1000}, {"1", "000001", "20240305", 1, -1, 50, 0}});
+    };
+    const CString changed = "仓库01存货1-01的收发在本表计算之后已有变动（其他工作站存盘），本表没有存盘，"
+                            "请重新计算出库成本计算表！";
+    const struct {
+        const char* what;
+        std::function<void()> otherWrites;
+        CString refusal;
+        double sale;          // the sale's stored amount afterwards
+        const char* costedBy;  // the month's costed row afterwards
+    } cases[] = {
+        {"saves a receipt of the month", [&] { Rows(other, {{"0", "000002", "20240310", 1, 1, 100, 3000}}); },
+         changed, 0, ""},
+        {"saves an issue of another goods",
+         [&] { Rows(other, {{"1", "000003", "20240311", 1, -1, 1, 0, "1-02"}}); },
+         "仓库01存货1-02的收发在本表计算之后已有变动（其他工作站存盘），本表没有存盘，"
+         "请重新计算出库成本计算表！",
+         0, ""},
+        {"saves the month's sheet",
+         [&] {
+             CCostSheetBasis theirs;
+             ComputeCostSheet("03", 0, theirs, &other);
+             ASSERT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 12.0}}, "003", &other, theirs), CString());
+         },
+         "3月的出库成本计算表在本表计算之后已由其他工作站存盘或删除，本表没有存盘，请重新打开本表！", 600, "003"},
+        {"saves a receipt of April", [&] { Rows(other, {{"0", "000004", "20240405", 1, 1, 100, 3000}}); },
+         CString(), 500, "001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        march();
+        CCostSheetBasis sheet;
+        ComputeCostSheet("03", 0, sheet, &db);
+        ASSERT_EQ(sheet.rows.size(), 1u);
+        ASSERT_EQ(sheet.rows[0].text[6], "500.00");
+        c.otherWrites();
+        EXPECT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}}, "001", &db, sheet), c.refusal);
+        EXPECT_DOUBLE_EQ(Amount("1", "000001"), c.sale);
+        EXPECT_EQ(Count("Select Count(*) From P3"), c.costedBy == std::string("003") ? 2 : 3);
+        EXPECT_EQ(Text("Select iif(Count(*)>0,Max(RTrim(CsVal)),'') From SysCsTab Where Cs=6 And CsN=3"),
+                  CString(c.costedBy));
+    }
+
+    // The receipt seen, the sheet computed again costs the sale at 20 and saves.
+    march();
+    CCostSheetBasis sheet;
+    ComputeCostSheet("03", 0, sheet, &db);
+    Rows(other, {{"0", "000002", "20240310", 1, 1, 100, 3000}});
+    EXPECT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}}, "001", &db, sheet), changed);
+    ComputeCostSheet("03", 0, sheet, &db);
+    ASSERT_EQ(sheet.rows[0].text[6], "1000.00");
+    ASSERT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 20.0}}, "001", &db, sheet), CString());
+    EXPECT_DOUBLE_EQ(Amount("1", "000001"), 1000.0);
+    // The saved page saves again from what it stored; a price saved elsewhere meanwhile refuses it.
+    ASSERT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 19.0}}, "001", &db, sheet), CString());
+    EXPECT_DOUBLE_EQ(Amount("1", "000001"), 950.0);
+    CCostSheetBasis theirs;
+    ComputeCostSheet("03", 1, theirs, &other);
+    ASSERT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 21.0}}, "003", &other, theirs), CString());
+    EXPECT_EQ(SaveCheckedMonthCosts("03", {{"01", "1-01", 18.0}}, "001", &db, sheet), changed);
+    EXPECT_DOUBLE_EQ(Amount("1", "000001"), 1050.0);
+    other.Close();
 }

@@ -195,7 +195,9 @@ TEST_F(StoreRightsTest, EveryStoreWithoutItsRightIsRefusedAndWritesNothing) {
          }},
         {"cost sheet", "0730", "你无权限操作“出库成本结转单”！",
          [](StoreRightsTest&, CDaoDatabase& file) {
-             return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}}, "001", &file);
+             CCostSheetBasis sheet;
+             ComputeCostSheet("03", 0, sheet, &file);
+             return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}}, "001", &file, sheet);
          }},
         {"voucher from documents", "0116", CVoucherGenerator::StoreMessage(CVoucherGenerator::kNoRight),
          [](StoreRightsTest&, CDaoDatabase& file) {
@@ -249,7 +251,9 @@ TEST_F(StoreRightsTest, NumbersThatCannotBeStoredAreRefusedNamingRowAndColumn) {
     };
     const auto costSheet = [](double price) {
         return [=](CDaoDatabase& file) {
-            return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}, {"02", "1-02", price}}, "001", &file);
+            CCostSheetBasis sheet;
+            ComputeCostSheet("03", 0, sheet, &file);
+            return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}, {"02", "1-02", price}}, "001", &file, sheet);
         };
     };
     const auto link = [](double rate) {

@@ -15,6 +15,8 @@
 #include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzSelectDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocFixture.h"
+#include "core/db/DbFiles.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/win/DC.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -218,6 +220,37 @@ TEST_F(GzEditDocTest, ASaveWithoutTheEditRightChangesNoValue) {
     EXPECT_EQ(Asked().back(), "您无此项操作权限！");
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='01' And COL='01' And My=1000"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal"), 3);
+}
+
+// Another workstation adds an employee to the department and enters his pay
+// after this page was loaded: the page's save is refused with a message that
+// says to reopen the sheet, his pay stays, and the page keeps what was typed.
+TEST_F(GzEditDocTest, ASaveAfterAnotherWorkstationsSaveIsRefusedAndThePageKeepsItsCells) {
+    Open(145, {0});
+    ASSERT_EQ(doc.GetRowCount(), 2);
+    Type(0, 1, "1500");
+    {
+        CDaoWorkspace otherSession;
+        CDaoDatabase other(&otherSession);
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        other.Execute("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','05','01','1','赵六','')");
+        other.Execute("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('03','05','01','1','01',800,'')");
+        other.Close();
+    }
+    EXPECT_EQ(doc.SaveData(0), 0);
+    EXPECT_EQ(Asked(), Texts{"部门01 办公室在03月的工资在本页读出之后已被修改（其他工作站存盘或复制月份），"
+                             "本页没有存盘，请重新打开工资表！"});
+    EXPECT_EQ(Cell(0, 1), "1500");
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='05' And My=800"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='01' And COL='01' And My=1000"), 1);
+    // Reopened, the sheet shows the newcomer and saves.
+    doc.BuildFromTemplate();
+    doc.LoadData();
+    ASSERT_EQ(doc.GetRowCount(), 3);
+    Type(0, 1, "1500");
+    EXPECT_EQ(doc.SaveData(0), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='01' And COL='01' And My=1500"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='05' And My=800"), 1);
 }
 
 TEST_F(GzEditDocTest, TheNextOpeningProposesTheLastChoice) {

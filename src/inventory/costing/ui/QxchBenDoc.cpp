@@ -263,11 +263,11 @@ void CQxchBenDoc::FillRows(int openFlag) {
     NoteRowsChanged(0);
     rows.RemoveAll();
     rowFlags.RemoveAll();
-    std::vector<vx::inventory::CCostSheetRow> computed;
     {
         vx::inventory::CWaitScope wait;
-        vx::inventory::ComputeCostSheetRows(m_strMonth, openFlag, computed, pDatabase);
+        vx::inventory::ComputeCostSheet(m_strMonth, openFlag, m_basis, pDatabase);
     }
+    const std::vector<vx::inventory::CCostSheetRow>& computed = m_basis.rows;
     const int warehouseColumn = FindColumnOfField(1);
     const int codeColumn = FindColumnOfField(2);
     const int nameColumn = FindNameColumn();
@@ -350,7 +350,7 @@ int CQxchBenDoc::SaveData(int) {
     {
         vx::inventory::CWaitScope wait;
         refusal = vx::inventory::SaveCheckedMonthCosts(m_strMonth, costs, vx::inventory::SessionOperatorNo(),
-                                                       pDatabase);
+                                                       pDatabase, m_basis);
     }
     if (!refusal.IsEmpty()) {
         AfxMessageBox(refusal, MB_OK | MB_ICONERROR);

@@ -18,7 +18,12 @@
 //  3. Nothing is created or saved while a business document is open.
 //  4. Each row holds two cells after the template's: the goods name and the
 //     edited mark ("1" edited; every row of a new sheet is marked).
+//  5. The sheet keeps what it was computed from; a save after a receipt or
+//     issue of the month was saved elsewhere, or after the month's sheet was
+//     saved elsewhere, is refused (SaveCheckedMonthCosts) and the page keeps
+//     its cells: the user computes the sheet again.
 
+#include "inventory/costing/StockLedger.h"
 #include "inventory/documents/ui/QxchDoc.h"
 
 class CCmdUI;
@@ -53,6 +58,8 @@ public:
     CString m_strMakerNo;
     CString m_strMaker;
     bool m_bNew = false;
+    // What the rows were computed from; after a save, the saved sheet.
+    vx::inventory::CCostSheetBasis m_basis;
 
 protected:
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);

@@ -9,6 +9,8 @@
 #include "inventory/costing/ui/QxchBenDoc.h"
 #include "inventory/costing/ui/QxchBenView.h"
 #include "inventory/reports/ui/ChZwDoc.h"
+#include "core/db/DbFiles.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/win/Dialog.h"
 #include "res/ResourceIds.h"
 
@@ -155,6 +157,35 @@ TEST_F(CostSheetTest, PricesAndAmountsOfIssuesFollowEachOtherAndTheSaveCostsTheM
     prompts.messages.clear();
     EXPECT_EQ(sheet->SaveData(0), 0);
     EXPECT_EQ(Asked(), std::vector<CString>{"无单价栏或无存货栏，不能存盘！"});
+}
+
+// A purchase of February saved on another workstation after this sheet was
+// computed: the save is refused, asking to compute the sheet again, nothing
+// is costed, and the sheet keeps the price typed.
+TEST_F(CostSheetTest, ASheetSavedAfterAPurchaseSavedElsewhereIsRefusedAndKeepsItsCells) {
+    Costed(1, "002");
+    CQxchBenDoc* sheet = Sheet(0);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->m_nMonth, 2);
+    CQxchBenView* v = ViewOf(sheet);
+    ASSERT_TRUE(v);
+    TypeSheet(v, 0, 14, "2.5");
+    {
+        CDaoWorkspace otherSession;
+        CDaoDatabase other(&otherSession);
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        other.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) "
+                      "Values('0','000009','02','20240210',1,1,10,40,'01','1-01',4)");
+        other.Close();
+    }
+    const double before = QueryDouble(db, "Select Sum(MY) From P3 Where YW='1' And GNO='000001'");
+    prompts.messages.clear();
+    EXPECT_EQ(sheet->SaveData(0), 0);
+    EXPECT_EQ(Asked(), std::vector<CString>{"仓库01存货1-01的收发在本表计算之后已有变动（其他工作站存盘），"
+                                            "本表没有存盘，请重新计算出库成本计算表！"});
+    EXPECT_EQ(sheet->rows[0][sheet->FindColumnOfField(14)], CString("2.5"));
+    EXPECT_DOUBLE_EQ(QueryDouble(db, "Select Sum(MY) From P3 Where YW='1' And GNO='000001'"), before);
+    EXPECT_EQ(QueryLong(db, "Select Count(*) From SysCsTab Where Cs=6 And CsN=2"), 0);
 }
 
 TEST_F(CostSheetTest, TheTotalRowAddsAmountsOnly) {
