@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -18,6 +19,7 @@
 #include "ledger/books/Interest.h"
 #include "platform/dao/DaoTransaction.h"
 #include "support/CrashLoop.h"
+#include "support/TwoWorkstations.h"
 
 using namespace cashtest;
 
@@ -393,64 +395,27 @@ TEST(CashRecordStoreRaceTest, InterestPostedBesideAStalePageSaveIsNeverLost) {
         }
         // The interest is posted by the page's operator in even rounds, by another in odd ones.
         const char* poster = round % 2 == 0 ? "001" : "002";
-        int gate[2], ready[2];
-        ASSERT_EQ(pipe(gate), 0);
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = fork();
-            if (children[c] != 0) continue;
-            close(gate[1]);
-            int code = 3;
-            try {
-                OperatorSession session(c == 0 ? "001" : poster);
-                vx::ledger::SetLedgerSession(&session);
-                vx::SetMessageBoxHandler([](const CString&, unsigned) { return 1; });
-                CDaoWorkspace ws;
-                CDaoDatabase d(&ws);
-                d.Open(path.c_str());
-                d.SetQueryTimeout(30);
-                CCashRecordArray loaded;
-                if (c == 0) {  // the page, loaded before the gate opens
-                    LoadCashRecords("1002", "202403", loaded, &d, 1);
-                    char done = 1;
-                    if (write(ready[1], &done, 1) != 1) _exit(3);
-                }
-                std::mt19937 random(round * 2 + c);
-                char byte;
-                (void)!read(gate[0], &byte, 1);
-                usleep(random() % 3000);
-                if (c == 0) {
-                    CCashRecordArray page;
-                    page.Append(loaded);
-                    page.Add(Record("20240306", "1002", "新", 2));
-                    code = ReplaceCashRecords("1002", "202403", page, &d, 1, loaded) ? 0 : 1;
-                } else {
-                    CString refusal;
-                    CStringArray codes, interests;
-                    codes.Add("1002");
-                    interests.Add("1.25");
-                    code = PostInterest(&d, "20240320", "利息", codes, interests, 1, refusal) ? 0 : 1;
-                }
-                d.Close();
-            } catch (...) {
-                code = 3;
-            }
-            _exit(code);
-        }
-        char loadedByte = 0;
-        EXPECT_EQ(read(ready[0], &loadedByte, 1), 1);
-        close(gate[0]);
-        close(gate[1]);
-        close(ready[0]);
-        close(ready[1]);
-        int codes[2] = {-1, -1};
-        for (int c = 0; c < 2; ++c) {
-            int status = 0;
-            waitpid(children[c], &status, 0);
-            codes[c] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            EXPECT_TRUE(codes[c] == 0 || codes[c] == 1) << codes[c];
-        }
+        OperatorSession pageOperator("001"), posterOperator(poster);
+        CCashRecordArray loaded;
+        vxtest::Workstation page{[&](CDaoDatabase& d) {  // the page, loaded before the release
+                                     vx::ledger::SetLedgerSession(&pageOperator);
+                                     LoadCashRecords("1002", "202403", loaded, &d, 1);
+                                 },
+                                 [&](CDaoDatabase& d) {
+                                     CCashRecordArray rows;
+                                     rows.Append(loaded);
+                                     rows.Add(Record("20240306", "1002", "新", 2));
+                                     return ReplaceCashRecords("1002", "202403", rows, &d, 1, loaded) != 0;
+                                 }};
+        vxtest::Workstation posting{[&](CDaoDatabase&) { vx::ledger::SetLedgerSession(&posterOperator); },
+                                    [&](CDaoDatabase& d) {
+                                        CString refusal;
+                                        CStringArray codes, interests;
+                                        codes.Add("1002");
+                                        interests.Add("1.25");
+                                        return PostInterest(&d, "20240320", "利息", codes, interests, 1, refusal);
+                                    }};
+        const std::array<int, 2> codes = vxtest::RunTwoWorkstations(path, round, page, posting);
         CDaoDatabase d;
         d.Open(path.c_str());
         const long interest = Count(d, "Select Count(*) From PX Where MRY='利息'");

@@ -1,12 +1,9 @@
 // The payroll records: guarded inserts, renumbering and deletes with their
 // cascades over values and stored layouts, the employee rules, the code
 // length and the month copy.
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <array>
 #include <cmath>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "core/util/NumberFormat.h"
@@ -21,6 +18,7 @@
 #include "payroll/PayrollSql.h"
 #include "payroll/PayrollTables.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "support/TwoWorkstations.h"
 
 namespace {
 
@@ -709,80 +707,47 @@ TEST_F(EmployeeTest, AStalePaySheetSavedBesideAnotherWorkstationsLosesNothingRep
             d.Execute("Insert Into GzFmt(KNO,Na) Values('1','管理')");
             d.Execute("Insert Into gzDw(KNO,NA) Values('01','办公室')");
             for (const char* item : {"01", "02", "03"})
-                d.Execute(CString("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','") + item + "','项','1','0','')");
+                d.Execute(CString("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','") + item +
+                          "','项','1','0','')");
             d.Execute("Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('04','0012','01','1','张三','')");
             for (const char* item : {"01", "02", "03"})
                 d.Execute(CString("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('04','0012','01','1','") + item +
                           "',1,'')");
             d.Close();
         }
-        int gate[2], ready[2];
-        ASSERT_EQ(pipe(gate), 0);
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = fork();
-            if (children[c] != 0) continue;
-            close(gate[1]);
-            int code = 3;
-            try {
-                vx::SetMessageBoxHandler([](const CString&, unsigned) { return 1; });
-                CDaoWorkspace ws;
-                CDaoDatabase d(&ws);
-                d.Open(file.c_str());
-                d.SetQueryTimeout(30);
-                CStringArray departments, items;
-                departments.Add("01");
-                for (const char* item : {"01", "02", "03"}) items.Add(item);
-                CGzSheetRows loaded;
-                if (c == 0) {  // the page, loaded before the gate opens
-                    CGzValRecord::LoadSheet(&d, "04", departments, "1", loaded);
-                    char done = 1;
-                    if (write(ready[1], &done, 1) != 1) _exit(3);
-                }
-                std::mt19937 random(round * 2 + c);
-                char byte;
-                (void)!read(gate[0], &byte, 1);
-                usleep(random() % 3000);
-                CGzValRecordArray page;
-                auto pay = [&](const char* code, double my) {
-                    for (int n = 1; n <= 3; ++n) {
-                        CGzValRecord v;
-                        v.KNO = code;
-                        v.DW = "01";
-                        v.COL = n;
-                        v.My = my;
-                        page.Add(v);
-                    }
-                };
-                if (c == 0) {
-                    pay("0012", 9);
-                } else {
-                    if (!Man("04", "0013", "01", "1", "李四").Insert(&d)) _exit(1);
-                    CGzValRecord::LoadSheet(&d, "04", departments, "1", loaded);
-                    page.Append(loaded.values);
-                    pay("0013", 50);
-                }
-                code = CGzValRecord::SaveSheet(&d, "04", "1", departments, items, page, loaded) ? 0 : 1;
-                d.Close();
-            } catch (...) {
-                code = 3;
+        CStringArray departments, items;
+        departments.Add("01");
+        for (const char* item : {"01", "02", "03"}) items.Add(item);
+        // Three values of the employee for the department's sheet.
+        auto pay = [](CGzValRecordArray& page, const char* code, double my) {
+            for (int n = 1; n <= 3; ++n) {
+                CGzValRecord v;
+                v.KNO = code;
+                v.DW = "01";
+                v.COL = n;
+                v.My = my;
+                page.Add(v);
             }
-            _exit(code);
-        }
-        char loadedByte = 0;
-        EXPECT_EQ(read(ready[0], &loadedByte, 1), 1);
-        close(gate[0]);
-        close(gate[1]);
-        close(ready[0]);
-        close(ready[1]);
-        int codes[2] = {-1, -1};
-        for (int c = 0; c < 2; ++c) {
-            int status = 0;
-            waitpid(children[c], &status, 0);
-            codes[c] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            EXPECT_TRUE(codes[c] == 0 || codes[c] == 1) << codes[c];
-        }
+        };
+        CGzSheetRows loaded;
+        vxtest::Workstation page{
+            [&](CDaoDatabase& d) { CGzValRecord::LoadSheet(&d, "04", departments, "1", loaded); },
+            [&](CDaoDatabase& d) {
+                CGzValRecordArray values;
+                pay(values, "0012", 9);
+                return CGzValRecord::SaveSheet(&d, "04", "1", departments, items, values, loaded);
+            }};
+        vxtest::Workstation newcomer{nullptr, [&](CDaoDatabase& d) {
+                                         if (!Man("04", "0013", "01", "1", "李四").Insert(&d)) return false;
+                                         CGzSheetRows seen;
+                                         CGzValRecord::LoadSheet(&d, "04", departments, "1", seen);
+                                         CGzValRecordArray values;
+                                         values.Append(seen.values);
+                                         pay(values, "0013", 50);
+                                         return CGzValRecord::SaveSheet(&d, "04", "1", departments, items, values,
+                                                                        seen);
+                                     }};
+        const std::array<int, 2> codes = vxtest::RunTwoWorkstations(file, round, page, newcomer);
         CDaoDatabase d;
         d.Open(file.c_str());
         const long his = QueryLong(&d, "Select Count(*) From GzVal Where KNO='0013' And My=50");
