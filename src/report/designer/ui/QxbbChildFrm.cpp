@@ -57,21 +57,26 @@ BOOL CBbFormatBar::CreateLists() {
     lf.lfPitchAndFamily = 0x20;  // a face without serifs
     std::strcpy(lf.lfFaceName, "宋体");
     m_font.CreateFontIndirect(&lf);
-    const auto make = [&](std::unique_ptr<CComboBox>& list, int index, UINT id, DWORD style) {
+    // The Ming face's figures are thin and small beside its characters: the size and zoom
+    // lists show theirs in the sans face, a pixel larger, so that they read as the names do.
+    lf.lfHeight = 13;
+    std::strcpy(lf.lfFaceName, "黑体");
+    m_figureFont.CreateFontIndirect(&lf);
+    const auto make = [&](std::unique_ptr<CComboBox>& list, int index, UINT id, DWORD style, CFont& font) {
         CRect place;
         GetItemRect(index, &place);
         place.top = 3;
         place.bottom = kDroppedHeight + 3;
         list = std::make_unique<CComboBox>();
         if (!list->Create(style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, place, this, id)) return false;
-        list->SetFont(&m_font);
+        list->SetFont(&font);
         // The rectangle's height is the dropped list's; the box itself keeps its own height.
         if (QWidget* box = list->GetWidget()) box->resize(place.Width(), box->sizeHint().height());
         return true;
     };
-    return make(m_pFaces, 0, kFaceList, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL) &&
-           make(m_pSizes, 2, kSizeList, CBS_DROPDOWN | WS_VSCROLL) &&
-           make(m_pZooms, 27, kZoomList, CBS_DROPDOWNLIST | WS_VSCROLL);
+    return make(m_pFaces, 0, kFaceList, CBS_DROPDOWN | CBS_SORT | WS_VSCROLL, m_font) &&
+           make(m_pSizes, 2, kSizeList, CBS_DROPDOWN | WS_VSCROLL, m_figureFont) &&
+           make(m_pZooms, 27, kZoomList, CBS_DROPDOWNLIST | WS_VSCROLL, m_figureFont);
 }
 
 // ---- the frame ----

@@ -33,7 +33,8 @@ public:
     std::unique_ptr<CComboBox> m_pFaces;
     std::unique_ptr<CComboBox> m_pSizes;
     std::unique_ptr<CComboBox> m_pZooms;
-    CFont m_font;
+    CFont m_font;        // the face list's
+    CFont m_figureFont;  // the size and zoom lists': figures in a sans face, at the size the names get
 };
 
 class CQxbbChildFrm : public CQxChildFrm {
