@@ -283,6 +283,9 @@ protected:
     virtual void CloseWindowDC(CDC* pDC);
     // The window device context of one operation (QxFormViewWindowDC.h).
     class WindowDC;
+    // After a paste into several cells: a beep and a message naming how many cells kept their
+    // texts because the cells' checks refused their pieces; nothing when none was refused.
+    static void TellRefusedPastes(int refused);
 
     DECLARE_MESSAGE_MAP()
 

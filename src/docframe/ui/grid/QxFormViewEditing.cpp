@@ -134,6 +134,13 @@ void CQxFormView::PasteClipboard() {
     PasteCells(clip, rows, columns);
 }
 
+void CQxFormView::TellRefusedPastes(int refused) {
+    if (refused <= 0) return;
+    MessageBeep(static_cast<UINT>(-1));
+    AfxMessageBox(FormatString("有%d个单元格的粘贴内容不合该栏的输入要求，这些单元格保持原样。", refused),
+                  MB_ICONEXCLAMATION);
+}
+
 void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
     if (!IsRegion(m_szCurRegion, "TEXT")) return;
     bool cut = false;  // a piece too long for its cell went in cut, with a beep
@@ -158,14 +165,10 @@ void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
                 OnCellChanged(piece, r, c, "TEXT");
             }
         }
-        if (cut || refused) MessageBeep(static_cast<UINT>(-1));
+        if (cut) MessageBeep(static_cast<UINT>(-1));
     };
     // Told after the cells are drawn, so that the user sees which ones kept their texts.
-    const auto tellRefused = [&] {
-        if (refused > 0)
-            AfxMessageBox(FormatString("有%d个单元格的粘贴内容不合该栏的输入要求，这些单元格保持原样。", refused),
-                          MB_ICONEXCLAMATION);
-    };
+    const auto tellRefused = [&] { TellRefusedPastes(refused); };
     if (m_nCurCol != 0 || columns < m_nCols) {
         fill(m_nCurRow, rows);
         m_nCaretPos = m_nAnchorPos = 0;

@@ -162,6 +162,7 @@ void CSecondView::OnPasteMany() {
     const int r0 = std::min(m_nAnchorRow, m_nCurRow), r1 = std::max(m_nAnchorRow, m_nCurRow);
     const int c0 = std::min(m_nAnchorCol, m_nCurCol), c1 = std::max(m_nAnchorCol, m_nCurCol);
     const int lines = body ? m_nRows : (Eq(m_szCurRegion, "HEAD") ? m_nHeadLines : m_nFootLines);
+    int refused = 0;
     for (int r = std::max(r0, 0); r <= r1 && r < lines; ++r) {
         const int last = body ? m_nCols : GetItemCount(r, m_szCurRegion);
         for (int c = std::max(c0, 0); c <= c1 && c < last; ++c) {
@@ -169,7 +170,10 @@ void CSecondView::OnPasteMany() {
             CString text, type;
             int width = 0, decimals = 0;
             GetCell(r, c, m_szCurRegion, text, type, width, decimals, 0);
-            if (!ValidateText(value, CString(), 0, type, width, decimals)) continue;
+            if (!ValidateText(value, CString(), 0, type, width, decimals)) {
+                ++refused;
+                continue;
+            }
             SetCell(r, c, m_szCurRegion, value);
             OnCellChanged(value, r, c, m_szCurRegion);
         }
@@ -177,6 +181,7 @@ void CSecondView::OnPasteMany() {
     m_nCaretPos = m_nAnchorPos = 0;
     m_bModified = 1;
     Invalidate(TRUE);
+    TellRefusedPastes(refused);
 }
 
 bool CSecondView::IsRowBlank(int row) {

@@ -89,12 +89,16 @@ TEST_F(SecondFixture, PasteOneValueIntoABlock) {
     EXPECT_EQ(view.cells[3][0], CString());
     EXPECT_EQ(view.cells[0][2], CString());
     EXPECT_TRUE(view.IsEdited());
-    // A value the column's type refuses is left out there only.
+    // A value the column's type refuses is left out there only, and the user is told how many
+    // cells kept their figures.
+    vxtest::TestPrompts prompts;
     view.types = {"NUMBER", "STRING", "STRING"};
     SetClipboardText("abc", 1, &view);
     view.OnPasteMany();
     EXPECT_EQ(view.cells[0][0], CString("12.5"));
     EXPECT_EQ(view.cells[0][1], CString("abc"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.Find("3个单元格"), -1);
     // Two lines are not one value.
     SetClipboardText("a\r\nb\r\n", 1, &view);
     view.OnPasteMany();
