@@ -37,6 +37,26 @@ namespace {
 constexpr int kRows = 200, kColumns = 50;
 constexpr int kWidth = 1280, kHeight = 800;
 
+// The number a row's texts carry: each generation of texts is new to every cache.
+int RowLabel(int row, int generation, int rows) { return row + generation * rows; }
+
+// The cell texts: a rich text (bold, a size, a colour) in every fifth column, numbers elsewhere.
+void FillTexts(CQxbbData& g, int generation) {
+    const int rows = g.nRowNum;
+    char text[64];
+    for (int r = 0; r < rows; ++r) {
+        const int label = RowLabel(r, generation, rows);
+        for (int c = 0; c < kColumns; ++c) {
+            const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
+            if (c % 5 == 0)
+                std::snprintf(text, sizeof text, "\x1bG项目\x1bH%d\x1bP18\x1c行\x1bQ255\x1c红", label);
+            else
+                std::snprintf(text, sizeof text, "%d.%02d", label * 13 + c, c);
+            g.arCellText[i] = text;
+        }
+    }
+}
+
 void FillReport(CQxbbData& g, int rows) {
     g.nRowNum = rows;
     g.nColNum = kColumns;
@@ -55,21 +75,12 @@ void FillReport(CQxbbData& g, int rows) {
     for (int c = 0; c < kColumns; ++c) g.arColWidth[c] = 200;
     for (int r = 0; r < rows; ++r) g.arRowHeight[r] = 60;
     for (INT_PTR i = 0; i < points; ++i) g.arLineStyle[i] = {1, (i % 7 == 0) ? 2 : 1};
-    char text[64];
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
-            g.arBackColor[i] = 0xFFFFFF;
-            g.arNumFormat[i] = {0, 2};
-            if (c % 5 == 0) {
-                std::snprintf(text, sizeof text, "\x1bG项目\x1bH%d\x1bP18\x1c行\x1bQ255\x1c红", r);
-                g.arCellText[i] = text;
-            } else {
-                std::snprintf(text, sizeof text, "%d.%02d", r * 13 + c, c);
-                g.arCellText[i] = text;
-            }
-            g.arAlign[i] = {1, 0};
-        }
+    for (INT_PTR i = 0; i < cells; ++i) {
+        g.arBackColor[i] = 0xFFFFFF;
+        g.arNumFormat[i] = {0, 2};
+        g.arAlign[i] = {1, 0};
+    }
+    FillTexts(g, 0);
     // A span of three columns, right-aligned, in every fourth row.
     for (int r = 0; r < rows; r += 4)
         for (int c = 1; c <= 3; ++c) {
@@ -174,26 +185,27 @@ void BM_HandTextExtent(benchmark::State& state) {
 }
 BENCHMARK(BM_HandTextExtent)->Unit(benchmark::kMicrosecond);
 
-// The same full repaint written by hand for QPainter: the visible cells'
-// backgrounds, thin and thick lines and texts, the rich texts drawn run by
-// run in their fonts (bold, size 18, red), each font made once.
-void BM_HandQPainterFullDraw(benchmark::State& state) {
-    Pane pane;
-    const CQxbbData& g = pane.doc.Grid();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    const int cw = static_cast<int>(200 * CQxbbView::kScreenScale), rh = static_cast<int>(60 * CQxbbView::kScreenScale);
+// A page of the report drawn by hand for QPainter from its first row: the
+// visible cells' backgrounds, thin and thick lines and texts, the rich texts
+// drawn run by run in their fonts (bold, size 18, red), each font made once.
+struct HandPainter {
     QFont normal = CDC::MakeQFont(CQxbbDocCore::DefaultFont().font);
-    QFont bold = normal;
-    bold.setBold(true);
-    QFont large = normal;
-    large.setPixelSize(18);
-    const QPen thin(Qt::black, 1), thick(Qt::black, 3);
-    for (auto _ : state) {
+    QFont bold, large;
+    const QPen thin{Qt::black, 1}, thick{Qt::black, 3};
+    HandPainter() {
+        bold = normal;
+        bold.setBold(true);
+        large = normal;
+        large.setPixelSize(18);
+    }
+    void Draw(QImage& image, const CQxbbData& g, int firstRow, int generation) const {
+        const int cw = static_cast<int>(200 * CQxbbView::kScreenScale), rh = static_cast<int>(60 * CQxbbView::kScreenScale);
         QPainter p(&image);
         p.fillRect(0, 0, kWidth, kHeight, Qt::white);
-        for (int r = 0; r * rh + 20 < kHeight && r < kRows; ++r)
+        for (int k = 0; k * rh + 20 < kHeight && firstRow + k < g.nRowNum; ++k)
             for (int c = 0; c * cw + 30 < kWidth && c < kColumns; ++c) {
-                const QRect cell(30 + c * cw, 20 + r * rh, cw, rh);
+                const int r = firstRow + k;
+                const QRect cell(30 + c * cw, 20 + k * rh, cw, rh);
                 p.fillRect(cell, Qt::white);
                 const INT_PTR i = static_cast<INT_PTR>(r) * kColumns + c;
                 p.setPen(g.arLineStyle[i].second == 2 ? thick : thin);
@@ -210,7 +222,7 @@ void BM_HandQPainterFullDraw(benchmark::State& state) {
                         x += fm.horizontalAdvance(t);
                     };
                     run(bold, vx::win::ToQString("项目"), Qt::black);
-                    run(normal, QString::number(r), Qt::black);
+                    run(normal, QString::number(RowLabel(r, generation, g.nRowNum)), Qt::black);
                     run(large, vx::win::ToQString("行"), Qt::black);
                     run(large, vx::win::ToQString("红"), Qt::red);
                 } else {
@@ -221,8 +233,66 @@ void BM_HandQPainterFullDraw(benchmark::State& state) {
                 }
             }
     }
+};
+
+// The same full repaint written by hand.
+void BM_HandQPainterFullDraw(benchmark::State& state) {
+    Pane pane;
+    const HandPainter hand;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) hand.Draw(image, pane.doc.Grid(), 0, 0);
 }
 BENCHMARK(BM_HandQPainterFullDraw)->Unit(benchmark::kMillisecond);
+
+// Rows a page down moves past in the bench's pane (780 pixels of rows of 22).
+constexpr int kPageRows = 35;
+
+// Paging through: each page down shows rows never shown before, whose texts no
+// cache holds. Near the report's end every text is renumbered (a new
+// generation) and the pane put back at the top, outside the timing.
+void BM_ReportViewPageThrough(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    Pane pane(rows);
+    PutBack(pane, 0);
+    int generation = 0;
+    for (auto _ : state) {
+        const int before = pane.view.m_nFirstRow;
+        pane.view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        state.PauseTiming();
+        if (pane.view.m_nFirstRow <= before) state.SkipWithError("no scroll");
+        if (pane.view.m_nFirstRow + 2 * kPageRows >= rows) {
+            FillTexts(pane.doc.Grid(), ++generation);
+            PutBack(pane, 0);
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReportViewPageThrough)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Its hand twin: each step draws the next page of new texts by hand.
+void BM_HandQPainterPageThrough(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    CQxbbDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    CQxbbData& g = doc.Grid();
+    FillReport(g, rows);
+    const HandPainter hand;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    hand.Draw(image, g, 0, 0);
+    int first = 0, generation = 0;
+    for (auto _ : state) {
+        first += kPageRows;
+        hand.Draw(image, g, first, generation);
+        if (first + 2 * kPageRows >= rows) {
+            state.PauseTiming();
+            FillTexts(g, ++generation);
+            first = 0;
+            hand.Draw(image, g, first, generation);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_HandQPainterPageThrough)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Moving the current cell one column on and back: both cells drawn again in every pane, the caret placed.
 void BM_ReportCurrentCellMove(benchmark::State& state) {

@@ -144,7 +144,7 @@ namespace vx::win::dc {
 // A GBK text as Qt holds it and its advance in one font on one device.
 struct TextRun {
     QString text;
-    int width = 0;
+    int width = -1;  // not measured yet
     // The text shaped once for drawing, placed on a baseline at 0 (made at the first drawing).
     bool shaped = false;
     bool plain = true;  // no control characters: drawn from the shaped glyphs
@@ -166,12 +166,12 @@ struct TextHash {
 struct TextRuns {
     static constexpr size_t kMaxTexts = 8192;
     std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
-    TextRun& Get(const std::string& gbk, const QFontMetrics& fm) {
+    // The run of the text, converted; measured and shaped by the caller.
+    TextRun& Get(const std::string& gbk) {
         if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
         if (runs.size() >= kMaxTexts) runs.clear();
         TextRun run;
         run.text = ToQString(gbk.c_str());
-        run.width = fm.horizontalAdvance(run.text);
         return runs.emplace(gbk, std::move(run)).first->second;
     }
 };
@@ -190,13 +190,17 @@ using vx::win::dc::TextRuns;
 
 namespace {
 
-// Shapes a run for drawing at its first drawing: its glyphs on a baseline at 0.
+// Shapes a run for drawing: its glyphs on a baseline at 0 and, when not yet
+// measured, its advance, which is the font metrics' advance of the text (one
+// shaping serves the measure and the drawing of a text never drawn before).
 void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
     run.shaped = true;
     for (QChar c : run.text)
         if (c.unicode() < 0x20) run.plain = false;
     if (!run.plain) return;
     QTextLayout layout(run.text, font, device);
+    // Kept after the layout, so that the glyph runs are not shaped a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -204,6 +208,7 @@ void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
         run.plain = false;
         return;
     }
+    if (run.width < 0) run.width = qRound(line.horizontalAdvance());
     line.setPosition(QPointF(0, -line.ascent()));
     run.glyphs = layout.glyphRuns();
     // The glyphs' boxes are those of their rendered images; a pixel's margin covers
@@ -361,8 +366,16 @@ struct CDC::Impl {
         }
         return dpi[x ? 0 : 1];
     }
-    // The text converted and measured in the selected font (after metrics()).
-    TextRun& run(const CString& text) const { return lastTexts->Get(text.str(), *lastMetrics); }
+    // The text converted and measured in the selected font (after metrics()); on
+    // a device it is shaped for drawing at once.
+    TextRun& run(const CString& text) const {
+        TextRun& r = lastTexts->Get(text.str());
+        if (r.width < 0) {
+            if (painter) ShapeRun(r, lastFont, painter->device());
+            if (r.width < 0) r.width = lastMetrics->horizontalAdvance(r.text);
+        }
+        return r;
+    }
     QPen pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
         if (p->Style() == PS_NULL) return QPen(Qt::NoPen);

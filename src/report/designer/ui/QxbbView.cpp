@@ -399,6 +399,8 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         lead = CRect(clip.left, clip.top, origin.x, clip.bottom);
     }
     bool firstRun = true;
+    // Each run's box is filled just before its text: the text itself draws no background.
+    const int oldBkMode = drawing ? pDC->SetBkMode(TRANSPARENT) : 0;
 
     const int hitX = pHit ? pHit->x : -1;
     int hitPos = -1;
@@ -521,6 +523,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         if (lastPos != -1 && pos >= lastPos) stop = true;
     }
     if (drawing) {
+        pDC->SetBkMode(oldBkMode);
         pDC->SetBkColor(back);
         if (origin.x < clip.right) pDC->FillSolidRect(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
         if (!lead.IsRectEmpty()) pDC->FillSolidRect(lead, back);
@@ -907,7 +910,10 @@ void CQxbbView::ShowScrolled(BOOL bHorz, int delta, int oldFirst) {
     const CSize header = GetHeaderSize();
     if (bHorz) area.left += header.cx;
     else area.top += header.cy;
-    if (delta == 0 || std::abs(delta) >= (bHorz ? area.Width() : area.Height())) {
+    // A scroll that uncovers half the cells or more (a page) paints the pane whole:
+    // the few pixels that would stay save less than the paint loses when it is
+    // split into several pieces, through which every clipped text is clipped again.
+    if (delta == 0 || 2 * std::abs(delta) >= (bHorz ? area.Width() : area.Height())) {
         RepaintNow();
         return;
     }

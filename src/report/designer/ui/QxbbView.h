@@ -12,11 +12,12 @@
 //  2. Only the panes of the first pane row show column headers, only those
 //     of the first pane column row headers, only pane 0 the corner.
 //  3. Drawing starts at the first visible column and row and stops at the
-//     client edges; a repaint paints the pane at once. A scroll moves the
-//     pixels that stay and draws only what it uncovered (and the leading lines
-//     of the old and new first column or row), with every cell whose drawing
-//     reaches into it drawn as a full repaint draws it: the pane then shows
-//     what a full repaint shows.
+//     client edges; a repaint paints the pane at once. A scroll of less than
+//     half the cell area moves the pixels that stay and draws only what it
+//     uncovered (and the leading lines of the old and new first column or
+//     row), with every cell whose drawing reaches into it drawn as a full
+//     repaint draws it; a longer one (a page) repaints the pane: the pane then
+//     shows what a full repaint shows.
 //  4. Nothing read from a cell text can fail: the layout pass walks codes as
 //     the editing core reads them, stops at a lone byte 27, never splits a
 //     double-byte character, and draws nothing in a cell of no room.

@@ -459,9 +459,10 @@ TEST_F(QxbbViewTest, AScrolledRepaintDrawsEachTextInItsOwnCell) {
 // A scroll moves the pixels that stay and paints only what it uncovered: the
 // screen must then show exactly what a full repaint shows, with thick lines
 // that a first row or column draws thin, spans, rich texts, a selection, the
-// current cell and the caret, after every kind of step either way.
+// current cell and the caret, after every kind of step either way, and on
+// every page of a paging through texts never drawn before.
 TEST_F(QxbbViewTest, AScrolledPaneShowsWhatAFullRepaintShows) {
-    Make(14, 60);
+    Make(14, 90);
     CQxbbData& g = doc.Grid();
     for (int c = 0; c < g.nColNum; ++c) g.arColWidth[c] = 150 + 40 * (c % 4);
     for (int r = 0; r < g.nRowNum; ++r) g.arRowHeight[r] = 60 + 15 * (r % 3);
@@ -510,6 +511,23 @@ TEST_F(QxbbViewTest, AScrolledPaneShowsWhatAFullRepaintShows) {
         EXPECT_EQ(DifferingPixels(shown, full), QRect()) << what;
     }
     EXPECT_EQ(moved, static_cast<int>(steps.size()));
+
+    // Texts no pane has drawn yet (digits, bold and large runs, a span), paged through to the end.
+    for (int r = 0; r < g.nRowNum; ++r)
+        for (int c = 0; c < g.nColNum; ++c)
+            SetText(c, r, (c % 4 == 0 ? FormatString("\x1bG%d\x1bH\x1bP18\x1c页\x1bQ255\x1c%d", r + 500, c)
+                                      : FormatString("%d.%02d", r * 7 + c + 90000, c)).GetString());
+    view.RefreshAllPanes(FALSE);
+    int pages = 0;
+    while (view.m_nFirstRow < g.nRowNum - 1) {
+        const int before = view.m_nFirstRow;
+        view.OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        ASSERT_GT(view.m_nFirstRow, before);
+        ++pages;
+        const QImage shown = screen();
+        EXPECT_EQ(DifferingPixels(shown, repainted()), QRect()) << "page " << pages;
+    }
+    EXPECT_GE(pages, 4);
 }
 
 }  // namespace
