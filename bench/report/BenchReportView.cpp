@@ -6,12 +6,32 @@
 //    (200 rows: from the top; 2,000 rows: from row 1,000), the pane put back
 //    and repainted outside the timing;
 //  - BM_ReportViewLineDown: one row down (a wheel step) likewise;
+//  - BM_ReportViewPageThrough: paging down through 2,000 or 20,000 rows, each
+//    step showing rows not shown before, whose texts no cache holds, beside
+//    BM_HandQPainterPageThrough, the same new page drawn by hand;
 //  - BM_ReportLayoutPass: the layout pass measuring one rich cell text, the
 //    unit a repaint spends per cell, beside BM_HandTextExtent, the same
 //    text's plain characters measured with one font by hand;
 //  - BM_HandQPainterFullDraw: the same repaint written by hand for QPainter;
 //  - BM_ReportCurrentCellMove: the current cell moved (old and new cell
 //    drawn again, the caret placed).
+//
+// Instructions a page down (valgrind --tool=callgrind, --toggle-collect on
+// CQxbbView::OnVScroll or the hand twin's draw, divided by the calls):
+//                                       paging through    same page   hand twin
+//   each new text shaped twice, every
+//   clipped run clipped by the painter      59.7M             43.1M      61.6M
+//   one shaping a text, a page repainted
+//   whole, clipped runs drawn on a copy
+//   of their rectangle, no second run
+//   table in the view                   49.5M (48.5M at     38.3M      63.0M
+//                                       20,000 rows)
+// Paging through is then 0.79x the hand twin's instructions (0.97x before).
+// Processor time on the shared machine (load average 28-55 on 8 cores, so
+// the figures move by half between runs): paging through 8.9-20.0 ms beside
+// the hand twin's 7.0-14.7 ms in the same run, 1.27-1.36x (1.45-1.51x before).
+// What is left is Qt's: blending the glyphs (about 14M), shaping each new text
+// once (about 10M, half of it allocating its glyph runs) and the fills.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +42,7 @@
 
 #include <cstdio>
 
+#include "platform/base/PagesAhead.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
@@ -311,6 +332,7 @@ BENCHMARK(BM_ReportCurrentCellMove)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const vx::CHeapPagesAhead heap(3 << 20);  // the allocator set as the program sets it
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -231,6 +231,49 @@ bool OnRasterPixels(const QPainter& p) {
            t.dx() == static_cast<int>(t.dx()) && t.dy() == static_cast<int>(t.dy());
 }
 
+// The image a painter draws on one for one (also a window's backing store),
+// whose pixels may be read and put back; null for every other painter.
+QImage* RasterImageOf(const QPainter& p) {
+    if (!OnRasterPixels(p) || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0)
+        return nullptr;
+    QPaintDevice* device = p.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+// Draws glyph runs cut at a rectangle without a clip: onto a copy of the
+// rectangle's pixels, which is then put back. The raster engine makes every
+// clip afresh, a table of the device's whole height, and clipped text is drawn
+// through it span by span; the copy costs a few hundred bytes a line. The
+// glyphs blend onto the same pixels at the same fractions of a pixel as in
+// place, so the pixels come out the same.
+void DrawGlyphsOnCopy(QPainter& p, const QImage& target, const QList<QGlyphRun>& glyphs, QPointF origin,
+                      const QRect& clip, const QColor& color) {
+    const QTransform t = p.deviceTransform();
+    const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    const QRect area = clip.translated(shift) & target.rect();
+    if (area.isEmpty()) return;
+    thread_local QImage copy;
+    if (copy.format() != target.format() || copy.width() < area.width() || copy.height() < area.height())
+        copy = QImage(std::max(area.width(), copy.width()), std::max(area.height(), copy.height()), target.format());
+    const size_t bytes = static_cast<size_t>(area.width()) * 4;
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(copy.scanLine(y), target.constScanLine(area.top() + y) + static_cast<size_t>(area.left()) * 4, bytes);
+    {
+        QPainter q(&copy);
+        q.setRenderHints(p.renderHints());
+        q.setPen(color);
+        const QPointF at = origin + QPointF(shift - area.topLeft());
+        for (const QGlyphRun& g : glyphs) q.drawGlyphRun(at, g);
+    }
+    // Put back through the painter, so that its own clip and the paint's region still hold.
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft() - shift, copy, QRect(QPoint(0, 0), area.size()));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
 // The pixels a solid, opaque, upright line of the pen covers on a raster
 // device without antialiasing, as QPainter's line covers them: along the line
 // from its lower end up to (not with) its higher one, across it pen-width
@@ -811,21 +854,28 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
                          (run.ink.isNull() || !clipRect.contains(run.ink.translated(left, baseline)) ||
                           !OnRasterPixels(*p));
     const bool cut = rect && (nOptions & ETO_CLIPPED) && !clipped;
-    // Only a clipped run needs the painter's whole state kept; otherwise the
-    // font and pen it changes are put back, which costs far less.
-    if (clipped) p->save();
+    // Shaped glyphs that must be clipped are drawn onto a copy of the rectangle where the painter allows.
+    const QImage* target = clipped && run.plain ? RasterImageOf(*p) : nullptr;
+    const bool painterClip = clipped && !target;
+    // Only a run clipped by the painter needs the painter's whole state kept;
+    // otherwise the font and pen it changes are put back, which costs far less.
+    if (painterClip) p->save();
     if (rect && (nOptions & ETO_OPAQUE)) p->fillRect(clipRect, ToQColor(d->st.bk));
-    if (clipped) p->setClipRect(clipRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    if (d->st.bkMode == OPAQUE) p->fillRect(cut ? box & clipRect : box, ToQColor(d->st.bk));
+    if (painterClip) p->setClipRect(clipRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (d->st.bkMode == OPAQUE) p->fillRect(cut || target ? box & clipRect : box, ToQColor(d->st.bk));
     // Glyphs may reach past their advance (italics, overhangs, decorations).
     if (clipped || cut) d->touch(clipRect);
     else d->touch(box, fm.height());
     if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
+    if (target) {
+        DrawGlyphsOnCopy(*p, *target, run.glyphs, QPointF(left, baseline), clipRect, ToQColor(d->st.text));
+        return TRUE;
+    }
     // Glyph runs carry their own font: only the text drawn as a string needs the painter's.
     const bool setFont = !run.plain;
     std::optional<QFont> oldFont;
-    if (setFont && !clipped) oldFont = p->font();
-    const QPen oldPen = clipped ? QPen() : p->pen();
+    if (setFont && !painterClip) oldFont = p->font();
+    const QPen oldPen = painterClip ? QPen() : p->pen();
     if (setFont) p->setFont(f);
     p->setPen(ToQColor(d->st.text));
     if (run.plain) {
@@ -834,7 +884,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     } else {
         p->drawText(QPoint(left, baseline), run.text);
     }
-    if (clipped) {
+    if (painterClip) {
         p->restore();
     } else {
         p->setPen(oldPen);

@@ -26,7 +26,9 @@ constexpr char kPageNumber = 20;
 constexpr char kPageCount = 21;
 constexpr BYTE kSwissFamily = 0x20;  // a face without serifs
 constexpr size_t kMaxCachedFonts = 256;
-constexpr size_t kMaxCachedExtents = 1 << 16;
+// Texts measured whole: a few pages' worth, so that paging through a long report
+// keeps the table small rather than filling and emptying a large one.
+constexpr size_t kMaxMeasuredTexts = 8192;
 
 bool IsLead(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -298,32 +300,13 @@ CFont* CQxbbView::FontOf(const LOGFONT& font) {
     std::string bytes(reinterpret_cast<const char*>(&key), sizeof(key));
     // A report from elsewhere may name any number of faces and sizes: the cache stays small.
     // The font a device context holds selected stays alive: the pass selects the old one back first.
-    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) {
-        m_fonts.clear();
-        m_extents.clear();  // its keys name fonts by address
-    }
+    if (m_fonts.size() >= kMaxCachedFonts && m_fonts.find(bytes) == m_fonts.end()) m_fonts.clear();
     std::unique_ptr<CFont>& slot = m_fonts[bytes];
     if (!slot) {
         slot = std::make_unique<CFont>();
         slot->CreateFontIndirect(&key);
     }
     return slot.get();
-}
-
-CSize CQxbbView::RunExtent(CDC* pDC, CFont* pFont, const CString& run) {
-    // A printer's metrics are not the screen's at any resolution: printing measures afresh.
-    if (pDC->IsPrinting()) return pDC->GetTextExtent(run);
-    const int dpi[2] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY)};
-    std::string key;
-    key.reserve(sizeof dpi + sizeof pFont + static_cast<size_t>(run.GetLength()));
-    key.append(reinterpret_cast<const char*>(dpi), sizeof dpi);
-    key.append(reinterpret_cast<const char*>(&pFont), sizeof pFont);
-    key.append(run.GetString(), static_cast<size_t>(run.GetLength()));
-    if (const auto it = m_extents.find(key); it != m_extents.end()) return it->second;
-    if (m_extents.size() >= kMaxCachedExtents) m_extents.clear();
-    const CSize extent = pDC->GetTextExtent(run);
-    m_extents.emplace(std::move(key), extent);
-    return extent;
 }
 
 // ---- the layout pass ----
@@ -491,7 +474,8 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         if (pos + runPlain > firstPos) {
             CFont* runFont = FontOf(font);
             CFont* old = pDC->SelectObject(runFont);
-            const CSize extent = RunExtent(pDC, runFont, run);
+            // Measured once per font and device resolution by the device context, which keeps it.
+            const CSize extent = pDC->GetTextExtent(run);
             if (hitX != -1 && width + extent.cx > hitX) {
                 hitPos = pos;
                 pDC->SelectObject(old);
@@ -545,7 +529,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     }
     if (!pOrigin) text = CQxbbDocCore::StripCodes(source);
     if (plainMeasure) {
-        if (m_measured.size() >= kMaxCachedExtents) m_measured.clear();
+        if (m_measured.size() >= kMaxMeasuredTexts) m_measured.clear();
         m_measured.emplace(std::move(measureKey), Measured{CSize(width, height), text});
     }
     return CSize(width, height);

@@ -182,9 +182,6 @@ protected:
     double ZoomOf(CDC* pDC) const;
     // The font of a working state, made once per distinct state for the view's life.
     CFont* FontOf(const LOGFONT& font);
-    // The extent of a run of plain text in a font of FontOf on the device's
-    // resolution, measured once: a repaint measures every visible run again.
-    CSize RunExtent(CDC* pDC, CFont* pFont, const CString& run);
 
     void RowMove(UINT nChar);
     void ColumnMove(UINT nChar);
@@ -200,8 +197,6 @@ protected:
     BOOL HasGrid() const;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
-    // Keyed by the resolution, the font (its address in m_fonts) and the run's bytes.
-    std::unordered_map<std::string, CSize> m_extents;
     // A measured cell text: its size and plain text, keyed by the resolution, the zoom, the
     // default font and the text with its codes, so that an edit, a format or a zoom misses.
     struct Measured {
