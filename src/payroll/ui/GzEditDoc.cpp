@@ -301,6 +301,8 @@ int CGzEditDoc::SaveData(int mode) {
         number.Format("%02d", field);
         columns.Add(number);
     }
+    // The store tells its refusals itself: the wait window must not cover them (the wait cursor stays).
+    wait.Hide();
     bool saved = false;
     try {
         saved = CGzValRecord::SaveSheet(pDatabase, m_strMonth, m_strFormat, m_departments, columns, values, m_loaded);
