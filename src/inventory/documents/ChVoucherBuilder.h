@@ -31,6 +31,9 @@
 //     read it (the lines would be those of its old amounts). It writes only
 //     references still empty and checks that every document of the batch and
 //     each of its lines was written; a refusal rolls the voucher back.
+//  6. ReinsertVoucher checks its lines before it writes, then stores header,
+//     lines and references through the voucher store inside the caller's
+//     transaction; any refusal is returned as a message and writes nothing.
 //  7. The batch is read in a few statements whatever its size (the numbers
 //     in chunks, the columns the voucher needs, no header settings) and kept
 //     compact for the write-back's comparison (CChVoucherSource), and each
@@ -38,9 +41,6 @@
 //     keeps only the numbers of the batch it is given.
 //  8. A document all of whose lines have a zero amount (a cost of 0) gives no
 //     voucher line: it stays out of the batch and is named in Skipped().
-//  6. ReinsertVoucher checks its lines before it writes, then stores header,
-//     lines and references through the voucher store inside the caller's
-//     transaction; any refusal is returned as a message and writes nothing.
 
 #include <vector>
 

@@ -33,17 +33,6 @@
 //     changed no table they read, so the rest of each set is still that of
 //     its open. The tables a statement reads and writes are those the engine
 //     names while preparing it (DbStatementTables).
-//  6. Rows a drain must keep cost little memory. A drain keeps the first
-//     kKeptInMemory bytes of the rows it reads in the blocks, as every row;
-//     the rest goes, packed the same way, into a temporary file of the
-//     cursor's own (opened unlinked under TMPDIR, so nothing stays behind),
-//     in parts of one block. A row read back from there is read with its
-//     part into one buffer; its values stay valid until a row of another
-//     part is read (Value() and Row() of rows in the blocks keep note 1).
-//     Memory then grows by the first bytes kept and one part, whatever the
-//     size of the set. A file that cannot be made keeps the rows in memory;
-//     a file that cannot be written (a full disk) is 3035 and ends the set
-//     there. HeldBytes() counts what the cursor holds in memory.
 //  3. A forward-only cursor keeps no row before the one asked for last, so a
 //     long read in one direction holds one row (plus what a drain read; the
 //     rows a drain kept in memory go once a row of its file is asked for).
@@ -59,6 +48,17 @@
 //     connection frees its own). So are the full-size blocks of a big set, up
 //     to kSpareBlockBytes in all, and list of row starts up to kLentRows: the
 //     next big set is written into memory that is already the program's.
+//  6. Rows a drain must keep cost little memory. A drain keeps the first
+//     kKeptInMemory bytes of the rows it reads in the blocks, as every row;
+//     the rest goes, packed the same way, into a temporary file of the
+//     cursor's own (opened unlinked under TMPDIR, so nothing stays behind),
+//     in parts of one block. A row read back from there is read with its
+//     part into one buffer; its values stay valid until a row of another
+//     part is read (Value() and Row() of rows in the blocks keep note 1).
+//     Memory then grows by the first bytes kept and one part, whatever the
+//     size of the set. A file that cannot be made keeps the rows in memory;
+//     a file that cannot be written (a full disk) is 3035 and ends the set
+//     there. HeldBytes() counts what the cursor holds in memory.
 
 #include <memory>
 #include <string>

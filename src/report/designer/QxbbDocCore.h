@@ -31,6 +31,11 @@
 //     cells and points), so a grid read from a damaged file never indexes
 //     beyond an array. Rectangles outside the grid change nothing; inserts
 //     beyond the grid append.
+//  6. Pages: a running width (height) over the body's columns (rows) ends a
+//     page where the next column would reach the printable width, where the
+//     sum reaches it, or after a forced break; a page end after the last body
+//     column (row) opens no further, empty page. Counting and the range of
+//     one page walk the same way.
 //  7. Undo: each step is a CBbUndoRecord holding only what it changed, as
 //     text; a change of rows or columns (kind 10) keeps a whole copy of the
 //     grid in the snapshot list of its side, paired with its record. At most
@@ -38,11 +43,6 @@
 //     empties the redo side, undo and redo never do. Ten change counters
 //     follow the steps (a read-only document moves none): undoing every step
 //     returns them to 0.
-//  6. Pages: a running width (height) over the body's columns (rows) ends a
-//     page where the next column would reach the printable width, where the
-//     sum reaches it, or after a forced break; a page end after the last body
-//     column (row) opens no further, empty page. Counting and the range of
-//     one page walk the same way.
 
 #include <array>
 #include <memory>
