@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/QxWinApp.h"
-#include "cashbook/CashFunctions.h"
 #include "cashbook/CashbookModule.h"
 #include "cashbook/ui/QxxmDoc1.h"
 #include "cashbook/ui/QxxmDoc2.h"
@@ -19,7 +18,6 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
-#include "formula/CaculateChild.h"
 #include "formula/FormulaVarTable.h"
 #include "ledger/books/ui/MarkyDoc.h"
 #include "ledger/books/ui/MarkyView.h"
@@ -103,11 +101,6 @@ void ClassesOf(int type, CRuntimeClass*& doc, CRuntimeClass*& view) {
     }
 }
 
-CDaoDatabase* YearDatabase() {
-    CQxWinApp* app = GetTheApp();
-    return app ? app->GetCurrentDatabase() : nullptr;
-}
-
 }  // namespace
 
 void CXmDataType::Register() {
@@ -148,19 +141,6 @@ void CXmDataType::InitNewDatabase(CDaoDatabase* pDatabase, int) {
     transaction.Commit();
 }
 
-void CXmDataType::GetRightItems(CStringArray& codes, CStringArray& names) {
-    CCashbookModule::GetRightItems(codes, names);
-}
-
-void CXmDataType::GetSharedRightItems(CStringArray& codes, CStringArray& names) {
-    CCashbookModule::GetSharedRightItems(codes, names);
-}
-
-void CXmDataType::GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                                    CStringArray& conditions) {
-    CCashbookModule::GetCodeReferences(kind, tables, columns, conditions);
-}
-
 void CXmDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) {
     const CCashPrintForm form = CCashbookModule::GetPrintForm(nTemplate, fieldMode);
     if (form.landscape) {
@@ -176,40 +156,6 @@ void CXmDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode,
         const int count = static_cast<int>(form.widths.size());
         format.SetFieldWidthArray(count, form.widths.data(), count);
     }
-}
-
-void CXmDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
-    CCashbookModule::GetTableGroups(numbers, titles, tables);
-}
-
-void CXmDataType::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                                 CCopyStatusSink* pStatus) {
-    CCashbookModule::CopyTableGroup(nKind, nGroup, pSource, pTarget, pStatus);
-}
-
-BOOL CXmDataType::CheckPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (!db || !db->IsOpen()) return TRUE;
-    return CCashbookModule::CheckPeriodChange(nArg, text1, text2, db);
-}
-
-void CXmDataType::ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (db && db->IsOpen()) CCashbookModule::ApplyPeriodChange(nArg, text1, text2, db);
-}
-
-int CXmDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                              int& type) {
-    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-    return calc ? CCashFunctions::Call(*calc, name, args, result, type) : 0;
-}
-
-void CXmDataType::GetSystemLogOperations(CLongArray& numbers, CStringArray& names) {
-    CCashbookModule::GetSystemLogOperations(numbers, names);
-}
-
-void CXmDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
-    CCashbookModule::GetLogOperations(numbers, names);
 }
 
 IMPLEMENT_DYNCREATE(CXmDataType, CFormDataType)

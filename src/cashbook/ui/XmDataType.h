@@ -20,27 +20,15 @@
 //  3. Print formats are given in printing orientation, as the ledger's: a
 //     landscape page has its width and length exchanged.
 
-#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/ModuleDataType.h"
+#include "cashbook/CashFunctions.h"
+#include "cashbook/CashbookModule.h"
 
-class CXmDataType : public CFormDataType {
+class CXmDataType : public CModuleDataType<CCashbookModule, CCashFunctions> {
     DECLARE_DYNCREATE(CXmDataType)
 public:
     void Register() override;
     void UpgradeDatabase(CDaoDatabase* pDatabase) override;
     void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
-    void GetRightItems(CStringArray& codes, CStringArray& names) override;
-    void GetSharedRightItems(CStringArray& codes, CStringArray& names) override;
-    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                           CStringArray& conditions) override;
     void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
-    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
-    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                        CCopyStatusSink* pStatus) override;
-    BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    // The "xm" functions (CCashFunctions); 0 for an evaluator that is not the accounting one.
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override;
-    void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
-    void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
 };

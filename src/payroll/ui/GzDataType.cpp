@@ -8,8 +8,6 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
-#include "formula/CaculateChild.h"
-#include "payroll/PayrollFunctions.h"
 #include "payroll/PayrollModule.h"
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzEditDoc.h"
@@ -125,10 +123,6 @@ void CGzDataType::InitNewDatabase(CDaoDatabase* pDatabase, int) {
     vx::ui::WriteDefaultPrintFormats(pDatabase, 4, 145, 146, 147, 148);
 }
 
-void CGzDataType::GetRightItems(CStringArray& codes, CStringArray& names) {
-    CPayrollModule::GetRightItems(codes, names);
-}
-
 void CGzDataType::GetDefaultPrintFormat(int nTemplate, const CString&, CQxPrintFormat& format) {
     switch (nTemplate) {
     case 145:
@@ -155,21 +149,6 @@ void CGzDataType::GetDefaultPrintFormat(int nTemplate, const CString&, CQxPrintF
     default:
         break;
     }
-}
-
-void CGzDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
-    CPayrollModule::GetTableGroups(numbers, titles, tables);
-}
-
-void CGzDataType::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                                 CCopyStatusSink* pStatus) {
-    CPayrollModule::CopyTableGroup(nKind, nGroup, pSource, pTarget, pStatus);
-}
-
-int CGzDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                              int& type) {
-    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-    return calc ? CPayrollFunctions::Call(*calc, name, args, result, type) : 0;
 }
 
 void CGzDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {

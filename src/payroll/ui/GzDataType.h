@@ -24,10 +24,12 @@
 //  4. While it is registered the descriptor is the payroll's session
 //     (PayrollSession.h) over the application's logged-in operator.
 
-#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/ModuleDataType.h"
+#include "payroll/PayrollFunctions.h"
+#include "payroll/PayrollModule.h"
 #include "payroll/PayrollSession.h"
 
-class CGzDataType : public CFormDataType, public IPayrollSession {
+class CGzDataType : public CModuleDataType<CPayrollModule, CPayrollFunctions>, public IPayrollSession {
     DECLARE_DYNCREATE(CGzDataType)
 public:
     CGzDataType();
@@ -36,14 +38,7 @@ public:
     void Register() override;
     void UpgradeDatabase(CDaoDatabase* pDatabase) override;
     void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
-    void GetRightItems(CStringArray& codes, CStringArray& names) override;
     void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
-    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
-    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                        CCopyStatusSink* pStatus) override;
-    // gzb and gzz for the accounting evaluator; 0 for any other name or evaluator.
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override;
     void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
 
     // The session (invariant 4).

@@ -7,8 +7,6 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
-#include "formula/CaculateChild.h"
-#include "inventory/catalogue/ChFunctions.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/costing/ui/QxchBenDoc.h"
 #include "inventory/costing/ui/QxchBenView.h"
@@ -65,11 +63,6 @@ constexpr int kComparisonType = 155;
 constexpr int kTimeTableType = 153;
 constexpr int kJournalType = 157;
 constexpr int kClassTableType = 154;
-
-CDaoDatabase* YearDatabase() {
-    CQxWinApp* app = GetTheApp();
-    return app ? app->GetCurrentDatabase() : nullptr;
-}
 
 }  // namespace
 
@@ -144,13 +137,6 @@ void CChDataType::UpgradeDatabase(CDaoDatabase* pDatabase) { CChTables::UpgradeD
 
 void CChDataType::InitNewDatabase(CDaoDatabase* pDatabase, int nYear) { CChTables::InitNewDatabase(pDatabase, nYear); }
 
-void CChDataType::GetRightItems(CStringArray& codes, CStringArray& names) { CChModule::GetRightItems(codes, names); }
-
-void CChDataType::GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                                    CStringArray& conditions) {
-    CChModule::GetCodeReferences(kind, tables, columns, conditions);
-}
-
 void CChDataType::GetDefaultPrintFormat(int nTemplate, const CString&, CQxPrintFormat& format) {
     if (nTemplate != kGoodsLedgerType) return;
     format.PageRow = 22;
@@ -162,36 +148,6 @@ void CChDataType::GetDefaultPrintFormat(int nTemplate, const CString&, CQxPrintF
     format.m_Font[2].lfHeight = -10;
     format.m_Font[3].lfHeight = -12;
     format.SetFieldWidths(14, 3, 3, 4, 36, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12);
-}
-
-void CChDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
-    CChModule::GetTableGroups(numbers, titles, tables);
-}
-
-void CChDataType::CopyTableGroup(int, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                                 CCopyStatusSink* pStatus) {
-    CChModule::CopyTableGroup(nGroup, pSource, pTarget, pStatus);
-}
-
-BOOL CChDataType::CheckPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (!db || !db->IsOpen()) return TRUE;
-    return CChModule::CheckPeriodChange(nArg, text1, text2, db) ? TRUE : FALSE;
-}
-
-void CChDataType::ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (db && db->IsOpen()) CChModule::ApplyPeriodChange(nArg, text1, text2, db);
-}
-
-int CChDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                              int& type) {
-    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-    return calc ? CChFunctions::Call(*calc, name, args, result, type) : 0;
-}
-
-void CChDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
-    CChModule::GetLogOperations(numbers, names);
 }
 
 bool CChDataType::HasLedgerModule() {

@@ -21,13 +21,15 @@
 
 #include <memory>
 
-#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/ModuleDataType.h"
+#include "inventory/catalogue/ChFunctions.h"
+#include "inventory/module/ChModule.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/InventorySessionPort.h"
 
 class CQxWaitDlg;
 
-class CChDataType : public CFormDataType, public IInventorySession {
+class CChDataType : public CModuleDataType<CChModule, CChFunctions>, public IInventorySession {
     DECLARE_DYNCREATE(CChDataType)
 public:
     CChDataType();
@@ -36,20 +38,7 @@ public:
     void Register() override;
     void UpgradeDatabase(CDaoDatabase* pDatabase) override;
     void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
-    void GetRightItems(CStringArray& codes, CStringArray& names) override;
-    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                           CStringArray& conditions) override;
     void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
-    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
-    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                        CCopyStatusSink* pStatus) override;
-    BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    // The inventory's formula functions (CChFunctions); 0 for any name
-    // offered by an evaluator that is not the accounting one.
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override;
-    void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
 
     // The session (invariant 2).
     CChParameters& GetParameters() override { return m_parameters; }

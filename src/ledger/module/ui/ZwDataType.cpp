@@ -7,9 +7,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "docframe/ui/grid/ForthView.h"
-#include "formula/CaculateChild.h"
 #include "formula/FormulaVarTable.h"
-#include "ledger/accounts/LedgerFunctions.h"
 #include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerTables.h"
 #include "ledger/accounts/LedgerVariables.h"
@@ -111,11 +109,6 @@ DocClasses ClassesOf(int type) {
     return c;
 }
 
-CDaoDatabase* YearDatabase() {
-    CQxWinApp* app = GetTheApp();
-    return app ? app->GetCurrentDatabase() : nullptr;
-}
-
 // A landscape A4 page in printing orientation.
 void Landscape(CQxPrintFormat& f) {
     f.PageWidth = 2970;
@@ -167,19 +160,6 @@ void CZwDataType::InitNewDatabase(CDaoDatabase* pDatabase, int) {
     transaction.Commit();
 }
 
-void CZwDataType::GetRightItems(CStringArray& codes, CStringArray& names) {
-    CLedgerModule::GetRightItems(codes, names);
-}
-
-void CZwDataType::GetSharedRightItems(CStringArray& codes, CStringArray& names) {
-    CLedgerModule::GetSharedRightItems(codes, names);
-}
-
-void CZwDataType::GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                                    CStringArray& conditions) {
-    CLedgerModule::GetCodeReferences(kind, tables, columns, conditions);
-}
-
 void CZwDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) {
     const int n = atoi(fieldMode.GetString());
     switch (nTemplate) {
@@ -225,53 +205,19 @@ void CZwDataType::GetDefaultPrintFormat(int nTemplate, const CString& fieldMode,
     }
 }
 
-void CZwDataType::GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) {
-    CLedgerModule::GetTableGroups(numbers, titles, tables);
-}
-
-void CZwDataType::CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                                 CCopyStatusSink* pStatus) {
-    CLedgerModule::CopyTableGroup(nKind, nGroup, pSource, pTarget, pStatus);
-}
-
-BOOL CZwDataType::CheckPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (!db || !db->IsOpen()) return TRUE;
-    return CLedgerModule::CheckPeriodChange(nArg, text1, text2, db);
-}
-
-void CZwDataType::ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) {
-    CDaoDatabase* db = YearDatabase();
-    if (db && db->IsOpen()) CLedgerModule::ApplyPeriodChange(nArg, text1, text2, db);
-}
-
-int CZwDataType::CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                              int& type) {
-    auto* calc = dynamic_cast<CCaculateChild*>(pCalc);
-    return calc ? CLedgerFunctions::Call(*calc, name, args, result, type) : 0;
-}
-
 void CZwDataType::GetDefaultVariables(CFormulaVarTable& table) { vx::ledger::AppendDefaultVariables(table); }
-
-void CZwDataType::GetSystemLogOperations(CLongArray& numbers, CStringArray& names) {
-    CLedgerModule::GetSystemLogOperations(numbers, names);
-}
-
-void CZwDataType::GetLogOperations(CLongArray& numbers, CStringArray& names) {
-    CLedgerModule::GetLogOperations(numbers, names);
-}
 
 void CZwDataType::OnVoucherImported(const CString&, const CString&, const CString&, const CString&, const CString&,
                                     int, CDaoDatabase*) {}
 
 CString CZwDataType::GetExportFormat() {
-    CDaoDatabase* db = YearDatabase();
+    CDaoDatabase* db = vx::docframe::OpenYearDatabase();
     return db ? CLedgerExport::GetExportFormat(db) : CString();
 }
 
 void CZwDataType::ExportData() {
     CQxWinApp* app = GetTheApp();
-    CDaoDatabase* db = YearDatabase();
+    CDaoDatabase* db = vx::docframe::OpenYearDatabase();
     if (!app || !db) return;
     CLedgerExport::Owner owner;
     owner.entityName = app->GetYearFileSession().GetEntityName();

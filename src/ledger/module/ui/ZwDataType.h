@@ -20,10 +20,12 @@
 //     orientation, so a landscape page has its width and length exchanged.
 //  5. Formula functions are CLedgerFunctions' (LedgerFunctions.h).
 
-#include "docframe/ui/FormDataType.h"
+#include "docframe/ui/ModuleDataType.h"
+#include "ledger/accounts/LedgerFunctions.h"
+#include "ledger/accounts/LedgerModule.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 
-class CZwDataType : public CFormDataType, public ILedgerSession {
+class CZwDataType : public CModuleDataType<CLedgerModule, CLedgerFunctions>, public ILedgerSession {
     DECLARE_DYNCREATE(CZwDataType)
 public:
     CZwDataType();
@@ -32,23 +34,8 @@ public:
     void Register() override;
     void UpgradeDatabase(CDaoDatabase* pDatabase) override;
     void InitNewDatabase(CDaoDatabase* pDatabase, int nYear) override;
-    void GetRightItems(CStringArray& codes, CStringArray& names) override;
-    void GetSharedRightItems(CStringArray& codes, CStringArray& names) override;
-    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
-                           CStringArray& conditions) override;
     void GetDefaultPrintFormat(int nTemplate, const CString& fieldMode, CQxPrintFormat& format) override;
-    void GetTableGroups(CLongArray& numbers, CStringArray& titles, CStringArray& tables) override;
-    void CopyTableGroup(int nKind, int nGroup, CDaoDatabase* pSource, CDaoDatabase* pTarget,
-                        CCopyStatusSink* pStatus) override;
-    BOOL CheckPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    void ApplyPeriodChange(int nArg, const CString& text1, const CString& text2) override;
-    // The ledger's formula functions (CLedgerFunctions); 0 for any name
-    // offered by an evaluator that is not the accounting one.
-    int CallFunction(CCaculate* pCalc, const CString& name, const CString& args, CString& result,
-                     int& type) override;
     void GetDefaultVariables(CFormulaVarTable& table) override;
-    void GetSystemLogOperations(CLongArray& numbers, CStringArray& names) override;
-    void GetLogOperations(CLongArray& numbers, CStringArray& names) override;
     // The electronic-ledger export of the open year file (LedgerExport.h).
     CString GetExportFormat() override;
     void ExportData() override;
