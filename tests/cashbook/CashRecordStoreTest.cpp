@@ -372,9 +372,9 @@ TEST_F(CashRecordStoreTest, InterestThatIsNoFigureIsRefusedBeforeAnythingIsWritt
     EXPECT_EQ(Count(db, "Select Count(*) From PX"), 0);
 }
 
-// Two workstations released together, round after round: one saves a page
-// of the account it loaded before the gate opened, the other posts interest
-// on the account. A posting that reported success is never lost, a save that
+// Two workstations, round after round, each leading some rounds and the rest
+// released together: one saves a page of the account it loaded before the
+// release, the other posts interest on the account. A posting that reported success is never lost, a save that
 // reported success is what the account holds of its operator's other rows.
 TEST(CashRecordStoreRaceTest, InterestPostedBesideAStalePageSaveIsNeverLost) {
     vxtest::TempDir dir;
@@ -415,7 +415,9 @@ TEST(CashRecordStoreRaceTest, InterestPostedBesideAStalePageSaveIsNeverLost) {
                                         interests.Add("1.25");
                                         return PostInterest(&d, "20240320", "利息", codes, interests, 1, refusal);
                                     }};
-        const std::array<int, 2> codes = vxtest::RunTwoWorkstations(path, round, page, posting);
+        // Each side leads some rounds of each poster (the poster changes every round).
+        const std::array<int, 2> codes =
+            vxtest::RunTwoWorkstations(path, round, page, posting, vxtest::RaceLeadOfRound(round / 2));
         CDaoDatabase d;
         d.Open(path.c_str());
         const long interest = Count(d, "Select Count(*) From PX Where MRY='利息'");

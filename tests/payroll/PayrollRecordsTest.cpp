@@ -689,9 +689,10 @@ TEST_F(EmployeeTest, ReadersOfEmployeesValuesAndItems) {
 
 namespace {
 
-// Two workstations released together, round after round: one saves a pay
-// sheet of April it loaded before the gate opened; the other adds an
-// employee to the department and saves his pay from a sheet it loads then.
+// Two workstations, round after round, each leading some rounds and the rest
+// released together: one saves a pay sheet of April it loaded before the
+// release; the other adds an employee to the department and saves his pay
+// from a sheet it loads then.
 // A save that reported success is never lost.
 TEST_F(EmployeeTest, AStalePaySheetSavedBesideAnotherWorkstationsLosesNothingReported) {
     constexpr int kRounds = 40;
@@ -747,7 +748,8 @@ TEST_F(EmployeeTest, AStalePaySheetSavedBesideAnotherWorkstationsLosesNothingRep
                                          return CGzValRecord::SaveSheet(&d, "04", "1", departments, items, values,
                                                                         seen);
                                      }};
-        const std::array<int, 2> codes = vxtest::RunTwoWorkstations(file, round, page, newcomer);
+        const std::array<int, 2> codes =
+            vxtest::RunTwoWorkstations(file, round, page, newcomer, vxtest::RaceLeadOfRound(round));
         CDaoDatabase d;
         d.Open(file.c_str());
         const long his = QueryLong(&d, "Select Count(*) From GzVal Where KNO='0013' And My=50");

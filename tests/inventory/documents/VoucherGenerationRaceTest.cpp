@@ -1,14 +1,11 @@
-// Vouchers generated from business documents by two workstations released
-// together, round after round: two generations of the same batch, and a
-// generation against a re-save of one of its documents. Whatever the
+// Vouchers generated from business documents by two workstations, round
+// after round: two generations of the same batch released together, and a
+// generation against a re-save of one of its documents, each side leading
+// some rounds and the rest released together. Whatever the
 // interleaving, a document carries at most one voucher, every voucher is
 // pointed at by the documents it was made of, and its amounts are theirs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
-#include <random>
 #include <string>
 
 #include "inventory/documents/BusinessDocumentFixture.h"
@@ -16,6 +13,7 @@
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "support/TwoWorkstations.h"
 
 using namespace inventorytest;
 
@@ -80,41 +78,10 @@ protected:
         return CVoucherGenerator::Store(v, lines, &on, [&] { return builder.WriteBackReferences(v, &on); },
                                         CString(), &refusal) == CVoucherGenerator::kStored;
     }
-    // Runs the two works in two processes, each on its own connection, released together.
-    void RunRound(unsigned seed, const std::function<bool(CDaoDatabase&)>& a,
+    // Runs the two works as two workstations, each on its own connection, released in the given order.
+    void RunRound(vxtest::RaceLead lead, unsigned seed, const std::function<bool(CDaoDatabase&)>& a,
                   const std::function<bool(CDaoDatabase&)>& b) {
-        int gate[2];
-        ASSERT_EQ(pipe(gate), 0);
-        pid_t children[2];
-        for (int c = 0; c < 2; ++c) {
-            children[c] = fork();
-            if (children[c] != 0) continue;
-            close(gate[1]);
-            int code = 3;
-            try {
-                CDaoWorkspace ws;
-                CDaoDatabase work(&ws);
-                work.Open(round.c_str());
-                work.SetQueryTimeout(30);
-                std::mt19937 random(seed * 2 + c);
-                char byte;
-                (void)!read(gate[0], &byte, 1);  // released when the parent closes the pipe
-                usleep(random() % 2000);
-                code = (c == 0 ? a : b)(work) ? 0 : 1;
-                work.Close();
-            } catch (...) {
-                code = 3;
-            }
-            _exit(code);
-        }
-        close(gate[0]);
-        close(gate[1]);
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            EXPECT_TRUE(code == 0 || code == 1) << code;
-        }
+        vxtest::RunTwoWorkstations(round, seed, {nullptr, a}, {nullptr, b}, lead, 2000);
     }
     struct Outcome {
         long vouchers = 0;    // in CerDir
@@ -151,7 +118,7 @@ TEST_F(VoucherGenerationRaceTest, TwoWorkstationsGeneratingTheSameBatchMakeOneVo
     long second = 0, mismatches = 0, stored = 0;
     for (int n = 0; n < kRounds; ++n) {
         CopyRound(n);
-        RunRound(n, [](CDaoDatabase& on) { return Generate(on, "0001"); },
+        RunRound(vxtest::RaceLead::Together, n, [](CDaoDatabase& on) { return Generate(on, "0001"); },
                  [](CDaoDatabase& on) { return Generate(on, "0002"); });
         const Outcome o = Read();
         second += o.vouchers > 1 ? o.vouchers - 1 : 0;
@@ -168,7 +135,7 @@ TEST_F(VoucherGenerationRaceTest, ADocumentReSavedMeanwhileNeverCarriesAVoucherO
     long mismatches = 0, generated = 0, resaved = 0;
     for (int n = 0; n < kRounds; ++n) {
         CopyRound(n);
-        RunRound(n, [](CDaoDatabase& on) { return Generate(on, "0001"); },
+        RunRound(vxtest::RaceLeadOfRound(n), n, [](CDaoDatabase& on) { return Generate(on, "0001"); },
                  [](CDaoDatabase& on) { return SaveDocument(on, 3, "250", true); });
         const Outcome o = Read();
         mismatches += o.mismatches;

@@ -1,17 +1,18 @@
 // The voucher store under kills and a second process: a deletion or a review
 // killed at any instant leaves the voucher whole and its header and lines in
 // one state; two processes saving at once never share a number. Races of two
-// workstations released together, round after round: a save, a review or a
-// cancel against a closing or a re-save; whatever the interleaving, a closed
-// month holds only reviewed vouchers and every reviewed voucher balances, and
-// numbers the program proposed are never refused.
+// workstations, round after round, each side leading some rounds and the rest
+// released together: a save, a review or a cancel against a closing or a
+// re-save; whatever the interleaving, a closed month holds only reviewed
+// vouchers and every reviewed voucher balances, and numbers the program
+// proposed are never refused.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "support/CrashLoop.h"
+#include "support/TwoWorkstations.h"
 
 using namespace ledgertest;
 
@@ -249,7 +251,7 @@ void PrepareRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
 
 // What the invariants need of the file after a round.
 struct Outcome {
-    long closed = 0, unreviewedOfClosedMonths = 0, unbalancedReviewed = 0;
+    long closed = 0, vouchers = 0, unreviewedOfClosedMonths = 0, unbalancedReviewed = 0;
 };
 
 Outcome ReadOutcome(const std::string& path) {
@@ -258,6 +260,7 @@ Outcome ReadOutcome(const std::string& path) {
     db.Open(path.c_str());
     Outcome o;
     o.closed = Count(db, "Select Max(MM) From SysTab");
+    o.vouchers = Count(db, "Select Count(*) From CerDir");
     CString sql;
     sql.Format("Select Count(*) From CerDir Where Val(TT)<=%ld And (MK<>'4' Or OPN='')", o.closed);
     o.unreviewedOfClosedMonths = Count(db, sql.GetString());
@@ -270,50 +273,16 @@ Outcome ReadOutcome(const std::string& path) {
     return o;
 }
 
-// One round: the two works run in two processes, each on its own connection as its own operator,
-// released together after a small random delay each. Their exit codes: 0 done, 1 refused, 3 error.
-std::vector<int> RunRound(const std::string& path, unsigned seed, const char* operatorA,
-              const std::function<bool(CDaoDatabase&)>& workA, const char* operatorB,
-              const std::function<bool(CDaoDatabase&)>& workB) {
-    std::vector<int> codes;
-    int gate[2];
-    if (pipe(gate) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return codes;
-    }
-    pid_t children[2];
-    for (int c = 0; c < 2; ++c) {
-        children[c] = fork();
-        if (children[c] != 0) continue;
-        close(gate[1]);
-        int code = 3;
-        try {
-            OperatorSession session(c == 0 ? operatorA : operatorB);
-            vx::ledger::SetLedgerSession(&session);
-            CDaoWorkspace ws;
-            CDaoDatabase db(&ws);
-            db.Open(path.c_str());
-            db.SetQueryTimeout(30);
-            std::mt19937 random(seed * 2 + c);
-            char byte;
-            (void)!read(gate[0], &byte, 1);  // released when the parent closes the pipe
-            usleep(random() % 3000);
-            code = (c == 0 ? workA : workB)(db) ? 0 : 1;
-            db.Close();
-        } catch (...) {
-            code = 3;
-        }
-        _exit(code);
-    }
-    close(gate[0]);
-    close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        EXPECT_TRUE(codes.back() == 0 || codes.back() == 1) << codes.back();
-    }
-    return codes;
+// One round: the two works run as two workstations, each on its own connection as its own operator,
+// released in the round's order. Their exit codes: 0 done, 1 refused.
+std::vector<int> RunRound(const std::string& path, vxtest::RaceLead lead, unsigned seed, const char* operatorA,
+                          const std::function<bool(CDaoDatabase&)>& workA, const char* operatorB,
+                          const std::function<bool(CDaoDatabase&)>& workB) {
+    OperatorSession a(operatorA), b(operatorB);
+    const vxtest::Workstation first{[&](CDaoDatabase&) { vx::ledger::SetLedgerSession(&a); }, workA};
+    const vxtest::Workstation second{[&](CDaoDatabase&) { vx::ledger::SetLedgerSession(&b); }, workB};
+    const std::array<int, 2> codes = vxtest::RunTwoWorkstations(path, seed, first, second, lead);
+    return {codes[0], codes[1]};
 }
 
 bool CloseMarch(CDaoDatabase& db) {
@@ -323,12 +292,12 @@ bool CloseMarch(CDaoDatabase& db) {
 
 TEST(VoucherStoreRaceTest, ASaveNeverLandsInAMonthClosedMeanwhile) {
     vxtest::TempDir dir;
-    int closedRounds = 0;
+    int closedRounds = 0, savedRounds = 0;
     for (int round = 0; round < kRounds; ++round) {
         const std::string path = dir.file("save" + std::to_string(round) + ".zpf");
         PrepareRaceFile(path, false, false);
         RunRound(
-            path, round, "001",
+            path, vxtest::RaceLeadOfRound(round), round, "001",
             [](CDaoDatabase& db) {
                 // As the voucher window does: the month is checked when the head is read, before the save.
                 if (CVoucherListFilter::ClosedMonthText(&db).Compare("03") >= 0) return false;
@@ -337,9 +306,11 @@ TEST(VoucherStoreRaceTest, ASaveNeverLandsInAMonthClosedMeanwhile) {
             "002", CloseMarch);
         const Outcome o = ReadOutcome(path);
         if (o.closed == 3) ++closedRounds;
+        savedRounds += o.vouchers == 1;
         EXPECT_EQ(o.unreviewedOfClosedMonths, 0) << "round " << round;
     }
     EXPECT_GT(closedRounds, 0);
+    EXPECT_GT(savedRounds, 0);
 }
 
 TEST(VoucherStoreRaceTest, ACancelledReviewNeverStaysInAMonthClosedMeanwhile) {
@@ -349,7 +320,7 @@ TEST(VoucherStoreRaceTest, ACancelledReviewNeverStaysInAMonthClosedMeanwhile) {
         const std::string path = dir.file("cancel" + std::to_string(round) + ".zpf");
         PrepareRaceFile(path, true, true);
         RunRound(
-            path, round, "002",
+            path, vxtest::RaceLeadOfRound(round), round, "002",
             [](CDaoDatabase& db) {
                 CString message;
                 return CVoucherHeader().CancelReview(message, "03", "0001", &db) == 1;
@@ -375,7 +346,7 @@ TEST(VoucherStoreRaceTest, AReviewNeverMarksAVoucherReSavedUnbalancedMeanwhile) 
         const std::string path = dir.file("review" + std::to_string(round) + ".zpf");
         PrepareRaceFile(path, true, false);
         RunRound(
-            path, round, "002",
+            path, vxtest::RaceLeadOfRound(round), round, "002",
             [](CDaoDatabase& db) {
                 CString message;
                 return CVoucherHeader().Review(message, "03", "0001", &db) == 1;
@@ -418,7 +389,7 @@ TEST(VoucherStoreRaceTest, TwoWorkstationsKeepingProposedNumbersAreNeverRefused)
         }
         return true;
     };
-    const std::vector<int> codes = RunRound(path, 1, "001", enter, "003", enter);
+    const std::vector<int> codes = RunRound(path, vxtest::RaceLead::Together, 1, "001", enter, "003", enter);
     EXPECT_EQ(codes, (std::vector<int>{0, 0}));
     CDaoWorkspace ws;
     CDaoDatabase db(&ws);
