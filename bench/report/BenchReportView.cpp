@@ -24,12 +24,15 @@
 //   one shaping a text, a page repainted
 //   whole, clipped runs drawn on a copy
 //   of their rectangle, no second run
-//   table in the view                   49.5M (48.5M at     38.3M      63.0M
+//   table in the view                   47.7M (48.4M at     36.8M      63.0M
 //                                       20,000 rows)
-// Paging through is then 0.79x the hand twin's instructions (0.97x before).
-// Processor time on the shared machine (load average 28-55 on 8 cores, so
-// the figures move by half between runs): paging through 8.9-20.0 ms beside
-// the hand twin's 7.0-14.7 ms in the same run, 1.27-1.36x (1.45-1.51x before).
+// Paging through is then 0.76x the hand twin's instructions (0.97x before),
+// flat in the report's size.
+// Processor time, medians of 3, the before and after binaries one after the
+// other on the shared machine (load average 58-60 on 8 cores, so figures move
+// by half between runs): paging through 12.4 / 14.0 ms (2,000 / 20,000 rows)
+// beside the hand twin's 6.6 ms before (1.9-2.1x), 8.8 / 8.7 ms beside 6.7 /
+// 6.8 ms after (1.3x); the same page 5.3 -> 4.7 ms.
 // What is left is Qt's: blending the glyphs (about 14M), shaping each new text
 // once (about 10M, half of it allocating its glyph runs) and the fills.
 #include <benchmark/benchmark.h>

@@ -74,6 +74,9 @@
 # (page faults of the program to its log-in dialog 2,875 -> 2,156; the bare
 # dialog makes about 1,750.) measure-startup.sh with openbox then gave
 # 1.45-1.48x (30-40 starts), without a window manager 1.33x.
+# A later tree, the machine shared (load average 40-60 on 8 cores), three runs
+# of 24 starts each in turn with openbox: 1.40x, 1.54x, 1.39x (bare dialog
+# 0.34-0.52 s); without a window manager 1.31x.
 # What is left after the frame's expose is mostly the server's first read of
 # the frame's 5 MB of shared memory (its pages mapped into the server, some
 # 16 ms of its time here): the wait notice's cursor or map waits behind it.

@@ -182,9 +182,16 @@ struct FontOnDevice {
     std::shared_ptr<TextRuns> texts = std::make_shared<TextRuns>();
 };
 
+// The picture cut texts are drawn on and its painter, kept while a device context draws.
+struct GlyphCopy {
+    QImage image;
+    std::unique_ptr<QPainter> painter;  // after the image: ended before it goes
+};
+
 }  // namespace vx::win::dc
 
 using vx::win::dc::FontOnDevice;
+using vx::win::dc::GlyphCopy;
 using vx::win::dc::TextRun;
 using vx::win::dc::TextRuns;
 
@@ -249,28 +256,32 @@ QImage* RasterImageOf(const QPainter& p) {
 // through it span by span; the copy costs a few hundred bytes a line. The
 // glyphs blend onto the same pixels at the same fractions of a pixel as in
 // place, so the pixels come out the same.
-void DrawGlyphsOnCopy(QPainter& p, const QImage& target, const QList<QGlyphRun>& glyphs, QPointF origin,
-                      const QRect& clip, const QColor& color) {
+void DrawGlyphsOnCopy(GlyphCopy& copy, QPainter& p, const QImage& target, const QList<QGlyphRun>& glyphs,
+                      QPointF origin, const QRect& clip, const QColor& color) {
     const QTransform t = p.deviceTransform();
     const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     const QRect area = clip.translated(shift) & target.rect();
     if (area.isEmpty()) return;
-    thread_local QImage copy;
-    if (copy.format() != target.format() || copy.width() < area.width() || copy.height() < area.height())
-        copy = QImage(std::max(area.width(), copy.width()), std::max(area.height(), copy.height()), target.format());
+    QImage& image = copy.image;
+    if (image.format() != target.format() || image.width() < area.width() || image.height() < area.height()) {
+        copy.painter.reset();
+        image = QImage(std::max(area.width(), image.width()), std::max(area.height(), image.height()), target.format());
+    }
     const size_t bytes = static_cast<size_t>(area.width()) * 4;
     for (int y = 0; y < area.height(); ++y)
-        std::memcpy(copy.scanLine(y), target.constScanLine(area.top() + y) + static_cast<size_t>(area.left()) * 4, bytes);
-    {
-        QPainter q(&copy);
-        q.setRenderHints(p.renderHints());
-        q.setPen(color);
-        const QPointF at = origin + QPointF(shift - area.topLeft());
-        for (const QGlyphRun& g : glyphs) q.drawGlyphRun(at, g);
+        std::memcpy(image.scanLine(y), target.constScanLine(area.top() + y) + static_cast<size_t>(area.left()) * 4, bytes);
+    if (!copy.painter) copy.painter = std::make_unique<QPainter>(&image);
+    QPainter& q = *copy.painter;
+    if (q.renderHints() != p.renderHints()) {
+        q.setRenderHints(q.renderHints(), false);
+        q.setRenderHints(p.renderHints(), true);
     }
+    q.setPen(color);
+    const QPointF at = origin + QPointF(shift - area.topLeft());
+    for (const QGlyphRun& g : glyphs) q.drawGlyphRun(at, g);
     // Put back through the painter, so that its own clip and the paint's region still hold.
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(area.topLeft() - shift, copy, QRect(QPoint(0, 0), area.size()));
+    p.drawImage(area.topLeft() - shift, image, QRect(QPoint(0, 0), area.size()));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -452,7 +463,9 @@ struct CDC::Impl {
         image = nullptr;
         paintRegion.reset();
         dpiDevice = nullptr;
+        glyphCopy.painter.reset();
     }
+    GlyphCopy glyphCopy;
 };
 
 CDC::CDC() : d(std::make_unique<Impl>()) {}
@@ -868,7 +881,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else d->touch(box, fm.height());
     if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
     if (target) {
-        DrawGlyphsOnCopy(*p, *target, run.glyphs, QPointF(left, baseline), clipRect, ToQColor(d->st.text));
+        DrawGlyphsOnCopy(d->glyphCopy, *p, *target, run.glyphs, QPointF(left, baseline), clipRect,
+                         ToQColor(d->st.text));
         return TRUE;
     }
     // Glyph runs carry their own font: only the text drawn as a string needs the painter's.
