@@ -142,7 +142,14 @@
 //     statement takes the file's read lock and looks at its header, so the
 //     data and schema versions are read inside one read transaction of their
 //     own: the lock is taken once for a stamp (one is read for every question
-//     a kept figure answers).
+//     a kept figure answers). Questions asked together (a document's lines
+//     priced in one go) may take one stamp for all: OwnChangeStamp keeps it
+//     while this connection changes no row nor schema and opens no
+//     transaction, which it can tell without the lock; another connection's
+//     commit is then seen at the next stamp read from the file. WritesOf
+//     counts this connection's writes by table (the tables the engine names
+//     when it prepares the write, triggers' included), so that figures read
+//     from some tables stay trusted across its writes of others.
 //
 // 15. Bound writes. A write run row by row (a report's cells, a document's
 //     lines) is translated once: its literals mark the places of the values
@@ -156,6 +163,13 @@
 //     is a write as any other: it fails whole on any error, opens the
 //     transaction levels begun, drains cursors (note 6) and waits for locks
 //     (note 7) alike.
+//
+// 16. Rows read straight. QueryEach steps a query's statement to its end and
+//     hands each row as the engine holds it: nothing is packed or copied, so
+//     a long read in one pass (a goods' history) costs the engine's work
+//     alone. The statement is never left running, so no write can meet it
+//     (note 6); the caller's function must not use the connection. A
+//     statement found idle is trusted as Query trusts it (note 11).
 #include "platform/dao/DbConnection.h"
 
 #include "platform/base/PromptGuard.h"
@@ -547,7 +561,26 @@ DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
     if (rc != SQLITE_ROW) RaiseEngineError(rc);
     stamp.changes = sqlite3_total_changes64(m_db);
     stamp.inTransaction = sqlite3_get_autocommit(m_db) == 0;
+    stamp.forgotten = m_forgotten;
     return stamp;
+}
+
+unsigned long long DbConnection::WritesOf(std::initializer_list<std::string_view> tables) const {
+    unsigned long long count = m_forgotten;
+    for (std::string_view table : tables) {
+        auto it = m_tableWrites.find(table);
+        if (it != m_tableWrites.end()) count += it->second;
+    }
+    return count;
+}
+
+DbConnection::ChangeStamp DbConnection::OwnChangeStamp(const ChangeStamp& earlier) {
+    // Note 14: what this connection itself does moves its own counts; nothing here touches the file.
+    if (m_db && earlier.connection == m_serial && !earlier.inTransaction && m_depth == 0 &&
+        sqlite3_get_autocommit(m_db) != 0 &&
+        sqlite3_total_changes64(m_db) == earlier.changes && m_forgotten == earlier.forgotten)
+        return earlier;
+    return CurrentChangeStamp();
 }
 
 std::unique_ptr<DbConnection> DbConnection::Open(const std::string& path, bool exclusive, bool readOnly,
@@ -730,6 +763,7 @@ bool DbConnection::ChangePassword(const std::string& oldPassword, const std::str
 unsigned long long DbConnection::NextBoundGeneration() { return ++g_boundGenerations; }
 
 void DbConnection::ForgetSchema() {
+    ++m_forgotten;
     m_translations.Clear();
     if (!m_bound.empty()) {
         m_bound.clear();
@@ -1079,6 +1113,8 @@ std::optional<long long> DbConnection::StepWrite(const Translation& tr, const st
             throw;
         }
     }
+    // Note 14: counted before it runs, whatever becomes of it.
+    for (const std::string& table : tables->written) ++m_tableWrites[table];
     // The texts outlive the step: the bindings are cleared before they can change.
     BindParams(st, params, true);
     long waited = 0;
@@ -1162,6 +1198,82 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
         // Note 4: in rollback mode no reader keeps a lock between moves.
         if (!m_wal) cursor->FetchAll();
         return cursor;
+    }
+}
+
+bool DbStatementRow::IsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+long long DbStatementRow::Integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+double DbStatementRow::Real(int column) const {
+    const double d = sqlite3_column_double(m_stmt, column);
+    if (!std::isfinite(d)) ThrowDaoError(kJetOverflow);
+    return d;
+}
+
+std::string_view DbStatementRow::Text(int column, bool* isNull) const {
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    const int type = sqlite3_value_type(value);
+    if (isNull) *isNull = type == SQLITE_NULL;
+    if (type == SQLITE_NULL) return {};
+    // As a cursor reads it (DbCursor.cpp): a UTF-8 file's text where it lies.
+    const char* text = type == SQLITE_TEXT && m_utf8 ? static_cast<const char*>(sqlite3_value_blob(value))
+                                                     : reinterpret_cast<const char*>(sqlite3_value_text(value));
+    size_t length = static_cast<size_t>(sqlite3_value_bytes(value));
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return {text, length};
+}
+
+void DbConnection::QueryEach(std::string_view jetSql, const std::function<void(const DbStatementRow&)>& each) {
+    EnsureTransaction();
+    // As Query: a shape with an idle statement is trusted until its first step says otherwise.
+    bool checked = m_opened > 0;
+    for (;;) {
+        const bool trusted = !checked;
+        const Translation* found = nullptr;
+        try {
+            const size_t hits = m_translations.Hits();
+            found = &TranslateQuery(jetSql);
+            if (trusted && (m_translations.Hits() == hits || !HasIdleStatement(found->serial))) {
+                checked = true;
+                if (RefreshSchemaVersion()) continue;
+            }
+        } catch (const CDaoException&) {
+            if (!trusted) throw;
+            SchemaMayHaveChanged();
+            checked = true;
+            continue;
+        }
+        const Translation& tr = *found;
+        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation);
+        DbColumnNames names;
+        DbTables tables;
+        const unsigned long long serial = tr.serial;
+        sqlite3_stmt* st = TakeStatement(tr, &names, &tables);
+        BindParams(st, tr.params, false);
+        const int prepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        // The statement goes back idle however the loop ends.
+        struct Back {
+            DbConnection* c;
+            sqlite3_stmt* st;
+            unsigned long long serial;
+            DbColumnNames& names;
+            DbTables& tables;
+            ~Back() { c->GiveStatement(st, serial, std::move(names), std::move(tables)); }
+        } back{this, st, serial, names, tables};
+        int rc = sqlite3_step(st);
+        if (sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) != prepares) {
+            names.reset();  // the names kept with the statement may be those of before
+            if (!checked) {
+                SchemaMayHaveChanged();
+                checked = true;
+                continue;
+            }
+        }
+        const DbStatementRow row(st, m_utf8);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) each(row);
+        if (rc != SQLITE_DONE) RaiseEngineMessage(rc, sqlite3_errmsg(m_db));
+        return;
     }
 }
 

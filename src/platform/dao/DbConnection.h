@@ -12,6 +12,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +56,25 @@ private:
     unsigned long long m_generation = 0;  // 0: none yet
 };
 
+// A row of a query read straight from the engine's statement (DbConnection::
+// QueryEach, note 16): its values are valid only inside the call that hands it.
+class DbStatementRow {
+public:
+    bool IsNull(int column) const;
+    long long Integer(int column) const;
+    // A number beyond the range of a double is the overflow error, as a cursor reads it.
+    double Real(int column) const;
+    // The text (UTF-8) without the blanks that end it; empty for a Null, which sets
+    // *isNull when given.
+    std::string_view Text(int column, bool* isNull = nullptr) const;
+
+private:
+    friend class DbConnection;
+    explicit DbStatementRow(sqlite3_stmt* st, bool utf8) : m_stmt(st), m_utf8(utf8) {}
+    sqlite3_stmt* m_stmt;
+    bool m_utf8;
+};
+
 class DbConnection : public SchemaSource {
 public:
     // `password` null: none given (a file with a password then refuses the open).
@@ -88,6 +109,9 @@ public:
     long long ExecuteBound(DbBoundWrite& write, std::span<const SqlParam> values);
     // Opens one Jet query as a dynaset (see DbCursor.h).
     std::unique_ptr<DbCursor> Query(std::string_view jetSql, bool forwardOnly = false);
+    // Runs one Jet query and hands its rows in order to `each`, straight from the
+    // engine's statement (note 16). `each` must not use this connection.
+    void QueryEach(std::string_view jetSql, const std::function<void(const DbStatementRow&)>& each);
 
     // Runs engine statements as written, for what the Jet dialect has no words
     // for (triggers), inside the transaction open on this connection, if any.
@@ -133,12 +157,24 @@ public:
         long long changes = 0;
         long long schema = 0;
         bool inTransaction = false;  // not compared
+        unsigned long long forgotten = 0;  // not compared: the times this connection forgot its schema
         bool operator==(const ChangeStamp& o) const {
             return connection == o.connection && dataVersion == o.dataVersion && changes == o.changes &&
                    schema == o.schema;
         }
     };
     ChangeStamp CurrentChangeStamp();
+    // An earlier stamp of this connection brought up to date without asking the
+    // file (note 14): the same stamp while this connection has changed no row
+    // nor schema since and holds no transaction, else the current one. A commit
+    // of another connection or process since is not seen: for questions asked
+    // together, whose first took the current stamp.
+    ChangeStamp OwnChangeStamp(const ChangeStamp& earlier);
+    // A count that moves with every write this connection runs against one of the
+    // tables (names in upper case), rolled back or not, and with every change of
+    // schema it makes (note 14): equal counts, with equal stamps read from the file,
+    // mean that those tables are as they were, here and elsewhere.
+    unsigned long long WritesOf(std::initializer_list<std::string_view> tables) const;
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -242,6 +278,8 @@ private:
     std::vector<std::unique_ptr<char[]>> m_spareBlocks;  // full-size row blocks
     std::vector<DbCursor*> m_cursors;  // cursors whose statement still runs
     long long m_knownSchemaVersion = -1;
+    unsigned long long m_forgotten = 0;  // ForgetSchema calls, for OwnChangeStamp
+    std::map<std::string, unsigned long long, std::less<>> m_tableWrites;  // for WritesOf
     std::map<std::string, std::unique_ptr<TableInfo>> m_tables;  // upper-case name -> table (null: none)
     std::vector<TableSummary> m_tableList;
     bool m_tableListValid = false;
