@@ -48,8 +48,10 @@ const char kCreateP3[] =
     "mv0 DOUBLE,mv1 DOUBLE,mv2 DOUBLE,mv3 DOUBLE,mv4 DOUBLE,"
     "mc0 CHAR(50),mc1 CHAR(50),mc2 CHAR(50),mc3 CHAR(50),mc4 CHAR(50))";
 
-// The goods' history of one warehouse in costing order (StockHistory.h).
-const char kCreateP32[] = "Create Index P32 On P3(KNo,CNo,PT,GNo,Rn)";
+// The goods' history of one warehouse in costing order with the columns the
+// costing reads (StockHistory.h): the read never visits the table's rows.
+// It replaces P32, the same order without those columns.
+const char kCreateP33[] = "Create Index P33 On P3(KNo,CNo,PT,GNo,Rn,Yw,F,Nu,My)";
 
 const char* const kDefaultNames[] = {
     "10,0,'存货仓库说明项','地址')", "10,1,'存货仓库说明项','电话')", "10,2,'存货仓库说明项','仓管员')",
@@ -240,7 +242,10 @@ void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
     CZwSubt(1).CreateTable("SUBT", pDatabase);
     ConvertOldLayout(pDatabase);
     if (TableExists(pDatabase, "Ch")) {
-        if (TableExists(pDatabase, "P3") && !IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, kCreateP32);
+        if (TableExists(pDatabase, "P3") && !IndexExists(pDatabase, "P3", "P33")) {
+            if (IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, "Drop Index P32 On P3");
+            Exec(pDatabase, kCreateP33);
+        }
         return;
     }
     CDaoDatabase old;
@@ -266,7 +271,7 @@ void CChTables::CreateTables(CDaoDatabase* pDatabase) {
     Exec(pDatabase, kCreateP3);
     Exec(pDatabase, "Create Index P3 On P3(Yw,GNo,Rn)");
     Exec(pDatabase, "Create Index P31 On P3(KNo,PT)");
-    Exec(pDatabase, kCreateP32);
+    Exec(pDatabase, kCreateP33);
     transaction.Commit();
 }
 

@@ -9,7 +9,8 @@
 //     there even without the ledger), converts an older release's layout
 //     (a file with table Frd) and creates the tables of a file without CH.
 //     A file that has CH and no Frd keeps its inventory tables as they are,
-//     gaining only the costing index P32 when it lacks it.
+//     gaining only the costing index P33 when it lacks it (in place of the
+//     narrower P32 of earlier files).
 //  2. The conversion of an older release's layout is one transaction: a
 //     failure leaves the file as it was, so the next open converts it again.
 //  3. The merge of an older release's file "<folder>/<year>.chd" into a year

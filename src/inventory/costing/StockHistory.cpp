@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
-#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/SqlText.h"
 
@@ -38,8 +40,7 @@ void Retire(Slot& slot) {
 }
 
 // Appends the text as the file compares it: trailing blanks cut, ASCII letters upper case; its length.
-unsigned short AppendFolded(const CString& text, std::string& to) {
-    std::string_view s(text.GetString(), static_cast<size_t>(text.GetLength()));
+unsigned short AppendFolded(std::string_view s, std::string& to) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     s = s.substr(0, 0xFFFF);  // no column is that wide
     const size_t at = to.size();
@@ -51,48 +52,94 @@ unsigned short AppendFolded(const CString& text, std::string& to) {
 
 std::string Fold(const CString& text) {
     std::string s;
-    AppendFolded(text, s);
+    AppendFolded(std::string_view(text.GetString(), static_cast<size_t>(text.GetLength())), s);
     return s;
 }
 
+// A short hash of a document's kind and number (a few bytes each), for the table of design note 6.
 size_t DocumentHash(std::string_view yw, std::string_view gno) {
-    return std::hash<std::string_view>()(gno) * 31 + std::hash<std::string_view>()(yw);
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : yw) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h = (h ^ 0x1f) * 1099511628211ull;
+    for (const char c : gno) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 std::string KindText(int kind) { return std::to_string(kind); }
 
+// Design note 8: the open batches of this thread, by connection.
+struct OpenBatch {
+    const void* connection;
+    int depth;
+    bool stamped;
+    vx::dao::DbConnection::ChangeStamp stamp;
+};
+thread_local std::vector<OpenBatch> t_batches;
+
+OpenBatch* BatchOf(const void* connection) {
+    for (OpenBatch& b : t_batches)
+        if (b.connection == connection) return &b;
+    return nullptr;
+}
+
+// The stamp a question goes by: the batch's, brought up to date with the connection's own changes.
+vx::dao::DbConnection::ChangeStamp QuestionStamp(vx::dao::DbConnection& connection) {
+    OpenBatch* batch = BatchOf(&connection);
+    if (!batch) return connection.CurrentChangeStamp();
+    batch->stamp = batch->stamped ? connection.OwnChangeStamp(batch->stamp) : connection.CurrentChangeStamp();
+    batch->stamped = true;
+    return batch->stamp;
+}
+
 }  // namespace
+
+CStockHistory::Batch::Batch(CDaoDatabase* pDatabase) : m_connection(&pDatabase->RequireConnection()) {
+    if (OpenBatch* batch = BatchOf(m_connection)) ++batch->depth;
+    else t_batches.push_back({m_connection, 1, false, {}});
+}
+
+CStockHistory::Batch::~Batch() {
+    for (size_t i = 0; i < t_batches.size(); ++i) {
+        if (t_batches[i].connection != m_connection) continue;
+        if (--t_batches[i].depth == 0) t_batches.erase(t_batches.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
 
 void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
     h.Empty();
-    CDaoRecordset rs(pDatabase);
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) +
-                                          " And CNO=" + SqlQuote(warehouse) +
-                                          " And PT Is Not Null Order By PT,GNO,RN");
-    CString text;
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-        Row& row = h.m_rows.emplace_back();
-        row.text = static_cast<unsigned>(h.m_texts.size());
-        rs.ReadText(0, text);
-        row.ywLength = AppendFolded(text, h.m_texts);
-        rs.ReadText(1, text);
-        row.gnoLength = AppendFolded(text, h.m_texts);
-        rs.ReadText(2, text);
-        row.ptLength = AppendFolded(text, h.m_texts);
-        row.ywNull = rs.IsNullAt(0) != FALSE;
-        row.gnoNull = rs.IsNullAt(1) != FALSE;
-        row.f = static_cast<int>(rs.ReadLong(3));
-        row.nu = rs.ReadDouble(4);
-        row.my = rs.ReadDouble(5);
-        if (!row.ywNull) {
-            const std::string_view y = h.Yw(row);
-            const bool opening = y.empty() || y == "0";
-            row.layerReceipt = opening || (y == "4" && row.f == 1);
-            row.averageReceipt = row.layerReceipt || y == "5";
-            row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
+    std::string gbk;  // a text beyond ASCII, in the program's code page
+    auto append = [&h, &gbk](std::string_view utf8) {
+        for (const char c : utf8) {
+            if (static_cast<unsigned char>(c) < 0x80) continue;
+            vx::Utf8ToGbkInto(utf8, gbk);
+            utf8 = gbk;
+            break;
         }
-    }
-    rs.Close();
+        return AppendFolded(utf8, h.m_texts);
+    };
+    // Design note 6: the values straight from the statement, only the columns the rules use.
+    const CString sql = "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) +
+                        " And CNO=" + SqlQuote(warehouse) + " And PT Is Not Null Order By PT,GNO,RN";
+    pDatabase->RequireConnection().QueryEach(
+        vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
+        [&](const vx::dao::DbStatementRow& rs) {
+            Row& row = h.m_rows.emplace_back();
+            row.text = static_cast<unsigned>(h.m_texts.size());
+            row.ywLength = append(rs.Text(0, &row.ywNull));
+            row.gnoLength = append(rs.Text(1, &row.gnoNull));
+            row.ptLength = append(rs.Text(2));
+            row.f = static_cast<int>(rs.Integer(3));
+            row.nu = rs.Real(4);
+            row.my = rs.Real(5);
+            if (!row.ywNull) {
+                const std::string_view y = h.Yw(row);
+                const bool opening = y.empty() || y == "0";
+                row.layerReceipt = opening || (y == "4" && row.f == 1);
+                row.averageReceipt = row.layerReceipt || y == "5";
+                row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
+            }
+        });
 
     const size_t n = h.m_rows.size();
     h.m_all.assign(n + 1, Sums());
@@ -210,7 +257,7 @@ size_t CStockHistory::LastSumAtMost(size_t from, size_t to, double value) const 
 std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase, const CString& warehouse,
                                                          const CString& goods) {
     vx::dao::DbConnection& connection = pDatabase->RequireConnection();
-    const vx::dao::DbConnection::ChangeStamp stamp = connection.CurrentChangeStamp();
+    const vx::dao::DbConnection::ChangeStamp stamp = QuestionStamp(connection);
     const std::string key = warehouse.str() + '\x1f' + goods.str();
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -238,7 +285,7 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
     // A commit elsewhere during the read moves the stamp: then nothing is
     // kept under the older one. Rows read inside an open transaction may yet
     // be rolled back: not kept either.
-    if (stamp.inTransaction || !(connection.CurrentChangeStamp() == stamp)) return history;
+    if (stamp.inTransaction || !(QuestionStamp(connection) == stamp)) return history;
     auto it = g_slots.begin();
     for (; it != g_slots.end(); ++it)
         if (it->stamp.connection == stamp.connection) break;

@@ -7,8 +7,9 @@
 // Design notes:
 //  1. One read per warehouse and goods: the columns the costing rules need
 //     (Yw, GNO, PT, F, Nu, My) of the rows whose CNO and KNO equal the codes,
-//     ordered by PT, GNO and RN through index P32 (KNO, CNO, PT, GNO, RN),
-//     which serves both the condition and the order. The rows keep that order.
+//     ordered by PT, GNO and RN through index P33 (KNO, CNO, PT, GNO, RN, Yw,
+//     F, Nu, My), which serves the condition and the order and holds the
+//     columns read: the table's rows are never visited. The rows keep that order.
 //  2. Running sums are kept beside the rows, from the first row on in row
 //     order: of F*Nu and F*My over every row, over the receipts of the average
 //     (opening rows, purchases, moves in, gains and losses), and of Nu and My
@@ -26,8 +27,9 @@
 //     statements' conditions would take or leave it.
 //  5. Bounded: a few connections and a few thousand goods each; beyond that a
 //     connection's histories are dropped and read again when asked.
-//  6. The read takes each row's values straight from the recordset's current
-//     row (no bound fields); the rows keep their texts in one buffer, and the
+//  6. The read takes each row's values straight from the engine's statement
+//     (DbConnection::QueryEach: no row copied into a cursor and read back),
+//     the six columns of note 1 only; the rows keep their texts in one buffer, and the
 //     rows of each document are found through an open-addressed table of
 //     their first rows, chained in row order. A read allocates a few arrays
 //     and nothing per row, and what it keeps is small (about 110 bytes a row
@@ -36,6 +38,14 @@
 //  7. For the same reason the arrays of the largest history dropped last (one
 //     no caller still holds) are kept, emptied, for the next read: a history
 //     read again after each write reuses the memory of the one it replaces.
+//  8. Questions asked together (the lines of one document priced in one go, a
+//     month's documents priced in a run) open a Batch on their connection:
+//     the change stamp is read from the file at the first question of the
+//     batch only, and the rest take it as long as the connection itself
+//     changes nothing (DbConnection::OwnChangeStamp). A commit of another
+//     workstation is thus seen by the first question of the next batch, never
+//     later; one of this connection is seen at once. Without a batch every
+//     question reads the stamp. Batches nest; a batch belongs to its thread.
 
 #include <memory>
 #include <string>
@@ -69,7 +79,19 @@ public:
         double issuedAmount = 0;           // Sum(My)
     };
 
-    // The history of the warehouse and goods in the file (design notes 1, 3).
+    // Design note 8: while it lives, the questions on the connection share one change stamp.
+    class Batch {
+    public:
+        explicit Batch(CDaoDatabase* pDatabase);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        const void* m_connection = nullptr;
+    };
+
+    // The history of the warehouse and goods in the file (design notes 1, 3, 8).
     static std::shared_ptr<const CStockHistory> Find(CDaoDatabase* pDatabase, const CString& warehouse,
                                                      const CString& goods);
     // Drops everything kept.

@@ -19,6 +19,7 @@
 #include "inventory/costing/StockHistory.h"
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/dao/SqlText.h"
 
 using namespace inventorytest;
@@ -220,6 +221,44 @@ TEST_F(CostingDifferentialTest, AWriteDropsTheKeptHistory) {
     }
     GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
     EXPECT_DOUBLE_EQ(unit, 20);
+}
+
+// Another workstation's save is seen by the next document priced. The questions of
+// one document, asked in one batch, take the file's change stamp once: the save
+// shows at the first question of the next batch, and at every question outside
+// one. A write of this connection shows at once, inside a batch too.
+TEST_F(CostingDifferentialTest, AnotherWorkstationsSaveIsSeenByTheNextDocumentPriced) {
+    inventory.parameters.Set(12, 0);
+    Row(-1, "", 1, "20240101", 1, "01", "1-01", 3, 30);
+    db.Execute(rows.back());
+    CDaoWorkspace workstation;  // a connection of its own
+    CDaoDatabase other(&workstation);
+    other.Open(path.c_str());
+    auto unitCost = [this] {
+        double unit = 0;
+        GetIssueUnitCost(1, unit, 0, 0, 1, "", "20240630", "01", "1-01", &db);
+        return unit;
+    };
+    {
+        const CStockHistory::Batch document(&db);
+        EXPECT_DOUBLE_EQ(unitCost(), 10);
+        Row(0, "000001", 1, "20240201", 1, "01", "1-01", 1, 50);  // 4 for 80
+        other.Execute(rows.back());
+        EXPECT_DOUBLE_EQ(unitCost(), 10);  // the same document: the stamp it started with
+        Row(0, "000002", 1, "20240202", 1, "01", "1-01", 4, 80);  // 8 for 160 with the other's row
+        db.Execute(rows.back());
+        EXPECT_DOUBLE_EQ(unitCost(), 20);  // its own write: read again, the other's row with it
+    }
+    Row(0, "000003", 1, "20240203", 1, "01", "1-01", 2, 100);  // 10 for 260
+    other.Execute(rows.back());
+    {
+        const CStockHistory::Batch next(&db);
+        EXPECT_DOUBLE_EQ(unitCost(), 26);
+        EXPECT_DOUBLE_EQ(unitCost(), 26);
+    }
+    other.Execute("Delete From P3 Where GNO='000003'");
+    EXPECT_DOUBLE_EQ(unitCost(), 20);  // outside a batch: every question
+    other.Close();
 }
 
 }  // namespace

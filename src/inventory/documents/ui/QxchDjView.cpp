@@ -15,6 +15,7 @@
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/catalogue/ZwChRecord.h"
 #include "inventory/costing/IssueCosting.h"
+#include "inventory/costing/StockHistory.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/QxchDjDoc.h"
@@ -675,15 +676,20 @@ void CQxchDjView::FillIssueUnitCost(int row) {
     line.warehouse = warehouse;
     line.goods = goods;
     line.quantity = quantity;
-    const CString text = vx::inventory::IssueUnitCostText(line, doc->pDatabase);
-    if (text.IsEmpty()) return;
-    // A sale's or transfer's cost price is worked as in the cost window, so
-    // that the hidden cost amount follows from it.
-    // Writing the cell notifies the change too: the costing's price, both times.
-    m_bCostingPrice = true;
-    PutCell(row, cp, text, hiddenCost);
-    OnNumberCellChanged(text, row, cp, hiddenCost);
-    m_bCostingPrice = false;
+    CString text;
+    {
+        // The unit cost and the stock check of the line are asked together.
+        const vx::inventory::CStockHistory::Batch batch(doc->pDatabase);
+        text = vx::inventory::IssueUnitCostText(line, doc->pDatabase);
+        if (text.IsEmpty()) return;
+        // A sale's or transfer's cost price is worked as in the cost window, so
+        // that the hidden cost amount follows from it.
+        // Writing the cell notifies the change too: the costing's price, both times.
+        m_bCostingPrice = true;
+        PutCell(row, cp, text, hiddenCost);
+        OnNumberCellChanged(text, row, cp, hiddenCost);
+        m_bCostingPrice = false;
+    }
     if (TextToDouble(text) < 0) {
         // The stock's value is negative (after a shortage or a back-dated
         // receipt): the line is costed as the rule gives, and the row says so.
