@@ -114,18 +114,40 @@ CString CanonicalRange(const CString& classCode, const CString& month) {
            " And CER<=" + SqlQuote(RangeEnd(classCode, '9'));
 }
 
-// The highest number of the class in the month when it is one the store writes (the class and only
-// digits), found through the month's index: zero-padded numbers sort as their values do. False when
-// the highest text of the range is another kind of number.
-bool HighestCanonicalNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase, long& value) {
+// Whether the highest text of a class's range is a number the store writes (the class and only digits),
+// and its value (0 for none): zero-padded numbers sort as their values do.
+bool CanonicalValue(const CString& classCode, CString top, long& value) {
     value = 0;
-    const CString top = QueryText(pDatabase, "Select Max(CER)" + CanonicalRange(classCode, month)).TrimRight();
+    top.TrimRight();
     if (top.IsEmpty()) return true;
     if (top.GetLength() != 4 || top.Left(classCode.GetLength()).CompareNoCase(classCode) != 0) return false;
     for (int i = classCode.GetLength(); i < 4; ++i)
         if (top[i] < '0' || top[i] > '9') return false;
     value = std::atol(top.Mid(classCode.GetLength()).GetString());
     return true;
+}
+
+// The voucher class a number is given in (ResolveVoucherClass) and the highest number of that class in
+// the month when it is one the store writes, in one statement: the class is worked out in the
+// statement, and the month's index is searched from the class's range ("c000".."c999", the class
+// followed by its digit places). False when the highest text of the range is another kind of number.
+bool ClassAndHighestNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase, CString& c,
+                           long& value) {
+    const CString first = "(Select iif(Count(*)>0,RTrim(Min(CNo)),'') From CerCls)";
+    const CString given = classCode.IsEmpty() ? first
+                                              : "iif((Select Count(*) From CerCls Where RTrim(CNO)=" +
+                                                    SqlQuote(classCode) + ")>0," + SqlQuote(classCode) + "," + first +
+                                                    ")";
+    const CString sql = "Select " + given + ",(Select Max(CER) From Cerdir Where TT=" + SqlQuote(month) +
+                        " And CER>=" + given + "+Left('0000',4-Len(" + given + ")) And CER<=" + given +
+                        "+Left('9999',4-Len(" + given + ")))";
+    CString top;
+    c.Empty();
+    vx::ledger::ForEachRow(pDatabase, sql, 2, {}, [&](const QX_Dbset& rs) {
+        c = rs.m_Text[0];
+        top = rs.m_Text[1];
+    });
+    return CanonicalValue(c, top, value);
 }
 
 // The number of the month's vouchers in the class's range: the count the
@@ -192,9 +214,9 @@ void CVoucherHeader::InitNew(CDaoDatabase* pDatabase, const CString& date) {
 
 CString CVoucherHeader::GetNextNumber(const CString& classCode, const CString& month,
                                       CDaoDatabase* pDatabase) const {
-    const CString c = ResolveVoucherClass(classCode, pDatabase);
+    CString c;
     long highest = 0;
-    if (!HighestCanonicalNumber(c, month, pDatabase, highest)) {
+    if (!ClassAndHighestNumber(classCode, month, pDatabase, c, highest)) {
         // A number the store would not write sorts last (invariant 9): every number of the class is read.
         CString sql;
         sql.Format("Select iif(Count(*)>0,Max(Val(Right(CER,%d))),0)", 4 - c.GetLength());
@@ -205,10 +227,10 @@ CString CVoucherHeader::GetNextNumber(const CString& classCode, const CString& m
 
 CString CVoucherHeader::GetFirstFreeNumber(const CString& classCode, const CString& month,
                                            CDaoDatabase* pDatabase) const {
-    const CString c = ResolveVoucherClass(classCode, pDatabase);
+    CString c;
     // The usual month has no gap: its numbers run 1..highest, as many as the highest says.
     long highest = 0;
-    if (HighestCanonicalNumber(c, month, pDatabase, highest) &&
+    if (ClassAndHighestNumber(classCode, month, pDatabase, c, highest) &&
         (highest == 0 || CountOfRange(c, month, pDatabase) == highest) &&
         QueryLong(pDatabase, "Select Count(*)" + ClassNumbers(c, month) + " And CER<" + SqlQuote(RangeEnd(c, '0'))) ==
             0)
