@@ -153,6 +153,12 @@ void CChVoucherBuilder::BuildLines(CVoucherLineArray& out, CDaoDatabase* pDataba
         return at->second;
     };
 
+    // Invariant 9: what the file and this connection stood at before the read.
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    m_readOutside = connection.TransactionDepth() == 0;
+    m_readStamp = connection.CurrentChangeStamp();
+    m_readWrites = connection.WritesOf({"GDDIR", "P3"});
+    m_readOutside = m_readOutside && !m_readStamp.inTransaction;
     m_read.Read(docKind, m_numbers, pDatabase);
     // The numbers kept are moved down over those left out, in place (invariant 7).
     INT_PTR kept = 0;
@@ -283,8 +289,23 @@ CString CChVoucherBuilder::SkippedMessage() const {
 CString CChVoucherBuilder::CheckUnchanged(size_t i, const CChVoucherSource& now) const {
     const CString& number = m_numbers[static_cast<INT_PTR>(i)];
     if (!now.Found(i)) return "单据" + number + "已被删除，凭证未生成！";
+    const CString refusal = CheckReferences(number, now, i);
+    if (!refusal.IsEmpty()) return refusal;
+    // A document the build did not read (no build was made) counts as changed.
+    if (i >= m_kept.size() || !m_read.Same(m_kept[i], now, i))
+        return "单据" + number + "在读取后已被修改，凭证未生成，请重新生成！";
+    return CString();
+}
+
+CString CChVoucherBuilder::CheckAsRead(size_t i) const {
+    const CString& number = m_numbers[static_cast<INT_PTR>(i)];
+    if (!m_read.Found(m_kept[i])) return "单据" + number + "已被删除，凭证未生成！";
+    return CheckReferences(number, m_read, m_kept[i]);
+}
+
+CString CChVoucherBuilder::CheckReferences(const CString& number, const CChVoucherSource& source, size_t d) const {
     CChVoucherSource::Header h;
-    now.GetHeader(i, h);
+    source.GetHeader(d, h);
     CString month, voucher;
     if (m_nKind != 1 && !h.CER.IsEmpty()) {
         month = h.TT;
@@ -295,9 +316,6 @@ CString CChVoucherBuilder::CheckUnchanged(size_t i, const CChVoucherSource& now)
     }
     if (!voucher.IsEmpty())
         return "单据" + number + "已生成" + month + "月" + voucher + "号凭证（可能由其他工作站生成），不能再生成凭证！";
-    // A document the build did not read (no build was made) counts as changed.
-    if (i >= m_kept.size() || !m_read.Same(m_kept[i], now, i))
-        return "单据" + number + "在读取后已被修改，凭证未生成，请重新生成！";
     return CString();
 }
 
@@ -305,12 +323,19 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
     const int docKind = DocumentKind();
     const CStringArray& numbers = m_numbers;
     // Read again under the write lock: what decides the write is checked where it is written.
+    // Invariant 9: unless nothing can have changed the batch since the build's reading.
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    const vx::dao::DbConnection::ChangeStamp stamp = connection.CurrentChangeStamp();
+    const bool asRead = m_readOutside && m_kept.size() == static_cast<size_t>(numbers.GetSize()) &&
+                        stamp.connection == m_readStamp.connection && stamp.dataVersion == m_readStamp.dataVersion &&
+                        stamp.schema == m_readStamp.schema && connection.WritesOf({"GDDIR", "P3"}) == m_readWrites;
     CChVoucherSource now;
-    now.Read(docKind, numbers, pDatabase);
-    for (size_t i = 0; i < now.Size(); ++i) {
-        const CString refusal = CheckUnchanged(i, now);
+    if (!asRead) now.Read(docKind, numbers, pDatabase);
+    for (size_t i = 0; i < static_cast<size_t>(numbers.GetSize()); ++i) {
+        const CString refusal = asRead ? CheckAsRead(i) : CheckUnchanged(i, now);
         if (!refusal.IsEmpty()) return refusal;
     }
+    auto lineCountOf = [&](size_t i) { return asRead ? m_read.LineCount(m_kept[i]) : now.LineCount(i); };
     const CString kindWhere = " Where Yw=" + SqlQuote(KindText(docKind));
     const bool income = m_nKind == 1 || m_nKind == 7;
     const bool cost = m_nKind != 1;
@@ -321,7 +346,7 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
         const INT_PTR to = std::min(numbers.GetSize(), from + kChunk);
         const CString in = " And GNo" + CChVoucherSource::InList(numbers, from, to);
         long lineCount = 0;
-        for (INT_PTR i = from; i < to; ++i) lineCount += now.LineCount(static_cast<size_t>(i));
+        for (INT_PTR i = from; i < to; ++i) lineCount += lineCountOf(static_cast<size_t>(i));
         // Only references still empty are written, and every one of them must be.
         auto written = [&](const CString& table, const CString& monthField, const CString& voucherField,
                            long expected) -> CString {

@@ -41,6 +41,15 @@
 //     keeps only the numbers of the batch it is given.
 //  8. A document all of whose lines have a zero amount (a cost of 0) gives no
 //     voucher line: it stays out of the batch and is named in Skipped().
+//  9. The write-back's re-read is spared when nothing can have changed the
+//     batch since the build read it: the build ran outside any transaction,
+//     no other connection or process has committed since (the file's change
+//     stamp taken before the build's read equals the one inside the
+//     write-back's transaction) and this connection has written neither
+//     GdDir nor P3 nor its schema since (DbConnection::WritesOf). The checks
+//     of invariant 5 then run on the build's own reading, which is the file's
+//     content; otherwise the batch is read again. The references are written
+//     and counted as in invariant 5 either way.
 
 #include <vector>
 
@@ -49,6 +58,7 @@
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherLine.h"
 #include "platform/base/StringArray.h"
+#include "platform/dao/DbConnection.h"
 
 class CDaoDatabase;
 
@@ -98,11 +108,20 @@ private:
     // The refusal for document i of the batch read again under the lock (now), empty when it
     // is as the build read it.
     CString CheckUnchanged(size_t i, const CChVoucherSource& now) const;
+    // The same checks on the build's own reading, when it is the file's content (invariant 9).
+    CString CheckAsRead(size_t i) const;
+    // The refusal for a document (d in source) that already carries the voucher of the kind.
+    CString CheckReferences(const CString& number, const CChVoucherSource& source, size_t d) const;
 
     int m_nKind;
     CStringArray m_numbers;
     CChVoucherSource m_read;    // the batch as the last build read it
     std::vector<size_t> m_kept;  // the place in m_read of each document left in the batch
+    // Invariant 9: the file's change stamp and the connection's writes of GdDir and P3 before
+    // the build read the batch; valid only when the build ran outside any transaction.
+    bool m_readOutside = false;
+    vx::dao::DbConnection::ChangeStamp m_readStamp;
+    unsigned long long m_readWrites = 0;
     CVoucherLineArray m_groups[kGroups];
     CString m_trackers[kGroups];
     CString m_roots[4];

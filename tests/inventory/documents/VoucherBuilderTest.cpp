@@ -8,6 +8,7 @@
 #include "inventory/documents/ChVoucherBuilder.h"
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DaoWorkspace.h"
 
 using namespace inventorytest;
 
@@ -229,6 +230,54 @@ TEST_F(VoucherBuilderTest, WriteBackRefusesADocumentChangedInAnyColumnOfItsVouch
         EXPECT_EQ(Rows("Select Count(*) From GdDir Where SCER='0005'"), *c.refusal ? 0 : 2);
         EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0005'"), *c.refusal ? 0 : 3);
     }
+}
+
+// A build read outside any transaction lets the write-back spare its re-read when
+// nothing can have changed the batch since; a change made after the build by this
+// connection, by another workstation or in a table the build does not read is
+// still refused as the re-read refuses it, and a write of the voucher's own
+// tables alone leaves the batch as read.
+TEST_F(VoucherBuilderTest, WriteBackSeesAChangeAfterABuildOutsideATransaction) {
+    Document(1, "000001", "1131-01", {{"1-01", "", 60, 113, 13}});
+    Document(1, "000002", "1131-01", {{"1-01", "甲", 60, 113, 13}, {"1-02", "乙", 30, 56.5, 6.5}});
+    CVoucherHeader v;
+    v.T = "20240311";
+    v.TT = "03";
+    v.CER = "0005";
+    v.OPP = "001";
+    CDaoWorkspace workstation;  // a connection of its own
+    CDaoDatabase other(&workstation);
+    other.Open(path.c_str());
+    const char* const changed = "单据000002在读取后已被修改，凭证未生成，请重新生成！";
+    const struct {
+        bool here;  // this connection, else the other workstation
+        const char* change;
+        const char* refusal;
+    } cases[] = {
+        {true, "Update P3 Set MY=30.01 Where GNO='000002' And RN=2", changed},
+        {false, "Update P3 Set MY=30.01 Where GNO='000002' And RN=2", changed},
+        {false, "Update GdDir Set STT='03',SCER='0009' Where GNO='000002'",
+         "单据000002已生成03月0009号凭证（可能由其他工作站生成），不能再生成凭证！"},
+        {true, "Delete From GdDir Where GNO='000002'", "单据000002已被删除，凭证未生成！"},
+        {true, "Insert Into CerDir(T,TT,CER,OPP) Values('20240311','03','0005','001')", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        CChVoucherBuilder both(7, Batch({"000001", "000002"}));
+        ASSERT_EQ(Build(both).GetSize(), 4);
+        (c.here ? db : other).Execute(c.change);
+        {
+            CDaoTransaction store(&db);  // as the voucher store runs it; rolled back
+            EXPECT_EQ(both.WriteBackReferences(v, &db), CString(c.refusal));
+            EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0005'"), *c.refusal ? 0 : 3);
+        }
+        (c.here ? db : other).Execute("Delete From GdDir");
+        (c.here ? db : other).Execute("Delete From P3");
+        Exec("Delete From CerDir");
+        Document(1, "000001", "1131-01", {{"1-01", "", 60, 113, 13}});
+        Document(1, "000002", "1131-01", {{"1-01", "甲", 60, 113, 13}, {"1-02", "乙", 30, 56.5, 6.5}});
+    }
+    other.Close();
 }
 
 // A batch longer than one statement's list of numbers reads every document once, whatever
