@@ -15,12 +15,15 @@
 //    answers from what was kept;
 //  - MonthIssues/<lines>/<method>: every stored issue document of 2-1 in
 //    December priced as when it is opened again (its own lines left out),
-//    history read included; ByHand reads the goods' rows once with one
+//    history read included, the month's questions in one batch (one look at
+//    the file's change stamp, StockHistory.h); ByHand reads the goods' rows once with one
 //    statement and prices the same documents from running sums;
 //  - ClassRows/<goods>: BuildClassRows by goods for the year; ByHand one
 //    grouped statement joined in C++ with the catalogue by a hash map.
-// The costing method is set after the file is made (making a file loads its
-// parameters into the session). The timed work of each benchmark is a
+// Each costing file is made under the method it is measured with (its
+// issues costed by it, its parameters naming it), which the session then
+// uses; the program refuses to switch a file with issues to first in or
+// last in. The timed work of each benchmark is a
 // function of its own, so that callgrind counts it without the file's making:
 //   valgrind --tool=callgrind --toggle-collect='*PriceMonth*'
 //       bench_inventory_issue_costing --benchmark_filter='^MonthIssues/10000/1$' --benchmark_min_time=0
@@ -50,6 +53,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
 #include "platform/dao/SqliteDialect.h"
 
 namespace {
@@ -142,54 +146,121 @@ CString DateOf(int i, int count) {
     return date;
 }
 
-// The costing file with goods 2-1 of `lines` lines (see the head of the file).
-std::string CostingFile(int lines) {
-    static std::map<int, std::string> made;
-    auto found = made.find(lines);
+// What the stored issues of goods 2-1 cost under the method, as the program
+// prices them when they are entered: the average of the stock on hand (0),
+// or the receipt layers taken from the first (1) or the last (2) up to all
+// that was issued, less what the earlier issues took; rounded to cents as a
+// document's cost amount is stored.
+class IssuePricer {
+public:
+    explicit IssuePricer(int method) : m_method(method) {}
+    void Receive(double quantity, double amount) {
+        m_stock += quantity;
+        m_value += amount;
+        m_layerQ.push_back(m_layerQ.back() + quantity);
+        m_layerM.push_back(m_layerM.back() + amount);
+    }
+    double Stock() const { return m_stock; }
+    double Issue(double quantity) {
+        double amount = 0;
+        if (m_method == 0) {
+            amount = std::round(m_value / m_stock * quantity * 100) / 100;
+        } else {
+            m_issuedQ += quantity;
+            amount = std::round((Taken(m_issuedQ) - m_issuedM) * 100) / 100;
+            m_issuedM += amount;
+        }
+        m_stock -= quantity;
+        m_value -= amount;
+        return amount;
+    }
+
+private:
+    // The amount of the layers taken up to the quantity (never beyond the stock here).
+    double Taken(double target) const {
+        const size_t layers = m_layerQ.size() - 1;
+        auto price = [this](size_t layer) {
+            return (m_layerM[layer + 1] - m_layerM[layer]) / (m_layerQ[layer + 1] - m_layerQ[layer]);
+        };
+        if (m_method == 1) {
+            const size_t k = static_cast<size_t>(
+                std::lower_bound(m_layerQ.begin() + 1, m_layerQ.end(), target - 1e-7) - m_layerQ.begin());
+            return m_layerM[k] - (m_layerQ[k] - target) * price(k - 1);
+        }
+        const double all = m_layerQ[layers];
+        const size_t j = static_cast<size_t>(
+            std::upper_bound(m_layerQ.begin(), m_layerQ.end(), all - target + 1e-7) - m_layerQ.begin() - 1);
+        return m_layerM[layers] - m_layerM[j] - (all - m_layerQ[j] - target) * price(j);
+    }
+
+    int m_method;
+    double m_stock = 0, m_value = 0, m_issuedQ = 0, m_issuedM = 0;
+    std::vector<double> m_layerQ{0}, m_layerM{0};  // running sums of the receipt layers
+};
+
+// Sets the costing method and the decimals of the unit price in the session.
+void UseMethod(int method) {
+    Session().parameters.Set(12, method);
+    Session().parameters.Set(14, 4);
+}
+
+// The costing file with goods 2-1 of `lines` lines (see the head of the
+// file), made under the costing method it is measured with: its stored
+// issues are costed by that method, and the file's parameters name it.
+std::string CostingFile(int lines, int method) {
+    static std::map<std::pair<int, int>, std::string> made;
+    auto found = made.find({lines, method});
     if (found != made.end()) return found->second;
-    const std::string path = Folder() + "/costing" + std::to_string(lines) + ".zpf";
+    const std::string path = Folder() + "/costing" + std::to_string(lines) + "-" + std::to_string(method) + ".zpf";
     CDaoDatabase db;
     NewFile(db, path);
     CDaoTransaction fill(&db);
+    CString parameter;
+    parameter.Format("Values(1,12,'',%s)", SqlQuote(CString(std::to_string(method).c_str())).GetString());
+    db.Execute("Delete From SysCsTab Where Cs=1 And (CsN=11 Or CsN=12)");
+    db.Execute("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(1,11,'','0')");
+    db.Execute("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) " + parameter);
     int number = 0;
     db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('2-1','钢管','1',2)");
     for (int g = 0; g < 2000; ++g) {
         const CString code = Code("1-", g);
         db.Execute("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('" + code + "','货','1',2)");
+        IssuePricer goods(method);
         for (int m = 1; m <= 12; ++m) {
             CString date;
             date.Format("2024%02d05", m);
             Document(0, ++number, date, 1, g % 2 ? "02" : "01", code, 10, 10 * (3 + m), db);
+            goods.Receive(10, 10 * (3 + m));
             date.Format("2024%02d20", m);
-            Document(1, ++number, date, -1, g % 2 ? "02" : "01", code, 4, 0, db);
+            Document(1, ++number, date, -1, g % 2 ? "02" : "01", code, 4, goods.Issue(4), db);
         }
     }
     // Goods 2-1: every fourth line a purchase of 40 at a price that moves,
     // every 50th a move in; the others sales and uses of 1 to 12, costed by
-    // the average of what they take.
-    double stock = 0, value = 0;
+    // the method.
+    IssuePricer pricer(method);
     for (int i = 0; i < lines; ++i) {
         const CString date = DateOf(i, lines);
-        if (i % 4 == 0 || stock < 12) {
+        if (i % 4 == 0 || pricer.Stock() < 12) {
             const double price = 20 + (i * 7 % 13);
             Document(0, ++number, date, 1, "01", "2-1", 40, 40 * price, db);
-            stock += 40;
-            value += 40 * price;
+            pricer.Receive(40, 40 * price);
         } else if (i % 50 == 1) {
             Document(4, ++number, date, 1, "01", "2-1", 5, 5 * 21.5, db);
-            stock += 5;
-            value += 5 * 21.5;
+            pricer.Receive(5, 5 * 21.5);
         } else {
             const double q = 1 + i % 12;
-            const double amount = std::round(value / stock * q * 100) / 100;
-            Document(i % 3 ? 1 : 3, ++number, date, -1, "01", "2-1", q, amount, db);
-            stock -= q;
-            value -= amount;
+            Document(i % 3 ? 1 : 3, ++number, date, -1, "01", "2-1", q, pricer.Issue(q), db);
         }
+    }
+    // The program lets the method be chosen for the file as made.
+    if (!vx::inventory::MethodChangeRefusal(0, method, &db).IsEmpty()) {
+        std::fprintf(stderr, "costing file: the file refuses method %d\n", method);
+        std::abort();
     }
     fill.Commit();
     db.Close();
-    made[lines] = path;
+    made[{lines, method}] = path;
     return path;
 }
 
@@ -220,12 +291,6 @@ std::string TableFile(int goods) {
 
 // ---- one line ----
 
-// Sets the costing method and the decimals of the unit price once the file is made.
-void UseMethod(int method) {
-    Session().parameters.Set(12, method);
-    Session().parameters.Set(14, 4);
-}
-
 __attribute__((noinline)) double PriceLine(bool cold, CDaoDatabase& db) {
     if (cold) vx::inventory::CStockHistory::Clear();
     double unit = 0;
@@ -234,7 +299,7 @@ __attribute__((noinline)) double PriceLine(bool cold, CDaoDatabase& db) {
 }
 
 void IssueLine(benchmark::State& state, bool cold) {
-    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    const std::string path = CostingFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     UseMethod(static_cast<int>(state.range(1)));
     CDaoDatabase db;
     db.Open(path.c_str());
@@ -286,6 +351,8 @@ std::vector<Issue> IssuesOf(const std::string& path) {
 
 __attribute__((noinline)) double PriceMonth(const std::vector<Issue>& issues, CDaoDatabase& db) {
     vx::inventory::CStockHistory::Clear();
+    // The month's documents priced in one run: one look at the file's change stamp.
+    const vx::inventory::CStockHistory::Batch batch(&db);
     double total = 0;
     for (const Issue& issue : issues) {
         double unit = 0;
@@ -297,7 +364,7 @@ __attribute__((noinline)) double PriceMonth(const std::vector<Issue>& issues, CD
 }
 
 void MonthIssues(benchmark::State& state) {
-    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    const std::string path = CostingFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     UseMethod(static_cast<int>(state.range(1)));
     const std::vector<Issue> issues = IssuesOf(path);
     CDaoDatabase db;
@@ -410,7 +477,7 @@ __attribute__((noinline)) double PriceMonthByHand(const std::vector<Issue>& issu
 
 void MonthIssuesByHand(benchmark::State& state) {
     const int method = static_cast<int>(state.range(1));
-    const std::string path = CostingFile(static_cast<int>(state.range(0)));
+    const std::string path = CostingFile(static_cast<int>(state.range(0)), method);
     const std::vector<Issue> issues = IssuesOf(path);
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -1,5 +1,7 @@
 #include "LedgerBenchFile.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -612,13 +614,54 @@ const std::string& CLedgerBenchFile::CachedPath() {
     return path;
 }
 
-std::string CLedgerBenchFile::WorkingCopy(const std::string& name) {
-    static const std::string folder = [] {
+namespace {
+
+// The folder of this process's working copies (each some 750 MB), removed with
+// everything in it when the run ends, however it ends: at a normal exit by the
+// folder's own destructor, and after an abort, a crash or a kill by a watcher
+// started with it. The watcher is a shell in a process group of its own (a
+// Ctrl-C at the terminal does not reach it) that waits for the end of a pipe
+// whose writing end only this process holds (close-on-exec): the kernel closes
+// it when the process goes, and the watcher removes the folder.
+class WorkingFolder {
+public:
+    WorkingFolder() {
         std::string t = (fs::temp_directory_path() / "vexlor-ledger-bench-XXXXXX").string();
         if (!mkdtemp(t.data())) throw std::runtime_error("bench file: no temporary folder");
-        return t;
-    }();
-    const std::string target = folder + "/" + name;
+        path = t;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;  // no watcher: the normal exit still removes it
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        const char* script = "trap '' INT HUP TERM; cat >/dev/null; rm -rf -- \"$0\"";
+        char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(script),
+                        path.data(), nullptr};
+        pid_t watcher = 0;
+        if (posix_spawn(&watcher, "/bin/sh", &actions, &attributes, argv, environ) == 0) watchEnd = ends[1];
+        else ::close(ends[1]);
+        ::close(ends[0]);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        if (watchEnd >= 0) ::close(watchEnd);  // the watcher finds nothing left and ends
+    }
+    std::string path;
+    int watchEnd = -1;
+};
+
+}  // namespace
+
+std::string CLedgerBenchFile::WorkingCopy(const std::string& name) {
+    static const WorkingFolder folder;
+    const std::string target = folder.path + "/" + name;
     DaoDeleteDatabaseFile(target.c_str());
     if (!DaoCopyDatabaseFile(CachedPath().c_str(), target.c_str()))
         throw std::runtime_error("bench file: cannot copy to " + target);

@@ -67,7 +67,8 @@ public:
     // The cached file, generated when missing (once per process at most).
     static const std::string& CachedPath();
     // A fresh writable copy of the cached file under the name in a temporary
-    // folder of this process; an older copy of that name is replaced.
+    // folder of this process; an older copy of that name is replaced. The
+    // folder goes when the process ends, also by an abort, a crash or a kill.
     static std::string WorkingCopy(const std::string& name);
     // Declares, before its open, the use of a bench's database object: shared (a year
     // file, rollback journal) unless $VEXLOR_BENCH_JOURNAL is "wal", which declares it
