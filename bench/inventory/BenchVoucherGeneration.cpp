@@ -4,7 +4,10 @@
 // hand for SQLite on the same file.
 //  - build: the voucher's lines of the whole batch (CChVoucherBuilder::
 //    BuildLines), against one join of headers, lines and account links,
-//    grouped by account, counterparty and direction;
+//    grouped by account, counterparty and direction, made into a debit line
+//    per stock account and a credit line per supplier; the twin's lines are
+//    compared with the program's (accounts, directions, amounts in cents)
+//    and a difference fails the benchmark;
 //  - write-back: the references written into every document and line under
 //    the lock, with the batch read again and checked (rolled back after each
 //    run), against two updates of the month's documents without a voucher.
@@ -16,9 +19,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "admin/BusinessMonths.h"
 #include "inventory/catalogue/ChTables.h"
@@ -145,35 +152,98 @@ sqlite3* OpenByHand() {
     return db;
 }
 
-__attribute__((noinline)) int BuildBatchByHand(sqlite3* db) {
+// A voucher line as the hand twin makes it: account, direction, amount.
+struct HandLine {
+    std::string account;
+    int direction;
+    double amount;
+};
+
+// The voucher's lines of the batch by hand: one join of headers, lines and links grouped by
+// stock account, supplier and direction, then a debit line per stock account and a credit
+// line per supplier (a purchase's stock at its amount, owed to its supplier).
+__attribute__((noinline)) int BuildBatchByHand(sqlite3* db, std::vector<HandLine>& lines) {
     const char* sql =
         "SELECT z.ZNO0,p.FNO,p.F,SUM(p.MY) FROM GdDir g JOIN P3 p ON p.YW=g.YW AND p.GNO=g.GNO "
         "JOIN ZwCh z ON z.CNO=p.CNO AND p.KNO>RTRIM(z.KNO)||'-' AND p.KNO<RTRIM(z.KNO)||'.' "
         "WHERE g.YW='0' AND g.PTT='03' AND RTRIM(g.CER)='' GROUP BY z.ZNO0,p.FNO,p.F";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return -1;
+    std::map<std::pair<std::string, int>, double> sums;
     int rows = 0;
+    auto text = [&st](int column) {
+        const unsigned char* t = sqlite3_column_text(st, column);
+        std::string s = t ? reinterpret_cast<const char*>(t) : "";
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
     while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        benchmark::DoNotOptimize(sqlite3_column_double(st, 3));
+        const int f = sqlite3_column_int(st, 2);
+        const double amount = sqlite3_column_double(st, 3);
+        sums[{text(0), f}] += amount;
+        sums[{text(1), -f}] += amount;
         ++rows;
     }
     sqlite3_finalize(st);
+    lines.clear();
+    for (const auto& [key, amount] : sums) lines.push_back({key.first, key.second, std::round(amount * 100) / 100});
     return rows;
+}
+
+// The lines' accounts, directions and amounts in cents, in order of account and direction:
+// the figures the program's voucher and its hand twin must agree on (the program's
+// summaries have no twin).
+std::string Figures(std::vector<HandLine> lines) {
+    std::sort(lines.begin(), lines.end(), [](const HandLine& a, const HandLine& b) {
+        return a.account != b.account ? a.account < b.account : a.direction < b.direction;
+    });
+    std::string out;
+    char line[160];
+    for (const HandLine& l : lines) {
+        std::snprintf(line, sizeof line, "%s|%d|%.2f;", l.account.c_str(), l.direction, l.amount);
+        out += line;
+    }
+    return out;
+}
+
+std::string Figures(const CVoucherLineArray& lines) {
+    std::vector<HandLine> out;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        out.push_back({lines[i].account.GetString(), lines[i].direction, lines[i].amount});
+    return Figures(out);
 }
 
 void BuildByHand(benchmark::State& state) {
     sqlite3* db = OpenByHand();
     int rows = 0;
+    std::vector<HandLine> lines;
     for (auto _ : state) {
-        rows = BuildBatchByHand(db);
+        rows = BuildBatchByHand(db, lines);
         if (rows < 0) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
     }
-    state.SetLabel(std::to_string(rows) + " groups");
     sqlite3_close(db);
+    // The program's lines of the same batch, built once outside the timing, against the twin's.
+    CDaoDatabase program;
+    program.Open(File().path.c_str());
+    CVoucherLineArray built;
+    BuildBatch(program, Batch(), built);
+    program.Close();
+    CVoucherLineArray twin;
+    for (const HandLine& l : lines) {
+        CVoucherLine v;
+        v.account = l.account.c_str();
+        v.direction = l.direction;
+        v.amount = l.amount;
+        twin.Add(v);
+    }
+    if (Figures(lines) != Figures(built)) {
+        std::fprintf(stderr, "program: %s\nby hand: %s\n", Figures(built).c_str(), Figures(lines).c_str());
+        state.SkipWithError("the hand twin's lines differ from the program's");
+    }
+    state.SetLabel(std::to_string(rows) + " groups; " + Fingerprint(twin) + (Figures(lines) == Figures(built) ? ", as the program's" : ""));
 }
 
 // The references written under the lock, rolled back; false when refused.
