@@ -28,6 +28,17 @@
 //   valgrind --tool=callgrind --toggle-collect='*PriceMonth*'
 //       bench_inventory_issue_costing --benchmark_filter='^MonthIssues/10000/1$' --benchmark_min_time=0
 // (PriceLine, PriceMonth, PriceMonthByHand, TableByGoods, TableByGoodsByHand).
+//
+// Figures (release build, medians of 5; the machine shared, load average
+// 15-50 on 8 cores, so instructions by callgrind are given beside the times):
+//  - IssueLineCold/10000/0, the first line after a write: 51.4 M instructions
+//    (4.0 ms) with the history read through a recordset and the table's
+//    rows; 32.1 M (3.1 ms CPU) read straight from the statement over the
+//    covering index, 0.62x. SQLite's own index walk with the file's
+//    collation is some 1,800 instructions a row of it.
+//  - MonthIssues/10000/0 against MonthIssuesByHand in one run: 13.3 ms
+//    against 8.45 ms (1.57x) with a change stamp read for every question;
+//    3.7 ms against 8.4 ms (0.44x) with the month's questions in one batch.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>

@@ -16,6 +16,14 @@
 //   valgrind --tool=callgrind --toggle-collect='*BuildBatch(*'
 //       bench_voucher_generation --benchmark_filter='^Build$' --benchmark_min_time=0
 // (BuildBatchByHand, WriteBackBatch(, WriteBackBatchByHand likewise).
+//
+// Figures (release build; the machine shared, load average 15-50 on 8 cores,
+// so callgrind's instructions of the timed function are the measure):
+// WriteBack 2,656 M instructions against WriteBackByHand's 909 M (2.92x) with
+// the batch read again for the unchanged check; 1,485 M (1.63x) when the
+// build's reading is known to be the file's (ChVoucherBuilder.h, invariant
+// 9). What remains is the 128 chunked updates (1,389 M), whose lists of
+// numbers are searched through the indexes with the file's collation.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
