@@ -42,17 +42,21 @@ double ResidentMb() {
     return kb / 1024.0;
 }
 
+// The run's folder, removed with its files when the run ends: by the destructor of
+// the object that holds its name, so that the name is still there to be removed.
 std::string Folder() {
-    static std::string folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "vexlor-bench-dynaset-XXXXXX").string();
-        if (!mkdtemp(t.data())) std::abort();
-        std::atexit([] {
+    struct Made {
+        Made() : path((std::filesystem::temp_directory_path() / "vexlor-bench-dynaset-XXXXXX").string()) {
+            if (!mkdtemp(path.data())) std::abort();
+        }
+        ~Made() {
             std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return t;
-    }();
-    return folder;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static const Made folder;
+    return folder.path;
 }
 
 // Entry lines, and a small table of operators that a write changes.

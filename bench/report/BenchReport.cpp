@@ -27,17 +27,21 @@ namespace {
 constexpr int kRows = 900;
 constexpr int kColumns = 60;
 
+// The run's folder, removed with its files when the run ends: by the destructor of
+// the object that holds its name, so that the name is still there to be removed.
 std::string Folder() {
-    static std::string folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "vexlor-bench-report-XXXXXX").string();
-        if (!mkdtemp(t.data())) std::abort();
-        std::atexit([] {
+    struct Made {
+        Made() : path((std::filesystem::temp_directory_path() / "vexlor-bench-report-XXXXXX").string()) {
+            if (!mkdtemp(path.data())) std::abort();
+        }
+        ~Made() {
             std::error_code ignored;
-            std::filesystem::remove_all(Folder(), ignored);
-        });
-        return t;
-    }();
-    return folder;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static const Made folder;
+    return folder.path;
 }
 
 const CQxbbData& Grid() {
