@@ -15,6 +15,8 @@
 //    if the totals were not kept.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -204,7 +206,11 @@ struct Book {
         if (view) view->Paint();
         return view;
     }
-    void CloseAll() { type->CloseAllDocuments(); }
+    // The frames a close deletes through the event loop, which the bench never runs, go now.
+    void CloseAll() {
+        type->CloseAllDocuments();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 Book& TheBook() {
