@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -124,13 +125,11 @@ namespace {
 // The values of the items (two-digit numbers) in one order, whatever order
 // the table gave them in.
 std::vector<const CGzValRecord*> ValuesOfItems(const CGzValRecordArray& values, const CStringArray& items) {
+    std::set<int> numbers;
+    for (INT_PTR c = 0; c < items.GetSize(); ++c) numbers.insert(TextToInt(items[c]));
     std::vector<const CGzValRecord*> kept;
     for (INT_PTR i = 0; i < values.GetSize(); ++i)
-        for (INT_PTR c = 0; c < items.GetSize(); ++c)
-            if (ZeroPadded(values[i].COL, 2) == items[c]) {
-                kept.push_back(&values[i]);
-                break;
-            }
+        if (numbers.count(values[i].COL)) kept.push_back(&values[i]);
     std::sort(kept.begin(), kept.end(), [](const CGzValRecord* a, const CGzValRecord* b) {
         return std::tie(a->KNO, a->COL, a->DW, a->Sy, a->My) < std::tie(b->KNO, b->COL, b->DW, b->Sy, b->My);
     });
