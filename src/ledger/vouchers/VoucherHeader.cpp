@@ -20,7 +20,10 @@
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "platform/base/StringArray.h"
 #include "platform/base/Time.h"
+#include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
+#include "platform/dao/DbConnection.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 
@@ -143,10 +146,13 @@ bool ClassAndHighestNumber(const CString& classCode, const CString& month, CDaoD
                         "+Left('9999',4-Len(" + given + ")))";
     CString top;
     c.Empty();
-    vx::ledger::ForEachRow(pDatabase, sql, 2, {}, [&](const QX_Dbset& rs) {
-        c = rs.m_Text[0];
-        top = rs.m_Text[1];
-    });
+    // One row of two short texts, read straight from the statement.
+    pDatabase->RequireConnection().QueryEach(
+        vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
+        [&](const vx::dao::DbStatementRow& row) {
+            c = vx::Utf8ToGbk(row.Text(0)).c_str();
+            top = vx::Utf8ToGbk(row.Text(1)).c_str();
+        });
     return CanonicalValue(c, top, value);
 }
 
