@@ -8,7 +8,7 @@ void InstallBackupResources();
 
 constexpr unsigned IDD_BACKUP = 817;
 
-constexpr int IDC_BACKUP_BROWSE = 3;
+constexpr int IDC_BACKUP_BROWSE = 1062;  // not 3: Return arrives as command 3
 constexpr int IDC_BACKUP_FILE_BOX = 4;
 constexpr int IDC_BACKUP_PROMPT = 1058;
 constexpr int IDC_BACKUP_TARGET = 1059;

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "admin/ui/AdminFixture.h"
 #include "admin/ui/AppBackupSet.h"
 #include "admin/ui/BackupDlg.h"
@@ -16,6 +19,7 @@
 #include "core/util/PathHelpers.h"
 #include "platform/dao/DaoDatabase.h"
 #include "res/BackupResources.h"
+#include "support/qt/QtTestUtil.h"
 
 namespace {
 
@@ -153,6 +157,25 @@ TEST_F(BackupDlgTest, UnloadsThenCopiesAndAsksBeforeOverwritingTheSecondCopy) {
     CSysCsTabRecord record(app.GetParamDatabase());
     EXPECT_EQ(record.GetValue(9006, 1), media + "/");
     EXPECT_EQ(CBackupDlg::RememberedFolder(), media + "/");
+}
+
+TEST_F(BackupDlgTest, ReturnInTheTargetMovesOnToBrowseWithoutPressingIt) {
+    Show(0, [&](CBackupDlg& d) {
+        d.SendMessage(WM_COMMAND, IDOK);
+        ASSERT_EQ(d.GetState(), 1);
+        ASSERT_TRUE(Enabled(d, vxres::IDC_BACKUP_BROWSE));
+        QWidget* top = d.GetWidget();
+        vxtest::WaitUntilActive(top);
+        d.GotoDlgCtrl(d.GetDlgItem(vxres::IDC_BACKUP_TARGET));
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return FocusId() == vxres::IDC_BACKUP_TARGET; }));
+        const size_t dialogs = prompts.modalTemplates.size();
+        vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, "Return");
+        EXPECT_TRUE(vxtest::WaitUntil([&] { return FocusId() == vxres::IDC_BACKUP_BROWSE; }, 1000));
+        vxtest::WaitUntil([] { return false; }, 100);
+        EXPECT_EQ(prompts.modalTemplates.size(), dialogs) << "the folder chooser opened";
+        EXPECT_EQ(d.GetState(), 1);
+        EXPECT_FALSE(d.IsEnded());
+    });
 }
 
 TEST_F(BackupDlgTest, TheDefaultFolderIsMadeAtTheFirstCopyAndTheRestoreFindsTheSetThere) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,6 +76,52 @@ TEST(DialogReturn, ReturnInAnEditAfterItsSpinArrowsPressesTheDefaultButton) {
     }
     EXPECT_TRUE(WaitFor([&] { return dlg.oks > 0; })) << "Return did not press the default button; focus on "
                                                       << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    dlg.DestroyWindow();
+}
+
+// A dialog in which Return moves on to the next control, as the program's dialogs do.
+class MovingDlg : public CDialog {
+public:
+    MovingDlg() : CDialog(wintest::kDlgEntry) {}
+    std::vector<int> clicked;
+    BOOL OnDialogKey(UINT nChar) override {
+        if (nChar != VK_RETURN) return CDialog::OnDialogKey(nChar);
+        NextDlgCtrl();
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (HIWORD(wParam) == BN_CLICKED) clicked.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void OnOK() override {}
+    void OnCancel() override {}
+};
+
+TEST(DialogReturn, ReturnThatMovesTheFocusOntoAButtonDoesNotPressIt) {
+    wintest::RegisterTestResources();
+    MovingDlg dlg;
+    ASSERT_TRUE(dlg.Create(wintest::kDlgEntry));
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* top = dlg.GetWidget();
+    top->activateWindow();
+    vx::win::WaitUntilExposed(top);
+    WaitFor([&] { return QApplication::activeWindow() == top; });
+    // From the last field the next control is the default button, from that one the other button.
+    for (const int from : {1005, static_cast<int>(IDOK)}) {
+        dlg.clicked.clear();
+        dlg.GetDlgItem(from)->SetFocus();
+        WaitFor([&] { return CWnd::GetFocus() && CWnd::GetFocus()->GetDlgCtrlID() == from; }, 1000);
+        // The press goes to the control with the focus, the release to the one that has it then.
+        vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, "Return");
+        const int next = from == 1005 ? IDOK : IDCANCEL;
+        EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() && CWnd::GetFocus()->GetDlgCtrlID() == next; }, 1000))
+            << "Return moved on from " << from;
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        EXPECT_EQ(dlg.clicked, std::vector<int>{}) << "Return moved on from " << from;
+    }
     dlg.DestroyWindow();
 }
 

@@ -168,8 +168,11 @@ void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdo
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
     if (!alive) return;
+    // The release goes where the keyboard's focus is then: a key that moved it on is released
+    // over another control.
+    QWidget* focus = QApplication::focusWidget();
     QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(w, &release);
+    QApplication::sendEvent(focus && focus->window() == w->window() ? focus : w, &release);
 }
 
 void UserClick(CWnd* wnd, CPoint client) {

@@ -87,7 +87,8 @@ bool ClickListItem(CWnd* list, int row);
 // Runs events until done() holds, within ms; false when it did not.
 bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
 // A key as typed (xdoKey in xdotool's names, "ctrl+m"): from the X server on a real display,
-// else offered to the widget as a shortcut first and pressed unless the offer was taken.
+// else offered to the widget as a shortcut first and pressed unless the offer was taken, and
+// released over the control that has the focus after the press.
 void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdoKey);
 // A text of plain characters as typed: from the X server on a real display, else its key
 // presses to the widget (give it the one that has the focus, as the keyboard does).
