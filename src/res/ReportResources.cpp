@@ -240,9 +240,9 @@ const DlgTemplate kAudit = {IDD_REPORT_AUDIT, "报表审核", kReportPopup, 344,
 const DlgItemTemplate kConsolidateItems[] = {
     {IDC_REPORT_SUM_TEXT, DlgKind::Edit, "",
      WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL, 0, 0, 1, 1,
-     {7, 7, 280, 120}},
+     {7, 7, 326, 120}},
     {-1, DlgKind::Static, "目标报表：", 0, 0, 0, 1, 1, {7, 135, 40, 10}},
-    {IDC_REPORT_SUM_TARGET, DlgKind::Static, "", 0, 0, 0, 1, 1, {50, 135, 237, 10}},
+    {IDC_REPORT_SUM_TARGET, DlgKind::Static, "", 0, 0, 0, 1, 1, {50, 135, 283, 10}},
     {IDC_REPORT_SUM_CLEAR, DlgKind::Check, "&Q.清空目标表", WS_TABSTOP, 0, 0, 1, 1, {7, 150, 70, 12}},
     {-1, DlgKind::Static, "&A.缩小倍数：", 0, 0, 0, 1, 1, {85, 152, 50, 10}},
     {IDC_REPORT_SUM_SCALE, DlgKind::Edit, "", ES_READONLY, 0, 0, 1, 1, {137, 150, 40, 13}},
@@ -251,15 +251,15 @@ const DlgItemTemplate kConsolidateItems[] = {
     {IDC_REPORT_SUM_DECIMALS, DlgKind::Edit, "", ES_READONLY, 0, 0, 1, 1, {247, 150, 29, 13}},
     {IDC_REPORT_SUM_DECIMALS_SPIN, DlgKind::Spin, "", 0, 0, 0, 1, 1, {276, 150, 11, 13}},
     {IDC_REPORT_SUM_EDIT_PROGRAM, DlgKind::Button, "&E.编辑“源报表生成程序”", WS_TABSTOP, 0, 0, 1, 1,
-     {7, 170, 92, 14}},
+     {7, 170, 106, 14}},
     {IDC_REPORT_SUM_GENERATE, DlgKind::Button, "&R.用源报表程序生成源报表", WS_TABSTOP, 0, 0, 1, 1,
-     {101, 170, 92, 14}},
+     {117, 170, 106, 14}},
     {IDC_REPORT_SUM_EDIT_SOURCES, DlgKind::Button, "&F.编辑参与汇总的源报表", WS_TABSTOP, 0, 0, 1, 1,
-     {195, 170, 92, 14}},
-    {IDOK, DlgKind::DefButton, "汇总(&S)", WS_TABSTOP, 0, 0, 1, 1, {183, 190, 50, 14}},
-    {IDCANCEL, DlgKind::Button, "取消(&X)", WS_TABSTOP, 0, 0, 1, 1, {237, 190, 50, 14}},
+     {227, 170, 106, 14}},
+    {IDOK, DlgKind::DefButton, "汇总(&S)", WS_TABSTOP, 0, 0, 1, 1, {229, 190, 50, 14}},
+    {IDCANCEL, DlgKind::Button, "取消(&X)", WS_TABSTOP, 0, 0, 1, 1, {283, 190, 50, 14}},
 };
-const DlgTemplate kConsolidate = {IDD_REPORT_CONSOLIDATE, "报表汇总", kReportPopup, 294, 211, kConsolidateItems,
+const DlgTemplate kConsolidate = {IDD_REPORT_CONSOLIDATE, "报表汇总", kReportPopup, 340, 211, kConsolidateItems,
                                   std::size(kConsolidateItems)};
 
 // ---- Cell dialogs: rows and columns (825), alignment (826), sizes (829), number format (833) ----
