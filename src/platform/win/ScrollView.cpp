@@ -144,6 +144,12 @@ void CScrollView::SetScrollSizes(int, SIZE sizeTotal, const SIZE& sizePage, cons
     UpdateBars();
 }
 
+void CScrollView::SetVerticalUnits(int count, int page) {
+    m_vUnits = count;
+    m_vUnitPage = std::max(1, page);
+    UpdateBars();
+}
+
 void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const {
     nMapMode = MM_TEXT;
     sizeTotal = m_totalDev;
@@ -160,6 +166,7 @@ BOOL CScrollView::GetTrueClientSize(CSize& size, CSize& sizeSb) const {
 }
 
 int CScrollView::GetScrollLimit(int nBar) const {
+    if (nBar == SB_VERT && m_vUnits >= 0) return std::max(0, m_vUnits - m_vUnitPage);
     CRect rc;
     GetClientRect(&rc);
     const int limit = nBar == SB_VERT ? m_totalDev.cy - rc.Height() : m_totalDev.cx - rc.Width();
@@ -192,10 +199,11 @@ void CScrollView::UpdateBars() {
     m_inUpdate = true;
     CSize size, sb;
     GetTrueClientSize(size, sb);
+    const bool units = m_vUnits >= 0;
     bool needH = m_totalDev.cx > size.cx;
-    bool needV = m_totalDev.cy > size.cy;
+    bool needV = units ? m_vUnits > m_vUnitPage : m_totalDev.cy > size.cy;
     if (needV && !needH) needH = m_totalDev.cx > size.cx - sb.cx;
-    if (needH && !needV) needV = m_totalDev.cy > size.cy - sb.cy;
+    if (needH && !needV && !units) needV = m_totalDev.cy > size.cy - sb.cy;
     m_vShown = needV;
     m_hShown = needH;
     SetClientInset(needV ? sb.cx : 0, needH ? sb.cy : 0);
@@ -216,8 +224,8 @@ void CScrollView::SyncBars() {
     if (!m_vBar || !m_hBar) return;
     QSignalBlocker bv(m_vBar), bh(m_hBar);
     m_vBar->setRange(0, GetScrollLimit(SB_VERT));
-    m_vBar->setPageStep(std::max<LONG>(1, m_pageDev.cy));
-    m_vBar->setSingleStep(std::max<LONG>(1, m_lineDev.cy));
+    m_vBar->setPageStep(m_vUnits >= 0 ? m_vUnitPage : std::max<LONG>(1, m_pageDev.cy));
+    m_vBar->setSingleStep(m_vUnits >= 0 ? 1 : std::max<LONG>(1, m_lineDev.cy));
     m_vBar->setValue(m_scrollPos.y);
     m_hBar->setRange(0, GetScrollLimit(SB_HORZ));
     m_hBar->setPageStep(std::max<LONG>(1, m_pageDev.cx));

@@ -4,7 +4,9 @@
 // bottom edges when the total exceeds the window, and moves the viewport origin
 // of every screen device context by the scroll position (OnPrepareDC).
 //
-// 1. Only MM_TEXT: sizes and positions are device pixels.
+// 1. Only MM_TEXT: sizes and positions are device pixels, except a vertical
+//    axis counted in the view's own units (SetVerticalUnits: rows of a grid),
+//    whose position, page and range are those units.
 // 2. The scroll position stays within 0 .. total - client size in each
 //    direction (0 when the total fits); every change of size or total clamps it.
 // 3. GetClientRect leaves the shown scroll bars out; GetTrueClientSize gives the
@@ -30,6 +32,11 @@ public:
     // tenth of the total (page) or of the page (line).
     void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
                         const SIZE& sizeLine = sizeDefault);
+    // The vertical axis in the view's own units: the position runs 0 .. count -
+    // page, the bar's page is page units and it shows while count > page. The
+    // total height given to SetScrollSizes is then not used. A negative count
+    // goes back to pixels.
+    void SetVerticalUnits(int count, int page);
     void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
     CSize GetTotalSize() const { return m_totalDev; }
     CPoint GetScrollPosition() const { return m_scrollPos; }
@@ -75,6 +82,8 @@ private:
     CSize m_pageDev;
     CSize m_lineDev;
     CPoint m_scrollPos;
+    int m_vUnits = -1;
+    int m_vUnitPage = 1;
     bool m_vShown = false;
     bool m_hShown = false;
     bool m_inUpdate = false;

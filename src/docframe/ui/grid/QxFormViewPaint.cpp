@@ -206,6 +206,9 @@ void CQxFormView::UpdateScrollSizes(BOOL repaint) {
     GetClientRect(&client);
     const int w = client.Width();
     const CSize grid = GetGridSize(0);
+    // Vertically the view scrolls by body rows: the bar's position is the first
+    // row shown, its page the rows that fit and its range the rows beyond them.
+    SetVerticalUnits(m_nRows, lines);
     SetScrollSizes(MM_TEXT, CSize(grid.cx, grid.cy + m_nRows - lines), CSize(w / 4, lines), CSize(3 * w / 4, 1));
     if (repaint) Invalidate(TRUE);
 }

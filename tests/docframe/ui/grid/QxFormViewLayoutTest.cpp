@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "GridViewFixture.h"
@@ -159,6 +162,75 @@ TEST_F(GridFixture, WheelMovesOneRowAndTheCurrentRowStandsThirdFromTheBottom) {
     ASSERT_FALSE(view.drawn.empty());
     EXPECT_EQ(view.drawn.front().first, 180);
     EXPECT_EQ(view.drawn.back().first, 199);
+}
+
+TEST_F(GridFixture, TheScrollBarCountsRowsAndAWholeRepaintShowsTheScrolledRows) {
+    // A grid a little narrower than the window but wider than the room beside the vertical bar:
+    // the horizontal bar takes room under the rows.
+    Make(200, 20, {40, 40, 40});
+    CRect rc;
+    view.GetWindowRect(&rc);
+    host.MoveWindow(0, 0, 300, rc.Height());
+    view.MoveWindow(0, 0, 300, rc.Height());
+    const int width = view.GetGridSize(0).cx + CScrollView::GetScrollBarExtent() / 2;
+    host.MoveWindow(0, 0, width, rc.Height());
+    view.MoveWindow(0, 0, width, rc.Height());
+    ASSERT_TRUE(view.IsScrollBarShown(SB_HORZ));
+    const int lines = view.GetLinesPerPage(0);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : view.GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_TRUE(bar && bar->isVisible());
+    const auto screenBar = [&] {
+        return vxtest::GrabFromScreen(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto wholeBar = [&] { return bar->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto settle = [&] {
+        view.UpdateWindow();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    // The rows a whole repaint draws.
+    const auto repainted = [&] {
+        CDC dc;
+        view.OnPrepareDC(&dc);
+        view.drawn.clear();
+        view.OnDraw(&dc);
+        return view.drawn.empty() ? -1 : view.drawn.front().first;
+    };
+    EXPECT_EQ(view.GetScrollLimit(SB_VERT), 200 - lines);
+    EXPECT_EQ(bar->maximum(), 200 - lines);
+    EXPECT_EQ(bar->pageStep(), lines);
+    view.SetFocus();
+    // Ctrl+End, a click on the bar's upper arrow, Ctrl+Home: the thumb follows the first row
+    // shown, the bar on the screen is the bar painted whole, a whole repaint shows those rows.
+    const QPoint upArrow(bar->width() / 2, 3);
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        int first;
+    } steps[] = {
+        {"Ctrl+End", [&] { vxtest::PressKey(&view, Qt::Key_End, Qt::ControlModifier); }, 200 - lines},
+        {"up arrow",
+         [&] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(upArrow), QPointF(bar->mapToGlobal(upArrow)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(bar, &press);
+             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(upArrow), QPointF(bar->mapToGlobal(upArrow)),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(bar, &release);
+         },
+         200 - lines - 1},
+        {"Ctrl+Home", [&] { vxtest::PressKey(&view, Qt::Key_Home, Qt::ControlModifier); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        settle();
+        EXPECT_EQ(view.GetScrollPosition().y, step.first) << step.what;
+        EXPECT_EQ(bar->value(), step.first) << step.what;
+        EXPECT_EQ(screenBar(), wholeBar()) << step.what;
+        EXPECT_EQ(repainted(), step.first) << step.what;
+    }
 }
 
 TEST_F(GridFixture, TooSmallAWindowDrawsAndTakesNothing) {
