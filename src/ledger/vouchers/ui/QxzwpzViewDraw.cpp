@@ -100,9 +100,12 @@ void CQxzwpzView::ComputeTotals(CDC* pDC) {
     double debit = 0, credit = 0;
     SumDebitCredit(debit, credit, pDC);
     const int summary = ColumnOf(Grid::kSummary);
-    if (summary >= 0 && std::fabs(debit - credit) > 0.001)
-        DrawSpanText(pDC, "借-贷=" + FormatNumber(debit - credit, 0, 2, 2, false), summary, 0, summary, 0,
-                     "FORMFOOT", "MID");
+    // On the screen a balanced voucher's summary total is drawn empty: the redraw after
+    // each figure paints over what the window shows, an earlier difference included.
+    const bool balanced = std::fabs(debit - credit) <= 0.001;
+    if (summary >= 0 && (!balanced || !pDC->IsPrinting()))
+        DrawSpanText(pDC, balanced ? CString() : "借-贷=" + FormatNumber(debit - credit, 0, 2, 2, false), summary, 0,
+                     summary, 0, "FORMFOOT", "MID");
     const int debitColumn = ColumnOf(Grid::kDebit), creditColumn = ColumnOf(Grid::kCredit);
     if (debitColumn >= 0)
         DrawSpanText(pDC, FormatNumber(debit, 0, 2, 2, false), debitColumn, 0, debitColumn, 0, "FORMFOOT", "RIGHT");

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "ledger/accounts/Currencies.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "platform/win/System.h"
@@ -123,6 +127,41 @@ TEST_F(QxzwpzViewTest, DoubleClickOnAnEmptyAmountBalancesTheVoucher) {
     v.MoveCurrentCell(3, Col(1), 0, "TEXT", 0, 0, 1);
     v.OnActivateCell();
     EXPECT_EQ(Cell(3, 1), CString("尾差"));
+}
+
+TEST_F(QxzwpzViewTest, TypedFiguresThatBalanceLeaveNoDifferenceOnTheScreen) {
+    ASSERT_TRUE(Open(0));
+    Line(0, "付款", "1001", "100", "");
+    Line(1, "付款", "1002-01", "", "");
+    Line(2, "付款", "1002-01", "", "");
+    TestView& v = View();
+    v.SetFocus();
+    // 30 leaves a difference that the total row shows; 70 more balances the voucher.
+    for (int row : {1, 2}) {
+        v.MoveCurrentCell(row, Col(22), 0, "TEXT", 0, 0, 1);
+        vxtest::TypeText(&v, row == 1 ? "30" : "70");
+        vxtest::PressKey(&v, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
+    ASSERT_EQ(Cell(1, 22) + " " + Cell(2, 22), CString("30 70"));
+    const QImage typed = v.GetWidget()->grab().toImage();
+    v.Invalidate(TRUE);
+    v.UpdateWindow();
+    const QImage whole = v.GetWidget()->grab().toImage();
+    // The caret blinks: its place is left out.
+    const CPoint caret = v.GetCaretPos();
+    const QRect blink(caret.x - 2, caret.y - 2, 6, 40);
+    QRect differs;
+    for (int y = 0; y < std::min(typed.height(), whole.height()); ++y)
+        for (int x = 0; x < std::min(typed.width(), whole.width()); ++x)
+            if (!blink.contains(x, y) && typed.pixel(x, y) != whole.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(differs.isNull()) << "the screen after typing differs from the voucher painted whole at (" << differs.x()
+                                  << "," << differs.y() << " " << differs.width() << "x" << differs.height() << ")";
+    CDC* dc = v.GetDC();
+    v.OnPrepareDC(dc);
+    dc->StartRecording();
+    v.ComputeTotals(dc);
+    for (const std::string& text : vxtest::DrawnTexts(dc->GetRecording())) EXPECT_EQ(text.find("借-贷"), std::string::npos);
+    v.ReleaseDC(dc);
 }
 
 TEST_F(QxzwpzViewTest, TheTotalRowAndTheNumberOnPaper) {
