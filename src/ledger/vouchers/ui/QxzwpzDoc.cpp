@@ -83,6 +83,11 @@ void CQxzwpzDoc::OnCloseDocument() {
 
 // ---------------- binding and the template ----------------
 
+int CQxzwpzDoc::BindTemplate() {
+    docEntry.nNumber = 0;
+    return CQxDoc::BindTemplate();
+}
+
 void CQxzwpzDoc::InitDocument() {
     SetTemplateNumber(0);
     selection.Empty();
@@ -266,6 +271,7 @@ void CQxzwpzDoc::NewData() {
     CQxDoc::NewData();
     header.InitNew(pDatabase, Setting(kSettingLastDate));
     proposedNumber = header.CER;
+    proposedMonth = header.TT;
     UpdateHeadFootFields(1);
     CQxWinApp* app = GetTheApp();
     makerText = app ? app->GetYearFileSession().GetOperatorName() + "(" + header.OPP + ")" : CString();
@@ -450,6 +456,17 @@ int CQxzwpzDoc::SaveData(int mode) {
     if (header.CER.IsEmpty()) {
         AfxMessageBox("未录入有效凭证号\n\n不能存盘！");
         return FALSE;
+    }
+    if (!bOpened && !proposedNumber.IsEmpty() && header.CER == proposedNumber && header.TT != proposedMonth) {
+        // The date moved the voucher to another month: the number proposed for the old
+        // one says nothing about this one, and a clash with it is no one else's save.
+        const CString number =
+            header.GetFirstFreeNumber(GetClassOfNumber(proposedNumber, pDatabase), header.TT, pDatabase);
+        if (!number.IsEmpty()) {
+            header.CER = proposedNumber = number;
+            proposedMonth = header.TT;
+            UpdateHeadFootFields(1);
+        }
     }
     CVoucherLineArray lines;
     CLongArray rejectedRows, reasons;

@@ -12,7 +12,10 @@
 //     foreign-currency account, template 1 (with quantity or foreign amount
 //     and rate or unit price) as soon as one does (HasQuantityOrCurrencyRows).
 //     The template number is docEntry.nNumber and the key of formTemplate; it
-//     is 0 after binding and when the settings are stored on closing.
+//     is 0 after binding and when the settings are stored on closing. The
+//     settings are read under template 0 too, whichever layout the entry it is
+//     opened from (the previous voucher's, for File > New) last had: they are
+//     only ever stored there.
 //  2. Every body row carries three hidden texts (CVoucherEntryGrid note 1)
 //     and a flag string: '1' marks an account cell whose code is not one
 //     lowest-level account (drawn blue).
@@ -26,7 +29,9 @@
 //     meanwhile on another workstation, the voucher reviewed or deleted
 //     elsewhere) rolls all of it back and leaves the stored voucher and the
 //     document as they were. A proposed number the user kept is replaced by
-//     the first free one when taken meanwhile; a typed one is refused. Every
+//     the first free one when taken meanwhile; a typed one is refused. A kept
+//     proposal made for another month than the voucher's date now gives (the
+//     date changed) is proposed again for that month before the save. Every
 //     message (refusal, new number, a voucher that does not balance) is shown
 //     after the transaction. The rows are kept after a save, so a second save
 //     works.
@@ -63,6 +68,7 @@ public:
     // ---- CDocument and CQxDoc ----
     void SetTitle(LPCTSTR lpszTitle) override;
     void OnCloseDocument() override;
+    int BindTemplate() override;
     void InitDocument() override;
     void DefaultTemplateRow(CFormTemplate& form) override;
     void DefaultColumns(CFormTemplate& form) override;
@@ -132,6 +138,8 @@ public:
     // The number the program last proposed (new voucher, first free or largest
     // number), empty after a save; a kept proposal may be renumbered at the save (note 4).
     CString proposedNumber;
+    // The month that proposal was made for.
+    CString proposedMonth;
 
 private:
     // The voucher list, in which the vouchers to open are chosen; whether it ended with OK.

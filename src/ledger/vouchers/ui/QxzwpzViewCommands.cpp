@@ -152,6 +152,7 @@ void CQxzwpzView::ProposeVoucherNumber(BOOL largest) {
     }
     header.CER = number;
     doc->proposedNumber = number;
+    doc->proposedMonth = header.TT;
     doc->UpdateHeadFootFields(1);
     CString text, type;
     int width = 0, decimals = 0;

@@ -2,6 +2,7 @@
 // saving with its checks, one unit around renumbering and replacing a stored
 // voucher (a refusal keeps it whole), the rows a save leaves out, the
 // template it needs, and stepping through the chosen vouchers.
+#include "core/db/SysCsTabRecord.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
 
@@ -231,6 +232,33 @@ TEST_F(QxzwpzDocTest, OpeningChoosesVouchersInTheListAndStepsThroughThem) {
     // Closing the list opens nothing.
     prompts.modalDrivers.push_back(choose(false));
     EXPECT_EQ(Open(1), nullptr);
+}
+
+TEST_F(QxzwpzDocTest, ANewVoucherAfterEitherLayoutProposesTheLastDateAndAFreeNumber) {
+    // The last voucher was saved on 5 March; its settings are stored under template 0. File > New
+    // from a voucher with quantity lines comes from an entry of template 1.
+    Stored("03", "0001");
+    Stored("02", "0001");
+    for (int entryNumber : {0, 1}) {
+        SCOPED_TRACE(entryNumber);
+        CSysCsTabRecord().DeleteTextList(9000, 100, 0, app.GetParamDatabase());
+        CStringArray stored;
+        for (int i = 0; i < CQxzwpzDoc::kSettingsCount; ++i) stored.Add(i == 11 ? "20240305" : "0");
+        CSysCsTabRecord().PutTextList(9000, 100, 0, stored, app.GetParamDatabase());
+        ASSERT_TRUE(Open(0, nullptr, entryNumber));
+        EXPECT_EQ(Doc().header.T + " " + Doc().header.CER, CString("20240305 0002"));
+    }
+    // The date moved to February, where the proposal is taken by an earlier voucher of this user:
+    // the voucher takes February's first free number, and no one else is said to have used it.
+    SetHead("制证月", "2");
+    Line(0, "提现", "1001", "300", "");
+    Line(1, "提现", "1002-01", "", "300");
+    prompts.messages.clear();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Doc().header.TT + "_" + Doc().header.CER, CString("02_0002"));
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='02' And CER='0002'"), 2);
+    EXPECT_EQ(Messages(), std::vector<CString>{});
+    EXPECT_EQ(HeadText("凭证号"), CString("0002"));
 }
 
 TEST_F(QxzwpzDocTest, AKeptProposalTakenMeanwhileIsRenumberedAndAnUnbalancedVoucherIsNamedAfterTheSave) {

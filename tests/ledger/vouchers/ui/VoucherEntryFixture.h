@@ -133,14 +133,15 @@ protected:
     }
 
     // Opens the document as the framework does: new (0), open through the
-    // voucher list (1), or with one voucher key. Null when it refused.
-    CQxzwpzDoc* Open(int mode, const char* key = nullptr) {
+    // voucher list (1), or with one voucher key; from an entry of that
+    // template number. Null when it refused.
+    CQxzwpzDoc* Open(int mode, const char* key = nullptr, int entryNumber = 0) {
         Window w;
         w.doc = std::make_unique<CQxzwpzDoc>();
         CQxzwpzDoc& d = *w.doc;
         d.m_bAutoDelete = FALSE;
         d.nModule = 1;
-        d.docEntry = CDocEntry(0, "记账凭证", "记账凭证", 0, "0114", 636, 0);
+        d.docEntry = CDocEntry(entryNumber, "记账凭证", "记账凭证", 0, "0114", 636, 0);
         d.nFlag = 100;
         d.bOpened = key ? 1 : mode;
         d.SetSettingsList(&settings);
