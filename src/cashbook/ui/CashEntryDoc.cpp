@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/QxWinApp.h"
+#include "app/YearFileSession.h"
 #include "cashbook/CashEntryRules.h"
 #include "core/util/NumberFormat.h"
 #include "platform/dao/DaoException.h"
@@ -69,6 +71,17 @@ CFormHeadNote CCashEntryDoc::EntryField(int tail, int line, int place, int use, 
     CFormHeadNote n;
     n.Set(tail, line, place, use, 0, prompt, words);
     return n;
+}
+
+void CCashEntryDoc::SetOpenParamsInFileYear(CStringArray& settings, const char* third) {
+    if (settings.GetSize() != 4) {
+        settings.RemoveAll();
+        settings.Add(CQxWinApp::FormatNow("%Y"));
+        settings.Add(CQxWinApp::FormatNow("%m"));
+        settings.Add(third ? CQxWinApp::FormatNow(third) : CString());
+        settings.Add("0");
+    }
+    if (CQxWinApp* app = GetTheApp()) settings[0].Format("%d", app->GetYearFileSession().GetYear());
 }
 
 CString CCashEntryDoc::PlainFigure(double value, int decimals) {

@@ -41,6 +41,10 @@ protected:
     static CFormFormula EntryColumn(int code, int fact, int less, int more, const char* descriptor);
     // A head (tail 0) or foot (tail 1) field.
     static CFormHeadNote EntryField(int tail, int line, int place, int use, const char* prompt, const char* words);
+    // The four open parameters (year, month, day or account, read-only flag):
+    // today's date and "0" when they are not four texts; the year is always the
+    // open year file's, whatever the clock or an earlier file says.
+    static void SetOpenParamsInFileYear(CStringArray& settings, const char* third);
     // A figure with at most that many decimals, no separators, zero empty.
     static CString PlainFigure(double value, int decimals);
     // A reloaded row's rate or unit price (amount / quantity) with the

@@ -36,14 +36,7 @@ void CQxxmDoc1::InitDocument() {
         m_bFirstInit = false;
     }
     nExtraCells = 2;
-    CStringArray& settings = GetSettings();
-    if (settings.GetSize() != 4) {
-        settings.RemoveAll();
-        settings.Add(CQxWinApp::FormatNow("%Y"));
-        settings.Add(CQxWinApp::FormatNow("%m"));
-        settings.Add(CString());
-        settings.Add("0");
-    }
+    SetOpenParamsInFileYear(GetSettings(), nullptr);
 }
 
 void CQxxmDoc1::DefaultTemplateRow(CFormTemplate& form) {

@@ -22,14 +22,7 @@ CQxxmDoc2::~CQxxmDoc2() = default;
 void CQxxmDoc2::InitDocument() {
     if (m_bFirstInit) docEntry.nNumber = 0;
     nExtraCells = 3;
-    CStringArray& settings = GetSettings();
-    if (settings.GetSize() != 4) {
-        settings.RemoveAll();
-        for (const char* format : {"%Y", "%m", "%d"}) settings.Add(CQxWinApp::FormatNow(format));
-        settings.Add("0");
-    }
-    CQxWinApp* app = GetTheApp();
-    if (app) settings[0].Format("%d", app->GetYearFileSession().GetYear());
+    SetOpenParamsInFileYear(GetSettings(), "%d");
     m_bFirstInit = false;
 }
 

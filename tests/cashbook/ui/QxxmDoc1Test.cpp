@@ -16,6 +16,7 @@
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/XmByAccountDlg.h"
 #include "core/db/DbQueries.h"
+#include "core/db/SysCsTabRecord.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/win/Menu.h"
 #include "platform/win/System.h"
@@ -134,6 +135,24 @@ protected:
 };
 
 TEST_F(QxxmDoc1Test, TheDialogRefusesBadMonthsAndAccounts) {
+    // The year offered is the open file's, not the clock's, also after a page of another year file.
+    for (const char* remembered : {"", "2023"}) {
+        CSysCsTabRecord().DeleteTextList(9000, CQxxmDoc1::kDocType, 0, app.GetParamDatabase());
+        if (*remembered) {
+            CStringArray earlier;
+            for (const char* text : {remembered, "11", "1002", "0"}) earlier.Add(text);
+            CSysCsTabRecord().PutTextList(9000, CQxxmDoc1::kDocType, 0, earlier, app.GetParamDatabase());
+        }
+        doc.GetSettings().RemoveAll();
+        Bind();
+        CString offered;
+        prompts.modalDrivers.push_back([&](CDialog& d) {
+            offered = d.GetDlgItem(IDC_XMA_YEAR)->GetWindowText();
+            d.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        EXPECT_EQ(doc.QueryOpen(1), 0);
+        EXPECT_EQ(offered, CString("2024")) << remembered;
+    }
     Bind();
     EXPECT_EQ(doc.GetSettings().GetSize(), 4);
     const struct {
