@@ -3,6 +3,7 @@
 #include "app/QxWinApp.h"
 #include "cashbook/ui/ZwXmDeshDlg.h"
 #include "core/db/DbQueries.h"
+#include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ui/FigureColumns.h"
 #include "platform/dao/DaoException.h"
@@ -29,6 +30,44 @@ void ProposeExistingAccount(CZwSubt& account, CDaoDatabase* pDatabase, const CSt
         if (!first.IsEmpty()) account.KNO() = CString(first).TrimRight();
     } catch (const CDaoException&) {
     }
+}
+
+// A ledger code the file does not hold gives way to the cashier account's partner:
+// the first lowest-level ledger account named as the cashier account, else one whose
+// name holds it (库存现金 for 现金), else the first lowest-level account under 1001,
+// then under 1002. A parent account sums other accounts' lines: never a partner.
+void ProposeLedgerPartner(CZwSubt& ledger, const CZwSubt& cash, CDaoDatabase* pDatabase) {
+    try {
+        const CString code = ledger.KNO();
+        if (!code.IsEmpty() && QueryLong(pDatabase, "Select Count(*) From Subt Where KNO=" + SqlQuote(code)) > 0) return;
+        const CString name = const_cast<CZwSubt&>(cash).NA().Trim();
+        CStringArray conditions;
+        if (!name.IsEmpty()) {
+            conditions.Add("NA=" + SqlQuote(name));
+            conditions.Add("NA Like " + SqlQuote("*" + SqlLikeLiteral(name) + "*"));
+        }
+        for (const char* root : {"1001", "1002"})
+            conditions.Add("(KNO=" + SqlQuote(root) + " Or KNO Like " + SqlQuote(CString(root) + "-*") + ")");
+        for (INT_PTR i = 0; i < conditions.GetSize(); ++i) {
+            QX_Dbset rs(0, 0, 1, pDatabase);
+            rs.m_TextName[0] = "KNO";
+            rs.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select KNO From Subt Where " + conditions[i] + " Order By KNO");
+            CString found;
+            for (; !rs.IsEOF() && found.IsEmpty(); rs.MoveNext()) {
+                const CString candidate = CString(rs.m_Text[0]).TrimRight();
+                if (QueryLong(pDatabase, "Select Count(*) From Subt Where KNO Like " +
+                                             SqlQuote(SqlLikeLiteral(candidate) + "-*")) == 0)
+                    found = candidate;
+            }
+            rs.Close();
+            if (!found.IsEmpty()) {
+                ledger.KNO() = found;
+                return;
+            }
+        }
+    } catch (const CDaoException&) {
+    }
+    ProposeExistingAccount(ledger, pDatabase, "Subt");
 }
 
 CFormFormula CompareColumn(int code, int width, int decimals, const char* descriptor) {
@@ -119,8 +158,12 @@ int CZwXmDeshDoc::QueryOpen(int) {
         AfxMessageBox("没有复式账模块！", MB_OK | MB_ICONERROR);
         return 0;
     }
-    ProposeExistingAccount(m_accounts[0], pDatabase, "Subt");
     ProposeExistingAccount(m_accounts[1], pDatabase, "XM");
+    try {
+        m_accounts[1].Load(pDatabase, kQxWhereRecord, false);
+    } catch (const CDaoException&) {
+    }
+    ProposeLedgerPartner(m_accounts[0], m_accounts[1], pDatabase);
     CZwXmDeshDlg dlg(pDatabase, m_accounts, m_include, m_nOnlyDifferences, m_strMonth, AfxGetMainWnd());
     if (dlg.DoModal() != IDOK) return 0;
     CStringArray& settings = GetSettings();

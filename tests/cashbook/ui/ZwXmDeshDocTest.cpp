@@ -136,6 +136,35 @@ TEST_F(ZwXmDeshDocTest, WithoutTheGeneralLedgerNothingOpens) {
     EXPECT_TRUE(prompts.modalTemplates.empty());
 }
 
+TEST_F(ZwXmDeshDocTest, TheLedgerAccountProposedIsTheCashierAccountsPartner) {
+    Data();
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('1002','银行存款',1,'0','0')");
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('1002-01','工行',2,'0','0')");
+    Exec("Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('1002-02','建行',2,'0','0')");
+    Exec("Insert Into XM(KNO,NA,CLAS,FZ) Values('102','建行',1,'0')");
+    Exec("Insert Into XM(KNO,NA,CLAS,FZ) Values('103','农行',1,'0')");
+    // Cashier account (remembered or first use) -> the ledger account proposed beside it: the one
+    // of the same name, one whose name holds it, else the first lowest-level account of cash,
+    // never the parent 1002; a remembered ledger account stays.
+    const struct {
+        const char *ledger, *cash, *proposed;
+    } cases[] = {{"101", "101", "1001"},
+                 {"101", "102", "1002-02"},
+                 {"", "103", "1001"},
+                 {"1002", "102", "1002"}};
+    for (const auto& c : cases) {
+        doc.GetSettings().RemoveAll();
+        doc.InitDocument();
+        doc.GetSettings()[1] = c.ledger;
+        doc.GetSettings()[2] = c.cash;
+        doc.InitDocument();
+        CString proposed;
+        Next([&](CZwXmDeshDlg& d) { proposed = d.GetDlgItem(IDC_XMC_LEDGER_CODE)->GetWindowText(); });
+        EXPECT_EQ(doc.QueryOpen(1), 0);
+        EXPECT_EQ(proposed, CString(c.proposed)) << c.ledger << " " << c.cash;
+    }
+}
+
 TEST_F(ZwXmDeshDocTest, TheDialogRefusesUnknownAccountsThenOpensTheMonth) {
     Data();
     doc.InitDocument();
