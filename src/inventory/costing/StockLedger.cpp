@@ -57,14 +57,17 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
     sql.Format("Select Sum(iif(PTT=%s And Yw<>'' And Yw>'0' And Yw<'%d',1,0)),", m.GetString(), kLastIssueKind + 1);
     const CString opening = "Sum(Iif(PTT<" + m + " Or (Yw='' And PTT=" + m + "),";
     const CString receipts = "Sum(Iif((Yw='0' Or (Yw='4' And F=1) Or Yw='5') And PTT=" + m + ",";
-    const CString issues = "Sum(Iif(Yw>'0' And Yw<'4' And PTT=" + m + ",";
+    const CString issueRow = "Iif(Yw>'0' And Yw<'4' And PTT=" + m + ",";
+    const CString issues = "Sum(" + issueRow;
     sql += opening + "F*Nu,0))," + opening + "F*My,0))," + receipts + "F*Nu,0))," + receipts + "F*My,0)),";
     sql += issues + "Nu,0))," + issues + "My,0)),";
+    // The unit price a saved sheet wrote on its issue rows, when they share one.
+    sql += "Max(" + issueRow + "Dj,Null)),Min(" + issueRow + "Dj,Null)),";
     sql += "CNO,KNO From P3 Where PTT<=" + m + " Group By CNO,KNO Order By CNO,KNO";
 
-    QX_Dbset rs(1, 6, 2, pDatabase);
+    QX_Dbset rs(1, 8, 2, pDatabase);
     rs.m_LongName[0] = "Expr1000";
-    for (int i = 0; i < 6; ++i) rs.m_DoubleName[i].Format("Expr%d", 1001 + i);
+    for (int i = 0; i < 8; ++i) rs.m_DoubleName[i].Format("Expr%d", 1001 + i);
     rs.m_TextName[0] = "CNO";
     rs.m_TextName[1] = "KNO";
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
@@ -80,6 +83,13 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
         if (openFlag != 0) {
             issueAmount = rs.m_Double[5];
             issuePrice = issued != 0 ? issueAmount / issued : 0;
+            // The amounts are rounded to cents row by row (and the last issue takes what
+            // rounding left), so amount / quantity is not the price the sheet computed
+            // (25.6665 for 25.6667): the price the save wrote is shown when every issue row
+            // holds the same one.
+            const double stored = rs.m_Double[6];
+            if (issued != 0 && std::fabs(stored - rs.m_Double[7]) < 1e-9 && (stored > 0 || std::fabs(issueAmount) < 0.005))
+                issuePrice = stored;
             if (issuePrice < -1e-5) issuePrice = 0;
         }
         CCostSheetRow row;

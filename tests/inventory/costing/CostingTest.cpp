@@ -145,6 +145,16 @@ TEST_F(CostingTest, MonthAverageAndItsWriteBack) {
     ASSERT_EQ(ComputeCostSheetRows("03", 1, rows, &db), 1);
     EXPECT_EQ(rows[0].text[6], "165.00");
     EXPECT_EQ(rows[0].text[5], "11.000000");
+
+    // 77.00 for 3: the sheet's price 25.666667 is saved as 25.6667 and the issue of 2 as 51.33.
+    // Reopened, the sheet shows the price it saved, not 51.33 / 2.
+    Rows({{"0", "000003", "20240405", 1, 1, 3, 77, "1-02"}, {"1", "000003", "20240406", 1, -1, 2, 0, "1-02"}});
+    ASSERT_EQ(ComputeCostSheetRows("04", 0, rows, &db), 1);
+    EXPECT_EQ(rows[0].text[5], "25.666667");
+    SaveMonthCosts("04", {{"01", "1-02", atof(rows[0].text[2].GetString())}}, "001", &db);
+    ASSERT_EQ(ComputeCostSheetRows("04", 1, rows, &db), 1);
+    EXPECT_EQ(rows[0].text[6], "51.33");
+    EXPECT_EQ(rows[0].text[5], "25.666700");
 }
 
 TEST_F(CostingTest, RoundingLeftoverGoesToTheLastIssue) {
