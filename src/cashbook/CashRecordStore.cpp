@@ -88,6 +88,19 @@ CString CheckCashRecords(const CString& period, const CCashRecordArray& records,
             return text;
         }
         if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
+        // The texts as the page's columns name them, at the widths of PX.
+        const struct {
+            const CString& text;
+            const char* column;
+            int width;
+        } texts[] = {{r.DZ, "凭证号码", 4}, {r.MRY, "摘要", 40}, {r.KNO, "账户代码", 25}, {r.CER, "对账", 4}};
+        for (const auto& t : texts) {
+            if (&t.text == &r.KNO && bByAccount) continue;  // the page's account is written
+            const CString problem = TextStoreProblem(t.text, t.width);
+            if (problem.IsEmpty()) continue;
+            text.Format("第%d行“%s”栏的文字%s，不能存盘！", static_cast<int>(i + 1), t.column, problem.GetString());
+            return text;
+        }
         if (bByAccount && (r.T.GetLength() != 8 || r.T.Left(6) != period)) {
             text.Format("第%d行的日期“%s”不在%s年%s月内，不能存盘！", static_cast<int>(i + 1), r.T.GetString(),
                         period.Left(4).GetString(), period.Mid(4, 2).GetString());

@@ -24,8 +24,9 @@
 //  7. A save refuses, writing nothing, before its transaction: a row (by
 //     account) dated outside the month it replaces, which no later save of
 //     that month would replace; an amount or quantity that is not a storable
-//     figure (IsStorableFigure). The message names the row (its place among
-//     the records, from 1) and the column.
+//     figure (IsStorableFigure); a text that its column cannot hold
+//     (TextStoreProblem). The message names the row (its place among the
+//     records, from 1) and the column as the page shows it.
 //  8. Inside its transaction a save reads the rows of the period as a load
 //     does and refuses, naming the account (or date) and period, when they
 //     differ from the rows the page loaded: rows written since (interest

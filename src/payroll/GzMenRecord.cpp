@@ -10,6 +10,7 @@
 #include "payroll/PayrollSql.h"
 #include "payroll/PayrollTables.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/SqlText.h"
 
 using namespace vx::payroll;
 
@@ -61,7 +62,27 @@ CString HolderOf(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
 }
 
 // The month row of the record with its checks (invariant 1); the refusal or the empty text.
+// The refusal of an employee's text that its column cannot hold, naming the
+// employee and the field as the employee dialog shows them; empty when none.
+CString EmployeeTextRefusal(const CGzMenRecord& r) {
+    const struct {
+        const CString* text;
+        const char* caption;
+        int width;
+    } fields[] = {{&r.KNO, "代码", 6}, {&r.NA, "姓名", 20}, {&r.BANK, "银行账号", 30}};
+    for (const auto& f : fields) {
+        const CString problem = TextStoreProblem(*f.text, f.width);
+        if (problem.IsEmpty()) continue;
+        CString message;
+        message.Format("员工%s的“%s”栏文字%s，不能存盘！", r.KNO.GetString(), f.caption, problem.GetString());
+        return message;
+    }
+    return CString();
+}
+
 CString InsertRow(CDaoDatabase* pDatabase, const CGzMenRecord& r) {
+    const CString refusal = EmployeeTextRefusal(r);
+    if (!refusal.IsEmpty()) return refusal;
     CString failure = TryWrite(pDatabase, "Insert Into GzMen(KNO,DW,Fmt,NA,TT,BANK) Values(" + Q(r.KNO) + "," +
                                               Q(r.DW) + "," + Q(r.Fmt) + "," + Q(r.NA) + "," + Q(r.TT) + "," +
                                               Q(r.BANK) + ")");
@@ -93,6 +114,8 @@ bool CGzMenRecord::Insert(CDaoDatabase* pDatabase) const {
 bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
     return Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
+        if (!refusal.IsEmpty()) return refusal;
+        refusal = EmployeeTextRefusal(*this);
         if (!refusal.IsEmpty()) return refusal;
         CGzMenRecord old;
         if (!old.Load(pDatabase, TT, oldCode)) return "被修改对象已不存在,修改失败!";

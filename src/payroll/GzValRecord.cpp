@@ -19,6 +19,7 @@
 #include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/SqlText.h"
 
 using namespace vx::payroll;
 
@@ -94,19 +95,28 @@ int CGzValRecord::SumByDepartmentAndItem(CDaoDatabase* pDatabase, const CString&
     return n;
 }
 
-CString CGzValRecord::CheckFiniteValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
-                                        const CGzValRecordArray& records) {
+CString CGzValRecord::CheckStorableValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                          const CGzValRecordArray& records) {
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CGzValRecord& r = records[i];
-        if (std::isfinite(r.My)) continue;
+        CString problem;
+        if (!IsStorableFigure(r.My)) {
+            if (std::isnan(r.My)) problem = "数值无效（NaN）";
+            else if (std::isinf(r.My)) problem = r.My > 0 ? "数值无效（+inf）" : "数值无效（-inf）";
+            else problem.Format("数值无效（%g，绝对值须小于1e15）", r.My);
+        } else {
+            const CString text = TextStoreProblem(r.Sy, kTextWidth);
+            if (text.IsEmpty()) continue;
+            problem = "文字" + text;
+        }
         const CString name = QueryText(pDatabase, "Select iif(Count(*)>0,Max(RTrim(NA)),'') From GzMen Where TT=" +
                                                       Q(month) + " And KNO=" + Q(r.KNO));
         CString item = QueryText(pDatabase, "Select iif(Count(*)>0,Max(RTrim(NA)),'') From GzCol Where FMT=" +
                                                 Q(format) + " And KNO=" + Q(ZeroPadded(r.COL, 2)));
         if (item.IsEmpty()) item = ZeroPadded(r.COL, 2);
         CString message;
-        message.Format("员工%s %s的“%s”栏数值无效（%s），不能存盘！", r.KNO.GetString(), name.GetString(),
-                       item.GetString(), std::isnan(r.My) ? "NaN" : r.My > 0 ? "+inf" : "-inf");
+        message.Format("员工%s %s的“%s”栏%s，不能存盘！", r.KNO.GetString(), name.GetString(), item.GetString(),
+                       problem.GetString());
         return message;
     }
     return CString();
@@ -159,7 +169,7 @@ CString ChangedDepartment(const CGzSheetRows& loaded, const CGzSheetRows& stored
 bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                              const CStringArray& departments, const CStringArray& items,
                              const CGzValRecordArray& records, CGzSheetRows& loaded) {
-    const CString invalid = CheckFiniteValues(pDatabase, month, format, records);
+    const CString invalid = CheckStorableValues(pDatabase, month, format, records);
     if (!invalid.IsEmpty()) {
         ShowRefusal(pDatabase, invalid);
         return false;

@@ -39,8 +39,10 @@ public:
     // The pay sheet's save, the one writer of entered pay values: replaces the
     // month's values of the items (two-digit numbers) of the departments and
     // the format by the records, in one transaction that checks right 0604
-    // inside it. A number that is not finite (NaN, +-inf) is refused before
-    // the transaction, naming its employee and item. Inside the transaction
+    // inside it. A number that is not a storable figure (IsStorableFigure:
+    // NaN, +-inf, 1e15 and beyond) and a text that its column cannot hold
+    // (TextStoreProblem) are refused before the transaction, naming the
+    // employee and the item. Inside the transaction
     // the save reads the sheet's rows again (LoadSheet) and refuses, naming
     // the department and month, when the employees or the values of the
     // saved items differ from those the page loaded (`loaded`): another
@@ -51,9 +53,11 @@ public:
     static bool SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                           const CStringArray& departments, const CStringArray& items,
                           const CGzValRecordArray& records, CGzSheetRows& loaded);
-    // The refusal of the first value that is not finite ("员工%s %s的“%s”栏数值无效（%s），不能存盘！"); else empty.
-    static CString CheckFiniteValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
-                                     const CGzValRecordArray& records);
+    // The refusal of the first value that cannot be stored ("员工%s %s的“%s”栏数值无效（%s），不能存盘！",
+    // "员工%s %s的“%s”栏文字长于40个字节…，不能存盘！"); else empty.
+    static CString CheckStorableValues(CDaoDatabase* pDatabase, const CString& month, const CString& format,
+                                       const CGzValRecordArray& records);
+    static constexpr int kTextWidth = 40;  // GzVal.SY
     // The items of every format and the employee's values of the year: the grid
     // holds 12 x item count texts, month by month, each month's items in order.
     static void LoadEmployeeYear(CDaoDatabase* pDatabase, const CString& code, CGzColRecordArray& items,

@@ -294,6 +294,15 @@ TEST_F(CashRecordStoreTest, RowsOutsideThePeriodAndFiguresThatCannotBeStoredAreR
         {Record("20240406", "", "inf", inf), "第2行的金额不是可以存盘的数字，不能存盘！"},
         {Record("20240406", "", "-inf", 1, "0", 1, -inf), "第2行的外币或数量不是可以存盘的数字，不能存盘！"},
         {Record("20240406", "", "huge", 1e308), "第2行的金额不是可以存盘的数字，不能存盘！"},
+        {Record("20240406", "", "big", -1e15), "第2行的金额不是可以存盘的数字，不能存盘！"},
+        // Texts the page's columns cannot hold: named by row and column, never by the field.
+        {Record("20240406", "", "一二三四五六七八九十一二三四五六七八九十A", 1),
+         "第2行“摘要”栏的文字长于40个字节（一个汉字占2个字节），不能存盘！"},
+        {Record("20240406", "", "摘要\xB0", 1),
+         "第2行“摘要”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {Record("20240406", "", "半个\xC4", 1),
+         "第2行“摘要”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {Record("20240406", "", "对账", 1, "01234"), "第2行“对账”栏的文字长于4个字节（一个汉字占2个字节），不能存盘！"},
     };
     for (const auto& c : cases) {
         Messages().clear();
@@ -302,7 +311,11 @@ TEST_F(CashRecordStoreTest, RowsOutsideThePeriodAndFiguresThatCannotBeStoredAreR
         EXPECT_EQ(Messages()[0], CString(c.message));
         EXPECT_EQ(Numbers("1=1"), "旧:1 ") << c.message;
     }
-    // By date the page's date is written: a record's own date is no refusal.
+    // By date the page's date is written: a record's own date is no refusal; its own account is written.
+    Messages().clear();
+    EXPECT_EQ(Replace("", "20240405", Records({Record("20240306", "1002-一二三四五六七八九十一", "日", 1)}), &db, 0), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], CString("第1行“账户代码”栏的文字长于25个字节（一个汉字占2个字节），不能存盘！"));
     EXPECT_EQ(Replace("", "20240405", Records({Record("20240306", "1002", "日", 1)}), &db, 0), 1);
 }
 

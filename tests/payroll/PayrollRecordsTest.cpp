@@ -326,6 +326,32 @@ TEST_F(EmployeeTest, ARefusedCodeChangeLeavesNameAndBankAsTheyWere) {
     EXPECT_EQ(r.BANK, CString("6222"));
 }
 
+// A text the employee's column cannot hold is refused naming the employee and
+// the field as the dialog shows it, never the engine's field name.
+TEST_F(EmployeeTest, AnEmployeesTextThatDoesNotFitNamesTheEmployeeAndField) {
+    ASSERT_TRUE(Man("03", "0012", "01", "1", "张三", "6222").Insert(&db));
+    const struct {
+        const char* name;
+        const char* bank;
+        const char* refusal;
+    } cases[] = {
+        {"张三一二三四五六七八九", "6222", "员工0012的“姓名”栏文字长于20个字节（一个汉字占2个字节），不能存盘！"},
+        {"张\xD5", "6222", "员工0012的“姓名”栏文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {"张三", "6222 0000 1111 2222 3333 4444 55", "员工0012的“银行账号”栏文字长于30个字节（一个汉字占2个字节），不能存盘！"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(Man("03", "0012", "01", "1", c.name, c.bank).Modify(&db, "0012"));
+        EXPECT_EQ(Messages().back(), CString(c.refusal));
+        EXPECT_FALSE(Man("04", "0012", "01", "1", c.name, c.bank).Insert(&db));
+        EXPECT_EQ(Messages().back(), CString(c.refusal));
+    }
+    CGzMenRecord r;
+    ASSERT_TRUE(r.Load(&db, "03", "0012"));
+    EXPECT_EQ(r.NA, CString("张三"));
+    EXPECT_EQ(r.BANK, CString("6222"));
+    EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
+}
+
 TEST_F(EmployeeTest, AnEmployeeWithValuesInTheMonthStays) {
     ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
     Value("03", "0012", "01", "1", "01", 100);
@@ -450,7 +476,7 @@ TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
 }
 
 // The pay sheet's save checks right 0604 in its transaction and refuses a
-// number that is not finite before it, naming the employee and the item.
+// figure or a text it cannot store before it, naming the employee and the item.
 TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
     ASSERT_TRUE(Item("1", "06", "基本").Insert(&db));
     Employee("03", "0012", "01", "1", "张三");
@@ -479,13 +505,34 @@ TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
     EXPECT_TRUE(stored(100));
 
     Exec("Insert Into PWR(OPNO,PWR) Values('001','0604')");
-    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    // Every figure the stores refuse (IsStorableFigure), and texts the column cannot hold.
+    const struct {
+        double my;
+        const char* sy;
+        const char* refusal;
+    } wrongs[] = {
+        {std::nan(""), "", "员工0012 张三的“基本”栏数值无效（NaN），不能存盘！"},
+        {HUGE_VAL, "", "员工0012 张三的“基本”栏数值无效（+inf），不能存盘！"},
+        {-HUGE_VAL, "", "员工0012 张三的“基本”栏数值无效（-inf），不能存盘！"},
+        {1e15, "", "员工0012 张三的“基本”栏数值无效（1e+15，绝对值须小于1e15），不能存盘！"},
+        {-1e308, "", "员工0012 张三的“基本”栏数值无效（-1e+308，绝对值须小于1e15），不能存盘！"},
+        {0, "一二三四五六七八九十一二三四五六七八九十A",
+         "员工0012 张三的“基本”栏文字长于40个字节（一个汉字占2个字节），不能存盘！"},
+        {0, "备注\xB0", "员工0012 张三的“基本”栏文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {0, "\x81\x20", "员工0012 张三的“基本”栏文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+    };
+    for (const auto& w : wrongs) {
         CGzValRecordArray wrong = values;
-        wrong[0].My = bad;
+        wrong[0].My = w.my;
+        wrong[0].Sy = w.sy;
         EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, wrong, loaded));
-        EXPECT_TRUE(Messages().back().Find("员工0012 张三的“基本”栏数值无效") == 0) << Messages().back().GetString();
+        EXPECT_EQ(Messages().back(), CString(w.refusal));
         EXPECT_TRUE(stored(100));
     }
+    // Forty bytes and trailing blanks fit.
+    CGzValRecordArray widest = values;
+    widest[0].Sy = "一二三四五六七八九十一二三四五六七八九十  ";
+    EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, widest, loaded));
     EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values, loaded));
     EXPECT_TRUE(stored(2500.5));
 }

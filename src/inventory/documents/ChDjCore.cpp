@@ -150,32 +150,103 @@ CString CChDjCore::DefaultSummary(const CString& counterparty) const {
     }
 }
 
-CString CChDjCore::FindUnsoundNumber(const CChDjGrid& grid) {
+CString CChDjCore::FindUnstorableCell(const CChDjGrid& grid) {
     static const int kNumberCodes[] = {kQuantity, kPrice, kDiscount, kGross, kAmount, kTax, kNumbers,
                                        kNumbers + 1, kNumbers + 2, kNumbers + 3, kNumbers + 4};
-    auto sound = [](const CString& text) {
-        return vx::inventory::IsStorableNumber(Number(text));
+    static const int kTextCodes[] = {kSummary, kTexts, kTexts + 1, kTexts + 2, kTexts + 3, kTexts + 4};
+    // A text that reads as no number ("1e15", "nan") is refused, never read as 0.
+    auto number = [](const CString& text) {
+        CString t = text;
+        t.Remove(',');
+        t.Trim();
+        return t.IsEmpty() || (IsNumberText(t, 0, -1) && t != "-" && t != "." && t != "-.");
     };
-    auto refusal = [](int row, const CString& caption, const CString& text) {
+    auto sound = [&](const CString& text) { return number(text) && vx::inventory::IsStorableNumber(Number(text)); };
+    auto refusal = [&](int row, const CString& caption, const CString& text) {
         CString shown = text;
         shown.Trim();
         CString message;
-        message.Format("第%d行“%s”栏的数值%s无效，不能存盘！", row + 1, caption.GetString(), shown.GetString());
+        if (number(text))
+            message.Format("第%d行“%s”栏的数值%s无效，不能存盘！", row + 1, caption.GetString(), shown.GetString());
+        else
+            message.Format("第%d行“%s”栏的“%s”不是数字，不能存盘！", row + 1, caption.GetString(), shown.GetString());
         return message;
+    };
+    auto captionOf = [&](int code) {
+        const int c = grid.column[code];
+        CString caption = c < grid.captions.GetSize() ? grid.captions[c] : CString();
+        caption.Remove('\\');
+        return caption;
     };
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int code : kNumberCodes) {
             if (!grid.Has(code)) continue;
             const CString text = grid.Cell(r, code);
-            if (sound(text)) continue;
-            const int c = grid.column[code];
-            CString caption = c < grid.captions.GetSize() ? grid.captions[c] : CString();
-            caption.Remove('\\');
-            return refusal(r, caption, text);
+            if (!sound(text)) return refusal(r, captionOf(code), text);
         }
         for (int extra = 1; extra <= 2; ++extra) {
             const CString text = grid.Extra(r, extra);
             if (!sound(text)) return refusal(r, extra == 1 ? "成本单价" : "成本金额", text);
+        }
+        for (int code : kTextCodes) {
+            if (!grid.Has(code)) continue;
+            const CString problem = TextStoreProblem(grid.Cell(r, code), kLineTextWidth);
+            if (problem.IsEmpty()) continue;
+            CString message;
+            message.Format("第%d行“%s”栏的文字%s，不能存盘！", r + 1, captionOf(code).GetString(), problem.GetString());
+            return message;
+        }
+    }
+    return CString();
+}
+
+CString CChDjCore::FindUnstorableHeader(const CGdDirRecord& header) const {
+    const CString counterparty = m_nKind == 0 ? "供货方" : "收货方";
+    CString problem = TextStoreProblem(header.FNO, 14);
+    if (!problem.IsEmpty()) return "表头“" + counterparty + "”的文字" + problem + "，不能存盘！";
+    for (INT_PTR i = 0; i < header.NT.GetSize(); ++i) {
+        problem = TextStoreProblem(header.NT[i], kLineTextWidth);
+        if (problem.IsEmpty()) continue;
+        CString name = static_cast<size_t>(i) < m_headerItemNames.size() ? m_headerItemNames[static_cast<size_t>(i)] : CString();
+        if (name.IsEmpty()) name.Format("表头第%d项", static_cast<int>(i + 1));
+        return "表头“" + name + "”的文字" + problem + "，不能存盘！";
+    }
+    return CString();
+}
+
+CString CChDjCore::FindUnstorableLine(int kind, const CP3Array& lines) {
+    const bool sale = kind == 1 || kind == 2;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CP3Record& l = lines[i];
+        // A move's grid row gives two lines, its issue and its receipt.
+        const int row = static_cast<int>(kind == 4 ? i / 2 : i) + 1;
+        const struct {
+            double value;
+            const char* caption;
+        } figures[] = {{l.NU, "数量"},     {l.DJ, sale ? "成本单价" : "单价"}, {l.MY, sale ? "成本金额" : "金额"},
+                       {l.DJM, "单价"},    {l.DJS, "净单价"},               {l.MYM, "金额"},
+                       {l.MYPERCENT, "扣率"}, {l.MYS, sale ? "金额" : "净价金额"}, {l.TAX, "税款"},
+                       {l.mv[0], "数字项1"}, {l.mv[1], "数字项2"}, {l.mv[2], "数字项3"},
+                       {l.mv[3], "数字项4"}, {l.mv[4], "数字项5"}};
+        CString message;
+        for (const auto& f : figures) {
+            if (vx::inventory::IsStorableNumber(f.value)) continue;
+            message.Format("第%d行“%s”栏的数值%g无效，不能存盘！", row, f.caption, f.value);
+            return message;
+        }
+        const struct {
+            const CString& text;
+            const char* caption;
+            int width;
+        } texts[] = {{l.CNO, "仓库", 2},           {l.KNO, "存货代码", 14},        {l.MRY, "摘要", kLineTextWidth},
+                     {l.mc[0], "文字项1", kLineTextWidth}, {l.mc[1], "文字项2", kLineTextWidth},
+                     {l.mc[2], "文字项3", kLineTextWidth}, {l.mc[3], "文字项4", kLineTextWidth},
+                     {l.mc[4], "文字项5", kLineTextWidth}};
+        for (const auto& t : texts) {
+            const CString problem = TextStoreProblem(t.text, t.width);
+            if (problem.IsEmpty()) continue;
+            message.Format("第%d行“%s”栏的文字%s，不能存盘！", row, t.caption, problem.GetString());
+            return message;
         }
     }
     return CString();
@@ -365,7 +436,11 @@ CString CChDjCore::RowNames(const CLongArray& rows) {
 }
 
 CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher) {
-    message.Empty();
+    // Every figure and text of the lines before any lock (invariant 6).
+    message = FindUnstorableLine(m_nKind, lines);
+    if (!message.IsEmpty()) return kRefused;
+    message = FindUnstorableHeader(m_current);
+    if (!message.IsEmpty()) return kRefused;
     CDaoDatabase* db = m_pDatabase;
     const bool ledger = HasLedgerModule();
     CDaoTransaction transaction(db);

@@ -27,9 +27,12 @@
 //     would make the lines look like opening rows of the stock ledger.
 //  6. Before anything else of a save, every number of the grid (quantity,
 //     price, discount, gross amount, amount, tax, the extra numbers and the
-//     hidden cost price and amount) is finite and below 1e13 in magnitude,
-//     so that the statements' fixed decimals store it exactly; else the save
-//     is refused naming the row and the column, and nothing is written.
+//     hidden cost price and amount) reads as a number ("1e15", "nan" do not:
+//     no text is read as 0) and is finite and below 1e13 in magnitude, so
+//     that the statements' fixed decimals store it exactly, and every text
+//     fits its column in code page 936; else the save is refused naming the
+//     row and the column, and nothing is written. Save itself checks the
+//     lines and the header it is given the same way before its transaction.
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -38,6 +41,8 @@
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/base/Array.h"
 #include "platform/base/StringArray.h"
+
+#include <vector>
 
 class CDaoDatabase;
 
@@ -89,9 +94,16 @@ public:
     int CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
                      CP3Array& lines, CLongArray* problemRows = nullptr) const;
 
-    // Invariant 6: the refusal naming the first number of the grid that is not
-    // finite or too large to be stored exactly, empty when there is none.
-    static CString FindUnsoundNumber(const CChDjGrid& grid);
+    // Invariant 6: the refusal naming the first cell of the grid that cannot
+    // be stored (a number not finite or too large to be stored exactly, a
+    // text in a number column that reads as no number, a text wider than its
+    // column or with bytes outside code page 936), empty when there is none.
+    static CString FindUnstorableCell(const CChDjGrid& grid);
+    // The same for lines given to Save (a move's row gives two lines) and for
+    // the header's texts, named by m_headerItemNames.
+    static CString FindUnstorableLine(int kind, const CP3Array& lines);
+    CString FindUnstorableHeader(const CGdDirRecord& header) const;
+    static constexpr int kLineTextWidth = 50;  // P3 MRY, mc0..mc4 and GDDIR NT0..NT9
 
     // Whether the collected lines (with their problem count) differ from what is stored.
     bool DiffersFromStored(const CP3Array& lines, int problems);
@@ -108,6 +120,7 @@ public:
     CGdDirRecord m_current;  // the header being edited
     CGdDirRecord m_loaded;   // as last loaded, started or saved
     bool m_bStored = false;  // loaded from or saved to the file
+    std::vector<CString> m_headerItemNames;  // the header's extra items as the document names them
 
 private:
     int m_nKind = 0;

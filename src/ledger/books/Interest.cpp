@@ -167,12 +167,21 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
     // The figures first, before any lock (invariant 7).
     std::vector<double> amounts(static_cast<size_t>(codes.GetSize()), 0.0);
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+        CString code = codes[i];
+        code.TrimRight();
+        if (code.IsEmpty()) continue;
         CString text = i < interests.GetSize() ? interests[i] : CString();
         text.Remove(',');
-        amounts[static_cast<size_t>(i)] = TextToDouble(text);
+        text.Trim();
+        // A text that reads as no number ("abc", "nan", "1e308") is refused, never posted as 0.
+        const bool number = IsNumberText(text, 0, -1) && text != "-" && text != "." && text != "-.";
+        amounts[static_cast<size_t>(i)] = number ? TextToDouble(text) : 0.0;
+        if (!text.IsEmpty() && !number) {
+            refusal.Format("第%d行（账户%s）的利息“%s”不是数字，没有记账！", static_cast<int>(i + 1), code.GetString(),
+                           text.GetString());
+            return false;
+        }
         if (!IsStorableFigure(amounts[static_cast<size_t>(i)])) {
-            CString code = codes[i];
-            code.TrimRight();
             refusal.Format("第%d行（账户%s）的利息不是可以记账的数字，没有记账！", static_cast<int>(i + 1),
                            code.GetString());
             return false;
@@ -189,6 +198,7 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
         refusal = kInterestPostRightMessage;
         return false;
     }
+    int posted = 0;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
         CString code = codes[i];
         code.TrimRight();
@@ -197,6 +207,7 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
             continue;
         const double interest = amounts[static_cast<size_t>(i)];
         if (std::fabs(interest) < 0.0001) continue;
+        ++posted;
         // Max(RN) is null without a record on that date, read as 0: the first gets 1.
         const int rn = QueryLong(pDatabase, "Select Max(RN) From PX Where KNO=" +
                                                 SqlQuote(code) + " And T=" + SqlQuote(date)) + 1;
@@ -206,6 +217,11 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
                                ",''," + SqlQuote(summary) + ",'0'," + SqlQuote(code) + values + SqlQuote(tt) + "," +
                                SqlQuote(operatorNo) + ",'0','0')",
                            dbFailOnError);
+    }
+    if (posted == 0) {
+        // Nothing to write is no posting: the user is told, and may post again from this table.
+        refusal = kInterestNothingPostedMessage;
+        return false;
     }
     transaction.Commit();
     return true;

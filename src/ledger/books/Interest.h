@@ -33,8 +33,12 @@
 //  7. Posting writes every record with failure on error, so a record the
 //     engine refuses ends the posting with nothing written. It refuses,
 //     writing nothing, an interest that is not a storable figure
-//     (IsStorableFigure, before the transaction) and an operator without the
-//     cashier's entry right (read inside the transaction).
+//     (IsStorableFigure, before the transaction), an interest text that
+//     reads as no number ("abc", "nan", "1e308"; an empty one is 0), and an
+//     operator without the cashier's entry right (read inside the
+//     transaction). A posting that finds no record to write (every interest
+//     below 0.0001, every account with sub-accounts) says so and is no
+//     posting.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -75,11 +79,14 @@ double DailyInterestRate(double rate, int kind);
 // The right a posting needs (the cashier's data entry), and its refusal.
 constexpr const char* kInterestPostRight = "0213";
 constexpr const char* kInterestPostRightMessage = "您无出纳数据录入权，不能记账！";
+constexpr const char* kInterestNothingPostedMessage =
+    "没有记账：表中没有利息（绝对值不小于0.0001）可记的末级账户。利息为零的账户和有下级账户的账户不记账。";
 // Writes the interest records into PX (invariants 5 and 7): the codes and the
 // interest texts as shown (thousands separators allowed), F 1 for a debit
 // direction and -1 for a credit one, the operator of the ledger session.
 // True when posted; false with the refusal when nothing was written (a
-// figure that cannot be stored, the operator without the right). An engine
+// figure that cannot be stored, the operator without the right, nothing to
+// post). An engine
 // error rolls everything back and reaches the caller as CDaoException.
 bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& summary, const CStringArray& codes,
                   const CStringArray& interests, int debit, CString& refusal);

@@ -96,6 +96,15 @@ bool CFile::OpenDescriptor(const char* fileName, UINT openFlags, CFileException*
         ::close(fd);
         return fail(CFileException::sharingViolation, EWOULDBLOCK);
     }
+    // The lock is on what was opened: a file its holder renamed away (a work
+    // file renamed over the file it replaces) before releasing it no longer
+    // bears the name, and is never emptied or written as if it did.
+    struct stat named {};
+    if (S_ISREG(st.st_mode) &&
+        (::stat(native.c_str(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)) {
+        ::close(fd);
+        return fail(CFileException::sharingViolation, EWOULDBLOCK);
+    }
     // An open that denies others, or empties the file, is also refused while the
     // database layer holds the file (its lock file "<file>.lck").
     bool truncate = (openFlags & modeCreate) && !(openFlags & modeNoTruncate) && access != modeRead;

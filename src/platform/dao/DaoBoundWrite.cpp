@@ -4,6 +4,7 @@
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
 
+#include <cmath>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -63,6 +64,7 @@ CDaoBoundWrite& CDaoBoundWrite::Double(double value) {
 }
 
 CDaoBoundWrite& CDaoBoundWrite::Figure(double value, int decimals) {
+    if (!std::isfinite(value)) return Double(value);  // no literal: the run raises, naming the column
     char literal[400];
     std::snprintf(literal, sizeof literal, "%.*f", decimals, value);
     SqlParam& p = m_impl->Next();

@@ -15,6 +15,7 @@
 // statement, so they need no quoting. Every run fails whole and raises, as Execute
 // with dbFailOnError, and runs inside the transaction open on the database's
 // workspace, if any (a failing run inside it leaves the transaction to its guard).
+// Its errors name the column a value was for, never the statement.
 
 #include "platform/base/String.h"
 
@@ -33,10 +34,10 @@ public:
 
     // The value of the next place.
     CDaoBoundWrite& Long(long long value);
-    CDaoBoundWrite& Double(double value);  // not finite: the run raises (overflow)
+    CDaoBoundWrite& Double(double value);  // not finite: the run raises (overflow), naming the column
     // The number as the literal printf("%.*f", decimals, value) writes it, read as the
     // dialect reads that literal (a whole number when decimals is 0): the value a
-    // statement formatted with that precision stores.
+    // statement formatted with that precision stores. Not finite: as Double.
     CDaoBoundWrite& Figure(double value, int decimals);
     // Code page 936, as every text of the program; a byte that is no character raises
     // at once (kJetInvalidText) and drops the values given for the row.

@@ -86,7 +86,7 @@ void ThrowDaoError(long errorCode, const std::string& utf8Subject) {
 std::string StatementToUtf8(std::string_view gbk) {
     bool ok = true;
     std::string utf8 = vx::GbkToUtf8(gbk, &ok);
-    if (!ok) ThrowInvalidText(gbk);
+    if (!ok) ThrowInvalidText(gbk, true);
     return utf8;
 }
 
@@ -105,13 +105,14 @@ void ThrowFieldTooSmall(const std::string& utf8Field, int width) {
     throw CDaoException(kJetFieldTooSmall, text);
 }
 
-void ThrowInvalidText(std::string_view gbkText) {
+void ThrowInvalidText(std::string_view gbkText, bool statement) {
     // The first byte that starts no character (a lead byte without its trail byte), and the
-    // start of the line it lies in, walking whole characters so that the quote is whole too.
+    // start of the line it lies in (in a statement: of the text literal), walking whole
+    // characters so that the quote is whole too.
     size_t lineStart = 0, bad = gbkText.size();
     for (size_t i = 0; i < gbkText.size();) {
         unsigned char c = static_cast<unsigned char>(gbkText[i]);
-        if (c == '\n') lineStart = i + 1;
+        if (c == '\n' || (statement && c == '\'')) lineStart = i + 1;
         if (c < 0x81 || c == 0xFF) {
             ++i;
             continue;

@@ -54,8 +54,9 @@ CString JetErrorText(long errorCode);
 // table, a field, a statement). English texts of the engine never reach it.
 [[noreturn]] void ThrowDaoError(long errorCode, const std::string& utf8Subject = std::string());
 // A text holding bytes that are no code page 936 character (kJetInvalidText); the
-// message quotes what comes before the first such byte on its line.
-[[noreturn]] void ThrowInvalidText(std::string_view gbkText);
+// message quotes what comes before the first such byte on its line, or for a
+// statement inside its text literal: the statement itself is never shown.
+[[noreturn]] void ThrowInvalidText(std::string_view gbkText, bool statement = false);
 // A statement of the program (code page 936) in the engine's UTF-8. A text with a
 // byte that starts no code page 936 character (a lone lead byte) is refused with
 // kJetInvalidText (ThrowInvalidText), never stored with a replacement in its place.

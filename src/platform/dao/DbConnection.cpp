@@ -1075,15 +1075,17 @@ long long DbConnection::ExecuteBound(DbBoundWrite& write, std::span<const SqlPar
         if (m_opened == 0) RefreshSchemaVersion();
         BoundEntry& e = Bound(write);
         const BoundTranslation& b = e.bound;
-        if (values.size() != b.places.size()) ThrowDaoError(kJetInvalidOperation, write.m_jetSql);
+        // Errors name the value's column, never the statement: their text reaches users.
+        if (values.size() != b.places.size()) ThrowDaoError(kJetInvalidOperation);
         for (size_t i = 0; i < e.params.size(); ++i) {
             const int source = b.sources[i];
             if (source < 0) continue;
             const SqlParam& v = values[static_cast<size_t>(source)];
+            const std::string& column = b.tr.fits.empty() ? std::string() : b.tr.fits[i].field;
             const bool number = v.kind == SqlParam::Integer || v.kind == SqlParam::Real;
             if (v.kind != SqlParam::Null && number != (b.places[static_cast<size_t>(source)] == 'n'))
-                ThrowDaoError(kJetTypeMismatch, write.m_jetSql);
-            if (v.kind == SqlParam::Real && !std::isfinite(v.d)) ThrowDaoError(kJetOverflow, write.m_jetSql);
+                ThrowDaoError(kJetTypeMismatch, column);
+            if (v.kind == SqlParam::Real && !std::isfinite(v.d)) ThrowDaoError(kJetOverflow, column);
             SqlParam& p = e.params[i];
             p = v;
             if (!b.tr.fits.empty()) {

@@ -1,5 +1,7 @@
 #include "platform/dao/SqlText.h"
 
+#include "platform/base/CodePage.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,3 +57,16 @@ CString SqlDouble(double value) {
 }
 
 bool IsStorableFigure(double value) { return std::isfinite(value) && std::fabs(value) < 1e15; }
+
+CString TextStoreProblem(const CString& text, int width) {
+    const std::string& s = text.str();
+    if (!vx::IsValidGbk(s)) return "有不是汉字编码（代码页 936）的字节或残缺的汉字";
+    size_t used = s.size();
+    while (used > 0 && s[used - 1] == ' ') --used;
+    if (width > 0 && used > static_cast<size_t>(width)) {
+        CString problem;
+        problem.Format("长于%d个字节（一个汉字占2个字节）", width);
+        return problem;
+    }
+    return CString();
+}

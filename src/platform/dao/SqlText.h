@@ -21,3 +21,11 @@ CString SqlDouble(double value);
 // infinities would reach SQL as the words nan and inf. A store refuses any
 // other figure before its transaction, naming the row and column.
 bool IsStorableFigure(double value);
+
+// Why a text cannot be stored in a text column `width` bytes of code page 936
+// wide (trailing blanks not counted, as a Char column pads them), empty when it
+// can: "长于N个字节…" or "有不是汉字编码…的字节…", to follow a store's naming of
+// the row and column ("第3行“摘要”栏的文字" + problem + "，不能存盘！"). A
+// store checks its texts with it before its transaction, so the engine's
+// refusal, which can name only the field, never reaches the user.
+CString TextStoreProblem(const CString& text, int width);

@@ -22,6 +22,11 @@ const char kFailedToSave[] = "保存文档失败。";
 // A report file is saved into "<file>.~save" and renamed over the file once whole.
 const char kSaveWorkSuffix[] = ".~save";
 
+// A save refused because another workstation is saving or reading the file.
+CString BusyFileMessage(const CString& path) {
+    return "报表文件“" + path + "”正由另一台工作站保存或读取，本次没有存盘，文件保持原样。请稍后再存盘。";
+}
+
 // The byte that marks a block cell left as it is.
 constexpr char kUnchangedCell = '\x03';
 
@@ -454,9 +459,15 @@ BOOL CQxbbData::SaveFile(const CString& path) {
     CFileException error;
     // One left by a killed save goes even when this save is refused.
     vx::RemoveAbandonedWorkFile(work);
-    if (vx::IsFileInUse(path) ||
-        !file.Open(work, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-        vx::ShowMessageBox(kInvalidFileName, vx::kMbIconWarning);
+    // Another workstation writing the work file holds its lock, and holds the
+    // file's own lock from its rename until it closes it: either is a save
+    // under way there, not a bad file name.
+    const bool inUse = vx::IsFileInUse(path);
+    if (inUse || !file.Open(work, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
+        if (inUse || error.m_cause == CFileException::sharingViolation)
+            vx::ShowMessageBox(BusyFileMessage(path), vx::kMbIconWarning);
+        else
+            vx::ShowMessageBox(kInvalidFileName, vx::kMbIconWarning);
         return FALSE;
     }
     try {
@@ -466,9 +477,12 @@ BOOL CQxbbData::SaveFile(const CString& path) {
         else if (ext == "BSJ") WriteCells(ar);
         ar.Close();
         file.Flush();
-        file.Close();
+        // Renamed while its lock is held: a save starting elsewhere meanwhile finds
+        // the work file or the file itself held, and never takes the work file
+        // this save is about to rename.
         if (std::rename(vx::NativePath(work).c_str(), vx::NativePath(path).c_str()) != 0)
             CFileException::Throw(CFileException::accessDenied, path);
+        file.Close();
     } catch (CException&) {
         if (file.IsOpen()) file.Abort();
         ::DeleteFile(work);

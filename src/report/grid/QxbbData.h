@@ -110,10 +110,18 @@ public:
     // writes every table and the variables, SaveChangesToDatabase (with
     // compare) only the parts that differ from the saved copy; both write
     // the child values of a child number (invariant 5).
+    // The two saves refuse first, raising a CDaoException described by
+    // FindUnstorableText, a report whose texts the tables cannot hold: nothing
+    // is written.
     BOOL LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase);
     void SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
     void SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
                                CDaoDatabase* pDatabase);
+
+    // The refusal naming the first text the report tables cannot hold (a name,
+    // a password, a cell's layer or child value: too wide or not code page
+    // 936), the cell as "单元格B3"; empty when every text fits.
+    CString FindUnstorableText(const CString& childNo, BOOL whole) const;
 
     // Makes the eight report tables, each with its index, in an open year file.
     static void CreateTables(CDaoDatabase* pDatabase);

@@ -12,6 +12,8 @@
 #include "core/db/QxDbset.h"
 #include "core/util/PathHelpers.h"
 #include "core/util/TextHelpers.h"
+#include "core/util/ValueArrays.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -522,7 +524,70 @@ BOOL CQxbbData::LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly
     return TRUE;
 }
 
+CString CQxbbData::FindUnstorableText(const CString& childNo, BOOL whole) const {
+    auto refusal = [](const CString& where, const CString& problem) {
+        return where + "的文字" + problem + "，不能存盘！";
+    };
+    const struct {
+        const CString& text;
+        const char* caption;
+        int width;
+    } fields[] = {{sNa, "报表名称", 60}, {sWritePsd, "修改密码", 20}, {sReadPsd, "查看密码", 20},
+                  {childNo.IsEmpty() ? sNa : sTitle, "子表名称", 60}, {srptNo, "子表编号", 20}};
+    for (const auto& f : fields) {
+        const CString problem = TextStoreProblem(f.text, f.width);
+        if (!problem.IsEmpty()) return refusal(CString("“") + f.caption + "”", problem);
+    }
+    for (int i = 0; i < varTable.GetSize(); ++i) {
+        const CFormulaVar var = varTable.GetAt(i);
+        const struct {
+            const CString& text;
+            const char* caption;
+            int width;
+        } parts[] = {{var.m_strName, "变量名", 10}, {var.m_strExpression, "表达式", 200}, {var.m_strNote, "说明", 60}};
+        for (const auto& p : parts) {
+            const CString problem = TextStoreProblem(p.text, p.width);
+            if (problem.IsEmpty()) continue;
+            CString where;
+            where.Format("第%d个变量的“%s”", i + 1, p.caption);
+            return refusal(where, problem);
+        }
+    }
+    static const char* const kLayers[] = {"内容", "取数公式", "审核公式"};
+    for (long long r = 0; r < nRowNum; ++r) {
+        for (long long c = 0; c < nColNum; ++c) {
+            const long long cell = r * nColNum + c;
+            if (cell >= arCellText.GetSize()) continue;
+            const CString& text = arCellText[static_cast<INT_PTR>(cell)];
+            CString layers[3];
+            SplitLayers(text, layers);
+            CString name;
+            name.Format("单元格%s%lld", ColumnIndexToLetters(static_cast<int>(c)).GetString(), r + 1);
+            for (int k = 0; k < 3; ++k) {
+                const CString problem = TextStoreProblem(layers[k], 250);
+                if (!problem.IsEmpty()) return refusal(name + "的" + kLayers[k], problem);
+            }
+            if (childNo.IsEmpty()) continue;
+            const CString problem = TextStoreProblem(whole ? text : ChildValueOf(text), 250);
+            if (!problem.IsEmpty()) return refusal(name + "的子表数值", problem);
+        }
+    }
+    return CString();
+}
+
+namespace {
+
+// A report the tables cannot hold is refused before anything is written,
+// naming what does not fit; the callers show the error's text.
+void RefuseUnstorable(const CString& refusal) {
+    if (refusal.IsEmpty()) return;
+    throw CDaoException(refusal.Find("个字节") >= 0 ? kJetFieldTooSmall : kJetInvalidText, refusal);
+}
+
+}  // namespace
+
 void CQxbbData::SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase) {
+    RefuseUnstorable(FindUnstorableText(childNo, whole));
     CDaoTransaction transaction(pDatabase);
     WriteHeader(nNo, pDatabase);
     WritePageLayout(nNo, pDatabase);
@@ -540,6 +605,7 @@ void CQxbbData::SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDao
 
 void CQxbbData::SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
                                       CDaoDatabase* pDatabase) {
+    RefuseUnstorable(FindUnstorableText(childNo, FALSE));
     CDaoTransaction transaction(pDatabase);
     if (!compare || !IsHeaderEqual(saved)) WriteHeader(nNo, pDatabase);
     if (!compare || !IsPageLayoutEqual(saved)) WritePageLayout(nNo, pDatabase);

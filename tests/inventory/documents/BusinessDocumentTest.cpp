@@ -4,6 +4,10 @@
 // replacing save with its voucher.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "inventory/documents/BusinessDocumentFixture.h"
 #include "inventory/documents/ChVoucherBuilder.h"
 #include "ledger/vouchers/VoucherHeader.h"
@@ -129,18 +133,98 @@ TEST_F(BusinessDocumentTest, NumbersThatCannotBeStoredExactlyRefuseTheSaveNaming
         {1, 3, "10000000000000", "第2行“单价”栏的数值10000000000000无效，不能存盘！"},
         {0, 4, "-10000000000000", "第1行“金额”栏的数值-10000000000000无效，不能存盘！"},
         {1, 7, "1000000000000000", "第2行“成本金额”栏的数值1000000000000000无效，不能存盘！"},  // the hidden cost amount
+        // Texts that read as no number are refused, never read as 0.
+        {0, 2, "1e15", "第1行“数量”栏的“1e15”不是数字，不能存盘！"},
+        {0, 3, "1e308", "第1行“单价”栏的“1e308”不是数字，不能存盘！"},
+        {1, 4, "nan", "第2行“金额”栏的“nan”不是数字，不能存盘！"},
+        {1, 4, "-inf", "第2行“金额”栏的“-inf”不是数字，不能存盘！"},
+        {0, 4, "1E300", "第1行“金额”栏的“1E300”不是数字，不能存盘！"},
+        {0, 3, "-", "第1行“单价”栏的“-”不是数字，不能存盘！"},
+        {1, 6, "1e3", "第2行“成本单价”栏的“1e3”不是数字，不能存盘！"},
+        {0, 4, "1,234.50", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "1", "2", "2"}, {"01", "1-01", "1", "2", "2"}});
         for (const char* caption : {"仓\\库", "货物", "数量", "单价", "金额"}) g.grid.captions.Add(caption);
         g.rows[c.row][c.column] = c.text;
-        const CString message = CChDjCore::FindUnsoundNumber(g.grid);
+        const CString message = CChDjCore::FindUnstorableCell(g.grid);
         if (c.column == 2 && c.row == 1)
             EXPECT_EQ(message, "第2行“数量”栏的数值" + CString(c.text) + "无效，不能存盘！");
         else
             EXPECT_EQ(message, CString(c.message));
     }
+}
+
+TEST_F(BusinessDocumentTest, TextsThatTheirColumnsCannotHoldRefuseTheSaveNamingRowAndColumn) {
+    const std::string fifty(50, 'x');
+    const std::string longer = std::string(24, 'x') + "一二三四五六七八九十一二三四";  // 52 bytes
+    struct Case {
+        int column;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, fifty, ""},
+        {2, fifty + "   ", ""},  // trailing blanks are the column's padding
+        {2, longer, "第2行“摘  要”栏的文字长于50个字节（一个汉字占2个字节），不能存盘！"},
+        {2, "摘要\xB0", "第2行“摘  要”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {3, "规格\x81\x7F", "第2行“规格”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {3, "半个\xB0", "第2行“规格”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Grid g({1, 3, 5, 80, 10, 14, 18}, {{"01", "1-01", "", "", "1", "2", "2"}, {"01", "1-01", "", "", "1", "2", "2"}});
+        for (const char* caption : {"仓\\库", "货物", "摘  要", "规格", "数量", "单价", "金额"}) g.grid.captions.Add(caption);
+        g.rows[1][c.column] = c.text.c_str();
+        EXPECT_EQ(CChDjCore::FindUnstorableCell(g.grid), CString(c.message));
+    }
+}
+
+// Lines given to the save directly are checked as the grid is: a figure no store
+// may hold or a text its column cannot hold writes nothing.
+TEST_F(BusinessDocumentTest, SaveRefusesLinesItCannotStoreWhole) {
+    MakeFile(false);
+    CChDjCore core = StoredPurchase();
+    Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "1", "2", "2"}, {"01", "1-02", "3", "4", "12"}});
+    CP3Array good;
+    ASSERT_EQ(core.CollectLines(g.grid, "2121-01", "", good), 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::function<void(CP3Record&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](CP3Record& l) { l.NU = 1e15; }, "第2行“数量”栏的数值1e+15无效，不能存盘！"},
+        {[](CP3Record& l) { l.MY = 1e308; }, "第2行“金额”栏的数值1e+308无效，不能存盘！"},
+        {[](CP3Record& l) { l.DJ = std::nan(""); }, "第2行“单价”栏的数值nan无效，不能存盘！"},
+        {[&](CP3Record& l) { l.TAX = -inf; }, "第2行“税款”栏的数值-inf无效，不能存盘！"},
+        {[](CP3Record& l) { l.mv[2] = 1e13; }, "第2行“数字项3”栏的数值1e+13无效，不能存盘！"},
+        {[](CP3Record& l) { l.MRY = CString('x', 51); },
+         "第2行“摘要”栏的文字长于50个字节（一个汉字占2个字节），不能存盘！"},
+        {[](CP3Record& l) { l.mc[0] = "\xB0"; },
+         "第2行“文字项1”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+    };
+    for (const Case& c : cases) {
+        CP3Array lines;
+        lines.Append(good);
+        c.spoil(lines[1]);
+        CString message;
+        EXPECT_EQ(core.Save(lines, message), CChDjCore::kRefused) << c.message;
+        EXPECT_EQ(message, CString(c.message));
+        EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000001'"), 2) << c.message;
+        EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000001' And KNO='1-02' And NU=2"), 1) << c.message;
+    }
+    // The header's items too, by the names the document gives them.
+    core.m_headerItemNames = {"运单号"};
+    core.m_current.NT.SetSize(1);
+    core.m_current.NT[0] = CString('9', 51);
+    CString message;
+    EXPECT_EQ(core.Save(good, message), CChDjCore::kRefused);
+    EXPECT_EQ(message, CString("表头“运单号”的文字长于50个字节（一个汉字占2个字节），不能存盘！"));
+    core.m_current.NT[0] = "A-1";
+    EXPECT_EQ(core.Save(good, message), CChDjCore::kSaved) << message;
+    EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000001' And KNO='1-02' And NU=3"), 1);
 }
 
 TEST_F(BusinessDocumentTest, LossesTurnPositiveAndMovesMakeTwoLines) {

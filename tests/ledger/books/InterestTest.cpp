@@ -264,6 +264,37 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
     EXPECT_EQ(QueryText(&db, "Select Trim(TT) From PX Where KNO='103' And T='20241231'"), "12");
 }
 
+TEST_F(PostInterestTest, APostingOfNothingSaysSoAndWhy) {
+    struct Case {
+        const char* code;
+        const char* interest;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"103", "0", kInterestNothingPostedMessage},
+        {"103", "0.00004", kInterestNothingPostedMessage},
+        {"103", "", kInterestNothingPostedMessage},
+        {"101", "12.00", kInterestNothingPostedMessage},  // a parent account is never posted
+        {"103", "abc", "第1行（账户103）的利息“abc”不是数字，没有记账！"},
+        {"103", "nan", "第1行（账户103）的利息“nan”不是数字，没有记账！"},
+        {"103", "inf", "第1行（账户103）的利息“inf”不是数字，没有记账！"},
+        {"103", "1e308", "第1行（账户103）的利息“1e308”不是数字，没有记账！"},
+        {"103", "1,000,000,000,000,000", "第1行（账户103）的利息不是可以记账的数字，没有记账！"},
+        {"103", "-", "第1行（账户103）的利息“-”不是数字，没有记账！"},
+    };
+    for (const Case& c : cases) {
+        CString refusal;
+        EXPECT_FALSE(PostInterest(&db, "20240320", "结息", Texts({c.code}), Texts({c.interest}), 1, refusal))
+            << c.interest;
+        EXPECT_EQ(refusal, CString(c.refusal)) << c.interest;
+    }
+    // One account with a figure among them is a posting; the text of an empty code is not read.
+    CString refusal;
+    EXPECT_TRUE(PostInterest(&db, "20240320", "结息", Texts({"101", "", "103"}), Texts({"0", "abc", "7"}), 1, refusal))
+        << refusal.GetString();
+    EXPECT_EQ(Rows("MRY='结息'"), 1);
+}
+
 TEST_F(PostInterestTest, AFailedInsertLeavesNoAccountPosted) {
     ASSERT_EQ(sqlite3_exec(db.Connection()->Handle(),
                            "CREATE TRIGGER refuse BEFORE INSERT ON PX WHEN NEW.KNO='103' "

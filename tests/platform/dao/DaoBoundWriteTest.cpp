@@ -156,6 +156,8 @@ TEST_F(DaoBoundWriteTest, AFailingRowRaisesAndItsTransactionRollsBack) {
         {"text in a number's place", [&] { insert.Text("9").Text("").Long(0).Run(); }, kJetTypeMismatch},
         {"too few values", [&] { insert.Long(9).Text("").Run(); }, kJetInvalidOperation},
         {"not finite", [&] { insert.Double(NAN).Text("").Long(0).Run(); }, kJetOverflow},
+        {"a figure not finite", [&] { insert.Figure(NAN, 2).Text("").Long(0).Run(); }, kJetOverflow},
+        {"a figure infinite", [&] { insert.Figure(-INFINITY, 0).Text("").Long(0).Run(); }, kJetOverflow},
         {"a byte that is no character", [&] { insert.Long(9).Text("\x81").Long(0).Run(); }, kJetInvalidText},
     };
     for (const Case& c : cases) {
@@ -175,6 +177,30 @@ TEST_F(DaoBoundWriteTest, AFailingRowRaisesAndItsTransactionRollsBack) {
         CDaoBoundWrite write(&db, sql);
         EXPECT_NE(ErrorOf([&] { write.Long(0).Run(); }), 0) << sql;
     }
+}
+
+TEST_F(DaoBoundWriteTest, ARefusedValueNamesItsColumnNeverTheStatement) {
+    CDaoBoundWrite insert(&db, "Insert Into A(K,D,C) Values(0,0,'')");
+    struct Case {
+        std::function<void()> row;
+        const char* named;
+    } cases[] = {
+        {[&] { insert.Long(1).Figure(NAN, 2).Text("").Run(); }, "数值溢出：D"},
+        {[&] { insert.Long(1).Figure(INFINITY, 6).Text("").Run(); }, "数值溢出：D"},
+        {[&] { insert.Long(1).Double(-INFINITY).Text("").Run(); }, "数值溢出：D"},
+        {[&] { insert.Long(1).Text("x").Text("").Run(); }, "：D"},
+        {[&] { insert.Long(1).Double(0).Text("1234567").Run(); }, "“C”"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.row();
+            ADD_FAILURE() << c.named;
+        } catch (const CDaoException& e) {
+            EXPECT_GE(e.GetDescription().Find(c.named), 0) << e.GetDescription().GetString();
+            EXPECT_LT(e.GetDescription().Find("Insert"), 0) << e.GetDescription().GetString();
+        }
+    }
+    EXPECT_TRUE(Rows(db, "A").empty());
 }
 
 TEST_F(DaoBoundWriteTest, FollowsTheTableWhenItsDefinitionChanges) {

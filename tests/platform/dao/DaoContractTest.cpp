@@ -989,7 +989,8 @@ TEST(DaoContract, EngineErrorsSpeakChineseAndNameWhatTheyAreAbout) {
         {"Select K From T Where", kJetSyntax, "语法错误"},
         {"Selec 1", kJetInvalidSql, "SQL"},
         {"Select 1/0 From T", kJetDivisionByZero, "除数为零"},
-        {"Insert Into T(K,NA) Values(3,'a\xB0')", kJetInvalidText, "'a”之后"},  // stored as "a?" before
+        {"Insert Into T(K,NA) Values(3,'a\xB0')", kJetInvalidText, "位于“a”之后"},  // stored as "a?" before
+        {"Insert Into T(K,NA) Values(3,'中文\xB0')", kJetInvalidText, "位于“中文”之后"},  // the text, not the statement
         {"Insert Into T(K,NA) Values(3,'\xB0')", kJetInvalidText, "汉字编码"},
     };
     for (const Case& c : cases) {
@@ -1003,7 +1004,7 @@ TEST(DaoContract, EngineErrorsSpeakChineseAndNameWhatTheyAreAbout) {
             const CString& text = e.GetDescription();
             EXPECT_GE(static_cast<unsigned char>(text.GetString()[0]), 0x80) << text.GetString();  // Chinese, first
             EXPECT_GE(text.Find(c.named), 0) << text.GetString();
-            for (const char* english : {"field", "such", "error", "constraint", "Division", "Undefined"})
+            for (const char* english : {"field", "such", "error", "constraint", "Division", "Undefined", "Insert"})
                 EXPECT_LT(text.Find(english), 0) << text.GetString();
         }
     }

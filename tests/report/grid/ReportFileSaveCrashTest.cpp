@@ -3,10 +3,14 @@
 // beside it ("<file>.~save") is gone after the next open or save.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 
+#include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBoxPort.h"
 #include "report/grid/QxbbData.h"
@@ -103,10 +107,79 @@ TEST(ReportFileSaveCrashTest, AWorkFileAnotherSaveIsWritingStays) {
     ASSERT_TRUE(writing.Open(report + ".~save", CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive));
     EXPECT_EQ(MarkOf(report, 2), 'o');
     EXPECT_TRUE(std::filesystem::exists(dir.file("R.KVR.~save")));
+    // A save meanwhile is told that the file is being saved elsewhere, and changes nothing.
+    std::vector<CString> told;
+    static std::vector<CString>* s_told = nullptr;
+    s_told = &told;
+    vx::SetMessageBoxHandler([](const CString& text, UINT) {
+        s_told->push_back(text);
+        return vx::kIdOk;
+    });
+    CQxbbData fresh = Marked('n', 2);
+    EXPECT_FALSE(fresh.SaveFile(report));
+    EXPECT_EQ(told, (std::vector<CString>{"报表文件“" + report +
+                                          "”正由另一台工作站保存或读取，本次没有存盘，文件保持原样。请稍后再存盘。"}));
+    EXPECT_EQ(MarkOf(report, 2), 'o');
     writing.Close();
     EXPECT_EQ(MarkOf(report, 2), 'o');
     EXPECT_FALSE(std::filesystem::exists(dir.file("R.KVR.~save")));
+    EXPECT_TRUE(fresh.SaveFile(report));
+    EXPECT_EQ(MarkOf(report, 2), 'n');
     vx::SetMessageBoxHandler(nullptr);
+}
+
+// Two workstations save the same report file at once, released together: each
+// save either lands whole or is told that the other is saving; the file is always
+// one of the two reports, whole.
+TEST(ReportFileSaveRaceTest, TwoWorkstationsSavingOneFileAreToldOfEachOther) {
+    vx::SetMessageBoxHandler(Quiet);
+    vxtest::TempDir dir;
+    constexpr int kRows = 100, kRounds = 60;
+    const CString report(dir.file("R.KVR"));
+    int busy = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        CQxbbData old = Marked('o', kRows);
+        ASSERT_TRUE(old.SaveFile(report));
+        int release[2];
+        ASSERT_EQ(::pipe(release), 0);
+        pid_t children[2];
+        for (int w = 0; w < 2; ++w) {
+            children[w] = ::fork();
+            ASSERT_GE(children[w], 0);
+            if (children[w] == 0) {
+                // Exit 0 saved, 1 told of the other save, 2 any other answer.
+                static int s_outcome = 0;
+                vx::SetMessageBoxHandler([](const CString& text, UINT) {
+                    s_outcome = text.Find("正由另一台工作站保存") >= 0 ? 1 : 2;
+                    if (s_outcome == 2) std::fprintf(stderr, "told: %s\n", vx::GbkToUtf8(text.str()).c_str());
+                    return vx::kIdOk;
+                });
+                ::close(release[1]);
+                char byte;
+                while (::read(release[0], &byte, 1) < 0) {}
+                CQxbbData mine = Marked(w == 0 ? 'a' : 'b', kRows);
+                const BOOL saved = mine.SaveFile(report);
+                ::_exit(saved ? (s_outcome == 0 ? 0 : 2) : (s_outcome == 1 ? 1 : 2));
+            }
+        }
+        ::close(release[0]);
+        ::close(release[1]);  // both start at once
+        int saved = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int outcome = WEXITSTATUS(status);
+            EXPECT_NE(outcome, 2) << "round " << round;
+            if (outcome == 0) ++saved;
+            if (outcome == 1) ++busy;
+        }
+        const char mark = MarkOf(report, kRows);
+        EXPECT_TRUE(saved > 0 ? (mark == 'a' || mark == 'b') : mark == 'o') << "round " << round << ": " << mark;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("R.KVR.~save"))) << "round " << round;
+    }
+    vx::SetMessageBoxHandler(nullptr);
+    std::printf("%d of %d rounds: one save was told of the other\n", busy, kRounds);
 }
 
 }  // namespace

@@ -292,27 +292,42 @@ TEST_F(ReportSaveTest, AFailedSaveLeavesTheStoredReportAsItWas) {
     const std::vector<std::string> texts = Rows("bbInfo5", "sFlg,nx,ny,sValue");
     const std::vector<std::string> formats = Rows("bbInfo4", "sFlg,nx,ny,sValue");
 
+    // Every text the tables cannot hold is refused naming the cell or the field as the
+    // user knows it, never the column of the table.
     struct Case {
         const char* what;
         void (*change)(CQxbbData&);
+        const char* message;
     };
     const Case cases[] = {
-        {"a cell text beyond 250 bytes", [](CQxbbData& c) { c.arCellText[3] = CString('x', 251); }},
-        {"a name beyond 60 bytes", [](CQxbbData& c) { c.sNa = CString('n', 61); }},
-        {"a child value beyond 250 bytes", [](CQxbbData& c) { c.arCellText[2] = "\x01\x01\x01" + CString('v', 251); }},
-        {"a variable beyond its column", [](CQxbbData& c) { c.varTable.Add("#toolongname", "1", 4, ""); }},
+        {"a cell text beyond 250 bytes", [](CQxbbData& c) { c.arCellText[3] = CString('x', 251); },
+         "单元格B2的内容的文字长于250个字节（一个汉字占2个字节），不能存盘！"},
+        {"a formula beyond 250 bytes", [](CQxbbData& c) { c.arCellText[1] = "1\x01" + CString('x', 251); },
+         "单元格B1的取数公式的文字长于250个字节（一个汉字占2个字节），不能存盘！"},
+        {"a name beyond 60 bytes", [](CQxbbData& c) { c.sNa = CString('n', 61); },
+         "“报表名称”的文字长于60个字节（一个汉字占2个字节），不能存盘！"},
+        {"a child value beyond 250 bytes", [](CQxbbData& c) { c.arCellText[2] = "\x01\x01\x01" + CString('v', 251); },
+         "单元格A2的子表数值的文字长于250个字节（一个汉字占2个字节），不能存盘！"},
+        {"a variable beyond its column", [](CQxbbData& c) { c.varTable.Add("#toolongname", "1", 4, ""); },
+         "第1个变量的“变量名”的文字长于10个字节（一个汉字占2个字节），不能存盘！"},
+        {"a cell ending in half a character", [](CQxbbData& c) { c.arCellText[3] = "合计\xBA"; },
+         "单元格B2的内容的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        {"a child value with a byte outside the code page", [](CQxbbData& c) { c.arCellText[2] = "\x01\x01\x01" "12\x81\x7F" "3"; },
+         "单元格A2的子表数值的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
     };
     for (const Case& c : cases) {
         CQxbbData changed = g;
         changed.arColWidth[0] = 1;
         changed.arLineStyle[0] = CQxbbData::Pair{0, 0};
         c.change(changed);
-        try {
-            changed.SaveToDatabase(1, "1", FALSE, &db);
-            ADD_FAILURE() << c.what;
-        } catch (CDaoException& e) {
-            EXPECT_EQ(e.GetErrorCode(), kJetFieldTooSmall) << c.what;
-            EXPECT_FALSE(e.GetDescription().IsEmpty());
+        for (bool whole : {true, false}) {
+            try {
+                if (whole) changed.SaveToDatabase(1, "1", FALSE, &db);
+                else changed.SaveChangesToDatabase(g, TRUE, 1, "1", &db);
+                ADD_FAILURE() << c.what;
+            } catch (CDaoException& e) {
+                EXPECT_EQ(e.GetDescription(), CString(c.message)) << c.what;
+            }
         }
         EXPECT_EQ(Rows("bbInfo5", "sFlg,nx,ny,sValue"), texts) << c.what;
         EXPECT_EQ(Rows("bbInfo4", "sFlg,nx,ny,sValue"), formats) << c.what;

@@ -451,7 +451,7 @@ int CQxchDjDoc::SaveData(int mode) {
         return 0;
     }
     const CChDjGrid grid = MakeGrid();
-    const CString unsound = CChDjCore::FindUnsoundNumber(grid);
+    const CString unsound = CChDjCore::FindUnstorableCell(grid);
     if (!unsound.IsEmpty()) {
         AfxMessageBox(unsound, MB_OK | MB_ICONERROR);
         return 0;
@@ -471,6 +471,8 @@ int CQxchDjDoc::SaveData(int mode) {
     }
     CString message;
     CVoucherHeader removed;
+    m_core.m_headerItemNames.clear();
+    for (INT_PTR i = 0; i < m_headerItemNames.GetSize(); ++i) m_core.m_headerItemNames.push_back(m_headerItemNames[i]);
     if (m_core.Save(lines, message, &removed) != CChDjCore::kSaved) {
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/util/ClipboardText.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/QxchDjView.h"
 #include "platform/win/DC.h"
@@ -275,6 +276,58 @@ TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
     EXPECT_EQ(Cell(doc, 0, 19), CString("")) << "0 is shown as an empty cell";
     EXPECT_EQ(Cell(doc, 0, 18), CString("25"));
     doc->SetModifiedFlag(FALSE);
+}
+
+// Texts that read as no number, typed or pasted into the number cells of a row,
+// are never saved as 0: the cell refuses them, or the save does, naming the row
+// and the column; nothing is written either way.
+TEST_F(QxchDjViewTest, NumberCellsNeverSaveATextThatIsNoNumberAsZero) {
+    Stored(0, "000001", {{"01", "2-1", 1, 1, 1}});
+    const struct {
+        int field;
+        const char* caption;
+    } columns[] = {{10, "数量"}, {14, "单价"}, {18, "金额"}};
+    int held = 0;
+    for (const auto& column : columns) {
+        for (const char* text : {"1e15", "1e308", "nan", "inf", "1e300", "-1E5"}) {
+            for (const bool paste : {false, true}) {
+                SCOPED_TRACE(std::string(column.caption) + " " + text + (paste ? " pasted" : " typed"));
+                CQxchDjDoc* doc = OpenShown(0, 0);
+                ASSERT_TRUE(doc);
+                CQxchDjView* v = Pane(doc, false);
+                Type(v, 0, 1, "01");
+                Type(v, 0, 3, "2-1");
+                Type(v, 0, 10, "2");
+                Type(v, 0, 14, "3");
+                if (paste) {
+                    Type(v, 0, column.field, "");
+                    GoTo(v, 0, column.field);
+                    ASSERT_TRUE(SetClipboardText(text, 1, v));
+                    vxtest::PressKey(v, Qt::Key_V, Qt::ControlModifier);
+                    vxtest::PressKey(v, Qt::Key_Return);
+                } else {
+                    Type(v, 0, column.field, text);
+                }
+                prompts.messages.clear();
+                // A cell that did not take the text holds none of it.
+                if (Cell(doc, 0, column.field) == CString(text)) {
+                    ++held;
+                    EXPECT_FALSE(doc->DoFileSave());
+                    ASSERT_FALSE(prompts.messages.empty());
+                    EXPECT_EQ(prompts.messages.back().text,
+                              "第1行“" + CString(column.caption) + "”栏的“" + text + "”不是数字，不能存盘！");
+                    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO<>'000001'"), 0);
+                } else {
+                    EXPECT_EQ(Cell(doc, 0, column.field).Find("e"), -1) << Cell(doc, 0, column.field).GetString();
+                }
+                doc->SetModifiedFlag(FALSE);
+                type->CloseAllDocuments();
+                vxtest::ProcessEvents();
+            }
+        }
+    }
+    std::printf("%d of 36 entries held their text\n", held);
+    EXPECT_GT(held, 0);
 }
 
 TEST_F(QxchDjViewTest, EachRowTakesTheTaxRateOfItsOwnWarehouse) {
