@@ -252,6 +252,34 @@ TEST_F(BusinessDocTest, SaveAsksBeforeLeavingOutProblemRows) {
     EXPECT_EQ(prompts.messages.back().text, CString("供货方客户代码不对！\n\n不能存盘！"));
 }
 
+// A number cell holding a text that is no number (from a stored template, an
+// import) refuses the save naming row and column; it is never stored as 0.
+TEST_F(BusinessDocTest, ASaveRefusesANumberCellThatReadsAsNoNumber) {
+    const struct {
+        int field;
+        const char* caption;
+    } columns[] = {{10, "数量"}, {14, "单价"}, {18, "金额"}};
+    Stored(0, "000001", {{"01", "1-01", 1, 2, 1}});
+    CQxchDjDoc* doc = NewPurchase({{"01", "1-01", "10", "10", "100"}});
+    ASSERT_TRUE(doc);
+    for (const auto& column : columns) {
+        for (const char* text : {"1e15", "1e308", "nan", "inf", "1e300"}) {
+            SCOPED_TRACE(text);
+            const CString before = Cell(doc, 0, column.field);
+            SetCell(doc, 0, column.field, text);
+            prompts.messages.clear();
+            EXPECT_FALSE(doc->DoFileSave());
+            ASSERT_FALSE(prompts.messages.empty());
+            EXPECT_EQ(prompts.messages.back().text,
+                      "第1行“" + CString(column.caption) + "”栏的“" + text + "”不是数字，不能存盘！");
+            EXPECT_EQ(Count("Select Count(*) From P3 Where GNO<>'000001'"), 0);
+            SetCell(doc, 0, column.field, before.GetString());
+        }
+    }
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where NU=10 And MY=100"), 1);
+}
+
 TEST_F(BusinessDocTest, WithTheLedgerASaveMakesItsVoucherAndAResaveMakesItAgain) {
     WithLedger();
     Param(8, 1);
