@@ -4,6 +4,17 @@
 // a month of about 83,000 lines, and the voucher list's reads and paste. Each bench works on its own copy of
 // the cached file and puts the file back as it found it between iterations,
 // outside the timing.
+//
+// Figures of the next voucher number (release build, medians of 5 in one run
+// beside the hand twin; the machine shared, load average 15-60 on 8 cores):
+// 35.0 us CPU against 20.0 us (1.75x) when the voucher class was resolved by a
+// statement of its own; 27.0 us against 18.9 us (1.43x) in one statement read
+// straight from the engine. The file is shared (rollback journal), so each
+// statement outside a transaction takes and drops the file's read lock: the
+// statement spared is system calls. In instructions (callgrind) the one
+// statement costs more than the two (54.8 k against 38.3 k a call, the hand
+// 19.7 k): its class is worked out by subqueries that the dialect cannot name
+// once (it has no derived tables).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
