@@ -13,7 +13,7 @@
 // statement outside a transaction takes and drops the file's read lock: the
 // statement spared is system calls. In instructions (callgrind) the one
 // statement costs more than the two (54.8 k against 38.3 k a call, the hand
-// 19.7 k): its class is worked out by subqueries that the dialect cannot name
+// 17.6 k): its class is worked out by subqueries that the dialect cannot name
 // once (it has no derived tables).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
