@@ -103,6 +103,20 @@ bool CCashEntryDoc::ConfirmProblems(const CStringArray& problems) {
            AfxMessageBox(CCashEntryRules::ProblemQuestion(problems), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
+CCashEntryRow CCashEntryDoc::RowCells(int row, int day, int voucher, int summary, int code, int flag) const {
+    CCashEntryRow cells;
+    const auto cell = [&](int field) { return field < 0 ? CString() : GetFieldCell(row, field); };
+    cells.day = cell(day);
+    cells.voucher = cell(voucher);
+    cells.summary = cell(summary);
+    cells.code = cell(code);
+    cells.flag = cell(flag);
+    cells.quantity = GetFieldCell(row, kQuantity);
+    cells.debit = GetFieldCell(row, kDebit);
+    cells.credit = GetFieldCell(row, kCredit);
+    return cells;
+}
+
 CString CCashEntryDoc::ProblemLine(int row, const CString& why) {
     CString text;
     text.Format("第%d行：", row + 1);

@@ -55,6 +55,9 @@ protected:
     static bool ConfirmProblems(const CStringArray& problems);
     // "第n行：why" for the row index.
     static CString ProblemLine(int row, const CString& why);
+    // The cells of a row a save reads, by the page's field codes (-1: the
+    // page has no such column); quantity and amounts by the shared codes.
+    CCashEntryRow RowCells(int row, int day, int voucher, int summary, int code, int flag) const;
 
     // The stored rows the page was loaded from, renewed by every save: a save
     // refuses when the store's rows no longer match them.

@@ -133,14 +133,7 @@ double CQxxmDoc1::GetMonthEndBalance() const {
 
 CCashEntryRules::Outcome CQxxmDoc1::CollectRow(int row, CCashRecord& record, CString* pWhy,
                                                CCashEntryRow* pCells) const {
-    CCashEntryRow cells;
-    cells.day = GetFieldCell(row, kDay);
-    cells.voucher = GetFieldCell(row, kVoucher);
-    cells.summary = GetFieldCell(row, kSummary);
-    cells.flag = GetFieldCell(row, kFlag);
-    cells.quantity = GetFieldCell(row, kQuantity);
-    cells.debit = GetFieldCell(row, kDebit);
-    cells.credit = GetFieldCell(row, kCredit);
+    const CCashEntryRow cells = RowCells(row, kDay, kVoucher, kSummary, -1, kFlag);
     if (pCells) *pCells = cells;
     return CCashEntryRules::CollectByAccount(cells, m_strPeriod, m_strCode, m_nKind != 0, pDatabase, record, pWhy);
 }

@@ -181,14 +181,7 @@ int CQxxmDoc2::GoToDate(const CString& date) {
 
 CCashEntryRules::Outcome CQxxmDoc2::CollectRow(int row, CCashRecord& record, CString* pWhy,
                                                CCashEntryRow* pCells) const {
-    CCashEntryRow cells;
-    cells.voucher = GetFieldCell(row, kVoucher);
-    cells.summary = GetFieldCell(row, kSummary);
-    cells.code = GetFieldCell(row, kCode);
-    cells.flag = GetFieldCell(row, kFlag);
-    cells.quantity = GetFieldCell(row, kQuantity);
-    cells.debit = GetFieldCell(row, kDebit);
-    cells.credit = GetFieldCell(row, kCredit);
+    const CCashEntryRow cells = RowCells(row, -1, kVoucher, kSummary, kCode, kFlag);
     if (pCells) *pCells = cells;
     if (FindColumnOfField(kSummary) < 0 || FindColumnOfField(kVoucher) < 0 || FindColumnOfField(kCode) < 0) {
         record.Clear();
