@@ -111,7 +111,8 @@ CGzSheetView::Layout CGzSheetView::ComputeLayout(int printing) {
     l.topicHeight = height("TOPIC");
     l.headHeight = height("HEAD");
     l.textHeight = height("TEXT");
-    l.slipHeight = l.textHeight * (l.itemRows + 1) + l.headHeight + l.topicHeight + (l.itemRows + 2) * l.gap;
+    l.slipHeight = l.textHeight * (l.itemRows + 1) + l.headHeight + l.topicHeight + (l.itemRows + 2) * l.gap +
+                   FrameBelowText(l.gap);
     l.across = l.slipWidth > 0 && l.usableWidth > 0 ? l.usableWidth / l.slipWidth : 0;
     l.down = l.slipHeight > 0 && l.usableHeight > 0 ? l.usableHeight / l.slipHeight : 0;
     const int perPage = l.across * l.down;
@@ -119,6 +120,8 @@ CGzSheetView::Layout CGzSheetView::ComputeLayout(int printing) {
     l.pages = perPage > 0 && employees > 0 ? (employees - 1) / perPage + 1 : 0;
     return l;
 }
+
+int CGzSheetView::FrameBelowText(int gap) { return gap / 2 + 3; }
 
 CString CGzSheetView::SlipTitle() const {
     const CGzSheetDoc* doc = GetSheetDoc();

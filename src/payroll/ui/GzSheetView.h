@@ -18,8 +18,11 @@
 //     both sides. A slip is H = hX (R + 1) + hH + hT + (R + 2) g high for R
 //     item rows, the heights of body, head and title (each the font's height,
 //     or the height its characters take when drawn if that is more, so the
-//     last row stays inside the slip) and the line gap g. Slips across and down are the usable page over W and H; the first
-//     and last touch the margins and the rest are spread evenly.
+//     last row stays inside the slip) and the line gap g, and then the room
+//     the frame takes below the last row (its bottom line g/2 + 1 lower, in a
+//     pen 2 wide): the next slip down never covers the frame. Slips across
+//     and down are the usable page over W and H; the first and last touch the
+//     margins and the rest are spread evenly.
 //  3. A slip or a page that does not fit gives no pages: an empty screen and
 //     the refusal to print ("纸张太小，或无打印内容！").
 //  4. 43012 and 43013 turn the screen's page; page setup (57605) stores the
@@ -53,6 +56,8 @@ public:
 
     // The geometry for the screen (0) or the printer (1) as the view now stands.
     Layout ComputeLayout(int printing);
+    // The room the frame takes below the last item row (invariant 2).
+    static int FrameBelowText(int gap);
     // The slip's title ("2024年01月工资单").
     CString SlipTitle() const;
     // The top-left corner of slip s (0-based within its page).

@@ -4,10 +4,9 @@
 // and the refusal to print a page too small.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,31 +36,14 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A word of a PDF page with its box in points from the page's top-left corner.
-struct PdfWord {
-    std::string text;  // GBK
-    double xMin, yMin, xMax, yMax;
-};
+// A word of a PDF page with its box in points from the page's top-left corner, its text in GBK.
+using PdfWord = vxtest::PdfWordBox;
 
 // The words of each page of a PDF file (pdftotext -bbox).
 std::vector<std::vector<PdfWord>> PdfWords(const std::string& path) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", QString::fromStdString(path), "-"});
-    if (!p.waitForFinished(20000)) return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<std::vector<PdfWord>> pages;
-    static const QRegularExpression item(
-        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
-    for (auto it = item.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith("<page")) {
-            pages.emplace_back();
-            continue;
-        }
-        if (pages.empty()) continue;
-        pages.back().push_back({vx::Utf8ToGbk(m.captured(5).toStdString()), m.captured(1).toDouble(),
-                                m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
+    std::vector<std::vector<PdfWord>> pages = vxtest::PdfWordBoxes(path);
+    for (std::vector<PdfWord>& page : pages)
+        for (PdfWord& w : page) w.text = vx::Utf8ToGbk(w.text);
     return pages;
 }
 
@@ -212,6 +194,37 @@ TEST_F(GzSheetViewTest, ThirteenItemsInTwoPairsAndTenSlipsTwoByTwoMakeThreePages
     EXPECT_TRUE(Has(page, "代码：09"));
     EXPECT_TRUE(Has(page, "代码：10"));
     EXPECT_FALSE(Has(page, "代码：08"));
+}
+
+// On screen every line of a slip's frame, with its pen, lies inside the
+// height reserved for the slip: the title of the slip below never covers it.
+TEST_F(GzSheetViewTest, EachFrameOnScreenStaysInsideItsSlip) {
+    ASSERT_TRUE(Open(0, {0}));
+    FitSlips(2, 2);
+    const CGzSheetView::Layout l = view.GetScreenLayout();
+    ASSERT_EQ(l.across * l.down, 4);
+    CDC* dc = view.GetDC();
+    view.OnPrepareDC(dc);
+    dc->StartRecording();
+    view.OnDraw(dc);
+    const std::vector<CString> recording = dc->GetRecording();
+    view.ReleaseDC(dc);
+    int lines = 0;
+    for (const CString& call : recording) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(call.GetString(), "LineTo %d %d %d %d", &x0, &y0, &x1, &y1) != 4) continue;
+        ++lines;
+        int in = 0;
+        for (int s = 0; s < 4; ++s) {
+            const CPoint o = CGzSheetView::SlipOrigin(l, s);
+            auto inside = [&](int x, int y) {
+                return x - 1 >= o.x && x + 1 < o.x + l.slipWidth && y - 1 >= o.y && y + 1 < o.y + l.slipHeight;
+            };
+            in += inside(x0, y0) && inside(x1, y1);
+        }
+        EXPECT_EQ(in, 1) << call.GetString();
+    }
+    EXPECT_GT(lines, 4 * 4);
 }
 
 TEST_F(GzSheetViewTest, APageTooSmallForASlipShowsNothingAndRefusesToPrint) {

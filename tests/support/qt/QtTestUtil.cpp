@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -340,6 +341,36 @@ std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path) {
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
         sizes.push_back({std::stod((*it)[3]) - std::stod((*it)[1]), std::stod((*it)[4]) - std::stod((*it)[2])});
     return sizes;
+}
+
+std::vector<std::vector<PdfWordBox>> PdfWordBoxes(const std::string& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", QString::fromStdString(path), "-"});
+    if (!p.waitForFinished(20000)) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::vector<PdfWordBox>> pages;
+    static const QRegularExpression item(
+        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            pages.emplace_back();
+            continue;
+        }
+        if (pages.empty()) continue;
+        pages.back().push_back({m.captured(5).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return pages;
+}
+
+QImage PdfPageImage(const std::string& path, int page, int dpi) {
+    const std::string out = path + "-page";
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
+                         "-png", "-singlefile", QString::fromStdString(path), QString::fromStdString(out)});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return QImage();
+    return QImage(QString::fromStdString(out + ".png"));
 }
 
 // Where a click opens a combo box's list: the middle of a box without an edit, the arrow

@@ -48,6 +48,15 @@ bool ChooseByKeys(CWnd* combo, int row, bool cancel = false);
 bool SavePng(CWnd* wnd, const std::string& path);
 // The size in points of every page of a PDF file, in page order.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::string& path);
+// A word of a PDF page (pdftotext -bbox, UTF-8) with its box in points from
+// the page's top-left corner; the words of every page, in page order.
+struct PdfWordBox {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+std::vector<std::vector<PdfWordBox>> PdfWordBoxes(const std::string& path);
+// Page n (from 1) of a PDF file as a picture at the resolution (pdftoppm); null on failure.
+QImage PdfPageImage(const std::string& path, int page, int dpi);
 // Runs pending events (posted messages, deferred deletions).
 void ProcessEvents();
 // The texts that a drawing recording's TextOut and ExtTextOut calls drew, in

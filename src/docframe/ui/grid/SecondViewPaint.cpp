@@ -1,6 +1,7 @@
 // The second grid layer: the layout caches of a drawing pass and the drawing
 // of body cells, item texts, column-header blocks and spanned texts.
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/util/ValueArrays.h"
 #include <memory>
@@ -307,17 +308,39 @@ void CSecondView::DrawBlockText(CDC* pDC, const CRect& rect, const CString& text
     const int g = n * h <= rect.Height() ? (rect.Height() - n * h) / (2 * n) : 0;
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
     for (int k = 0; k < n; ++k) {
-        const CString& line = lines[k];
+        CString line = lines[k];
         const int bandTop = rect.top + k * (h + 2 * g);
         const CRect band(rect.left, bandTop, rect.right, bandTop + h + 2 * g);
-        const int width = GetTextWidth(line, region, printing);
+        int width = GetTextWidth(line, region, printing);
+        // A line wider than its band is shown whole: without its leading blanks,
+        // then in a font made smaller until it fits.
+        std::unique_ptr<SelectedRegionFont> smaller;
+        int lowered = 0;  // a smaller font sits in the middle of the line's height
+        if (width > rect.Width()) {
+            line.TrimLeft();
+            width = GetTextWidth(line, region, printing);
+        }
+        if (width > rect.Width() && rect.Width() > 0) width = static_cast<int>(pDC->GetTextExtent(line).cx);
+        if (width > rect.Width() && rect.Width() > 0) {
+            LOGFONT lf = GetRegionFont(region, printing);
+            const int height = std::abs(static_cast<int>(lf.lfHeight));
+            for (int size = height * rect.Width() / width; size >= 1; --size) {
+                lf.lfHeight = lf.lfHeight < 0 ? -size : size;
+                if (lf.lfWidth) lf.lfWidth = std::max(1, static_cast<int>(lf.lfWidth) * size / height);
+                smaller.reset();
+                smaller = std::make_unique<SelectedRegionFont>(pDC, lf);
+                width = pDC->GetTextExtent(line).cx;
+                lowered = std::max(0, (height - size) / 2);
+                if (width <= rect.Width()) break;
+            }
+        }
         int x = rect.left;
         if (rect.Width() - width >= 5) {
             if (Eq(alignment, "MID")) x = rect.left + (rect.Width() - width) / 2;
             else if (Eq(alignment, "LEFT")) x = rect.left + 2;
             else x = rect.right - width - 2;
         }
-        pDC->ExtTextOut(x, bandTop + g, ETO_CLIPPED, &band, line);
+        pDC->ExtTextOut(x, bandTop + g + lowered, ETO_CLIPPED, &band, line);
     }
     pDC->SetBkMode(oldMode);
 }

@@ -1024,9 +1024,11 @@ void CQxchDjView::ComputeTotals(CDC* pDC) {
         for (int c = 0; c < m_nCols; ++c)
             if (IsSummedColumn(c)) m_dGrandTotal += TextToDouble(CellText(r, c, cost));
     if (!pDC) return;
+    // The words take the columns before the first one with a total value: a computed text
+    // column there (the goods' name) shows nothing in the total row.
     int first = -1, last = -1;
     for (int c = 0; c < m_nCols; ++c) {
-        if (!IsNumericColumn(c)) {
+        if (!IsTotalledColumn(c)) {
             if (first < 0) first = c;
             last = c;
         } else if (first >= 0) {

@@ -494,7 +494,22 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 pDC->SetTextColor(runText);
                 pDC->FillSolidRect(box, runBack);
                 pDC->SetBkColor(runBack);
-                pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, reach, run);
+                if (printing && (origin.x < reach.left || origin.x + extent.cx > reach.right)) {
+                    // On paper a clip hides nothing from what reads the page: a run that
+                    // the clip cuts puts out only the characters that show, each at its place.
+                    int x = origin.x;
+                    for (int k = 0; k < run.GetLength();) {
+                        const int step = IsLead(run[k]) && k + 1 < run.GetLength() ? 2 : 1;
+                        const CString character = run.Mid(k, step);
+                        const int w = static_cast<int>(pDC->GetTextExtent(character).cx);
+                        if (x + w > reach.left && x < reach.right)
+                            pDC->ExtTextOut(x, origin.y, ETO_CLIPPED, reach, character);
+                        x += w;
+                        k += step;
+                    }
+                } else {
+                    pDC->ExtTextOut(origin.x, origin.y, ETO_CLIPPED, reach, run);
+                }
                 origin.x += extent.cx;
                 firstRun = false;
             }

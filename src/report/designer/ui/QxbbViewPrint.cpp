@@ -12,7 +12,13 @@
 //     margins leave no room prints nothing, and no print dialog is shown.
 //  3. While a page prints, the view's page and page count stand for the
 //     page placeholders of the cell texts.
+//  4. A span (cells joined across columns or rows) that a page cuts prints
+//     on each page the part that lies there: its text is laid out over the
+//     whole span once per block, clipped to the span's cells in the block,
+//     and only the characters that show there go onto the paper.
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "app/QxWinApp.h"
 #include "core/util/PaperForm.h"
@@ -155,15 +161,31 @@ void CQxbbView::DrawCellBlock(int firstColumn, int firstRow, int endColumn, int 
     // to the block that follows.
     const int lastColumn = bCloseRight ? endColumn - 1 : -1;
     const int lastRow = bCloseBottom ? endRow - 1 : -1;
+    // Spans drawn in this block, by their anchor (note 4).
+    std::set<std::pair<int, int>> spansDrawn;
     for (int r = std::max(firstRow, 0); r < endRow; ++r) {
         if (RowPixels(r, pDC) == 0) continue;
         for (int c = std::max(firstColumn, 0); c < endColumn; ++c) {
             if (ColumnPixels(c, pDC) == 0) continue;
             const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(c, r);
             const CRect rect = GetCellRect(c, r, pDC);
-            const CString text = doc->m_core.GetCellDisplayText(c, r, TRUE, TRUE);
-            DrawCellText(pDC, c, r, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1],
-                         text);
+            const bool across = a.align.first > 3, down = a.align.second == 4;
+            if (across || down) {
+                // The first shown cell of the span's part in the block draws the part.
+                if (spansDrawn.insert({across ? a.spanStart.first : c, down ? a.spanStart.second : r}).second) {
+                    const int partRight = std::min(across ? a.spanEnd.first : c, endColumn - 1);
+                    const int partBottom = std::min(down ? a.spanEnd.second : r, endRow - 1);
+                    const CRect end = GetCellRect(partRight, partBottom, pDC);
+                    const CRect part(rect.left, rect.top, std::max(rect.right, end.right),
+                                     std::max(rect.bottom, end.bottom));
+                    DrawCellText(pDC, c, r, part, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0],
+                                 a.lineStyle[1], CString());
+                }
+            } else {
+                const CString text = doc->m_core.GetCellDisplayText(c, r, TRUE, TRUE);
+                DrawCellText(pDC, c, r, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1],
+                             text);
+            }
             DrawCellLines(pDC, c, r, rect, lastColumn, lastRow, a.lineStyle, a.lineColor, a.align, a.spanStart);
         }
     }

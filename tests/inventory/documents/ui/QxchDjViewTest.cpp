@@ -11,7 +11,9 @@
 #include "inventory/documents/ui/QxchDjView.h"
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/System.h"
+#include "ui/QxPrinterSettings.h"
 
 using namespace chdoctest;
 
@@ -404,6 +406,64 @@ TEST_F(QxchDjViewTest, TheCostWindowBannerTotalLineAndEscape) {
     vxtest::PressKey(upper, Qt::Key_Escape);
     EXPECT_TRUE(lower->IsWindowEnabled());
     sale->SetModifiedFlag(FALSE);
+}
+
+// A printed document with a long total in words: every text lies inside the
+// paper, and the total shows whole.
+TEST_F(QxchDjViewTest, APrintedDocumentShowsEveryTextWholeInsideThePaper) {
+    OneWarehouse();
+    Stored(0, "000001", {{"01", "2-1", 3000, 1000, 1}});
+    CQxchDjDoc* purchase = OpenShown(0, 0);
+    ASSERT_TRUE(purchase);
+    CQxchDjView* upper = Pane(purchase, false);
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "2");
+    Type(upper, 0, 14, "26607.28");
+    const std::string file = dir.file("purchase.pdf");
+    CQxPrinterSettings& printer = CQxPrinterSettings::Current();
+    printer.SelectPrinter("");
+    printer.SetPdfFile(file.c_str());
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+        r.printerName = "";
+        r.outputFile = file.c_str();
+        return TRUE;
+    });
+    upper->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    const auto pages = vxtest::PdfWordBoxes(file);
+    const auto sizes = vxtest::PdfPageSizes(file);
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(sizes.size(), 1u);
+    std::string words;
+    for (const vxtest::PdfWordBox& w : pages[0]) {
+        words += w.text + " ";
+        EXPECT_GE(w.xMin, 0) << w.text;
+        EXPECT_GE(w.yMin, 0) << w.text;
+        EXPECT_LE(w.xMax, sizes[0].first) << w.text;
+        EXPECT_LE(w.yMax, sizes[0].second) << w.text;
+    }
+    // The total in words is inked to its last character (a clip would leave its end blank),
+    // left of the first total figure.
+    const std::string total = reinterpret_cast<const char*>(u8"合计：伍万叁仟贰佰壹拾肆元伍角陆分");
+    const vxtest::PdfWordBox* totalBox = nullptr;
+    const vxtest::PdfWordBox* amount = nullptr;
+    for (const vxtest::PdfWordBox& w : pages[0]) {
+        if (w.text == total) totalBox = &w;
+        if (w.text == "53,214.56" && (!amount || w.yMin > amount->yMin)) amount = &w;
+    }
+    ASSERT_TRUE(totalBox && amount) << words;
+    EXPECT_LT(totalBox->xMax, amount->xMin);
+    const QImage paper = vxtest::PdfPageImage(file, 1, 144);
+    ASSERT_FALSE(paper.isNull());
+    const double scale = 144.0 / 72;
+    const double last = totalBox->xMax - (totalBox->xMax - totalBox->xMin) / 17;
+    int ink = 0;
+    for (int y = static_cast<int>(totalBox->yMin * scale); y < totalBox->yMax * scale; ++y)
+        for (int x = static_cast<int>(last * scale); x < totalBox->xMax * scale; ++x)
+            ink += qGray(paper.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 10) << "the last character of the total in words is not printed";
+    purchase->SetModifiedFlag(FALSE);
 }
 
 TEST_F(QxchDjViewTest, RunningNumbersAndStockOnHandFromF2) {

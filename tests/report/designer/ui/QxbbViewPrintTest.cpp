@@ -4,9 +4,7 @@
 // nothing.
 #include <QElapsedTimer>
 #include <QPoint>
-#include <QProcess>
 #include <QWidget>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,8 +16,10 @@
 #include "platform/base/CodePage.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/QtPrintSpooler.h"
+#include "platform/win/QtText.h"
 #include "platform/win/ToolBar.h"
 #include "platform/win/WndBridge.h"
+#include "report/designer/BbEditCommands.h"
 #include "report/designer/BbViewCommands.h"
 #include "report/designer/ui/QxbbView.h"
 #include "res/ModuleIds.h"
@@ -30,32 +30,10 @@ namespace {
 using reporttest::ReportDocFixture;
 
 // A word of a PDF page with its box in points from the page's top-left corner.
-struct PdfWord {
-    std::string text;
-    double xMin, yMin, xMax, yMax;
-};
+using PdfWord = vxtest::PdfWordBox;
 using PdfPage = std::vector<PdfWord>;
 
-std::vector<PdfPage> PdfWords(const std::string& path) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", QString::fromStdString(path), "-"});
-    if (!p.waitForFinished(20000)) return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    std::vector<PdfPage> pages;
-    static const QRegularExpression item(
-        R"re(<page |<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
-    for (auto it = item.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith("<page")) {
-            pages.emplace_back();
-            continue;
-        }
-        if (pages.empty()) continue;
-        pages.back().push_back({m.captured(5).toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                                m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return pages;
-}
+std::vector<PdfPage> PdfWords(const std::string& path) { return vxtest::PdfWordBoxes(path); }
 
 std::vector<const PdfWord*> FindAll(const PdfPage& page, const std::string& text) {
     std::vector<const PdfWord*> found;
@@ -308,6 +286,66 @@ TEST_F(QxbbViewPrintTest, ThePreviewCountsThePrintedPages) {
 // below) print on every page once; every other cell prints exactly once, its
 // columns in order from page to page. A report whose columns fill the page's
 // width exactly prints on one page.
+// A title centred across eight columns of a report two pages wide: each page
+// prints the part of the title that lies on it, inside the paper, and the two
+// parts make the whole title (a character cut by the page's edge shows its
+// part on both).
+TEST_F(QxbbViewPrintTest, ASpanAcrossTwoPagesPrintsItsPartOnEach) {
+    const int columns = 8, rows = 4;
+    const CString title = "货物进销存月份汇总报表";
+    std::vector<CString> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(r == 0 ? (c == 0 ? title : CString())
+                                   : FormatString("c%dr%d", c, r));
+    vxtest::ReportFileContent content = Content(columns, rows, cells);
+    content.numFormatFirst = -1;
+    vxtest::WriteReportFile(dir.file("span.KVR"), content);
+    CQxbbDoc* doc = OpenFile(Path("span.KVR"));
+    ASSERT_NE(doc, nullptr);
+    CQxbbData& g = doc->Grid();
+    for (int c = 0; c < columns; ++c) g.arColWidth[c] = 400;  // four columns a page
+    for (int r = 0; r < rows; ++r) g.arRowHeight[r] = r == 0 ? 150 : 80;
+    g.rectStatic = {0, 0, 0, 0};
+    g.rectBound = {200, 200, 200, 200};
+    g.sizePaper = {2100, 2970};
+    g.nLpFact = 100;
+    g.bIsRowFirst = 0;
+    g.nSelMode = 2;
+    g.rcSel = {0, 0, columns - 1, 0};
+    ViewOf(doc)->SendMessage(WM_COMMAND, CBbEditCommands::kAcrossCentre, 0);
+    ASSERT_EQ(g.arSpanEnd[0], (CQxbbData::Pair{columns - 1, 0}));
+    const std::vector<PdfPage> pages = Print(doc, "span.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    const QString whole = vx::win::ToQString(title);
+    QString parts[2];
+    for (size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n + 1);
+        std::vector<const PdfWord*> words;
+        for (const PdfWord& w : pages[n])
+            if (w.text[0] != 'c') words.push_back(&w);
+        std::sort(words.begin(), words.end(), [](const PdfWord* a, const PdfWord* b) { return a->xMin < b->xMin; });
+        for (const PdfWord* w : words) {
+            parts[n] += QString::fromStdString(w->text);
+            // Inside the paper, within the title's row.
+            EXPECT_GE(w->xMin, 0);
+            EXPECT_LE(w->xMax, m_sizes[n].first);
+            EXPECT_GE(w->yMin, 20 * kPointsPerMm - 1);
+            EXPECT_LE(w->yMax, 35 * kPointsPerMm + 1);
+        }
+    }
+    EXPECT_FALSE(parts[0].isEmpty());
+    EXPECT_FALSE(parts[1].isEmpty());
+    EXPECT_TRUE(whole.startsWith(parts[0])) << parts[0].toStdString();
+    EXPECT_TRUE(whole.endsWith(parts[1])) << parts[1].toStdString();
+    const qsizetype shown = parts[0].size() + parts[1].size();
+    EXPECT_GE(shown, whole.size());
+    EXPECT_LE(shown, whole.size() + 1);
+    // The body cells still print once each.
+    EXPECT_TRUE(Has(pages[0], "c0r1") && Has(pages[0], "c3r3") && !Has(pages[0], "c4r1"));
+    EXPECT_TRUE(Has(pages[1], "c4r1") && Has(pages[1], "c7r3") && !Has(pages[1], "c3r1"));
+}
+
 TEST_F(QxbbViewPrintTest, EveryCellPrintsOnceAndTheFixedLinesOncePerPage) {
     struct Case {
         int columns;
