@@ -70,6 +70,8 @@ public:
 
     // ---- framework hooks ----
     void OnDraw(CDC* pDC) override;
+    // The grid's body; a pane not worked in shows the name in its current counterparty field.
+    void DrawBody(CDC* pDC) override;
     void InitLayout() override;
     void AppendRows(int n) override;
     void GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth, int& maxDecimals,

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
 #include "core/util/ClipboardText.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/QxchDjView.h"
+#include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/System.h"
+#include "support/qt/QtTestUtil.h"
 #include "ui/QxPrinterSettings.h"
 
 using namespace chdoctest;
@@ -609,5 +613,61 @@ TEST_F(QxchDjViewTest, TheCostPaneShowsTheCustomersNameWhileTheUpperPaneIsWorked
     const std::vector<std::string> inactive = drawn(cost);
     EXPECT_TRUE(Has(inactive, "CUST"));
     EXPECT_FALSE(Has(inactive, "1131-9"));
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, TheCostPaneShowsTheNameOfACustomerChosenFromTheAccountList) {
+    // Chosen by keys in the list the Enter on a parent account opens; then the
+    // cost pane is painted whole, as when the closing list uncovers it: its
+    // current cell is still the customer field, and the name is what stays there.
+    WithLedger();
+    Stored(0, "000001", {{"01", "2-1", 5, 50, 1}});
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('1131','应收账款',1,'0','0')");
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('1131-9','CUST',2,'0','0')");
+    Exec("Insert Into PWR(OPNO,PWR) Values('002','0702')");
+    app.GetYearFileSession().ReadRights();
+    CQxchDjDoc* doc = OpenShown(1, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* upper = Pane(doc, false);
+    CQxchDjView* cost = Pane(doc, true);
+    ASSERT_TRUE(upper && cost);
+    ASSERT_TRUE(vxtest::WaitUntilActive(upper->GetWidget()));
+    upper->SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return QApplication::focusWidget() == upper->GetWidget(); }));
+    bool chosen = false;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto* dir = dynamic_cast<CAccountDirDlg*>(&d);
+        ASSERT_TRUE(dir);
+        ASSERT_TRUE(vxtest::WaitUntilActive(d.GetWidget()));
+        const int row = dir->m_list.GetSelectedCode() == CString("1131-9") ? 0 : 1;
+        for (int i = 0; i < row; ++i)
+            vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Down, Qt::NoModifier, "Down");
+        ASSERT_EQ(dir->m_list.GetSelectedCode(), CString("1131-9"));
+        vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, "Return");
+        chosen = d.IsEnded();
+    });
+    TypeHead(upper, "收货方名称", "1131");
+    ASSERT_TRUE(chosen) << "Enter on a parent account opens the list";
+    vxtest::WaitUntil([] { return false; }, 200);
+    ASSERT_EQ(doc->m_core.m_current.FNO, CString("1131-9"));
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("CUST"));
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("收货方名称", line, item, foot));
+    ASSERT_EQ(cost->m_nCurRow, line);
+    ASSERT_EQ(cost->m_nCurCol, item);
+    // The last of the two texts a whole paint leaves in the field.
+    const auto left = [&](CQxchDjView* v) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        v->OnDraw(dc);
+        std::string last;
+        for (const std::string& t : vxtest::DrawnTexts(dc->GetRecording()))
+            if (t == "CUST" || t == "1131-9") last = t;
+        v->ReleaseDC(dc);
+        return last;
+    };
+    EXPECT_EQ(left(cost), "CUST");
+    EXPECT_EQ(left(upper), "1131-9") << "the pane worked in shows the code for editing";
     doc->SetModifiedFlag(FALSE);
 }
