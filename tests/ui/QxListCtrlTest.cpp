@@ -246,7 +246,7 @@ TEST_F(QxListCtrlTest, CommandsAreEnabledByTheirConditions) {
 // or at the list's top-left corner without one, and never at the corner of the screen.
 TEST_F(QxListCtrlTest, TheMenuKeyOpensTheMenuUnderTheFocusedRow) {
     auto menuKey = [&] {
-        QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent ev(QContextMenuEvent::Keyboard, QPoint(0, 0), list.GetWidget()->mapToGlobal(QPoint(0, 0)));
         QApplication::sendEvent(list.GetWidget(), &ev);
     };
     menuKey();
