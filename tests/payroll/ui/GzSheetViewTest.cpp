@@ -23,11 +23,11 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxPrinterSettings.h"
@@ -266,9 +266,7 @@ TEST_F(GzSheetViewTest, PageSetupKeepsTheFormatOfTheSlipsAndIsLogged) {
 // the left margin, the last ends at the right one, the first row starts at the
 // top margin, and the slips between are spread evenly, across first.
 TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
-    printer.SelectPrinter("");
+    vxtest::PdfPrinter pdf(prompts);
     ASSERT_TRUE(Open(0, {0}));
     doc.formTemplate.nTopNum = 1;  // one pair a line: two slips across a portrait page
     doc.LoadData();
@@ -280,17 +278,10 @@ TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
     f.PageTop = 200;
     f.PageBottom = 100;
     const std::string file = dir.file("slips.pdf");
-    printer.SetPdfFile(file.c_str());
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = file.c_str();
-        return TRUE;
-    });
+    pdf.AnswerPrintDialog(file);
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    const int ox = printer.GetMarginLeft();
-    CQxPrinterSettings::SetCurrent(previousPrinter);
+    const int ox = pdf.Printer().GetMarginLeft();
+    pdf.Restore();
 
     const CGzSheetView::Layout printed = view.ComputeLayout(1);
     // The code and the name lie c inside the slip's sides.
@@ -366,9 +357,7 @@ TEST_F(GzSheetViewTest, PrintedSlipsSitBetweenTheMarginsOfThePdfPage) {
 // code and name line of each employee in his own slip), so no text is cut at
 // a slip's side and no slip's text runs into its neighbour's.
 TEST_F(GzSheetViewTest, EveryTextOfEightPrintedSlipsLiesInsideItsSlip) {
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previousPrinter = CQxPrinterSettings::SetCurrent(&printer);
-    printer.SelectPrinter("");
+    vxtest::PdfPrinter pdf(prompts);
     Exec("Delete From GzMen Where KNO In ('09','10')");
     Exec("Update GzMen Set NA='欧阳文华' Where KNO='02'");
     ASSERT_TRUE(Open(0, {0}));
@@ -380,17 +369,10 @@ TEST_F(GzSheetViewTest, EveryTextOfEightPrintedSlipsLiesInsideItsSlip) {
     f.PageLength = 8400;
     f.PageLeft = f.PageRight = f.PageTop = f.PageBottom = 100;
     const std::string file = dir.file("eight.pdf");
-    printer.SetPdfFile(file.c_str());
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = file.c_str();
-        return TRUE;
-    });
+    pdf.AnswerPrintDialog(file);
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    const int ox = printer.GetMarginLeft(), oy = printer.GetMarginTop();
-    CQxPrinterSettings::SetCurrent(previousPrinter);
+    const int ox = pdf.Printer().GetMarginLeft(), oy = pdf.Printer().GetMarginTop();
+    pdf.Restore();
 
     const CGzSheetView::Layout l = view.ComputeLayout(1);
     ASSERT_GE(l.across, 2);

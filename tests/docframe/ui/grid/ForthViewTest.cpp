@@ -24,15 +24,14 @@
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/WinApp.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -436,24 +435,8 @@ namespace {
 
 class ForthPrintTest : public ForthViewTest {
 protected:
-    void SetUp() override {
-        ForthViewTest::SetUp();
-        previous = CQxPrinterSettings::SetCurrent(&printer);
-        printer.SelectPrinter("");
-    }
-    void TearDown() override {
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-        ForthViewTest::TearDown();
-    }
     void PrintTo(const std::string& file, UINT command) {
-        printer.SetPdfFile(file.c_str());
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            return TRUE;
-        });
+        pdf.AnswerPrintDialog(file);
         view.printed.clear();
         view.SendMessage(WM_COMMAND, command, 0);
     }
@@ -462,8 +445,7 @@ protected:
         for (const CString& line : view.printed) n += std::string(static_cast<const char*>(line)).rfind("LineTo", 0) == 0;
         return n;
     }
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    vxtest::PdfPrinter pdf{prompts};
 };
 
 }  // namespace

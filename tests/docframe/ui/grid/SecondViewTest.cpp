@@ -11,12 +11,11 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -296,24 +295,6 @@ namespace {
 
 class SecondPrintTest : public SecondFixture {
 protected:
-    void SetUp() override {
-        previous = CQxPrinterSettings::SetCurrent(&printer);
-        printer.SelectPrinter("");
-    }
-    void TearDown() override {
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    }
-    // The next print dialog prints to the file.
-    void AnswerWithFile(const std::string& file) {
-        printer.SetPdfFile(file.c_str());
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            return TRUE;
-        });
-    }
     void Fill() {
         view.m_template.sFna = "TITLE";
         CFormTopWord block;
@@ -324,8 +305,7 @@ protected:
     }
     vxtest::TempDir dir;
     vxtest::TestPrompts prompts;
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    vxtest::PdfPrinter pdf{prompts};
 };
 
 }  // namespace
@@ -334,7 +314,7 @@ TEST_F(SecondPrintTest, OverprintLeavesOutLinesTitleAndBlocks) {
     Make(4, 10);
     Fill();
     const std::string plain = dir.file("plain.pdf");
-    AnswerWithFile(plain);
+    pdf.AnswerPrintDialog(plain);
     view.OnFilePrint();
     EXPECT_TRUE(view.GetPrintResult());
     EXPECT_GT(view.printedGridLines, 0);
@@ -345,7 +325,7 @@ TEST_F(SecondPrintTest, OverprintLeavesOutLinesTitleAndBlocks) {
     view.printedGridLines = view.printedFixedParts = view.printedBodyCells = 0;
     Select(0, 0, 2, 2);  // a selection on the screen changes nothing on paper
     const std::string over = dir.file("over.pdf");
-    AnswerWithFile(over);
+    pdf.AnswerPrintDialog(over);
     view.SendMessage(WM_COMMAND, MAKEWPARAM(vxres::ID_OVERPRINT, 0), 0);
     EXPECT_EQ(view.printedGridLines, 0);
     EXPECT_EQ(view.printedFixedParts, 0);
@@ -358,8 +338,7 @@ TEST_F(SecondPrintTest, PrintDirectSkipsTheDialog) {
     Make(4, 10);
     Fill();
     const std::string file = dir.file("direct.pdf");
-    printer.SetPdfFile(file.c_str());
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
+    pdf.WriteInto(file);
     view.SetPrintDirect(1);
     view.OnFilePrint();
     EXPECT_TRUE(prompts.printRequests.empty());

@@ -14,8 +14,8 @@
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/System.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "ui/QxPrinterSettings.h"
 
@@ -424,17 +424,10 @@ TEST_F(QxchDjViewTest, APrintedDocumentShowsEveryTextWholeInsideThePaper) {
     Type(upper, 0, 10, "2");
     Type(upper, 0, 14, "26607.28");
     const std::string file = dir.file("purchase.pdf");
-    CQxPrinterSettings& printer = CQxPrinterSettings::Current();
-    printer.SelectPrinter("");
-    printer.SetPdfFile(file.c_str());
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = file.c_str();
-        return TRUE;
-    });
+    vxtest::PdfPrinter pdf(prompts, CQxPrinterSettings::Current());
+    pdf.AnswerPrintDialog(file);
     upper->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-    vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+    pdf.Restore();
     const auto pages = vxtest::PdfWordBoxes(file);
     const auto sizes = vxtest::PdfPageSizes(file);
     ASSERT_EQ(pages.size(), 1u);

@@ -15,7 +15,6 @@
 #include "ReportDocFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/win/PreviewWnd.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "platform/win/QtText.h"
 #include "platform/win/ToolBar.h"
 #include "platform/win/WndBridge.h"
@@ -23,6 +22,7 @@
 #include "report/designer/BbViewCommands.h"
 #include "report/designer/ui/QxbbView.h"
 #include "res/ModuleIds.h"
+#include "support/qt/PdfPrinter.h"
 #include "ui/QxPrinterSettings.h"
 
 namespace {
@@ -80,17 +80,10 @@ protected:
     // Prints through the view's command into a PDF file; the pages read back.
     std::vector<PdfPage> Print(CQxbbDoc* doc, const std::string& name) {
         const std::string file = dir.file(name);
-        CQxPrinterSettings& printer = app.GetPrinterSettings();
-        printer.SelectPrinter("");
-        printer.SetPdfFile(file.c_str());
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            return TRUE;
-        });
+        vxtest::PdfPrinter pdf(prompts, app.GetPrinterSettings());
+        pdf.AnswerPrintDialog(file);
         ViewOf(doc)->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
+        pdf.Restore();
         m_sizes = std::filesystem::exists(file) ? vxtest::PdfPageSizes(file)
                                                 : std::vector<std::pair<double, double>>{};
         return std::filesystem::exists(file) ? PdfWords(file) : std::vector<PdfPage>{};
