@@ -12,6 +12,7 @@
 #include "app/OperationLog.h"
 #include "app/YearFileFixture.h"
 #include "cashbook/CashbookModule.h"
+#include "cashbook/ui/CashEntryTotals.h"
 #include "cashbook/ui/QxxmDoc1.h"
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/XmByAccountDlg.h"
@@ -389,17 +390,11 @@ TEST_F(QxxmDoc1Test, TotalsAndTheMonthEndCountOnlyWhatIsStored) {
     Type(2, CQxxmDoc1::kDebit, "500");
     Type(3, CQxxmDoc1::kDay, "10");
     Type(3, CQxxmDoc1::kDebit, "20");
-    const int debit = doc.FindColumnOfField(CQxxmDoc1::kDebit), credit = doc.FindColumnOfField(CQxxmDoc1::kCredit);
-    auto totals = [&] {
-        CStringArray texts;
-        view.GetTotalLineTexts(texts);
-        return std::string(texts[debit].GetString()) + "|" + texts[credit].GetString();
-    };
-    EXPECT_EQ(totals(), "120|30");
+    EXPECT_EQ(cashtest::DebitAndCreditTotals(doc, view), "120|30");
     EXPECT_EQ(Field("月末余额"), CString("月末：590.00(借)"));
     // Mended, the row counts.
     Type(2, CQxxmDoc1::kDay, "12");
-    EXPECT_EQ(totals(), "620|30");
+    EXPECT_EQ(cashtest::DebitAndCreditTotals(doc, view), "620|30");
     EXPECT_EQ(Field("月末余额"), CString("月末：1090.00(借)"));
 }
 

@@ -11,6 +11,7 @@
 #include "app/OperationLog.h"
 #include "app/YearFileFixture.h"
 #include "cashbook/CashbookModule.h"
+#include "cashbook/ui/CashEntryTotals.h"
 #include "cashbook/ui/QxxmDoc2.h"
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/XmByDateDlg.h"
@@ -279,16 +280,10 @@ TEST_F(QxxmDoc2Test, TheTotalLineCountsOnlyRowsASaveStores) {
     Type(1, CQxxmDoc2::kCode, "1001");
     Type(1, CQxxmDoc2::kDebit, "20");
     Type(2, CQxxmDoc2::kCredit, "7");
-    const int debit = doc.FindColumnOfField(CQxxmDoc2::kDebit), credit = doc.FindColumnOfField(CQxxmDoc2::kCredit);
-    auto totals = [&] {
-        CStringArray texts;
-        view.GetTotalLineTexts(texts);
-        return std::string(texts[debit].GetString()) + "|" + texts[credit].GetString();
-    };
-    EXPECT_EQ(totals(), "20|");
+    EXPECT_EQ(cashtest::DebitAndCreditTotals(doc, view), "20|");
     Type(0, CQxxmDoc2::kCode, "1001");
     Type(2, CQxxmDoc2::kCode, "1002-1");
-    EXPECT_EQ(totals(), "520|7");
+    EXPECT_EQ(cashtest::DebitAndCreditTotals(doc, view), "520|7");
 }
 
 TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
