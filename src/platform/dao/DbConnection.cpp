@@ -1147,11 +1147,7 @@ std::optional<long long> DbConnection::StepWrite(const Translation& tr, const st
     return changed;
 }
 
-std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forwardOnly) {
-    EnsureTransaction();
-    // Note 11: inside our own write transaction no other connection changes the schema;
-    // outside it a shape with an idle statement is trusted until its first step says otherwise.
-    bool checked = m_opened > 0;
+DbConnection::PreparedQuery DbConnection::PrepareQuery(std::string_view jetSql, bool& checked) {
     for (;;) {
         const bool trusted = !checked;
         const Translation* found = nullptr;
@@ -1171,12 +1167,23 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
         }
         const Translation& tr = *found;
         if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation);
-        DbColumnNames names;
-        DbTables tables;
-        sqlite3_stmt* st = TakeStatement(tr, &names, &tables);
-        BindParams(st, tr.params, false);  // the cursor outlives the translation
-        std::unique_ptr<DbCursor> cursor(
-            new DbCursor(this, st, tr.serial, forwardOnly, std::move(names), std::move(tables)));
+        PreparedQuery query;
+        query.serial = tr.serial;
+        query.st = TakeStatement(tr, &query.names, &query.tables);
+        BindParams(query.st, tr.params, false);  // the statement outlives the translation
+        return query;
+    }
+}
+
+std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forwardOnly) {
+    EnsureTransaction();
+    // Note 11: inside our own write transaction no other connection changes the schema;
+    // outside it a shape with an idle statement is trusted until its first step says otherwise.
+    bool checked = m_opened > 0;
+    for (;;) {
+        PreparedQuery query = PrepareQuery(jetSql, checked);
+        std::unique_ptr<DbCursor> cursor(new DbCursor(this, query.st, query.serial, forwardOnly,
+                                                      std::move(query.names), std::move(query.tables)));
         m_cursors.push_back(cursor.get());
         if (m_opened == 0) {
             // The first step takes the read snapshot; a statement the engine had to prepare again
@@ -1231,41 +1238,18 @@ void DbConnection::QueryEach(std::string_view jetSql, const std::function<void(c
     // As Query: a shape with an idle statement is trusted until its first step says otherwise.
     bool checked = m_opened > 0;
     for (;;) {
-        const bool trusted = !checked;
-        const Translation* found = nullptr;
-        try {
-            const size_t hits = m_translations.Hits();
-            found = &TranslateQuery(jetSql);
-            if (trusted && (m_translations.Hits() == hits || !HasIdleStatement(found->serial))) {
-                checked = true;
-                if (RefreshSchemaVersion()) continue;
-            }
-        } catch (const CDaoException&) {
-            if (!trusted) throw;
-            SchemaMayHaveChanged();
-            checked = true;
-            continue;
-        }
-        const Translation& tr = *found;
-        if (tr.kind != StatementKind::Select) ThrowDaoError(kJetInvalidOperation);
-        DbColumnNames names;
-        DbTables tables;
-        const unsigned long long serial = tr.serial;
-        sqlite3_stmt* st = TakeStatement(tr, &names, &tables);
-        BindParams(st, tr.params, false);
+        PreparedQuery query = PrepareQuery(jetSql, checked);
+        sqlite3_stmt* st = query.st;
         const int prepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
         // The statement goes back idle however the loop ends.
         struct Back {
             DbConnection* c;
-            sqlite3_stmt* st;
-            unsigned long long serial;
-            DbColumnNames& names;
-            DbTables& tables;
-            ~Back() { c->GiveStatement(st, serial, std::move(names), std::move(tables)); }
-        } back{this, st, serial, names, tables};
+            PreparedQuery& q;
+            ~Back() { c->GiveStatement(q.st, q.serial, std::move(q.names), std::move(q.tables)); }
+        } back{this, query};
         int rc = sqlite3_step(st);
         if (sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) != prepares) {
-            names.reset();  // the names kept with the statement may be those of before
+            query.names.reset();  // the names kept with the statement may be those of before
             if (!checked) {
                 SchemaMayHaveChanged();
                 checked = true;

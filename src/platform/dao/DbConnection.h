@@ -224,6 +224,15 @@ private:
     void SchemaMayHaveChanged();
     // The translation without the schema check that Translate makes first.
     const Translation& TranslateQuery(std::string_view jetSql, bool ignoreRowErrors = false);
+    // A query's statement, taken and bound, for Query and QueryEach (note 11): the schema is
+    // read first when something must be prepared and `checked` is false (it is then set).
+    struct PreparedQuery {
+        sqlite3_stmt* st = nullptr;
+        unsigned long long serial = 0;
+        DbColumnNames names;
+        DbTables tables;
+    };
+    PreparedQuery PrepareQuery(std::string_view jetSql, bool& checked);
     // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2);
     // with `written`, only those that read one of these tables.
     void DrainCursors(const std::vector<std::string>* written = nullptr);
