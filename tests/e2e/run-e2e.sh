@@ -320,6 +320,27 @@ click_pane_item() {  # index of an entry in the module pane (0 = 记账凭证)
   click_in "$m" 55 $(( 78 + 15 * $1 ))
 }
 
+select_tab() {  # n (1 = the first tab), x to click at when the bar's labels cannot be read: the n-th module tab
+  local h x
+  h="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
+  x="$(tab_centre "$1")"
+  [ -n "$x" ] || x="$2"
+  activate "$MAIN"
+  click_in "$MAIN" "$x" $(( h - 44 ))
+  sleep 0.4
+}
+
+close_document() {  # what it is, [title regex]: 文件→关闭 on the frame's active document window, which
+  # is gone once the frame's title no longer matches the regex (without one: once the pane shows again)
+  activate "$MAIN"
+  key alt+f c
+  if [ $# -ge 2 ]; then
+    until_ok 10 sh -c '! xdotool getwindowname "$1" | grep -q "$2"' sh "$MAIN" "$2" || die "the $1 did not close"
+  else
+    until_ok 10 pane_has_text || die "the $1 did not close (no module pane)"
+  fi
+}
+
 # ---- the year file, its log and the files the program writes -----------------------------------------
 
 sql() {  # database file, statement: rows as the sqlite3 shell prints them
@@ -582,12 +603,7 @@ end_step
 step cashier
 # The cashier book (单式账) beside the ledger: 102 adds the cash account 101, enters a day's
 # record on the entry page by date, saves it and prints the page with Ctrl+P from its window.
-m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
-CASH_TAB_X="$(tab_centre 3)"
-[ -n "$CASH_TAB_X" ] || CASH_TAB_X=105   # where it stands in the maximised frame
-activate "$MAIN"
-click_in "$MAIN" "$CASH_TAB_X" $(( m_height - 44 ))
-sleep 0.4
+select_tab 3 105   # 105: where it stands in the maximised frame
 # The settings menu is the selected module's: the account lands in XM only on the cashier's tab.
 key alt+s Return   # 设置 → 设置账户...
 need_window 10 '设置或修改账户' 'the cashier accounts'; XMDIR="$WIN"
@@ -638,9 +654,7 @@ if pdftotext -layout "$OUT/cashier-day.pdf" - 2>/dev/null | grep -E '备用金.*
 else
   fail "the printed entry page does not show 备用金 101 现金 300.00"
 fi
-activate "$MAIN"
-key alt+f c
-until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '按日期录入数据'" || die "the entry page did not close"
+close_document 'entry page' '按日期录入数据'
 click_in "$MAIN" "$LEDGER_TAB_X" $(( m_height - 44 ))
 until_ok 10 pane_has_text || die "the ledger's pane did not come back"
 end_step
@@ -735,9 +749,7 @@ if wait_window 5 '打开Vexlor数据文件'; then
   pane_has_text || voucher_open=1
 else
   fail "操作环境注册 (Alt+1) offers no log-in while a voucher is open"
-  activate "$MAIN"
-  key alt+f c
-  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+  close_document "voucher window"
   login_as 103
   pass "103 is logged in"
 fi
@@ -753,8 +765,7 @@ if [ "$voucher_open" = 1 ]; then
   shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
   print_pdf "$OUT/voucher-0003.pdf"
   check_reviewer_printed "$OUT/voucher-0003.pdf" "voucher 0003 reviewed where 102 left it open"
-  key alt+f c
-  until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+  close_document "voucher window"
 fi
 end_step
 
@@ -788,8 +799,7 @@ else
   fail "the printed file holds the vouchers \"$printed\", expected 第0003号 第0001号 第0002号"
 fi
 check_reviewer_printed "$OUT/vouchers.pdf" "the vouchers reviewed from the list"
-key alt+f c
-until_ok 10 pane_has_text || die "the voucher window did not close (no module pane)"
+close_document "voucher window"
 end_step
 
 step close-month
@@ -845,9 +855,7 @@ case "$total" in
   *"23,800.00 23,800.00"*平*) pass "合计 \"$total\"" ;;
   *) fail "合计 with 所有下级: expected 平 with 23,800.00 borrowed and lent and 平 at the end, printed \"$total\"" ;;
 esac
-activate "$MAIN"
-key alt+f c
-until_ok 10 pane_has_text || die "the balance table did not close"
+close_document "balance table"
 end_step
 
 step book-1002
@@ -872,9 +880,7 @@ fi
 # The running balance: 45,000.00 at the start, 20,000.00 in and 3,800.00 out in January, 61,200.00.
 check_row "$OUT/book-1002.txt" '期 *初 *余 *额' "12 26 期 初 余 额 汇 总 借 45,000.00"
 check_row "$OUT/book-1002.txt" '本 *月 *合 *计' "01 31 本 月 合 计 20,000.00 3,800.00 借 61,200.00"
-activate "$MAIN"
-key alt+f c
-until_ok 10 pane_has_text || die "the book did not close"
+close_document "book"
 end_step
 
 step payroll
@@ -883,12 +889,7 @@ step payroll
 # and Ctrl+S; the slips of the first department printed to PDF. The figures are read back from
 # the year file.
 login_as 102
-m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
-PAY_TAB_X="$(tab_centre 5)"
-[ -n "$PAY_TAB_X" ] || PAY_TAB_X=190
-activate "$MAIN"
-click_in "$MAIN" "$PAY_TAB_X" $(( m_height - 44 ))
-sleep 0.4
+select_tab 5 190
 key alt+s Return   # 设置 → 格式和项目
 need_window 10 '工资表格式和工资项目' '工资表格式和工资项目'; PAYFMT="$WIN"
 key alt+f ctrl+n   # &F.工资表格式: a new format
@@ -980,9 +981,7 @@ need_sql 10 "select group_concat(trim(col)||'='||sum_my,' ') from (select col,su
 need_sql 5 "select my from GzVal v join GzMen m on m.tt=v.tt and m.kno=v.kno where v.tt='01' and v.col='03' and trim(m.na)='赵六'" \
   "4400.0" "赵六's 应发合计 (4000 + 10%)"
 pass "the pay sheet of January: base pay typed, F5 computed 津贴 and 应发合计, Ctrl+S saved them"
-activate "$MAIN"
-key alt+f c
-until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '工资表编辑'" || die "the pay sheet did not close"
+close_document 'pay sheet' '工资表编辑'
 
 # The slips of department 01 (the choice the dialog proposes), printed.
 activate "$MAIN"
@@ -1002,21 +1001,14 @@ if grep -q '张三' <<<"$slips" && grep -q '李四' <<<"$slips" && ! grep -q '�
 else
   fail "the printed slips do not show 张三 3300 and 李四 3520 of 办公室 under 2024年01月工资单: $(tr -s ' \n' ' ' <<<"$slips" | head -c 300)"
 fi
-activate "$MAIN"
-key alt+f c
-until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '工资发放单'" || die "the pay slips did not close"
+close_document 'pay slips' '工资发放单'
 end_step
 
 step inventory
 # The inventory as 102 (still logged in) on its tab (存货): a second warehouse, a class group with a
 # goods in the catalogue, and the goods' opening balance typed after a click on the second
 # warehouse in the opening balances' drop-down list: it must be stored under that warehouse.
-m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
-INV_TAB_X="$(tab_centre 1)"
-[ -n "$INV_TAB_X" ] || INV_TAB_X=20
-activate "$MAIN"
-click_in "$MAIN" "$INV_TAB_X" $(( m_height - 44 ))
-sleep 0.4
+select_tab 1 20
 key alt+s Return   # 设置 → 仓库...
 need_window 10 '存货存放仓库目录' '存货存放仓库目录'; WH="$WIN"
 shot "$STEP-warehouses"
@@ -1226,9 +1218,7 @@ need_sql 10 "select group_concat(yw||'/'||gno||'/'||pt||'/'||ptt||'/'||trim(fno)
 need_sql 5 "select group_concat(trim(cno)||'/'||trim(kno)||'/'||f||'/'||nu||'/'||dj||'/'||my,' ') from P3 where yw='0'" \
   "02/1-1/1/10.0/1300.0/13000.0" "the purchase line"
 pass "purchase 000001 of 2024-02-10 from 2202-1: 10 吨 钢板 at 1,300.00 into 02"
-activate "$MAIN"
-key alt+f c
-until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '\[购货单\]'" || die "the purchase document did not close"
+close_document 'purchase document' '\[购货单\]'
 
 new_document 1
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[销货单\]'" || die "the sales document did not open"
@@ -1251,9 +1241,7 @@ need_sql 10 "select group_concat(yw||'/'||gno||'/'||pt||'/'||ptt||'/'||trim(fno)
 need_sql 5 "select group_concat(trim(cno)||'/'||trim(kno)||'/'||f||'/'||nu||'/'||djs||'/'||mys||'/'||dj||'/'||my,' ') from P3 where yw='1'" \
   "02/1-1/-1/4.0/2000.0/8000.0/1250.0/5000.0" "the sales line with its issue cost"
 pass "sale 000001 of 2024-02-20 to 1122-1: 4 吨 at 2,000.00, issue cost 1,250.00 a 吨 (5,000.00)"
-activate "$MAIN"
-key alt+f c
-until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '\[销货单\]'" || die "the sales document did not close"
+close_document 'sales document' '\[销货单\]'
 
 # The browser lists the month it proposes (this month's): February is chosen in its month list,
 # the documents are selected (Shift+Tab twice from the month list reaches the list, Ctrl+A), and
@@ -1292,9 +1280,7 @@ make_voucher() {  # pane entry, browser title, Ups from the menu's end, what it 
   until_ok 5 window_gone "$list" || die "the browser of the $4 stayed open"
   sleep 0.5
   shot "$STEP-$4-opened"
-  activate "$MAIN"
-  key alt+f c
-  until_ok 10 pane_has_text || die "the $4 did not close"
+  close_document "$4"
 }
 make_voucher 0 '购货单' 3 purchase-voucher
 need_sql 5 "select group_concat(yw||':'||tt||'/'||cer||'/'||t||'/'||op1,' ') from GdDir where yw='0'" "0:02/0001/20240225/102" \
@@ -1323,12 +1309,7 @@ step report
 # at cell B2's pixels makes it the current cell, 123.45 typed goes into it and Ctrl+S saves the
 # report as 1 简表. Then a click on C3, -7 typed and Ctrl+S again, and 8 typed after that save, which
 # must still go into C3. What was stored is read back from the year file's cell table.
-m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
-REPORT_TAB_X="$(tab_centre 4)"
-[ -n "$REPORT_TAB_X" ] || REPORT_TAB_X=147
-activate "$MAIN"
-click_in "$MAIN" "$REPORT_TAB_X" $(( m_height - 44 ))
-sleep 0.4
+select_tab 4 147
 click_pane_item 0   # 我的报表: the catalogue's root
 key ctrl+n
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[新报表\]'" || die "no new report window after Ctrl+N on 我的报表"
