@@ -72,6 +72,23 @@ inline CString MakeYearFile(CQxWinApp& app, const CString& folder, int year) {
     return MakeYearFile(app, folder, FormatString("%d.zpf", year), year);
 }
 
+// An empty parameter database <folder>/vexlor.PST as the application's, with
+// its settings table.
+inline void MakeParamDatabase(CQxWinApp& app, const CString& folder) {
+    app.GetParamDatabase()->Create(folder + "/vexlor.PST");
+    app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+}
+
+// A new year file of the year in the folder, opened by the operator, and an
+// empty parameter database beside it; the open file's database, null when the
+// file did not open.
+inline CDaoDatabase* OpenNewYearFile(CQxWinApp& app, const CString& folder, int year, const CString& op) {
+    const CString path = MakeYearFile(app, folder, year);
+    if (app.GetYearFileSession().Open(path, op, FALSE, "zpf") != 1) return nullptr;
+    MakeParamDatabase(app, folder);
+    return app.GetCurrentDatabase();
+}
+
 // Runs statements on a closed year file.
 inline void ExecuteOn(const CString& path, std::initializer_list<const char*> statements) {
     CDaoDatabase db;

@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "admin/BusinessMonths.h"
 #include "app/OperationLog.h"
-#include "app/YearFileFixture.h"
-#include "cashbook/CashbookModule.h"
-#include "cashbook/ui/CashEntryTotals.h"
+#include "cashbook/ui/CashEntryFixture.h"
 #include "cashbook/ui/QxxmDoc1.h"
 #include "cashbook/ui/QxxmView1.h"
 #include "cashbook/ui/XmByAccountDlg.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
-#include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/win/Menu.h"
 #include "platform/win/System.h"
 #include "res/CashbookResources.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
-#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
@@ -34,33 +29,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The store's operator is the application's.
-class AppSession : public ILedgerSession {
-public:
-    explicit AppSession(CQxWinApp& a) : app(a) {}
-    CString GetOperatorNo() override { return app.GetYearFileSession().GetOperatorNo(); }
-    int GetYear() override { return 2024; }
-    bool HasPreviousYearFile() override { return false; }
-    CQxWinApp& app;
-};
-
-class QxxmDoc1Test : public ::testing::Test {
+class QxxmDoc1Test : public cashtest::CashEntryFixture<CQxxmDoc1, CQxxmView1> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CCashbookModule::UpgradeDatabase(db);
-        CBusinessMonths::Reset(db, 2024);
-        previous = vx::ledger::SetLedgerSession(&session);
-        app.m_bLogSwitch = TRUE;
-        app.m_logDatabase.Create(dir.file("log.slg").c_str());
-        COperationLog::CreateLogTables(&app.m_logDatabase);
-        app.m_logTask.nTask = 1;
+        CashEntryFixture::SetUp();
+        if (HasFatalFailure()) return;
         Exec("Insert Into PWR(OPNO,PWR) Values('101','0213')");  // the stores check the entry right
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001-1','库存',2,'0','')");
@@ -75,23 +48,7 @@ protected:
         Exec("Insert Into PX(T,CER,RN,KNO,F,MY,NU,MK,TT,OPNO,MRY,DZ) Values('20240404','2',1,'1002',-1,30,0,'4','04',"
              "'002','付款','')");
     }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-        vx::ledger::SetLedgerSession(previous);
-        app.m_logDatabase.Close();
-    }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
-    long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
-    void Bind() {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 2;
-        doc.nFlag = CQxxmDoc1::kDocType;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "按户录入数据", "按户录入数据", 1, "0213", 635, 0);
-        doc.BindTemplate();
-    }
+    void Bind() { BindEntry(CDocEntry(0, "按户录入数据", "按户录入数据", 1, "0213", 635, 0)); }
     // Opens the page of the account and period as the framework's open from another page does.
     void Open(const char* period, const char* code) {
         Bind();
@@ -102,12 +59,6 @@ protected:
         doc.BuildFromTemplate();
         doc.LoadData();
         vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
-    }
-    std::string Cell(int row, int code) { return doc.GetFieldCell(row, code).GetString(); }
-    void Type(int row, int code, const char* text) {
-        const int column = doc.FindColumnOfField(code);
-        view.SetCell(row, column, "TEXT", text);
-        view.OnCellChanged(text, row, column, "TEXT");
     }
     CString Field(const char* prompt) {
         for (INT_PTR i = 0; i < doc.formTemplate.headNotes.GetSize(); ++i) {
@@ -123,16 +74,6 @@ protected:
                                  .c_str())
             .GetString();
     }
-
-    vxtest::TempDir dir;
-    vxtest::NamedApp<> app;
-    vxtest::TestPrompts prompts;
-    AppSession session{app};
-    ILedgerSession* previous = nullptr;
-    CDaoDatabase* db = nullptr;
-    CQxxmDoc1 doc;
-    CWnd host;
-    CQxxmView1 view;
 };
 
 TEST_F(QxxmDoc1Test, TheDialogRefusesBadMonthsAndAccounts) {

@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "admin/BusinessMonths.h"
 #include "app/OperationLog.h"
-#include "app/YearFileFixture.h"
-#include "cashbook/CashbookModule.h"
-#include "cashbook/ui/CashEntryTotals.h"
+#include "cashbook/ui/CashEntryFixture.h"
 #include "cashbook/ui/QxxmDoc2.h"
 #include "cashbook/ui/QxxmView2.h"
 #include "cashbook/ui/XmByDateDlg.h"
 #include "cashbook/ui/XmDataType.h"
 #include "core/db/DbQueries.h"
 #include "docframe/ui/document/QxDocTemplate.h"
-#include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/Resources.h"
@@ -27,7 +23,6 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
-#include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
@@ -35,43 +30,12 @@ using namespace vxres;
 
 namespace {
 
-class AppSession : public ILedgerSession {
-public:
-    explicit AppSession(CQxWinApp& a) : app(a) {}
-    CString GetOperatorNo() override { return app.GetYearFileSession().GetOperatorNo(); }
-    int GetYear() override { return 2024; }
-    bool HasPreviousYearFile() override { return false; }
-    CQxWinApp& app;
-};
-
-class QxxmDoc2Test : public ::testing::Test {
+class QxxmDoc2Test : public cashtest::CashEntryFixture<CQxxmDoc2, CQxxmView2> {
 protected:
     void SetUp() override {
-        vxres::InstallResources();
-        vxres::InstallDocFrameResources();
         vxres::InstallCashbookResources();
-        const CString path = vxtest::MakeYearFile(app, CString(dir.path().c_str()), 2024);
-        ASSERT_EQ(app.GetYearFileSession().Open(path, "101", FALSE, "zpf"), 1);
-        app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
-        app.GetParamDatabase()->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        db = app.GetCurrentDatabase();
-        CCashbookModule::UpgradeDatabase(db);
-        CBusinessMonths::Reset(db, 2024);
-        previous = vx::ledger::SetLedgerSession(&session);
-        app.m_bLogSwitch = TRUE;
-        app.m_logDatabase.Create(dir.file("log.slg").c_str());
-        COperationLog::CreateLogTables(&app.m_logDatabase);
-        app.m_logTask.nTask = 1;
+        CashEntryFixture::SetUp();
     }
-    void TearDown() override {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-        doc.RemoveView(&view);
-        if (host.GetSafeHwnd()) host.DestroyWindow();
-        vx::ledger::SetLedgerSession(previous);
-        app.m_logDatabase.Close();
-    }
-    void Exec(const std::string& sql) { db->Execute(sql.c_str()); }
-    long Count(const std::string& sql) { return QueryLong(db, sql.c_str()); }
     void Accounts() {
         Exec("Insert Into PWR(OPNO,PWR) Values('101','0213')");  // the stores check the entry right
         Exec("Insert Into XM(KNO,NA,CLAS,FZ,FZN) Values('1001','现金',1,'0','')");
@@ -89,12 +53,7 @@ protected:
         db->Execute(sql);
     }
     void Bind(const char* day = "05") {
-        doc.m_bAutoDelete = FALSE;
-        doc.nModule = 2;
-        doc.nFlag = CQxxmDoc2::kDocType;
-        doc.bOpened = 1;
-        doc.docEntry = CDocEntry(0, "按日期录入数据", "按日期录入数据", 1, "0213", 609, 0);
-        doc.BindTemplate();
+        BindEntry(CDocEntry(0, "按日期录入数据", "按日期录入数据", 1, "0213", 609, 0));
         doc.GetSettings()[1] = "03";
         doc.GetSettings()[2] = day;
         doc.GetSettings()[3] = "0";
@@ -106,22 +65,6 @@ protected:
         doc.LoadData();
         vxtest::ShowDocumentView(host, view, doc, CSize(900, 600));
     }
-    std::string Cell(int row, int code) { return doc.GetFieldCell(row, code).GetString(); }
-    void Type(int row, int code, const char* text) {
-        const int column = doc.FindColumnOfField(code);
-        view.SetCell(row, column, "TEXT", text);
-        view.OnCellChanged(text, row, column, "TEXT");
-    }
-
-    vxtest::TempDir dir;
-    vxtest::NamedApp<> app;
-    vxtest::TestPrompts prompts;
-    AppSession session{app};
-    ILedgerSession* previous = nullptr;
-    CDaoDatabase* db = nullptr;
-    CQxxmDoc2 doc;
-    CWnd host;
-    CQxxmView2 view;
 };
 
 TEST_F(QxxmDoc2Test, TheDateDialogChecksTheDay) {
