@@ -39,6 +39,11 @@
 //     it), in the column under the click: what is typed next never goes into
 //     the cell that was current before. Outside editing such a click does
 //     nothing.
+// 10. The current cell shows its own text (the code behind a name, a figure
+//     unformatted) only where the caret works in it: on a move while editing,
+//     and on a repaint of a view being edited and worked in (IsWorkedIn). A
+//     read-only view, or the pane of a split window the user is not in, keeps
+//     that cell as DrawItem draws it.
 
 #include <vector>
 
@@ -112,6 +117,10 @@ public:
     virtual int CopySelection();
     virtual int CutSelection();
     virtual void PasteClipboard();
+    // Whether the user works in this view: not when its frame holds another view of the same
+    // document as active (the other pane of a split window). Only a view being edited and
+    // worked in shows its current cell's own text on a repaint (see design note 10).
+    virtual bool IsWorkedIn();
 
     // ---- layout setters ----
     void ClearLayout();

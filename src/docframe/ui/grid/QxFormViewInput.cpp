@@ -14,6 +14,7 @@
 #include "platform/win/System.h"
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
+#include "platform/win/FrameWnd.h"
 #include "res/ModuleIds.h"
 
 using vx::grid::CharLength;
@@ -148,7 +149,8 @@ CPoint CQxFormView::PlaceCaret(CDC* pDC, int row, int column, LPCTSTR region, in
         ClipPosition(text, position);
     }
     const LOGFONT lf = GetRegionFont(region, 0);
-    if (pDC) {
+    // Where no caret works (design note 10), the cell stays as DrawItem drew it.
+    if (pDC && m_bEditMode && (update || IsWorkedIn())) {
         // The cell's own text alone: what a view drew there (a name for a code) goes first.
         const CRect clear(x0, top, x0 + inner, top + lf.lfHeight);
         if (!clear.IsRectEmpty()) pDC->FillSolidRect(&clear, GetSysColor(COLOR_WINDOW));
@@ -186,6 +188,15 @@ CPoint CQxFormView::PlaceCaret(CDC* pDC, int row, int column, LPCTSTR region, in
     }
     m_nCaretPos = position;
     return caret;
+}
+
+bool CQxFormView::IsWorkedIn() {
+    CFrameWnd* frame = GetParentFrame();
+    CView* active = frame ? frame->GetActiveView() : nullptr;
+    // Another view of this document, active in the same frame, is the one worked in.
+    const bool other = active && active != this && GetDocument() && active->GetDocument() == GetDocument() &&
+                       active->GetParentFrame() == frame;
+    return !other;
 }
 
 void CQxFormView::UpdateSelection(CDC* pDC, int row, int column, LPCTSTR region) {

@@ -252,18 +252,6 @@ void CQxchDjView::OnDraw(CDC* pDC) {
     pDC->SelectObject(old);
 }
 
-void CQxchDjView::DrawBody(CDC* pDC) {
-    CForthView::DrawBody(pDC);
-    // The grid ends a body by writing the current cell's own text into it, a
-    // code where this view shows a name. A pane not worked in still holds the
-    // counterparty field as its current cell (the cost pane from its layout on):
-    // the name goes back over the code, or every repaint of that pane (one that
-    // uncovers it as a chooser closes) shows the code.
-    if (!pDC || pDC->IsPrinting() || !IsCounterpartyItem(m_nCurRow, m_nCurCol, m_szCurRegion) || IsWorkedIn()) return;
-    DrawItem(pDC, m_nCurRow, m_nCurCol, m_szCurRegion);
-    DrawCellFrame(m_nCurRow, m_nCurCol, m_szCurRegion, pDC, TRUE);
-}
-
 int CQxchDjView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxchDjDoc* doc = GetDjDoc();
     if (!doc || !pDC) return 0;

@@ -70,8 +70,6 @@ public:
 
     // ---- framework hooks ----
     void OnDraw(CDC* pDC) override;
-    // The grid's body; a pane not worked in shows the name in its current counterparty field.
-    void DrawBody(CDC* pDC) override;
     void InitLayout() override;
     void AppendRows(int n) override;
     void GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth, int& maxDecimals,
@@ -131,7 +129,7 @@ private:
     int ColumnOf(int field) const;
     bool IsFieldItem(int line, int item, LPCTSTR region, const CString& prompt) const;
     // The frame's active pane (without one, the pane with the focus, else the upper one): the one the user types in.
-    bool IsWorkedIn();
+    bool IsWorkedIn() override;
     bool IsCounterpartyItem(int line, int item, LPCTSTR region) const;
     CString CounterpartyPrompt() const;
     CString CellText(int row, int column, bool costPane = false);

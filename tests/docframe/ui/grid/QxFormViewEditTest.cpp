@@ -45,19 +45,34 @@ using ShownTextFixture = gridtest::BasicGridFixture<ShownTextView>;
 
 }  // namespace
 
-// The current cell shows the cell's own text, and only that: what the view
-// drew there before is cleared, never left under the text.
-TEST_F(ShownTextFixture, TheCurrentCellShowsItsOwnTextAlone) {
+// While editing, the current cell shows the cell's own text, and only that: what
+// the view drew there before is cleared, never left under the text. Outside
+// editing no caret works in it, and it shows what the view draws, as any cell does.
+TEST_F(ShownTextFixture, TheCurrentCellShowsItsOwnTextAloneWhileEditing) {
     Make(3, 10);
     view.cells[0][0] = "iiii";
+    Edit();
     view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
     CRect cell = view.GetCellRect(0, 0, "TEXT", nullptr);
     const QRect area(cell.left, cell.top, cell.Width(), cell.Height());
-    const QImage plain = view.GetWidget()->grab(area).toImage();
+    const auto picture = [&] { return view.GetWidget()->grab(area).toImage(); };
+    const QImage plain = picture();
     view.shown = "WWWWWWWW";
     view.Invalidate(TRUE);
-    const QImage drawnOver = view.GetWidget()->grab(area).toImage();
-    EXPECT_EQ(plain, drawnOver);
+    EXPECT_EQ(plain, picture());
+
+    view.m_bEditMode = 0;
+    view.Invalidate(TRUE);
+    const QImage current = picture();
+    EXPECT_NE(current, plain);
+    // Inside its frame the cell looks as it does when another cell is current.
+    const QRect inner(2, 2, area.width() - 4, area.height() - 4);
+    view.MoveCurrentCell(1, 1, 0, "TEXT", 0, 0, 1);
+    view.Invalidate(TRUE);
+    const QImage other = picture();
+    EXPECT_EQ(current.copy(inner), other.copy(inner));
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    EXPECT_EQ(picture().copy(inner), other.copy(inner)) << "a click on it leaves it as drawn";
 }
 
 TEST_F(GridFixture, TypingFollowsTheCellTypeAndNeverSplitsACharacter) {

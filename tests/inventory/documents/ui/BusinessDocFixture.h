@@ -145,6 +145,14 @@ protected:
         vxtest::ProcessEvents();
         return dynamic_cast<CQxchDjDoc*>(doc);
     }
+    // The stored document of the kind with the number.
+    CQxchDjDoc* OpenNumber(int kind, const char* number) {
+        CStringArrayEx params;
+        params.Add(number);
+        CQxDoc* doc = type->OpenTableDocumentWith(type->m_entries[kind], params, TRUE);
+        vxtest::ProcessEvents();
+        return dynamic_cast<CQxchDjDoc*>(doc);
+    }
     // The cell of the field code in the row, "?" without the column.
     static CString Cell(CQxchDjDoc* doc, int row, int code) {
         const int c = doc->FindColumnOfField(code);

@@ -18,13 +18,6 @@ namespace {
 
 class BusinessDocTest : public BusinessDocFixture {
 protected:
-    CQxchDjDoc* OpenNumber(int kind, const char* number) {
-        CStringArrayEx params;
-        params.Add(number);
-        CQxDoc* doc = type->OpenTableDocumentWith(type->m_entries[kind], params, TRUE);
-        vxtest::ProcessEvents();
-        return dynamic_cast<CQxchDjDoc*>(doc);
-    }
     CString Caption(CQxchDjDoc* doc, int code) {
         const int t = doc->FindTemplateColumnOfField(code);
         return t < 0 ? CString("?") : CFormFormula::DescriptorName(doc->formTemplate.formulas[t].sFormula);

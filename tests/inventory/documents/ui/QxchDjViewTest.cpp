@@ -48,8 +48,8 @@ protected:
         return nullptr;
     }
     // Opens the document in a shown window large enough for its rows.
-    CQxchDjDoc* OpenShown(int kind, int mode) {
-        CQxchDjDoc* doc = Open(kind, mode);
+    CQxchDjDoc* OpenShown(int kind, int mode) { return Shown(Open(kind, mode)); }
+    CQxchDjDoc* Shown(CQxchDjDoc* doc) {
         if (!doc) return nullptr;
         main->MoveWindow(CRect(0, 0, 1400, 1000));
         main->ShowWindow(SW_SHOW);
@@ -663,4 +663,31 @@ TEST_F(QxchDjViewTest, TheCostPaneShowsTheNameOfACustomerChosenFromTheAccountLis
     EXPECT_EQ(left(cost), "CUST");
     EXPECT_EQ(left(upper), "1131-9") << "the pane worked in shows the code for editing";
     doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(QxchDjViewTest, AReadOnlySaleKeepsItsCustomersNameInTheFieldClickedInEitherPane) {
+    // Another issuer's sale opens read-only: no pane types into it, so neither a
+    // click on the customer field nor a whole repaint puts the code over the name.
+    WithLedger();
+    Stored(1, "000001", {{"01", "2-1", 5, 50, 1}}, "003");
+    Exec("Update GdDir Set FNO='1131-9' Where GNO='000001'");
+    Exec("Insert Into SUBT(KNO,NA,CLAS,OP,FZ) Values('1131-9','CUST',1,'0','0')");
+    CQxchDjDoc* doc = Shown(OpenNumber(1, "000001"));
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->bReadOnly);
+    ASSERT_EQ(doc->m_strCounterpartyName, CString("CUST"));
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(doc->FindHeadFootField("收货方名称", line, item, foot));
+    ASSERT_TRUE(vxtest::WaitUntilActive(Pane(doc, false)->GetWidget()));
+    for (const bool costPane : {false, true}) {
+        SCOPED_TRACE(costPane ? "the cost pane" : "the upper pane");
+        CQxchDjView* v = Pane(doc, costPane);
+        ASSERT_TRUE(v && v->ShowsGrid());
+        const CPoint at = v->GetCellRect(line, item, "HEAD", nullptr).CenterPoint() - v->GetScrollPosition();
+        vxtest::UserClick(v, at);
+        ASSERT_TRUE(v->m_nCurRow == line && v->m_nCurCol == item && CString(v->m_szCurRegion) == "HEAD");
+        const std::vector<std::string> texts = Drawn(v, false);
+        EXPECT_TRUE(Has(texts, "CUST"));
+        EXPECT_FALSE(Has(texts, "1131-9"));
+    }
 }

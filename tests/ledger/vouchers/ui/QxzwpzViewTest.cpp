@@ -247,3 +247,27 @@ TEST_F(QxzwpzViewTest, EnteringTheRateOfAForeignCurrencyRowFillsItAtTheVoucherDa
     View().MoveCurrentCell(1, Col(14), 0, "TEXT", 0, 0, 1);
     EXPECT_EQ(Cell(1, 14), CString(""));
 }
+
+TEST_F(QxzwpzViewTest, AReadOnlyVoucherKeepsTheAccountsNameInTheCellClicked) {
+    // A colleague's voucher opens read-only: nothing is typed into it, so neither a
+    // click on an account cell nor a whole repaint puts the code over its name.
+    Stored("03", "0002", "003");
+    ASSERT_NE(Open(1, "03_0002"), nullptr);
+    ASSERT_TRUE(Doc().bReadOnly);
+    TestView& v = View();
+    const int account = Col(2);
+    ASSERT_GE(account, 0);
+    ASSERT_EQ(Cell(0, 2), CString("5101"));
+    ASSERT_EQ(Doc().Grid().HiddenText(0, CVoucherEntryGrid::kHiddenName), CString("财务费用"));
+    ASSERT_TRUE(vxtest::WaitUntilActive(v.GetWidget()));
+    vxtest::UserClick(&v, v.GetCellRect(0, account, "TEXT", nullptr).CenterPoint() - v.GetScrollPosition());
+    ASSERT_TRUE(v.m_nCurRow == 0 && v.m_nCurCol == account && CString(v.m_szCurRegion) == "TEXT");
+    CDC* dc = v.GetDC();
+    v.OnPrepareDC(dc);
+    dc->StartRecording();
+    v.OnDraw(dc);
+    const std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+    v.ReleaseDC(dc);
+    EXPECT_TRUE(Has(texts, "财务费用"));
+    EXPECT_FALSE(Has(texts, "5101"));
+}
