@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPageLayout>
+#include <QRawFont>
 #include <QPrinter>
 #include <QApplication>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/CodePage.h"
 #include "platform/win/Bitmap.h"
@@ -159,6 +161,93 @@ struct TextHash {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
 };
 
+// What shaping does to the characters of one font on one device, learnt from
+// the texts it shaped: a character seen as one glyph of the font's own face at
+// that glyph's advance, and a pair of neighbours seen side by side untouched
+// (not kerned, not joined). A text made only of such characters and pairs is
+// laid out from them at a fraction of a shaping's cost, into the very glyphs
+// and places the shaping gives it. Only characters that shape alone qualify:
+// printable ASCII less the space, CJK punctuation, ideographs, full-width forms.
+struct LearntShaping {
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    QRawFont face;  // the face the learnt texts were shaped in
+    int deviceType = -1;
+    // The top and height of the box a shaped text's glyphs give as theirs.
+    qreal boxTop = 0, boxHeight = 0;
+    std::unordered_map<char16_t, Glyph> glyphs;
+    std::unordered_set<quint32> pairs;
+    static constexpr size_t kMaxPairs = 1 << 16;
+
+    static bool Simple(char16_t c) {
+        return (c > 0x20 && c < 0x7F) || (c > 0x3000 && c < 0x3040) || (c >= 0x4E00 && c < 0xA000) ||
+               (c > 0xFF00 && c < 0xFF5F);
+    }
+    static quint32 Pair(char16_t a, char16_t b) { return (static_cast<quint32>(a) << 16) | b; }
+    static bool SimpleText(const QString& text) {
+        if (text.isEmpty()) return false;
+        for (QChar c : text)
+            if (!Simple(c.unicode())) return false;
+        return true;
+    }
+    // The glyphs and places of a text all of whose characters and pairs are learnt; false otherwise.
+    bool Lay(const QString& text, int device, QList<quint32>& indexes, QList<QPointF>& places, qreal& width) const {
+        if (device != deviceType || !face.isValid() || !SimpleText(text)) return false;
+        const qsizetype n = text.size();
+        indexes.resize(n);
+        places.resize(n);
+        qreal x = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            if (i > 0 && !pairs.count(Pair(text[i - 1].unicode(), c))) return false;
+            const auto it = glyphs.find(c);
+            if (it == glyphs.end()) return false;
+            indexes[i] = it->second.index;
+            places[i] = QPointF(x, 0);
+            x += it->second.advance;
+        }
+        width = x;
+        return true;
+    }
+    // Compares a text's shaped glyphs with the face's own glyphs and advances;
+    // where they agree, its characters and pairs are learnt.
+    void Learn(const QString& text, int device, const QList<QGlyphRun>& shaped, int width) {
+        if (shaped.size() != 1 || !SimpleText(text)) return;
+        const QGlyphRun& run = shaped.front();
+        if (run.flags()) return;
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        const qsizetype n = text.size();
+        if (indexes.size() != n || places.size() != n) return;
+        const QRectF box = run.boundingRect();
+        if (!face.isValid()) {
+            face = run.rawFont();
+            deviceType = device;
+            boxTop = box.top();
+            boxHeight = box.height();
+        }
+        if (device != deviceType || !(run.rawFont() == face)) return;
+        QList<quint32> own(n);
+        int count = static_cast<int>(n);
+        if (!face.glyphIndexesForChars(text.constData(), static_cast<int>(n), own.data(), &count) || count != n) return;
+        QList<QPointF> advances(n);
+        if (!face.advancesForGlyphIndexes(own.constData(), advances.data(), static_cast<int>(n))) return;
+        qreal x = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (own[i] == 0 || own[i] != indexes[i] || places[i] != QPointF(x, 0)) return;
+            x += advances[i].x();
+        }
+        if (qRound(x) != width || box != QRectF(0, boxTop, x, boxHeight)) return;
+        if (pairs.size() >= kMaxPairs) pairs.clear();
+        for (qsizetype i = 0; i < n; ++i) {
+            glyphs[text[i].unicode()] = Glyph{own[i], advances[i].x()};
+            if (i > 0) pairs.insert(Pair(text[i - 1].unicode(), text[i].unicode()));
+        }
+    }
+};
+
 // The texts measured in one font on one device. A report draws the same few
 // thousand texts on every repaint: converting each from GBK and shaping it to
 // measure it once per font is what keeps a repaint to one shaping per text.
@@ -166,6 +255,7 @@ struct TextHash {
 struct TextRuns {
     static constexpr size_t kMaxTexts = 8192;
     std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
+    LearntShaping learnt;
     // The run of the text, converted; measured and shaped by the caller.
     TextRun& Get(const std::string& gbk) {
         if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
@@ -197,14 +287,51 @@ using vx::win::dc::TextRuns;
 
 namespace {
 
+// The ink a run's glyphs can put, from the baseline's start: the glyphs' boxes
+// are those of their rendered images; a pixel's margin covers the rounding of
+// their places and filtered (subpixel) images. Decorations and slanted faces
+// are not trusted to them.
+void SetInk(TextRun& run, const QFont& font) {
+    if (font.underline() || font.strikeOut() || font.overline() || font.italic()) return;
+    QRectF ink;
+    for (const QGlyphRun& g : run.glyphs) ink |= g.boundingRect();
+    constexpr int kMargin = 1;
+    if (!ink.isEmpty()) run.ink = ink.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    else run.ink = QRect(0, 0, 1, 1);
+}
+
 // Shapes a run for drawing: its glyphs on a baseline at 0 and, when not yet
 // measured, its advance, which is the font metrics' advance of the text (one
 // shaping serves the measure and the drawing of a text never drawn before).
-void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
+// A text of characters whose shaping the font's earlier texts showed is laid
+// out from them; every other text is shaped and teaches its characters.
+void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* device) {
     run.shaped = true;
     for (QChar c : run.text)
         if (c.unicode() < 0x20) run.plain = false;
     if (!run.plain) return;
+    const int deviceType = device ? device->devType() : -1;
+    const bool learnable = !font.underline() && !font.strikeOut() && !font.overline();
+    if (learnable) {
+        QList<quint32> indexes;
+        QList<QPointF> places;
+        qreal width = 0;
+        if (texts.learnt.Lay(run.text, deviceType, indexes, places, width)) {
+            const int advance = qRound(width);
+            // A text measured before in the font metrics keeps its measure; the two agree.
+            if (run.width < 0 || run.width == advance) {
+                if (run.width < 0) run.width = advance;
+                QGlyphRun glyphs;
+                glyphs.setRawFont(texts.learnt.face);
+                glyphs.setGlyphIndexes(indexes);
+                glyphs.setPositions(places);
+                glyphs.setBoundingRect(QRectF(0, texts.learnt.boxTop, width, texts.learnt.boxHeight));
+                run.glyphs = {glyphs};
+                SetInk(run, font);
+                return;
+            }
+        }
+    }
     QTextLayout layout(run.text, font, device);
     // Kept after the layout, so that the glyph runs are not shaped a second time.
     layout.setCacheEnabled(true);
@@ -215,18 +342,12 @@ void ShapeRun(TextRun& run, const QFont& font, QPaintDevice* device) {
         run.plain = false;
         return;
     }
-    if (run.width < 0) run.width = qRound(line.horizontalAdvance());
+    const int advance = qRound(line.horizontalAdvance());
+    if (run.width < 0) run.width = advance;
     line.setPosition(QPointF(0, -line.ascent()));
     run.glyphs = layout.glyphRuns();
-    // The glyphs' boxes are those of their rendered images; a pixel's margin covers
-    // the rounding of their places and filtered (subpixel) images. Decorations and
-    // slanted faces are not trusted to them.
-    if (font.underline() || font.strikeOut() || font.overline() || font.italic()) return;
-    QRectF ink;
-    for (const QGlyphRun& g : run.glyphs) ink |= g.boundingRect();
-    constexpr int kMargin = 1;
-    if (!ink.isEmpty()) run.ink = ink.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    else run.ink = QRect(0, 0, 1, 1);
+    if (learnable && run.width == advance) texts.learnt.Learn(run.text, deviceType, run.glyphs, advance);
+    SetInk(run, font);
 }
 
 // The painter draws on raster pixels one for one: a raster engine, moved by
@@ -425,7 +546,7 @@ struct CDC::Impl {
     TextRun& run(const CString& text) const {
         TextRun& r = lastTexts->Get(text.str());
         if (r.width < 0) {
-            if (painter) ShapeRun(r, lastFont, painter->device());
+            if (painter) ShapeRun(r, *lastTexts, lastFont, painter->device());
             if (r.width < 0) r.width = lastMetrics->horizontalAdvance(r.text);
         }
         return r;
@@ -846,7 +967,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
     TextRun& run = d->run(text);
-    if (!run.shaped) ShapeRun(run, f, p->device());
+    if (!run.shaped) ShapeRun(run, *d->lastTexts, f, p->device());
     const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;

@@ -466,3 +466,58 @@ TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
     EXPECT_FALSE(lent.hasClipping());
     lent.end();
 }
+
+// Texts made of characters and neighbours that earlier texts of the font showed
+// unshaped are laid out without shaping: in every face, size and weight they
+// measure and draw exactly as Qt shapes them, and pairs a face kerns or joins
+// (Latin in the sans face) are still shaped, wherever they stand.
+TEST(Draw, TextsOfLearntCharactersMeasureAndDrawAsShaped) {
+    struct Face {
+        const char* name;
+        LONG height;
+        LONG weight;
+    };
+    const Face faces[] = {{"宋体", -14, FW_NORMAL}, {"黑体", -13, FW_BOLD}, {"黑体", -18, FW_NORMAL}, {"楷体", -18, FW_NORMAL}};
+    const std::string alphabet[] = {"0", "1", "2", "5", "7", "9", ".", ",", "-", "(", "A", "V", "T", "o", "f", "i",
+                                    "合", "计", "金", "额", "，", "（"};
+    for (const Face& face : faces) {
+        LOGFONT lf{};
+        lf.lfHeight = face.height;
+        lf.lfWeight = face.weight;
+        std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face.name);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        const QFont qf = CDC::MakeQFont(lf);
+        QImage scratch = Blank();
+        CDC teach;
+        teach.BeginImage(&scratch);
+        teach.SelectObject(&font);
+        // Every pair of the alphabet once, shaped as it comes.
+        for (const std::string& a : alphabet)
+            for (const std::string& b : alphabet) teach.TextOut(0, 0, (a + b).c_str());
+        teach.DeleteDC();
+        // New texts of the same characters, kerned pairs among them.
+        const char* texts[] = {"-1,205.79", "(990.1)", "合计金额", "额计合，金（", "29金7合", "AVATo", "ToV1fi",
+                               "office", "9", "金"};
+        for (const char* text : texts) {
+            QImage drawn = Blank();
+            CDC dc;
+            dc.BeginImage(&drawn);
+            dc.SelectObject(&font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(0, 0, 0));
+            const CSize extent = dc.GetTextExtent(text);
+            dc.TextOut(20, 8, text);
+            dc.DeleteDC();
+            QImage hand = Blank();
+            QPainter p(&hand);
+            p.setFont(qf);
+            p.setPen(Qt::black);
+            const QFontMetrics fm(qf, &hand);
+            p.drawText(QPoint(20, 8 + fm.ascent()), vx::win::ToQString(text));
+            p.end();
+            EXPECT_EQ(extent.cx, fm.horizontalAdvance(vx::win::ToQString(text))) << face.name << " " << text;
+            EXPECT_TRUE(drawn == hand) << face.name << " " << text;
+        }
+    }
+}
