@@ -1,8 +1,10 @@
 #include "report/designer/ui/QxbbView.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueArrays.h"
@@ -204,10 +206,14 @@ int CQxbbView::ScreenStart(bool bRows, int index) const {
     const int zoom = doc->Grid().nScrFact;
     const double scale = bRows ? doc->m_core.m_dScreenScaleY : doc->m_core.m_dScreenScaleX;
     Edges& e = bRows ? m_rowEdges : m_columnEdges;
+    bool& checked = bRows ? m_rowEdgesChecked : m_columnEdgesChecked;
     const size_t count = static_cast<size_t>(sizes.GetSize());
-    // Checked against the sizes on every use: the grid's arrays change in many places.
+    // Checked against the sizes on every use (the grid's arrays change in many
+    // places), but once only while a paint or a scroll runs.
     const bool same = e.zoom == zoom && e.scale == scale && e.sizes.size() == count &&
-                      (count == 0 || std::memcmp(e.sizes.data(), sizes.GetData(), count * sizeof(int)) == 0);
+                      ((m_edgesSteady > 0 && checked) || count == 0 ||
+                       std::memcmp(e.sizes.data(), sizes.GetData(), count * sizeof(int)) == 0);
+    if (m_edgesSteady > 0) checked = true;
     if (!same) {
         e.zoom = zoom;
         e.scale = scale;
@@ -293,6 +299,10 @@ int CQxbbView::FindRowAt(int y) const {
 }
 
 CFont* CQxbbView::FontOf(const LOGFONT& font) {
+    // Cell texts ask for the same font run after run: the last one is kept at hand.
+    if (m_lastFont && std::memcmp(&font, &m_lastFontKey, offsetof(LOGFONT, lfFaceName)) == 0 &&
+        std::strncmp(font.lfFaceName, m_lastFontKey.lfFaceName, sizeof(font.lfFaceName)) == 0)
+        return m_lastFont;
     LOGFONT key = font;
     // Only the face up to its end tells fonts apart.
     const size_t face = strnlen(key.lfFaceName, sizeof(key.lfFaceName));
@@ -306,6 +316,8 @@ CFont* CQxbbView::FontOf(const LOGFONT& font) {
         slot = std::make_unique<CFont>();
         slot->CreateFontIndirect(&key);
     }
+    m_lastFontKey = key;
+    m_lastFont = slot.get();
     return slot.get();
 }
 
@@ -329,13 +341,18 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         zoom = doc->m_dPrinterScaleY / doc->m_core.m_dScreenScaleY * g.nLpFact * 0.01;
 
     // Page placeholders: the page number and count when printing, nothing on screen.
+    const std::string_view bytes(text.GetString(), static_cast<size_t>(text.GetLength()));
+    const bool codes = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0 && c < 0x20; });
     CString source;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char c = text[i];
-        if (c == kPageNumber || c == kPageCount) {
-            if (printing) source += FormatString("%d", c == kPageNumber ? m_nPage : m_nPageCount);
-        } else {
-            source += c;
+    if (bytes.find(kPageNumber) == std::string_view::npos && bytes.find(kPageCount) == std::string_view::npos) {
+        source = text;
+    } else {
+        for (const char c : bytes) {
+            if (c == kPageNumber || c == kPageCount) {
+                if (printing) source += FormatString("%d", c == kPageNumber ? m_nPage : m_nPageCount);
+            } else {
+                source += c;
+            }
         }
     }
 
@@ -352,6 +369,13 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     // A plain measure of a text without a text selection is the same wherever the text stands.
     const bool plainMeasure = !printing && !pOrigin && !pHit && !pColor && !pState && firstPos == 0 &&
                               lastPos == -1 && selStart < 0;
+    if (plainMeasure && !codes && !source.IsEmpty()) {
+        // A text without codes is one run in the cell font: the device context keeps its measure.
+        CFont* old = pDC->SelectObject(FontOf(font));
+        const CSize extent = pDC->GetTextExtent(source);
+        pDC->SelectObject(old);
+        return extent;
+    }
     std::string measureKey;
     if (plainMeasure) {
         const int head[3] = {pDC->GetDeviceCaps(LOGPIXELSX), pDC->GetDeviceCaps(LOGPIXELSY), g.nScrFact};
@@ -555,6 +579,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
 void CQxbbView::OnDraw(CDC* pDC) {
     CQxbbDoc* doc = GetDocument();
     if (!doc) return;
+    const SteadyEdges steady(*this);
     DrawHeaders(pDC);
     DrawCells(pDC);
 }
@@ -955,6 +980,7 @@ void CQxbbView::RefreshAllPanes(BOOL bRecompute) {
 BOOL CQxbbView::ScrollOne(BOOL bHorz, UINT nSBCode, UINT nPos) {
     CQxbbDoc* doc = GetDocument();
     if (!doc) return FALSE;
+    const SteadyEdges steady(*this);
     const CQxbbData& g = doc->Grid();
     const int count = bHorz ? g.nColNum : g.nRowNum;
     if (g.nColNum <= 0 || g.nRowNum <= 0) return FALSE;

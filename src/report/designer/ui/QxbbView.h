@@ -197,6 +197,9 @@ protected:
     BOOL HasGrid() const;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
+    // The font last handed out and its LOGFONT (the face cut at its end).
+    LOGFONT m_lastFontKey{};
+    CFont* m_lastFont = nullptr;
     // A measured cell text: its size and plain text, keyed by the resolution, the zoom, the
     // default font and the text with its codes, so that an edit, a format or a zoom misses.
     struct Measured {
@@ -213,6 +216,19 @@ protected:
         std::vector<int> starts;  // starts[i]: pixels before item i, one more than sizes
     };
     mutable Edges m_rowEdges, m_columnEdges;
+    // While a paint or a scroll runs the grid's sizes stay as they are: the edges
+    // are checked against them once in it (a long report's sizes are many).
+    mutable int m_edgesSteady = 0;
+    mutable bool m_rowEdgesChecked = false, m_columnEdgesChecked = false;
+    struct SteadyEdges {
+        const CQxbbView& view;
+        explicit SteadyEdges(const CQxbbView& v) : view(v) { ++view.m_edgesSteady; }
+        ~SteadyEdges() {
+            if (--view.m_edgesSteady == 0) view.m_rowEdgesChecked = view.m_columnEdgesChecked = false;
+        }
+        SteadyEdges(const SteadyEdges&) = delete;
+        SteadyEdges& operator=(const SteadyEdges&) = delete;
+    };
     // The screen pixels before the row (column) index, as RowPixels (ColumnPixels) sums them.
     int ScreenStart(bool bRows, int index) const;
 
