@@ -317,7 +317,7 @@ TEST_F(QxListCtrlTest, PrintsUnderItsDialogsTemplateIdAndTitle) {
     EXPECT_EQ(key, static_cast<int>(kDlg));
     EXPECT_EQ(title, CString("操作员目录"));
     EXPECT_TRUE(list.IsCommandEnabled(ID_FILE_PRINT));
-    AnswerPrintDialog(dir.file("list.pdf"));
+    pdfPrinter.ChooseInPrintDialog(dir.file("list.pdf"));
     vxtest::PressKey(&list, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(PdfPages(dir.file("list.pdf")), 1u);
     EXPECT_TRUE(prompts.messages.empty());

@@ -170,7 +170,7 @@ protected:
         job.m_Set.m_strTitle = "科目表";
         job.m_pList = &list;
         job.m_Database.Open(dir.file("list.zpf").c_str());
-        AnswerPrintDialog(dir.file(name));
+        pdfPrinter.ChooseInPrintDialog(dir.file(name));
         job.Print(ID_FILE_PRINT);
         return PdfPages(dir.file(name));
     }

@@ -152,7 +152,7 @@ TEST_F(QxListViewTest, ItsMenuIsShorterAndPrintingNeedsItsOwnKey) {
     view.printKey = 7;
     view.InitList();
     EXPECT_TRUE(view.IsCommandEnabled(ID_FILE_PRINT));
-    AnswerPrintDialog(dir.file("view.pdf"));
+    pdfPrinter.ChooseInPrintDialog(dir.file("view.pdf"));
     view.SendMessage(WM_COMMAND, ID_FILE_PRINT);
     EXPECT_EQ(PdfPages(dir.file("view.pdf")), 1u);
     view.SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP);

@@ -184,7 +184,7 @@ protected:
 
 TEST_F(MainWindowFixture, PagesPrintDescendingWhenToIsBelowFrom) {
     const std::string pdf = dir.file("pages.pdf");
-    AnswerPrintDialog(pdf, 3, 1);
+    pdfPrinter.ChooseInPrintDialog(pdf, 3, 1);
     PagesJob job;
     job.m_Fields.Add(Field(1, "", "第一栏", 0));
     job.Print(ID_FILE_PRINT);
@@ -199,7 +199,7 @@ TEST_F(MainWindowFixture, PagesPrintDescendingWhenToIsBelowFrom) {
     EXPECT_TRUE(prompts.messages.empty());
 
     // Pages beyond the range are clamped to it.
-    AnswerPrintDialog(pdf, 2, 9);
+    pdfPrinter.ChooseInPrintDialog(pdf, 2, 9);
     PagesJob clamped;
     clamped.Print(ID_FILE_PRINT);
     EXPECT_EQ(clamped.pages, (std::vector<int>{2, 3}));
@@ -213,7 +213,7 @@ TEST_F(MainWindowFixture, CancelAndFailuresEndTheRunWithTheWindowEnabled) {
     EXPECT_TRUE(prompts.messages.empty());
 
     // A document that cannot start: the message, the window enabled, the end still run.
-    AnswerPrintDialog(dir.file("no/such/folder/x.pdf"));
+    pdfPrinter.ChooseInPrintDialog(dir.file("no/such/folder/x.pdf"));
     PagesJob failed;
     failed.Print(ID_FILE_PRINT);
     ASSERT_EQ(prompts.messages.size(), 1u);

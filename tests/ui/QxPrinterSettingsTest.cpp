@@ -45,7 +45,7 @@ TEST_F(DirectPrintTest, ADirectRunAsksBeforeReplacingThePdfFileAndNoLetsTheDialo
     // No: the print dialog opens and its file is the one written.
     const std::string other = dir.file("other.pdf");
     prompts.messageAnswers.push_back(IDNO);
-    AnswerPrintDialog(other);
+    pdfPrinter.ChooseInPrintDialog(other);
     EXPECT_TRUE(RunDirect());
     EXPECT_EQ(prompts.messages.size(), 2u);
     EXPECT_TRUE(prompts.printAnswers.empty());

@@ -38,15 +38,24 @@ public:
         m_printer.SetPdfFile(file.c_str());
         vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
     }
-    // Print runs write the file, and the next print dialog chooses the PDF
-    // printer writing it, with the pages it offers.
-    void AnswerPrintDialog(const std::string& file) {
-        WriteInto(file);
-        m_prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
+    // The next print dialog chooses the PDF printer writing the file, and the
+    // pages from..to (0: the first or the last page it offers); until then the
+    // printer keeps the file it has, so that the program's own use of the
+    // dialog's choice is what a test sees.
+    void ChooseInPrintDialog(const std::string& file, int from = 0, int to = 0) {
+        m_prompts.printAnswers.push_back([file, from, to](vx::win::PrintDialogRequest& r) {
             r.printerName = "";
             r.outputFile = file.c_str();
+            if (from) r.fromPage = from;
+            if (to) r.toPage = to;
             return TRUE;
         });
+    }
+    // Print runs write the file, and the next print dialog chooses the PDF
+    // printer writing it, with the pages given (0: as it offers them).
+    void AnswerPrintDialog(const std::string& file, int from = 0, int to = 0) {
+        WriteInto(file);
+        ChooseInPrintDialog(file, from, to);
     }
 
     // The program's printer of before, and no file for the spooler; once is

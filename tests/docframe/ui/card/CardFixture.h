@@ -1,6 +1,7 @@
 #pragma once
 // What the card tests share: an application with a parameter database, its
-// printer set to the PDF printer, prompts answered by the test.
+// printer set to the PDF printer (pdfPrinter answers the print dialogs),
+// prompts answered by the test.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <vector>
 
 #include "app/YearFileFixture.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxPrinterSettings.h"
@@ -19,20 +20,8 @@ namespace cardtest {
 class CardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        vxtest::MakeParamDatabase(app, CString(dir.path().c_str()));
         param = app.GetParamDatabase();
-        param->Create(dir.file("vexlor.PST").c_str());
-        param->Execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
-        // The application's printer serves the layout and the print runs alike.
-        printer.SelectPrinter("");  // the PDF printer, never a real one
-    }
-    void TearDown() override { vx::win::ProgramPrintSpooler().SetPdfOutputFile(""); }
-    // The next print dialog chooses the PDF printer writing `file`.
-    void AnswerPrintDialog(const std::string& file) {
-        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            return TRUE;
-        });
     }
     void Store(int key, int item, const char* value) {
         param->Execute(FormatString("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(9003,%d,'%d','%s')", key, item,
@@ -44,6 +33,8 @@ protected:
     CDaoDatabase* param = nullptr;
     vxtest::TestPrompts prompts;
     CQxPrinterSettings& printer = app.GetPrinterSettings();
+    // The application's printer, the PDF printer, serves the layout and the print runs alike.
+    vxtest::PdfPrinter pdfPrinter{prompts, printer};
 };
 
 }  // namespace cardtest

@@ -123,7 +123,7 @@ TEST_F(CardViewTest, ALandscapeCardPrintsOnePageOnTurnedPaper) {
     Show(grid);
     SetUpPage(grid, "790", "470", true);
     const std::string pdf = dir.file("card.pdf");
-    AnswerPrintDialog(pdf);
+    pdfPrinter.ChooseInPrintDialog(pdf);
     grid.SendMessage(WM_COMMAND, ID_FILE_PRINT);
     const auto pages = vxtest::PdfPageSizes(pdf);
     for (const auto& m : prompts.messages) ADD_FAILURE() << static_cast<const char*>(m.text);
@@ -153,7 +153,7 @@ TEST_F(CardViewTest, TheFormViewPlacesControlsOnCellsAndPrintsOverprints) {
     EXPECT_EQ(r.top, cell.top - 30 + (cell.Height() - r.Height()) / 2);
 
     const std::string pdf = dir.file("overprint.pdf");
-    AnswerPrintDialog(pdf);
+    pdfPrinter.ChooseInPrintDialog(pdf);
     form.SendMessage(WM_COMMAND, vxres::ID_OVERPRINT);
     EXPECT_EQ(vxtest::PdfPageSizes(pdf).size(), 1u);
     EXPECT_EQ(form.m_bOverprint, 0);

@@ -12,11 +12,10 @@
 
 #include "GridViewFixture.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "ui/QxPrinterSettings.h"
 
 using gridtest::GridFixture;
 using gridtest::GridView;
@@ -256,22 +255,13 @@ namespace {
 
 class PrintGridTest : public GridFixture {
 protected:
-    void SetUp() override {
-        previous = CQxPrinterSettings::SetCurrent(&printer);
-        printer.SelectPrinter("");
-    }
-    void TearDown() override {
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    }
     // The pages of a run, each drawn through the view's own print operations.
     std::vector<std::vector<std::pair<int, int>>> PrintAll(CPrintInfo& info, const std::string& file,
                                                           std::vector<std::vector<CString>>* records) {
         std::vector<std::vector<std::pair<int, int>>> pages;
         CPrintDialog* pd = info.m_pPD.get();
-        printer.SetPdfFile(file.c_str());
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-        EXPECT_TRUE(pd->CreatePrinterDC(*printer.GetDevMode()));
+        pdf.WriteInto(file);
+        EXPECT_TRUE(pd->CreatePrinterDC(*pdf.Printer().GetDevMode()));
         CDC* dc = pd->GetPrinterDC();
         if (!dc) return pages;
         dc->SetPrinting(TRUE);
@@ -295,8 +285,7 @@ protected:
     }
     vxtest::TempDir dir;
     vxtest::TestPrompts prompts;
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    vxtest::PdfPrinter pdf{prompts};
 };
 
 }  // namespace
@@ -311,11 +300,7 @@ TEST_F(PrintGridTest, SixtyRowsAtTwentyFiveLinesPrintThreePages) {
         view.m_printFormat.PageBottom += view.GetLinesPerPage(1) > 25 ? 5 : -5;
     ASSERT_EQ(view.GetLinesPerPage(1), 25);
     const std::string file = dir.file("grid.pdf");
-    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = file.c_str();
-        return TRUE;
-    });
+    pdf.ChooseInPrintDialog(file);
     CPrintInfo info;
     ASSERT_TRUE(view.OnPreparePrinting(&info));
     EXPECT_EQ(info.GetMaxPage(), 3u);
@@ -351,8 +336,8 @@ TEST_F(PrintGridTest, LandscapeSendsThePortraitSheetWithTheFlag) {
     prompts.printAnswers.push_back([](vx::win::PrintDialogRequest&) { return FALSE; });
     CPrintInfo info;
     view.OnPreparePrinting(&info);
-    ASSERT_NE(printer.GetDevMode(), nullptr);
-    EXPECT_EQ(printer.GetDevMode()->orientation, vx::kOrientLandscape);
+    ASSERT_NE(pdf.Printer().GetDevMode(), nullptr);
+    EXPECT_EQ(pdf.Printer().GetDevMode()->orientation, vx::kOrientLandscape);
     // The grid is laid out on the turned sheet.
     int l, t, r, b;
     view.GetMargins(1, l, t, r, b);

@@ -24,13 +24,12 @@
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
 #include "res/ResourceIds.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -194,31 +193,10 @@ namespace {
 
 class ThirdPrintTest : public ThirdFixture {
 protected:
-    void SetUp() override {
-        previous = CQxPrinterSettings::SetCurrent(&printer);
-        printer.SelectPrinter("");
-    }
-    void TearDown() override {
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
-    }
-    // Prints pages from..to (0: all) into the file; the texts of its pages.
+    // Prints pages from..to (0: all, as the dialog offers them) into the file; the texts of its pages.
     std::vector<std::string> Print(const std::string& name, UINT command, int from = 0, int to = 0) {
         const std::string file = dir.file(name);
-        printer.SetPdfFile(file.c_str());
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile(file.c_str());
-        prompts.printAnswers.push_back([file, from, to](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            if (from > 0) {
-                r.fromPage = from;
-                r.toPage = to;
-            } else {
-                r.fromPage = r.minPage;
-                r.toPage = r.maxPage;
-            }
-            return TRUE;
-        });
+        pdf.AnswerPrintDialog(file, from, to);
         view.SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
         return PdfPageTexts(file);
     }
@@ -233,8 +211,7 @@ protected:
     }
     vxtest::TempDir dir;
     vxtest::TestPrompts prompts;
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    vxtest::PdfPrinter pdf{prompts};
     CYearFileSession session;
 };
 

@@ -26,14 +26,13 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/MDIFrameWnd.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
-#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -81,7 +80,6 @@ protected:
         Posted("165", -1, "1200", "4");
         app.GetParamDatabase()->Create(dir.file("vexlor.PST").c_str());
         app.GetParamDatabase()->Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
-        printer.SelectPrinter("");  // the PDF printer, never a real one
         previousSession = vx::ledger::SetLedgerSession(&session);
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(vxres::IDR_LEDGER, WS_OVERLAPPEDWINDOW));
@@ -104,7 +102,6 @@ protected:
         vxtest::ProcessEvents();
         app.m_pMainWnd = nullptr;
         AfxGetApp()->m_pMainWnd = nullptr;
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
         vx::ledger::SetLedgerSession(previousSession);
         app.GetYearFileSession().CloseDatabase();
     }
@@ -153,7 +150,7 @@ protected:
     vxtest::TempDir dir;
     vxtest::NamedApp<> app;
     vxtest::TestPrompts prompts;
-    CQxPrinterSettings& printer = app.GetPrinterSettings();
+    vxtest::PdfPrinter pdfPrinter{prompts, app.GetPrinterSettings()};
     CDaoDatabase* db = nullptr;
     ledgertest::AppLedgerSession session{app};
     ILedgerSession* previousSession = nullptr;
@@ -289,11 +286,7 @@ TEST_F(AstCardDocTest, ScreenCardLeavesTheCellsUnderControlsEmptyAndThePrintedCa
     const Texts printed = CellTexts(*doc);
     for (const auto& [cell, text] : kPrinted) EXPECT_EQ(printed[cell], CString(text)) << cell;
     const std::string pdf = dir.file("card.pdf");
-    prompts.printAnswers.push_back([pdf](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = pdf.c_str();
-        return TRUE;
-    });
+    pdfPrinter.ChooseInPrintDialog(pdf);
     form->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     doc->BuildCard(FALSE);
     QProcess p;

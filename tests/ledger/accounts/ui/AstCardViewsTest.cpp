@@ -32,6 +32,7 @@
 #include "res/AstCardResources.h"
 #include "res/ResourceIds.h"
 #include "support/TempDir.h"
+#include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/ListOperations.h"
@@ -582,11 +583,8 @@ TEST_F(AstCardViewsTest, AnotherClassGroupRefillsTheListAndShowsItsFirstCard) {
 TEST_F(AstCardViewsTest, ThePrintedCardShowsTheValuesTheFormHolds) {
     Open("171-01");
     Set(vxres::IDC_AST_PLACE, "三号库房");
-    prompts.printAnswers.push_back([this](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = dir.file("card.pdf").c_str();
-        return TRUE;
-    });
+    vxtest::PdfPrinter pdf(prompts, app.GetPrinterSettings());
+    pdf.ChooseInPrintDialog(dir.file("card.pdf"));
     form->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     auto has = [&](const char* text) {
         for (const std::string& s : form->printed)

@@ -28,12 +28,11 @@
 #include "platform/win/Menu.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
-#include "platform/win/QtPrintSpooler.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "platform/win/Resources.h"
-#include "ui/QxPrinterSettings.h"
+#include "support/qt/PdfPrinter.h"
 
 using namespace booktest;
 
@@ -91,18 +90,11 @@ std::string Day(int n) {
 
 class ZwSanLViewTest : public BookDocFixture {
 protected:
-    void SetUp() override {
-        BookDocFixture::SetUp();
-        previous = CQxPrinterSettings::SetCurrent(&printer);
-        printer.SelectPrinter("");
-    }
     void TearDown() override {
         if (view && view->GetSafeHwnd()) view->DestroyWindow();
         if (view && shown) shown->RemoveView(view.get());
         view.reset();
         if (host.GetSafeHwnd()) host.DestroyWindow();
-        CQxPrinterSettings::SetCurrent(previous);
-        vx::win::ProgramPrintSpooler().SetPdfOutputFile("");
         BookDocFixture::TearDown();
     }
     // The view on an opened book.
@@ -121,13 +113,8 @@ protected:
     // Prints through the command (the first print asks for the PDF file).
     void Print(UINT command = ID_FILE_PRINT) {
         pdf = dir.file("book.pdf");
-        printer.SetPdfFile("");
-        const std::string file = pdf;
-        prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-            r.printerName = "";
-            r.outputFile = file.c_str();
-            return TRUE;
-        });
+        pdfPrinter.WriteInto("");  // no file yet: a direct print asks for one too
+        pdfPrinter.ChooseInPrintDialog(pdf);
         view->SendMessage(WM_COMMAND, command, 0);
     }
     // The text of a PDF page with every blank and line end removed.
@@ -189,8 +176,7 @@ protected:
         return items;
     }
 
-    CQxPrinterSettings printer;
-    CQxPrinterSettings* previous = nullptr;
+    vxtest::PdfPrinter pdfPrinter{prompts};
     CWnd host;
     std::unique_ptr<BookView> view;
     CZwSanLDoc* shown = nullptr;

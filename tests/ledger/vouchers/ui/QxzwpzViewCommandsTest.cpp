@@ -17,6 +17,7 @@
 #include "platform/base/RuntimeClass.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinDefs.h"
+#include "support/qt/PdfPrinter.h"
 
 using namespace vouchertest;
 
@@ -260,11 +261,8 @@ TEST_F(QxzwpzViewCommandsTest, ChosenVouchersPrintInOrderWithOneDialogAndTheFirs
     Doc().selection = "03_000103_000203_0003";
     EXPECT_TRUE(Enabled(43013));
     const std::string file = dir.file("vouchers.pdf");
-    prompts.printAnswers.push_back([file](vx::win::PrintDialogRequest& r) {
-        r.printerName = "";
-        r.outputFile = file.c_str();
-        return TRUE;
-    });
+    vxtest::PdfPrinter pdf(prompts, app.GetPrinterSettings());
+    pdf.ChooseInPrintDialog(file);
     Send(ID_FILE_PRINT);
     EXPECT_EQ(prompts.printRequests.size(), 1u);
     std::vector<std::string> numbers;
