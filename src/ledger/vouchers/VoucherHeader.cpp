@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "admin/BusinessMonths.h"
@@ -131,28 +132,68 @@ bool CanonicalValue(const CString& classCode, CString top, long& value) {
 }
 
 // The voucher class a number is given in (ResolveVoucherClass) and the highest number of that class in
-// the month when it is one the store writes, in one statement: the class is worked out in the
-// statement, and the month's index is searched from the class's range ("c000".."c999", the class
-// followed by its digit places). False when the highest text of the range is another kind of number.
+// the month when it is one the store writes, searched through the month's index over the class's range
+// ("c000".."c999", the class followed by its digit places). The class is worked out in the statement
+// that reads the number: the statement searches the range of a class guessed beforehand (the one the
+// same code resolved to last time) and reads in the same snapshot what the class resolves to now (the
+// first class, and whether the file holds the given code); the answer stands only when the two agree,
+// else the statement runs again on the class it read. Once they agreed, the class is kept with the
+// file's version that statement read (DbConnection::SeenFileVersion) and the connection's count of its
+// writes of CerCls: while both stay as they were, no workstation has changed the classes and the
+// month's highest number alone is read. Nothing read inside a transaction is kept (it may be rolled
+// back). False when the highest text of the range is another kind of number.
 bool ClassAndHighestNumber(const CString& classCode, const CString& month, CDaoDatabase* pDatabase, CString& c,
                            long& value) {
-    const CString first = "(Select iif(Count(*)>0,RTrim(Min(CNo)),'') From CerCls)";
-    const CString given = classCode.IsEmpty() ? first
-                                              : "iif((Select Count(*) From CerCls Where RTrim(CNO)=" +
-                                                    SqlQuote(classCode) + ")>0," + SqlQuote(classCode) + "," + first +
-                                                    ")";
-    const CString sql = "Select " + given + ",(Select Max(CER) From Cerdir Where TT=" + SqlQuote(month) +
-                        " And CER>=" + given + "+Left('0000',4-Len(" + given + ")) And CER<=" + given +
-                        "+Left('9999',4-Len(" + given + ")))";
+    // The statements of the last call are kept with its class, as the engine is given them.
+    struct Last {
+        bool known = false;  // the class was checked at `version` with `writes`
+        unsigned long long connection = 0, writes = 0;
+        unsigned version = 0;
+        CString code, month, c;
+        std::string highest, checked;  // the number alone; with the class's check
+    };
+    thread_local Last last;
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    const bool same = last.connection == connection.Serial() && last.code == classCode;
+    c = same ? last.c : classCode;
+    const auto statements = [&] {
+        if (same && last.month == month && last.c == c && !last.highest.empty()) return;
+        const CString range = CanonicalRange(c, month);
+        const CString held =
+            classCode.IsEmpty() ? CString() : ",(Select Count(*) From CerCls Where RTrim(CNO)=" + SqlQuote(classCode) + ")";
+        const CString highest = "Select Max(CER)" + range;
+        const CString checked = "Select Max(CER),(Select Min(CNo) From CerCls)" + held + range;
+        last.known = false;
+        last.highest = vx::dao::StatementToUtf8(std::string_view(highest.GetString(), highest.GetLength()));
+        last.checked = vx::dao::StatementToUtf8(std::string_view(checked.GetString(), checked.GetLength()));
+        last.connection = connection.Serial();
+        last.code = classCode;
+        last.month = month;
+        last.c = c;
+    };
+    statements();
     CString top;
-    c.Empty();
-    // One row of two short texts, read straight from the statement.
-    pDatabase->RequireConnection().QueryEach(
-        vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
-        [&](const vx::dao::DbStatementRow& row) {
-            c = vx::Utf8ToGbk(row.Text(0)).c_str();
-            top = vx::Utf8ToGbk(row.Text(1)).c_str();
+    if (same && last.known) {
+        connection.QueryEach(last.highest, [&](const vx::dao::DbStatementRow& row) {
+            top = vx::Utf8ToGbk(row.Text(0)).c_str();
         });
+        if (connection.SeenFileVersion() == last.version && connection.WritesOf({"CERCLS"}) == last.writes)
+            return CanonicalValue(c, top, value);
+    }
+    for (;;) {
+        CString resolved;
+        connection.QueryEach(last.checked, [&](const vx::dao::DbStatementRow& row) {
+            top = vx::Utf8ToGbk(row.Text(0)).c_str();
+            resolved = vx::Utf8ToGbk(row.Text(1)).c_str();
+            if (!classCode.IsEmpty() && row.Integer(2) > 0) resolved = classCode;
+        });
+        if (resolved == c) break;
+        c = resolved;
+        statements();
+    }
+    last.known = connection.TransactionDepth() == 0;
+    last.version = connection.SeenFileVersion();
+    last.writes = connection.WritesOf({"CERCLS"});
     return CanonicalValue(c, top, value);
 }
 
@@ -170,9 +211,15 @@ CString NumberAfter(const CString& classCode, long value) {
     long limit = 1;
     for (int i = 0; i < width; ++i) limit *= 10;
     if (width < 1 || value + 1 >= limit) return CString();
-    CString digits;
-    digits.Format("%ld", value + 10001);
-    return classCode + digits.Right(width);
+    if (value < 0) {
+        CString digits;
+        digits.Format("%ld", value + 10001);
+        return classCode + digits.Right(width);
+    }
+    char number[5] = {};
+    std::memcpy(number, classCode.GetString(), static_cast<size_t>(classCode.GetLength()));
+    for (long n = value + 1, i = 3; i >= classCode.GetLength(); --i, n /= 10) number[i] = static_cast<char>('0' + n % 10);
+    return CString(number, 4);
 }
 
 CString Prefix(const CString& month, const CString& number) { return "凭证：" + month + "_" + number + "\n\t"; }

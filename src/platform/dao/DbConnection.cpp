@@ -150,6 +150,12 @@
 //     counts this connection's writes by table (the tables the engine names
 //     when it prepares the write, triggers' included), so that figures read
 //     from some tables stay trusted across its writes of others.
+//     SeenFileVersion asks the engine's pager for the file's version as the
+//     connection's last read found it (every commit moves it, this
+//     connection's own included; its uncommitted writes do not, WritesOf
+//     counts those): a figure checked by one statement is known to hold at
+//     the next one that finds the same version, at no cost beyond the
+//     statement's own read.
 //
 // 15. Bound writes. A write run row by row (a report's cells, a document's
 //     lines) is translated once: its literals mark the places of the values
@@ -572,6 +578,12 @@ unsigned long long DbConnection::WritesOf(std::initializer_list<std::string_view
         if (it != m_tableWrites.end()) count += it->second;
     }
     return count;
+}
+
+unsigned DbConnection::SeenFileVersion() const {
+    unsigned version = 0;
+    if (m_db) sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 DbConnection::ChangeStamp DbConnection::OwnChangeStamp(const ChangeStamp& earlier) {
@@ -1147,7 +1159,7 @@ std::optional<long long> DbConnection::StepWrite(const Translation& tr, const st
     return changed;
 }
 
-DbConnection::PreparedQuery DbConnection::PrepareQuery(std::string_view jetSql, bool& checked) {
+DbConnection::PreparedQuery DbConnection::PrepareQuery(std::string_view jetSql, bool& checked, bool inPlace) {
     for (;;) {
         const bool trusted = !checked;
         const Translation* found = nullptr;
@@ -1170,7 +1182,7 @@ DbConnection::PreparedQuery DbConnection::PrepareQuery(std::string_view jetSql, 
         PreparedQuery query;
         query.serial = tr.serial;
         query.st = TakeStatement(tr, &query.names, &query.tables);
-        BindParams(query.st, tr.params, false);  // the statement outlives the translation
+        BindParams(query.st, tr.params, inPlace);
         return query;
     }
 }
@@ -1181,7 +1193,7 @@ std::unique_ptr<DbCursor> DbConnection::Query(std::string_view jetSql, bool forw
     // outside it a shape with an idle statement is trusted until its first step says otherwise.
     bool checked = m_opened > 0;
     for (;;) {
-        PreparedQuery query = PrepareQuery(jetSql, checked);
+        PreparedQuery query = PrepareQuery(jetSql, checked, false);
         std::unique_ptr<DbCursor> cursor(new DbCursor(this, query.st, query.serial, forwardOnly,
                                                       std::move(query.names), std::move(query.tables)));
         m_cursors.push_back(cursor.get());
@@ -1238,7 +1250,9 @@ void DbConnection::QueryEach(std::string_view jetSql, const std::function<void(c
     // As Query: a shape with an idle statement is trusted until its first step says otherwise.
     bool checked = m_opened > 0;
     for (;;) {
-        PreparedQuery query = PrepareQuery(jetSql, checked);
+        // Each must not use the connection: the translation stays as it is until the statement
+        // goes back, which clears its bindings, so its texts are bound where they lie.
+        PreparedQuery query = PrepareQuery(jetSql, checked, true);
         sqlite3_stmt* st = query.st;
         const int prepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
         // The statement goes back idle however the loop ends.

@@ -175,6 +175,14 @@ public:
     // schema it makes (note 14): equal counts, with equal stamps read from the file,
     // mean that those tables are as they were, here and elsewhere.
     unsigned long long WritesOf(std::initializer_list<std::string_view> tables) const;
+    // This connection among the process's (the connection part of its stamps).
+    unsigned long long Serial() const { return m_serial; }
+    // The file's version as this connection last read it (note 14), without asking the
+    // file: it moves with every commit to the file, this connection's or another's, once a
+    // statement of this connection has read the file since. Taken right after a statement,
+    // it is the version that statement read; two equal ones, with equal WritesOf of a
+    // table, mean that table read the same in both.
+    unsigned SeenFileVersion() const;
 
     // Moves the write-ahead log into the file.
     void Checkpoint();
@@ -232,7 +240,9 @@ private:
         DbColumnNames names;
         DbTables tables;
     };
-    PreparedQuery PrepareQuery(std::string_view jetSql, bool& checked);
+    // `inPlace`: the statement goes back before the translation can change (QueryEach), so
+    // its texts are bound where they lie; else they are copied (a cursor outlives it).
+    PreparedQuery PrepareQuery(std::string_view jetSql, bool& checked, bool inPlace);
     // Before a write: every running cursor reads the rest of its rows (DbCursor.h, note 2);
     // with `written`, only those that read one of these tables.
     void DrainCursors(const std::vector<std::string>* written = nullptr);

@@ -109,6 +109,38 @@ TEST_F(VoucherHeaderTest, NumberingWithoutAndWithClasses) {
     EXPECT_EQ(store.GetNextNumber("A", "x'y", &db), CString("A001"));
 }
 
+// The next number follows what another workstation saved and how it changed the classes
+// between two calls, and what this workstation's own rolled-back transaction wrote.
+TEST_F(VoucherHeaderTest, NextNumberFollowsOtherWorkstationsAndRollbacks) {
+    CDaoWorkspace other;
+    CDaoDatabase second(&other);
+    second.Open(path.c_str());
+    const auto next = [&](const char* code) { return store.GetNextNumber(code, "03", &db); };
+    EXPECT_EQ(next(""), CString("0001"));
+    EXPECT_EQ(next(""), CString("0001"));
+    InsertVoucherClass(CCodeName("A", "现金"), &second);
+    EXPECT_EQ(next(""), CString("A001"));
+    ASSERT_EQ(store.Insert(Header("03", "A001"), &second), 1);
+    EXPECT_EQ(next(""), CString("A002"));
+    EXPECT_EQ(store.GetFirstFreeNumber("", "03", &db), CString("A002"));
+    // Written straight into the table: the store takes no class once a voucher is saved.
+    second.Execute("Insert Into CerCls(CNO,NA) Values('B','银行')");
+    EXPECT_EQ(next("B"), CString("B001"));
+    second.Execute("Delete From CerCls Where CNO='A'");
+    EXPECT_EQ(next(""), CString("B001"));
+    EXPECT_EQ(next("A"), CString("B001"));
+    second.Execute("Delete From CerCls");
+    EXPECT_EQ(next("A"), CString("0001"));
+    EXPECT_EQ(next(""), CString("0001"));
+    {
+        CDaoTransaction undone(&db);
+        db.Execute("Insert Into CerCls(CNO,NA) Values('C','转账')");
+        EXPECT_EQ(next(""), CString("C001"));
+    }
+    EXPECT_EQ(next(""), CString("0001"));
+    second.Close();
+}
+
 TEST_F(VoucherHeaderTest, FirstFreeNumberStartsAtOneAndUsedUpClassGivesNone) {
     InsertVoucherClass(CCodeName("A", "现金"), &db);
     for (const char* n : {"A002", "A003"}) ASSERT_EQ(store.Insert(Header("03", n), &db), 1);

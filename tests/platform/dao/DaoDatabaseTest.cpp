@@ -304,6 +304,37 @@ TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
     EXPECT_EQ(Count(db, "S"), "4");
 }
 
+// The version a statement read: kept while nobody commits, moved by a commit of
+// this connection at once and by another's at the next read; a rollback moves it not.
+TEST(DaoDatabase, SeenFileVersionIsTheVersionTheLastStatementRead) {
+    vxtest::TempDir dir;
+    const std::string path = dir.file("v.mdb");
+    CDaoDatabase db;
+    db.Create(path.c_str());
+    db.Execute("Create Table S(V LONG)");
+    vx::dao::DbConnection& c = db.RequireConnection();
+    const auto read = [&] { return Count(db, "S"); };
+    read();
+    unsigned seen = c.SeenFileVersion();
+    read();
+    EXPECT_EQ(c.SeenFileVersion(), seen);
+    db.Execute("Insert Into S(V) Values(1)");
+    EXPECT_NE(c.SeenFileVersion(), seen);
+    seen = c.SeenFileVersion();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO S(V) VALUES(2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(read(), "2");
+    EXPECT_NE(c.SeenFileVersion(), seen);
+    seen = c.SeenFileVersion();
+    db.m_pWorkspace->BeginTrans();
+    db.Execute("Insert Into S(V) Values(3)");
+    db.m_pWorkspace->Rollback();
+    EXPECT_EQ(read(), "2");
+    EXPECT_EQ(c.SeenFileVersion(), seen);
+}
+
 TEST(SqlText, QuoteAndLikeLiteral) {
     EXPECT_STREQ(SqlQuote("it's"), "'it''s'");
     EXPECT_STREQ(SqlQuote(""), "''");
