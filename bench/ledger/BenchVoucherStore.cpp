@@ -15,6 +15,13 @@
 // statement costs more than the two (54.8 k against 38.3 k a call, the hand
 // 17.6 k): its class is worked out by subqueries that the dialect cannot name
 // once (it has no derived tables).
+// Now the class is checked in the statement that reads the number and kept
+// with the file's version that statement read: while no commit and no write of
+// the connection touched the classes, the month's highest number is read alone
+// (VoucherHeader.cpp). One run, load average 16: 19.1 us CPU (23.6 us wall)
+// against 17.1 us (19.0 us), 1.12x CPU, 1.24x wall. Callgrind, the call against
+// the hand twin's step, reset and column read: 17.8 k instructions against
+// 14.35 k (1.24x; 57.0 k, 3.97x, before).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
