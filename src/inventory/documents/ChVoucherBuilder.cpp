@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "inventory/catalogue/ZwChRecord.h"
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/JetValues.h"
 #include "platform/dao/SqlText.h"
 
 namespace {
@@ -60,6 +62,32 @@ CString StandardSummary(int kind, int group, int direction) {
         default: break;
     }
     return CString();
+}
+
+// Whether the numbers [from, to) are texts of plain characters that the file's collation tells
+// apart (none equal to another but for case or trailing blanks), and the lowest and highest of
+// them in its order: each names another document, so a range of as many documents as numbers
+// that holds them all holds nothing else.
+bool DistinctRange(const CStringArray& numbers, INT_PTR from, INT_PTR to, CString& lowest, CString& highest) {
+    std::vector<std::string_view> sorted;
+    sorted.reserve(static_cast<size_t>(to - from));
+    for (INT_PTR i = from; i < to; ++i) {
+        const std::string_view n(numbers[i].GetString(), static_cast<size_t>(numbers[i].GetLength()));
+        for (char c : n)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;  // compared as the file keeps it: UTF-8
+        sorted.push_back(n);
+    }
+    const auto compare = [](std::string_view a, std::string_view b) {
+        return vx::dao::CompareJetText(a.data(), a.size(), b.data(), b.size());
+    };
+    if (!std::is_sorted(sorted.begin(), sorted.end(), [&](auto a, auto b) { return compare(a, b) < 0; }))
+        std::sort(sorted.begin(), sorted.end(), [&](auto a, auto b) { return compare(a, b) < 0; });
+    if (sorted.empty()) return false;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (compare(sorted[i - 1], sorted[i]) == 0) return false;
+    lowest = CString(sorted.front().data(), static_cast<int>(sorted.front().size()));
+    highest = CString(sorted.back().data(), static_cast<int>(sorted.back().size()));
+    return true;
 }
 
 bool Below(const CString& code, const CString& root) {
@@ -344,14 +372,30 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
     constexpr INT_PTR kChunk = CChVoucherSource::kChunk;
     for (INT_PTR from = 0; from < numbers.GetSize(); from += kChunk) {
         const INT_PTR to = std::min(numbers.GetSize(), from + kChunk);
-        const CString in = " And GNo" + CChVoucherSource::InList(numbers, from, to);
         long lineCount = 0;
         for (INT_PTR i = from; i < to; ++i) lineCount += lineCountOf(static_cast<size_t>(i));
+        // Invariant 10: the chunk's documents, and their lines, by the range of their numbers when
+        // it holds nothing else; else by the list of the numbers.
+        CString docsWhere, linesWhere;
+        CString lowest, highest;
+        if (DistinctRange(numbers, from, to, lowest, highest)) {
+            const CString range = " And GNo>=" + SqlQuote(lowest) + " And GNo<=" + SqlQuote(highest);
+            if (QueryLong(pDatabase, "Select Count(*) From GdDir" + kindWhere + range) == to - from) {
+                docsWhere = range;
+                if (cost && QueryLong(pDatabase, "Select Count(*) From P3" + kindWhere + range) == lineCount)
+                    linesWhere = range;
+            }
+        }
+        if (docsWhere.IsEmpty() || (cost && linesWhere.IsEmpty())) {
+            const CString in = " And GNo" + CChVoucherSource::InList(numbers, from, to);
+            if (docsWhere.IsEmpty()) docsWhere = in;
+            if (linesWhere.IsEmpty()) linesWhere = in;
+        }
         // Only references still empty are written, and every one of them must be.
-        auto written = [&](const CString& table, const CString& monthField, const CString& voucherField,
-                           long expected) -> CString {
+        auto written = [&](const CString& table, const CString& where, const CString& monthField,
+                           const CString& voucherField, long expected) -> CString {
             if (pDatabase->GetRecordsAffected() == expected) return CString();
-            CString number = QueryText(pDatabase, "Select Min(GNo) From " + table + kindWhere + in + " And Not (" +
+            CString number = QueryText(pDatabase, "Select Min(GNo) From " + table + kindWhere + where + " And Not (" +
                                                       monthField + "=" + SqlQuote(h.TT) + " And " + voucherField +
                                                       "=" + SqlQuote(h.CER) + ")");
             number.Trim();
@@ -361,17 +405,17 @@ CString CChVoucherBuilder::WriteBackReferences(const CVoucherHeader& h, CDaoData
         if (income) {
             pDatabase->Execute("Update GdDir Set ST=" + SqlQuote(h.T) + ",STT=" + SqlQuote(h.TT) +
                                    ",SCER=" + SqlQuote(h.CER) + ",OP2=" + SqlQuote(h.OPP) + kindWhere + " And SCer=''" +
-                                   in,
+                                   docsWhere,
                                dbFailOnError);
-            const CString refusal = written("GdDir", "STT", "SCer", static_cast<long>(to - from));
+            const CString refusal = written("GdDir", docsWhere, "STT", "SCer", static_cast<long>(to - from));
             if (!refusal.IsEmpty()) return refusal;
         }
         if (cost) {
-            pDatabase->Execute("Update GdDir" + costSet + kindWhere + " And Cer=''" + in, dbFailOnError);
-            CString refusal = written("GdDir", "TT", "Cer", static_cast<long>(to - from));
+            pDatabase->Execute("Update GdDir" + costSet + kindWhere + " And Cer=''" + docsWhere, dbFailOnError);
+            CString refusal = written("GdDir", docsWhere, "TT", "Cer", static_cast<long>(to - from));
             if (!refusal.IsEmpty()) return refusal;
-            pDatabase->Execute("Update P3" + costSet + kindWhere + " And Cer=''" + in, dbFailOnError);
-            refusal = written("P3", "TT", "Cer", lineCount);
+            pDatabase->Execute("Update P3" + costSet + kindWhere + " And Cer=''" + linesWhere, dbFailOnError);
+            refusal = written("P3", linesWhere, "TT", "Cer", lineCount);
             if (!refusal.IsEmpty()) return refusal;
         }
     }

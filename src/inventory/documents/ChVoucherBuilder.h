@@ -50,6 +50,13 @@
 //     of invariant 5 then run on the build's own reading, which is the file's
 //     content; otherwise the batch is read again. The references are written
 //     and counted as in invariant 5 either way.
+// 10. The references of a chunk of the batch are written through the range of
+//     its numbers when the range holds only the chunk's documents and lines:
+//     the numbers are distinct in the file's collation, each names a document
+//     found by the checks, and, counted under the same lock, the range holds
+//     as many documents (and lines) as the chunk. The index is then walked
+//     once instead of searched for every number; otherwise the numbers are
+//     listed. The same rows are written either way.
 
 #include <vector>
 

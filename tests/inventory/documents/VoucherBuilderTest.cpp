@@ -4,6 +4,9 @@
 // explanation text.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "inventory/documents/BusinessDocumentFixture.h"
 #include "inventory/documents/ChVoucherBuilder.h"
 #include "inventory/documents/P3Record.h"
@@ -321,6 +324,45 @@ TEST_F(VoucherBuilderTest, ABatchOfSeveralStatementsReadsEachDocumentOnceInAnyOr
     EXPECT_EQ(builder.WriteBackReferences(v, &db), CString());
     EXPECT_EQ(Rows("Select Count(*) From GdDir Where CER='0006'"), kCount);
     EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0006'"), kCount);
+}
+
+// The references go to the batch's documents and lines alone, whether they are written through
+// the range of the numbers or through their list: a document between the batch's numbers, a
+// line without its document there, another kind's document there.
+TEST_F(VoucherBuilderTest, WriteBackWritesTheBatchAloneWhateverLiesBetweenItsNumbers) {
+    for (const char* number : {"000010", "000020", "000030", "000040", "000050"})
+        Document(0, number, "2121-01", {{"1-01", "", 10}, {"1-02", "", 20}});
+    Document(3, "000035", "5501", {{"1-01", "", 10}});
+    // A line left without its document, its reference still empty.
+    Exec("Insert Into P3(YW,GNO,RN,CNO,KNO,F,NU,MY,CER) Values('0','000025',1,'01','1-01',1,1,5,'')");
+    CVoucherHeader v;
+    v.T = "20240311";
+    v.TT = "03";
+    v.CER = "0007";
+    v.OPP = "001";
+    const struct {
+        std::initializer_list<const char*> batch;
+        const char* written;  // the documents that carry the voucher afterwards
+    } cases[] = {
+        {{"000020", "000030", "000040"}, "000020,000030,000040"},  // the orphan line lies between
+        {{"000040", "000010", "000020"}, "000010,000020,000040"},  // a document lies between
+        {{"000050"}, "000050"},
+        {{"000010", "000020", "000030", "000040", "000050"}, "000010,000020,000030,000040,000050"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        CDaoTransaction rolledBack(&db);
+        CChVoucherBuilder builder(0, Batch(c.batch));
+        ASSERT_EQ(Build(builder).GetSize(), 2);
+        EXPECT_EQ(builder.WriteBackReferences(v, &db), CString());
+        for (const char* number : {"000010", "000020", "000030", "000040", "000050"})
+            EXPECT_EQ(Rows(std::string("Select Count(*) From GdDir Where CER='0007' And GNO='") + number + "'"),
+                      std::strstr(c.written, number) ? 1 : 0)
+                << number;
+        EXPECT_EQ(Rows("Select Count(*) From P3 Where CER='0007'"), 2 * static_cast<long>(c.batch.size()));
+        EXPECT_EQ(Rows("Select Count(*) From P3 Where GNO='000025' And CER=''"), 1);
+        EXPECT_EQ(Rows("Select Count(*) From GdDir Where YW='3' And CER=''"), 1);
+    }
 }
 
 TEST_F(VoucherBuilderTest, ExplanationFollowsTheTaxSettings) {
