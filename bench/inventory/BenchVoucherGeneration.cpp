@@ -22,8 +22,12 @@
 // WriteBack 2,656 M instructions against WriteBackByHand's 909 M (2.92x) with
 // the batch read again for the unchanged check; 1,485 M (1.63x) when the
 // build's reading is known to be the file's (ChVoucherBuilder.h, invariant
-// 9). What remains is the 128 chunked updates (1,389 M), whose lists of
-// numbers are searched through the indexes with the file's collation.
+// 9). What remained was the 128 chunked updates (1,389 M), whose lists of
+// numbers were searched through the indexes with the file's collation, one
+// search per number. With each chunk written through the range of its numbers
+// when the range holds that chunk alone (invariant 10): 967 M against 909 M
+// (1.06x). Times of one run beside the twin, load average 6-11, medians of 5:
+// 332 ms CPU against 326 ms (1.02x), 469 ms wall against 530 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
