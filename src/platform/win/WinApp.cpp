@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFontDatabase>
 #include <QAbstractEventDispatcher>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
-
-#include <dlfcn.h>
 
 #include <clocale>
 #include <cstddef>
@@ -45,26 +45,46 @@ constexpr UINT kFirstRecentFileCommand = 0xE110;
 // What the start allocates up to its log-in dialog, about 2.8 MB.
 constexpr std::size_t kStartHeapBytes = 3 << 20;
 
-// Reads the system's font configuration (fontconfig's files and caches) on a thread
-// of its own, joined when it goes. Qt reads it at the first text it measures, and
-// the start's first windows (the splash, the main frame's window) have none: read
-// beside them, the configuration is ready when the status bar measures its panes.
-// Fontconfig comes with Qt's GUI library and takes the first configuration loaded
-// when two threads load one; without it (another font system) nothing is done.
-class FontConfigurationLoader {
+// Fills Qt's font database on a thread of its own, joined when it goes: reads the
+// system's font configuration (fontconfig's files and caches) and lists its fonts.
+// The start's first windows (the splash, the main frame's window) have no text, so
+// the database is ready when the status bar measures its panes. The thread holds
+// Qt's lock of the database while it fills it: a measure that comes sooner waits
+// for it, rather than reading the configuration a second time beside it.
+class FontDatabaseLoader {
 public:
-    FontConfigurationLoader() {
-        using Init = int (*)();
-        if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) m_thread = std::thread(init);
-    }
-    ~FontConfigurationLoader() {
+    FontDatabaseLoader() : m_thread([] { (void)QFontDatabase::families(); }) {}
+    ~FontDatabaseLoader() {
         if (m_thread.joinable()) m_thread.join();
     }
-    FontConfigurationLoader(const FontConfigurationLoader&) = delete;
-    FontConfigurationLoader& operator=(const FontConfigurationLoader&) = delete;
+    FontDatabaseLoader(const FontDatabaseLoader&) = delete;
+    FontDatabaseLoader& operator=(const FontDatabaseLoader&) = delete;
 
 private:
     std::thread m_thread;
+};
+
+// Keeps Qt's global thread pool to one thread while it lives. Qt shares a fill of
+// many spans (a long smoothed line, as a scroll bar's) among that pool's threads
+// and waits for all of them. The start's only such fills are a few short lines,
+// for which Qt would start a thread for each share and the start would wait, on a
+// busy machine, until every one of them got a processor: one thread does them all.
+class StartThreadPoolLimit {
+public:
+    StartThreadPoolLimit() : m_pool(QThreadPool::globalInstance()) {
+        if (!m_pool) return;
+        m_limit = m_pool->maxThreadCount();
+        m_pool->setMaxThreadCount(1);
+    }
+    ~StartThreadPoolLimit() {
+        if (m_pool) m_pool->setMaxThreadCount(m_limit);
+    }
+    StartThreadPoolLimit(const StartThreadPoolLimit&) = delete;
+    StartThreadPoolLimit& operator=(const StartThreadPoolLimit&) = delete;
+
+private:
+    QThreadPool* m_pool;
+    int m_limit = 0;
 };
 }  // namespace
 
@@ -266,8 +286,8 @@ CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 int AfxWinMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    // The font configuration is read beside the start's first windows, which have no text.
-    const FontConfigurationLoader fontConfiguration;
+    // The fonts are read beside the start's first windows, which have no text.
+    const FontDatabaseLoader fontDatabase;
     // The heap the start fills up to its log-in dialog (some 3 MB) is mapped beside it;
     // after the Qt application, whose loading of libraries would wait for the mapping.
     const vx::CHeapPagesAhead startHeap(kStartHeapBytes);
@@ -284,7 +304,10 @@ int AfxWinMain(int argc, char** argv) {
     int code = 0;
     // An exception leaving the start is reported, and the start has failed.
     BOOL started = FALSE;
-    vx::win::RunHandlerGuarded([&] { started = app->InitInstance(); });
+    {
+        const StartThreadPoolLimit poolLimit;
+        vx::win::RunHandlerGuarded([&] { started = app->InitInstance(); });
+    }
     if (started) {
         code = app->Run();
     } else if (CWnd* main = app->m_pMainWnd) {
