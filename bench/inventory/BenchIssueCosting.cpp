@@ -10,9 +10,13 @@
 //    warehouses.
 // Benchmarks:
 //  - IssueLine/<lines>/<method>: the unit cost of one issue line of 2-1 as
-//    the entry view asks it (a new document of the year's last day); Cold
-//    reads the goods' history first (the first line of a document), warm
-//    answers from what was kept;
+//    the entry view asks it (a new document of the year's last day). Cold:
+//    the first line of a document after a write, the goods' last December
+//    issue document saved again as it was (untimed), so that the history
+//    kept is checked by its month marks and December read again; Read: the
+//    history read whole (nothing kept); Warm: answered from what was kept;
+//    ByHand: the goods' rows read once with one statement and the line
+//    priced from them (PriceMonthByHand with the one line);
 //  - MonthIssues/<lines>/<method>: every stored issue document of 2-1 in
 //    December priced as when it is opened again (its own lines left out),
 //    history read included, the month's questions in one batch (one look at
@@ -35,7 +39,17 @@
 //    (4.0 ms) with the history read through a recordset and the table's
 //    rows; 32.1 M (3.1 ms CPU) read straight from the statement over the
 //    covering index, 0.62x. SQLite's own index walk with the file's
-//    collation is some 1,800 instructions a row of it.
+//    collation is some 1,800 instructions a row of it; the engine alone
+//    takes 1.2 ms to sum F*Nu and F*My over the 10,000 rows, 1.3 ms to step
+//    out the six columns: no read of every row reaches 1 ms.
+//  - With the history kept across writes by month marks (StockHistory.h,
+//    note 3), only December read again: IssueLineCold/10000 0.61-0.75 ms
+//    (load 4 on 8 cores; 0.92-1.2 ms at load 22), was 2.46-2.98 ms;
+//    7.6 M instructions against 32.8 M for the whole read (IssueLineRead,
+//    2.84-2.89 ms), 0.23x. At 1,000 lines 0.15 ms (was 0.31), at 100,000
+//    9.5-16 ms (was 27-47). IssueLineByHand/10000 4.5-8.1 ms at load 22,
+//    46.4 M instructions: the first line after a write is 0.16x of
+//    its instructions. Every label (unit costs, month totals) as before.
 //  - MonthIssues/10000/0 against MonthIssuesByHand in one run: 13.3 ms
 //    against 8.45 ms (1.57x) with a change stamp read for every question;
 //    3.7 ms against 8.4 ms (0.44x) with the month's questions in one batch.
@@ -302,23 +316,44 @@ std::string TableFile(int goods) {
 
 // ---- one line ----
 
-__attribute__((noinline)) double PriceLine(bool cold, CDaoDatabase& db) {
-    if (cold) vx::inventory::CStockHistory::Clear();
+__attribute__((noinline)) double PriceLine(bool clear, CDaoDatabase& db) {
+    if (clear) vx::inventory::CStockHistory::Clear();
     double unit = 0;
     vx::inventory::GetIssueUnitCost(3, unit, 0, 0, 1, "", "20241228", "01", "2-1", &db);
     return unit;
 }
 
-void IssueLine(benchmark::State& state, bool cold) {
+struct Issue {
+    int kind;
+    std::string number, date;
+    double quantity;
+};
+std::vector<Issue> IssuesOf(const std::string& path);
+
+// What a line is priced after: nothing (the history kept), a write (the
+// goods' last December issue document saved again as it was), or nothing
+// kept at all (the history read whole).
+enum class Before { Nothing, Write, Clear };
+
+void IssueLine(benchmark::State& state, Before before) {
     const std::string path = CostingFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     UseMethod(static_cast<int>(state.range(1)));
+    const Issue last = IssuesOf(path).back();
+    CString save;
+    save.Format("Update P3 Set Nu=Nu,My=My Where Yw='%d' And GNO=%s", last.kind,
+                SqlQuote(CString(last.number.c_str())).GetString());
     CDaoDatabase db;
     db.Open(path.c_str());
-    // The warm calls find the history the first line of the document read.
+    // The later calls find the history the first line read.
     double unit = PriceLine(true, db);
     const FaultCounter faults(state);
     for (auto _ : state) {
-        unit = PriceLine(cold, db);
+        if (before == Before::Write) {
+            state.PauseTiming();
+            db.Execute(save);
+            state.ResumeTiming();
+        }
+        unit = PriceLine(before == Before::Clear, db);
         benchmark::DoNotOptimize(unit);
     }
     state.SetLabel("unit cost " + std::to_string(unit));
@@ -326,16 +361,11 @@ void IssueLine(benchmark::State& state, bool cold) {
     db.Close();
 }
 
-void IssueLineCold(benchmark::State& state) { IssueLine(state, true); }
-void IssueLineWarm(benchmark::State& state) { IssueLine(state, false); }
+void IssueLineCold(benchmark::State& state) { IssueLine(state, Before::Write); }
+void IssueLineRead(benchmark::State& state) { IssueLine(state, Before::Clear); }
+void IssueLineWarm(benchmark::State& state) { IssueLine(state, Before::Nothing); }
 
 // ---- a month's issues ----
-
-struct Issue {
-    int kind;
-    std::string number, date;
-    double quantity;
-};
 
 std::vector<Issue> DecemberIssues(sqlite3* db) {
     std::vector<Issue> issues;
@@ -486,10 +516,11 @@ __attribute__((noinline)) double PriceMonthByHand(const std::vector<Issue>& issu
     return total;
 }
 
-void MonthIssuesByHand(benchmark::State& state) {
+// The month's documents (or the first line of a new document) priced by hand from the goods' rows.
+void ByHand(benchmark::State& state, bool firstLine) {
     const int method = static_cast<int>(state.range(1));
     const std::string path = CostingFile(static_cast<int>(state.range(0)), method);
-    const std::vector<Issue> issues = IssuesOf(path);
+    const std::vector<Issue> issues = firstLine ? std::vector<Issue>{{1, "", "20241228", 3}} : IssuesOf(path);
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     vx::dao::RegisterJetDialect(db);
@@ -499,9 +530,14 @@ void MonthIssuesByHand(benchmark::State& state) {
         total = PriceMonthByHand(issues, method, db);
         benchmark::DoNotOptimize(total);
     }
-    state.SetLabel(std::to_string(issues.size()) + " issues, " + std::to_string(total));
+    state.SetLabel(firstLine ? "unit cost " + std::to_string(std::round(total / 3 * 1e4) / 1e4)
+                             : std::to_string(issues.size()) + " issues, " + std::to_string(total));
     sqlite3_close(db);
 }
+
+void MonthIssuesByHand(benchmark::State& state) { ByHand(state, false); }
+// The first line by hand: the goods' rows read once with one statement, the line priced from them.
+void IssueLineByHand(benchmark::State& state) { ByHand(state, true); }
 
 // ---- the table by goods ----
 
@@ -599,6 +635,8 @@ void Lines(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(IssueLineCold)->Apply(Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(IssueLineByHand)->Apply(Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(IssueLineRead)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(IssueLineWarm)->Apply(Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MonthIssues)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthIssuesByHand)->Apply(Lines)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "inventory/catalogue/ChTables.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/db/DbFiles.h"
@@ -18,6 +19,7 @@
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DbConnection.h"
 #include "platform/dao/JetError.h"
 #include "platform/dao/SqlText.h"
 
@@ -52,6 +54,15 @@ const char kCreateP3[] =
 // costing reads (StockHistory.h): the read never visits the table's rows.
 // It replaces P32, the same order without those columns.
 const char kCreateP33[] = "Create Index P33 On P3(KNo,CNo,PT,GNo,Rn,Yw,F,Nu,My)";
+
+// Note 6: the month marks' triggers and the key of a row r (NEW or OLD) among them.
+const char* const kMonthTriggers[] = {"P3_MONTH_INSERT", "P3_MONTH_DELETE", "P3_MONTH_UPDATE"};
+std::string MarkMonth(const std::string& r) {
+    const std::string month = "substr(" + r + ".PT,1,6)";
+    return "INSERT OR REPLACE INTO MSysVxP3Month(KNO,CNO,PM,T) SELECT " + r + ".KNO," + r + ".CNO,CASE WHEN " + month +
+           " GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' THEN " + month + " ELSE '' END,random() WHERE " + r +
+           ".KNO IS NOT NULL AND " + r + ".CNO IS NOT NULL AND " + r + ".PT IS NOT NULL;";
+}
 
 const char* const kDefaultNames[] = {
     "10,0,'存货仓库说明项','地址')", "10,1,'存货仓库说明项','电话')", "10,2,'存货仓库说明项','仓管员')",
@@ -246,6 +257,9 @@ void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
             if (IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, "Drop Index P32 On P3");
             Exec(pDatabase, kCreateP33);
         }
+        // A file opened read-only is read as it is: its histories are read whole after any change.
+        if (pDatabase->CanUpdate() && TableExists(pDatabase, "P3") && !HasMonthMarks(pDatabase))
+            InstallMonthMarks(pDatabase);
         return;
     }
     CDaoDatabase old;
@@ -272,7 +286,29 @@ void CChTables::CreateTables(CDaoDatabase* pDatabase) {
     Exec(pDatabase, "Create Index P3 On P3(Yw,GNo,Rn)");
     Exec(pDatabase, "Create Index P31 On P3(KNo,PT)");
     Exec(pDatabase, kCreateP33);
+    InstallMonthMarks(pDatabase);
     transaction.Commit();
+}
+
+bool CChTables::HasMonthMarks(CDaoDatabase* pDatabase) {
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    for (const char* name : kMonthTriggers)
+        if (!connection.HasTrigger(name)) return false;
+    return true;
+}
+
+void CChTables::InstallMonthMarks(CDaoDatabase* pDatabase) {
+    std::string sql;
+    for (const char* name : kMonthTriggers) sql += std::string("DROP TRIGGER IF EXISTS ") + name + ";";
+    // Codes compare as the file's texts do: one mark for the spellings the history's condition joins.
+    sql += "CREATE TABLE IF NOT EXISTS MSysVxP3Month(KNO TEXT COLLATE JET NOT NULL,CNO TEXT COLLATE JET NOT NULL,"
+           "PM TEXT NOT NULL,T INTEGER NOT NULL,PRIMARY KEY(KNO,CNO,PM));";
+    sql += "DELETE FROM MSysVxP3Month;";
+    sql += std::string("CREATE TRIGGER ") + kMonthTriggers[0] + " AFTER INSERT ON P3 BEGIN " + MarkMonth("NEW") + " END;";
+    sql += std::string("CREATE TRIGGER ") + kMonthTriggers[1] + " AFTER DELETE ON P3 BEGIN " + MarkMonth("OLD") + " END;";
+    sql += std::string("CREATE TRIGGER ") + kMonthTriggers[2] + " AFTER UPDATE OF KNO,CNO,PT,GNO,RN,YW,F,NU,MY ON P3 BEGIN " +
+           MarkMonth("OLD") + MarkMonth("NEW") + " END;";
+    pDatabase->RequireConnection().ExecuteNative(sql);
 }
 
 void CChTables::ConvertOldLayout(CDaoDatabase* pDatabase) {

@@ -10,7 +10,7 @@
 //     (a file with table Frd) and creates the tables of a file without CH.
 //     A file that has CH and no Frd keeps its inventory tables as they are,
 //     gaining only the costing index P33 when it lacks it (in place of the
-//     narrower P32 of earlier files).
+//     narrower P32 of earlier files) and the month marks of note 6.
 //  2. The conversion of an older release's layout is one transaction: a
 //     failure leaves the file as it was, so the next open converts it again.
 //  3. The merge of an older release's file "<folder>/<year>.chd" into a year
@@ -27,6 +27,15 @@
 //     back into it from the year file); the documents' counterparties take
 //     the prefix "900-".."903-". Links are made for the first-level class
 //     groups only, in every warehouse, from the old account map.
+//  6. Month marks: table MSysVxP3Month holds one mark per goods, warehouse
+//     and month of P3 (the first six characters of PT when they are digits,
+//     else '' for every other date), set to a new random number by triggers
+//     whenever a row of that month is inserted, deleted, or changed in a
+//     column the costing reads (the row's old and new place both). A mark
+//     that reads the same means no workstation changed those rows since, so
+//     that the stock history keeps the other months across a write
+//     (StockHistory.h). A month without a mark has not changed since the
+//     marks came in.
 
 #include "core/util/LongArray.h"
 #include "platform/base/StringArray.h"
@@ -46,6 +55,9 @@ public:
                                  CStringArray& codes2, CDaoDatabase* pDatabase);
     // Creates the five tables and their indexes.
     static void CreateTables(CDaoDatabase* pDatabase);
+    // Note 6: whether the file keeps month marks, and their creation (or renewal).
+    static bool HasMonthMarks(CDaoDatabase* pDatabase);
+    static void InstallMonthMarks(CDaoDatabase* pDatabase);
     // Invariant 2; nothing without table Frd.
     static void ConvertOldLayout(CDaoDatabase* pDatabase);
     // The old file's name beside the year file, empty when there is none to merge (invariant 4).

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "inventory/catalogue/ChTables.h"
 #include "platform/base/CodePage.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
@@ -21,22 +22,46 @@ namespace {
 constexpr size_t kMaxConnections = 4;
 constexpr size_t kMaxHistories = 4096;
 
-struct Slot {
+// A kept history and the stamp it was last found good under (design note 3).
+struct Kept {
+    std::shared_ptr<CStockHistory> history;
     vx::dao::DbConnection::ChangeStamp stamp;
-    std::unordered_map<std::string, std::shared_ptr<CStockHistory>> histories;
+};
+
+struct Slot {
+    vx::dao::DbConnection::ChangeStamp stamp;  // its connection and schema
+    std::unordered_map<std::string, Kept> histories;
 };
 
 std::mutex g_mutex;
 std::list<Slot> g_slots;  // most recently used first
 std::shared_ptr<CStockHistory> g_spare;  // design note 7
 
-// Drops the slot's histories, keeping the largest one no caller holds as the spare (under g_mutex).
+// A history let go: the largest one no caller holds becomes the spare (under g_mutex).
+void LetGo(std::shared_ptr<CStockHistory>& h) {
+    if (h && h.use_count() == 1 && (!g_spare || h->HeldRows() > g_spare->HeldRows())) g_spare = std::move(h);
+    h.reset();
+}
+
+// Drops the slot's histories (under g_mutex).
 void Retire(Slot& slot) {
-    for (auto& entry : slot.histories) {
-        std::shared_ptr<CStockHistory>& h = entry.second;
-        if (h.use_count() == 1 && (!g_spare || h->HeldRows() > g_spare->HeldRows())) g_spare = std::move(h);
-    }
+    for (auto& entry : slot.histories) LetGo(entry.second.history);
     slot.histories.clear();
+}
+
+std::shared_ptr<CStockHistory> TakeSpare() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::shared_ptr<CStockHistory> h = std::move(g_spare);
+    return h ? h : std::make_shared<CStockHistory>();
+}
+
+// Design note 3: a row's month, when its date starts with six digits.
+bool MonthOf(std::string_view pt, std::string_view& month) {
+    if (pt.size() < 6) return false;
+    for (size_t i = 0; i < 6; ++i)
+        if (pt[i] < '0' || pt[i] > '9') return false;
+    month = pt.substr(0, 6);
+    return true;
 }
 
 // Appends the text as the file compares it: trailing blanks cut, ASCII letters upper case; its length.
@@ -106,41 +131,119 @@ CStockHistory::Batch::~Batch() {
     }
 }
 
-void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
-    h.Empty();
+namespace {
+
+// The statement of the goods' rows in the warehouse, in costing order (design note 1), with `range` on PT.
+CString HistorySql(const CString& warehouse, const CString& goods, const CString& range) {
+    return "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) +
+           " And " + range + " Order By PT,GNO,RN";
+}
+
+}  // namespace
+
+std::vector<CStockHistory::MonthMark> CStockHistory::ReadMarks(CDaoDatabase* pDatabase, const CString& warehouse,
+                                                               const CString& goods) {
+    std::vector<MonthMark> marks;
+    const CString sql = "Select PM,T From MSysVxP3Month Where KNO=" + SqlQuote(goods) + " And CNO=" +
+                        SqlQuote(warehouse) + " Order By PM";
+    pDatabase->RequireConnection().QueryEach(
+        vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
+        [&marks](const vx::dao::DbStatementRow& rs) { marks.push_back({std::string(rs.Text(0)), rs.Integer(1)}); });
+    return marks;
+}
+
+void CStockHistory::ReadRows(CDaoDatabase* pDatabase, const CString& sql) {
     std::string gbk;  // a text beyond ASCII, in the program's code page
-    auto append = [&h, &gbk](std::string_view utf8) {
+    auto append = [this, &gbk](std::string_view utf8) {
         for (const char c : utf8) {
             if (static_cast<unsigned char>(c) < 0x80) continue;
             vx::Utf8ToGbkInto(utf8, gbk);
             utf8 = gbk;
             break;
         }
-        return AppendFolded(utf8, h.m_texts);
+        return AppendFolded(utf8, m_texts);
     };
     // Design note 6: the values straight from the statement, only the columns the rules use.
-    const CString sql = "Select Yw,GNO,PT,F,Nu,My From P3 Where KNO=" + SqlQuote(goods) +
-                        " And CNO=" + SqlQuote(warehouse) + " And PT Is Not Null Order By PT,GNO,RN";
     pDatabase->RequireConnection().QueryEach(
         vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
         [&](const vx::dao::DbStatementRow& rs) {
-            Row& row = h.m_rows.emplace_back();
-            row.text = static_cast<unsigned>(h.m_texts.size());
+            Row& row = m_rows.emplace_back();
+            row.text = static_cast<unsigned>(m_texts.size());
             row.ywLength = append(rs.Text(0, &row.ywNull));
             row.gnoLength = append(rs.Text(1, &row.gnoNull));
             row.ptLength = append(rs.Text(2));
             row.f = static_cast<int>(rs.Integer(3));
             row.nu = rs.Real(4);
             row.my = rs.Real(5);
+            std::string_view month;
+            if (!MonthOf(Pt(row), month)) m_byMonth = false;
             if (!row.ywNull) {
-                const std::string_view y = h.Yw(row);
+                const std::string_view y = Yw(row);
                 const bool opening = y.empty() || y == "0";
                 row.layerReceipt = opening || (y == "4" && row.f == 1);
                 row.averageReceipt = row.layerReceipt || y == "5";
                 row.issue = y == "1" || y == "2" || y == "3" || (y == "4" && row.f == -1);
             }
         });
+}
 
+void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
+    h.Empty();
+    // Design note 3: the marks before the rows.
+    h.m_marked = CChTables::HasMonthMarks(pDatabase);
+    if (h.m_marked) h.m_marks = ReadMarks(pDatabase, warehouse, goods);
+    h.ReadRows(pDatabase, HistorySql(warehouse, goods, "PT Is Not Null"));
+    h.Derive();
+}
+
+void CStockHistory::CopyRow(const CStockHistory& from, const Row& r) {
+    Row& row = m_rows.emplace_back(r);
+    row.text = static_cast<unsigned>(m_texts.size());
+    m_texts.append(from.m_texts, r.text, static_cast<size_t>(r.ywLength) + r.gnoLength + r.ptLength);
+}
+
+bool CStockHistory::Patch(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods,
+                          const CStockHistory& from, std::vector<MonthMark> marks, CStockHistory& h) {
+    h.Empty();
+    // The months whose mark came, went or changed, in order.
+    std::vector<std::string> changed;
+    size_t a = 0, b = 0;
+    while (a < from.m_marks.size() || b < marks.size()) {
+        if (b == marks.size() || (a < from.m_marks.size() && from.m_marks[a].month < marks[b].month)) {
+            changed.push_back(from.m_marks[a++].month);
+        } else if (a == from.m_marks.size() || marks[b].month < from.m_marks[a].month) {
+            changed.push_back(marks[b++].month);
+        } else {
+            if (!(from.m_marks[a] == marks[b])) changed.push_back(marks[b].month);
+            ++a;
+            ++b;
+        }
+    }
+    // The rows of other dates lie anywhere in the order: read whole when they changed.
+    if (!changed.empty() && changed.front().empty()) return false;
+    h.m_marked = true;
+    h.m_marks = std::move(marks);
+    const size_t n = from.m_rows.size();
+    h.m_rows.reserve(n);
+    h.m_texts.reserve(from.m_texts.size());
+    auto month = [&from](size_t i) { return from.Pt(from.m_rows[i]).substr(0, 6); };
+    size_t i = 0;
+    for (const std::string& m : changed) {
+        while (i < n && month(i) < m) h.CopyRow(from, from.m_rows[i++]);
+        while (i < n && month(i) == m) ++i;
+        // The texts that start with the month: from it up to the next month's first text.
+        std::string next = m;
+        ++next.back();
+        h.ReadRows(pDatabase, HistorySql(warehouse, goods,
+                                         "PT>=" + SqlQuote(CString(m.c_str())) + " And PT<" + SqlQuote(CString(next.c_str()))));
+    }
+    while (i < n) h.CopyRow(from, from.m_rows[i++]);
+    h.Derive();
+    return true;
+}
+
+void CStockHistory::Derive() {
+    CStockHistory& h = *this;
     const size_t n = h.m_rows.size();
     h.m_all.assign(n + 1, Sums());
     h.m_average.assign(n + 1, Sums());
@@ -259,28 +362,41 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
     vx::dao::DbConnection& connection = pDatabase->RequireConnection();
     const vx::dao::DbConnection::ChangeStamp stamp = QuestionStamp(connection);
     const std::string key = warehouse.str() + '\x1f' + goods.str();
+    std::shared_ptr<CStockHistory> kept;  // found good under an earlier stamp
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         for (auto it = g_slots.begin(); it != g_slots.end(); ++it) {
             if (it->stamp.connection != stamp.connection) continue;
-            if (!(it->stamp == stamp)) {
+            if (it->stamp.schema != stamp.schema) {
                 Retire(*it);
                 g_slots.erase(it);
                 break;
             }
             g_slots.splice(g_slots.begin(), g_slots, it);
             auto found = it->histories.find(key);
-            if (found != it->histories.end()) return found->second;
+            if (found != it->histories.end()) {
+                if (found->second.stamp == stamp) return found->second.history;
+                kept = found->second.history;
+            }
             break;
         }
     }
+    // Design note 3: a kept history is checked by its months' marks, and mended or read again.
     std::shared_ptr<CStockHistory> history;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        history = std::move(g_spare);
+    if (kept && kept->m_marked) {
+        std::vector<MonthMark> marks = ReadMarks(pDatabase, warehouse, goods);
+        if (marks == kept->m_marks) {
+            history = kept;
+        } else if (kept->m_byMonth) {
+            history = TakeSpare();
+            if (!Patch(pDatabase, warehouse, goods, *kept, std::move(marks), *history)) history->Empty();
+        }
     }
-    if (!history) history = std::make_shared<CStockHistory>();
-    Read(pDatabase, warehouse, goods, *history);
+    kept.reset();
+    if (!history || !history->m_marked) {
+        if (!history) history = TakeSpare();
+        Read(pDatabase, warehouse, goods, *history);
+    }
     std::lock_guard<std::mutex> lock(g_mutex);
     // A commit elsewhere during the read moves the stamp: then nothing is
     // kept under the older one. Rows read inside an open transaction may yet
@@ -296,12 +412,20 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
             Retire(g_slots.back());
             g_slots.pop_back();
         }
-    } else if (!(it->stamp == stamp)) {
-        it->stamp = stamp;
+    } else if (it->stamp.schema != stamp.schema) {
         Retire(*it);
     }
-    if (it->histories.size() >= kMaxHistories) Retire(*it);
-    it->histories.emplace(key, history);
+    it->stamp = stamp;
+    auto found = it->histories.find(key);
+    if (found == it->histories.end()) {
+        if (it->histories.size() >= kMaxHistories) Retire(*it);
+        found = it->histories.emplace(key, Kept{}).first;
+    }
+    if (found->second.history != history) {
+        LetGo(found->second.history);
+        found->second.history = history;
+    }
+    found->second.stamp = stamp;
     return history;
 }
 
@@ -327,6 +451,9 @@ void CStockHistory::Empty() {
     m_size = 1;
     m_max.clear();
     m_min.clear();
+    m_marks.clear();
+    m_marked = false;
+    m_byMonth = true;
 }
 
 size_t CStockHistory::RowsUpTo(const CString& date) const {

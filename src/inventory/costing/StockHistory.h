@@ -17,11 +17,20 @@
 //     issues (sales, transfers, uses, moves out). A question "up to a date,
 //     without document kind/number" is a binary search for the date and the
 //     sums less the rows of that document up to it.
-//  3. Histories are kept per connection and only while the connection's
-//     change stamp is the one they were read under (DbConnection.h): any write
-//     of this process, a commit of another or a schema change drops them all
-//     before the next answer. Histories read inside an open transaction are
-//     answered but not kept, since a rollback would leave the stamp as it was.
+//  3. Histories are kept per connection. One whose connection's change stamp
+//     (DbConnection.h) is the one it was last found good under answers at
+//     once. After any write of this process or a commit of another, a history
+//     is checked before its next answer by the month marks of its goods and
+//     warehouse (ChTables.h, note 6), one short read: the months whose mark
+//     differs from the one read with the history are read again and put in
+//     place of their rows, the others kept (months follow each other in the
+//     history's order: the key is the date's first six digits). A history
+//     with a row whose date does not start with six digits, or a file without
+//     the marks, is read whole again after any change; a schema change drops
+//     every history. The marks are read before the rows, so that a commit
+//     in between can only make the next check read again. Histories read
+//     inside an open transaction are answered but not kept, since a rollback
+//     would leave the stamp as it was.
 //  4. Texts compare as the file compares them: ASCII case and trailing blanks
 //     ignored; a row with a null in a compared column is taken or left as the
 //     statements' conditions would take or leave it.
@@ -129,8 +138,25 @@ private:
     std::string_view Pt(const Row& r) const {
         return {m_texts.data() + r.text + r.ywLength + r.gnoLength, r.ptLength};
     }
+    // Design note 3: a month's mark.
+    struct MonthMark {
+        std::string month;
+        long long mark = 0;
+        bool operator==(const MonthMark& o) const { return month == o.month && mark == o.mark; }
+    };
+    static std::vector<MonthMark> ReadMarks(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods);
     // Reads the history into h, emptied first (its arrays keep their room).
     static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
+    // Makes h (emptied first) from `from`, the months whose marks differ from `marks` read
+    // again; false, h left unmarked, when a changed mark is that of the other dates.
+    static bool Patch(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods,
+                      const CStockHistory& from, std::vector<MonthMark> marks, CStockHistory& h);
+    // Appends the rows the costing's columns of the statement give, in its order.
+    void ReadRows(CDaoDatabase* pDatabase, const CString& sql);
+    // Appends a copy of row r of `from`.
+    void CopyRow(const CStockHistory& from, const Row& r);
+    // The running sums, the index of the documents and the search trees, from the rows.
+    void Derive();
     void Empty();
     // Design note 6: the index of the documents' rows, and the slot of a document (folded texts).
     void IndexDocuments();
@@ -143,6 +169,11 @@ private:
     void BuildSearchTrees();
 
     std::vector<Row> m_rows;
+    // Design note 3: the marks read before the rows; whether the file keeps them, and
+    // whether every row's date starts with six digits (the months then follow each other).
+    std::vector<MonthMark> m_marks;
+    bool m_marked = false;
+    bool m_byMonth = true;
     std::string m_texts;  // the rows' folded texts
     std::vector<Sums> m_all;        // running sums before row i, size rows+1
     std::vector<Sums> m_average;    // same, average receipts only

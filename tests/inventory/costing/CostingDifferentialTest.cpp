@@ -261,4 +261,115 @@ TEST_F(CostingDifferentialTest, AnotherWorkstationsSaveIsSeenByTheNextDocumentPr
     other.Close();
 }
 
+// A history kept across writes: every change of another workstation (or of
+// this one) to any row of the goods, in any month, in any column the costing
+// reads, shows in the next answer; the months not changed are kept. Random
+// writes (inserts, back-dated too, deletes, new quantities and amounts, dates
+// moved to another month, rows moved to other goods and back, dates that do
+// not start with six digits, codes spelled with a trailing blank, columns the
+// costing does not read), each followed by questions against the model.
+TEST_F(CostingDifferentialTest, AChangeToAnyRowOfTheGoodsIsSeenByTheNextQuestion) {
+    std::mt19937 random(77);
+    CDaoWorkspace workstation;
+    CDaoDatabase other(&workstation);
+    other.Open(path.c_str());
+    int number = 0;
+    auto insert = [&](CDaoDatabase& into, const CString& date, const char* goods) {
+        const int what = static_cast<int>(random() % 4);
+        const double quantity = 1 + random() % 20, price = 2 + (random() % 900) / 100.0;
+        CString gno;
+        gno.Format("%06d", ++number);
+        if (what == 0) Row(0, gno, 1, date, 1, "01", goods, quantity, quantity * price);
+        else if (what == 1) Row(4, gno, 1, date, 1, "01", goods, quantity, quantity * price);
+        else Row(1 + static_cast<int>(random() % 3), gno, 1, date, -1, "01", goods, quantity / 2, quantity * price / 2);
+        into.Execute(rows.back());
+    };
+    auto month = [&random] {
+        CString date;
+        date.Format("2024%02d%02d", 1 + static_cast<int>(random() % 6), 1 + static_cast<int>(random() % 28));
+        return date;
+    };
+    Row(-1, "", 1, "20240101", 1, "01", "1-01", 50, 500);
+    db.Execute(rows.back());
+    for (int i = 0; i < 30; ++i) insert(db, month(), i % 5 ? "1-01" : "1-02");
+
+    long figures = 0;
+    CString odd;  // the document given an odd date
+    for (int step = 0; step < 60; ++step) {
+        CDaoDatabase& writer = random() % 4 ? other : db;
+        // A date that does not start with six digits is rare, and given a plain one at the next step.
+        int change = static_cast<int>(random() % 9);
+        if (change == 5 && step % 3 != 0) change = 2;
+        if (!odd.IsEmpty()) change = 10;
+        CString what;
+        switch (change) {
+        case 0:
+            insert(writer, month(), "1-01");
+            what = "insert";
+            break;
+        case 1:
+            what.Format("Delete From P3 Where GNO='%06d'", 1 + static_cast<int>(random() % number));
+            break;
+        case 2:
+            what.Format("Update P3 Set Nu=Nu+1,My=My+%d Where GNO='%06d'", static_cast<int>(random() % 30),
+                        1 + static_cast<int>(random() % number));
+            break;
+        case 3:
+            what.Format("Update P3 Set PT=%s Where GNO='%06d'", SqlQuote(month()).GetString(),
+                        1 + static_cast<int>(random() % number));
+            break;
+        case 4:
+            what.Format("Update P3 Set KNO=iif(KNO='1-01','1-02','1-01') Where GNO='%06d'",
+                        1 + static_cast<int>(random() % number));
+            break;
+        case 5:
+            odd.Format("%06d", 1 + static_cast<int>(random() % number));
+            what.Format("Update P3 Set PT='2024 %d' Where GNO='%s'", static_cast<int>(random() % 9), odd.GetString());
+            break;
+        case 10:
+            what = "Update P3 Set PT=" + SqlQuote(month()) + " Where GNO=" + SqlQuote(odd);
+            odd.Empty();
+            break;
+        case 6:
+            what.Format("Update P3 Set KNO='1-01 ' Where GNO='%06d'", 1 + static_cast<int>(random() % number));
+            break;
+        case 7:
+            what.Format("Update P3 Set MRY='x',F=-F Where GNO='%06d'", 1 + static_cast<int>(random() % number));
+            break;
+        default:
+            what.Format("Update P3 Set MRY='%d' Where KNO='1-01'", step);
+            break;
+        }
+        if (change != 0) writer.Execute(what);
+        for (int question = 0; question < 3; ++question) {
+            const CString date = month();
+            const CString where = "step " + CString(std::to_string(step).c_str()) + " after " + what + " at " + date;
+            for (int method = 0; method < 3; ++method) {
+                inventory.parameters.Set(12, method);
+                inventory.parameters.Set(14, 4);
+                double unit = 0;
+                GetIssueUnitCost(2, unit, 0, 0, 1, "", date, "01", "1-01", &db);
+                if (method == 0) {
+                    EXPECT_EQ(unit, ModelAverage(1, "", date, "01", "1-01", 4, &db)) << where;
+                } else {
+                    const double model = ModelLayered(method == 1, 2, 0, 0, 1, "", date, "01", "1-01", &db);
+                    EXPECT_NEAR(unit, model, 1e-9 * std::max(1.0, std::fabs(model))) << where << " method " << method;
+                }
+            }
+            double quantity = 0, amount = 0, modelQuantity = 0, modelAmount = 0;
+            GetStockOnHand(quantity, amount, 1, "", date, "01", "1-01", &db);
+            ModelStock(modelQuantity, modelAmount, 1, "", date, "01", "1-01", &db);
+            EXPECT_NEAR(quantity, modelQuantity, 1e-9) << where;
+            EXPECT_NEAR(amount, modelAmount, 1e-6) << where;
+            figures += 4;
+        }
+    }
+    EXPECT_EQ(figures, 60 * 3 * 4);
+    // A write of other goods leaves the history as it was kept.
+    const auto kept = CStockHistory::Find(&db, "01", "1-01");
+    insert(other, "20240301", "1-02");
+    EXPECT_EQ(CStockHistory::Find(&db, "01", "1-01"), kept);
+    other.Close();
+}
+
 }  // namespace
