@@ -134,17 +134,17 @@ CString CQxchDjView::CounterpartyPrompt() const {
 }
 
 bool CQxchDjView::IsWorkedIn() {
-    CFrameWnd* frame = GetParentFrame();
-    CView* active = frame ? frame->GetActiveView() : nullptr;
-    if (active) return active == this;
-    // No active view (a list chosen from has just closed, on a real display the
-    // window takes its activation back later): the pane holding the focus, else
-    // the document's own pane; never both.
     CQxchDjView* other = OtherPane();
     if (!other) return true;
+    // The focus first: as a pane takes it, the frame still names the other one active.
     const CWnd* focus = CWnd::GetFocus();
     if (focus && (focus == this || IsChild(focus))) return true;
     if (focus && (focus == other || other->IsChild(focus))) return false;
+    // The focus elsewhere (a list chosen from is open): the frame's active pane; without one
+    // (on a real display the window takes its activation back later), the document's own pane.
+    CFrameWnd* frame = GetParentFrame();
+    CView* active = frame ? frame->GetActiveView() : nullptr;
+    if (active) return active == this;
     return !IsCostPane();
 }
 
@@ -185,6 +185,16 @@ void CQxchDjView::RedrawCell(int row, int column) {
     if (CDC* dc = GetDC()) {
         OnPrepareDC(dc);
         DrawItem(dc, row, column, "TEXT");
+        ReleaseDC(dc);
+    }
+}
+
+void CQxchDjView::RedrawCurrentCell() {
+    if (!GetSafeHwnd() || !ShowsGrid()) return;
+    if (CDC* dc = GetDC()) {
+        OnPrepareDC(dc);
+        DrawItem(dc, m_nCurRow, m_nCurCol, m_szCurRegion);
+        DrawCellFrame(m_nCurRow, m_nCurCol, m_szCurRegion, dc, TRUE);
         ReleaseDC(dc);
     }
 }
@@ -250,6 +260,12 @@ void CQxchDjView::OnDraw(CDC* pDC) {
     pDC->SetTextColor(GetRegionColor("TOPIC"));
     pDC->TextOut((client.Width() - size.cx) / 2, client.Height() / 3, banner);
     pDC->SelectObject(old);
+}
+
+void CQxchDjView::OnSetFocus(CWnd* pOldWnd) {
+    CForthView::OnSetFocus(pOldWnd);
+    // The other pane last drew its current cell for editing (a code where it shows a name).
+    if (CQxchDjView* other = OtherPane()) other->RedrawCurrentCell();
 }
 
 int CQxchDjView::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {

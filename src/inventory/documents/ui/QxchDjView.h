@@ -70,6 +70,8 @@ public:
 
     // ---- framework hooks ----
     void OnDraw(CDC* pDC) override;
+    // The pane taking the focus is the one worked in: the other one's current cell shows as drawn.
+    void OnSetFocus(CWnd* pOldWnd) override;
     void InitLayout() override;
     void AppendRows(int n) override;
     void GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth, int& maxDecimals,
@@ -128,13 +130,14 @@ private:
     int FieldCode(int column) const;
     int ColumnOf(int field) const;
     bool IsFieldItem(int line, int item, LPCTSTR region, const CString& prompt) const;
-    // The frame's active pane (without one, the pane with the focus, else the upper one): the one the user types in.
+    // The pane with the focus, else the frame's active pane, else the upper one: the one the user types in.
     bool IsWorkedIn() override;
     bool IsCounterpartyItem(int line, int item, LPCTSTR region) const;
     CString CounterpartyPrompt() const;
     CString CellText(int row, int column, bool costPane = false);
     void PutCell(int row, int column, const CString& text, bool costPane = false);
     void RedrawCell(int row, int column);
+    void RedrawCurrentCell();
     void SetFlag(int row, int column, LPCTSTR region, bool invalid);
     bool GoodsExists(const CString& code, bool* isGoods = nullptr) const;
     bool WarehouseExists(const CString& code) const;

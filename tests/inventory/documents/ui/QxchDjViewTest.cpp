@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QImage>
 
 #include "core/util/ClipboardText.h"
 #include "inventory/documents/ui/ChChild.h"
@@ -15,6 +16,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/System.h"
+#include "platform/win/WndBridge.h"
 #include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "ui/QxPrinterSettings.h"
@@ -662,6 +664,19 @@ TEST_F(QxchDjViewTest, TheCostPaneShowsTheNameOfACustomerChosenFromTheAccountLis
     };
     EXPECT_EQ(left(cost), "CUST");
     EXPECT_EQ(left(upper), "1131-9") << "the pane worked in shows the code for editing";
+
+    // A click in the cost pane's field makes that pane the one worked in: what the upper
+    // pane's window keeps in its field is the name at once, as a whole drawing leaves it.
+    ASSERT_TRUE(vxtest::WaitUntilActive(cost->GetWidget()));
+    vxtest::UserClick(cost, cost->GetCellRect(line, item, "HEAD", nullptr).CenterPoint() - cost->GetScrollPosition());
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return QApplication::focusWidget() == cost->GetWidget(); }));
+    const CRect field = upper->GetCellRect(line, item, "HEAD", nullptr);
+    const CPoint scroll = upper->GetScrollPosition();
+    const QRect area(field.left - scroll.x + 2, field.top - scroll.y + 2, field.Width() - 4, field.Height() - 4);
+    const QImage kept = vx::win::BridgeOf(upper)->Surface().copy(area);
+    EXPECT_EQ(left(upper), "CUST");
+    EXPECT_EQ(kept, vx::win::BridgeOf(upper)->Surface().copy(area));
+    EXPECT_EQ(left(cost), "1131-9");
     doc->SetModifiedFlag(FALSE);
 }
 
