@@ -100,7 +100,12 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms) return false;
+        // A busy machine may keep the process off the processor past the limit: the
+        // events that came meanwhile get one last look before the wait gives up.
+        if (clock.elapsed() > ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return done();
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
@@ -108,6 +113,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms) {
 }
 
 namespace {
+
+// How long a drop-down list may take to open or close: a few milliseconds on an idle
+// machine, seconds under a sanitizer on a loaded one.
+constexpr int kPopupWaitMs = 10000;
 
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
@@ -140,7 +149,7 @@ bool ChooseInList(CWnd* combo, int row) {
     if (OnRealDisplay()) WaitUntilActive(box);
     ClickOn(box, ListOpeningPoint(box));
     QAbstractItemView* list = box->view();
-    if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
+    if (!WaitUntil([&] { return list->isVisible(); }, kPopupWaitMs)) return false;
     // Qt takes no release as a choice for a moment after the list opened (the opening click's own).
     WaitUntil([] { return false; }, QApplication::doubleClickInterval() + 50);
     const QModelIndex at = list->model()->index(row, box->modelColumn());
@@ -150,7 +159,7 @@ bool ChooseInList(CWnd* combo, int row) {
     const QRect shown = list->visualRect(at) & list->viewport()->rect();
     if (shown.isEmpty()) return false;
     ClickOn(list->viewport(), shown.center());
-    return WaitUntil([&] { return !list->isVisible(); }, 3000);
+    return WaitUntil([&] { return !list->isVisible(); }, kPopupWaitMs);
 }
 
 // A key as the keyboard gives it: from the X server on a real display, else to the widget,
@@ -207,14 +216,14 @@ bool ChooseByKeys(CWnd* combo, int row, bool cancel) {
     WaitUntil([&] { return box->hasFocus(); }, 1000);
     KeyAsTyped(box, Qt::Key_Down, Qt::AltModifier, "alt+Down");
     QAbstractItemView* list = box->view();
-    if (!WaitUntil([&] { return list->isVisible(); }, 3000)) return false;
+    if (!WaitUntil([&] { return list->isVisible(); }, kPopupWaitMs)) return false;
     const int from = box->currentIndex() < 0 ? 0 : box->currentIndex();
     const bool down = row >= from;
     for (int i = 0; i < std::abs(row - from); ++i)
         KeyAsTyped(list, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier, down ? "Down" : "Up");
     if (cancel) KeyAsTyped(list, Qt::Key_Escape, Qt::NoModifier, "Escape");
     else KeyAsTyped(list, Qt::Key_Return, Qt::NoModifier, "Return");
-    return WaitUntil([&] { return !list->isVisible(); }, 3000);
+    return WaitUntil([&] { return !list->isVisible(); }, kPopupWaitMs);
 }
 
 void DoubleClick(CWnd* wnd, CPoint client) {
