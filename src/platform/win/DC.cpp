@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QApplication>
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -177,9 +179,36 @@ struct LearntShaping {
     int deviceType = -1;
     // The top and height of the box a shaped text's glyphs give as theirs.
     qreal boxTop = 0, boxHeight = 0;
+    // Figures and ASCII, most of a report's texts, in tables; the rest in sets.
+    static constexpr char16_t kTable = 0x80;
+    std::array<Glyph, kTable> asciiGlyphs{};
+    std::bitset<kTable> asciiKnown;
+    std::bitset<kTable * kTable> asciiPairs;
     std::unordered_map<char16_t, Glyph> glyphs;
     std::unordered_set<quint32> pairs;
     static constexpr size_t kMaxPairs = 1 << 16;
+
+    const Glyph* Find(char16_t c) const {
+        if (c < kTable) return asciiKnown[c] ? &asciiGlyphs[c] : nullptr;
+        const auto it = glyphs.find(c);
+        return it == glyphs.end() ? nullptr : &it->second;
+    }
+    bool Known(char16_t a, char16_t b) const {
+        if (a < kTable && b < kTable) return asciiPairs[a * kTable + b];
+        return pairs.count(Pair(a, b)) != 0;
+    }
+    void Add(char16_t c, const Glyph& glyph) {
+        if (c < kTable) {
+            asciiGlyphs[c] = glyph;
+            asciiKnown[c] = true;
+        } else {
+            glyphs[c] = glyph;
+        }
+    }
+    void Add(char16_t a, char16_t b) {
+        if (a < kTable && b < kTable) asciiPairs[a * kTable + b] = true;
+        else pairs.insert(Pair(a, b));
+    }
 
     static bool Simple(char16_t c) {
         return (c > 0x20 && c < 0x7F) || (c > 0x3000 && c < 0x3040) || (c >= 0x4E00 && c < 0xA000) ||
@@ -201,12 +230,12 @@ struct LearntShaping {
         qreal x = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = text[i].unicode();
-            if (i > 0 && !pairs.count(Pair(text[i - 1].unicode(), c))) return false;
-            const auto it = glyphs.find(c);
-            if (it == glyphs.end()) return false;
-            indexes[i] = it->second.index;
+            if (i > 0 && !Known(text[i - 1].unicode(), c)) return false;
+            const Glyph* glyph = Find(c);
+            if (!glyph) return false;
+            indexes[i] = glyph->index;
             places[i] = QPointF(x, 0);
-            x += it->second.advance;
+            x += glyph->advance;
         }
         width = x;
         return true;
@@ -242,8 +271,8 @@ struct LearntShaping {
         if (qRound(x) != width || box != QRectF(0, boxTop, x, boxHeight)) return;
         if (pairs.size() >= kMaxPairs) pairs.clear();
         for (qsizetype i = 0; i < n; ++i) {
-            glyphs[text[i].unicode()] = Glyph{own[i], advances[i].x()};
-            if (i > 0) pairs.insert(Pair(text[i - 1].unicode(), text[i].unicode()));
+            Add(text[i].unicode(), Glyph{own[i], advances[i].x()});
+            if (i > 0) Add(text[i - 1].unicode(), text[i].unicode());
         }
     }
 };
@@ -256,13 +285,22 @@ struct TextRuns {
     static constexpr size_t kMaxTexts = 8192;
     std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
     LearntShaping learnt;
+    // The text asked for last: a run is measured, then drawn, one after the other.
+    const std::string* lastKey = nullptr;
+    TextRun* lastRun = nullptr;
     // The run of the text, converted; measured and shaped by the caller.
     TextRun& Get(const std::string& gbk) {
-        if (auto it = runs.find(std::string_view(gbk)); it != runs.end()) return it->second;
-        if (runs.size() >= kMaxTexts) runs.clear();
-        TextRun run;
-        run.text = ToQString(gbk.c_str());
-        return runs.emplace(gbk, std::move(run)).first->second;
+        if (lastKey && *lastKey == gbk) return *lastRun;
+        auto it = runs.find(std::string_view(gbk));
+        if (it == runs.end()) {
+            if (runs.size() >= kMaxTexts) runs.clear();
+            TextRun run;
+            run.text = ToQString(gbk.c_str());
+            it = runs.emplace(gbk, std::move(run)).first;
+        }
+        lastKey = &it->first;
+        lastRun = &it->second;
+        return it->second;
     }
 };
 
