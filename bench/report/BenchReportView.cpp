@@ -26,15 +26,32 @@
 //   of their rectangle, no second run
 //   table in the view                   47.7M (48.4M at     36.8M      63.0M
 //                                       20,000 rows)
-// Paging through is then 0.76x the hand twin's instructions (0.97x before),
-// flat in the report's size.
-// Processor time, medians of 3, the before and after binaries one after the
-// other on the shared machine (load average 58-60 on 8 cores, so figures move
-// by half between runs): paging through 12.4 / 14.0 ms (2,000 / 20,000 rows)
-// beside the hand twin's 6.6 ms before (1.9-2.1x), 8.8 / 8.7 ms beside 6.7 /
-// 6.8 ms after (1.3x); the same page 5.3 -> 4.7 ms.
-// What is left is Qt's: blending the glyphs (about 14M), shaping each new text
-// once (about 10M, half of it allocating its glyph runs) and the fills.
+//   texts of characters and neighbour
+//   pairs the font showed unshaped laid
+//   out from them, plain cell texts
+//   measured by the device context, the
+//   cell font kept at hand, the row
+//   edges checked once a paint          36.2M (36.4M at                56.1M
+//                                       20,000 rows)                   (57.1M)
+// Paging through is then 0.65x the hand twin's instructions (0.76x before,
+// 0.97x before that), flat in the report's size: the edges had been compared
+// with all the row heights dozens of times a page (80 KB each at 20,000 rows).
+// Shaping is left to a few texts of the first pages of a font: its digits,
+// separators and characters are learnt in them (a kerned pair, as AV in the
+// sans face, never is and stays shaped).
+// Processor time, medians of 3 to 5, the before and after binaries taken in
+// turn on the shared machine (8 cores, load average 4 to 10, so that the same
+// binary moves by a third between runs):
+//   before: paging through 6.7-9.7 ms (2,000 rows) and 6.9-9.9 ms (20,000)
+//           beside the hand twin's 5.3-8.0 ms;
+//   after:  3.9-6.1 ms and 4.1-6.1 ms beside 5.2-5.9 ms (0.75-1.1x); in the
+//           quietest run (load 4.3) 3.88 / 4.36 ms beside 5.19 / 5.53 ms.
+// The wall times sit closer to the hand twin's than the instructions do: what
+// is left of ours is allocation and table look-ups (a kept run per new text,
+// its glyph run, the texts' table starting again every 13 pages), which run
+// slower an instruction than the twin's shaping and blending.
+// What is left is Qt's: blending the glyphs (about 14M a page), the fills
+// (about 6M) and shaping each new text once in the first pages of a font.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -186,7 +186,7 @@ struct LearntShaping {
     std::bitset<kTable * kTable> asciiPairs;
     std::unordered_map<char16_t, Glyph> glyphs;
     std::unordered_set<quint32> pairs;
-    static constexpr size_t kMaxPairs = 1 << 16;
+    static constexpr size_t kMaxPairs = 1 << 14;  // a full set starts again
 
     const Glyph* Find(char16_t c) const {
         if (c < kTable) return asciiKnown[c] ? &asciiGlyphs[c] : nullptr;
