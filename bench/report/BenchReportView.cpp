@@ -31,9 +31,10 @@
 //   out from them, plain cell texts
 //   measured by the device context, the
 //   cell font kept at hand, the row
-//   edges checked once a paint          36.2M (36.4M at                56.1M
+//   edges checked once a paint, one
+//   look-up of a run's text             36.1M (36.1M at     34.8M      56.1M
 //                                       20,000 rows)                   (57.1M)
-// Paging through is then 0.65x the hand twin's instructions (0.76x before,
+// Paging through is then 0.64x the hand twin's instructions (0.76x before,
 // 0.97x before that), flat in the report's size: the edges had been compared
 // with all the row heights dozens of times a page (80 KB each at 20,000 rows).
 // Shaping is left to a few texts of the first pages of a font: its digits,
