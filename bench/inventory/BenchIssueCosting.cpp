@@ -50,6 +50,15 @@
 //    9.5-16 ms (was 27-47). IssueLineByHand/10000 4.5-8.1 ms at load 22,
 //    46.4 M instructions: the first line after a write is 0.16x of
 //    its instructions. Every label (unit costs, month totals) as before.
+//    What the marks cost the writes of P3 (20,000 one-line documents into
+//    a new file, load 6): inserted in one transaction 370-385 ms without
+//    the triggers, 940-1450 ms with them; every row's amount updated in one
+//    transaction 190-225 ms against 250-325 ms. Most of it is the engine's
+//    statement journal, which a statement firing a trigger inside a
+//    transaction writes page by page to a temporary file (about 30-50 us a
+//    line); kept in memory (SQLITE_CONFIG_STMTJRNL_SPILL) the insert took
+//    290 ms, but a journal that then outgrew the memory failed the statement
+//    ("disk full"), so the engine's setting stays.
 //  - MonthIssues/10000/0 against MonthIssuesByHand in one run: 13.3 ms
 //    against 8.45 ms (1.57x) with a change stamp read for every question;
 //    3.7 ms against 8.4 ms (0.44x) with the month's questions in one batch.

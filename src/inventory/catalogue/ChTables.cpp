@@ -57,11 +57,12 @@ const char kCreateP33[] = "Create Index P33 On P3(KNo,CNo,PT,GNo,Rn,Yw,F,Nu,My)"
 
 // Note 6: the month marks' triggers and the key of a row r (NEW or OLD) among them.
 const char* const kMonthTriggers[] = {"P3_MONTH_INSERT", "P3_MONTH_DELETE", "P3_MONTH_UPDATE"};
-std::string MarkMonth(const std::string& r) {
+// `also`: a further condition.
+std::string MarkMonth(const std::string& r, const std::string& also = std::string()) {
     const std::string month = "substr(" + r + ".PT,1,6)";
     return "INSERT OR REPLACE INTO MSysVxP3Month(KNO,CNO,PM,T) SELECT " + r + ".KNO," + r + ".CNO,CASE WHEN " + month +
            " GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' THEN " + month + " ELSE '' END,random() WHERE " + r +
-           ".KNO IS NOT NULL AND " + r + ".CNO IS NOT NULL AND " + r + ".PT IS NOT NULL;";
+           ".KNO IS NOT NULL AND " + r + ".CNO IS NOT NULL AND " + r + ".PT IS NOT NULL" + also + ";";
 }
 
 const char* const kDefaultNames[] = {
@@ -301,13 +302,15 @@ void CChTables::InstallMonthMarks(CDaoDatabase* pDatabase) {
     std::string sql;
     for (const char* name : kMonthTriggers) sql += std::string("DROP TRIGGER IF EXISTS ") + name + ";";
     // Codes compare as the file's texts do: one mark for the spellings the history's condition joins.
-    sql += "CREATE TABLE IF NOT EXISTS MSysVxP3Month(KNO TEXT COLLATE JET NOT NULL,CNO TEXT COLLATE JET NOT NULL,"
-           "PM TEXT NOT NULL,T INTEGER NOT NULL,PRIMARY KEY(KNO,CNO,PM));";
+    // The triggers write no null: no constraint of the table can stop a write of P3 halfway.
+    sql += "CREATE TABLE IF NOT EXISTS MSysVxP3Month(KNO TEXT COLLATE JET,CNO TEXT COLLATE JET,PM TEXT,T INTEGER,"
+           "PRIMARY KEY(KNO,CNO,PM));";
     sql += "DELETE FROM MSysVxP3Month;";
     sql += std::string("CREATE TRIGGER ") + kMonthTriggers[0] + " AFTER INSERT ON P3 BEGIN " + MarkMonth("NEW") + " END;";
     sql += std::string("CREATE TRIGGER ") + kMonthTriggers[1] + " AFTER DELETE ON P3 BEGIN " + MarkMonth("OLD") + " END;";
     sql += std::string("CREATE TRIGGER ") + kMonthTriggers[2] + " AFTER UPDATE OF KNO,CNO,PT,GNO,RN,YW,F,NU,MY ON P3 BEGIN " +
-           MarkMonth("OLD") + MarkMonth("NEW") + " END;";
+           MarkMonth("OLD") +
+           MarkMonth("NEW", " AND (NEW.KNO IS NOT OLD.KNO OR NEW.CNO IS NOT OLD.CNO OR NEW.PT IS NOT OLD.PT)") + " END;";
     pDatabase->RequireConnection().ExecuteNative(sql);
 }
 
