@@ -246,6 +246,22 @@ bool OpenOldFile(CDaoDatabase* pDatabase, CDaoDatabase& old) {
     return true;
 }
 
+// One step of bringing an older file up to date. Two workstations may open such a
+// file at once and both find the step missing: the step is one transaction, and a
+// step that failed because the other workstation made it meanwhile (an index
+// already there, one already dropped) counts as made. Any other failure stands.
+template <class Made, class Make>
+void UpgradeOnce(CDaoDatabase* pDatabase, Made made, Make make) {
+    if (made()) return;
+    try {
+        CDaoTransaction transaction(pDatabase);
+        make();
+        transaction.Commit();
+    } catch (CDaoException&) {
+        if (!made()) throw;
+    }
+}
+
 }  // namespace
 
 void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
@@ -254,13 +270,17 @@ void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
     CZwSubt(1).CreateTable("SUBT", pDatabase);
     ConvertOldLayout(pDatabase);
     if (TableExists(pDatabase, "Ch")) {
-        if (TableExists(pDatabase, "P3") && !IndexExists(pDatabase, "P3", "P33")) {
-            if (IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, "Drop Index P32 On P3");
-            Exec(pDatabase, kCreateP33);
-        }
+        if (TableExists(pDatabase, "P3"))
+            UpgradeOnce(
+                pDatabase, [&] { return IndexExists(pDatabase, "P3", "P33"); },
+                [&] {
+                    if (IndexExists(pDatabase, "P3", "P32")) Exec(pDatabase, "Drop Index P32 On P3");
+                    Exec(pDatabase, kCreateP33);
+                });
         // A file opened read-only is read as it is: its histories are read whole after any change.
-        if (pDatabase->CanUpdate() && TableExists(pDatabase, "P3") && !HasMonthMarks(pDatabase))
-            InstallMonthMarks(pDatabase);
+        if (pDatabase->CanUpdate() && TableExists(pDatabase, "P3"))
+            UpgradeOnce(
+                pDatabase, [&] { return HasMonthMarks(pDatabase); }, [&] { InstallMonthMarks(pDatabase); });
         return;
     }
     CDaoDatabase old;

@@ -12,6 +12,8 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/StdioFile.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DbConnection.h"
+#include "support/TwoWorkstations.h"
 
 using namespace inventorytest;
 
@@ -246,6 +248,41 @@ TEST_F(ChTablesTest, FailedConversionLeavesTheOldLayout) {
     EXPECT_FALSE(TableExists(&db, "Frd"));
     EXPECT_EQ(Count("Select Count(*) From Subt Where KNO Like '90?'"), 4);
     EXPECT_TRUE(FieldExists(&db, "P3", "mc4"));
+}
+
+TEST_F(ChTablesTest, TwoWorkstationsOpeningAnOlderFileTogetherBothOpenIt) {
+    MakeInventory();
+    Exec("Insert Into P3(YW,GNO,CNO,KNO,PT,F,NU,MY) Values('0','000001','01','A','20240105',1,2,10)");
+    db.Close();
+    int failures = 0;
+    for (int round = 0; round < 12; ++round) {
+        {
+            // The file as the release before the history's index and month marks left it.
+            CDaoDatabase older;
+            older.Open(path.c_str());
+            older.RequireConnection().ExecuteNative(
+                "DROP TRIGGER P3_MONTH_INSERT;DROP TRIGGER P3_MONTH_DELETE;DROP TRIGGER P3_MONTH_UPDATE;"
+                "DROP TABLE MSysVxP3Month;");
+            older.Execute("Drop Index P33 On P3");
+            older.Execute("Create Index P32 On P3(KNo,CNo,PT)");
+            older.Close();
+        }
+        const vxtest::Workstation opening{nullptr, [](CDaoDatabase& d) {
+                                              CChTables::UpgradeDatabase(&d);
+                                              return true;
+                                          }};
+        const std::array<int, 2> codes =
+            vxtest::RunTwoWorkstations(path, round, opening, opening, vxtest::RaceLeadOfRound(round), 300);
+        failures += codes[0] != 0 || codes[1] != 0;
+        CDaoDatabase after;
+        after.Open(path.c_str());
+        EXPECT_TRUE(IndexExists(&after, "P3", "P33")) << round;
+        EXPECT_FALSE(IndexExists(&after, "P3", "P32")) << round;
+        EXPECT_TRUE(CChTables::HasMonthMarks(&after)) << round;
+        after.Close();
+    }
+    EXPECT_EQ(failures, 0);
+    db.Open(path.c_str());
 }
 
 }  // namespace
