@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/vouchers/CodeName.h"
 #include "ledger/vouchers/VoucherClasses.h"
@@ -200,8 +202,12 @@ TEST(MonthEndClosingCrashTest, KilledClosingLeavesTheMonthOpenOrClosedOnce) {
     vxtest::TempDir dir;
     vxtest::CrashLoopOptions options;
     options.maxDelayUs = 120000;
+    // Every round starts from a copy of one file: making 300 vouchers anew each round
+    // took most of the loop's time, minutes on a loaded machine.
+    const std::string model = dir.file("model.zpf");
+    PrepareClosableFile(model, 300);
     const auto tally = vxtest::RunCrashLoop(
-        dir.path(), options, [](const std::string& path, int) { PrepareClosableFile(path, 300); },
+        dir.path(), options, [&](const std::string& path, int) { std::filesystem::copy_file(model, path); },
         [](const std::string& path) {
             if (CloseInOwnConnection(path) != 1) throw std::runtime_error("refused");
         },
