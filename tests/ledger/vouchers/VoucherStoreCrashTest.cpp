@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -236,7 +237,7 @@ CVoucherHeader Header(const char* number) {
 }
 
 // The file of PrepareFile with months 01 and 02 closed; its voucher 03_0001 reviewed by 002 when asked.
-void PrepareRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
+void MakeRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
     PrepareFile(path, withVoucher);
     CDaoWorkspace ws;
     CDaoDatabase db(&ws);
@@ -247,6 +248,16 @@ void PrepareRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
         db.Execute("Update P0 Set MK='4'");
     }
     db.Close();
+}
+
+// The race files of one kind are alike: each kind is made once in the test's folder
+// and copied for every round, which would otherwise spend most of its time making it.
+void PrepareRaceFile(const std::string& path, bool withVoucher, bool reviewed) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path model =
+        target.parent_path() / ("model" + std::to_string(withVoucher) + std::to_string(reviewed) + ".zpf");
+    if (!std::filesystem::exists(model)) MakeRaceFile(model.string(), withVoucher, reviewed);
+    std::filesystem::copy_file(model, target);
 }
 
 // What the invariants need of the file after a round.
