@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -393,19 +394,22 @@ TEST(CashRecordStoreRaceTest, InterestPostedBesideAStalePageSaveIsNeverLost) {
     vxtest::TempDir dir;
     constexpr int kRounds = 100;
     int lost = 0, postings = 0, saves = 0;
+    // Every round starts from a copy of one file, made once.
+    const std::string model = dir.file("model.zpf");
+    {
+        CDaoDatabase d;
+        d.Create(model.c_str());
+        MakeSystemTables(d);
+        CCashbookModule::UpgradeDatabase(&d);
+        for (const char* op : {"001", "002"}) SetRight(d, op, kCashEntryRight);
+        d.Execute("Insert Into XM(KNO,NA,CLAS,FZ) Values('1002','银行存款',1,'0')");
+        d.Execute("Insert Into PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values('20240305','0',1,'','旧',"
+                  "'1002',1,10,0,'4','03','001','0','0')");
+        d.Close();
+    }
     for (int round = 0; round < kRounds; ++round) {
         const std::string path = dir.file("race" + std::to_string(round) + ".zpf");
-        {
-            CDaoDatabase d;
-            d.Create(path.c_str());
-            MakeSystemTables(d);
-            CCashbookModule::UpgradeDatabase(&d);
-            for (const char* op : {"001", "002"}) SetRight(d, op, kCashEntryRight);
-            d.Execute("Insert Into XM(KNO,NA,CLAS,FZ) Values('1002','银行存款',1,'0')");
-            d.Execute("Insert Into PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values('20240305','0',1,'','旧',"
-                      "'1002',1,10,0,'4','03','001','0','0')");
-            d.Close();
-        }
+        std::filesystem::copy_file(model, path);
         // The interest is posted by the page's operator in even rounds, by another in odd ones.
         const char* poster = round % 2 == 0 ? "001" : "002";
         OperatorSession pageOperator("001"), posterOperator(poster);
