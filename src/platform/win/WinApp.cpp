@@ -17,7 +17,6 @@
 
 #include "platform/base/FileSystem.h"
 #include "platform/base/PagesAhead.h"
-#include "platform/win/MapExposures.h"
 #include "platform/win/Resources.h"
 #include "platform/base/RegistryStore.h"
 #include "platform/win/CommandLineInfo.h"
@@ -31,7 +30,6 @@
 #include "platform/win/QtText.h"
 #include "platform/win/WaitCursorShape.h"
 #include "platform/win/WndBridge.h"
-#include "platform/win/MapExposures.h"
 #include "platform/win/Resources.h"
 #include "platform/win/Wnd.h"
 
@@ -288,9 +286,6 @@ CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 int AfxWinMain(int argc, char** argv) {
     QApplication qapp(argc, argv);
-    // A window's first paint after its map is put to the display server once, not
-    // again for the exposures that paint covers.
-    vx::win::InstallMapExposureFilter();
     // The fonts are read beside the start's first windows, which have no text.
     const FontDatabaseLoader fontDatabase;
     // The heap the start fills up to its log-in dialog (some 3 MB) is mapped beside it;
