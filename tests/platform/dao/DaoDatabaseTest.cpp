@@ -269,14 +269,29 @@ TEST(DaoDatabase, ColumnsReadByPositionAsTheFieldExchangeReadsThem) {
     }
 }
 
-// A stamp stays while nothing changes and moves with a write here, a commit of
-// another connection and a schema change; reading it leaves no transaction open.
-TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
+// A new file with one table S(V), and a commit into it by another connection.
+struct FileWithOneTable {
+    FileWithOneTable() {
+        db.Create(path.c_str());
+        db.Execute("Create Table S(V LONG)");
+    }
+    void InsertByAnotherConnection(int value) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::string sql = "INSERT INTO S(V) VALUES(" + std::to_string(value) + ")";
+        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
     vxtest::TempDir dir;
     const std::string path = dir.file("s.mdb");
     CDaoDatabase db;
-    db.Create(path.c_str());
-    db.Execute("Create Table S(V LONG)");
+};
+
+// A stamp stays while nothing changes and moves with a write here, a commit of
+// another connection and a schema change; reading it leaves no transaction open.
+TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
+    FileWithOneTable file;
+    CDaoDatabase& db = file.db;
     vx::dao::DbConnection& c = db.RequireConnection();
     auto stamp = c.CurrentChangeStamp();
     EXPECT_FALSE(stamp.inTransaction);
@@ -285,10 +300,7 @@ TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
     db.Execute("Insert Into S(V) Values(1)");
     EXPECT_FALSE(c.CurrentChangeStamp() == stamp);
     stamp = c.CurrentChangeStamp();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO S(V) VALUES(2)", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    file.InsertByAnotherConnection(2);
     EXPECT_FALSE(c.CurrentChangeStamp() == stamp);
     stamp = c.CurrentChangeStamp();
     db.Execute("Create Index S1 On S(V)");
@@ -307,11 +319,8 @@ TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
 // The version a statement read: kept while nobody commits, moved by a commit of
 // this connection at once and by another's at the next read; a rollback moves it not.
 TEST(DaoDatabase, SeenFileVersionIsTheVersionTheLastStatementRead) {
-    vxtest::TempDir dir;
-    const std::string path = dir.file("v.mdb");
-    CDaoDatabase db;
-    db.Create(path.c_str());
-    db.Execute("Create Table S(V LONG)");
+    FileWithOneTable file;
+    CDaoDatabase& db = file.db;
     vx::dao::DbConnection& c = db.RequireConnection();
     const auto read = [&] { return Count(db, "S"); };
     read();
@@ -321,10 +330,7 @@ TEST(DaoDatabase, SeenFileVersionIsTheVersionTheLastStatementRead) {
     db.Execute("Insert Into S(V) Values(1)");
     EXPECT_NE(c.SeenFileVersion(), seen);
     seen = c.SeenFileVersion();
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO S(V) VALUES(2)", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    file.InsertByAnotherConnection(2);
     EXPECT_EQ(read(), "2");
     EXPECT_NE(c.SeenFileVersion(), seen);
     seen = c.SeenFileVersion();

@@ -83,6 +83,13 @@ protected:
         vxtest::TypeText(v, text);
         vxtest::PressKey(v, Qt::Key_Return);
     }
+    // The first row's goods 2-1 of warehouse 01 with its quantity, and its price when given.
+    static void TypeFirstLine(CQxchDjView* v, const char* quantity, const char* price = nullptr) {
+        Type(v, 0, 1, "01");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 10, quantity);
+        if (price) Type(v, 0, 14, price);
+    }
     static void TypeHead(CQxchDjView* v, const char* prompt, const char* text) {
         int line = 0, item = 0, foot = 0;
         ASSERT_TRUE(v->GetDjDoc()->FindHeadFootField(prompt, line, item, foot)) << prompt;
@@ -177,9 +184,7 @@ TEST_F(QxchDjViewTest, TheIssueThatEmptiesTheStockTakesItsRemainingValueAndMoreT
         CQxchDjDoc* doc = OpenShown(kind, 0);
         ASSERT_TRUE(doc);
         CQxchDjView* v = Pane(doc, false);
-        Type(v, 0, 1, "01");
-        Type(v, 0, 3, "2-1");
-        Type(v, 0, 10, "3000");
+        TypeFirstLine(v, "3000");
         GoTo(v, 0, 14);  // entering the price fills the unit cost of the issue
         GoTo(v, 0, 10);
         if (kind == 3) {
@@ -254,10 +259,7 @@ TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
         CQxchDjDoc* doc = OpenShown(c.kind, 0);
         ASSERT_TRUE(doc);
         CQxchDjView* v = Pane(doc, false);
-        Type(v, 0, 1, "01");
-        Type(v, 0, 3, "2-1");
-        Type(v, 0, 10, "2");
-        Type(v, 0, 14, c.price);
+        TypeFirstLine(v, "2", c.price);
         EXPECT_EQ(Cell(doc, 0, 14), CString(c.shownPrice));
         EXPECT_EQ(Cell(doc, 0, 18), CString(c.amount));
         doc->SetModifiedFlag(FALSE);
@@ -271,10 +273,7 @@ TEST_F(QxchDjViewTest, PricesDiscountsAndAmountsFollowEachOther) {
     CQxchDjDoc* doc = OpenShown(1, 0);
     ASSERT_TRUE(doc);
     CQxchDjView* v = Pane(doc, false);
-    Type(v, 0, 1, "01");
-    Type(v, 0, 3, "2-1");
-    Type(v, 0, 10, "2");
-    Type(v, 0, 14, "10");
+    TypeFirstLine(v, "2", "10");
     EXPECT_EQ(Cell(doc, 0, 20), CString("20"));
     Type(v, 0, 19, "10");
     EXPECT_EQ(Cell(doc, 0, 18), CString("18"));
@@ -303,10 +302,7 @@ TEST_F(QxchDjViewTest, NumberCellsNeverSaveATextThatIsNoNumberAsZero) {
                 CQxchDjDoc* doc = OpenShown(0, 0);
                 ASSERT_TRUE(doc);
                 CQxchDjView* v = Pane(doc, false);
-                Type(v, 0, 1, "01");
-                Type(v, 0, 3, "2-1");
-                Type(v, 0, 10, "2");
-                Type(v, 0, 14, "3");
+                TypeFirstLine(v, "2", "3");
                 if (paste) {
                     Type(v, 0, column.field, "");
                     GoTo(v, 0, column.field);

@@ -60,15 +60,25 @@ protected:
                 if (r == 0) cells.push_back(c == 0 ? CString("P\x14/\x15") : FormatString("h%d", c));
                 else cells.push_back(c == 0 ? FormatString("L%d", r) : FormatString("c%dr%d", c, r));
             }
+        CQxbbDoc* doc = OpenA4Report(
+            "p.KVR", columns, rows, cells, [](int c) { return c == 0 ? 200 : 700; },
+            [](int r) { return r == 0 ? 100 : 400; });
+        if (doc) doc->Grid().rectStatic = {1, 1, 0, 0};
+        return doc;
+    }
+    // The cells (text cells, printed as written) as a report file, opened, with the
+    // columns' widths and rows' heights given, on A4 with 20 mm margins, no fixed part.
+    CQxbbDoc* OpenA4Report(const char* name, int columns, int rows, const std::vector<CString>& cells,
+                           const std::function<int(int)>& width, const std::function<int(int)>& height) {
         vxtest::ReportFileContent content = Content(columns, rows, cells);
-        content.numFormatFirst = -1;  // text cells: printed as written
-        vxtest::WriteReportFile(dir.file("p.KVR"), content);
-        CQxbbDoc* doc = OpenFile(Path("p.KVR"));
+        content.numFormatFirst = -1;
+        vxtest::WriteReportFile(dir.file(name), content);
+        CQxbbDoc* doc = OpenFile(Path(name));
         if (!doc) return nullptr;
         CQxbbData& g = doc->Grid();
-        for (int c = 0; c < columns; ++c) g.arColWidth[c] = c == 0 ? 200 : 700;
-        for (int r = 0; r < rows; ++r) g.arRowHeight[r] = r == 0 ? 100 : 400;
-        g.rectStatic = {1, 1, 0, 0};
+        for (int c = 0; c < columns; ++c) g.arColWidth[c] = width(c);
+        for (int r = 0; r < rows; ++r) g.arRowHeight[r] = height(r);
+        g.rectStatic = {0, 0, 0, 0};
         g.rectBound = {200, 200, 200, 200};
         g.sizePaper = {2100, 2970};
         g.nLpFact = 100;
@@ -291,19 +301,11 @@ TEST_F(QxbbViewPrintTest, ASpanAcrossTwoPagesPrintsItsPartOnEach) {
         for (int c = 0; c < columns; ++c)
             cells.push_back(r == 0 ? (c == 0 ? title : CString())
                                    : FormatString("c%dr%d", c, r));
-    vxtest::ReportFileContent content = Content(columns, rows, cells);
-    content.numFormatFirst = -1;
-    vxtest::WriteReportFile(dir.file("span.KVR"), content);
-    CQxbbDoc* doc = OpenFile(Path("span.KVR"));
+    CQxbbDoc* doc = OpenA4Report(
+        "span.KVR", columns, rows, cells, [](int) { return 400; },  // four columns a page
+        [](int r) { return r == 0 ? 150 : 80; });
     ASSERT_NE(doc, nullptr);
     CQxbbData& g = doc->Grid();
-    for (int c = 0; c < columns; ++c) g.arColWidth[c] = 400;  // four columns a page
-    for (int r = 0; r < rows; ++r) g.arRowHeight[r] = r == 0 ? 150 : 80;
-    g.rectStatic = {0, 0, 0, 0};
-    g.rectBound = {200, 200, 200, 200};
-    g.sizePaper = {2100, 2970};
-    g.nLpFact = 100;
-    g.bIsRowFirst = 0;
     g.nSelMode = 2;
     g.rcSel = {0, 0, columns - 1, 0};
     ViewOf(doc)->SendMessage(WM_COMMAND, CBbEditCommands::kAcrossCentre, 0);
