@@ -129,6 +129,10 @@ TEST_F(VoucherHeaderTest, NextNumberFollowsOtherWorkstationsAndRollbacks) {
     second.Execute("Delete From CerCls Where CNO='A'");
     EXPECT_EQ(next(""), CString("B001"));
     EXPECT_EQ(next("A"), CString("B001"));
+    // A class stored with a trailing blank is the class without it.
+    second.Execute("Delete From CerCls");
+    second.Execute("Insert Into CerCls(CNO,NA) Values('D ','其他')");
+    EXPECT_EQ(next(""), CString("D001"));
     second.Execute("Delete From CerCls");
     EXPECT_EQ(next("A"), CString("0001"));
     EXPECT_EQ(next(""), CString("0001"));
