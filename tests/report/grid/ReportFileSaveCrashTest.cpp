@@ -49,14 +49,15 @@ TEST(ReportFileSaveCrashTest, AKilledSaveLeavesAWholeReportAndItsWorkFileGoesAtT
     int leftovers = 0, opened = 0, saved = 0;
     vxtest::CrashLoopOptions options;
     options.loops = 100;
-    // The kills spread over the whole work: as long as one save takes here (a sanitized build
-    // on a loaded machine takes many times the 40 ms of a plain one).
+    // The kills spread over the whole work: three times as long as one save takes here (a
+    // sanitized build on a loaded machine takes many times the 40 ms of a plain one, and a
+    // save in a round may take longer again than the one timed when the load rises).
     {
         const auto start = std::chrono::steady_clock::now();
         CQxbbData timed = Marked('n', kRows);
         ASSERT_TRUE(timed.SaveFile(CString(dir.file("timing.KVR"))));
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-        options.maxDelayUs = std::max(40000, static_cast<int>(took.count() * 5 / 4));
+        options.maxDelayUs = std::max(40000, static_cast<int>(took.count() * 3));
     }
     const auto tally = vxtest::RunCrashLoop(
         dir.path(), options,
