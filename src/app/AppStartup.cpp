@@ -25,6 +25,7 @@
 #include "platform/win/Ole.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/Shell.h"
+#include "platform/win/WindowPicture.h"
 #include "platform/win/WndBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
@@ -195,11 +196,12 @@ BOOL CQxWinApp::InitInstance() {
     const CString fileName = cmdInfo.m_strFileName.IsEmpty() ? CString() : vx::AbsolutePath(cmdInfo.m_strFileName);
 
     // 12-13. Main window up, splash gone, the program's folder current. The frame is
-    // painted whole as it is first exposed, which the wait lets in: painting it again
-    // would only wait for the display server to take in the first picture. The splash
-    // leaves the screen after the frame is drawn, without the start waiting for it.
+    // painted once the first dialog of the start (the log-in) has been: the user
+    // answers that dialog, which would otherwise wait behind the painting of the
+    // maximised frame and the display server's intake of its picture. Meanwhile the
+    // screen keeps what it showed where the frame lies.
+    vx::win::PaintAfterNextModal(m_pMainWnd->GetWidget());
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
-    vx::win::WaitUntilExposed(m_pMainWnd->GetWidget());
     splash->Dismiss();
     SetCurrentDirectory(GetFolderPart(GetExePath()));
 

@@ -20,10 +20,9 @@ BOOL CSplashDlg::Create(CWnd* pParentWnd) {
     return TRUE;
 }
 
-// The display server handles requests in order: it takes the picture away after it
-// has drawn what was asked before (the main window). Destroying the window now
-// would wait until it has (the server lets go of the picture's memory), while the
-// start could go on meanwhile.
+// The display server handles requests in order: it takes the picture away after
+// what was asked before. Destroying the window now would wait until it has (the
+// server lets go of the picture's memory), while the start could go on meanwhile.
 void CSplashDlg::Dismiss() {
     QWidget* w = GetWidget();
     if (!w) return;

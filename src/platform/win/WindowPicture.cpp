@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -79,7 +80,49 @@ private:
     std::thread m_thread;
 };
 
+// A child of the held window, watching the application's windows for the first
+// exposure of a modal one. Qt paints a window as it handles its exposure: the
+// release comes after, from the event loop.
+class PaintHold : public QObject {
+public:
+    PaintHold(QWidget* top, int msLimit) : QObject(top), m_top(top) {
+        top->setUpdatesEnabled(false);
+        qApp->installEventFilter(this);
+        QTimer::singleShot(msLimit, this, [this] { Release(); });
+    }
+    ~PaintHold() override { qApp->removeEventFilter(this); }
+    PaintHold(const PaintHold&) = delete;
+    PaintHold& operator=(const PaintHold&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override {
+        if (ev->type() == QEvent::Expose && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            if (window->modality() != Qt::NonModal && window->isExposed() && !m_released) {
+                m_released = true;
+                QTimer::singleShot(0, this, [this] { Release(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Release() {
+        qApp->removeEventFilter(this);
+        if (m_top) m_top->setUpdatesEnabled(true);
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_top;
+    bool m_released = false;
+};
+
 }  // namespace
+
+void PaintAfterNextModal(QWidget* top, int msLimit) {
+    if (!top || !top->isWindow() || top->isVisible()) return;
+    new PaintHold(top, msLimit);
+}
 
 void PrepareMaximisedPicture(QWidget* top, QSize lastSize, std::function<void(QSize)> firstPainted) {
     if (!top || !top->isWindow() || top->isVisible()) return;

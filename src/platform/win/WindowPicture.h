@@ -36,4 +36,12 @@ namespace vx::win {
 void PrepareMaximisedPicture(QWidget* top, QSize lastSize = QSize(),
                              std::function<void(QSize)> firstPainted = {});
 
+// Keeps a top-level window's painting back until the next modal dialog has been
+// painted, or until msLimit has passed: the window may be shown meanwhile, and is
+// painted whole after the dialog. For a large window shown just before a dialog
+// the user must answer first (the main frame behind the log-in), so that the
+// dialog is not kept waiting behind the window's painting and the display
+// server's intake of its picture. Does nothing for a window that is visible.
+void PaintAfterNextModal(QWidget* top, int msLimit = 1000);
+
 }  // namespace vx::win
