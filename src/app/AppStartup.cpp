@@ -25,7 +25,7 @@
 #include "platform/win/Ole.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/Shell.h"
-#include "platform/win/WindowPicture.h"
+#include "platform/win/PaintHold.h"
 #include "platform/win/WndBridge.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"

@@ -11,7 +11,6 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
-#include "platform/win/WindowPicture.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
 #include "ui/QxDockBar.h"
@@ -45,10 +44,6 @@ constexpr DockSide kDockSides[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
                                    {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT}};
 constexpr UINT kStatusIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM};
 constexpr UINT kFrameResource = 128;
-// The frame's size when it was last shown, in the program's settings.
-constexpr const char* kFrameSizeSection = "Settings";
-constexpr const char* kFrameWidthEntry = "FrameWidth";
-constexpr const char* kFrameHeightEntry = "FrameHeight";
 }  // namespace
 
 // The frame's menu, accelerators and pictures are resources: there before it loads.
@@ -65,16 +60,6 @@ CString CQxMainFrm::BackgroundFile() {
 
 int CQxMainFrm::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
-    // The program shows the frame maximised: its picture is made ready while the bars
-    // and the module panes are built, at the size the frame had when last shown.
-    CWinApp* app = AfxGetApp();
-    const QSize last(static_cast<int>(app->GetProfileInt(kFrameSizeSection, kFrameWidthEntry, 0)),
-                     static_cast<int>(app->GetProfileInt(kFrameSizeSection, kFrameHeightEntry, 0)));
-    vx::win::PrepareMaximisedPicture(GetWidget(), last, [last](QSize shown) {
-        if (shown == last) return;
-        AfxGetApp()->WriteProfileInt(kFrameSizeSection, kFrameWidthEntry, shown.width());
-        AfxGetApp()->WriteProfileInt(kFrameSizeSection, kFrameHeightEntry, shown.height());
-    });
     if (!CreateStatusBar() || !CreateToolBar() || !CreateTemplateBox()) return -1;
     return 0;
 }
