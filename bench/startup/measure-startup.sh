@@ -87,6 +87,13 @@
 # fallback fonts; the tab bar's first layout 17M, hinting its Chinese glyphs),
 # the module panes' list windows (6M), and image plugins Qt's menu bar loads
 # for its own icons (2.7M).
+# Then the frame's paint was held until the log-in dialog has been painted, and
+# the frame's picture no longer made ready beside the start (bench/startup/NOTES.md).
+# measure-startup.sh with openbox, before -> after, each run 24 starts in turn:
+#   idle machine                                   1.43-1.51x -> 1.26-1.34x
+#   a release build -j8 beside (load average 6-10)  1.43x, 1.24x -> 1.15-1.33x (five runs)
+#   the same build -j32 (load average 20-29)        1.46x -> 1.21x, 1.28x
+# Per-step times of the start to its dialog are in bench/startup/NOTES.md.
 set -euo pipefail
 build=${1:-build/default}
 runs=${2:-8}
