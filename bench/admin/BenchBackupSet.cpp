@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchFiles.h"
 #include "admin/backup/QxMDBBak.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
@@ -26,8 +27,7 @@ void CreateTables(CDaoDatabase* db) {
 
 struct YearFile {
     YearFile() {
-        char pattern[] = "/tmp/vexlor-bench-backup-XXXXXX";
-        folder = mkdtemp(pattern);
+        folder = vx::FromNativePath(vx::bench::RunFolder());
         path = folder + "/2006.zpf";
         set = folder + "/2006.zpf.bak";
         CreateDatabase(&db, path);

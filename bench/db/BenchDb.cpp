@@ -5,6 +5,7 @@
 // Execute, and opening a file. For instruction counts run one pair under
 // callgrind, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*BM_TenRows*' bench_db --benchmark_filter=TenRows
+#include "BenchFiles.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,14 +26,7 @@ constexpr int kRows = 1000000;
 constexpr int kTopCodes = 100;
 constexpr int kChildren = 10;
 
-std::string Folder() {
-    static std::string folder = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "vexlor-bench-XXXXXX").string();
-        if (!mkdtemp(t.data())) std::abort();
-        return t;
-    }();
-    return folder;
-}
+const std::string& Folder() { return vx::bench::RunFolder(); }
 
 std::string Pad(std::string s, size_t n) {
     s.resize(n, ' ');
@@ -423,6 +416,5 @@ int main(int argc, char** argv) {
     Chart();  // made before any benchmark, so that no count includes it
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
     return 0;
 }

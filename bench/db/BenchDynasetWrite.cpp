@@ -7,6 +7,7 @@
 // process's own resident memory across the write, with the set still open
 // (counter "growth_MB", the largest of the iterations: later ones reuse what
 // the first freed), and what the layer's cursor holds (counter "held_MB").
+#include "BenchFiles.h"
 #include "core/db/DbFiles.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -15,13 +16,11 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -42,22 +41,8 @@ double ResidentMb() {
     return kb / 1024.0;
 }
 
-// The run's folder, removed with its files when the run ends: by the destructor of
-// the object that holds its name, so that the name is still there to be removed.
-std::string Folder() {
-    struct Made {
-        Made() : path((std::filesystem::temp_directory_path() / "vexlor-bench-dynaset-XXXXXX").string()) {
-            if (!mkdtemp(path.data())) std::abort();
-        }
-        ~Made() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::string path;
-    };
-    static const Made folder;
-    return folder.path;
-}
+// The run's folder, removed with its files when the run ends, however it ends.
+const std::string& Folder() { return vx::bench::RunFolder(); }
 
 // Entry lines, and a small table of operators that a write changes.
 const std::string& File() {

@@ -1,16 +1,15 @@
 // Coded records on a chart of 10,110 codes (10 top-level codes with 10
 // children of 100 children each): a subtree listed, the next child code
 // proposed and a whole subtree renamed.
+#include "BenchFiles.h"
 #include "core/db/QxData.h"
 #include "core/db/QxDataArray.h"
 #include "platform/dao/DaoDatabase.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 class CBenchAccount : public CQxData {
@@ -34,10 +33,8 @@ namespace {
 
 CDaoDatabase& Chart() {
     static CDaoDatabase* db = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "vexlor-qxdata-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        auto* d = new CDaoDatabase;
-        d->Create((folder + "/chart.mdb").c_str());
+        auto* d = new CDaoDatabase;  // its file in the run's folder, which goes with the run
+        d->Create((vx::bench::RunFolder() + "/chart.mdb").c_str());
         d->Execute("CREATE TABLE SUBT(CLAS LONG,KNO CHAR(25),NA CHAR(50))");
         d->Execute("CREATE INDEX SUBT ON SUBT(KNO)");
         d->Execute("CREATE INDEX SUBT1 ON SUBT(CLAS,KNO)");

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
@@ -156,11 +157,9 @@ struct Book {
     BenchApp app;
     CMDIFrameWnd* main = nullptr;
     CQxDocTemplate* type = nullptr;
-    CString folder;
 
     Book() {
-        folder = vx::MakePrivateTempFolder("vx-bench-forth");
-        const CString path = folder + "/2026.zpf";
+        const CString path = vx::FromNativePath(vx::bench::RunFolder() + "/2026.zpf");
         {
             CDaoDatabase db;
             CreateDatabase(&db, path);

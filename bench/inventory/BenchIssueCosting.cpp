@@ -1,7 +1,7 @@
 // Issue costing per transaction and the balance and turnover table by goods,
 // each beside the same answer written by hand for SQLite on the same file.
 //
-// Files, made once per run in a private temporary folder with the project's
+// Files, made once per run in the run's folder (BenchFiles.h) with the project's
 // own code (CChTables, InsertP3Rows):
 //  - costing files: 2,000 goods with a purchase and a sale every month, and
 //    goods 2-1 in warehouse 01 with 1,000, 10,000 or 100,000 lines over the
@@ -69,13 +69,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "core/db/QxDataArray.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/ChTables.h"
@@ -84,7 +84,6 @@
 #include "inventory/costing/StockHistory.h"
 #include "inventory/documents/P3Record.h"
 #include "inventory/reports/ChReportRows.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -127,18 +126,8 @@ BenchSession& Session() {
     return session;
 }
 
-// The run's folder, removed with its files when the run ends (they reach a gigabyte).
-std::string Folder() {
-    struct Made {
-        ~Made() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::string path = vx::MakePrivateTempFolder("vexlor-bench-issue-costing").str();
-    };
-    static const Made folder;
-    return folder.path;
-}
+// The run's folder, removed with its files when the run ends, however it ends.
+const std::string& Folder() { return vx::bench::RunFolder(); }
 
 CString Code(const char* prefix, int i) {
     CString code;

@@ -7,20 +7,19 @@
 //  - write-back: June's unit price written into the issues of every goods
 //    and the month recorded (SaveMonthCosts, one transaction), against a
 //    prepared update and leftover sum per goods in one transaction.
-// The file is generated once per run in a private temporary folder.
+// The file is generated once per run in the run's folder (BenchFiles.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/costing/StockLedger.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqliteDialect.h"
@@ -38,8 +37,7 @@ std::string GoodsCode(int i) {
 
 struct BenchFile {
     BenchFile() {
-        folder = vx::MakePrivateTempFolder("vexlor-bench-inventory").str();
-        path = folder + "/2024.zpf";
+        path = vx::bench::RunFolder() + "/2024.zpf";
         CDaoDatabase db;
         db.Create(path.c_str());
         db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
@@ -68,11 +66,7 @@ struct BenchFile {
         fill.Commit();
         db.Close();
     }
-    ~BenchFile() {  // the file goes with the run
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder, path;
+    std::string path;  // in the run's folder, which goes with the run
 };
 
 BenchFile& File() {

@@ -11,7 +11,7 @@
 //  - write-back: the references written into every document and line under
 //    the lock, with the batch read again and checked (rolled back after each
 //    run), against two updates of the month's documents without a voucher.
-// The file is generated once per run in a private temporary folder. The
+// The file is generated once per run in the run's folder (BenchFiles.h). The
 // timed work is a function of its own for callgrind, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*BuildBatch(*'
 //       bench_voucher_generation --benchmark_filter='^Build$' --benchmark_min_time=0
@@ -34,17 +34,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "admin/BusinessMonths.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/documents/ChVoucherBuilder.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/P3Record.h"
-#include "platform/base/FileSystem.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqliteDialect.h"
@@ -57,8 +56,7 @@ constexpr int kSuppliers = 40;
 
 struct BenchFile {
     BenchFile() {
-        folder = vx::MakePrivateTempFolder("vexlor-bench-vouchers").str();
-        path = folder + "/2024.zpf";
+        path = vx::bench::RunFolder() + "/2024.zpf";
         CDaoDatabase db;
         db.Create(path.c_str());
         db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
@@ -99,11 +97,7 @@ struct BenchFile {
         fill.Commit();
         db.Close();
     }
-    ~BenchFile() {  // the file goes with the run
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::string folder, path;
+    std::string path;  // in the run's folder, which goes with the run
 };
 
 BenchFile& File() {

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <string>
 
+#include "BenchFiles.h"
 #include "LedgerBenchFile.h"
 #include "app/QxWinApp.h"
 #include "ledger/books/ui/ZwSanLDoc.h"
@@ -69,7 +70,7 @@ struct Book {
 
     Book() {
         const std::string path = CLedgerBenchFile::WorkingCopy("2024.zpf");
-        folder = std::filesystem::path(path).parent_path().string();
+        folder = vx::bench::RunFolder();
         pdf = folder + "/book.pdf";
         AddDocumentTables(path);
         // The session takes the year from the file's name.
@@ -116,13 +117,11 @@ Book& TheBook() {
     return *g_book;
 }
 
-// The working copy (some hundred megabytes) goes with the run.
-void RemoveWorkingCopy() {
+// The files are closed before the run's folder goes with the run.
+void CloseFiles() {
     if (!g_book) return;
     g_book->app.GetYearFileSession().CloseDatabase();
     if (g_book->app.GetParamDatabase()->IsOpen()) g_book->app.GetParamDatabase()->Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_book->folder, ignored);
 }
 
 void BM_BookPrintPdf(benchmark::State& state) {
@@ -166,6 +165,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    RemoveWorkingCopy();
+    CloseFiles();
     return 0;
 }

@@ -4,10 +4,9 @@
 // into a fresh folder. The export only reads, so it runs on the cached file.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "BenchFiles.h"
 #include "LedgerBenchFile.h"
 #include "ledger/vouchers/LedgerExport.h"
 #include "platform/dao/DaoDatabase.h"
@@ -19,8 +18,7 @@ void BM_ExportWholeYear(benchmark::State& state) {
     CDaoWorkspace workspace;
     CDaoDatabase db(&workspace);
     db.Open(CLedgerBenchFile::CachedPath().c_str());
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vexlor-bench-export-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = vx::bench::RunFolder() + "/export";
     CLedgerExport::Owner owner;
     owner.entityName = "基准公司";
     owner.versionText = "A4.6.1";

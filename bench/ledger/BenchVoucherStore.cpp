@@ -279,7 +279,6 @@ BENCHMARK(BM_PasteVoucherSameFile)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    CLedgerBenchFile::CachedPath();  // generated before any timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,18 +1,15 @@
 #include "LedgerBenchFile.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "admin/BusinessMonths.h"
 #include "cashbook/CashbookModule.h"
 #include "ledger/accounts/LedgerTables.h"
@@ -23,8 +20,6 @@
 #include "platform/dao/DbConnection.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Texts reach the engine as UTF-8; the sources' narrow literals are GBK.
 std::string U(const char* gbk) { return vx::GbkToUtf8(gbk); }
@@ -551,13 +546,6 @@ void WriteSystemTables(CDaoDatabase& db) {
     CBusinessMonths::Reset(&db, CLedgerBenchFile::kYear);
 }
 
-std::string CacheFolder() {
-    if (const char* own = std::getenv("VEXLOR_BENCH_CACHE"); own && *own) return own;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/vexlor-bench";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/vexlor-bench";
-    return (fs::temp_directory_path() / "vexlor-bench").string();
-}
-
 }  // namespace
 
 void CLedgerBenchFile::Generate(const std::string& path) {
@@ -599,69 +587,13 @@ void CLedgerBenchFile::Generate(const std::string& path) {
 }
 
 const std::string& CLedgerBenchFile::CachedPath() {
-    static const std::string path = [] {
-        const std::string folder = CacheFolder();
-        fs::create_directories(folder);
-        const std::string final = folder + "/ledger-" + std::to_string(kYear) + "-v" + std::to_string(kLayout) + ".zpf";
-        if (fs::exists(final)) return final;
-        const std::string part = final + ".part" + std::to_string(::getpid());
-        fs::remove(part);
-        std::fprintf(stderr, "Generating the ledger bench file %s ...\n", final.c_str());
-        Generate(part);
-        fs::rename(part, final);
-        return final;
-    }();
+    static const std::string path = vx::bench::CachedFile(
+        "ledger-" + std::to_string(kYear) + "-v" + std::to_string(kLayout) + ".zpf", &CLedgerBenchFile::Generate);
     return path;
 }
 
-namespace {
-
-// The folder of this process's working copies (each some 750 MB), removed with
-// everything in it when the run ends, however it ends: at a normal exit by the
-// folder's own destructor, and after an abort, a crash or a kill by a watcher
-// started with it. The watcher is a shell in a process group of its own (a
-// Ctrl-C at the terminal does not reach it) that waits for the end of a pipe
-// whose writing end only this process holds (close-on-exec): the kernel closes
-// it when the process goes, and the watcher removes the folder.
-class WorkingFolder {
-public:
-    WorkingFolder() {
-        std::string t = (fs::temp_directory_path() / "vexlor-ledger-bench-XXXXXX").string();
-        if (!mkdtemp(t.data())) throw std::runtime_error("bench file: no temporary folder");
-        path = t;
-        int ends[2];
-        if (pipe2(ends, O_CLOEXEC) != 0) return;  // no watcher: the normal exit still removes it
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        const char* script = "trap '' INT HUP TERM; cat >/dev/null; rm -rf -- \"$0\"";
-        char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(script),
-                        path.data(), nullptr};
-        pid_t watcher = 0;
-        if (posix_spawn(&watcher, "/bin/sh", &actions, &attributes, argv, environ) == 0) watchEnd = ends[1];
-        else ::close(ends[1]);
-        ::close(ends[0]);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    ~WorkingFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-        if (watchEnd >= 0) ::close(watchEnd);  // the watcher finds nothing left and ends
-    }
-    std::string path;
-    int watchEnd = -1;
-};
-
-}  // namespace
-
 std::string CLedgerBenchFile::WorkingCopy(const std::string& name) {
-    static const WorkingFolder folder;
-    const std::string target = folder.path + "/" + name;
+    const std::string target = vx::bench::RunFolder() + "/" + name;
     DaoDeleteDatabaseFile(target.c_str());
     if (!DaoCopyDatabaseFile(CachedPath().c_str(), target.c_str()))
         throw std::runtime_error("bench file: cannot copy to " + target);

@@ -30,12 +30,11 @@
 //     tables are the same as without them.
 //
 // The content is fixed by a seeded generator, so every run and every bench
-// sees the same file. The cache lives in $VEXLOR_BENCH_CACHE, else
-// $XDG_CACHE_HOME/vexlor-bench, else ~/.cache/vexlor-bench; its name carries
-// kLayout, which changes whenever the content does. A file is generated
-// beside its final name and renamed over it when complete, so a killed
-// generation leaves no half file behind. Benches that write work on a copy
-// (WorkingCopy), never on the cached file.
+// sees the same file. It is kept in the benches' cache folder
+// (vx::bench::CachedFile, BenchFiles.h) under a name that carries kLayout,
+// which changes whenever the content does, and generated at the first use of
+// a run, never by a run that only lists its benches. Benches that write work
+// on a copy (WorkingCopy) in the run's folder, never on the cached file.
 
 #include <string>
 
@@ -66,9 +65,8 @@ public:
     static constexpr const char* kCashFundParent = "1012";  // the cashier's fund accounts
     // The cached file, generated when missing (once per process at most).
     static const std::string& CachedPath();
-    // A fresh writable copy of the cached file under the name in a temporary
-    // folder of this process; an older copy of that name is replaced. The
-    // folder goes when the process ends, also by an abort, a crash or a kill.
+    // A fresh writable copy of the cached file under the name in the run's
+    // folder (vx::bench::RunFolder); an older copy of that name is replaced.
     static std::string WorkingCopy(const std::string& name);
     // Declares, before its open, the use of a bench's database object: shared (a year
     // file, rollback journal) unless $VEXLOR_BENCH_JOURNAL is "wal", which declares it

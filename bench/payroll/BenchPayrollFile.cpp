@@ -10,19 +10,18 @@
 //    grid); by hand one statement and the same placing.
 //
 // The file is made once with the payroll's own tables (CPayrollTables) and
-// kept under the bench cache folder; reads only, one untimed call before the
+// kept in the bench cache folder (vx::bench::CachedFile); reads only, one untimed call before the
 // timed ones (warm figures).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzValRecord.h"
@@ -32,8 +31,6 @@
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/dao/DbConnection.h"
 #include "platform/dao/SqliteDialect.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -130,26 +127,8 @@ void Generate(const std::string& path) {
     db.Close();
 }
 
-std::string CacheFolder() {
-    if (const char* own = std::getenv("VEXLOR_BENCH_CACHE"); own && *own) return own;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/vexlor-bench";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/vexlor-bench";
-    return (fs::temp_directory_path() / "vexlor-bench").string();
-}
-
 const std::string& CachedPath() {
-    static const std::string path = [] {
-        const std::string folder = CacheFolder();
-        fs::create_directories(folder);
-        const std::string final = folder + "/payroll-v" + std::to_string(kLayout) + ".zpf";
-        if (fs::exists(final)) return final;
-        const std::string part = final + ".part" + std::to_string(::getpid());
-        fs::remove(part);
-        std::fprintf(stderr, "Generating the payroll bench file %s ...\n", final.c_str());
-        Generate(part);
-        fs::rename(part, final);
-        return final;
-    }();
+    static const std::string path = vx::bench::CachedFile("payroll-v" + std::to_string(kLayout) + ".zpf", &Generate);
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFiles.h"
 #include "platform/base/Archive.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/FileSystem.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-std::string TempFile(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("vexlor-bench-") + name)).string();
-}
+// A file in the run's folder, which goes with the run.
+std::string TempFile(const char* name) { return vx::bench::RunFolder() + "/" + name; }
 
 // One "row": a code, a name, two amounts and a count, as a backup set writes them.
 void WriteRows(CArchive& ar, int rows) {

@@ -5,6 +5,7 @@
 // by hand (stdio for the file, prepared SQLite statements in one transaction
 // for the tables, writing the rows the database layer stores and reading the
 // tables the load reads).
+#include "BenchFiles.h"
 #include "core/db/DbFiles.h"
 #include "formula/FormulaVarTable.h"
 #include "platform/base/MessageBoxPort.h"
@@ -14,11 +15,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,22 +26,8 @@ namespace {
 constexpr int kRows = 900;
 constexpr int kColumns = 60;
 
-// The run's folder, removed with its files when the run ends: by the destructor of
-// the object that holds its name, so that the name is still there to be removed.
-std::string Folder() {
-    struct Made {
-        Made() : path((std::filesystem::temp_directory_path() / "vexlor-bench-report-XXXXXX").string()) {
-            if (!mkdtemp(path.data())) std::abort();
-        }
-        ~Made() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-        std::string path;
-    };
-    static const Made folder;
-    return folder.path;
-}
+// The run's folder, removed with its files when the run ends, however it ends.
+const std::string& Folder() { return vx::bench::RunFolder(); }
 
 const CQxbbData& Grid() {
     static CQxbbData grid = [] {

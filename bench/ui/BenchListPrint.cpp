@@ -1,5 +1,5 @@
 // A list of 10,000 rows and six columns printed into a PDF file: pages per second.
-// The file goes to a temporary folder, or to $VEXLOR_BENCH_PDF when that is set.
+// The file goes to the run's folder (BenchFiles.h), or to $VEXLOR_BENCH_PDF when that is set.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFiles.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/Prompts.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-std::filesystem::path WorkFolder() {
-    auto dir = std::filesystem::temp_directory_path() / ("vexlor-bench-print-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::filesystem::path WorkFolder() { return vx::bench::RunFolder(); }
 
 void FillList(CListCtrl& list, int rows) {
     const char* captions[6] = {"科目代码", "科目名称", "期初余额", "借方发生额", "贷方发生额", "期末余额"};
@@ -73,7 +70,6 @@ void BM_PrintListToPdf(benchmark::State& state) {
     CQxPrinterSettings::SetCurrent(nullptr);
     state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
     state.counters["pages_per_run"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
-    if (!(keep && *keep)) std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrintListToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
