@@ -405,6 +405,12 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         clip.right += 2 * unit;
         lead = CRect(clip.left, clip.top, origin.x, clip.bottom);
     }
+    // A background fill stays inside the clip: a spanning text is laid out over its whole
+    // span from each cell, or printed block, that shows a part of it, and its origin and
+    // its end may lie far outside that part, over what other cells or blocks have drawn.
+    const auto fill = [&](CRect r, COLORREF color) {
+        if (r.IntersectRect(r, clip)) pDC->FillSolidRect(r, color);
+    };
     bool firstRun = true;
     // Each run's box is filled just before its text: the text itself draws no background.
     const int oldBkMode = drawing ? pDC->SetBkMode(TRANSPARENT) : 0;
@@ -433,7 +439,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
             case 'H': font.lfWeight = 400; i += 2; continue;
             case 'I':
                 if (drawing) {
-                    pDC->FillSolidRect(CRect(origin.x, clip.top, origin.x + gapWidth, clip.bottom), back);
+                    fill(CRect(origin.x, clip.top, origin.x + gapWidth, clip.bottom), back);
                     origin.x += gapWidth;
                     firstRun = false;  // the gap lies between the fill before the text and the run
                 }
@@ -548,8 +554,8 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     if (drawing) {
         pDC->SetBkMode(oldBkMode);
         pDC->SetBkColor(back);
-        if (origin.x < clip.right) pDC->FillSolidRect(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
-        if (!lead.IsRectEmpty()) pDC->FillSolidRect(lead, back);
+        fill(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
+        if (!lead.IsRectEmpty()) fill(lead, back);
     }
     if (plain.IsEmpty()) {
         width = 0;

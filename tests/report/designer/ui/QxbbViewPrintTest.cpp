@@ -341,6 +341,92 @@ TEST_F(QxbbViewPrintTest, ASpanAcrossTwoPagesPrintsItsPartOnEach) {
     EXPECT_TRUE(Has(pages[1], "c4r1") && Has(pages[1], "c7r3") && !Has(pages[1], "c3r1"));
 }
 
+// The same on the printed pages' pixels: a title 跨栏居中 over the eight 30 mm
+// columns of a report with thin lines, with its last column fixed (pages of
+// A..D and E..G, each with H beside them) and without (A..E and F..H). Each
+// character of the title that lies wholly on a page shows ink there, inside
+// the title's row and the title cell's part on that page, and the line under
+// the title runs unbroken across each page's printed columns.
+TEST_F(QxbbViewPrintTest, ASpansPrintedPartsShowTheirGlyphsAndLeaveTheLinesWhole) {
+    struct Case {
+        CQxbbData::Area fixed;
+        std::vector<double> printedMm;  // the width of each page's printed columns
+    };
+    const Case cases[] = {{{0, 0, 1, 0}, {150, 120}}, {{0, 0, 0, 0}, {150, 90}}};
+    const int columns = 8, rows = 4;
+    const CString title = "货币资金及损益月报";
+    const double top = 20, titleBottom = 35;  // mm from the paper's top edge
+    const int dpi = 150;
+    const double pxPerMm = dpi / 25.4;
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(n);
+        std::vector<CString> cells;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) cells.push_back(r == 0 ? (c == 0 ? title : CString()) : CString());
+        const std::string name = FormatString("title%d", n++).GetString();
+        CQxbbDoc* doc = OpenA4Report(
+            (name + ".KVR").c_str(), columns, rows, cells, [](int) { return 300; },
+            [](int r) { return r == 0 ? 150 : 80; });
+        ASSERT_NE(doc, nullptr);
+        CQxbbData& g = doc->Grid();
+        CQxbbView* view = ViewOf(doc);
+        g.nSelMode = 2;
+        g.arSelAreas.RemoveAll();
+        g.rcSel = {0, 0, columns - 1, rows - 1};
+        view->SendMessage(WM_COMMAND, 43338, 0);  // 框网皆细
+        g.rcSel = {0, 0, columns - 1, 0};
+        view->SendMessage(WM_COMMAND, CBbEditCommands::kAcrossCentre, 0);
+        ASSERT_EQ(g.arSpanEnd[0], (CQxbbData::Pair{columns - 1, 0}));
+        g.nSelMode = 0;
+        g.rectStatic = k.fixed;
+        const std::string file = dir.file(name + ".pdf");
+        const std::vector<PdfPage> pages = Print(doc, name + ".pdf");
+        ASSERT_EQ(pages.size(), k.printedMm.size());
+        const QString whole = vx::win::ToQString(title);
+        int shownCharacters = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const QImage page = vxtest::PdfPageImage(file, static_cast<int>(p) + 1, dpi);
+            ASSERT_FALSE(page.isNull());
+            vxtest::SaveScreenshot(page, name + FormatString("-page%d.png", int(p) + 1).GetString());
+            const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+            const double left = 20, right = 20 + k.printedMm[p];
+            // The title's characters, where the PDF says they stand.
+            for (const PdfWord& w : pages[p]) {
+                const QString text = QString::fromStdString(w.text);
+                if (!whole.contains(text)) continue;
+                EXPECT_GE(w.yMin, top * kPointsPerMm - 1) << w.text;
+                EXPECT_LE(w.yMax, titleBottom * kPointsPerMm + 1) << w.text;
+                const double step = (w.xMax - w.xMin) / text.size();
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    const double x0 = (w.xMin + step * i) / kPointsPerMm, x1 = x0 + step / kPointsPerMm;
+                    if (x0 < left || x1 > right) continue;  // cut by the page's edge
+                    ++shownCharacters;
+                    int ink = 0;
+                    for (int y = int(w.yMin / kPointsPerMm * pxPerMm); y < int(w.yMax / kPointsPerMm * pxPerMm); ++y)
+                        for (int x = int(x0 * pxPerMm) + 1; x < int(x1 * pxPerMm) - 1; ++x) ink += dark(x, y);
+                    EXPECT_GT(ink, 5) << text.mid(i, 1).toStdString() << " at " << x0 << " mm";
+                }
+            }
+            // The line under the title, from the first printed column's left to the last's right.
+            const int lineY = int(titleBottom * pxPerMm);
+            int gaps = 0;
+            for (int x = int(left * pxPerMm) + 2; x < int(right * pxPerMm) - 2; ++x) {
+                bool line = false;
+                for (int y = lineY - 3; y <= lineY + 3 && !line; ++y) line = dark(x, y);
+                if (!line) {
+                    if (gaps++ < 3) ADD_FAILURE() << "no line under the title at " << x / pxPerMm << " mm";
+                }
+            }
+            EXPECT_EQ(gaps, 0);
+        }
+        // Every character shows whole on one page, but for one cut by a page's edge.
+        EXPECT_GE(shownCharacters, whole.size() - 1);
+        ASSERT_TRUE(Close(doc));
+    }
+}
+
 TEST_F(QxbbViewPrintTest, EveryCellPrintsOnceAndTheFixedLinesOncePerPage) {
     struct Case {
         int columns;
