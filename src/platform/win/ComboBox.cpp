@@ -1,5 +1,7 @@
 #include "platform/win/ComboBox.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QValidator>
 
@@ -76,6 +80,18 @@ public:
     }
 
     void showPopup() override;
+
+    // The open list is as wide as its widest item needs, so that no name is cut short (Qt
+    // would elide it in the middle): never narrower than the box, never wider than the screen.
+    void FitListToItems() {
+        QAbstractItemView* list = view();
+        if (!list || count() == 0) return;
+        int need = list->sizeHintForColumn(modelColumn()) + 2 * list->frameWidth();
+        if (count() > maxVisibleItems() && list->verticalScrollBar())
+            need += list->verticalScrollBar()->sizeHint().width();
+        if (const QScreen* s = screen()) need = std::min(need, s->availableGeometry().width());
+        list->setMinimumWidth(std::max(need, 0));
+    }
 
     // The open list holds the application's focus; Qt gives it back as the list closes only
     // when the box's window is the active one (a modal dialog offscreen is not). Left on the
@@ -204,6 +220,7 @@ void VxComboBox::showPopup() {
     if (Mine()) wnd->NotifyParent(CBN_DROPDOWN);
     if (!alive) return;
     open = true;
+    FitListToItems();
     QComboBox::showPopup();
 }
 

@@ -143,13 +143,20 @@ void ClickOn(QWidget* w, QPoint local) {
 
 QPoint ListOpeningPoint(QComboBox* box);
 
-bool ChooseInList(CWnd* combo, int row) {
+QAbstractItemView* OpenList(CWnd* combo) {
     auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
-    if (!box || row < 0 || row >= box->count()) return false;
+    if (!box) return nullptr;
     if (OnRealDisplay()) WaitUntilActive(box);
     ClickOn(box, ListOpeningPoint(box));
     QAbstractItemView* list = box->view();
-    if (!WaitUntil([&] { return list->isVisible(); }, kPopupWaitMs)) return false;
+    return WaitUntil([&] { return list->isVisible(); }, kPopupWaitMs) ? list : nullptr;
+}
+
+bool ChooseInList(CWnd* combo, int row) {
+    auto* box = combo ? qobject_cast<QComboBox*>(combo->GetWidget()) : nullptr;
+    if (!box || row < 0 || row >= box->count()) return false;
+    QAbstractItemView* list = OpenList(combo);
+    if (!list) return false;
     // Qt takes no release as a choice for a moment after the list opened (the opening click's own).
     WaitUntil([] { return false; }, QApplication::doubleClickInterval() + 50);
     const QModelIndex at = list->model()->index(row, box->modelColumn());

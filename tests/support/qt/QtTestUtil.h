@@ -17,6 +17,7 @@
 class CDocument;
 class CView;
 class CWnd;
+class QAbstractItemView;
 class QWidget;
 
 namespace vxtest {
@@ -36,6 +37,9 @@ void LeftClick(CWnd* wnd, CPoint client, Qt::KeyboardModifiers mods = Qt::NoModi
 void UserClick(CWnd* wnd, CPoint client);
 // A left double click at a point of the client area (press, release, double click, release).
 void DoubleClick(CWnd* wnd, CPoint client);
+// Opens a combo box's list as the mouse does: a click on the box (its arrow when it has an
+// edit). The open list, or null when it did not open.
+QAbstractItemView* OpenList(CWnd* combo);
 // Chooses an item of a combo box as the mouse does: a click on the box opens its list, a
 // click on the item (scrolled into view) chooses it. On a real X server the clicks come from
 // the server (xdotool). False when the list did not open or did not close.

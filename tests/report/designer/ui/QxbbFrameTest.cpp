@@ -2,6 +2,11 @@
 // and line commands, on reports opened through the report module.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+
 #include "ReportDocFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/SplitterWnd.h"
@@ -328,6 +333,54 @@ TEST_F(QxbbFrameTest, ANewUserTitlesAndFramesAReport) {
     EXPECT_EQ(doc->Grid().nSelMode, 0);
     for (CView* pane : doc->GetViews()) dynamic_cast<CQxbbView*>(pane)->RepaintNow();
     shot("report-four-panes.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The face list opened with a click as a user opens it: each name shows whole, in the
+// list's own font (宋体 at height 12, as the box), whatever its length; also a face that
+// only a cell names and that joins the list as the caret comes to the cell.
+TEST_F(QxbbFrameTest, TheOpenFaceListShowsEveryNameWholeInItsOwnFont) {
+    Open();
+    const CString longFace = "Vexlor Extra Wide Display Face";
+    Cell(0, 0) = CString("\x1bO") + longFace + "\x1c" + "A1";
+    doc->Grid().nCaretPos = 0;
+    view->SetCurrentCell(0, 0, FALSE, 0);
+    CComboBox& faces = List(CBbFormatBar::kFaceList);
+    ASSERT_EQ(faces.GetCurSel(), faces.FindStringExact(-1, longFace));
+    auto* box = qobject_cast<QComboBox*>(faces.GetWidget());
+    ASSERT_NE(box, nullptr);
+    QAbstractItemView* list = vxtest::OpenList(&faces);
+    ASSERT_NE(list, nullptr);
+    vxtest::ProcessEvents();
+    QWidget* popup = list->window();
+    vxtest::SaveScreenshot(vxtest::OnRealDisplay() ? vxtest::GrabFromScreen(popup) : popup->grab().toImage(),
+                           "report-face-list.png");
+    // The list draws in the box's font: the bar's 宋体 at height 12, not a smaller one.
+    EXPECT_EQ(list->font().pixelSize(), 12);
+    EXPECT_EQ(list->font(), box->font());
+    // Qt elides a name that does not fit between the item's text margins.
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->viewport()->width() - 2 * margin;
+    int widest = 0;
+    QString widestName;
+    for (int i = 0; i < box->count(); ++i) {
+        const int w = metrics.horizontalAdvance(box->itemText(i));
+        if (w > widest) {
+            widest = w;
+            widestName = box->itemText(i);
+        }
+    }
+    EXPECT_GT(widest, box->width());  // the long face needs more than the box
+    EXPECT_GE(room, widest) << widestName.toStdString();
+    // The list opens below the box, at its left edge, and closes with Escape on the old choice.
+    EXPECT_EQ(popup->geometry().left(), box->mapToGlobal(QPoint(0, 0)).x());
+    vxtest::KeyAsTyped(list, Qt::Key_Escape, Qt::NoModifier, "Escape");
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return !list->isVisible(); }));
+    EXPECT_EQ(faces.GetCurSel(), faces.FindStringExact(-1, longFace));
 }
 
 }  // namespace
