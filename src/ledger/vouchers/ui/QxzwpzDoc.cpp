@@ -232,8 +232,12 @@ void CQxzwpzDoc::RefreshOpenVouchers() {
     for (int i = 0; i < app->GetDocTemplateCount(); ++i)
         for (CDocument* doc : app->GetDocTemplateAt(i)->GetDocuments())
             if (auto* voucher = dynamic_cast<CQxzwpzDoc*>(doc); voucher && voucher->RefreshReviewState())
-                for (CView* view : voucher->GetViews())
-                    if (view->GetSafeHwnd()) view->Invalidate(FALSE);
+                voucher->RepaintViews();
+}
+
+void CQxzwpzDoc::RepaintViews() {
+    for (CView* view : GetViews())
+        if (view->GetSafeHwnd()) view->Invalidate(FALSE);
 }
 
 // ---------------- the open protocols ----------------
@@ -327,6 +331,20 @@ void CQxzwpzDoc::OnHeadFootField(int field, CString& text, int mode) {
         text = Repadded(text, 2);
         header.T = header.T.Left(6) + text;
     }
+}
+
+BOOL CQxzwpzDoc::RenewProposalForDate() {
+    if (proposedNumber.IsEmpty()) return FALSE;
+    // A date not yet whole (or in a closed month) leaves the number as it is.
+    if (!ReadHead().IsEmpty()) return FALSE;
+    if (header.CER != proposedNumber || header.TT == proposedMonth) return FALSE;
+    const CString number =
+        header.GetFirstFreeNumber(GetClassOfNumber(proposedNumber, pDatabase), header.TT, pDatabase);
+    if (number.IsEmpty()) return FALSE;
+    header.CER = proposedNumber = number;
+    proposedMonth = header.TT;
+    UpdateHeadFootFields(1);
+    return TRUE;
 }
 
 CString CQxzwpzDoc::ReadHead() {
@@ -457,17 +475,6 @@ int CQxzwpzDoc::SaveData(int mode) {
         AfxMessageBox("未录入有效凭证号\n\n不能存盘！");
         return FALSE;
     }
-    if (!bOpened && !proposedNumber.IsEmpty() && header.CER == proposedNumber && header.TT != proposedMonth) {
-        // The date moved the voucher to another month: the number proposed for the old
-        // one says nothing about this one, and a clash with it is no one else's save.
-        const CString number =
-            header.GetFirstFreeNumber(GetClassOfNumber(proposedNumber, pDatabase), header.TT, pDatabase);
-        if (!number.IsEmpty()) {
-            header.CER = proposedNumber = number;
-            proposedMonth = header.TT;
-            UpdateHeadFootFields(1);
-        }
-    }
     CVoucherLineArray lines;
     CLongArray rejectedRows, reasons;
     CollectLines(lines, &rejectedRows, &reasons);
@@ -477,8 +484,11 @@ int CQxzwpzDoc::SaveData(int mode) {
     CVoucherSave::Result result = CVoucherSave::kRefused;
     try {
         // One unit of the store; its messages are shown after its transaction ended.
+        // A proposal for another month than the date's is the user's number: the
+        // save stores it as shown or refuses it, never renumbers it unseen.
+        const bool proposed = !proposedNumber.IsEmpty() && saved.CER == proposedNumber && saved.TT == proposedMonth;
         result = CVoucherSave::Save(
-            saved, bOpened ? &loadedHeader : nullptr, lines, !proposedNumber.IsEmpty() && saved.CER == proposedNumber,
+            saved, bOpened ? &loadedHeader : nullptr, lines, proposed,
             [this](const CVoucherHeader& h) { return CanWriteLines(h) != FALSE; }, refusal, note, pDatabase);
     } catch (const CDaoException& e) {
         refusal = e.GetDescription() + "\n\n不能存盘！";
@@ -488,10 +498,10 @@ int CQxzwpzDoc::SaveData(int mode) {
         AfxMessageBox(refusal);
         return FALSE;
     }
-    if (saved.CER != header.CER) {
-        header.CER = saved.CER;
-        UpdateHeadFootFields(1);
-    }
+    header.CER = saved.CER;
+    UpdateHeadFootFields(1);
+    // The head shows the month and number stored, behind any message below.
+    RepaintViews();
     proposedNumber.Empty();
     loadedHeader = saved;
     bOpened = 1;

@@ -29,12 +29,16 @@
 //     meanwhile on another workstation, the voucher reviewed or deleted
 //     elsewhere) rolls all of it back and leaves the stored voucher and the
 //     document as they were. A proposed number the user kept is replaced by
-//     the first free one when taken meanwhile; a typed one is refused. A kept
-//     proposal made for another month than the voucher's date now gives (the
-//     date changed) is proposed again for that month before the save. Every
+//     the first free one when taken meanwhile (and the user is told); a typed
+//     one is refused. A kept proposal follows the date: as soon as a change of
+//     a date field moves the voucher into another month, the first free number
+//     of that month is proposed in its place (RenewProposalForDate), so the
+//     number on screen is the one saved. A proposal made for another month
+//     than the one saved in is the user's number like a typed one. Every
 //     message (refusal, new number, a voucher that does not balance) is shown
-//     after the transaction. The rows are kept after a save, so a second save
-//     works.
+//     after the transaction; after every save the head shows the stored month
+//     and number, drawn again. The rows are kept after a save, so a second
+//     save works.
 //  5. Rows that a save leaves out (an account that does not exist or has
 //     sub-accounts, amount and quantity of opposite signs on a quantity or
 //     foreign-currency account) are named in a message after the save.
@@ -93,6 +97,10 @@ public:
     // The review state of the stored voucher shown, read again (note 8); FALSE
     // when no stored voucher is shown.
     BOOL RefreshReviewState();
+    // A kept proposal made for another month than the one the head's date now
+    // gives becomes the first free number of that month (note 4). TRUE when the
+    // number changed: the head fields show it, the caller draws them again.
+    BOOL RenewProposalForDate();
 
     // ---- new virtual operations, in this order ----
     // Empties the rows and fills one per stored line of the current voucher.
@@ -136,7 +144,8 @@ public:
     int currentIndex = 0;
     CString selection;
     // The number the program last proposed (new voucher, first free or largest
-    // number), empty after a save; a kept proposal may be renumbered at the save (note 4).
+    // number), empty after a save; a kept proposal follows the date's month and
+    // is renumbered at the save when taken meanwhile (note 4).
     CString proposedNumber;
     // The month that proposal was made for.
     CString proposedMonth;
@@ -144,6 +153,8 @@ public:
 private:
     // The voucher list, in which the vouchers to open are chosen; whether it ended with OK.
     BOOL RunVoucherList();
+    // Every view of the document drawn again.
+    void RepaintViews();
     // Loads the voucher of a key ("MM_NNNN") into the header; whether it exists.
     BOOL LoadKey(const CString& key, CVoucherHeader& out);
     // The maker and reviewer texts of the current header.

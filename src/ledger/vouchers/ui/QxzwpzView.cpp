@@ -94,6 +94,11 @@ bool CQxzwpzView::IsFieldItem(int line, int item, LPCTSTR region, const char* pr
     return l == line && i == item && (foot ? !Eq(region, "HEAD") : Eq(region, "HEAD"));
 }
 
+bool CQxzwpzView::IsDateItem(int line, int item, LPCTSTR region) const {
+    return IsFieldItem(line, item, region, "制证年") || IsFieldItem(line, item, region, "制证月") ||
+           IsFieldItem(line, item, region, "制证日");
+}
+
 CString CQxzwpzView::CellText(int row, int column) {
     CString text, type;
     int width = 0, decimals = 0;
@@ -134,8 +139,7 @@ void CQxzwpzView::GetCell(int row, int column, LPCTSTR region, CString& text, CS
                           int& maxDecimals, int entering) {
     CForthView::GetCell(row, column, region, text, type, editWidth, maxDecimals, entering);
     if (Eq(region, "TEXT")) return;
-    if (IsFieldItem(row, column, region, "制证年") || IsFieldItem(row, column, region, "制证月") ||
-        IsFieldItem(row, column, region, "制证日") || IsFieldItem(row, column, region, "附件数"))
+    if (IsDateItem(row, column, region) || IsFieldItem(row, column, region, "附件数"))
         type = "STRING DIGIT";
     else
         type = "STRING NOT |[]'\"";
@@ -167,7 +171,10 @@ void CQxzwpzView::OnCellChanged(const CString& text, int row, int column, LPCTST
     CQxzwpzDoc* doc = GetVoucherDoc();
     if (!doc || doc->bReadOnly) return;
     if (!Eq(region, "TEXT")) {
-        if (IsFieldItem(row, column, region, "凭证号")) OnVoucherNumberChanged(text, row, column, region);
+        if (IsFieldItem(row, column, region, "凭证号"))
+            OnVoucherNumberChanged(text, row, column, region);
+        else if (IsDateItem(row, column, region))
+            OnVoucherDateChanged();
         return;
     }
     if (column < 0 || column >= doc->colIndex.GetSize()) return;
@@ -191,6 +198,11 @@ void CQxzwpzView::OnVoucherNumberChanged(const CString& text, int line, int item
     CheckVoucherClass(number, doc->pDatabase);
     SetCell(line, item, region, number);
     if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CQxzwpzView::OnVoucherDateChanged() {
+    CQxzwpzDoc* doc = GetVoucherDoc();
+    if (doc && doc->RenewProposalForDate() && GetSafeHwnd()) Invalidate(FALSE);
 }
 
 void CQxzwpzView::OnAccountChanged(const CString& text, int row, int column) {

@@ -72,6 +72,8 @@ public:
     void OnAccountChanged(const CString& text, int row, int column);
     void RecalcAmountCells(const CString& text, int row, int column);
     void OnVoucherNumberChanged(const CString& text, int line, int item, LPCTSTR region);
+    // A date field changed: a kept proposal follows the voucher's month (CQxzwpzDoc note 4).
+    void OnVoucherDateChanged();
     void SwitchLayoutIfNeeded();
     void FillRateCell(int row, int column);
     void SumDebitCredit(double& debit, double& credit, CDC* pDC);
@@ -115,6 +117,8 @@ private:
     int ColumnOf(int field) const;
     // Whether (line, item) of a head or foot region is the field of that prompt.
     bool IsFieldItem(int line, int item, LPCTSTR region, const char* prompt) const;
+    // Whether (line, item) is one of the date fields (year, month, day).
+    bool IsDateItem(int line, int item, LPCTSTR region) const;
     // The text of a body cell.
     CString CellText(int row, int column);
     // Writes a body cell and draws it again.

@@ -1,6 +1,14 @@
 // The voucher window opened by its document type in an MDI main window: the
 // frame's fetch-flag list in the tool bar, the flag shown and changed through
-// it, and the window's document and view classes.
+// it, the window's document and view classes, and the number its head draws
+// while the date is typed and after Ctrl+S.
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/vouchers/EntryTemplates.h"
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
@@ -11,11 +19,33 @@
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
+#include "res/ResourceIds.h"
 #include "support/qt/QtTestUtil.h"
 
 using namespace vouchertest;
 
 namespace {
+
+// The voucher view keeping what each of its paints on screen drew.
+class RecordingView : public CQxzwpzView {
+    DECLARE_DYNCREATE(RecordingView)
+public:
+    struct Paint {
+        CRect clip;
+        std::vector<std::string> texts;
+    };
+    std::vector<Paint> paints;
+    void OnDraw(CDC* pDC) override {
+        if (pDC->IsPrinting()) return CQxzwpzView::OnDraw(pDC);
+        pDC->StartRecording();
+        CQxzwpzView::OnDraw(pDC);
+        Paint paint;
+        pDC->GetClipBox(&paint.clip);
+        paint.texts = vxtest::DrawnTexts(pDC->GetRecording());
+        paints.push_back(std::move(paint));
+    }
+};
+IMPLEMENT_DYNCREATE(RecordingView, CQxzwpzView)
 
 class QxzwpzChildTest : public VoucherEntryFixture {
 protected:
@@ -29,7 +59,7 @@ protected:
         app.m_pMainWnd = main;
         AfxGetApp()->m_pMainWnd = main;
         auto made = std::make_unique<CQxDocTemplate>(vxres::IDR_LEDGER, RUNTIME_CLASS(CQxzwpzDoc),
-                                                     RUNTIME_CLASS(CQxzwpzChild), RUNTIME_CLASS(CQxzwpzView), 100, 0);
+                                                     RUNTIME_CLASS(CQxzwpzChild), RUNTIME_CLASS(RecordingView), 100, 0);
         made->m_nModule = 1;
         made->AddDocEntry(0, "记账凭证", "记账凭证", 0, "0114", 636, 0);
         type = made.get();
@@ -44,8 +74,112 @@ protected:
         AfxGetApp()->m_pMainWnd = nullptr;
         VoucherEntryFixture::TearDown();
     }
+    // A new voucher in its window, shown, with the caret in the window; the main frame
+    // keys as the program's (Ctrl+S).
+    CQxzwpzDoc* OpenNew() {
+        if (!main->LoadAccelTable(vxres::IDR_MAINFRAME_MENU)) return nullptr;
+        main->ShowWindow(SW_SHOW);
+        auto* doc = dynamic_cast<CQxzwpzDoc*>(type->OpenTableDocument(type->m_entries[0], 0, TRUE, 0));
+        if (!doc) return nullptr;
+        POSITION pos = doc->GetFirstViewPosition();
+        view = dynamic_cast<RecordingView*>(doc->GetNextView(pos));
+        if (!view) return nullptr;
+        view->SetFocus();
+        vxtest::ProcessEvents();
+        return doc;
+    }
+    // A balanced pair of lines put into the grid (the lines are not what is looked at here), the
+    // window drawn with them and the caret clicked into the first summary, where typing ends.
+    void PutLines(CQxzwpzDoc& doc) {
+        const char* cells[2][4] = {{"提现", "1001", "300", ""}, {"提现", "1002-01", "", "300"}};
+        const int fields[4] = {1, 2, 20, 22};
+        for (int row = 0; row < 2; ++row) {
+            while (row >= doc.GetRowCount()) view->AppendRows(1);
+            view->m_nRows = doc.GetRowCount();
+            for (int i = 0; i < 4; ++i)
+                if (*cells[row][i]) view->SetCell(row, doc.FindColumnOfField(fields[i]), "TEXT", cells[row][i]);
+        }
+        view->Invalidate(FALSE);
+        vxtest::ProcessEvents();
+        vxtest::UserClick(view, view->GetCellRect(0, doc.FindColumnOfField(1), "TEXT", nullptr).CenterPoint());
+        vxtest::ProcessEvents();
+    }
+    // The client rectangle of a head field.
+    CRect HeadItem(CQxzwpzDoc& doc, const char* prompt) {
+        int line = 0, item = 0, foot = 0;
+        EXPECT_TRUE(doc.FindHeadFootField(prompt, line, item, foot));
+        return view->GetCellRect(line, item, "HEAD", nullptr);
+    }
+    // Replaces the text of a date field as a user does: a click into it, End, two
+    // Backspaces, the digits.
+    void TypeDate(CQxzwpzDoc& doc, const char* prompt, const char* digits) {
+        vxtest::UserClick(view, HeadItem(doc, prompt).CenterPoint());
+        vxtest::PressKey(view, Qt::Key_End);
+        vxtest::PressKey(view, Qt::Key_Backspace);
+        vxtest::PressKey(view, Qt::Key_Backspace);
+        vxtest::TypeText(view, digits);
+        vxtest::ProcessEvents();
+    }
+    // The inside of a field as the screen shows it, and as the window draws it afresh.
+    QImage OnScreen(CRect rc) {
+        rc.DeflateRect(2, 2);
+        const QPoint at = view->GetWidget()->mapToGlobal(QPoint(rc.left, rc.top));
+        return vxtest::GrabFromScreen(QRect(at, QSize(rc.Width(), rc.Height()))).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage Drawn(CRect rc) {
+        rc.DeflateRect(2, 2);
+        return view->GetWidget()->grab(QRect(rc.left, rc.top, rc.Width(), rc.Height())).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+    // The texts the view's own paints since the mark drew over the rectangle; empty when it did not paint there.
+    std::vector<std::string> PaintedOver(std::size_t mark, const CRect& rc) {
+        std::vector<std::string> texts;
+        for (std::size_t i = mark; i < view->paints.size(); ++i) {
+            CRect both;
+            if (!both.IntersectRect(&view->paints[i].clip, &rc)) continue;
+            texts.insert(texts.end(), view->paints[i].texts.begin(), view->paints[i].texts.end());
+        }
+        return texts;
+    }
+    static bool Has(const std::vector<std::string>& texts, const char* text) {
+        return std::find(texts.begin(), texts.end(), std::string(text)) != texts.end();
+    }
+    // A new voucher proposing "date number" on the clock's day, with its lines; the number
+    // field's rectangle and its first picture on screen, which is the window's drawing.
+    CQxzwpzDoc* OpenWithLines(const char* proposal) {
+        CQxzwpzDoc* doc = OpenNew();
+        if (!doc) return nullptr;
+        EXPECT_EQ(doc->header.T + " " + doc->header.CER, CString(proposal));
+        PutLines(*doc);
+        numberRect = HeadItem(*doc, "凭证号");
+        shownFirst = OnScreen(numberRect);
+        EXPECT_EQ(shownFirst, Drawn(numberRect));
+        return doc;
+    }
+    // Ctrl+S, its messages answered, and the window's own paints that follow it.
+    void SaveByKey() {
+        saveMark = view->paints.size();
+        prompts.messages.clear();
+        vxtest::PressKey(view, Qt::Key_S, Qt::ControlModifier);
+        vxtest::ProcessEvents();
+    }
+    // The window's paints after the save drew the stored number in its field, not the one
+    // shown before; the screen shows that drawing, no longer the first picture.
+    void ExpectDrawnBySave(const char* stored, const char* before) {
+        const std::vector<std::string> painted = PaintedOver(saveMark, numberRect);
+        EXPECT_TRUE(Has(painted, stored));
+        EXPECT_FALSE(Has(painted, before));
+        const QImage shown = OnScreen(numberRect);
+        EXPECT_NE(shown, shownFirst);
+        EXPECT_EQ(shown, Drawn(numberRect));
+    }
+
     CMDIFrameWnd* main = nullptr;
     CQxDocTemplate* type = nullptr;
+    RecordingView* view = nullptr;
+    CRect numberRect;
+    QImage shownFirst;
+    std::size_t saveMark = 0;
 };
 
 }  // namespace
@@ -145,4 +279,39 @@ TEST_F(QxzwpzChildTest, LinesMadeFromATemplateSetTheListToItsFetchFlag) {
     EXPECT_EQ(dynamic_cast<CQxzwpzDoc*>(doc)->header.bz, CString("6"));
     EXPECT_EQ(frame->GetFetchFlagCombo()->GetCurSel(), 6);
     EXPECT_TRUE(view->IsEdited());
+}
+
+// Ctrl+N on 25 January proposes 0008; the user types the date 02-03 into the head and saves
+// with Ctrl+S. The number follows the month as soon as the month is typed: the head draws
+// February's first free number, and the save stores exactly that, without a word.
+TEST_F(QxzwpzChildTest, TheHeadDrawsTheNumberOfTheTypedMonthAndTheSaveStoresIt) {
+    vxtest::FixedClock clock(CTime(2024, 1, 25, 9, 0, 0));
+    for (const char* number : {"0001", "0002", "0003", "0004", "0005", "0006", "0007"}) Stored("01", number);
+    CQxzwpzDoc* doc = OpenWithLines("20240125 0008");
+    ASSERT_TRUE(doc);
+
+    // The month typed, then the day: leaving the month moves the number along with it.
+    const std::size_t mark = view->paints.size();
+    TypeDate(*doc, "制证月", "02");
+    TypeDate(*doc, "制证日", "03");
+    EXPECT_TRUE(Has(PaintedOver(mark, numberRect), "0001")) << "the window drew February's number by itself";
+    EXPECT_NE(OnScreen(numberRect), shownFirst);
+
+    SaveByKey();
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0001' And T='20240203'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='02' And CER='0001'"), 2);
+    EXPECT_EQ(Messages(), std::vector<CString>{});
+    ExpectDrawnBySave("0001", "0008");
+}
+
+// The user keeps February's proposal 0001 while another workstation stores a voucher 0001:
+// Ctrl+S stores the next free number, names it, and the head draws it behind the message.
+TEST_F(QxzwpzChildTest, ANumberTakenMeanwhileIsNamedAndTheHeadDrawsTheStoredOne) {
+    vxtest::FixedClock clock(CTime(2024, 2, 3, 9, 0, 0));
+    ASSERT_TRUE(OpenWithLines("20240203 0001"));
+    Stored("02", "0001");
+    SaveByKey();
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0002' And T='20240203'"), 1);
+    EXPECT_EQ(Messages(), std::vector<CString>{"凭证号0001已被其他用户使用，本凭证已存为02月份0002号凭证。"});
+    ExpectDrawnBySave("0002", "0001");
 }
