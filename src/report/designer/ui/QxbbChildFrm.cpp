@@ -132,6 +132,7 @@ BOOL CQxbbChildFrm::CreateStatusBar() {
     m_wndStatusBar.GetPaneInfo(3, id, style, caps);
     m_wndStatusBar.GetPaneInfo(2, id, style, width);
     m_wndStatusBar.SetPaneInfo(2, id, SBPS_NORMAL, caps * 5 / 2);
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
     return TRUE;
 }
 

@@ -1108,6 +1108,9 @@ void CQxbbView::OnInitialUpdate() {
     SetScreenScale();
     UpdateScrollSizes();
     InitFormatLists();
+    // The format bar's face and size and the status bar's cell show the current cell from
+    // the start, as after any later placement of the caret.
+    if (CQxbbDoc* doc = GetDocument(); doc && !doc->IsReadOnly()) RefreshFormatState();
 }
 
 void CQxbbView::OnSize(UINT nType, int cx, int cy) {

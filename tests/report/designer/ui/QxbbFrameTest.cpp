@@ -2,19 +2,26 @@
 // and line commands, on reports opened through the report module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QProcess>
 #include <QStyle>
 
 #include "ReportDocFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/StatusBar.h"
+#include "report/designer/ui/BbCalculateDlg.h"
 #include "report/designer/ui/BbLineDlg.h"
 #include "report/designer/ui/QxbbChildFrm.h"
+#include "report/designer/ui/QxbbTree.h"
 #include "report/designer/ui/QxbbView.h"
+#include "res/ReportResources.h"
 #include "res/ReportViewResources.h"
+#include "res/ResourceIds.h"
 
 namespace {
 
@@ -381,6 +388,86 @@ TEST_F(QxbbFrameTest, TheOpenFaceListShowsEveryNameWholeInItsOwnFont) {
     vxtest::KeyAsTyped(list, Qt::Key_Escape, Qt::NoModifier, "Escape");
     EXPECT_TRUE(vxtest::WaitUntil([&] { return !list->isVisible(); }));
     EXPECT_EQ(faces.GetCurSel(), faces.FindStringExact(-1, longFace));
+}
+
+}  // namespace
+
+namespace {
+
+// A report and one of its month children opened from the catalogue tree as a user opens
+// them: before any click the format bar's face and size boxes show the current cell's
+// font and the status bar shows the idle prompt and the current cell, drawn; so after F5
+// (calculate) in the child.
+TEST_F(QxbbFrameTest, AReportAndAMonthChildShowTheCurrentCellFromTheStart) {
+    StoreReport(5, "利润表", Content(3, 3, {"\x1bP20\x1c\x1bO黑体\x1c" "收入", "乙", ""}));
+    module->RefreshPane();
+    CQxbbTree& tree = Tree();
+    tree.SelectItem(tree.GetChildItem(tree.GetRootItem()));
+    tree.SendMessage(WM_COMMAND, CQxbbTree::kCmdMonthChildren);
+    const HTREEITEM mother = tree.GetChildItem(tree.GetRootItem());
+    if (vxtest::OnRealDisplay()) {
+        // The pointer away from the bars: over a button or a list the pane shows its prompt.
+        QWidget* top = frame->GetWidget();
+        const QPoint far = top->mapToGlobal(QPoint(top->width() / 2, top->height() - 120));
+        QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(far.x()), QString::number(far.y())});
+    }
+    const auto opened = [&]() -> CQxbbDoc* {
+        CQxbbDoc* last = nullptr;
+        for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+            for (CDocument* d : app.GetDocTemplateAt(i)->GetDocuments()) last = dynamic_cast<CQxbbDoc*>(d);
+        return last;
+    };
+    const auto check = [&](const char* shot) {
+        SCOPED_TRACE(shot);
+        vxtest::ProcessEvents();
+        CQxbbDoc* d = opened();
+        ASSERT_NE(d, nullptr);
+        auto* v = dynamic_cast<CQxbbView*>(d->GetViews().front());
+        auto* f = dynamic_cast<CQxbbChildFrm*>(v->GetParentFrame());
+        ASSERT_NE(f, nullptr);
+        CString face, size;
+        f->m_pFormatBar->m_pFaces->GetWindowText(face);
+        f->m_pFormatBar->m_pSizes->GetWindowText(size);
+        EXPECT_EQ(face, CString("黑体"));
+        EXPECT_EQ(size, CString("20"));
+        CStatusBar& status = f->m_wndStatusBar;
+        EXPECT_EQ(status.GetPaneText(0), CString("就绪"));
+        EXPECT_EQ(status.GetPaneText(2), CString("A栏,1行"));
+        // What the status bar draws: ink in the idle pane and the cell pane.
+        QWidget* bar = status.GetWidget();
+        ASSERT_NE(bar, nullptr);
+        const QImage drawn = bar->grab().toImage();
+        vxtest::SaveScreenshot(vxtest::OnRealDisplay() ? vxtest::GrabFromScreen(frame->GetWidget()) : drawn, shot);
+        for (int pane : {0, 2}) {
+            CRect r;
+            status.GetItemRect(pane, &r);
+            int ink = 0;
+            for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, drawn.height()); ++y)
+                for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, drawn.width()); ++x)
+                    ink += qGray(drawn.pixel(x, y)) < 100;
+            EXPECT_GT(ink, 10) << "pane " << pane;
+        }
+    };
+    tree.SelectItem(mother);
+    tree.SendMessage(WM_COMMAND, vxres::ID_OPEN);
+    check("report-opened.png");
+    tree.SelectItem(tree.GetChildItem(mother));
+    tree.SendMessage(WM_COMMAND, vxres::ID_OPEN);
+    ASSERT_TRUE(opened()->IsChildTable());
+    check("month-child-opened.png");
+    // F5 calculates the child: the dialog runs to its end, the panes stay as they were.
+    bool calculated = false;
+    Drive<CBbCalculateDlg>([&](CBbCalculateDlg& d) {
+        calculated = true;
+        d.SendMessage(WM_COMMAND, vxres::IDC_REPORT_CALC_RUN);
+        if (!d.IsEnded()) d.SendMessage(WM_COMMAND, vxres::IDC_REPORT_CALC_RUN);
+    });
+    CWnd* view = opened()->GetViews().front();
+    view->SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntilActive(view->GetWidget()));
+    vxtest::KeyAsTyped(view->GetWidget(), Qt::Key_F5, Qt::NoModifier, "F5");
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return calculated; }));
+    check("month-child-calculated.png");
 }
 
 }  // namespace
