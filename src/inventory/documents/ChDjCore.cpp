@@ -83,6 +83,9 @@ CString KindText(int kind) {
     return text;
 }
 
+// The field codes whose cells hold numbers: quantities, prices and amounts, the price kinds and the extra numbers.
+bool IsNumberCode(int code) { return (code >= 10 && code <= 49) || (code >= 70 && code <= 79); }
+
 }  // namespace
 
 CString CChDjGrid::Cell(int row, int code) const {
@@ -96,6 +99,27 @@ CString CChDjGrid::Extra(int row, int index) const {
     const CStringArrayEx& cells = (*rows)[row];
     const INT_PTR at = nColCount + index;
     return at < cells.GetSize() ? cells[at] : CString();
+}
+
+CString CChDjGrid::Caption(int code) const {
+    const int c = Has(code) ? column[code] : -1;
+    CString caption = c >= 0 && c < captions.GetSize() ? captions[c] : CString();
+    caption.Remove('\\');
+    return caption;
+}
+
+bool CChDjGrid::HoldsAnything(int row) const {
+    if (row < 0 || row >= RowCount()) return false;
+    const CStringArrayEx& cells = (*rows)[row];
+    for (int c = 0; c < nColCount && c < cells.GetSize(); ++c) {
+        CString text = cells[c];
+        text.Trim();
+        if (text.IsEmpty()) continue;
+        bool number = false;
+        for (int code = 0; code < kCodes && !number; ++code) number = column[code] == c && IsNumberCode(code);
+        if (!number || Number(text) != 0) return true;
+    }
+    return false;
 }
 
 int CChDjCore::GetBusinessMonth(const CString& date, CDaoDatabase* pDatabase) {
@@ -172,12 +196,7 @@ CString CChDjCore::FindUnstorableCell(const CChDjGrid& grid) {
             message.Format("第%d行“%s”栏的“%s”不是数字，不能存盘！", row + 1, caption.GetString(), shown.GetString());
         return message;
     };
-    auto captionOf = [&](int code) {
-        const int c = grid.column[code];
-        CString caption = c < grid.captions.GetSize() ? grid.captions[c] : CString();
-        caption.Remove('\\');
-        return caption;
-    };
+    auto captionOf = [&](int code) { return grid.Caption(code); };
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int code : kNumberCodes) {
             if (!grid.Has(code)) continue;
@@ -253,10 +272,11 @@ CString CChDjCore::FindUnstorableLine(int kind, const CP3Array& lines) {
 }
 
 int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
-                            CP3Array& lines, CLongArray* problemRows) const {
+                            CP3Array& lines, CLongArray* problemRows, CLongArray* withoutQuantity) const {
     const int n = grid.RowCount();
     lines.RemoveAll();
     if (problemRows) problemRows->RemoveAll();
+    if (withoutQuantity) withoutQuantity->RemoveAll();
     auto all = [&] {
         if (problemRows)
             for (int r = 0; r < n; ++r) problemRows->Add(r);
@@ -311,7 +331,13 @@ int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, 
             if (grid.Has(kNumbers + j)) line.mv[j] = Number(grid.Cell(r, kNumbers + j));
             if (grid.Has(kTexts + j)) line.mc[j] = grid.Cell(r, kTexts + j);
         }
-        if (std::fabs(line.MY) + std::fabs(line.MYS) + std::fabs(line.NU) < 1e-7 && !bad && Finite(line)) continue;
+        if (std::fabs(line.MY) + std::fabs(line.MYS) + std::fabs(line.NU) < 1e-7 && !bad && Finite(line)) {
+            // Empty unless something was typed in it: a code and a price without a quantity is no empty row.
+            if (!grid.HoldsAnything(r)) continue;
+            problem();
+            if (withoutQuantity) withoutQuantity->Add(r);
+            continue;
+        }
         if (bad || !Finite(line)) {
             problem();
             continue;
@@ -429,6 +455,16 @@ CString CChDjCore::RemovalMessage(int kind) {
     return text + "该流水号已存在,不能存盘！";
 }
 
+CString CChDjCore::QuantityRefusal(const CChDjGrid& grid, const CLongArray& rows) {
+    CString caption = grid.Caption(kQuantity);
+    if (caption.IsEmpty()) caption = "数量";
+    return RowNames(rows) + "“" + caption + "”栏为空，不能存盘！";
+}
+
+CString CChDjCore::DeletionQuestion(const CString& object) {
+    return "删除：\n\n\t" + object + "\n\n\t\t真的要删除吗？\t\t";
+}
+
 CString CChDjCore::RowNames(const CLongArray& rows) {
     CString text = "第";
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) text.AppendFormat(i ? "、%d" : "%d", static_cast<int>(rows[i]) + 1);
@@ -436,6 +472,11 @@ CString CChDjCore::RowNames(const CLongArray& rows) {
 }
 
 CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher) {
+    // Nothing to store is never "saved" (invariant 4).
+    if (lines.IsEmpty() && !m_bStored) {
+        message = "没有可以存盘的行，不能存盘！";
+        return kRefused;
+    }
     // Every figure and text of the lines before any lock (invariant 6).
     message = FindUnstorableLine(m_nKind, lines);
     if (!message.IsEmpty()) return kRefused;
@@ -513,7 +554,7 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     if (!lines.IsEmpty()) header.Read(m_nKind, CString(header.GNO), db);
     m_loaded = header;
     m_current = header;
-    m_bStored = true;
+    m_bStored = !lines.IsEmpty();
     if (removedVoucher) *removedVoucher = oldVoucher;
-    return kSaved;
+    return lines.IsEmpty() ? kDeleted : kSaved;
 }

@@ -22,7 +22,13 @@
 //     it, and a refusal comes back as the message to show after it.
 //  4. A save with no line left is refused when rows were left out as problem
 //     rows: saving never deletes a document whose rows merely failed their
-//     checks. A stored document emptied of every row is removed by its save.
+//     checks. A row that holds anything (a code, a text, a price) but no
+//     quantity and no amount is never taken for an empty row: it is a problem
+//     row, reported apart so that the save refuses it naming the row and the
+//     quantity column. A new document without a line is refused, never
+//     "saved" as nothing; a stored document emptied of every row is removed
+//     by its save, which then answers kDeleted and leaves the document
+//     counted as not stored.
 //  5. A running number is six digits and not 000000; an empty or zero number
 //     would make the lines look like opening rows of the stock ledger.
 //  6. Before anything else of a save, every number of the grid (quantity,
@@ -63,12 +69,16 @@ struct CChDjGrid {
     CString Cell(int row, int code) const;
     // Extra cell 0..2.
     CString Extra(int row, int index) const;
+    // The caption of the field code's column as shown, for messages.
+    CString Caption(int code) const;
+    // Whether a shown cell of the row holds a text, or a number other than 0.
+    bool HoldsAnything(int row) const;
 };
 
 class CChDjCore {
 public:
     // The outcome of Save.
-    enum SaveResult { kSaved, kRefused };
+    enum SaveResult { kSaved, kDeleted, kRefused };
 
     CChDjCore() = default;
     void Bind(int kind, CDaoDatabase* pDatabase) {
@@ -90,9 +100,16 @@ public:
     CString DefaultSummary(const CString& counterparty) const;
 
     // The lines of the grid; the number of problem rows, their row numbers in
-    // problemRows when given. defaultWarehouse serves when the warehouse column is hidden.
+    // problemRows when given, and among them in withoutQuantity the rows that
+    // hold something but no quantity (invariant 4). defaultWarehouse serves
+    // when the warehouse column is hidden.
     int CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
-                     CP3Array& lines, CLongArray* problemRows = nullptr) const;
+                     CP3Array& lines, CLongArray* problemRows = nullptr,
+                     CLongArray* withoutQuantity = nullptr) const;
+    // The refusal of rows without a quantity: "第1、3行“数量”栏为空，不能存盘！".
+    static CString QuantityRefusal(const CChDjGrid& grid, const CLongArray& rows);
+    // The question asked before documents are deleted, naming what goes ("单据").
+    static CString DeletionQuestion(const CString& object);
 
     // Invariant 6: the refusal naming the first cell of the grid that cannot
     // be stored (a number not finite or too large to be stored exactly, a
@@ -110,6 +127,7 @@ public:
 
     // The replacing save (invariant 3) of the collected lines; the message of a
     // refusal; removedVoucher gets the voucher the save removed and re-created.
+    // Without lines a stored document is deleted and a new one refused (invariant 4).
     SaveResult Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher = nullptr);
     // The message of a refused removal of the stored version.
     static CString RemovalMessage(int kind);

@@ -110,14 +110,18 @@ TEST_F(BusinessDocumentTest, ProblemRowsAreNamedAndLeftOut) {
             {"01", "1-01", "1", "1", huge.c_str(), ""},  // no finite amount
             {"01", "1-01", "1", "1", "5", "100"},      // full discount, no gross to derive
             {"01", "1-02", "2", "3", "6", ""},         // sound
-            {"", "1-02", "2", "3", "6", ""}});         // no warehouse: skipped
+            {"", "1-02", "2", "3", "6", ""},           // no warehouse: skipped
+            {"02", "1-02", "", "26", "", ""},          // no quantity, yet no empty row
+            {"", "", "", "", "", "5"},                 // a discount alone is something too
+            {"", "", "0", "", "0.00", ""}});           // zeros only: empty
     CP3Array lines;
-    CLongArray problems;
-    EXPECT_EQ(core.CollectLines(g.grid, "", "", lines, &problems), 5);
+    CLongArray problems, withoutQuantity;
+    EXPECT_EQ(core.CollectLines(g.grid, "", "", lines, &problems, &withoutQuantity), 7);
     ASSERT_EQ(lines.GetSize(), 1);
     EXPECT_EQ(lines[0].KNO, CString("1-02"));
     EXPECT_EQ(lines[0].MRY, CString("销货"));
-    EXPECT_EQ(CChDjCore::RowNames(problems), CString("第1、2、3、4、5行"));
+    EXPECT_EQ(CChDjCore::RowNames(problems), CString("第1、2、3、4、5、8、9行"));
+    EXPECT_EQ(CChDjCore::QuantityRefusal(g.grid, withoutQuantity), CString("第8、9行“数量”栏为空，不能存盘！"));
 }
 
 TEST_F(BusinessDocumentTest, NumbersThatCannotBeStoredExactlyRefuseTheSaveNamingRowAndColumn) {
@@ -281,14 +285,18 @@ TEST_F(BusinessDocumentTest, SaveStoresAndReplacesAndChangesAreSeen) {
     EXPECT_EQ(other.Save(lines, message), CChDjCore::kRefused);
     EXPECT_EQ(message, CString("你无操作此种存货单据的权限！"));
     EXPECT_EQ(Rows("Select Count(*) From GdDir"), 1);
-    // A stored document emptied of every row goes with its save.
+    // A stored document emptied of every row goes with its save and counts as new
+    // afterwards; a new document without lines is never "saved".
     ledgertest::SetRight(db, "001", "0724");
     Grid empty({1, 3, 10, 14, 18}, {{}});
     EXPECT_EQ(core.CollectLines(empty.grid, "2121-01", "", lines), 0);
     EXPECT_TRUE(core.DiffersFromStored(lines, 0));
-    ASSERT_EQ(core.Save(lines, message), CChDjCore::kSaved) << message;
+    ASSERT_EQ(core.Save(lines, message), CChDjCore::kDeleted) << message;
     EXPECT_EQ(Rows("Select Count(*) From GdDir"), 0);
     EXPECT_EQ(Rows("Select Count(*) From P3"), 0);
+    EXPECT_FALSE(core.m_bStored);
+    EXPECT_EQ(core.Save(lines, message), CChDjCore::kRefused);
+    EXPECT_EQ(message, CString("没有可以存盘的行，不能存盘！"));
 }
 
 TEST_F(BusinessDocumentTest, ReviewedVoucherKeepsTheStoredDocumentWhole) {

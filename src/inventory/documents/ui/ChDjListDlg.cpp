@@ -10,6 +10,7 @@
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChParameters.h"
 #include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/documents/ChDjCore.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/ui/ChVoucherDlg.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -330,7 +331,7 @@ void CChDjList::DeleteSelection() {
     }
     const CStringArray numbers = SelectedNumbers();
     if (numbers.IsEmpty()) return;
-    if (AfxMessageBox("删除：\n\n\t" + object + "\n\n\t\t真的要删除吗？\t\t", MB_YESNO) != IDYES) return;
+    if (AfxMessageBox(CChDjCore::DeletionQuestion(object), MB_YESNO) != IDYES) return;
     if (documents && !HasDocumentRight()) {
         AfxMessageBox("你无单据操作权！", MB_OK | MB_ICONERROR);
         return;

@@ -457,8 +457,12 @@ int CQxchDjDoc::SaveData(int mode) {
         return 0;
     }
     CP3Array lines;
-    CLongArray problems;
-    m_core.CollectLines(grid, CounterpartyText(), m_strDefaultWarehouse, lines, &problems);
+    CLongArray problems, withoutQuantity;
+    m_core.CollectLines(grid, CounterpartyText(), m_strDefaultWarehouse, lines, &problems, &withoutQuantity);
+    if (!withoutQuantity.IsEmpty()) {
+        AfxMessageBox(CChDjCore::QuantityRefusal(grid, withoutQuantity), MB_OK | MB_ICONERROR);
+        return 0;
+    }
     if (!problems.IsEmpty()) {
         const CString rowsNamed = CChDjCore::RowNames(problems);
         if (lines.IsEmpty()) {
@@ -469,18 +473,27 @@ int CQxchDjDoc::SaveData(int mode) {
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
+    // A stored document emptied of every row goes only after the question the delete command asks.
+    if (lines.IsEmpty() && m_core.m_bStored &&
+        AfxMessageBox(CChDjCore::DeletionQuestion("单据"), MB_YESNO) != IDYES)
+        return 0;
     CString message;
     CVoucherHeader removed;
     m_core.m_headerItemNames.clear();
     for (INT_PTR i = 0; i < m_headerItemNames.GetSize(); ++i) m_core.m_headerItemNames.push_back(m_headerItemNames[i]);
-    if (m_core.Save(lines, message, &removed) != CChDjCore::kSaved) {
+    const CChDjCore::SaveResult result = m_core.Save(lines, message, &removed);
+    if (result == CChDjCore::kRefused) {
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return 0;
+    }
+    if (result == CChDjCore::kDeleted) {
+        COperationLog(kLogModule, kLogSave + m_nKind, "删除 " + m_core.m_current.GNO);
+        return 1;
     }
     CStringArray& params = GetSettings();
     if (params.GetSize() != kParamCount) ResetParameters();
     params[0] = m_core.m_current.GNO;
-    if (!lines.IsEmpty() && removed.CER.IsEmpty() && HasLedgerModule() && GetChParam(8) &&
+    if (removed.CER.IsEmpty() && HasLedgerModule() && GetChParam(8) &&
         HasAppRight(CVoucherHeader::kMakeRight)) {
         CGdDirArray batch;
         batch.Add(m_core.m_loaded);

@@ -17,10 +17,14 @@
 //  3. The quantity column takes the quantity decimals (parameter 13) as its
 //     maximum, the unit price and the price-kind columns the unit-price
 //     decimals (parameter 14); a larger minimum is lowered to it.
-//  4. A save asks before it leaves out problem rows, naming them (No: nothing
-//     is written and editing goes on), and refuses when no line would be
-//     left; the save itself is one transaction (CChDjCore invariant 3) and
-//     every message comes after it.
+//  4. A save refuses a row that holds something but no quantity, naming the
+//     rows and the quantity column; it asks before it leaves out other
+//     problem rows, naming them (No: nothing is written and editing goes on),
+//     and refuses when no line would be left. A new document without a line
+//     is refused; a stored one emptied of every row is deleted only after the
+//     delete command's question, and the log then says "删除", not "操作".
+//     The save itself is one transaction (CChDjCore invariant 3) and every
+//     message comes after it.
 //  5. After a save that removed no voucher, with the ledger present and
 //     documents and vouchers processed together (parameter 8), the voucher
 //     dialog is offered to an operator holding the ledger's voucher right.

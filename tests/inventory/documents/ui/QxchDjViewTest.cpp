@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "app/OperationLog.h"
 #include "core/util/ClipboardText.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/QxchDjView.h"
@@ -336,6 +337,142 @@ TEST_F(QxchDjViewTest, NumberCellsNeverSaveATextThatIsNoNumberAsZero) {
     // Today the cells take none of these texts; the save's own refusal is shown by
     // BusinessDocTest.ASaveRefusesANumberCellThatReadsAsNoNumber.
     std::printf("%d of 36 entries held their text\n", held);
+}
+
+// Purchase 000005 whose only row has warehouse 02, goods and price 26 but no
+// quantity (left empty, or "1e15" pasted and refused): Ctrl+S names the row
+// and the quantity column each time, and nothing is stored or logged, so
+// 000005 is never shown as saved until a quantity makes the save real. A new
+// purchase without a row is refused; a stored one emptied of its row goes only
+// after the delete command's question, and the log calls that a deletion.
+TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved) {
+    for (const char* number : {"000001", "000002", "000003", "000004"}) Stored(0, number, {{"01", "2-1", 1, 1, 1}});
+    app.m_bLogSwitch = TRUE;
+    app.m_logDatabase.Create(dir.file("log.slg").c_str());
+    COperationLog::CreateLogTables(&app.m_logDatabase);
+    app.m_logTask.nTask = 1;
+    struct LogClosed {
+        CDaoDatabase& log;
+        ~LogClosed() { log.Close(); }
+    } logClosed{app.m_logDatabase};
+    auto logged = [&] {
+        CLogEntryArray entries;
+        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+        std::vector<CString> notes;
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            if (entries[i].nTaskID == 709) notes.push_back(entries[i].sNote);
+        return notes;
+    };
+    auto stored = [&](const char* table) {
+        return Count(std::string("Select Count(*) From ") + table + " Where GNO='000005'");
+    };
+    const CString noQuantity = "第1行“数量”栏为空，不能存盘！";
+
+    CQxchDjDoc* doc = nullptr;
+    CQxchDjView* v = nullptr;
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "1e15 pasted" : "left empty");
+        if (doc) {
+            doc->SetModifiedFlag(FALSE);
+            type->CloseAllDocuments();
+            vxtest::ProcessEvents();
+        }
+        doc = OpenShown(0, 0);
+        ASSERT_TRUE(doc);
+        v = Pane(doc, false);
+        EXPECT_EQ(doc->m_core.m_current.GNO, CString("000005"));
+        Type(v, 0, 1, "02");
+        Type(v, 0, 3, "2-1");
+        Type(v, 0, 14, "26");
+        if (paste) {
+            GoTo(v, 0, 10);
+            ASSERT_TRUE(SetClipboardText("1e15\t26", 1, v));
+            vxtest::PressKey(v, Qt::Key_V, Qt::ControlModifier);
+            vxtest::PressKey(v, Qt::Key_Return);
+        } else {
+            Type(v, 0, 10, "");
+        }
+        ASSERT_EQ(Cell(doc, 0, 10), CString(""));
+        prompts.messages.clear();
+        vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+        vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Asked(), (std::vector<CString>{noQuantity, noQuantity}));
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_EQ(prompts.messages[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(stored("GdDir"), 0);
+        EXPECT_EQ(stored("P3"), 0);
+        EXPECT_TRUE(logged().empty());
+        // The window still shows the row as typed and holds it as unsaved.
+        const auto texts = Drawn(v, false);
+        for (const char* shown : {"000005", "02", "2-1", "26"}) EXPECT_TRUE(Has(texts, shown)) << shown;
+        EXPECT_TRUE(doc->HasUnsavedEdits());
+    }
+
+    // With its quantity the row is stored under 000005, and the next purchase is 000006.
+    Type(v, 0, 10, "3");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000005' And CNO='02' And KNO='2-1' And NU=3 And MY=78"), 1);
+    EXPECT_EQ(logged(), (std::vector<CString>{"操作 000005"}));
+    EXPECT_FALSE(doc->HasUnsavedEdits());
+    EXPECT_TRUE(Has(Drawn(v, false), "78.00"));
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+
+    // A new purchase without a row is refused.
+    doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    v = Pane(doc, false);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000006"));
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"没有可以存盘的行，不能存盘！"});
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where GNO='000006'"), 0);
+    EXPECT_EQ(logged().size(), 1u);
+    doc->SetModifiedFlag(FALSE);
+    type->CloseAllDocuments();
+    vxtest::ProcessEvents();
+
+    // Stored 000005 with its quantity cleared is refused like a new one.
+    doc = Shown(OpenNumber(0, "000005"));
+    ASSERT_TRUE(doc);
+    v = Pane(doc, false);
+    ASSERT_EQ(Cell(doc, 0, 10), CString("3"));
+    Type(v, 0, 10, "");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{noQuantity});
+    EXPECT_EQ(stored("P3"), 1);
+    // Emptied of its row, it goes only after the question the delete command asks.
+    for (int field : {14, 18, 3, 1}) Type(v, 0, field, "");
+    ASSERT_GE(doc->rows[0].GetSize(), doc->nColCount);
+    for (int c = 0; c < doc->nColCount; ++c) EXPECT_EQ(doc->rows[0][c], CString("")) << c;
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(IDNO);
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    const CString question = "删除：\n\n\t单据\n\n\t\t真的要删除吗？\t\t";
+    EXPECT_EQ(Asked(), std::vector<CString>{question});
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(stored("GdDir"), 1);
+    EXPECT_EQ(stored("P3"), 1);
+    EXPECT_EQ(logged().size(), 1u);
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(IDYES);
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{question});
+    EXPECT_EQ(stored("GdDir"), 0);
+    EXPECT_EQ(stored("P3"), 0);
+    EXPECT_EQ(logged(), (std::vector<CString>{"操作 000005", "删除 000005"}));
+    // The window shows an empty purchase that is no longer stored: saving it again is refused.
+    EXPECT_FALSE(doc->m_core.m_bStored);
+    EXPECT_FALSE(Has(Drawn(v, false), "2-1"));
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"没有可以存盘的行，不能存盘！"});
+    EXPECT_EQ(logged().size(), 2u);
+    doc->SetModifiedFlag(FALSE);
 }
 
 TEST_F(QxchDjViewTest, EachRowTakesTheTaxRateOfItsOwnWarehouse) {
