@@ -1,12 +1,11 @@
 #include "cashbook/CashRecordStore.h"
 
-#include <cmath>
-
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/db/StalePage.h"
+#include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoBoundWrite.h"
@@ -21,6 +20,14 @@ namespace {
 CString MonthDates(const CString& month) {
     return "T>=" + SqlQuote(month + "00") + " And T<=" + SqlQuote(month + "99");
 }
+
+// The figures as PX stores them: the quantity or foreign amount at four
+// decimals, the amount at cents.
+double StoredQuantity(const CCashRecord& r) { return RoundDouble(r.NU, 4); }
+double StoredAmount(const CCashRecord& r) { return RoundDouble(r.MY, 2); }
+
+// A row whose figures are both 0 once rounded as stored is no record.
+bool StoresNoFigure(const CCashRecord& r) { return StoredQuantity(r) == 0 && StoredAmount(r) == 0; }
 
 }  // namespace
 
@@ -66,11 +73,11 @@ void InsertRecords(const CString& account, const CString& period, const CCashRec
     int rn = 1;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const CCashRecord& r = records[i];
-        if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
+        if (StoresNoFigure(r)) continue;
         CString month;
         month.Format("%02d", CBusinessMonths::GetMonthOfDate(r.T, pDatabase));
         insert.Text(byAccount ? r.T : period).Text(byAccount ? account : r.KNO).Text(r.DZ).Text(r.MRY).Text(r.CER);
-        insert.Long(r.F).Figure(r.NU, 4).Figure(r.MY, 2).Text(r.CER == "1" ? "0" : "4").Long(rn).Text(month).Text(op);
+        insert.Long(r.F).Figure(StoredQuantity(r), 4).Figure(StoredAmount(r), 2).Text(r.CER == "1" ? "0" : "4").Long(rn).Text(month).Text(op);
         insert.Text("0").Text("0").Run();
         ++rn;
     }
@@ -87,7 +94,7 @@ CString CheckCashRecords(const CString& period, const CCashRecordArray& records,
             text.Format("第%d行的%s不是可以存盘的数字，不能存盘！", static_cast<int>(i + 1), column);
             return text;
         }
-        if (std::fabs(r.NU) + std::fabs(r.MY) < 0.00001) continue;
+        if (StoresNoFigure(r)) continue;
         // The texts as the page's columns name them, at the widths of PX.
         const struct {
             const CString& text;

@@ -10,8 +10,9 @@
 //     PX) rolls back and says "有人正在存盘！"; a failing insert rolls back,
 //     leaving the operator's old rows, and shows the engine's error. Either
 //     answers 0, and the message comes only after the rollback.
-//  2. Rows are numbered RN 1..n in array order; a row whose |NU| + |MY| is
-//     below 0.00001 is skipped without taking a number.
+//  2. Rows are numbered RN 1..n in array order; NU is stored rounded to four
+//     decimals and MY to cents (halves away from zero), and a row whose NU
+//     and MY both round to 0 is skipped without taking a number.
 //  3. MK is "0" for the mark "1" (recorded by the other party only), which
 //     therefore counts in no balance, else "4"; TT is the business month of
 //     the record's own T, two digits; OPNO is always the logged-in operator,

@@ -116,14 +116,18 @@ TEST_F(CashRecordStoreTest, ASaveNumbersTheKeptRowsAndSkipsEmptyOnes) {
                                  Records({Record("20240301", "", "a", 1), Record("20240303", "", "c", 3)}), &db, 1),
               1);
     EXPECT_EQ(Numbers("KNO='1002'"), "a:1 c:2 ");
-    // A row without amount and quantity takes no number.
+    // A row without amount and quantity, as stored (cents, four decimals), takes no number.
     ASSERT_EQ(Replace("1002", "202403",
                                  Records({Record("20240301", "", "zero", 0, "0", 1, 0.000005),
                                           Record("20240301", "", "qty", 0, "0", 1, 0.0001),
-                                          Record("20240302", "", "d", 4)}),
+                                          Record("20240301", "", "mill", 0.004),
+                                          Record("20240301", "", "both", -0.0049, "0", -1, 0.00004),
+                                          Record("20240302", "", "d", 4),
+                                          Record("20240302", "", "half", 0.005)}),
                                  &db, 1),
               1);
-    EXPECT_EQ(Numbers("KNO='1002'"), "qty:1 d:2 ");
+    EXPECT_EQ(Numbers("KNO='1002'"), "qty:1 d:2 half:3 ");
+    EXPECT_DOUBLE_EQ(QueryDouble(&db, "Select MY+0 From PX Where RN=3"), 0.01);
     // An empty array deletes the operator's rows of the month.
     ASSERT_EQ(Replace("1002", "202403", CCashRecordArray(), &db, 1), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From PX"), 0);

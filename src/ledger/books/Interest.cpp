@@ -22,6 +22,9 @@
 
 namespace {
 
+// The width of PX.MRY, where the summary goes.
+constexpr int kSummaryBytes = 40;
+
 bool ReadInt(const CString& text, int& value) { return std::sscanf(text.GetString(), "%d", &value) == 1; }
 
 // Year, month and day texts as "%ld" of year * 10000 + month * 100 + day.
@@ -205,8 +208,16 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
         if (code.IsEmpty()) continue;
         if (QueryLong(pDatabase, "Select Count(*) From XM Where KNO Like " + SqlQuote(SqlLikeLiteral(code) + "-*")) != 0)
             continue;
-        const double interest = amounts[static_cast<size_t>(i)];
-        if (std::fabs(interest) < 0.0001) continue;
+        // Posted at cents: an interest that rounds to 0.00 is no record.
+        const double interest = RoundDouble(amounts[static_cast<size_t>(i)], 2);
+        if (interest == 0) continue;
+        // The summary goes into every record: one the record cannot hold is refused at the first.
+        const CString problem = TextStoreProblem(summary, kSummaryBytes);
+        if (!problem.IsEmpty()) {
+            refusal.Format("第%d行（账户%s）“摘要”栏的文字%s，没有记账！", static_cast<int>(i + 1), code.GetString(),
+                           problem.GetString());
+            return false;
+        }
         ++posted;
         // Max(RN) is null without a record on that date, read as 0: the first gets 1.
         const int rn = QueryLong(pDatabase, "Select Max(RN) From PX Where KNO=" +

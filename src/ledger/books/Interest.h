@@ -24,7 +24,8 @@
 //  4. The rate is kept as the daily rate; a month counts 30 days and a year
 //     twelve such months when a monthly or yearly rate is shown or entered.
 //  5. Posting writes one PX record per listed account that has no
-//     sub-accounts and an interest of at least 0.0001 in absolute value, all
+//     sub-accounts and an interest that is not 0.00 at cents (rounded first,
+//     halves away from zero; the record holds the rounded figure), all
 //     in one transaction: every account is posted or none is, so a failure
 //     leaves nothing to post twice. The checks that decide the records (the
 //     sub-account count, the next RN) run inside that transaction.
@@ -34,11 +35,13 @@
 //     engine refuses ends the posting with nothing written. It refuses,
 //     writing nothing, an interest that is not a storable figure
 //     (IsStorableFigure, before the transaction), an interest text that
-//     reads as no number ("abc", "nan", "1e308"; an empty one is 0), and an
-//     operator without the cashier's entry right (read inside the
-//     transaction). A posting that finds no record to write (every interest
-//     below 0.0001, every account with sub-accounts) says so and is no
-//     posting.
+//     reads as no number ("abc", "nan", "1e308"; an empty one is 0), a
+//     summary that MRY cannot hold (TextStoreProblem: over 40 bytes, bytes
+//     outside code page 936), named at the first row it would be written
+//     with, and an operator without the cashier's entry right (read inside
+//     the transaction). A posting that finds no record to write (every
+//     interest 0.00 at cents, every account with sub-accounts) says so and is
+//     no posting.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kTextBytes = 40;
-
 CFormFormula SheetColumn(int code, int fact, int more, const CString& descriptor) {
     CFormFormula f;
     f.Set(code, fact, 0, more, descriptor);
@@ -32,18 +30,6 @@ CFormHeadNote SheetField(int tail, int place, const char* prompt, const char* wo
     CFormHeadNote n;
     n.Set(tail, 0, place, 1, 0, prompt, words);
     return n;
-}
-
-// The text cut to the bytes, without a broken double-byte character at the end.
-CString CutText(const CString& text, int bytes) {
-    if (text.GetLength() <= bytes) return text;
-    int end = 0;
-    while (end < text.GetLength()) {
-        const int next = end + text.CharLengthAt(end);
-        if (next > bytes) break;
-        end = next;
-    }
-    return text.Left(end);
 }
 
 CString PlainNumber(double value, int least, int most) {
@@ -177,6 +163,20 @@ int CGzEditDoc::QueryOpen(int) {
     return 1;
 }
 
+void CGzEditDoc::GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth,
+                         int& maxDecimals, int entering) {
+    CQxDoc::GetCell(row, column, region, text, type, editWidth, maxDecimals, entering);
+    if (!region || CString(region) != "TEXT" || column < 0 || column >= colIndex.GetSize()) return;
+    const int t = colIndex[column];
+    if (t < 0 || t >= colTypes.GetSize()) return;
+    const int field = static_cast<int>(formTemplate.formulas[t].nType % 100);
+    // A pay text holds what its value's store holds, whatever edit width the layout gives the column:
+    // typing and pasting stop there, as at any cell's width.
+    if (field >= 1 && field < kCodeField && !CFormFormula::IsNumericType(colTypes[t]) &&
+        (editWidth <= 0 || editWidth > CGzValRecord::kTextWidth))
+        editWidth = CGzValRecord::kTextWidth;
+}
+
 CString CGzEditDoc::GetExtra(int row, int extra) const {
     const int cell = nColCount + extra;
     if (row < 0 || row >= GetRowCount() || cell >= rows[row].GetSize()) return CString();
@@ -264,7 +264,8 @@ void CGzEditDoc::CollectValues(CGzValRecordArray& values) {
             value.DW = department;
             value.COL = field;
             if (!CFormFormula::IsNumericType(colTypes[t])) {
-                value.Sy = CutText(rows[row][c], kTextBytes);
+                // Stored as the cell shows it: a text the store cannot hold is refused by the save.
+                value.Sy = rows[row][c];
                 if (value.Sy.IsEmpty()) continue;
             } else {
                 CString text = rows[row][c];

@@ -19,8 +19,11 @@
 //     When the month's employees or the values of the shown items were
 //     changed since the page loaded them (another workstation's save or month
 //     copy), the save is refused with a message and the page keeps its cells.
-//  4. A text cell is saved cut to 40 bytes (never half a character); a number
-//     cell only when its magnitude reaches 0.001.
+//  4. A text item's cell takes at most the 40 bytes its value holds, while
+//     typing and pasting as at any cell's width (GetCell); a text cell is
+//     saved as it shows, and one the store cannot hold (put in by other
+//     means) is refused by the save, naming employee and item. A number
+//     cell is saved only when its magnitude reaches 0.001.
 //  5. A layout without the code column could delete values it cannot write
 //     back: such a save is refused with a message and writes nothing. A query
 //     sheet refuses to save ("该文档是只读的，不能存盘！") and writes nothing.
@@ -50,6 +53,8 @@ public:
     void LoadData() override;
     int SaveData(int mode) override;
     int HasChanges(CString& prompt) override;
+    void GetCell(int row, int column, LPCTSTR region, CString& text, CString& type, int& editWidth, int& maxDecimals,
+                 int entering) override;
 
     // Whether the type edits its sheet (145, 177-179).
     bool IsEditType() const { return nFlag == 145 || nFlag >= 177; }

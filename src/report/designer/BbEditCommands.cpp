@@ -213,6 +213,7 @@ CBbEditCommands::Shape CBbEditCommands::SplitText(const CString& text, int maxRo
     const std::string& s = text.str();
     const size_t n = s.size();
     int lineEnds = 0;
+    bool lastLineOpen = false;  // bytes after the last line end: a last line without one
     std::vector<CString> fields;
     std::string field;
     auto endField = [&] {
@@ -230,15 +231,18 @@ CBbEditCommands::Shape CBbEditCommands::SplitText(const CString& text, int maxRo
             // "\r\n" and "\n\r" are one line end, like a lone "\r" or "\n".
             if (i + 1 < n && (s[i + 1] == '\r' || s[i + 1] == '\n') && s[i + 1] != ch) ++i;
             ++lineEnds;
+            lastLineOpen = false;
             endLine();
-        } else if (ch == '\t') {
-            endField();
-        } else if (static_cast<int>(shape.lines.size()) < maxRows) {
-            field += ch;
+            continue;
         }
+        lastLineOpen = true;
+        if (ch == '\t') endField();
+        else if (static_cast<int>(shape.lines.size()) < maxRows) field += ch;
     }
     if (!field.empty() || !fields.empty() || shape.lines.empty()) endLine();
-    shape.rows = std::max(lineEnds, 1);
+    // A last line without a line end is a row too: a block copied without its final line end
+    // keeps its last line.
+    shape.rows = std::max(lineEnds + (lastLineOpen ? 1 : 0), 1);
     shape.columns = shape.lines.empty() ? 1 : std::max(static_cast<int>(shape.lines.front().size()), 1);
     return shape;
 }

@@ -67,8 +67,9 @@ public:
     // the current cell (kind 2).
     static PasteResult Paste(CQxbbDocCore& core, const CString& clipboard, CString& copyText);
     // The lines of a text (note 2) split at "\t": rows is the number of line
-    // ends (at least 1), columns the fields of the first line. Only the first
-    // maxRows lines are split and kept.
+    // ends, plus one for a last line without a line end (at least 1), columns
+    // the fields of the first line. Only the first maxRows lines are split and
+    // kept.
     struct Shape {
         int rows = 1;
         int columns = 1;

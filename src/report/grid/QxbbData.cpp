@@ -22,9 +22,10 @@ const char kFailedToSave[] = "保存文档失败。";
 // A report file is saved into "<file>.~save" and renamed over the file once whole.
 const char kSaveWorkSuffix[] = ".~save";
 
-// A save refused because another workstation is saving or reading the file.
-CString BusyFileMessage(const CString& path) {
-    return "报表文件“" + path + "”正由另一台工作站保存或读取，本次没有存盘，文件保持原样。请稍后再存盘。";
+// A save, or a read, refused because another workstation is saving or reading the file.
+CString BusyFileMessage(const CString& path, bool reading) {
+    return "报表文件“" + path + "”正由另一台工作站保存或读取，" +
+           (reading ? "本次没有读出。请稍后再打开。" : "本次没有存盘，文件保持原样。请稍后再存盘。");
 }
 
 // The byte that marks a block cell left as it is.
@@ -285,14 +286,23 @@ BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly) {
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        vx::ShowMessageBox(kFailedToOpen, vx::kMbIconWarning);
+        // Held by a save under way elsewhere (from its rename until it lets go): the file is
+        // whole, only not yet to be read.
+        vx::ShowMessageBox(error.m_cause == CFileException::sharingViolation ? BusyFileMessage(path, true)
+                                                                           : CString(kFailedToOpen),
+                           vx::kMbIconWarning);
         return FALSE;
     }
     BOOL ok = FALSE;
     try {
-        if (file.GetLength() == 0) return FALSE;
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
         const CString ext = GetFileExtension(path);
+        // Another extension holds nothing this grid reads.
+        if (!headerOnly && ext != "KVR" && ext != "BSJ") return FALSE;
+        if (file.GetLength() == 0) {
+            vx::ShowMessageBox("报表文件“" + path + "”是空文件，不能打开！", vx::kMbIconWarning);
+            return FALSE;
+        }
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
         if (headerOnly) ok = ReadFileHeader(ar);
         else if (ext == "KVR") ok = ReadReport(ar);
         else if (ext == "BSJ") ok = ReadCells(ar);
@@ -465,7 +475,7 @@ BOOL CQxbbData::SaveFile(const CString& path) {
     const bool inUse = vx::IsFileInUse(path);
     if (inUse || !file.Open(work, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
         if (inUse || error.m_cause == CFileException::sharingViolation)
-            vx::ShowMessageBox(BusyFileMessage(path), vx::kMbIconWarning);
+            vx::ShowMessageBox(BusyFileMessage(path, false), vx::kMbIconWarning);
         else
             vx::ShowMessageBox(kInvalidFileName, vx::kMbIconWarning);
         return FALSE;

@@ -105,7 +105,9 @@ public:
     CString PasteBlock(const CString& block, int column, int row);
 
     // Report tables, whole reports. LoadFromDatabase: FALSE when the report
-    // has no (sound) header row; with textsOnly only the header and, for a
+    // has no (sound) header row, with the reason in *refusal when given (the
+    // report named by number and name, and its counts beyond the grid
+    // limits); with textsOnly only the header and, for a
     // child number, the child values as whole cell strings. SaveToDatabase
     // writes every table and the variables, SaveChangesToDatabase (with
     // compare) only the parts that differ from the saved copy; both write
@@ -113,7 +115,8 @@ public:
     // The two saves refuse first, raising a CDaoException described by
     // FindUnstorableText, a report whose texts the tables cannot hold: nothing
     // is written.
-    BOOL LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase);
+    BOOL LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase,
+                          CString* refusal = nullptr);
     void SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
     void SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
                                CDaoDatabase* pDatabase);
@@ -159,7 +162,7 @@ public:
     // the reference names no report of the tables or the file cannot be
     // opened; engine errors reach the caller as CDaoException.
     BOOL LoadByReference(const CString& reference, CDaoDatabase* pDatabase);
-    BOOL ReadHeader(int nNo, CDaoDatabase* pDatabase);
+    BOOL ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal = nullptr);
     void ReadChildValues(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
     void ReadChildEntry(int nNo, const CString& childNo, CDaoDatabase* pDatabase);
 

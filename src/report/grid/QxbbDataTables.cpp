@@ -500,8 +500,9 @@ void CQxbbData::ReadCellTexts(int nNo, CDaoDatabase* pDatabase) {
 
 // ---- whole reports ----
 
-BOOL CQxbbData::LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase) {
-    if (!ReadHeader(nNo, pDatabase)) return FALSE;
+BOOL CQxbbData::LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase,
+                                 CString* refusal) {
+    if (!ReadHeader(nNo, pDatabase, refusal)) return FALSE;
     if (!textsOnly) {
         ReadPageLayout(nNo, pDatabase);
         ReadPageBreaks(nNo, pDatabase);
@@ -654,7 +655,7 @@ BOOL CQxbbData::IsCellTextsEqual(const CQxbbData& o) const {
 
 BOOL CQxbbData::IsVariablesEqual(const CQxbbData& o) const { return varTable == o.varTable; }
 
-BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase) {
+BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal) {
     QX_Dbset rs(2, 0, 4, pDatabase);
     rs.m_LongName[0] = "nRowNum";
     rs.m_LongName[1] = "nColNum";
@@ -663,11 +664,19 @@ BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase) {
             FormatString("Select rtrim(sNa),rtrim(sCopyRight),rtrim(sWritePsd),rtrim(sReadPsd),nRowNum,nColNum "
                          "From bbInfo Where nNo=%d",
                          nNo));
-    if (rs.IsEOF()) return FALSE;
+    if (rs.IsEOF()) {
+        if (refusal) *refusal = FormatString("报表（编号%d）已不存在，不能打开！", nNo);
+        return FALSE;
+    }
     // Counts are stored negated; any sign reads as the absolute value.
     const long long rows = std::llabs(static_cast<long long>(rs.m_Long[0]));
     const long long columns = std::llabs(static_cast<long long>(rs.m_Long[1]));
-    if (rows > kMaxRows || columns > kMaxColumns) return FALSE;
+    if (rows > kMaxRows || columns > kMaxColumns) {
+        if (refusal)
+            *refusal = FormatString("报表“(%d)%s”有%lld行、%lld栏，超出%d行、%d栏，不能打开！", nNo,
+                                    rs.m_Text[0].GetString(), rows, columns, kMaxRows, kMaxColumns);
+        return FALSE;
+    }
     sNa = rs.m_Text[0];
     sFormatMark = rs.m_Text[1];
     sWritePsd = rs.m_Text[2];

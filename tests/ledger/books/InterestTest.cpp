@@ -273,6 +273,8 @@ TEST_F(PostInterestTest, APostingOfNothingSaysSoAndWhy) {
     const Case cases[] = {
         {"103", "0", kInterestNothingPostedMessage},
         {"103", "0.00004", kInterestNothingPostedMessage},
+        {"103", "0.004", kInterestNothingPostedMessage},  // 0.00 at cents: no record of nothing
+        {"103", "-0.0049", kInterestNothingPostedMessage},
         {"103", "", kInterestNothingPostedMessage},
         {"101", "12.00", kInterestNothingPostedMessage},  // a parent account is never posted
         {"103", "abc", "第1行（账户103）的利息“abc”不是数字，没有记账！"},
@@ -293,6 +295,34 @@ TEST_F(PostInterestTest, APostingOfNothingSaysSoAndWhy) {
     EXPECT_TRUE(PostInterest(&db, "20240320", "结息", Texts({"101", "", "103"}), Texts({"0", "abc", "7"}), 1, refusal))
         << refusal.GetString();
     EXPECT_EQ(Rows("MRY='结息'"), 1);
+}
+
+// A summary that the records' 摘要 cannot hold is refused before the engine sees it, named at
+// the first row that would be written; nothing is written.
+TEST_F(PostInterestTest, ASummaryTheRecordsCannotHoldIsRefusedNamingRowAndColumn) {
+    const struct {
+        const char* summary;
+        const char* refusal;
+    } cases[] = {
+        {"一二三四五六七八九十一二三四五六七八九十A",
+         "第3行（账户103）“摘要”栏的文字长于40个字节（一个汉字占2个字节），没有记账！"},
+        {"结息\xB0", "第3行（账户103）“摘要”栏的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，没有记账！"},
+    };
+    const long before = Rows("1=1");
+    for (const auto& c : cases) {
+        CString refusal;
+        // Row 1 has no code, row 2 a parent account: row 3 is the first written.
+        EXPECT_FALSE(PostInterest(&db, "20240320", c.summary, Texts({"", "101", "103", "102"}),
+                                  Texts({"1", "2", "3", "4"}), 1, refusal));
+        EXPECT_EQ(refusal, CString(c.refusal));
+    }
+    EXPECT_EQ(Rows("1=1"), before);
+    // 40 bytes go in.
+    CString refusal;
+    EXPECT_TRUE(PostInterest(&db, "20240320", "一二三四五六七八九十一二三四五六七八九十", Texts({"103"}), Texts({"3"}),
+                             1, refusal))
+        << refusal.GetString();
+    EXPECT_EQ(Rows("1=1"), before + 1);
 }
 
 TEST_F(PostInterestTest, AFailedInsertLeavesNoAccountPosted) {

@@ -9,6 +9,7 @@
 #include "app/QxWinApp.h"
 #include "app/YearFileFixture.h"
 #include "core/db/DbQueries.h"
+#include "core/util/ClipboardText.h"
 #include "payroll/PayrollFixture.h"
 #include "payroll/PayrollTables.h"
 #include "payroll/ui/GzEditDoc.h"
@@ -18,6 +19,7 @@
 #include "core/db/DbFiles.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/win/DC.h"
+#include "platform/win/System.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
@@ -144,8 +146,7 @@ TEST_F(GzEditDocTest, TwoDepartmentsShowTheirRowsInCodeOrderAndASaveRewritesOnly
 
     Type(1, 1, "0.0004");
     Type(2, 1, "-0.001");
-    Type(1, 2, "一二三四五六七八九十一二三四五六七八九十A");  // 41 bytes: the last character would break
-    Type(2, 2, "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFG");
+    Type(1, 2, "一二三四五六七八九十一二三四五六七八九十");  // 40 bytes, all the item holds
     // The hidden item stops the formula items, which is told; the save goes on with the cells as they are.
     ASSERT_EQ(doc.SaveData(0), 1);
     EXPECT_EQ(Asked(), Texts{"当前工资表的栏不完整，不能生成计算栏！"});
@@ -155,10 +156,77 @@ TEST_F(GzEditDocTest, TwoDepartmentsShowTheirRowsInCodeOrderAndASaveRewritesOnly
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='03' And COL='01' And DW='01' And My=-0.001"), 1);
     EXPECT_EQ(QueryText(db, "Select Trim(Sy) From GzVal Where KNO='02' And COL='02'"),
               CString("一二三四五六七八九十一二三四五六七八九十"));
-    EXPECT_EQ(QueryText(db, "Select Trim(Sy) From GzVal Where KNO='03' And COL='02'"),
-              CString("abcdefghijklmnopqrstuvwxyz0123456789ABCD"));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='03' And COL='02'"), 0);
     // The hidden item's value stays.
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='03' And COL='04' And My=77"), 1);
+}
+
+// A pay text holds 40 bytes. Its cell takes no more while typing or pasting, with a beep, also
+// where the layout lets the column edit 60 characters; the save stores what the cells show. A
+// longer text put into a cell by other means is refused by the save, never cut.
+TEST_F(GzEditDocTest, APayTextCellTakesAtMostItsFortyBytesAndTheSaveStoresWhatItShows) {
+    Open(145, {0, 1});
+    Exec("Update QxFormFormula Set nFact=4060 Where nFlag=145 And nForm=1 And nType=102");
+    doc.BuildFromTemplate();
+    doc.LoadData();
+    view.OnInitialUpdate();
+    ASSERT_EQ(doc.GetRowCount(), 3);
+    const int column = doc.FindColumnOfField(2);
+    ASSERT_GE(column, 0);
+    const auto clickCell = [&](int row) {
+        const CRect cell = view.GetCellRect(row, column, "TEXT", nullptr);
+        vxtest::LeftClick(&view, cell.CenterPoint());
+        ASSERT_EQ(view.m_nCurRow, row);
+        ASSERT_EQ(view.m_nCurCol, column);
+    };
+    const auto drawn = [&] {
+        CDC* dc = view.GetDC();
+        view.OnPrepareDC(dc);
+        dc->StartRecording();
+        view.OnDraw(dc);
+        const Texts texts = vxtest::DrawnTexts(dc->GetRecording());
+        view.ReleaseDC(dc);
+        return texts;
+    };
+    const auto shows = [&](const std::string& text) {
+        const Texts all = drawn();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFG";  // 43 bytes
+    const std::string pasted = "一二三四五六七八九十一二三四五六七八九十一二三";  // 46 bytes
+
+    // Typed: the 41st byte on is refused with a beep.
+    clickCell(1);
+    int beeps = vx::win::MessageBeepCount();
+    vxtest::TypeText(&view, typed.c_str());
+    EXPECT_EQ(Cell(1, 2), typed.substr(0, 40));
+    EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+    // Pasted (Ctrl+V): what fits goes in, in whole characters, with a beep.
+    clickCell(2);
+    ASSERT_TRUE(SetClipboardText(pasted.c_str(), 1, &view));
+    beeps = vx::win::MessageBeepCount();
+    vxtest::PressKey(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Cell(2, 2), pasted.substr(0, 40));
+    EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+    // A full cell takes no more typing.
+    beeps = vx::win::MessageBeepCount();
+    vxtest::TypeText(&view, "x");
+    EXPECT_EQ(Cell(2, 2), pasted.substr(0, 40));
+    EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+    EXPECT_TRUE(shows(typed.substr(0, 40)));
+    EXPECT_TRUE(shows(pasted.substr(0, 40)));
+
+    ASSERT_EQ(doc.SaveData(0), 1);
+    EXPECT_EQ(QueryText(db, "Select RTrim(Sy) From GzVal Where KNO='02' And COL='02'"), CString(typed.substr(0, 40).c_str()));
+    EXPECT_EQ(QueryText(db, "Select RTrim(Sy) From GzVal Where KNO='03' And COL='02'"), CString(pasted.substr(0, 40).c_str()));
+
+    // One byte more, put in as no key or paste would: the save refuses it whole and writes nothing.
+    Type(2, 2, (pasted.substr(0, 40) + "A").c_str());
+    const long before = Count("Select Count(*) From GzVal");
+    EXPECT_EQ(doc.SaveData(0), 0);
+    EXPECT_EQ(Asked().back(), "员工03 王五的“备注”栏文字长于40个字节（一个汉字占2个字节），不能存盘！");
+    EXPECT_EQ(Count("Select Count(*) From GzVal"), before);
+    EXPECT_EQ(QueryText(db, "Select RTrim(Sy) From GzVal Where KNO='03' And COL='02'"), CString(pasted.substr(0, 40).c_str()));
 }
 
 TEST_F(GzEditDocTest, AQuerySheetShowsTheRowsButNeitherEditsComputesNorSaves) {

@@ -140,7 +140,7 @@ TEST_F(QxbbDataTest, EmptyAndForeignFilesAreRefused) {
     other.mark = "Other 1.0";
     other.rows = other.columns = 1;
     const Case cases[] = {
-        {"empty.KVR", "", nullptr},
+        {"empty.KVR", "", "报表文件“{}”是空文件，不能打开！"},  // {}: the file's path
         {"rows.KVR", vxtest::ReportFileBytes(noRows), "空文件！"},
         {"mark.KVR", vxtest::ReportFileBytes(other), "非Vexlor报表软件！"},
         {"x.TXT", vxtest::ReportFileBytes(TwoByThree()), nullptr},
@@ -148,10 +148,13 @@ TEST_F(QxbbDataTest, EmptyAndForeignFilesAreRefused) {
     for (const Case& c : cases) {
         g_messages.clear();
         CQxbbData grid;
-        EXPECT_FALSE(grid.LoadFile(Write(c.name, c.bytes), FALSE)) << c.name;
+        const CString path = Write(c.name, c.bytes);
+        EXPECT_FALSE(grid.LoadFile(path, FALSE)) << c.name;
         if (c.message) {
             ASSERT_EQ(g_messages.size(), 1u) << c.name;
-            EXPECT_EQ(g_messages[0], CString(c.message)) << c.name;
+            CString expected = c.message;
+            expected.Replace("{}", path);
+            EXPECT_EQ(g_messages[0], expected) << c.name;
         } else {
             EXPECT_TRUE(g_messages.empty()) << c.name;
         }

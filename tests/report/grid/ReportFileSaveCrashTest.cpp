@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,85 @@ TEST(ReportFileSaveRaceTest, TwoWorkstationsSavingOneFileAreToldOfEachOther) {
     }
     vx::SetMessageBoxHandler(nullptr);
     std::printf("%d of %d rounds: one save was told of the other\n", busy, kRounds);
+}
+
+// One workstation saves a report file while another reads it, both released together. The
+// reader keeps reading until the saves have ended: each read gives the old report or the new one
+// whole, or tells that the file is being saved or read elsewhere (from the save's rename until
+// it lets the file go) in the words the saver is given; never that the document cannot be
+// opened, for a file that opens a moment later.
+TEST(ReportFileSaveRaceTest, AReadBesideASaveGivesAWholeReportOrTellsOfTheSave) {
+    vx::SetMessageBoxHandler(Quiet);
+    vxtest::TempDir dir;
+    // A small report saved over and over: the reader opens it many times meanwhile, so that it
+    // meets the moments when a save holds the file.
+    constexpr int kRows = 2, kRounds = 10, kSaves = 50;
+    const CString report(dir.file("R.KVR"));
+    int whole = 0, told = 0, other = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        CQxbbData old = Marked('o', kRows);
+        ASSERT_TRUE(old.SaveFile(report));
+        // release: closed to start both; saving: its write end lives as long as the save;
+        // results: one byte per read, 'w' whole, 't' told of the save, 'x' anything else.
+        int release[2], saving[2], results[2];
+        ASSERT_EQ(::pipe(release), 0);
+        ASSERT_EQ(::pipe(saving), 0);
+        ASSERT_EQ(::pipe(results), 0);
+        pid_t children[2];
+        for (int w = 0; w < 2; ++w) {
+            children[w] = ::fork();
+            ASSERT_GE(children[w], 0);
+            if (children[w] != 0) continue;
+            ::close(release[1]);
+            ::close(results[0]);
+            ::close(w == 0 ? saving[0] : saving[1]);
+            if (w == 0) ::close(results[1]);
+            static CString s_told;
+            vx::SetMessageBoxHandler([](const CString& text, UINT) {
+                s_told = text;
+                return vx::kIdOk;
+            });
+            char byte;
+            while (::read(release[0], &byte, 1) < 0) {}
+            if (w == 0) {
+                for (int i = 0; i < kSaves; ++i) {
+                    CQxbbData fresh = Marked(i % 2 ? 'o' : 'n', kRows);
+                    fresh.SaveFile(report);
+                }
+                ::_exit(0);
+            }
+            const CString busy = "报表文件“" + report + "”正由另一台工作站保存或读取，本次没有读出。请稍后再打开。";
+            for (bool saved = false; !saved;) {
+                pollfd p{saving[0], POLLIN, 0};
+                saved = ::poll(&p, 1, 0) > 0;
+                s_told.Empty();
+                const char mark = MarkOf(report, kRows);
+                const char outcome = mark == 'o' || mark == 'n' ? 'w' : s_told == busy ? 't' : 'x';
+                if (outcome == 'x') std::fprintf(stderr, "told: %s\n", vx::GbkToUtf8(s_told.str()).c_str());
+                if (::write(results[1], &outcome, 1) != 1) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ::close(release[0]);
+        ::close(saving[0]);
+        ::close(saving[1]);
+        ::close(results[1]);
+        ::close(release[1]);  // both start at once
+        for (char outcome; ::read(results[0], &outcome, 1) == 1;) {
+            whole += outcome == 'w';
+            told += outcome == 't';
+            other += outcome == 'x';
+        }
+        ::close(results[0]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    vx::SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(other, 0);
+    std::printf("%d reads whole, %d told of the save\n", whole, told);
 }
 
 }  // namespace

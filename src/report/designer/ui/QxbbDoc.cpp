@@ -315,7 +315,12 @@ BOOL CQxbbDoc::OpenFromDatabase() {
     CDaoDatabase* db = GetDatabase();
     if (!db) return FALSE;
     try {
-        if (!Grid().LoadFromDatabase(m_nNo, m_strChildNo, FALSE, db)) return FALSE;
+        CString refusal;
+        if (!Grid().LoadFromDatabase(m_nNo, m_strChildNo, FALSE, db, &refusal)) {
+            // Never an open that does nothing without a word.
+            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
     } catch (const CDaoException& e) {
         ShowSaveError(e);
         return FALSE;

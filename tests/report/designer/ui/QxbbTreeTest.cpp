@@ -266,6 +266,31 @@ TEST_F(QxbbTreeTest, TablesOpenAndNewChildrenTakeTheDialogsNumbers) {
     EXPECT_EQ(Selected(), CString("(6)现金表"));
 }
 
+// A stored report the reader refuses (more rows or columns than a grid holds, written by another
+// program) opens nothing; a double-click on it says which report and why.
+TEST_F(QxbbTreeTest, ADoubleClickOnAReportTooLargeToOpenSaysWhichAndWhy) {
+    Catalogue();
+    db->Execute("Update bbInfo Set nRowNum=-901 Where nNo=5");
+    const auto documents = [&] {
+        size_t n = 0;
+        for (int i = 0; i < app.GetDocTemplateCount(); ++i) n += app.GetDocTemplateAt(i)->GetDocuments().size();
+        return n;
+    };
+    HTREEITEM report = Item({"(5)利润表"});
+    Tree().SelectItem(report);
+    CRect label;
+    Tree().GetItemRect(report, &label, TRUE);
+    vxtest::DoubleClick(&Tree(), label.CenterPoint());
+    EXPECT_EQ(documents(), 0u);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"报表“(5)利润表”有901行、1栏，超出900行、60栏，不能打开！"}));
+    // As it was stored here, it opens.
+    db->Execute("Update bbInfo Set nRowNum=-2 Where nNo=5");
+    prompts.messages.clear();
+    vxtest::DoubleClick(&Tree(), label.CenterPoint());
+    EXPECT_EQ(documents(), 1u);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(QxbbTreeTest, ARenumberedReportIsSelectedUnderItsNewNumber) {
     Catalogue();
     Tree().SelectItem(Item({"(3)资产表"}));

@@ -2,11 +2,16 @@
 // dialog and the help keyword, offscreen, through the view's own handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
+#include "core/util/ClipboardText.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/DC.h"
 #include "platform/win/WinApp.h"
+#include "report/designer/BbEditCommands.h"
 #include "report/designer/ReportWalk.h"
 #include "report/designer/ui/BbFormulaDlg.h"
 #include "report/designer/ui/QxbbDoc.h"
@@ -112,6 +117,28 @@ TEST_F(QxbbViewEditTest, TypingOverACellRangeOnlyCollapsesIt) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_TRUE(Cell(c, r).IsEmpty());
     EXPECT_TRUE(doc.m_core.m_undo.empty());
+}
+
+// A block copied without its final line end (as many programs put it on the clipboard) keeps its
+// last line: three lines paste into three rows, and the view draws them.
+TEST_F(QxbbViewEditTest, APastedBlockWithoutAFinalLineEndKeepsItsLastLine) {
+    Make(3, 4);
+    Place(0, 1, 0);
+    ASSERT_TRUE(SetClipboardText("a\tb\r\nc\td\r\ne\tf", CF_TEXT, &view));
+    view.SendMessage(WM_COMMAND, CBbEditCommands::kPaste, 0);
+    EXPECT_EQ(Cell(0, 1) + Cell(1, 1) + Cell(0, 2) + Cell(1, 2) + Cell(0, 3) + Cell(1, 3), CString("abcdef"));
+    QImage image(800, 500, QImage::Format_RGB32);
+    CDC dc;
+    dc.BeginImage(&image);
+    dc.StartRecording();
+    view.OnDraw(&dc);
+    const std::vector<std::string> drawn = vxtest::DrawnTexts(dc.GetRecording());
+    dc.DeleteDC();
+    for (const char* text : {"a", "c", "e", "f"})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+    // One step takes the whole block back.
+    ASSERT_TRUE(doc.m_core.UndoRedo(TRUE));
+    EXPECT_TRUE(Cell(0, 3).IsEmpty());
 }
 
 TEST_F(QxbbViewEditTest, TypingReplacesSelectedCharacters) {
