@@ -24,18 +24,19 @@ CString Plain(double value, int decimals) {
     return text;
 }
 
-// Debit, credit and quantity of a row as F, MY and NU; false for an empty row.
+// Debit, credit and quantity of a row as F, MY and NU, rounded as PX stores
+// them; false for an empty row: no figure is left once rounded.
 bool ReadAmounts(const CCashEntryRow& row, CCashRecord& record) {
-    record.NU = TextToDouble(row.quantity);
-    const double debit = TextToDouble(row.debit);
-    const double credit = TextToDouble(row.credit);
-    if (std::fabs(debit) > 0.001) {
+    record.NU = CCashRecord::StoredQuantity(TextToDouble(row.quantity));
+    const double debit = CCashRecord::StoredAmount(TextToDouble(row.debit));
+    const double credit = CCashRecord::StoredAmount(TextToDouble(row.credit));
+    if (debit != 0) {
         record.F = 1;
         record.MY = debit;
-    } else if (std::fabs(credit) > 0.001) {
+    } else if (credit != 0) {
         record.F = -1;
         record.MY = credit;
-    } else if (std::fabs(record.NU) > 1e-6) {
+    } else if (record.NU != 0) {
         record.F = 1;
         record.MY = credit;
     } else {

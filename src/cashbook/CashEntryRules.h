@@ -7,8 +7,10 @@
 //  1. An account is usable when its code names an existing XM account
 //     without sub-accounts: the code and its descendants are exactly that
 //     one row. A code with * or ? matches nothing but itself.
-//  2. A row without a debit or credit above 0.001 and without a quantity
-//     above 1e-6 is empty: dropped, never a problem. A row that would be
+//  2. A row whose debit, credit and quantity are all 0 as PX stores them
+//     (cents, four decimals: CCashRecord::StoredAmount, StoredQuantity) is
+//     empty: dropped, never a problem; the figures of a record are the
+//     rounded ones. A row that would be
 //     stored wrongly is a problem and is never stored: by date an account
 //     code that is not usable (an empty code drops the row), by account a day
 //     outside the month or the fiscal year; on a quantity or foreign-currency

@@ -2,6 +2,12 @@
 
 #include <cmath>
 
+#include "core/util/NumberFormat.h"
+
+double CCashRecord::StoredQuantity(double value) { return RoundDouble(value, 4); }
+
+double CCashRecord::StoredAmount(double value) { return RoundDouble(value, 2); }
+
 void CCashRecord::Clear() { *this = CCashRecord(); }
 
 bool CCashRecord::IsEqual(const CCashRecord& other) const {

@@ -8,6 +8,9 @@
 //  2. A new record is cleared: empty texts, F 0, NU and MY 0.
 //  3. Two records are equal when their six texts are equal byte for byte, F
 //     is equal, and NU and MY each differ by less than 1e-6.
+//  4. PX holds NU at four decimals and MY at cents: StoredQuantity and
+//     StoredAmount round a figure so (halves away from zero), and a figure
+//     is none when it rounds to 0 there.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -18,6 +21,10 @@ public:
     CCashRecord(const CCashRecord&) = default;
     CCashRecord& operator=(const CCashRecord&) = default;
     virtual ~CCashRecord() = default;
+
+    // A figure as PX stores it (invariant 4).
+    static double StoredQuantity(double value);
+    static double StoredAmount(double value);
 
     void Clear();
     bool IsEqual(const CCashRecord& other) const;

@@ -5,7 +5,6 @@
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/db/StalePage.h"
-#include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoBoundWrite.h"
@@ -21,13 +20,10 @@ CString MonthDates(const CString& month) {
     return "T>=" + SqlQuote(month + "00") + " And T<=" + SqlQuote(month + "99");
 }
 
-// The figures as PX stores them: the quantity or foreign amount at four
-// decimals, the amount at cents.
-double StoredQuantity(const CCashRecord& r) { return RoundDouble(r.NU, 4); }
-double StoredAmount(const CCashRecord& r) { return RoundDouble(r.MY, 2); }
-
 // A row whose figures are both 0 once rounded as stored is no record.
-bool StoresNoFigure(const CCashRecord& r) { return StoredQuantity(r) == 0 && StoredAmount(r) == 0; }
+bool StoresNoFigure(const CCashRecord& r) {
+    return CCashRecord::StoredQuantity(r.NU) == 0 && CCashRecord::StoredAmount(r.MY) == 0;
+}
 
 }  // namespace
 
@@ -77,7 +73,7 @@ void InsertRecords(const CString& account, const CString& period, const CCashRec
         CString month;
         month.Format("%02d", CBusinessMonths::GetMonthOfDate(r.T, pDatabase));
         insert.Text(byAccount ? r.T : period).Text(byAccount ? account : r.KNO).Text(r.DZ).Text(r.MRY).Text(r.CER);
-        insert.Long(r.F).Figure(StoredQuantity(r), 4).Figure(StoredAmount(r), 2).Text(r.CER == "1" ? "0" : "4").Long(rn).Text(month).Text(op);
+        insert.Long(r.F).Figure(CCashRecord::StoredQuantity(r.NU), 4).Figure(CCashRecord::StoredAmount(r.MY), 2).Text(r.CER == "1" ? "0" : "4").Long(rn).Text(month).Text(op);
         insert.Text("0").Text("0").Run();
         ++rn;
     }

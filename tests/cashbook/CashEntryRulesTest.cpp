@@ -81,6 +81,8 @@ TEST_F(CashEntryRulesTest, RowsByDateBecomeRecordsOrProblems) {
         {Row("1003", "-10", "", "5"), R::kProblem},  // opposite signs on a currency account
         {Row("1001", "-10", "", "5"), R::kRecord},   // allowed on a plain one
         {Row("1001", "0.0005"), R::kEmpty},
+        {Row("1001", "0.004"), R::kEmpty},  // 0.00 at cents: no figure, never a row of 0.00
+        {Row("1001", "0.005"), R::kRecord},
         {Row("1009", ""), R::kEmpty},
     };
     for (const auto& c : cases) EXPECT_EQ(ByDate(c.row), c.outcome) << c.row.code << " " << c.row.debit;
@@ -123,8 +125,10 @@ TEST_F(CashEntryRulesTest, RowsLeftOutAreNamedWithTheirReason) {
 
 TEST_F(CashEntryRulesTest, RowsByAccountCheckTheirDayAndSigns) {
     CCashRecord r;
-    ASSERT_EQ(ByAccount(Row("", "0.002", "", "", "5"), true, &r), R::kRecord);
+    ASSERT_EQ(ByAccount(Row("", "0.005", "", "", "5"), true, &r), R::kRecord);
     EXPECT_EQ(r.T + "|" + r.KNO, CString("20240405|1004"));
+    EXPECT_DOUBLE_EQ(r.MY, 0.01);  // as stored: at cents
+    EXPECT_EQ(ByAccount(Row("", "0.002", "", "", "5"), true), R::kEmpty);
     const struct {
         CCashEntryRow row;
         bool signCheck;

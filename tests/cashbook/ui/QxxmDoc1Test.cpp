@@ -248,22 +248,22 @@ TEST_F(QxxmDoc1Test, ASaveStoresTheGoodRowsAfterAskingAboutTheOthers) {
         doc.SetFieldCell(r, CQxxmDoc1::kDebit, typed[r].debit);
         doc.SetFieldCell(r, CQxxmDoc1::kQuantity, typed[r].quantity);
     }
-    // Two rows cannot be stored and one has text without an amount: the question names them all;
-    // declining keeps the page unsaved and stores nothing.
+    // Two rows cannot be stored and two have text without an amount (0.002 is none at cents): the
+    // question names them all; declining keeps the page unsaved and stores nothing.
     prompts.messageAnswers.push_back(IDCANCEL);
     EXPECT_EQ(doc.SaveData(0), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text,
-              CString("一共有 3 行记录有问题：\n\n第2行：没有金额或数量，不能存盘\n第3行：金额与外币或数量的符号相反\n"
-                      "第4行：日“31”不在本月或本年度内\n\n存盘时将不保存这些行。继续存盘吗？"));
+              CString("一共有 4 行记录有问题：\n\n第1行：没有金额或数量，不能存盘\n第2行：没有金额或数量，不能存盘\n"
+                      "第3行：金额与外币或数量的符号相反\n第4行：日“31”不在本月或本年度内\n\n"
+                      "存盘时将不保存这些行。继续存盘吗？"));
     EXPECT_EQ(Count("Select Count(*) From PX Where KNO='1403'"), 0);
     EXPECT_EQ(doc.GetRowCount(), 5);
-    // Agreeing stores the good rows, the day written with two digits.
+    // Agreeing stores the good rows, the day written with two digits; never a row of 0.00.
     prompts.messageAnswers.push_back(IDOK);
     EXPECT_EQ(doc.SaveData(0), 1);
-    EXPECT_EQ(Count("Select Count(*) From PX Where KNO='1403'"), 2);
-    EXPECT_EQ(Stored("KNO='1403' And RN=1"), "20240405|甲|0|101");  // amounts keep two decimals
-    EXPECT_EQ(Stored("KNO='1403' And RN=2"), "20240408|戊|100|101");    // One log entry of the cashier's data operation, after the stored save only.
+    EXPECT_EQ(Count("Select Count(*) From PX Where KNO='1403'"), 1);
+    EXPECT_EQ(Stored("KNO='1403' And RN=1"), "20240408|戊|100|101");    // One log entry of the cashier's data operation, after the stored save only.
     CLogEntryArray entries;
     COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
     std::vector<CString> notes;
