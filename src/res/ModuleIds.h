@@ -32,7 +32,6 @@ constexpr unsigned ID_PASTE_DOWN_COLUMN = 43402;
 constexpr unsigned ID_INSERT_LINE_BEFORE = 43403;
 constexpr unsigned ID_INSERT_LINE_AFTER = 43404;
 constexpr unsigned ID_DOCUMENT_PROPERTIES = 43405;
-constexpr unsigned ID_GRID_PAGE_SETUP = 43407;
 constexpr unsigned ID_OVERPRINT_PREVIEW = 43408;
 constexpr unsigned ID_TEXT_IMPORT = 43414;
 

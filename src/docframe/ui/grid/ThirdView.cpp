@@ -7,6 +7,7 @@
 
 #include "core/util/ClipboardText.h"
 #include "docframe/ui/grid/GridText.h"
+#include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PrintInfo.h"
@@ -213,6 +214,26 @@ void CThirdView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CThirdView::SendCommand(UINT nID) { SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0); }
 
+namespace {
+// Collects what the update handlers say of one command, touching no menu.
+class CEnabledState : public CCmdUI {
+public:
+    BOOL enabled = TRUE;
+    void Enable(BOOL bOn) override { enabled = bOn; }
+    void SetCheck(int) override {}
+    void SetText(const char*) override {}
+};
+}  // namespace
+
+// A key shown beside a menu item does what the item does, no more: a command the
+// view or a module greys in the menu is not sent by its key either.
+void CThirdView::SendCommandIfEnabled(UINT nID) {
+    CEnabledState state;
+    state.m_nID = nID;
+    state.DoUpdate(this, FALSE);
+    if (state.enabled) SendCommand(nID);
+}
+
 void CThirdView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -223,6 +244,12 @@ void CThirdView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (m_bEditMode) {
         if (nChar == VK_RETURN && none) {
             if (OnEnterKey()) return;
+        } else if (nChar == VK_RETURN && (onlyShift || onlyCtrl)) {
+            SendCommandIfEnabled(onlyShift ? vxres::ID_INSERT_LINE_BEFORE : vxres::ID_INSERT_LINE_AFTER);
+            return;
+        } else if ((nChar == 'B' || nChar == 'L') && onlyCtrl) {
+            SendCommandIfEnabled(nChar == 'B' ? vxres::ID_PASTE_OVER_CELLS : vxres::ID_PASTE_DOWN_COLUMN);
+            return;
         } else if (nChar == VK_DELETE && none) {
             SendCommand(vxres::ID_DELETE);
             return;

@@ -32,7 +32,10 @@
 //     the real page's. The mode is 0 after every initial update.
 //  5. Every context-menu item is enabled by one rule per command and then by
 //     the module's IsContextCommandEnabled; the keys and the menu send the
-//     same commands through the view's message map as the menu bar.
+//     same commands through the view's message map as the menu bar. The keys
+//     the menus show beside the block paste, column paste and blank-row items
+//     (Ctrl+B, Ctrl+L, Shift+Enter, Ctrl+Enter) send their command only when
+//     the update handlers leave it enabled, as the menu item would be.
 //  6. Text files (43414 in, 57604 out) hold one body row per line and its
 //     shown columns' texts separated by tabs, GBK, no header. The export
 //     writes "\r\n" between rows and none after the last; the import reads
@@ -147,4 +150,5 @@ private:
     BOOL IsContextRuleMet(UINT nID);
     // Sends a command through the view's own message map.
     void SendCommand(UINT nID);
+    void SendCommandIfEnabled(UINT nID);
 };

@@ -24,7 +24,9 @@
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
 #include "platform/win/PrintInfo.h"
+#include "platform/win/CmdUI.h"
 #include "res/ModuleIds.h"
+#include "res/ModuleTables.h"
 #include "res/ResourceIds.h"
 #include "support/TempDir.h"
 #include "support/qt/PdfPrinter.h"
@@ -53,7 +55,12 @@ public:
     void OnActivateCell() override { ++activations; }
     BOOL IsContextCommandEnabled(UINT nID) override { return nID != vetoed; }
     void AddContextMenuItems(CMenu* popup) override { popup->AppendMenu(MF_STRING, 43112, "刷新"); }
+    UINT greyed = 0;  // a command a module's update handler greys
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
+        if (nCode == CN_UPDATE_COMMAND_UI && nID == greyed) {
+            static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+            return TRUE;
+        }
         if (nCode == CN_COMMAND) {
             commands.push_back(nID);
             if (swallowCommands) return TRUE;
@@ -335,6 +342,111 @@ TEST_F(ThirdFixture, KeysSendTheirCommandsInEditMode) {
     Press(&view, Qt::Key_F, Qt::ControlModifier);
     Press(&view, Qt::Key_F3);
     EXPECT_TRUE(view.commands.empty());
+}
+
+// Every text of the table documents' file and edit menus and of the grid's
+// context menu, byte for byte; every key an edit item shows reaches its command
+// in an editable table, and a greyed command's key sends nothing.
+TEST_F(ThirdFixture, MenuTextsAndTheKeysTheyShow) {
+    vxres::InstallDocFrameResources();
+    struct Item {
+        UINT id;
+        const char* text;
+        int key;  // 0: a key of the frame, not of the view
+        Qt::KeyboardModifiers mods;
+    };
+    const Item file[] = {
+        {vxres::ID_LOG_IN, "操作环境注册 ...\tAlt+1", 0, {}},
+        {vxres::ID_PASSWORD, "设置或更改口令", 0, {}},
+        {ID_FILE_NEW, "新建(&N)\tCtrl+N", 0, {}},
+        {ID_FILE_OPEN, "打开(&O)...\tCtrl+O", 0, {}},
+        {vxres::ID_FILE_SAVE, "保存(&S)\tCtrl+S", 0, {}},
+        {vxres::ID_FILE_SAVE_AS, "另存为(&L)", 0, {}},
+        {vxres::ID_TEXT_IMPORT, "从文本文档中载入 ...", 0, {}},
+        {vxres::ID_FILE_CLOSE, "关闭(&C)\tCtrl+F4", 0, {}},
+        {vxres::ID_CALCULATOR, "计算器(D)...\tF12", 0, {}},
+        {vxres::ID_DATA_CHECK, "数据关系检测...", 0, {}},
+        {vxres::ID_OVERPRINT, "套打(&T)\tCtrl+T", 0, {}},
+        {vxres::ID_OVERPRINT_PREVIEW, "套打预览", 0, {}},
+        {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", 0, {}},
+        {vxres::ID_FILE_PRINT_PREVIEW, "打印预览(&V)", 0, {}},
+        {ID_FILE_PRINT_SETUP, "打印设置(&R)...", 0, {}},
+        {vxres::ID_SPECIAL_PRINT, "特殊打印设置 ...", 0, {}},
+        {ID_FILE_PAGE_SETUP, "打印页面设置 ...", 0, {}},
+        {vxres::ID_DOCUMENT_PROPERTIES, "文档属性(&B)...", 0, {}},
+    };
+    const Item edit[] = {
+        {vxres::ID_EDIT_UNDO, "撤消(&U)\tCtrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {vxres::ID_EDIT_REDO, "恢复撤消(&R)\tCtrl+Y", Qt::Key_Y, Qt::ControlModifier},
+        {ID_EDIT_COPY, "复制(&C)\tCtrl+C", 0, {}},  // copies at once, no command
+        {ID_EDIT_CUT, "剪切(&T)\tCtrl+X", 0, {}},
+        {ID_EDIT_PASTE, "粘贴(&P)\tCtrl+V", 0, {}},
+        {vxres::ID_PASTE_OVER_CELLS, "在多个单元格内粘贴(&B)\tCtrl+B", Qt::Key_B, Qt::ControlModifier},
+        {vxres::ID_PASTE_DOWN_COLUMN, "将此单元格内容在整栏粘贴\tCtrl+L", Qt::Key_L, Qt::ControlModifier},
+        {vxres::ID_INSERT_LINE_BEFORE, "在当前行处加一空行\tShift+Enter", Qt::Key_Return, Qt::ShiftModifier},
+        {vxres::ID_INSERT_LINE_AFTER, "在当前行后加一空行\tCtrl+Enter", Qt::Key_Return, Qt::ControlModifier},
+        {vxres::ID_DELETE, "删除(D)\tDelete", Qt::Key_Delete, Qt::NoModifier},
+        {ID_EDIT_SELECT_ALL, "全选(&L)\tCtrl+A", Qt::Key_A, Qt::ControlModifier},
+        {ID_EDIT_FIND, "查找(&F)...\tCtrl+F", Qt::Key_F, Qt::ControlModifier},
+        {ID_EDIT_REPEAT, "查找下一个(&I)\tF3", Qt::Key_F3, Qt::NoModifier},
+        {vxres::ID_EDIT_REPLACE, "替换(&E)\tCtrl+H", Qt::Key_H, Qt::ControlModifier},
+    };
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(vxres::IDR_DOCUMENT));
+    const auto check = [&](int position, const char* title, const auto& items) {
+        CString text;
+        bar.GetMenuString(position, text, MF_BYPOSITION);
+        EXPECT_EQ(Utf8(text), Utf8(title));
+        CMenu* popup = bar.GetSubMenu(position);
+        ASSERT_NE(popup, nullptr) << Utf8(title);
+        for (const Item& item : items) {
+            CString shown;
+            EXPECT_GT(popup->GetMenuString(item.id, shown, MF_BYCOMMAND), 0) << item.id;
+            EXPECT_EQ(Utf8(shown), Utf8(item.text)) << item.id;
+        }
+    };
+    check(0, "文件(&F)", file);
+    check(1, "编辑(&E)", edit);
+
+    // The context menu shows the edit items with the same texts.
+    Make(3, 10);
+    vxtest::TestPrompts prompts;
+    std::vector<vxtest::MenuItemSeen> seen;
+    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
+        seen = items;
+        return 0u;
+    });
+    view.OnContextMenu(&view, CPoint(10, 10));
+    std::map<UINT, CString> context;
+    for (const auto& item : seen) context[item.id] = item.text;
+    EXPECT_EQ(Utf8(context[vxres::ID_FILE_SAVE]), Utf8("保存(&S)\tCtrl+S"));
+    EXPECT_EQ(Utf8(context[ID_FILE_NEW]), Utf8("新建(&N)\tCtrl+N"));
+    for (const Item& item : edit) {
+        if (item.id == vxres::ID_EDIT_UNDO || item.id == vxres::ID_EDIT_REDO) continue;  // not in it
+        EXPECT_EQ(Utf8(context[item.id]), Utf8(item.text)) << item.id;
+    }
+
+    // Each key the edit items show reaches its command in an editable table.
+    Edit();
+    SetClipboardText("7", 1, &view);
+    view.swallowCommands = true;
+    for (const Item& item : edit) {
+        if (!item.key) continue;
+        view.commands.clear();
+        Press(&view, item.key, item.mods);
+        ASSERT_EQ(view.commands.size(), 1u) << Utf8(item.text);
+        EXPECT_EQ(view.commands[0], item.id) << Utf8(item.text);
+    }
+    // A key does no more than its item: a command greyed by an update handler is not sent.
+    for (const Item& item : edit) {
+        if (item.id != vxres::ID_PASTE_OVER_CELLS && item.id != vxres::ID_PASTE_DOWN_COLUMN &&
+            item.id != vxres::ID_INSERT_LINE_BEFORE && item.id != vxres::ID_INSERT_LINE_AFTER)
+            continue;
+        view.greyed = item.id;
+        view.commands.clear();
+        Press(&view, item.key, item.mods);
+        EXPECT_TRUE(view.commands.empty()) << Utf8(item.text);
+    }
 }
 
 // Ctrl+V with figures on the clipboard: a cell whose check refuses its piece keeps
