@@ -89,7 +89,7 @@ stop_all() {
   [ -n "$CLIP_PID" ] && kill "$CLIP_PID" 2>/dev/null
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
     kill "$APP_PID" 2>/dev/null
-    sleep 1
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$APP_PID" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$APP_PID" 2>/dev/null && kill -9 "$APP_PID" 2>/dev/null
   fi
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
@@ -189,6 +189,39 @@ die() {  # a wait that failed: the program is not where the run expects it, so t
 
 # ---- windows and input ------------------------------------------------------------------------------
 
+# The program is done with what it was sent when none of its threads runs or waits on the disk and
+# it has used no processor time over three looks 40 ms apart. The input the next key needs has then
+# been handled: no step waits a fixed time. ACTIVITY holds the threads' processor ticks, or is empty
+# while one of them runs (no subshell: a look costs no process).
+ACTIVITY=""
+look_at_app() {
+  local f line ticks=0 fields
+  ACTIVITY=""
+  for f in /proc/"$APP_PID"/task/*/stat; do
+    read -r line <"$f" 2>/dev/null || continue
+    read -ra fields <<<"${line##*) }"  # state, ppid, ... after the thread's name, which may hold blanks
+    case "${fields[0]}" in R | D) return 0 ;; esac
+    ticks=$((ticks + fields[11] + fields[12]))
+  done
+  ACTIVITY="$ticks"
+}
+
+settle() {  # [seconds]: until the program is idle (above); a program busy past the deadline ends the run
+  local secs="${1:-20}" quiet=0 last="" deadline now
+  [ -n "$APP_PID" ] || return 0
+  printf -v now '%(%s)T' -1
+  deadline=$((now + secs))
+  while [ "$quiet" -lt 3 ]; do
+    kill -0 "$APP_PID" 2>/dev/null || return 0
+    look_at_app
+    if [ -n "$ACTIVITY" ] && [ "$ACTIVITY" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last="$ACTIVITY"
+    printf -v now '%(%s)T' -1
+    [ "$quiet" -lt 3 ] && [ "$now" -ge "$deadline" ] && die "the program was still busy after $secs s"
+    sleep 0.04
+  done
+}
+
 list_windows() {  # id and title of every visible window
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
@@ -216,7 +249,7 @@ wait_window() {  # seconds, title regex, [ids to skip...]
   while :; do
     id="$(find_window "$re" "$@")"
     if [ -n "$id" ]; then
-      sleep 0.3  # let the window take its focus and draw
+      settle  # the window has taken its focus and drawn
       WIN="$id"
       return 0
     fi
@@ -269,13 +302,13 @@ click_in() {  # window id, x, y inside its client area
   [ -n "$o" ] || die "window $1 is gone (clicking at $2,$3)"
   set -- "$1" "$2" "$3" $o
   xdotool mousemove "$(( $4 + $2 ))" "$(( $5 + $3 ))" click 1
-  sleep 0.2
+  settle
 }
 
-activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.2; }
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; settle; }
 
-key() { xdotool key --delay 30 "$@"; sleep 0.1; }
-type_ascii() { xdotool type --delay 30 "$1"; sleep 0.1; }
+key() { xdotool key --delay 30 "$@"; settle; }
+type_ascii() { xdotool type --delay 30 "$1"; settle; }
 
 clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 
@@ -327,7 +360,7 @@ select_tab() {  # n (1 = the first tab), x to click at when the bar's labels can
   [ -n "$x" ] || x="$2"
   activate "$MAIN"
   click_in "$MAIN" "$x" $(( h - 44 ))
-  sleep 0.4
+  settle
 }
 
 close_document() {  # what it is, [title regex]: 文件→关闭 on the frame's active document window, which
@@ -344,7 +377,7 @@ close_document() {  # what it is, [title regex]: 文件→关闭 on the frame's 
 # ---- the year file, its log and the files the program writes -----------------------------------------
 
 sql() {  # database file, statement: rows as the sqlite3 shell prints them
-  sqlite3 -cmd ".load $JETEXT" "file:$1?mode=ro" "$2" 2>/dev/null
+  sqlite3 -cmd ".timeout 2000" -cmd ".load $JETEXT" "file:$1?mode=ro" "$2" 2>/dev/null
 }
 ysql() { sql "$YEAR_FILE" "$1"; }
 
@@ -355,11 +388,27 @@ need_sql() {  # seconds, statement, expected result, what it shows
     die "$4: expected \"$3\", the year file holds \"$(ysql "$2" | tr '\n' ' ')\" ($2)"
 }
 
-log_count() { sql "$LOG_FILE" "select count(*) from QxLog where $1"; }
+# The number of operation-log rows matching a condition. The program may hold the log's lock when the
+# shell reads it: the shell waits for it a while, and a count that still does not read is asked
+# again until it does, within 20 s; then nothing is printed and the wait that needs it fails.
+log_count_once() { sql "$LOG_FILE" "select count(*) from QxLog where $1"; }
+is_count() { [[ "$1" =~ ^[0-9]+$ ]]; }
+log_count() {  # condition
+  local n deadline=$(( $(date +%s) + 20 ))
+  until n="$(log_count_once "$1")"; is_count "$n"; do
+    [ "$(date +%s)" -ge "$deadline" ] && { echo "e2e: the operation log could not be read within 20 s ($1)" >&2; return 1; }
+    sleep 0.2
+  done
+  echo "$n"
+}
 
 wait_log_more() {  # seconds, condition, count before: a new operation-log row matching the condition
-  local deadline=$(( $(date +%s) + $1 ))
-  while [ "$(log_count "$2")" -le "$3" ]; do
+  local deadline=$(( $(date +%s) + $1 )) n
+  is_count "$3" || return 1
+  while :; do
+    n="$(log_count_once "$2")"
+    # An empty or unreadable count is "not yet".
+    is_count "$n" && [ "$n" -gt "$3" ] && return 0
     [ "$(date +%s)" -ge "$deadline" ] && return 1
     sleep 0.2
   done
@@ -464,7 +513,7 @@ m_height="$(xwininfo -id "$MAIN" | awk '/Height:/{print $2}')"
 found=0
 for x in $(tab_centre 2) 70 60 80; do
   click_in "$MAIN" "$x" $(( m_height - 44 ))
-  sleep 0.4
+  settle
   if pane_has_text; then found=1; LEDGER_TAB_X="$x"; break; fi
 done
 [ "$found" = 1 ] || die "the ledger's module tab (复式账) could not be selected"
@@ -547,7 +596,7 @@ key Escape
 activate "$DIR"
 key Home Down  # 1002
 key alt+i                   # 进子目
-sleep 0.5
+settle
 key alt+a
 need_window 10 '增加新账户\.\.\.' '增加新账户... under 1002'
 add_account 1 1002-1 工商银行
@@ -556,7 +605,7 @@ shot "$STEP-sub-accounts"
 key Escape
 activate "$DIR"
 key alt+x   # 后退
-sleep 0.5
+settle
 key alt+x   # 关闭
 need_gone 10 "$DIR" '设置或修改账户'
 need_sql 5 "select group_concat(trim(kno)||':'||clas,' ') from (select kno,clas from SUBT order by kno)" \
@@ -585,12 +634,12 @@ set_balance 0 5000 Left 1001
 set_balance 2 50000 Right 4001
 activate "$BAL"
 key Home Down alt+i
-sleep 0.5
+settle
 set_balance 0 30000 Left 1002-1
 set_balance 1 15000 Left 1002-2
 activate "$BAL"
 key alt+x
-sleep 0.5
+settle
 shot "$STEP-entered"
 need_sql 5 "select group_concat(trim(kno)||':'||(f*my),' ') from (select kno,f,my from P0 where cer='    ' order by kno)" \
   "1001:5000.0 1002-1:30000.0 1002-2:15000.0 4001:-50000.0" "the opening balances"
@@ -633,7 +682,7 @@ type_ascii 15
 key alt+o
 need_gone 10 "$DAY" 'the date of the entry page'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '按日期录入数据'" || die "the entry page of 2024-01-15 did not open"
-sleep 0.5
+settle
 type_ascii 1        # voucher number
 key Tab
 to_clipboard "备用金"
@@ -676,7 +725,7 @@ new_voucher() {  # a command that makes a new voucher; waits until the program h
   made="$(log_count "sNote like '新建文档：%'")"
   key "$@"
   wait_log_more 10 "sNote like '新建文档：%'" "$made" || die "no new voucher (nothing logged)"
-  sleep 0.7
+  settle
 }
 activate "$MAIN"
 click_pane_item 0   # 记账凭证; 文件 → 新建 (Ctrl+N) makes a new one of the selected entry
@@ -739,7 +788,7 @@ if wait_window 5 '打开Vexlor数据文件'; then
   confirm_login "$dlg"
   wait_log_more 10 "sNote like '%(103) 开始工作%'" "$before" || die "operator 103 was not logged in (no start of work in the log)"
   pass "103 is logged in while a voucher is open"
-  sleep 0.5
+  settle
   status_pane "$WORK/status-103.png"
   if [ "$(compare -metric AE "$WORK/status-102.png" "$WORK/status-103.png" null: 2>&1)" = 0 ]; then
     fail "the status bar's operator pane did not change from 102 to 103 while a voucher is open"
@@ -761,7 +810,7 @@ if [ "$voucher_open" = 1 ]; then
   else
     fail "F11 on voucher 0003, left open by 102, did not review it for 103"
   fi
-  sleep 0.5
+  settle
   shot "$STEP-reviewed-open-voucher"   # its 复核 field names 审核员(103)
   print_pdf "$OUT/voucher-0003.pdf"
   check_reviewer_printed "$OUT/voucher-0003.pdf" "voucher 0003 reviewed where 102 left it open"
@@ -779,15 +828,15 @@ opened="$(log_count "sNote like '打开文档：%'")"
 key alt+s   # 打开 the three
 need_gone 10 "$LIST" 'the voucher list'
 wait_log_more 10 "sNote like '打开文档：%'" "$opened" || die "the vouchers did not open (nothing logged)"
-sleep 0.7
+settle
 for n in 0001 0002 0003; do
   [ "$n" != 0001 ] && key ctrl+Next
-  sleep 0.5
+  settle
   # F11 takes back one's own review: only a voucher still unreviewed gets it.
   [ -z "$(ysql "select trim(opn) from CERDIR where cer='$n'")" ] && key F11
   need_sql 10 "select trim(opn) from CERDIR where cer='$n'" 103 "review of voucher $n"
 done
-sleep 0.5
+settle
 shot "$STEP-reviewed"
 pass "103 reviewed vouchers 0001, 0002 and 0003 with F11"
 print_pdf "$OUT/vouchers.pdf"
@@ -833,7 +882,7 @@ shot "$STEP-conditions"
 key alt+o
 need_gone 10 "$COND" '账簿余额发生额查询'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '账簿余额及发生额表'" || die "the balance table did not open"
-sleep 1
+settle
 shot "$STEP-table"
 print_pdf "$OUT/balance-table.pdf"
 pdftotext -layout "$OUT/balance-table.pdf" "$OUT/balance-table.txt"
@@ -868,7 +917,7 @@ shot "$STEP-choose"
 key alt+o
 need_gone 10 "$PICK" '查询选取账户'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '会计账簿'" || die "the book did not open"
-sleep 1
+settle
 shot "$STEP-book"
 print_pdf "$OUT/book-1002.pdf"
 pdftotext -layout "$OUT/book-1002.pdf" "$OUT/book-1002.txt"
@@ -940,7 +989,7 @@ employees() {  # list key (Home or End), names...
   local at="$1"; shift
   activate "$PAYDEPT"
   key alt+1 "$at"
-  sleep 0.3
+  settle
   key alt+2 ctrl+n
   for name in "$@"; do
     need_window 10 '新增员工' "the employee $name"
@@ -969,11 +1018,11 @@ key alt+d ctrl+a
 key alt+o
 need_gone 10 "$PAYSEL" '选择部门和月份'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '工资表编辑'" || die "the pay sheet did not open"
-sleep 0.7
+settle
 for pay in 3000 3200 2800; do type_ascii "$pay"; key Return; done
 type_ascii 4000
 key F5
-sleep 0.3
+settle
 shot "$STEP-sheet"
 key ctrl+s
 need_sql 10 "select group_concat(trim(col)||'='||sum_my,' ') from (select col,sum(my) as sum_my from GzVal where tt='01' and fmt='1' group by col order by col)" \
@@ -991,7 +1040,7 @@ need_window 10 '选择部门和月份' '选择部门和月份 (slips)'; PAYSEL="
 key alt+o
 need_gone 10 "$PAYSEL" '选择部门和月份'
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '工资发放单'" || die "the pay slips did not open"
-sleep 0.7
+settle
 shot "$STEP-slips"
 print_pdf "$OUT/pay-slips.pdf"
 slips="$(pdftotext -layout "$OUT/pay-slips.pdf" - 2>/dev/null)"
@@ -1038,7 +1087,7 @@ need_window 10 '新增类组' 'a new class group (again)'
 key Escape
 activate "$CAT"
 key alt+i   # 进下级
-sleep 0.5
+settle
 key alt+n   # 增存货
 need_window 10 '新增存货' 'a new goods'
 key Tab
@@ -1051,7 +1100,7 @@ pass "the catalogue's class group 1 产成品 with the goods 1-1 钢板"
 if wait_window 3 '新增存货'; then key Escape; fi
 activate "$CAT"
 key alt+x   # 后退
-sleep 0.3
+settle
 key alt+x   # 关闭
 need_gone 10 "$CAT" '存货目录'
 # The ledger accounts the inventory books into, from the inventory's own 设置 → 会计科目...: the
@@ -1076,14 +1125,14 @@ sub_accounts() {  # rows down from the top to the parent, then code as typed, fu
   for ((i = 0; i < $1; i++)); do key Down; done
   shift
   key alt+i   # 进子目
-  sleep 0.5
+  settle
   key alt+a
   need_window 10 '增加新账户\.\.\.' "a sub-account of the row chosen ($2)"
   while [ $# -ge 3 ]; do add_account "$1" "$2" "$3"; shift 3; done
   key Escape
   activate "$DIR"
   key alt+x   # 后退
-  sleep 0.3
+  settle
 }
 sub_accounts 2 1 1122-1 华东公司                     # 1001 1002 1122
 sub_accounts 4 1 2202-1 钢材公司                     # ... 1405 2202
@@ -1101,13 +1150,13 @@ pass "ledger accounts 1122 (1122-1 华东公司), 1405, 2202 (2202-1 钢材公�
 activate "$MAIN"
 key alt+s Down Down Return   # 设置 → 存货年初余额...
 need_window 10 '存货目录' '存货目录 (opening balances)'; CAT="$WIN"
-sleep 0.5
+settle
 shot "$STEP-opening"
 cat_h="$(xwininfo -id "$CAT" | awk '/Height:/{print $2}')"
 click_in "$CAT" 325 $(( cat_h - 18 ))   # the warehouse list opens
-sleep 0.8
+settle
 click_in "$CAT" 325 $(( cat_h + 2 ))   # its second item, 02_成品库, below the first over the box
-sleep 0.5
+settle
 shot "$STEP-warehouse-02"
 activate "$CAT"
 key Home alt+m   # the class group 1 产成品
@@ -1132,7 +1181,7 @@ need_sql 10 "select trim(cno)||':'||trim(kno)||':'||trim(zno0)||':'||trim(zno1)|
 pass "class group 1 in warehouse 02: 13%, stock 1405, income 6001, cost 6401, taxes 2221-1 and 2221-2"
 activate "$CAT"
 key alt+i Home
-sleep 0.3
+settle
 key alt+o
 need_window 10 '修改存货' "the opening of 1-1 in 02"; GOODS="$WIN"
 key Tab Tab Tab Tab Tab   # from the code to 数量
@@ -1152,7 +1201,7 @@ need_sql 5 "select group_concat(f*my,' ') from P0 where trim(kno)='1405' and cer
 pass "the opening of 钢板 is the opening balance of 1405 in the ledger: 12,000.00"
 activate "$CAT"
 key alt+x   # 后退
-sleep 0.3
+settle
 key alt+x   # 关闭
 need_gone 10 "$CAT" '存货目录 (opening balances)'
 end_step
@@ -1193,13 +1242,13 @@ type_ascii 2202
 key alt+e ctrl+a
 type_ascii 1122
 shot "$STEP-method"
-for ((i = 0; i < 12; i++)); do window_gone "$METHOD" && break; key Return; sleep 0.2; done
+for ((i = 0; i < 12; i++)); do window_gone "$METHOD" && break; key Return; done
 need_gone 10 "$METHOD" 'the costing method dialog'
 need_sql 5 "select group_concat(csn||'='||trim(csval),' ') from (select * from SysCsTab where cs=100 order by csn)" \
   "0=2202 1=1122" "the root accounts of the payables and receivables"
 pass "the costing method dialog before the first document keeps 逐笔/平均单价法 with the roots 2202 and 1122"
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[购货单\]'" || die "the purchase document did not open"
-sleep 0.5
+settle
 pick_counterparty supplier
 doc_date 02 10
 key Tab Return   # 流水号, then the first row: 仓库, 存货代码, (名称), 数量, 单价
@@ -1222,7 +1271,7 @@ close_document 'purchase document' '\[购货单\]'
 
 new_document 1
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[销货单\]'" || die "the sales document did not open"
-sleep 0.5
+settle
 pick_counterparty customer
 doc_date 02 20
 key Tab Return
@@ -1254,14 +1303,14 @@ make_voucher() {  # pane entry, browser title, Ups from the menu's end, what it 
   key Return
   need_window 10 "$2" "the browser of the $4"; list="$WIN"
   key alt+m alt+Down
-  sleep 0.5
+  settle
   key Home Down Down Return   # "", 一  月, 二  月
-  sleep 0.5
+  settle
   activate "$list"
   key alt+m shift+Tab shift+Tab ctrl+a
-  sleep 0.3
+  settle
   key Menu
-  sleep 0.5
+  settle
   shot "$STEP-$4-menu"   # the menu opens under the selected row
   for ((i = 0; i < $3; i++)); do key Up; done
   key Return
@@ -1278,7 +1327,7 @@ make_voucher() {  # pane entry, browser title, Ups from the menu's end, what it 
   need_gone 10 "$info" "the message after the $4"
   until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[记账凭证\]'" || die "the $4 was not opened"
   until_ok 5 window_gone "$list" || die "the browser of the $4 stayed open"
-  sleep 0.5
+  settle
   shot "$STEP-$4-opened"
   close_document "$4"
 }
@@ -1313,9 +1362,9 @@ select_tab 4 147
 click_pane_item 0   # 我的报表: the catalogue's root
 key ctrl+n
 until_ok 15 sh -c "xdotool getwindowname $MAIN | grep -q '\[新报表\]'" || die "no new report window after Ctrl+N on 我的报表"
-sleep 0.5
+settle
 key alt+e
-sleep 0.3
+settle
 key Return
 need_window 10 '行、栏操作' 'the rows and columns dialog (编辑→增加行、栏)'; ROWCOL="$WIN"
 key Return Return   # from 从第 1 行 over 从第 A 栏 to 行数
@@ -1326,7 +1375,7 @@ key Return          # on to 确定, which shows the focus
 shot "$STEP-rows-columns"
 key Return
 need_gone 10 "$ROWCOL" 'the rows and columns dialog'
-sleep 0.5
+settle
 report_cell() {  # column, row (from 0): a click in that cell of the maximised report window, at 100%:
   # the grid starts 77 pixels below the frame's client top (menu and two bars), its headers are 30
   # pixels wide and 20 high, its columns 113 and its rows 26 pixels.
@@ -1350,13 +1399,13 @@ need_sql 5 "select group_concat(nx||','||ny||'='||trim(sValue),' ') from (select
 pass "a click on B2 of a new 3 x 3 report, 123.45 typed and Ctrl+S: report 1 简表 holds 123.45 in B2"
 report_cell 2 2
 xdotool type --delay 30 -- "-7"
-sleep 0.1
+settle
 key ctrl+s
 until_ok 10 sh -c "[ \"\$(sqlite3 -cmd '.load $JETEXT' 'file:$YEAR_FILE?mode=ro' \"select count(*) from bbInfo5 where nNo=1 and sFlg='0' and nx=3 and ny=3\" 2>/dev/null)\" = 1 ]" ||
   fail "the report's second save did not store C3: $(report_cells)"
 type_ascii 8
 key ctrl+s
-sleep 1
+settle
 if until_ok 10 sh -c "[ \"\$(sqlite3 -cmd '.load $JETEXT' 'file:$YEAR_FILE?mode=ro' \"select trim(sValue) from bbInfo5 where nNo=1 and sFlg='0' and nx=3 and ny=3\" 2>/dev/null)\" = -78 ]"; then
   pass "C3 clicked, -7 typed, Ctrl+S, 8 typed after the save and Ctrl+S: C3 holds -78 ($(report_cells))"
 else
@@ -1434,7 +1483,7 @@ if wait_window 5 '文件夹浏览'; then
     chosen=0
   fi
 fi
-sleep 1
+settle
 shot "$STEP-found"
 if [ "$chosen" = 1 ]; then
   before="$(window_ids)"
@@ -1475,7 +1524,7 @@ end_step
 step quit
 activate "$MAIN"
 key alt+f
-sleep 0.5
+settle
 shot "$STEP-menu"
 key x   # 退出(X)
 if until_ok 30 sh -c "! kill -0 $APP_PID"; then
