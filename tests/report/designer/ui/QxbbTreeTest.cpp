@@ -1,5 +1,6 @@
 // The report catalogue tree in the module tab bar: its items, its context
 // menu and rules, and its commands on a real year file.
+#include <fstream>
 #include <initializer_list>
 
 #include "ReportDocFixture.h"
@@ -267,8 +268,8 @@ TEST_F(QxbbTreeTest, TablesOpenAndNewChildrenTakeTheDialogsNumbers) {
 }
 
 // A stored report the reader refuses (more rows or columns than a grid holds, written by another
-// program) opens nothing; a double-click on it says which report and why.
-TEST_F(QxbbTreeTest, ADoubleClickOnAReportTooLargeToOpenSaysWhichAndWhy) {
+// program) opens nothing; a double-click on it says which report and why. So does an empty file.
+TEST_F(QxbbTreeTest, AReportThatCannotBeOpenedSaysWhichAndWhy) {
     Catalogue();
     db->Execute("Update bbInfo Set nRowNum=-901 Where nNo=5");
     const auto documents = [&] {
@@ -289,6 +290,13 @@ TEST_F(QxbbTreeTest, ADoubleClickOnAReportTooLargeToOpenSaysWhichAndWhy) {
     vxtest::DoubleClick(&Tree(), label.CenterPoint());
     EXPECT_EQ(documents(), 1u);
     EXPECT_TRUE(Messages().empty());
+    // An empty report file says so too.
+    const CString empty = Path("empty.KVR");
+    { std::ofstream(dir.file("empty.KVR"), std::ios::binary); }
+    prompts.messages.clear();
+    EXPECT_EQ(OpenFile(empty), nullptr);
+    EXPECT_EQ(documents(), 1u);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"报表文件“" + empty + "”是空文件，不能打开！"}));
 }
 
 TEST_F(QxbbTreeTest, ARenumberedReportIsSelectedUnderItsNewNumber) {
