@@ -190,10 +190,12 @@ die() {  # a wait that failed: the program is not where the run expects it, so t
 # ---- windows and input ------------------------------------------------------------------------------
 
 # The program is done with what it was sent when none of its threads runs or waits on the disk and
-# it has used no processor time over three looks 40 ms apart. The input the next key needs has then
+# it has used no processor time over three looks 30 ms apart. The input the next key needs has then
 # been handled: no step waits a fixed time. ACTIVITY holds the threads' processor ticks, or is empty
 # while one of them runs (no subshell: a look costs no process).
 ACTIVITY=""
+exec {NAP_FD}<> <(:)  # a pipe that never holds data: a timed read on it naps without a process
+nap() { read -rt "$1" -u "$NAP_FD" _ || true; }
 look_at_app() {
   local f line ticks=0 fields
   ACTIVITY=""
@@ -218,7 +220,7 @@ settle() {  # [seconds]: until the program is idle (above); a program busy past 
     last="$ACTIVITY"
     printf -v now '%(%s)T' -1
     [ "$quiet" -lt 3 ] && [ "$now" -ge "$deadline" ] && die "the program was still busy after $secs s"
-    sleep 0.04
+    nap 0.03
   done
 }
 
