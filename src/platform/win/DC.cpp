@@ -151,10 +151,15 @@ struct TextRun {
     int width = -1;  // not measured yet
     // The text shaped once for drawing, placed on a baseline at 0 (made at the first drawing).
     bool shaped = false;
-    bool plain = true;  // no control characters: drawn from the shaped glyphs
+    // Drawn from the shaped glyphs: no control characters, no decoration lines
+    // (Qt puts a string's lines once under the whole text), glyphs that come
+    // out of Qt's glyph cache (larger ones are filled as outlines, which Qt
+    // fills a string at a time: run by run they blend otherwise where glyphs
+    // meet). Every other text is drawn as a string.
+    bool plain = true;
     QList<QGlyphRun> glyphs;
-    // Where the shaped glyphs can put ink, from the baseline's start, widened by
-    // a margin; null when not known (decorations, slanted or unshaped text).
+    // Where the shaped glyphs put ink, from the baseline's start, widened by a
+    // margin; null when not known.
     QRect ink;
 };
 
@@ -277,6 +282,75 @@ struct LearntShaping {
     }
 };
 
+// The pixels each glyph of one font's faces inks, as Qt's glyph cache draws
+// it: the glyph is drawn once alone at each fraction of a pixel it stands at,
+// and its ink is kept. A run's ink is the union of its glyphs' inks; a clipped
+// run wholly inside its rectangle then needs no clip. Glyphs reach past their
+// measured box (bold faces widen them, some signs stand above the ascent).
+struct GlyphInks {
+    std::vector<QRawFont> faces;  // the faces a font's runs were drawn in, its fallbacks among them
+    // Face, fraction of a pixel, glyph -> ink from the pixel's corner (null: a blank; none: not known).
+    std::unordered_map<quint64, std::optional<QRect>> inks;
+    QImage scratch;
+    static constexpr size_t kMaxFaces = 64, kMaxInks = 1 << 15;  // full tables start again
+
+    // The ink of a glyph placed at a position in 64ths of a pixel: null for a blank, none when not known.
+    std::optional<QRect> Ink(const QRawFont& face, quint32 glyph, int fixedX) {
+        auto it = std::find(faces.begin(), faces.end(), face);
+        if (it == faces.end()) {
+            if (faces.size() >= kMaxFaces) {
+                faces.clear();
+                inks.clear();
+            }
+            faces.push_back(face);
+            it = faces.end() - 1;
+        }
+        const quint64 fraction = static_cast<quint64>(fixedX & 63);
+        const quint64 key = (static_cast<quint64>(it - faces.begin()) << 40) | (fraction << 32) | glyph;
+        auto found = inks.find(key);
+        if (found == inks.end()) {
+            if (inks.size() >= kMaxInks) inks.clear();
+            found = inks.emplace(key, DrawAlone(face, glyph, static_cast<int>(fraction))).first;
+        }
+        if (!found->second || found->second->isNull()) return found->second;
+        return found->second->translated(fixedX >> 6, 0);
+    }
+
+private:
+    // Draws the glyph alone on a clear picture with room all round, at the
+    // fraction of a pixel, and finds the pixels it touched.
+    std::optional<QRect> DrawAlone(const QRawFont& face, quint32 glyph, int fraction) {
+        const int size = static_cast<int>(face.pixelSize());
+        const int pad = 2 * size + 8, side = 2 * pad;
+        if (scratch.width() < side) scratch = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < side; ++y) std::memset(scratch.scanLine(y), 0, static_cast<size_t>(side) * 4);
+        {
+            QPainter p(&scratch);
+            p.setPen(Qt::black);
+            QGlyphRun run;
+            run.setRawFont(face);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(pad + fraction / 64.0, pad)});
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+        int left = side, right = -1, top = side, bottom = -1;
+        for (int y = 0; y < side; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(line[x])) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        }
+        if (right < 0) return QRect();  // a blank
+        // Ink on the picture's edge may run on past it: not known.
+        if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return std::nullopt;
+        return QRect(QPoint(left - pad, top - pad), QPoint(right - pad, bottom - pad));
+    }
+};
+
 // The texts measured in one font on one device. A report draws the same few
 // thousand texts on every repaint: converting each from GBK and shaping it to
 // measure it once per font is what keeps a repaint to one shaping per text.
@@ -285,6 +359,7 @@ struct TextRuns {
     static constexpr size_t kMaxTexts = 8192;
     std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
     LearntShaping learnt;
+    GlyphInks inks;
     // The text asked for last: a run is measured, then drawn, one after the other.
     const std::string* lastKey = nullptr;
     TextRun* lastRun = nullptr;
@@ -320,22 +395,42 @@ struct GlyphCopy {
 
 using vx::win::dc::FontOnDevice;
 using vx::win::dc::GlyphCopy;
+using vx::win::dc::GlyphInks;
 using vx::win::dc::TextRun;
 using vx::win::dc::TextRuns;
 
 namespace {
 
-// The ink a run's glyphs can put, from the baseline's start: the glyphs' boxes
-// are those of their rendered images; a pixel's margin covers the rounding of
-// their places and filtered (subpixel) images. Decorations and slanted faces
-// are not trusted to them.
-void SetInk(TextRun& run, const QFont& font) {
-    if (font.underline() || font.strikeOut() || font.overline() || font.italic()) return;
-    QRectF ink;
-    for (const QGlyphRun& g : run.glyphs) ink |= g.boundingRect();
+// Qt draws glyphs below this pixel size from its glyph cache, larger ones as
+// outlines (QT_MAX_CACHED_GLYPH_SIZE changes it, as for Qt).
+int LargestCachedGlyphSize() {
+    static const int size = [] {
+        const int set = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return set > 0 ? set : 64;
+    }();
+    return size;
+}
+
+// The ink a run's glyphs put, from the baseline's start: the union of the inks
+// its glyphs have where they stand, widened by a pixel for a window whose
+// glyphs are filtered for its screen's sub-pixels. Null when a glyph's ink is
+// not known.
+void SetInk(TextRun& run, GlyphInks& inks) {
+    run.ink = QRect();
+    QRect ink;
+    for (const QGlyphRun& g : run.glyphs) {
+        const QRawFont face = g.rawFont();
+        const QList<quint32> indexes = g.glyphIndexes();
+        const QList<QPointF> places = g.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
+            if (places[i].y() != static_cast<int>(places[i].y())) return;
+            const std::optional<QRect> glyph = inks.Ink(face, indexes[i], qRound(places[i].x() * 64));
+            if (!glyph) return;
+            ink |= glyph->translated(0, static_cast<int>(places[i].y()));
+        }
+    }
     constexpr int kMargin = 1;
-    if (!ink.isEmpty()) run.ink = ink.toAlignedRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
-    else run.ink = QRect(0, 0, 1, 1);
+    run.ink = ink.isNull() ? QRect(0, 0, 1, 1) : ink.adjusted(-kMargin, -kMargin, kMargin, kMargin);
 }
 
 // Shapes a run for drawing: its glyphs on a baseline at 0 and, when not yet
@@ -345,12 +440,16 @@ void SetInk(TextRun& run, const QFont& font) {
 // out from them; every other text is shaped and teaches its characters.
 void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* device) {
     run.shaped = true;
+    // Qt puts a text's lines once under the whole text, at its first face's
+    // place and thickness; shaped runs would each put their own, one for each
+    // face a fallback character brings, and as long as their own glyphs.
+    if (font.underline() || font.strikeOut() || font.overline()) run.plain = false;
+    if (font.pixelSize() >= LargestCachedGlyphSize()) run.plain = false;
     for (QChar c : run.text)
         if (c.unicode() < 0x20) run.plain = false;
     if (!run.plain) return;
     const int deviceType = device ? device->devType() : -1;
-    const bool learnable = !font.underline() && !font.strikeOut() && !font.overline();
-    if (learnable) {
+    {
         QList<quint32> indexes;
         QList<QPointF> places;
         qreal width = 0;
@@ -365,7 +464,7 @@ void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* de
                 glyphs.setPositions(places);
                 glyphs.setBoundingRect(QRectF(0, texts.learnt.boxTop, width, texts.learnt.boxHeight));
                 run.glyphs = {glyphs};
-                SetInk(run, font);
+                SetInk(run, texts.inks);
                 return;
             }
         }
@@ -384,8 +483,14 @@ void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* de
     if (run.width < 0) run.width = advance;
     line.setPosition(QPointF(0, -line.ascent()));
     run.glyphs = layout.glyphRuns();
-    if (learnable && run.width == advance) texts.learnt.Learn(run.text, deviceType, run.glyphs, advance);
-    SetInk(run, font);
+    if (run.width == advance) texts.learnt.Learn(run.text, deviceType, run.glyphs, advance);
+    for (const QGlyphRun& g : run.glyphs)
+        if (g.rawFont().pixelSize() >= LargestCachedGlyphSize()) {
+            run.plain = false;
+            run.glyphs.clear();
+            return;
+        }
+    SetInk(run, texts.inks);
 }
 
 // The painter draws on raster pixels one for one: a raster engine, moved by
