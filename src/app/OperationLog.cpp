@@ -182,13 +182,20 @@ void COperationLog::EndWork(const CString& operatorText) {
     if (!db || !db->IsOpen()) return;
     const CString now = Now();
     const CString where = FormatString(" Where nThreadID=%d And sT1=", static_cast<int>(nThreadID)) + SqlQuote(sT1);
-    if (QueryLong(db, "Select Count(*) From QxTask" + where) > 0) {
-        db->Execute("Update QxTask Set sT2=" + SqlQuote(now) + where, dbFailOnError);
-    } else {
-        db->Execute("Delete From QxTask" + where, dbFailOnError);
-    }
     const CString text = operatorText.IsEmpty() ? GetCurrentOperatorText() : operatorText;
-    InsertEntry(nTask, text, now, 1, "操作员：" + text + " 结束工作", db);
+    {
+        // The task's end and its end-of-work entry in one write: the log file
+        // often lies on a shared folder, where each write's flushes to the disk
+        // are what the end of the program waits for.
+        CDaoTransaction transaction(db);
+        if (QueryLong(db, "Select Count(*) From QxTask" + where) > 0) {
+            db->Execute("Update QxTask Set sT2=" + SqlQuote(now) + where, dbFailOnError);
+        } else {
+            db->Execute("Delete From QxTask" + where, dbFailOnError);
+        }
+        InsertEntry(nTask, text, now, 1, "操作员：" + text + " 结束工作", db);
+        transaction.Commit();
+    }
     db->Close();
 }
 

@@ -292,6 +292,16 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
     main->DestroyWindow();
     app->m_pMainWnd = nullptr;
 
+    // The log's writes are counted in its file's header (the engine's change counter).
+    const std::string logFile = vx::NativePath(root + "/账套/2006_zpf.slg");
+    const auto logWrites = [&logFile] {
+        std::ifstream in(logFile, std::ios::binary);
+        unsigned char header[28] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        return (header[24] << 24) | (header[25] << 16) | (header[26] << 8) | header[27];
+    };
+    const int writesBefore = logWrites();
+
     ExitSeen seen;
     g_exitSeen = &seen;
     g_exitApp = app.get();
@@ -316,6 +326,9 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
     EXPECT_FALSE(year->IsOpen());
     EXPECT_FALSE(app->m_logDatabase.IsOpen());
     EXPECT_EQ(vx::ui::GetWindowPosStore(), nullptr);
+    // The task's end and its end-of-work entry are one write of the log file:
+    // each write costs the end of the program its flushes to a shared folder.
+    EXPECT_EQ(logWrites(), writesBefore + 1);
     // The end-of-work entry is in the log.
     CDaoDatabase log;
     ASSERT_TRUE(OpenDatabase(&log, root + "/账套/2006_zpf.slg"));

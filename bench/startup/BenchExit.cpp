@@ -1,0 +1,286 @@
+// The exit figure: the program from its exit command ("文件(&F)" then
+// "退出(&X)", keys from xdotool) to the end of its process, beside the floor
+// of a bare Qt main window quitting from the same menu (bench_bare_quit).
+//
+//     DISPLAY=:N bench_exit [benchmark flags]
+//
+// Runs on the X display of $DISPLAY, best with a window manager (openbox):
+// the keys go to the window that has the focus. Each iteration starts the
+// program on a year file made once in a temporary data folder (its own HOME,
+// XDG folders and VEXLOR_HOME, in the run's folder), logs in as the offered operator with the
+// Enter key, waits for the main frame, opens the file menu, and then times
+// the key of the exit item to the process's end (waitpid). The start and the
+// log-in are outside the timing.
+//
+// After each exit of the program the work of the exit is checked: the year
+// file left whole (no journal or write-ahead log beside it, and the SQLite
+// integrity check clean), one more end-of-work entry in the operation log,
+// the frame's settings row in the parameter database. A missing one stops the
+// benchmark with an error.
+//
+// With EXIT_FLUSH_DELAY_MS=n the program runs under strace, which makes each
+// of its flushes to the disk (fsync, fdatasync) take n ms: a shared folder's
+// or a busy disk's. EXIT_PROGRAM names another build of the program.
+//
+// Where the time went (strace -f -tt of the exit): the work of the exit is
+// its flushes. The log file, beside the year file on the folder the
+// workstations share, is written in rollback-journal mode with full syncs
+// (the journal, its folder, the journal's header, the file: four flushes a
+// write); the parameter database in WAL mode (the log's header and folder at
+// the first write, the log and the file when it is closed). The exit wrote
+// the log twice (the task's end, then the end-of-work entry): 13 flushes in
+// all, now 8 (the log written once). Nothing else waits: no thread join,
+// sleep or timer; the year file, only read, closes without a flush.
+// Figures, this machine (load average 18-19 on 8 cores, openbox on Xvfb),
+// 5 exits each, two rounds:
+//                                        before        after
+//   the machine's own disk               146-152 ms    112-131 ms
+//   each flush 100 ms                    1339-1353 ms  943-956 ms
+//   bare Qt main window                  79 ms
+// With 100 ms flushes the eight left take 0.8 s: what the log's entry and
+// the settings need to be on the disk when the program has ended.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchFiles.h"
+
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "main/QxvdApp.h"
+#include "platform/base/FileSystem.h"
+#include "platform/dao/DaoDatabase.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string g_program, g_bare;
+std::string g_home, g_yearFile, g_dataFolder;
+
+// Runs a command line through the shell, its output as text (xdotool's window ids).
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) text += buf;
+        pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const auto newline = text.rfind('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+// The visible window whose title matches the pattern, waited for up to 60 s; empty when none came.
+std::string WaitForWindow(const std::string& pattern) {
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < limit) {
+        const std::string id = Output("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null");
+        if (!id.empty()) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::string();
+}
+
+// A UTF-8 text (the literals of this program are GBK, as the program's own).
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// The environment of the timed programs: a home and data folder of their own, the X platform.
+void SetProgramEnvironment(const std::string& root) {
+    g_home = root + "/home";
+    g_dataFolder = g_home + "/vexlor";
+    fs::create_directories(g_dataFolder);
+    fs::create_directories(root + "/run");
+    fs::permissions(root + "/run", fs::perms::owner_all);
+    setenv("HOME", g_home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (g_home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (g_home + "/.cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    setenv("VEXLOR_HOME", g_dataFolder.c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("SESSION_MANAGER");
+}
+
+// The year file the program opens, made by the product's own tables and rows.
+bool MakeYearFile() {
+    CQxvdApp maker;
+    maker.SetProductNames();
+    maker.ComposeVersionTexts();
+    maker.RegisterModules();
+    const CString folder = vx::FromNativePath(g_dataFolder + Utf8(u8"/账套"));
+    vx::CreateFolderTree(folder);
+    const CString path = folder + "/2006.zpf";
+    CDaoDatabase db;
+    if (!CreateDatabase(&db, path)) return false;
+    maker.CreateYearTables(&db);
+    maker.InsertDefaultRows(&db, 2006);
+    db.Close();
+    g_yearFile = vx::NativePath(path);
+    return true;
+}
+
+long CountOf(const std::string& file, const char* sql) {
+    CDaoDatabase db;
+    if (!OpenDatabase(&db, vx::FromNativePath(file))) return -1;
+    const long n = QueryLong(&db, sql);
+    db.Close();
+    return n;
+}
+
+// What the exit must have done, empty when all of it is there.
+std::string ExitWorkMissing(long endEntriesBefore) {
+    for (const char* tail : {"-wal", "-journal", "-shm"})
+        if (fs::exists(g_yearFile + tail)) return std::string("the year file's ") + tail + " is left";
+    {
+        CDaoDatabase db;
+        if (!OpenDatabase(&db, vx::FromNativePath(g_yearFile))) return "the year file does not open";
+        const int faults = QueryLong(&db, "Select Count(*) From pragma_integrity_check Where integrity_check<>'ok'");
+        db.Close();
+        if (faults != 0) return "the year file is not whole";
+    }
+    const std::string log = g_dataFolder + Utf8(u8"/账套/2006_zpf.slg");
+    if (CountOf(log, "Select Count(*) From QxLog Where nTaskID=1") != endEntriesBefore + 1)
+        return "no end-of-work entry in the operation log";
+    if (CountOf(g_dataFolder + "/vexlor.PST", "Select Count(*) From SysCsTab Where Cs=1201") <= 0)
+        return "the frame's settings are not stored";
+    return std::string();
+}
+
+long EndEntries() {
+    const std::string log = g_dataFolder + Utf8(u8"/账套/2006_zpf.slg");
+    return fs::exists(log) ? CountOf(log, "Select Count(*) From QxLog Where nTaskID=1") : 0;
+}
+
+// Starts a program, brings it to its main window with the file menu open, and
+// times the exit item's key to the process's end. Seconds; negative on a failure.
+double TimeExit(const std::vector<std::string>& command, bool logIn, const std::string& framePattern) {
+    const pid_t pid = Spawn(command);
+    if (pid <= 0) return -1;
+    const auto fail = [pid](const char* what) {
+        std::fprintf(stderr, "%s\n", what);
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return -1.0;
+    };
+    if (logIn) {
+        const std::string dialog = WaitForWindow(Utf8(u8"^打开Vexlor数据文件$"));
+        if (dialog.empty()) return fail("no log-in dialog");
+        if (!Run("xdotool windowactivate --sync " + dialog + " key Return")) return fail("no key for the log-in");
+    }
+    const std::string frame = WaitForWindow(framePattern);
+    if (frame.empty()) return fail("no main window");
+    // Let the start's last work (the first paints, the module pane) end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!Run("xdotool windowactivate --sync " + frame + " key alt+f")) return fail("no key for the menu");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    const pid_t key = Spawn({"/usr/bin/xdotool", "key", "x"});
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto end = Clock::now();
+    if (key > 0) waitpid(key, &status, 0);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+// The program's command line; with EXIT_FLUSH_DELAY_MS, under strace, which makes
+// each of its flushes to the disk (fsync, fdatasync) take that long.
+std::vector<std::string> ProgramCommand() {
+    const char* delay = std::getenv("EXIT_FLUSH_DELAY_MS");
+    if (!delay || std::atoi(delay) <= 0) return {g_program, g_yearFile};
+    return {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,fdatasync", "-e",
+            "inject=fsync,fdatasync:delay_exit=" + std::to_string(std::atoi(delay) * 1000), g_program, g_yearFile};
+}
+
+void BM_ProgramExit(benchmark::State& state) {
+    for (auto _ : state) {
+        const long before = EndEntries();
+        const double seconds = TimeExit(ProgramCommand(), true, Utf8(u8"^Vexlor财务软件.*："));
+        if (seconds < 0) {
+            state.SkipWithError("the program did not reach its main window");
+            return;
+        }
+        if (const std::string missing = ExitWorkMissing(before); !missing.empty()) {
+            state.SkipWithError(missing.c_str());
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_ProgramExit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_BareQtExit(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = TimeExit({g_bare}, false, Utf8(u8"^Vexlor退出对照$"));
+        if (seconds < 0) {
+            state.SkipWithError("the bare program did not show its window");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_BareQtExit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "bench_exit needs an X display ($DISPLAY), best with a window manager\n");
+        return 2;
+    }
+    const fs::path self = fs::canonical("/proc/self/exe").parent_path();
+    g_program = (self.parent_path() / "src/main/vexlor").string();
+    g_bare = (self / "bench_bare_quit").string();
+    if (const char* p = std::getenv("EXIT_PROGRAM")) g_program = p;
+    for (const std::string& f : {g_program, g_bare})
+        if (!fs::exists(f)) {
+            std::fprintf(stderr, "missing %s\n", f.c_str());
+            return 2;
+        }
+    // The run's folder goes with the run, however it ends.
+    SetProgramEnvironment(vx::bench::RunFolder());
+    {
+        // The year file is made here without a display; the timed programs use the X display.
+        const std::string display = std::getenv("DISPLAY");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        int qargc = 1;
+        QApplication app(qargc, argv);
+        if (!MakeYearFile()) {
+            std::fprintf(stderr, "the year file could not be made\n");
+            return 2;
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
