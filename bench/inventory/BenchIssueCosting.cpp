@@ -333,13 +333,10 @@ std::vector<Issue> IssuesOf(const std::string& path);
 // kept at all (the history read whole).
 enum class Before { Nothing, Write, Clear };
 
-void IssueLine(benchmark::State& state, Before before) {
-    const std::string path = CostingFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    UseMethod(static_cast<int>(state.range(1)));
-    const Issue last = IssuesOf(path).back();
-    CString save;
-    save.Format("Update P3 Set Nu=Nu,My=My Where Yw='%d' And GNO=%s", last.kind,
-                SqlQuote(CString(last.number.c_str())).GetString());
+// The line priced after `save` (when before is Write) in the costing file of `lines` lines under `method`.
+void IssueLineAfter(benchmark::State& state, Before before, int lines, int method, const CString& save) {
+    const std::string path = CostingFile(lines, method);
+    UseMethod(method);
     CDaoDatabase db;
     db.Open(path.c_str());
     // The later calls find the history the first line read.
@@ -359,9 +356,47 @@ void IssueLine(benchmark::State& state, Before before) {
     db.Close();
 }
 
+void IssueLine(benchmark::State& state, Before before) {
+    const int lines = static_cast<int>(state.range(0)), method = static_cast<int>(state.range(1));
+    const Issue last = IssuesOf(CostingFile(lines, method)).back();
+    CString save;
+    save.Format("Update P3 Set Nu=Nu,My=My Where Yw='%d' And GNO=%s", last.kind,
+                SqlQuote(CString(last.number.c_str())).GetString());
+    IssueLineAfter(state, before, lines, method, save);
+}
+
 void IssueLineCold(benchmark::State& state) { IssueLine(state, Before::Write); }
 void IssueLineRead(benchmark::State& state) { IssueLine(state, Before::Clear); }
 void IssueLineWarm(benchmark::State& state) { IssueLine(state, Before::Nothing); }
+
+// The first line after a write into the year's last `months` months (the
+// goods' last issue document of each saved again as it was, in one
+// statement), under the average: IssueLineMonths/<lines>/<months>.
+void IssueLineMonths(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0)), months = static_cast<int>(state.range(1));
+    sqlite3* file = nullptr;
+    sqlite3_open_v2(CostingFile(lines, 0).c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
+    vx::dao::RegisterJetDialect(file);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(file,
+                       "SELECT MAX(GNO) FROM P3 WHERE KNO='2-1' AND CNO='01' AND YW='1' AND PTT=?1", -1, &st,
+                       nullptr);
+    CString numbers;
+    for (int month = 13 - months; month <= 12; ++month) {
+        CString ptt;
+        ptt.Format("%02d", month);
+        sqlite3_bind_text(st, 1, ptt.GetString(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0)) {
+            if (!numbers.IsEmpty()) numbers += ",";
+            numbers += SqlQuote(CString(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(file);
+    IssueLineAfter(state, Before::Write, lines, 0,
+                   "Update P3 Set Nu=Nu,My=My Where Yw='1' And GNO In (" + numbers + ")");
+}
 
 // ---- a month's issues ----
 
@@ -636,6 +671,9 @@ BENCHMARK(IssueLineCold)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(IssueLineByHand)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(IssueLineRead)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(IssueLineWarm)->Apply(Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IssueLineMonths)
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 3, 6, 9, 12}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthIssues)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MonthIssuesByHand)->Apply(Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassRows)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);

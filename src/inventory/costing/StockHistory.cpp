@@ -21,6 +21,9 @@ namespace {
 
 constexpr size_t kMaxConnections = 4;
 constexpr size_t kMaxHistories = 4096;
+// What a statement of its own for a month costs beside reading the rows, in rows read
+// (design note 3; measured, bench/inventory/BenchIssueCosting.cpp).
+constexpr size_t kStatementRows = 200;
 
 // A kept history and the stamp it was last found good under (design note 3).
 struct Kept {
@@ -141,6 +144,12 @@ CString HistorySql(const CString& warehouse, const CString& goods, const CString
 
 }  // namespace
 
+namespace {
+std::function<void()> g_marksRead;  // SetMarksReadHookForTest
+}  // namespace
+
+void CStockHistory::SetMarksReadHookForTest(std::function<void()> hook) { g_marksRead = std::move(hook); }
+
 std::vector<CStockHistory::MonthMark> CStockHistory::ReadMarks(CDaoDatabase* pDatabase, const CString& warehouse,
                                                                const CString& goods) {
     std::vector<MonthMark> marks;
@@ -149,6 +158,7 @@ std::vector<CStockHistory::MonthMark> CStockHistory::ReadMarks(CDaoDatabase* pDa
     pDatabase->RequireConnection().QueryEach(
         vx::dao::StatementToUtf8(std::string_view(sql.GetString(), static_cast<size_t>(sql.GetLength()))),
         [&marks](const vx::dao::DbStatementRow& rs) { marks.push_back({std::string(rs.Text(0)), rs.Integer(1)}); });
+    if (g_marksRead) g_marksRead();
     return marks;
 }
 
@@ -221,9 +231,13 @@ bool CStockHistory::Patch(CDaoDatabase* pDatabase, const CString& warehouse, con
     }
     // The rows of other dates lie anywhere in the order: read whole when they changed.
     if (!changed.empty() && changed.front().empty()) return false;
+    const size_t n = from.m_rows.size();
+    // Design note 3: a statement a month costs more than the rows the other months keep.
+    size_t moved = 0;
+    for (const std::string& m : changed) moved += from.RowsOfMonth(m);
+    if (!changed.empty() && (changed.size() - 1) * kStatementRows >= n - moved) return false;
     h.m_marked = true;
     h.m_marks = std::move(marks);
-    const size_t n = from.m_rows.size();
     h.m_rows.reserve(n);
     h.m_texts.reserve(from.m_texts.size());
     auto month = [&from](size_t i) { return from.Pt(from.m_rows[i]).substr(0, 6); };
@@ -240,6 +254,17 @@ bool CStockHistory::Patch(CDaoDatabase* pDatabase, const CString& warehouse, con
     while (i < n) h.CopyRow(from, from.m_rows[i++]);
     h.Derive();
     return true;
+}
+
+size_t CStockHistory::RowsOfMonth(const std::string& month) const {
+    // The months follow each other in the rows' order (design note 3).
+    auto from = [this](std::string_view value) {
+        return std::lower_bound(m_rows.begin(), m_rows.end(), value,
+                                [this](const Row& row, std::string_view v) { return Pt(row) < v; });
+    };
+    std::string next = month;
+    ++next.back();
+    return static_cast<size_t>(from(next) - from(month));
 }
 
 void CStockHistory::Derive() {
@@ -381,21 +406,25 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
             break;
         }
     }
-    // Design note 3: a kept history is checked by its months' marks, and mended or read again.
+    // Design note 3: a kept history is checked by its months' marks, and mended or read again,
+    // the marks and the rows read in one committed state.
     std::shared_ptr<CStockHistory> history;
-    if (kept && kept->m_marked) {
-        std::vector<MonthMark> marks = ReadMarks(pDatabase, warehouse, goods);
-        if (marks == kept->m_marks) {
-            history = kept;
-        } else if (kept->m_byMonth) {
-            history = TakeSpare();
-            if (!Patch(pDatabase, warehouse, goods, *kept, std::move(marks), *history)) history->Empty();
+    {
+        const vx::dao::DbConnection::ReadTransaction oneState(connection);
+        if (kept && kept->m_marked) {
+            std::vector<MonthMark> marks = ReadMarks(pDatabase, warehouse, goods);
+            if (marks == kept->m_marks) {
+                history = kept;
+            } else if (kept->m_byMonth) {
+                history = TakeSpare();
+                if (!Patch(pDatabase, warehouse, goods, *kept, std::move(marks), *history)) history->Empty();
+            }
         }
-    }
-    kept.reset();
-    if (!history || !history->m_marked) {
-        if (!history) history = TakeSpare();
-        Read(pDatabase, warehouse, goods, *history);
+        kept.reset();
+        if (!history || !history->m_marked) {
+            if (!history) history = TakeSpare();
+            Read(pDatabase, warehouse, goods, *history);
+        }
     }
     std::lock_guard<std::mutex> lock(g_mutex);
     // A commit elsewhere during the read moves the stamp: then nothing is

@@ -27,10 +27,18 @@
 //     history's order: the key is the date's first six digits). A history
 //     with a row whose date does not start with six digits, or a file without
 //     the marks, is read whole again after any change; a schema change drops
-//     every history. The marks are read before the rows, so that a commit
-//     in between can only make the next check read again. Histories read
-//     inside an open transaction are answered but not kept, since a rollback
-//     would leave the stamp as it was.
+//     every history. So is one whose changed months hold nearly all its rows:
+//     a statement of its own for a month costs about as much as reading a
+//     couple of hundred rows (kStatementRows, measured), so the months are
+//     read again only while the rows the other months keep outweigh the
+//     statements beyond the first. The marks and every row read after them
+//     are read in one read transaction (DbConnection::ReadTransaction): a
+//     history mended from rows of two states would count lines moved from
+//     one month to another twice or not at all. In rollback-journal mode that
+//     holds the file's read lock for those few statements only, and nothing
+//     in between waits for the user. Histories read inside an open
+//     transaction are answered but not kept, since a rollback would leave
+//     the stamp as it was.
 //  4. Texts compare as the file compares them: ASCII case and trailing blanks
 //     ignored; a row with a null in a compared column is taken or left as the
 //     statements' conditions would take or leave it.
@@ -56,6 +64,7 @@
 //     later; one of this connection is seen at once. Without a batch every
 //     question reads the stamp. Batches nest; a batch belongs to its thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,6 +114,9 @@ public:
                                                      const CString& goods);
     // Drops everything kept.
     static void Clear();
+    // Test hook: called after each read of a goods' month marks, before any of its rows
+    // are read (empty: none). Only tests set it.
+    static void SetMarksReadHookForTest(std::function<void()> hook);
     // The rows the history's arrays have room for (design note 7).
     size_t HeldRows() const { return m_rows.capacity(); }
 
@@ -148,9 +160,12 @@ private:
     // Reads the history into h, emptied first (its arrays keep their room).
     static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
     // Makes h (emptied first) from `from`, the months whose marks differ from `marks` read
-    // again; false, h left unmarked, when a changed mark is that of the other dates.
+    // again; false, h left unmarked, when a changed mark is that of the other dates or
+    // the whole history reads for less (design note 3).
     static bool Patch(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods,
                       const CStockHistory& from, std::vector<MonthMark> marks, CStockHistory& h);
+    // The rows of the month (six digits) in the history kept by month.
+    size_t RowsOfMonth(const std::string& month) const;
     // Appends the rows the costing's columns of the statement give, in its order.
     void ReadRows(CDaoDatabase* pDatabase, const CString& sql);
     // Appends a copy of row r of `from`.

@@ -176,6 +176,18 @@
 //     alone. The statement is never left running, so no write can meet it
 //     (note 6); the caller's function must not use the connection. A
 //     statement found idle is trusted as Query trusts it (note 11).
+//
+// 17. One state for several reads. Outside a transaction each statement reads
+//     the file as the last commit before it left it, so figures put together
+//     from two statements (a goods' month marks, then the rows of the months
+//     whose mark moved) may join two states. A ReadTransaction opens a
+//     deferred transaction (the statements of note 14's stamp): the first
+//     read takes the read lock or, in write-ahead-log mode, the snapshot, and
+//     every read up to its end sees that state. In rollback mode the lock
+//     keeps other workstations' commits waiting meanwhile (up to their busy
+//     timeout): it is held only for a few reads and never across a wait for
+//     the user. Inside a transaction of the connection it does nothing: those
+//     reads see one state already (begun levels open at the first read).
 #include "platform/dao/DbConnection.h"
 
 #include "platform/base/PromptGuard.h"
@@ -537,13 +549,7 @@ DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
     ChangeStamp stamp;
     stamp.connection = m_serial;
     if (!m_db) return stamp;
-    if (!m_dataVersion) {
-        for (auto [sql, st] : {std::pair{"BEGIN", &m_stampBegin}, std::pair{"COMMIT", &m_stampEnd},
-                               std::pair{"PRAGMA data_version", &m_dataVersion}}) {
-            const int rc = *st ? SQLITE_OK : sqlite3_prepare_v2(m_db, sql, -1, st, nullptr);
-            if (rc != SQLITE_OK) RaiseEngineError(rc);
-        }
-    }
+    PrepareReadStatements();
     // Note 14: one read lock for both versions (none of ours is held outside a transaction).
     const bool own = sqlite3_get_autocommit(m_db) != 0;
     int rc = own ? sqlite3_step(m_stampBegin) : SQLITE_DONE;
@@ -558,17 +564,44 @@ DbConnection::ChangeStamp DbConnection::CurrentChangeStamp() {
         if (rc == SQLITE_ROW) stamp.schema = sqlite3_column_int64(m_schemaVersion, 0);
         sqlite3_reset(m_schemaVersion);
     }
-    if (own && sqlite3_get_autocommit(m_db) == 0) {
-        // A read transaction: its end cannot fail but for a fault; then it is rolled back.
-        const int end = sqlite3_step(m_stampEnd);
-        sqlite3_reset(m_stampEnd);
-        if (end != SQLITE_DONE) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    if (own) EndRead();
     if (rc != SQLITE_ROW) RaiseEngineError(rc);
     stamp.changes = sqlite3_total_changes64(m_db);
     stamp.inTransaction = sqlite3_get_autocommit(m_db) == 0;
     stamp.forgotten = m_forgotten;
     return stamp;
+}
+
+void DbConnection::PrepareReadStatements() {
+    if (m_dataVersion) return;
+    for (auto [sql, st] : {std::pair{"BEGIN", &m_stampBegin}, std::pair{"COMMIT", &m_stampEnd},
+                           std::pair{"PRAGMA data_version", &m_dataVersion}}) {
+        const int rc = *st ? SQLITE_OK : sqlite3_prepare_v2(m_db, sql, -1, st, nullptr);
+        if (rc != SQLITE_OK) RaiseEngineError(rc);
+    }
+}
+
+void DbConnection::EndRead() {
+    if (sqlite3_get_autocommit(m_db) != 0) return;  // nothing was read, or the engine ended it
+    // A read transaction: its end cannot fail but for a fault; then it is rolled back.
+    const int end = sqlite3_step(m_stampEnd);
+    sqlite3_reset(m_stampEnd);
+    if (end != SQLITE_DONE) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+DbConnection::ReadTransaction::ReadTransaction(DbConnection& connection) {
+    // Note 17: a transaction of the connection, begun or open, reads one state already.
+    if (!connection.m_db || connection.m_depth > 0 || sqlite3_get_autocommit(connection.m_db) == 0) return;
+    connection.PrepareReadStatements();
+    const int rc = sqlite3_step(connection.m_stampBegin);
+    sqlite3_reset(connection.m_stampBegin);
+    if (rc != SQLITE_DONE) connection.RaiseEngineError(rc);
+    m_connection = &connection;
+}
+
+DbConnection::ReadTransaction::~ReadTransaction() {
+    // Never a write's transaction: none can be opened inside this one.
+    if (m_connection && m_connection->m_db && m_connection->m_opened == 0) m_connection->EndRead();
 }
 
 unsigned long long DbConnection::WritesOf(std::initializer_list<std::string_view> tables) const {

@@ -126,6 +126,21 @@ public:
     void BeginTrans();
     void CommitTrans();
     void Rollback();
+    // Reads that must answer from one committed state (note 17): while it lives, every
+    // statement of the connection reads the file as one commit left it. Nothing when a
+    // transaction of the connection is begun (its reads are one state already). In
+    // rollback mode it holds the file's read lock, which keeps other workstations'
+    // commits waiting: only around a few statements, never across a wait for the user.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(DbConnection& connection);
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        DbConnection* m_connection = nullptr;  // null: none opened here
+    };
     int TransactionDepth() const { return m_depth; }
     // Whether any connection of the process holds a write transaction (note 13).
     static bool AnyWriteTransactionOpen();
@@ -215,6 +230,10 @@ private:
     void ChooseJournal(bool alone);
     std::string ReadJournalMode();
     void ExecRaw(const std::string& sql);
+    // The statements of a read transaction and of the data version (notes 14, 17), once.
+    void PrepareReadStatements();
+    // Ends the read transaction open on the connection, if any.
+    void EndRead();
     std::optional<std::string> ReadMeta(const std::string& key);
     void WriteMeta(const std::string& key, const std::optional<std::string>& value);
     const Translation& Translate(std::string_view jetSql, bool ignoreRowErrors);

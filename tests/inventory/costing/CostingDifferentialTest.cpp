@@ -9,8 +9,14 @@
 // in cents, the stock on hand.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "core/db/DbQueries.h"
 #include "core/util/NumberFormat.h"
@@ -20,7 +26,9 @@
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/DbConnection.h"
 #include "platform/dao/SqlText.h"
+#include "support/TwoWorkstations.h"
 
 using namespace inventorytest;
 using namespace vx::inventory;
@@ -370,6 +378,181 @@ TEST_F(CostingDifferentialTest, AChangeToAnyRowOfTheGoodsIsSeenByTheNextQuestion
     insert(other, "20240301", "1-02");
     EXPECT_EQ(CStockHistory::Find(&db, "01", "1-01"), kept);
     other.Close();
+}
+
+// A second workstation's write, started when the marks of a kept history have
+// been read and before its rows are: it commits at once where nothing holds
+// the file, or waits for the reader's lock (rollback journal) and commits
+// when the reader lets go.
+class CommitBetweenReads {
+public:
+    CommitBetweenReads(CDaoDatabase& writer, CString sql) : m_writer(writer), m_sql(std::move(sql)) {
+        // Waits of its own in place of the busy timeout, so that the test knows it waits.
+        sqlite3_busy_handler(writer.RequireConnection().Handle(), &CommitBetweenReads::Busy, this);
+    }
+    ~CommitBetweenReads() {
+        if (m_thread.joinable()) m_thread.join();
+        sqlite3_busy_timeout(m_writer.RequireConnection().Handle(), m_writer.GetQueryTimeout() * 1000);
+    }
+    // The hook: the first call starts the write and returns once it committed or waits for a lock.
+    void operator()() {
+        if (m_thread.joinable()) return;
+        m_thread = std::thread([this] {
+            try {
+                m_writer.Execute(m_sql);
+            } catch (CDaoException& e) {
+                m_failure = e.GetErrorCode();
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+            m_changed.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_done || m_waited; });
+    }
+    // Joins the write; its result.
+    int Finish() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_failure;
+    }
+    bool Started() const { return m_thread.joinable() || m_done; }
+    bool Waited() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_waited;
+    }
+
+private:
+    static int Busy(void* self, int count) {
+        auto* me = static_cast<CommitBetweenReads*>(self);
+        {
+            std::lock_guard<std::mutex> lock(me->m_mutex);
+            me->m_waited = true;
+            me->m_changed.notify_all();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return count < 20000 ? 1 : 0;
+    }
+
+    CDaoDatabase& m_writer;
+    CString m_sql;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_done = false, m_waited = false;
+    int m_failure = 0;
+};
+
+// Every answer of a kept history is that of one committed state. A second
+// workstation saves documents of the goods: first one saved again as it was
+// (its month's mark moves), then, between the read of the marks and the read
+// of the rows, a document re-saved with its date in another month. The stock
+// is 30 for 400 before and after: a history mended from the rows of two
+// states counted the moved lines twice (40 for 500, average 12.5) or not at
+// all (20 for 300, average 15). Both with the rollback journal of a shared
+// year file and in write-ahead-log mode.
+TEST_F(CostingDifferentialTest, AKeptHistoryAnswersOneCommittedState) {
+    inventory.parameters.Set(12, 0);
+    inventory.parameters.Set(14, 6);
+    struct Case {
+        bool logMode;
+        const char* savedAgain;  // the document saved as it was
+    } cases[] = {{false, "000001"}, {false, "000002"}, {true, "000001"}, {true, "000002"}};
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.logMode ? "log mode" : "rollback journal") + ", " + c.savedAgain +
+                                  " saved again";
+        CStockHistory::Clear();
+        db.Close();
+        db.SetOwnUserFile(c.logMode);  // a local file of one user runs in write-ahead-log mode
+        db.Open(path.c_str());
+        ASSERT_EQ(db.RequireConnection().IsWal(), c.logMode) << where;
+        db.Execute("Delete From P3");
+        rows.clear();
+        Row(0, "000001", 1, "20240110", 1, "01", "1-01", 20, 300);  // January
+        Row(0, "000002", 1, "20240210", 1, "01", "1-01", 10, 100);  // February
+        for (const CString& sql : rows) db.Execute(sql);
+        CDaoWorkspace workstation;
+        CDaoDatabase other(&workstation);
+        other.SetOwnUserFile(c.logMode);
+        other.Open(path.c_str());
+        // A document's lines priced together, as the entry view asks them.
+        auto answer = [&](double& quantity, double& amount) {
+            const CStockHistory::Batch document(&db);
+            double unit = 0;
+            GetAverageUnitCost(unit, 1, "", "20241231", "01", "1-01", &db);
+            GetStockOnHand(quantity, amount, 1, "", "20241231", "01", "1-01", &db);
+            return unit;
+        };
+        double quantity = 0, amount = 0;
+        EXPECT_DOUBLE_EQ(answer(quantity, amount), 13.333333) << where;  // kept
+        other.Execute(CString("Update P3 Set Nu=Nu,My=My Where GNO='") + c.savedAgain + "'");
+        {
+            CommitBetweenReads move(other, "Update P3 Set PT='20240115',PTT='01' Where GNO='000002'");
+            CStockHistory::SetMarksReadHookForTest([&move] { move(); });
+            const double unit = answer(quantity, amount);
+            CStockHistory::SetMarksReadHookForTest(nullptr);
+            EXPECT_TRUE(move.Started()) << where;
+            EXPECT_DOUBLE_EQ(unit, 13.333333) << where;
+            EXPECT_DOUBLE_EQ(quantity, 30) << where;
+            EXPECT_DOUBLE_EQ(amount, 400) << where;
+            EXPECT_EQ(move.Finish(), 0) << where;
+            // With the rollback journal the reader's lock held the commit until the rows were read.
+            EXPECT_EQ(move.Waited(), !c.logMode) << where;
+        }
+        // The move is seen by the next question, from what was kept.
+        EXPECT_EQ(Count("Select Count(*) From P3 Where PT='20240115'"), 1) << where;
+        EXPECT_DOUBLE_EQ(answer(quantity, amount), 13.333333) << where;
+        EXPECT_DOUBLE_EQ(quantity, 30) << where;
+        EXPECT_DOUBLE_EQ(amount, 400) << where;
+        double unit = 0;
+        GetAverageUnitCost(unit, 1, "", "20240131", "01", "1-01", &db);
+        EXPECT_DOUBLE_EQ(unit, 13.333333) << where;  // both in January now
+        other.Close();
+    }
+}
+// The same with two workstations released together: one prices document
+// after document while the other saves its documents, one again as it was
+// and one with its date moved from month to month. The stock is 30 for 400
+// in every state the file passes through, so every answer must say so.
+TEST_F(CostingDifferentialTest, AnswersWhileAnotherWorkstationMovesLinesAreThoseOfTheFile) {
+    inventory.parameters.Set(12, 0);
+    inventory.parameters.Set(14, 6);
+    Row(0, "000001", 1, "20240110", 1, "01", "1-01", 20, 300);
+    Row(0, "000002", 1, "20240210", 1, "01", "1-01", 10, 100);
+    for (const CString& sql : rows) db.Execute(sql);
+    db.Close();
+    constexpr int kSaves = 150;
+    vxtest::Workstation pricing;
+    pricing.before = [](CDaoDatabase& d) {
+        double unit = 0;
+        GetAverageUnitCost(unit, 1, "", "20241231", "01", "1-01", &d);  // the history kept
+    };
+    pricing.work = [](CDaoDatabase& d) {
+        bool whole = true;
+        for (int i = 0; i < 4 * kSaves; ++i) {
+            const CStockHistory::Batch document(&d);
+            double unit = 0, quantity = 0, amount = 0;
+            GetAverageUnitCost(unit, 1, "", "20241231", "01", "1-01", &d);
+            GetStockOnHand(quantity, amount, 1, "", "20241231", "01", "1-01", &d);
+            whole = whole && std::fabs(unit - 13.333333) < 1e-9 && std::fabs(quantity - 30) < 1e-9 &&
+                    std::fabs(amount - 400) < 1e-9;
+        }
+        return whole;
+    };
+    vxtest::Workstation saving;
+    saving.work = [](CDaoDatabase& d) {
+        for (int i = 0; i < kSaves; ++i) {
+            d.Execute(i % 2 ? "Update P3 Set Nu=Nu,My=My Where GNO='000001'"
+                            : "Update P3 Set Nu=Nu,My=My Where GNO='000002'");
+            d.Execute("Update P3 Set PT=iif(PT='20240210','20240115','20240210'),PTT=iif(PT='20240210','01','02') "
+                      "Where GNO='000002'");
+        }
+        return true;
+    };
+    for (unsigned round = 0; round < 4; ++round) {
+        const auto codes = vxtest::RunTwoWorkstations(path, round, pricing, saving, vxtest::RaceLead::Together, 500);
+        EXPECT_EQ(codes[0], 0) << "round " << round << ": an answer from two states";
+        EXPECT_EQ(codes[1], 0) << "round " << round;
+    }
 }
 
 }  // namespace
