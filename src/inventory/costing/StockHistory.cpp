@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "inventory/catalogue/ChTables.h"
@@ -23,7 +24,7 @@ constexpr size_t kMaxConnections = 4;
 constexpr size_t kMaxHistories = 4096;
 // What a statement of its own for a month costs beside reading the rows, in rows read
 // (design note 3; measured, bench/inventory/BenchIssueCosting.cpp).
-constexpr size_t kStatementRows = 200;
+constexpr size_t kStatementRows = 100;
 
 // A kept history and the stamp it was last found good under (design note 3).
 struct Kept {
@@ -142,10 +143,8 @@ CString HistorySql(const CString& warehouse, const CString& goods, const CString
            " And " + range + " Order By PT,GNO,RN";
 }
 
-}  // namespace
-
-namespace {
 std::function<void()> g_marksRead;  // SetMarksReadHookForTest
+
 }  // namespace
 
 void CStockHistory::SetMarksReadHookForTest(std::function<void()> hook) { g_marksRead = std::move(hook); }
@@ -197,11 +196,13 @@ void CStockHistory::ReadRows(CDaoDatabase* pDatabase, const CString& sql) {
         });
 }
 
-void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h) {
+void CStockHistory::Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h,
+                         const std::vector<MonthMark>* marks) {
     h.Empty();
     // Design note 3: the marks before the rows.
-    h.m_marked = CChTables::HasMonthMarks(pDatabase);
-    if (h.m_marked) h.m_marks = ReadMarks(pDatabase, warehouse, goods);
+    h.m_marked = marks || CChTables::HasMonthMarks(pDatabase);
+    if (marks) h.m_marks = *marks;
+    else if (h.m_marked) h.m_marks = ReadMarks(pDatabase, warehouse, goods);
     h.ReadRows(pDatabase, HistorySql(warehouse, goods, "PT Is Not Null"));
     h.Derive();
 }
@@ -213,7 +214,7 @@ void CStockHistory::CopyRow(const CStockHistory& from, const Row& r) {
 }
 
 bool CStockHistory::Patch(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods,
-                          const CStockHistory& from, std::vector<MonthMark> marks, CStockHistory& h) {
+                          const CStockHistory& from, const std::vector<MonthMark>& marks, CStockHistory& h) {
     h.Empty();
     // The months whose mark came, went or changed, in order.
     std::vector<std::string> changed;
@@ -237,7 +238,7 @@ bool CStockHistory::Patch(CDaoDatabase* pDatabase, const CString& warehouse, con
     for (const std::string& m : changed) moved += from.RowsOfMonth(m);
     if (!changed.empty() && (changed.size() - 1) * kStatementRows >= n - moved) return false;
     h.m_marked = true;
-    h.m_marks = std::move(marks);
+    h.m_marks = marks;
     h.m_rows.reserve(n);
     h.m_texts.reserve(from.m_texts.size());
     auto month = [&from](size_t i) { return from.Pt(from.m_rows[i]).substr(0, 6); };
@@ -411,19 +412,21 @@ std::shared_ptr<const CStockHistory> CStockHistory::Find(CDaoDatabase* pDatabase
     std::shared_ptr<CStockHistory> history;
     {
         const vx::dao::DbConnection::ReadTransaction oneState(connection);
+        // A kept history's marks, read in this state (a kept one means the file keeps them).
+        std::optional<std::vector<MonthMark>> marks;
         if (kept && kept->m_marked) {
-            std::vector<MonthMark> marks = ReadMarks(pDatabase, warehouse, goods);
-            if (marks == kept->m_marks) {
+            marks = ReadMarks(pDatabase, warehouse, goods);
+            if (*marks == kept->m_marks) {
                 history = kept;
             } else if (kept->m_byMonth) {
                 history = TakeSpare();
-                if (!Patch(pDatabase, warehouse, goods, *kept, std::move(marks), *history)) history->Empty();
+                if (!Patch(pDatabase, warehouse, goods, *kept, *marks, *history)) history->Empty();
             }
         }
         kept.reset();
         if (!history || !history->m_marked) {
             if (!history) history = TakeSpare();
-            Read(pDatabase, warehouse, goods, *history);
+            Read(pDatabase, warehouse, goods, *history, marks ? &*marks : nullptr);
         }
     }
     std::lock_guard<std::mutex> lock(g_mutex);

@@ -29,9 +29,10 @@
 //     the marks, is read whole again after any change; a schema change drops
 //     every history. So is one whose changed months hold nearly all its rows:
 //     a statement of its own for a month costs about as much as reading a
-//     couple of hundred rows (kStatementRows, measured), so the months are
-//     read again only while the rows the other months keep outweigh the
-//     statements beyond the first. The marks and every row read after them
+//     hundred rows (kStatementRows, measured), so the months are read again
+//     only while the rows the other months keep outweigh the statements
+//     beyond the first (a year of 1,000 rows is read whole once 6 months
+//     changed, one of 10,000 once 11 did). The marks and every row read after them
 //     are read in one read transaction (DbConnection::ReadTransaction): a
 //     history mended from rows of two states would count lines moved from
 //     one month to another twice or not at all. In rollback-journal mode that
@@ -157,13 +158,15 @@ private:
         bool operator==(const MonthMark& o) const { return month == o.month && mark == o.mark; }
     };
     static std::vector<MonthMark> ReadMarks(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods);
-    // Reads the history into h, emptied first (its arrays keep their room).
-    static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h);
+    // Reads the history into h, emptied first (its arrays keep their room); `marks`, when
+    // given, are the goods' marks read in the same state (the file keeps them).
+    static void Read(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods, CStockHistory& h,
+                     const std::vector<MonthMark>* marks = nullptr);
     // Makes h (emptied first) from `from`, the months whose marks differ from `marks` read
     // again; false, h left unmarked, when a changed mark is that of the other dates or
     // the whole history reads for less (design note 3).
     static bool Patch(CDaoDatabase* pDatabase, const CString& warehouse, const CString& goods,
-                      const CStockHistory& from, std::vector<MonthMark> marks, CStockHistory& h);
+                      const CStockHistory& from, const std::vector<MonthMark>& marks, CStockHistory& h);
     // The rows of the month (six digits) in the history kept by month.
     size_t RowsOfMonth(const std::string& month) const;
     // Appends the rows the costing's columns of the statement give, in its order.

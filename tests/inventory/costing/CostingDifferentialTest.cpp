@@ -300,6 +300,18 @@ TEST_F(CostingDifferentialTest, AChangeToAnyRowOfTheGoodsIsSeenByTheNextQuestion
     Row(-1, "", 1, "20240101", 1, "01", "1-01", 50, 500);
     db.Execute(rows.back());
     for (int i = 0; i < 30; ++i) insert(db, month(), i % 5 ? "1-01" : "1-02");
+    {
+        // A long second half-year the writes never touch: a history whose few changed
+        // months hold few of its rows is mended month by month, not read whole.
+        CDaoTransaction later(&db);
+        for (int i = 0; i < 400; ++i) {
+            CString date;
+            date.Format("2024%02d%02d", 7 + i % 6, 1 + i % 28);
+            Row(0, "L" + CString(std::to_string(i).c_str()), 1, date, 1, "01", "1-01", 1, 10);
+            db.Execute(rows.back());
+        }
+        later.Commit();
+    }
 
     long figures = 0;
     CString odd;  // the document given an odd date

@@ -316,6 +316,46 @@ TEST(DaoDatabase, ChangeStampsSeeEveryWriteAndLeaveNoTransaction) {
     EXPECT_EQ(Count(db, "S"), "4");
 }
 
+// Reads inside a read transaction see one committed state: with the rollback
+// journal another connection's commit cannot land meanwhile (refused here, where
+// it may not wait), in write-ahead-log mode it lands and the reads keep the state
+// they began with. Inside a begun transaction it adds nothing: the write's own
+// transaction opens and commits as before.
+TEST(DaoDatabase, AReadTransactionReadsOneCommittedState) {
+    for (const bool logMode : {false, true}) {
+        vxtest::TempDir dir;
+        const std::string path = dir.file("s.mdb");
+        CDaoDatabase db;
+        db.SetOwnUserFile(logMode);  // a local file of one user runs in write-ahead-log mode
+        db.Create(path.c_str());
+        db.Execute("Create Table S(V LONG)");
+        vx::dao::DbConnection& c = db.RequireConnection();
+        ASSERT_EQ(c.IsWal(), logMode);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char* insert = "INSERT INTO S(V) VALUES(1)";
+        {
+            const vx::dao::DbConnection::ReadTransaction one(c);
+            EXPECT_EQ(Count(db, "S"), "0");
+            EXPECT_EQ(sqlite3_exec(other, insert, nullptr, nullptr, nullptr), logMode ? SQLITE_OK : SQLITE_BUSY);
+            EXPECT_EQ(Count(db, "S"), "0") << logMode;
+        }
+        EXPECT_NE(sqlite3_get_autocommit(c.Handle()), 0);
+        if (!logMode) EXPECT_EQ(sqlite3_exec(other, insert, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(Count(db, "S"), "1");
+        db.m_pWorkspace->BeginTrans();
+        {
+            const vx::dao::DbConnection::ReadTransaction one(c);
+            EXPECT_EQ(Count(db, "S"), "1");
+        }
+        db.Execute("Insert Into S(V) Values(2)");
+        db.m_pWorkspace->CommitTrans();
+        EXPECT_NE(sqlite3_get_autocommit(c.Handle()), 0);
+        sqlite3_close(other);
+        EXPECT_EQ(Count(db, "S"), "2");
+    }
+}
+
 // The version a statement read: kept while nobody commits, moved by a commit of
 // this connection at once and by another's at the next read; a rollback moves it not.
 TEST(DaoDatabase, SeenFileVersionIsTheVersionTheLastStatementRead) {
