@@ -24,7 +24,7 @@ constexpr size_t kMaxConnections = 4;
 constexpr size_t kMaxHistories = 4096;
 // What a statement of its own for a month costs beside reading the rows, in rows read
 // (design note 3; measured, bench/inventory/BenchIssueCosting.cpp).
-constexpr size_t kStatementRows = 100;
+constexpr size_t kStatementRows = 32;
 
 // A kept history and the stamp it was last found good under (design note 3).
 struct Kept {

@@ -28,11 +28,11 @@
 //     with a row whose date does not start with six digits, or a file without
 //     the marks, is read whole again after any change; a schema change drops
 //     every history. So is one whose changed months hold nearly all its rows:
-//     a statement of its own for a month costs about as much as reading a
-//     hundred rows (kStatementRows, measured), so the months are read again
-//     only while the rows the other months keep outweigh the statements
-//     beyond the first (a year of 1,000 rows is read whole once 6 months
-//     changed, one of 10,000 once 11 did). The marks and every row read after them
+//     a statement of its own for a month costs about as much as reading
+//     some thirty rows (kStatementRows, measured), so the months are read
+//     again only while the rows the other months keep outweigh the
+//     statements beyond the first (a year of 1,000 rows is read whole once
+//     10 of its months changed, one of 10,000 or more once all 12 did). The marks and every row read after them
 //     are read in one read transaction (DbConnection::ReadTransaction): a
 //     history mended from rows of two states would count lines moved from
 //     one month to another twice or not at all. In rollback-journal mode that
