@@ -1,5 +1,8 @@
 #include "docframe/template/FormTemplate.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
 #include "core/util/TextHelpers.h"
@@ -36,6 +39,62 @@ CString CFormTemplate::GetStoredTitle() const { return bPageTotal ? "\t" + sFna 
 void CFormTemplate::SetStoredTitle(const CString& stored) {
     bPageTotal = !stored.IsEmpty() && stored[0] == '\t';
     sFna = bPageTotal ? stored.Mid(1) : stored;
+}
+
+std::vector<bool> CFormTemplate::ShownColumns() const {
+    std::vector<bool> shown;
+    shown.reserve(static_cast<std::size_t>(formulas.GetSize()));
+    for (INT_PTR i = 0; i < formulas.GetSize(); ++i) shown.push_back(formulas[i].nType >= 100);
+    return shown;
+}
+
+void CFormTemplate::FitTopWordsToShownColumns(const std::vector<bool>& before) {
+    const std::vector<bool> now = ShownColumns();
+    if (now == before || topWords.IsEmpty()) return;
+    // moved[p]: the place now (from 1) of the column shown at place p before, 0 when hidden now.
+    std::vector<int> moved(1, 0);
+    std::vector<std::pair<int, INT_PTR>> fresh;  // place now, template column
+    int places = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const bool was = i < before.size() && before[i];
+        if (now[i]) ++places;
+        if (was) moved.push_back(now[i] ? places : 0);
+        else if (now[i]) fresh.emplace_back(places, static_cast<INT_PTR>(i));
+    }
+    const int formerPlaces = static_cast<int>(moved.size()) - 1;
+    for (INT_PTR b = topWords.GetSize() - 1; b >= 0; --b) {
+        CFormTopWord& block = topWords[b];
+        int first = 0, last = 0;
+        for (int p = std::max(1, block.nCol1); p <= std::min(formerPlaces, block.nCol2); ++p) {
+            if (moved[static_cast<std::size_t>(p)] == 0) continue;
+            if (first == 0) first = moved[static_cast<std::size_t>(p)];
+            last = moved[static_cast<std::size_t>(p)];
+        }
+        if (first == 0) {
+            topWords.RemoveAt(b);
+            continue;
+        }
+        block.nCol1 = first;
+        block.nCol2 = last;
+    }
+    for (const auto& [place, column] : fresh) {
+        // The first header row no block covers in this column, and the free rows under it.
+        std::vector<bool> taken(static_cast<std::size_t>(std::max(nTopNum, 0)) + 1, false);
+        for (INT_PTR b = 0; b < topWords.GetSize(); ++b) {
+            const CFormTopWord& block = topWords[b];
+            if (place < block.nCol1 || place > block.nCol2) continue;
+            for (int r = std::max(1, block.nRow1); r <= std::min(nTopNum, block.nRow2); ++r)
+                taken[static_cast<std::size_t>(r)] = true;
+        }
+        int top = 1;
+        while (top <= nTopNum && taken[static_cast<std::size_t>(top)]) ++top;
+        if (top > nTopNum) continue;
+        int bottom = top;
+        while (bottom < nTopNum && !taken[static_cast<std::size_t>(bottom + 1)]) ++bottom;
+        CFormTopWord block;
+        block.Set(place, top, place, bottom, CFormFormula::DescriptorName(formulas[column].sFormula));
+        topWords.Add(block);
+    }
 }
 
 int CFormTemplate::LoadListRow() {

@@ -25,6 +25,8 @@
 #include "docframe/template/FormHeadNote.h"
 #include "docframe/template/FormTopWord.h"
 
+#include <vector>
+
 class CDaoDatabase;
 
 class CFormTemplate {
@@ -64,6 +66,16 @@ public:
     // Head (foot 0) or foot (foot 1) lines: highest nRow + 1 over the fields of
     // that side, only those marked bIsUse unless `all`; 0 when none counts.
     int GetLineCount(int foot, int all) const;
+
+    // Whether each column is shown now (nType of 100 or more), in column order.
+    std::vector<bool> ShownColumns() const;
+    // The header blocks made for the columns shown as in `before`, fitted to
+    // the columns shown now (a setting showed or hid columns of a stored
+    // template): a block keeps the columns it covered that are still shown
+    // and is dropped when none is left; a column newly shown gets a block of
+    // its name from under the blocks over it to the last header row.
+    // Unchanged when the shown columns are the same or there are no blocks.
+    void FitTopWordsToShownColumns(const std::vector<bool>& before);
 
     // Removes one template from all seven tables.
     static void DeleteEverywhere(int flag, int form, CDaoDatabase* pDb);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct DescriptorCase {
@@ -103,6 +105,76 @@ TEST(FormTemplateValueTest, TitlesLineCountsAndComparison) {
     copy = t;
     copy.pDatabase = reinterpret_cast<CDaoDatabase*>(&copy);  // the database is not compared
     EXPECT_TRUE(copy.IsSameAs(t));
+}
+
+// Header blocks made for the columns a template showed when it was stored follow
+// the columns a setting shows or hides now: each keeps its columns, one left
+// with none goes, and a column come into view gets its name under the blocks
+// over it.
+TEST(FormTemplateValueTest, HeaderBlocksFollowTheColumnsShownNow) {
+    struct Block {
+        int c1, r1, c2, r2;
+        const char* words;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> before, now;  // nType of the columns a..e when stored, and as marked
+        std::vector<Block> blocks, fitted;
+    };
+    const Case cases[] = {
+        {"a column shown at the end gets its caption over both rows",
+         {101, 102, 103, 4},
+         {101, 102, 103, 104},
+         {{1, 1, 1, 2, "a"}, {2, 1, 2, 2, "b"}, {3, 1, 3, 2, "c"}},
+         {{1, 1, 1, 2, "a"}, {2, 1, 2, 2, "b"}, {3, 1, 3, 2, "c"}, {4, 1, 4, 2, "d"}}},
+        {"one shown at the front moves the others on",
+         {1, 102, 103},
+         {101, 102, 103},
+         {{1, 1, 2, 1, "bc"}, {1, 2, 1, 2, "b"}, {2, 2, 2, 2, "c"}},
+         {{2, 1, 3, 1, "bc"}, {2, 2, 2, 2, "b"}, {3, 2, 3, 2, "c"}, {1, 1, 1, 2, "a"}}},
+        {"a hidden column's block goes, a group keeps the columns left",
+         {101, 102, 103, 104},
+         {101, 2, 103, 104},
+         {{1, 1, 1, 2, "a"}, {2, 1, 4, 1, "bcd"}, {2, 2, 2, 2, "b"}, {3, 2, 3, 2, "c"}, {4, 2, 4, 2, "d"}},
+         {{1, 1, 1, 2, "a"}, {2, 1, 3, 1, "bcd"}, {2, 2, 2, 2, "c"}, {3, 2, 3, 2, "d"}}},
+        {"a column shown inside a group takes the rows under the group",
+         {101, 102, 3, 104},
+         {101, 102, 103, 104},
+         {{1, 1, 1, 2, "a"}, {2, 1, 3, 1, "bd"}, {2, 2, 2, 2, "b"}, {3, 2, 3, 2, "d"}},
+         {{1, 1, 1, 2, "a"}, {2, 1, 4, 1, "bd"}, {2, 2, 2, 2, "b"}, {4, 2, 4, 2, "d"}, {3, 2, 3, 2, "c"}}},
+        {"the same columns shown: the blocks stay as stored",
+         {101, 2, 103},
+         {101, 2, 103},
+         {{1, 1, 2, 2, "ac"}},
+         {{1, 1, 2, 2, "ac"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFormTemplate t;
+        t.nTopNum = 2;
+        const char* const names[] = {"a", "b", "c", "d", "e"};
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            CFormFormula f;
+            f.Set(c.before[i], 1010, 0, 0, FormatString("%s/NUMBER/RIGHT", names[i]));
+            t.formulas.Add(f);
+        }
+        for (const Block& b : c.blocks) {
+            CFormTopWord w;
+            w.Set(b.c1, b.r1, b.c2, b.r2, b.words);
+            t.topWords.Add(w);
+        }
+        const std::vector<bool> stored = t.ShownColumns();
+        for (std::size_t i = 0; i < c.now.size(); ++i) t.formulas[static_cast<INT_PTR>(i)].nType = c.now[i];
+        t.FitTopWordsToShownColumns(stored);
+        ASSERT_EQ(t.topWords.GetSize(), static_cast<INT_PTR>(c.fitted.size()));
+        for (std::size_t i = 0; i < c.fitted.size(); ++i) {
+            const CFormTopWord& w = t.topWords[static_cast<INT_PTR>(i)];
+            const Block& b = c.fitted[i];
+            EXPECT_EQ(std::vector<int>({w.nCol1, w.nRow1, w.nCol2, w.nRow2}), std::vector<int>({b.c1, b.r1, b.c2, b.r2}))
+                << b.words;
+            EXPECT_EQ(w.sWords, CString(b.words));
+        }
+    }
 }
 
 // A year file with the template tables and simplified print-setting tables.

@@ -168,7 +168,7 @@ void CQxDoc::BuildFromTemplate() {
         formTemplate.LoadFormulas();
         formTemplate.LoadTopWords();
         formTemplate.LoadHeadNotes();
-        MarkColumnsInUse(formTemplate);
+        MarkStoredColumns(formTemplate);
     } else {
         docEntry.bPageTotal = 0;
         formTemplate.formulas.RemoveAll();
@@ -276,6 +276,12 @@ int CQxDoc::MarkColumnsInUse(CFormTemplate& form) {
         }
     }
     return columns;
+}
+
+void CQxDoc::MarkStoredColumns(CFormTemplate& form) {
+    const std::vector<bool> stored = form.ShownColumns();
+    MarkColumnsInUse(form);
+    form.FitTopWordsToShownColumns(stored);
 }
 
 int CQxDoc::IsColumnShown(CFormTemplate&, int) { return 2; }

@@ -97,6 +97,9 @@ public:
     virtual void DefaultColumns(CFormTemplate& form);
     virtual void OnTemplateLoaded(CFormTemplate& form);
     virtual int MarkColumnsInUse(CFormTemplate& form);
+    // MarkColumnsInUse on a template read from the store; its header blocks follow
+    // the columns the marking showed or hid, so every shown column keeps its caption.
+    void MarkStoredColumns(CFormTemplate& form);
     // 1 show, 0 hide, 2 leave as stored.
     virtual int IsColumnShown(CFormTemplate& form, int column);
     virtual void DefaultHeadFootFields(CFormTemplate& form);

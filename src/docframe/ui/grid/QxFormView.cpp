@@ -418,6 +418,12 @@ int CQxFormView::GetFirstVisibleLine(CDC* pDC) {
     return GetScrollPosition().y;
 }
 
+bool CQxFormView::IsLineOnScreen(int line, LPCTSTR region, CDC* pDC) {
+    if (!Eq(region, "TEXT")) return true;
+    const int first = GetFirstVisibleLine(pDC);
+    return line >= first && line < first + GetLinesPerPage(0);
+}
+
 int CQxFormView::GetLineY(int line, CDC* pDC, LPCTSTR region) {
     const int printing = pDC && pDC->IsPrinting() ? 1 : 0;
     int l, t, r, b;

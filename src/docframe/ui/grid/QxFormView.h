@@ -155,6 +155,9 @@ public:
     int GetItemWidth(int column, int printing, LPCTSTR region, int row);
     int GetLineTop(int line, CDC* pDC, LPCTSTR region);
     int GetFirstVisibleLine(CDC* pDC);
+    // Whether the line of the region is on the screen: head and foot lines always,
+    // a body row while it lies between the first visible row and the last.
+    bool IsLineOnScreen(int line, LPCTSTR region, CDC* pDC);
     CRect GetCellRect(int row, int column, LPCTSTR region, CDC* pDC);
     CRect GetSelectionRect(int anchorRow, int row, int anchorCol, int col, int anchorPos, int pos,
                            LPCTSTR anchorRegion, LPCTSTR region);

@@ -105,9 +105,7 @@ void CQxFormView::MoveCurrentCell(int row, int column, int position, LPCTSTR reg
     if (differs) {
         OnCellLeaving(m_nCurRow, m_nCurCol, m_szCurRegion);
         if (dc && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) {
-            const int first = GetFirstVisibleLine(dc);
-            if (!IsRegion(m_szCurRegion, "TEXT") || (m_nCurRow >= first && m_nCurRow < first + GetLinesPerPage(0)))
-                DrawItem(dc, m_nCurRow, m_nCurCol, m_szCurRegion);
+            if (IsLineOnScreen(m_nCurRow, m_szCurRegion, dc)) DrawItem(dc, m_nCurRow, m_nCurCol, m_szCurRegion);
             DrawCellFrame(m_nCurRow, m_nCurCol, m_szCurRegion, dc, FALSE);
         }
     }
@@ -710,7 +708,10 @@ void CQxFormView::OnSetFocus(CWnd* pOldWnd) {
     if (m_bEditMode) MakeCaret(m_szCurRegion);
     m_bHasFocus = 1;
     SyncCaretVisibility(TRUE);
-    if (m_bEditMode && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) {
+    // A current row scrolled out of sight is entered again when a paint of the body
+    // shows it; entered now, its text would be painted over the lines above the body.
+    if (m_bEditMode && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion) &&
+        IsLineOnScreen(m_nCurRow, m_szCurRegion, nullptr)) {
         char region[12];
         std::memcpy(region, m_szCurRegion, sizeof region);
         MoveCurrentCell(m_nCurRow, m_nCurCol, m_nCaretPos, region, 0, 0, 1);

@@ -90,7 +90,9 @@ void CQxFormView::DrawGridLines(CDC* pDC) {
     pDC->LineTo(x1, footTop);
     CPen thick(PS_SOLID, 3 * pw, m_printFormat.OutBox);
     pDC->SelectObject(&thick);
-    const int left = x0 - pw, top = headTop - pw, right = x1 + 1, bottom = footTop + 1;
+    // The frame stands outside the table by as much on every side: its inner edge lies
+    // where a thin line's would, so the last column's figures keep their room before it.
+    const int left = x0 - pw, top = headTop - pw, right = x1 + pw, bottom = footTop + pw;
     pDC->MoveTo(left, top);
     pDC->LineTo(left, bottom);
     pDC->MoveTo(right, top);
@@ -126,8 +128,7 @@ void CQxFormView::DrawBody(CDC* pDC) {
         }
     SyncCaretVisibility(TRUE);
     if (printing) return;
-    const bool visible = !IsRegion(m_szCurRegion, "TEXT") || (m_nCurRow >= first && m_nCurRow <= first + lines - 1);
-    if (visible && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) {
+    if (IsLineOnScreen(m_nCurRow, m_szCurRegion, pDC) && CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) {
         char region[12];
         std::memcpy(region, m_szCurRegion, sizeof region);
         MoveCurrentCell(m_nCurRow, m_nCurCol, m_nCaretPos, region, 0, 0, 0);
@@ -161,10 +162,7 @@ void CQxFormView::DrawCellFrame(int row, int column, LPCTSTR region, CDC* pDC, B
     WindowDC window(this);
     CDC* dc = pDC ? pDC : window.get();
     if (!dc) return;
-    if (IsRegion(region, "TEXT")) {
-        const int first = GetFirstVisibleLine(dc);
-        if (row < first || row >= first + GetLinesPerPage(0)) return;
-    }
+    if (!IsLineOnScreen(row, region, dc)) return;
     const CRect rc = GetCellRect(row, column, region, dc);
     CBrush brush(on ? m_printFormat.OutBox : GetSysColor(COLOR_WINDOW));
     dc->FrameRect(&rc, &brush);

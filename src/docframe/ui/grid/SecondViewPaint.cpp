@@ -212,8 +212,7 @@ void CSecondView::DrawBody(CDC* pDC) {
     if (!block.IsRectEmpty() && !anchorIsCurrent && (m_nAnchorRow != m_nCurRow || m_nAnchorCol != m_nCurCol))
         pDC->InvertRect(&block);
     SyncCaretVisibility(TRUE);
-    const bool visible = !Eq(m_szCurRegion, "TEXT") || (m_nCurRow >= first && m_nCurRow <= first + n - 1);
-    if (visible) {
+    if (IsLineOnScreen(m_nCurRow, m_szCurRegion, pDC)) {
         char region[12];
         vx::grid::CopyRegion(region, m_szCurRegion);
         MoveCurrentCell(m_nCurRow, m_nCurCol, m_nCaretPos, region, 0, 0, 0);
@@ -356,6 +355,10 @@ void CSecondView::DrawSpanText(CDC* pDC, const CString& text, int firstColumn, i
              GetColumnLineX(lastColumn + 1, printing, region, 0), GetLineTop(lastLine + 1, pDC, region));
     rc.DeflateRect(q, q);
     pDC->ExtTextOut(rc.left, rc.top, ETO_OPAQUE, &rc, CString());
-    DrawBlockText(pDC, rc, text, static_cast<int>(lf.lfHeight), region, alignment);
+    // A figure set to the right (a total under its column) ends where the body's figures
+    // end, half a unit inside the column line: it never runs into the table's frame.
+    CRect inner = rc;
+    if (Eq(alignment, "RIGHT")) inner.right -= std::max(0, GetUnitWidth(region, printing) / 2 - q - 2);
+    DrawBlockText(pDC, inner, text, static_cast<int>(lf.lfHeight), region, alignment);
     pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
 }

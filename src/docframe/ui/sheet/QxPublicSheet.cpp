@@ -60,7 +60,7 @@ CQxPublicSheet::CQxPublicSheet(CQxDoc* pDoc, LPCTSTR pszCaption, CWnd* pParentWn
             m_template.LoadFormulas();
             m_template.LoadTopWords();
             m_template.LoadHeadNotes();
-            m_pDoc->MarkColumnsInUse(m_template);
+            m_pDoc->MarkStoredColumns(m_template);
         } else {
             m_template.Copy(own);
         }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "GridViewFixture.h"
@@ -13,6 +15,7 @@
 #include "support/qt/QtTestUtil.h"
 #include "docframe/ui/grid/FormPageSetupDlg.h"
 #include "platform/win/System.h"
+#include "platform/win/WndBridge.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxCalcDlg.h"
 
@@ -138,6 +141,47 @@ TEST_F(GridFixture, AClickPutsTheCaretBeforeTheCharacterUnderIt) {
     view.OnLButtonUp(0, CellPoint(0, 2));
     EXPECT_EQ(view.m_nAnchorRow, 0);
     EXPECT_EQ(view.m_nAnchorCol, 2);
+}
+
+// The current row scrolled out of sight by the wheel: the focus coming back
+// (a window restored, a message box closed) paints nothing over the lines above
+// the body; the cell is entered again once the row is scrolled back.
+TEST_F(GridFixture, FocusBackWithTheCurrentRowScrolledAwayPaintsNothingAboveTheBody) {
+    Make(50, 10);
+    Edit();
+    view.cells[0][0] = "领用原材料";
+    view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
+    QWidget* w = view.GetWidget();
+    ASSERT_TRUE(vxtest::WaitUntilActive(host.GetWidget()));
+    view.SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return view.m_bHasFocus != 0; }));
+    QWheelEvent wheel(QPointF(10, 60), QPointF(w->mapToGlobal(QPoint(10, 60))), QPoint(), QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &wheel);
+    vxtest::ProcessEvents();
+    ASSERT_EQ(view.GetScrollPosition().y, 1);
+    ASSERT_EQ(view.m_nCurRow, 0);
+    // Everything above the first row shown, in the window's coordinates.
+    const int bodyTop = view.GetLineTop(1, nullptr, "TEXT") - view.GetScrollPosition().y;
+    const QRect band(0, 0, w->width(), bodyTop);
+    ASSERT_GT(band.height(), 0);
+    const QImage before = vx::win::BridgeOf(&view)->Surface().copy(band);
+    w->clearFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return view.m_bHasFocus == 0; }));
+    view.SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return view.m_bHasFocus != 0; }));
+    vxtest::ProcessEvents();
+    EXPECT_EQ(vx::win::BridgeOf(&view)->Surface().copy(band), before) << "pixels painted over the lines above the body";
+    EXPECT_FALSE(view.m_bCaretShown) << "no caret for a row out of sight";
+    // Back in sight, the row is the current one and takes the typing again.
+    QWheelEvent back(QPointF(10, 60), QPointF(w->mapToGlobal(QPoint(10, 60))), QPoint(), QPoint(0, 360),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &back);
+    vxtest::ProcessEvents();
+    ASSERT_EQ(view.GetScrollPosition().y, 0);
+    EXPECT_EQ(view.m_nCurRow, 0);
+    view.OnChar('x', 1, 0);
+    EXPECT_EQ(view.cells[0][0], CString("x领用原材料"));
 }
 
 // Columns and head items spread over the client width, so a resize moves the

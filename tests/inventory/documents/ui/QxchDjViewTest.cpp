@@ -11,6 +11,7 @@
 
 #include "app/OperationLog.h"
 #include "core/util/ClipboardText.h"
+#include "inventory/catalogue/ui/ChMethodDlg.h"
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/QxchDjView.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
@@ -18,6 +19,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/System.h"
 #include "platform/win/WndBridge.h"
+#include "res/InventoryDialogResources.h"
 #include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "ui/QxPrinterSettings.h"
@@ -838,4 +840,177 @@ TEST_F(QxchDjViewTest, AReadOnlySaleKeepsItsCustomersNameInTheFieldClickedInEith
         EXPECT_TRUE(Has(texts, "CUST"));
         EXPECT_FALSE(Has(texts, "1131-9"));
     }
+}
+
+// Input and output tax per document ticked in the costing method dialog after the
+// documents' layouts were stored: the tax column shown then carries its caption and
+// the line before it in the header, in both panes and on paper.
+TEST_F(QxchDjViewTest, ATaxColumnTickedOnLaterShowsItsCaptionOnScreenAndOnPaper) {
+    OneWarehouse();
+    Exec("Insert Into PWR(OPNO,PWR) Values('002','0708')");
+    app.GetYearFileSession().ReadRights();
+    Stored(0, "000001", {{"01", "2-1", 10, 100, 1}});
+    // The layouts of both kinds are stored without the tax column.
+    for (int kind : {0, 1}) {
+        CQxchDjDoc* doc = Open(kind, 0);
+        ASSERT_TRUE(doc);
+        ASSERT_LT(doc->FindColumnOfField(22), 0);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+    ASSERT_GT(Count("Select Count(*) From QxFormList Where nFlag=150"), 1);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        for (int option : {4, 5}) vxtest::ClickButton(&d, static_cast<int>(vxres::IDC_METHOD_OPTION0) + option);
+        EXPECT_EQ(d.IsDlgButtonChecked(static_cast<int>(vxres::IDC_METHOD_OPTION0) + 4), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(static_cast<int>(vxres::IDC_METHOD_OPTION0) + 5), 1u);
+        vxtest::ClickButton(&d, IDOK);
+    });
+    ASSERT_EQ(CChMethodDlg(db).DoModal(), IDOK);
+    ASSERT_EQ(inventory->GetParameters().Get(4), 1);
+    ASSERT_EQ(inventory->GetParameters().Get(5), 1);
+
+    for (int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "purchase" : "sale");
+        CQxchDjDoc* doc = OpenShown(kind, 0);
+        ASSERT_TRUE(doc);
+        const int tax = doc->FindColumnOfField(22);
+        ASSERT_GE(tax, 0);
+        for (const bool cost : {false, true}) {
+            CQxchDjView* v = Pane(doc, cost);
+            ASSERT_TRUE(v);
+            if (!v->ShowsGrid()) continue;  // a purchase's lower pane holds no table
+            SCOPED_TRACE(cost ? "cost pane" : "upper pane");
+            CDC* dc = v->GetDC();
+            v->OnPrepareDC(dc);
+            dc->StartRecording();
+            v->OnDraw(dc);
+            const std::vector<CString> recording = dc->GetRecording();
+            const int left = v->GetColumnLineX(tax, 0, "FORMHEAD", 0);
+            const int top = v->GetLineTop(0, dc, "FORMHEAD");
+            const int bottom = v->GetLineTop(v->m_template.nTopNum, dc, "FORMHEAD");
+            v->ReleaseDC(dc);
+            EXPECT_TRUE(Has(vxtest::DrawnTexts(recording), "税款"));
+            bool line = false;
+            for (const CString& call : recording) {
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                if (std::sscanf(call.GetString(), "LineTo %d %d %d %d", &x0, &y0, &x1, &y1) == 4)
+                    line |= x0 == left && x1 == left && y0 <= top + 1 && y1 >= bottom - 1;
+            }
+            EXPECT_TRUE(line) << "the header line before the tax column, at x " << left;
+        }
+        // On paper: the caption, with the header's line inked between it and the caption before it.
+        CQxchDjView* upper = Pane(doc, false);
+        const std::string file = dir.file(kind == 0 ? "purchase-tax.pdf" : "sale-tax.pdf");
+        vxtest::PdfPrinter pdf(prompts, CQxPrinterSettings::Current());
+        pdf.AnswerPrintDialog(file);
+        upper->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        pdf.Restore();
+        const auto pages = vxtest::PdfWordBoxes(file);
+        ASSERT_EQ(pages.size(), 1u);
+        const vxtest::PdfWordBox* caption = nullptr;
+        const vxtest::PdfWordBox* before = nullptr;
+        // The column before the tax: a sale at a discount ends with its net amount.
+        const char* previous = kind == 1 && inventory->GetParameters().Get(1) == 0
+                                   ? reinterpret_cast<const char*>(u8"净价")
+                                   : reinterpret_cast<const char*>(u8"金额");
+        for (const vxtest::PdfWordBox& w : pages[0]) {
+            if (w.text == reinterpret_cast<const char*>(u8"税款")) caption = &w;
+            if (w.text == previous) before = &w;
+        }
+        ASSERT_TRUE(caption) << "no tax caption on paper";
+        ASSERT_TRUE(before);
+        const QImage paper = vxtest::PdfPageImage(file, 1, 144);
+        ASSERT_FALSE(paper.isNull());
+        const double scale = 144.0 / 72;
+        const int y = static_cast<int>((caption->yMin + caption->yMax) / 2 * scale);
+        int inked = 0;
+        for (int x = static_cast<int>(before->xMax * scale) + 2; x < static_cast<int>(caption->xMin * scale) - 1; ++x)
+            inked += qGray(paper.pixel(x, y)) < 160;
+        EXPECT_GT(inked, 0) << "no line between the captions";
+        doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+}
+
+// A printed sale: the figures of its last column, the totals under it included, end
+// clear of the table's right frame line, as far inside as the figures of the other
+// number columns end inside their column lines.
+TEST_F(QxchDjViewTest, APrintedSalesAmountsKeepClearOfTheRightFrameLine) {
+    OneWarehouse();
+    Stored(0, "000001", {{"01", "2-1", 100, 1000, 1}});
+    CQxchDjDoc* sale = OpenShown(1, 0);
+    ASSERT_TRUE(sale);
+    CQxchDjView* upper = Pane(sale, false);
+    Type(upper, 0, 3, "2-1");
+    Type(upper, 0, 10, "2");
+    Type(upper, 0, 14, "20000");
+    Type(upper, 1, 3, "2-1");
+    Type(upper, 1, 10, "1");
+    Type(upper, 1, 14, "5400");
+    ASSERT_EQ(Col(sale, 18), sale->nColCount - 1) << "the amount is the last column";
+    const std::string file = dir.file("sale.pdf");
+    vxtest::PdfPrinter pdf(prompts, CQxPrinterSettings::Current());
+    pdf.AnswerPrintDialog(file);
+    upper->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    pdf.Restore();
+    const auto pages = vxtest::PdfWordBoxes(file);
+    ASSERT_EQ(pages.size(), 1u);
+    const int dpi = 300;
+    const double scale = dpi / 72.0;
+    const QImage paper = vxtest::PdfPageImage(file, 1, dpi);
+    ASSERT_FALSE(paper.isNull());
+    const auto dark = [&](int x, int y) { return qGray(paper.pixel(x, y)) < 160; };
+    // The table's vertical lines: columns of pixels inked over most of the height from the
+    // first figure to the last.
+    std::vector<const vxtest::PdfWordBox*> figures;
+    for (const vxtest::PdfWordBox& w : pages[0])
+        if (w.text.size() > 3 && w.text[w.text.size() - 3] == '.' &&
+            w.text.find_first_not_of("0123456789,.") == std::string::npos)
+            figures.push_back(&w);
+    // Prices and amounts of the two rows and the total of the amounts.
+    ASSERT_EQ(figures.size(), 5u);
+    int top = paper.height(), bottom = 0;
+    for (const auto* w : figures) {
+        top = std::min(top, static_cast<int>(w->yMin * scale));
+        bottom = std::max(bottom, static_cast<int>(w->yMax * scale));
+    }
+    std::vector<int> lines;
+    for (int x = 0; x < paper.width(); ++x) {
+        int inked = 0;
+        for (int y = top; y < bottom; ++y) inked += dark(x, y);
+        if (inked > (bottom - top) * 9 / 10) lines.push_back(x);
+    }
+    ASSERT_FALSE(lines.empty());
+    // The blank pixels between a figure's last inked column and the line right of it.
+    const auto gap = [&](const vxtest::PdfWordBox& w) {
+        const int y0 = static_cast<int>(w.yMin * scale) + 2, y1 = static_cast<int>(w.yMax * scale) - 2;
+        const int from = static_cast<int>(w.xMin * scale);
+        int line = -1;
+        for (int x : lines)
+            if (x > from + 2) {
+                line = x;
+                break;
+            }
+        if (line < 0) return -1;
+        int last = from;
+        for (int x = from; x < line; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (dark(x, y)) last = x;
+        return line - last - 1;
+    };
+    double rightmost = 0;
+    for (const auto* w : figures) rightmost = std::max(rightmost, w->xMax);
+    int inner = 1 << 30, outer = 1 << 30;
+    for (const auto* w : figures) {
+        const int g = gap(*w);
+        SCOPED_TRACE(w->text + " at " + std::to_string(w->xMin));
+        ASSERT_GE(g, 0);
+        int& least = w->xMax > rightmost - 1 ? outer : inner;
+        least = std::min(least, g);
+    }
+    std::printf("blank before the column line: %d px inside, %d px at the frame (%d dpi)\n", inner, outer, dpi);
+    EXPECT_GT(inner, 3);
+    EXPECT_GE(outer, inner - 2) << "the last column's figures run into the frame";
+    sale->SetModifiedFlag(FALSE);
 }
