@@ -173,9 +173,12 @@ void CGzSheetView::DrawText(CDC* pDC, const CString& text, const CRect& cell, co
     CFont* old = pDC->SelectObject(&font);
     pDC->SetTextColor(GetRegionColor(region));
     const int width = pDC->GetTextExtent(text).cx;
+    // A text wider than its cell shows its beginning, whatever the alignment.
     int x = cell.left;
-    if (align == "MID") x = cell.left + (cell.Width() - width) / 2;
-    else if (align == "RIGHT") x = cell.right - width;
+    if (width <= cell.Width()) {
+        if (align == "MID") x = cell.left + (cell.Width() - width) / 2;
+        else if (align == "RIGHT") x = cell.right - width;
+    }
     pDC->ExtTextOut(x, cell.top, ETO_CLIPPED | ETO_OPAQUE, &cell, text);
     pDC->SelectObject(old);
     pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));

@@ -27,6 +27,9 @@
 //     the refusal to print ("纸张太小，或无打印内容！").
 //  4. 43012 and 43013 turn the screen's page; page setup (57605) stores the
 //     print format for the format's slips and logs it (code 16).
+//  5. Every text is clipped to its cell; one wider than its cell shows its
+//     beginning, whatever its alignment (a long text item under the
+//     right-aligned amounts), on screen and on paper.
 
 #include "docframe/ui/grid/ForthView.h"
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 
+#include <QImage>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -194,6 +196,59 @@ TEST_F(GzSheetViewTest, ThirteenItemsInTwoPairsAndTenSlipsTwoByTwoMakeThreePages
     EXPECT_TRUE(Has(page, "代码：09"));
     EXPECT_TRUE(Has(page, "代码：10"));
     EXPECT_FALSE(Has(page, "代码：08"));
+}
+
+// A text item longer than its cell shows its beginning, on screen and on paper,
+// though the amount column it shares is aligned to the right.
+TEST_F(GzSheetViewTest, ATextItemWiderThanItsCellShowsItsBeginning) {
+    const std::string remark = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+    Exec("Update GzVal Set SY='" + remark + "' Where KNO='01' And COL='04'");
+    ASSERT_TRUE(Open(0, {0}));
+    ASSERT_EQ(doc.m_strAmountAlign, CString("RIGHT"));
+    ASSERT_EQ(doc.GetSlipTexts(0)[3], CString(remark.c_str()));
+    // On screen: drawn from the left edge of its cell.
+    CDC* dc = view.GetDC();
+    view.OnPrepareDC(dc);
+    dc->StartRecording();
+    view.OnDraw(dc);
+    const std::vector<CString> recording = dc->GetRecording();
+    view.ReleaseDC(dc);
+    int drawn = 0;
+    for (const CString& call : recording) {
+        if (call.Find(("\"" + remark + "\"").c_str()) < 0) continue;
+        int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+        unsigned options = 0;
+        ASSERT_EQ(std::sscanf(call.GetString(), "ExtTextOut %d %d opt=%u rect=%d,%d,%d,%d", &x, &y, &options, &left,
+                              &top, &right, &bottom),
+                  7)
+            << call.GetString();
+        EXPECT_EQ(x, left) << "the text starts where its cell starts";
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 1);
+
+    // On paper: the text's first letter stands right of the item's name, inside the amount cell.
+    vxtest::PdfPrinter pdf(prompts);
+    const std::string file = dir.file("remark.pdf");
+    pdf.AnswerPrintDialog(file);
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    pdf.Restore();
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(file);
+    ASSERT_FALSE(pages.empty());
+    const PdfWord* name = FindWord(pages[0], "项04");
+    const PdfWord* text = FindWord(pages[0], remark);
+    ASSERT_TRUE(name && text);
+    EXPECT_GT(text->xMin, name->xMax);
+    // The first letters are inked there (a text shown by its end leaves the cell's start blank).
+    const QImage paper = vxtest::PdfPageImage(file, 1, 144);
+    ASSERT_FALSE(paper.isNull());
+    const double scale = 144.0 / 72;
+    int ink = 0;
+    const double letter = (text->xMax - text->xMin) / static_cast<double>(remark.size());
+    for (int y = static_cast<int>(text->yMin * scale); y < text->yMax * scale; ++y)
+        for (int x = static_cast<int>(text->xMin * scale); x < (text->xMin + 3 * letter) * scale; ++x)
+            ink += qGray(paper.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 10) << "the beginning of the text is not printed";
 }
 
 // On screen every line of a slip's frame, with its pen, lies inside the
