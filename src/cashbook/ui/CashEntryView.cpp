@@ -65,12 +65,37 @@ void CCashEntryView::RecomputeAmounts(int row, int code, const CString& text) {
         if (rewritten & (1 << i)) PutFieldCell(row, codes[i], amounts.text[i]);
 }
 
+int CCashEntryView::MarkCode() const { return -1; }
+
 int CCashEntryView::DrawMarkCell(CDC* pDC, int line, int item, LPCTSTR region) {
     CCashEntryDoc* doc = GetCashDoc();
     if (!doc || line < 0 || line >= doc->GetRowCount() || item < 0 || item >= doc->colIndex.GetSize()) return 0;
-    OutputItemText(line, item, pDC, CCashEntryRules::MarkWord(doc->rows[line][item]),
-                   doc->colAligns[doc->colIndex[item]], region, 0);
+    CString mark = doc->rows[line][item];
+    if (mark.IsEmpty()) {
+        // A typed row carries no mark until it is stored: it shows the one the save gives it.
+        CCashRecord record;
+        try {
+            if (doc->CollectRow(line, record) == CCashEntryRules::kRecord) mark = record.CER;
+        } catch (const CDaoException&) {
+        }
+    }
+    OutputItemText(line, item, pDC, CCashEntryRules::MarkWord(mark), doc->colAligns[doc->colIndex[item]], region, 0);
     return 1;
+}
+
+void CCashEntryView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CCashEntryDoc* doc = GetCashDoc();
+    const bool mark = doc && m_bEditMode && m_nPendingLead == 0 && nChar >= '0' && nChar <= '2' &&
+                      Eq(m_szCurRegion, "TEXT") && Eq(m_szAnchorRegion, "TEXT") && m_nAnchorRow == m_nCurRow &&
+                      m_nAnchorCol == m_nCurCol && m_nCurRow >= 0 && m_nCurRow < doc->GetRowCount() &&
+                      MarkCode() >= 0 && CodeOfColumn(m_nCurCol) == MarkCode() &&
+                      IsCellEditable(m_nCurRow, m_nCurCol, "TEXT");
+    if (mark) {
+        // The whole mark is taken as chosen, so the typed one replaces it.
+        m_nAnchorPos = 0;
+        m_nCaretPos = doc->rows[m_nCurRow][m_nCurCol].GetLength();
+    }
+    CForthView::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CCashEntryView::FillRate(int row, int column, const CString& date, const CString& account) {

@@ -2,7 +2,8 @@
 // CCashEntryView: what the grid views of the two cashier entry pages
 // (CQxxmView1, CQxxmView2) share: cells by field code, the linked figures
 // of a row (CCashAmounts), flagged cells in blue, the reconciliation marks
-// as words, the rate of a foreign currency from the rate table, 查账
+// as words (a row's mark as a save stores it; a typed mark replaces the
+// one there), the rate of a foreign currency from the rate table, 查账
 // (43111), the account's book over the year, and the total line over the
 // rows a save stores.
 
@@ -20,6 +21,9 @@ public:
     COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
     // The total line adds only the rows the document counts.
     void AccumulateRow(int row, CDoubleArray& sums) override;
+    // A reconciliation mark typed into the mark's cell takes the place of the
+    // one there: the cell holds one mark, never two.
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 protected:
     // The field code of a shown column; -1 outside.
@@ -28,7 +32,10 @@ protected:
     void PutFieldCell(int row, int code, const CString& text);
     // A typed quantity, rate, debit or credit and the figures that follow it.
     void RecomputeAmounts(int row, int code, const CString& text);
-    // Draws the mark of a reconciliation cell as its word; 1.
+    // The field code of the page's reconciliation mark; -1 without one.
+    virtual int MarkCode() const;
+    // Draws the mark of a reconciliation cell as its word: a row a save would
+    // store with an empty mark shows the mark the save gives it; 1.
     int DrawMarkCell(CDC* pDC, int line, int item, LPCTSTR region);
     // The rate of the account's currency at the date into the empty rate
     // cell, then handled as typed; nothing when there is none.

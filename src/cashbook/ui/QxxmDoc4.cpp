@@ -33,8 +33,6 @@ IMPLEMENT_DYNCREATE(CQxxmDoc4, CQxDoc)
 CQxxmDoc4::CQxxmDoc4() = default;
 CQxxmDoc4::~CQxxmDoc4() = default;
 
-void CQxxmDoc4::SetTitle(LPCTSTR) { CDocument::SetTitle(""); }
-
 void CQxxmDoc4::InitDocument() {
     nExtraCells = 0;
     CStringArray& settings = GetSettings();

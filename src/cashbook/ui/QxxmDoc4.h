@@ -9,8 +9,8 @@
 //     month, day, end year, month, day, account, balance), so the next
 //     opening starts from them; fewer than eight become the open file's
 //     year, "01", "01", the year, "12", "31", "" and "0".
-//  2. The document saves nothing, asks nothing when it closes, and its title
-//     is empty.
+//  2. The document saves nothing and asks nothing when it closes; its title
+//     is its entry's, as every cashier window's, so the frame names it.
 //  3. The six columns are always shown; each half's three columns stand under
 //     its title block ("本 账 账 户", "对 账 账 户") when they lie side by side.
 //  4. Amounts show at most two decimals, zero as an empty cell.
@@ -29,7 +29,6 @@ public:
     CQxxmDoc4();
     ~CQxxmDoc4() override;
 
-    void SetTitle(LPCTSTR lpszTitle) override;
     void InitDocument() override;
     void DefaultTemplateRow(CFormTemplate& form) override;
     void DefaultColumns(CFormTemplate& form) override;

@@ -50,6 +50,8 @@ COLORREF CQxxmView1::GetTextColor(int column, int row, LPCTSTR region) {
     return CCashEntryView::GetTextColor(column, row, region);
 }
 
+int CQxxmView1::MarkCode() const { return CQxxmDoc1::kFlag; }
+
 int CQxxmView1::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxxmDoc1* doc = GetEntryDoc();
     if (!doc || !pDC || !Eq(region, "TEXT") || CodeOfColumn(item) != CQxxmDoc1::kFlag) return 0;

@@ -25,6 +25,7 @@ public:
     int IsCellEditable(int row, int column, LPCTSTR region) override;
     COLORREF GetTextColor(int column, int row, LPCTSTR region) override;
     int DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) override;
+    int MarkCode() const override;
     void OnCellChanged(const CString& text, int row, int column, LPCTSTR region) override;
     void OnCellEntered(int row, int column, LPCTSTR region) override;
     void OnActivateCell() override;

@@ -116,6 +116,8 @@ void CQxxmView2::GetFieldValue(CFormHeadNote& field) {
     if (const CQxxmDoc2* doc = GetDateDoc(); doc && field.sNote == "时间") field.sWords = doc->m_strDateTitle;
 }
 
+int CQxxmView2::MarkCode() const { return CQxxmDoc2::kFlag; }
+
 int CQxxmView2::DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) {
     CQxxmDoc2* doc = GetDateDoc();
     if (!doc || !pDC || !Eq(region, "TEXT") || line < 0 || line >= doc->GetRowCount()) return 0;

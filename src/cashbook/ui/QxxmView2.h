@@ -35,6 +35,7 @@ public:
     BOOL OnEnterKey() override;
     void OnActivateCell() override;
     int DrawCellCustom(CDC* pDC, int line, int item, LPCTSTR region) override;
+    int MarkCode() const override;
 
     void OnAccountDirectory();
     void OnFindAccountBook();

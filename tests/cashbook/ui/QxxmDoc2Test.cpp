@@ -16,6 +16,7 @@
 #include "core/db/DbQueries.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/win/DC.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "platform/win/Resources.h"
 #include "platform/win/System.h"
@@ -386,6 +387,63 @@ TEST_F(QxxmDoc2Test, FindingTheBookNeedsTheRightAndABodyCell) {
     EXPECT_FALSE(grayed());
     std::strcpy(view.m_szCurRegion, "FOOT");
     EXPECT_TRUE(grayed());
+}
+
+// The reconciliation mark is one character: a mark typed into its cell replaces the
+// one there (another character is refused with a beep and the mark stays); a row
+// typed anew shows the mark a save gives it, and shows it still once stored.
+TEST_F(QxxmDoc2Test, AMarkTypedOverTheStoredOneReplacesItAndANewRowShowsItsMark) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    Open();
+    view.m_bEditMode = 1;
+    const int mark = doc.FindColumnOfField(CQxxmDoc2::kFlag);
+    ASSERT_GE(mark, 0);
+    ASSERT_EQ(Cell(0, CQxxmDoc2::kFlag), "0");
+    const auto drawn = [&](int row) {
+        CDC* dc = view.GetDC();
+        view.OnPrepareDC(dc);
+        dc->StartRecording();
+        view.DrawItem(dc, row, mark, "TEXT");
+        const std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+        view.ReleaseDC(dc);
+        return texts.empty() ? std::string() : texts.back();
+    };
+    const auto typeKeys = [&](int row, int code, const char* text) {
+        view.MoveCurrentCell(row, doc.FindColumnOfField(code), 0, "TEXT", 0, 0, 1);
+        vxtest::TypeText(&view, text);
+        vxtest::PressKey(&view, Qt::Key_Return);
+    };
+    EXPECT_EQ(drawn(0), "本账达");
+    const struct {
+        const char* typed;
+        const char* kept;
+        const char* word;
+    } marks[] = {{"2", "2", "双方达"}, {"1", "1", "对方达"}, {"3", "1", "对方达"}, {"0", "0", "本账达"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.typed);
+        const int beeps = vx::win::MessageBeepCount();
+        typeKeys(0, CQxxmDoc2::kFlag, m.typed);
+        EXPECT_EQ(Cell(0, CQxxmDoc2::kFlag), m.kept);
+        EXPECT_EQ(drawn(0), m.word);
+        EXPECT_EQ(vx::win::MessageBeepCount(), beeps + (std::string(m.typed) == "3" ? 1 : 0));
+    }
+    typeKeys(0, CQxxmDoc2::kFlag, "2");
+    // A row typed anew: no mark typed, yet the save stores 本账达, and so it shows.
+    doc.AppendRows(1);
+    view.TakeNewRows();
+    EXPECT_EQ(drawn(1), "") << "an empty row shows no mark";
+    typeKeys(1, CQxxmDoc2::kCode, "1001");
+    typeKeys(1, CQxxmDoc2::kDebit, "20");
+    EXPECT_EQ(Cell(1, CQxxmDoc2::kFlag), "");
+    EXPECT_EQ(drawn(1), "本账达");
+    ASSERT_EQ(doc.SaveData(0), 1);
+    EXPECT_EQ(QueryText(db, "Select RTrim(CER) From PX Where OPNO='101' And RN=1"), CString("2"));
+    EXPECT_EQ(QueryText(db, "Select RTrim(CER) From PX Where OPNO='101' And RN=2"), CString("0"));
+    doc.LoadData();
+    view.TakeNewRows();
+    EXPECT_EQ(drawn(0), "双方达");
+    EXPECT_EQ(drawn(1), "本账达");
 }
 
 // The program opens the page through the module's registered type: the date

@@ -13,10 +13,16 @@
 #include "cashbook/CashbookModule.h"
 #include "cashbook/ui/QxxmDoc4.h"
 #include "cashbook/ui/QxxmView4.h"
+#include "cashbook/ui/QxxmDoc2.h"
+#include "cashbook/ui/XmDataType.h"
 #include "cashbook/ui/XmReconcileDlg.h"
+#include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/win/MDIChildWnd.h"
+#include "platform/win/MDIFrameWnd.h"
 #include "platform/win/Menu.h"
 #include "res/CashbookResources.h"
+#include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
 #include "support/TempDir.h"
@@ -201,7 +207,6 @@ TEST_F(QxxmDoc4Test, TheAccountDirectoryChoosesTheAccount) {
 TEST_F(QxxmDoc4Test, TheStatementFillsTheGridAndIsRemembered) {
     Accounts();
     Open({"2024", "3", "1", "2024", "03", "31", "1002-1", "800.125"});
-    EXPECT_EQ(doc.GetTitle(), CString());
     EXPECT_EQ(doc.formTemplate.sFna, CString("余额调节表"));
     EXPECT_EQ(doc.nColCount, 6);
     std::vector<std::string> blocks;
@@ -245,6 +250,58 @@ TEST_F(QxxmDoc4Test, RefreshComputesAgainWithTheSameConditions) {
     EXPECT_EQ(ids, (std::vector<UINT>{ID_EDIT_CUT, CQxxmView4::kRefreshCommand, ID_EDIT_SELECT_ALL}));
     EXPECT_TRUE(view.IsContextCommandEnabled(ID_EDIT_CUT));
     EXPECT_FALSE(view.IsContextCommandEnabled(43013));
+}
+
+// Opened through the module's registered types, the statement's window names
+// itself as the other cashier windows do: the frame's title ends with the
+// window's name, and the window's own caption is that name.
+TEST_F(QxxmDoc4Test, TheStatementsWindowIsNamedInTheFrameTitleAsTheOtherCashierWindows) {
+    Accounts();
+    auto* cashier = dynamic_cast<CXmDataType*>(app.InitializeDataType(std::make_unique<CXmDataType>()));
+    ASSERT_TRUE(cashier);
+    auto* main = new CMDIFrameWnd;
+    ASSERT_TRUE(main->LoadFrame(IDR_CASHBOOK, WS_OVERLAPPEDWINDOW));
+    app.m_pMainWnd = main;
+    const CString file = "Vexlor：单位(" + app.GetYearFileSession().GetFilePath() + ")";
+    main->SetTitle(file);
+    main->ShowWindow(SW_SHOW);
+    const struct {
+        int type;
+        const char* name;
+        std::function<void(CDialog&)> conditions;
+    } windows[] = {
+        {CQxxmDoc2::kDocType, "按日期录入数据",
+         [](CDialog& d) {
+             d.SetDlgItemText(IDC_XMD_MONTH, "3");
+             d.SetDlgItemText(IDC_XMD_DAY, "8");
+             d.SendMessage(WM_COMMAND, IDC_XMD_OPEN);
+         }},
+        {CQxxmDoc4::kDocType, "余额调节表",
+         [](CDialog& d) {
+             Type(d, {"2024", "03", "01", "2024", "03", "31", "1002-1", "0"});
+             d.SendMessage(WM_COMMAND, IDC_XMR_CONFIRM);
+         }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        CQxDocTemplate* type = cashier->FindDocTemplate(w.type);
+        ASSERT_TRUE(type);
+        prompts.modalDrivers.push_back(w.conditions);
+        CQxDoc* opened = type->OpenTableDocument(type->m_entries[0], 1, TRUE, 0);
+        vxtest::ProcessEvents();
+        ASSERT_TRUE(opened);
+        CMDIChildWnd* child = main->MDIGetActive();
+        ASSERT_TRUE(child);
+        main->OnUpdateFrameTitle(TRUE);
+        // The window fills the frame: its name stands in brackets after the file's.
+        EXPECT_EQ(main->GetWindowText(), file + " - [" + w.name + "]");
+        EXPECT_EQ(child->GetWindowText(), CString(w.name));
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
+    }
+    main->DestroyWindow();
+    vxtest::ProcessEvents();
+    app.m_pMainWnd = nullptr;
 }
 
 }  // namespace
