@@ -29,27 +29,33 @@
 // '*HandFirmPainter::Draw*' for the twin, divided by the calls): the view
 // 26.8M (215 pages), the twin 40.1M (82 pages): 0.67x. Processor time,
 // medians of 9 repetitions interleaved (--benchmark_repetitions=9
-// --benchmark_enable_random_interleaving=true), load average 15-16 on the 8
-// shared cores:
-//   2,000 rows:  view 4.96 ms, twin 4.05 ms (1.22x);
-//   20,000 rows: view 4.18 ms, twin 3.95 ms (1.06x).
-// So the view is still over its twin in processor time on a loaded machine
-// while well under it in instructions: what it spends more is memory (a page
-// of new texts allocates and frees their runs and glyph runs, and the runs'
-// table is emptied when full: malloc, free and page faults are a tenth of its
-// samples in perf; 5,000 page faults in a 3-second run against the twin's
-// 2,300).
+// --benchmark_enable_random_interleaving=true) on the 8 shared cores, three
+// runs, 2,000 / 20,000 rows:
+//   load 15-16: view 4.96 / 4.18 ms, twin 4.05 / 3.95 ms (1.22x / 1.06x);
+//   load 19-19.5, the tall scroll bar drawn in bands (below):
+//               view 3.91 / 4.37 ms, twin 4.13 / 4.38 ms (0.95x / 1.00x);
+//   load 19.6-19.9: view 4.24 / 5.35 ms, twin 4.09 / 4.08 ms (1.04x / 1.31x).
+// So the view is about even with its twin in processor time on a loaded
+// machine, while well under it in instructions: what it spends more is
+// memory (a page of new texts allocates and frees their runs and glyph runs,
+// and the runs' table is emptied when full: malloc, free and page faults are
+// a tenth of its samples in perf; 5,000 page faults in a 3-second run against
+// the twin's 2,300); its instructions are slower ones than the twin's
+// blending loops.
 // Threads: a timed page down starts none and waits on none (gdb, a break on
-// QThreadPool::start between the page downs). Qt's thread pool gets work from
-// one place only, the vertical scroll bar painted whole (the Fusion style's
-// groove, a gradient of some 760 rows, which the raster engine fills in a
-// dozen parts on the global pool and waits for): when the pane is first shown
-// and when the bench puts it back at the top, outside the timing; that is
-// where the 9 threads and the futex calls that strace -f -c counts over the
-// run come from (a page down repaints only the thumb's old and new places).
-// Drawing the bar a band of 64 rows at a time would keep that fill on the
-// main thread, but the style draws the bar's edges differently under a clip
-// (the line below the arrow), so the bar is left to Qt.
+// QThreadPool::start between the page downs); it repaints the bars' thumbs
+// only. Qt's thread pool got work from the bars painted whole, when the pane
+// is first shown and when the bench puts it back at the top (outside the
+// timing): the Fusion style's groove of the vertical bar, a gradient of some
+// 760 rows, which the raster engine fills in a dozen parts on the global pool
+// and waits for; that is where the 9 threads and the 1,700 futex calls that
+// strace -f -c counted over a run came from. The vertical bar is now drawn in
+// bands of 32 rows (CViewScrollBar, platform/win/ScrollView.cpp), which hands
+// nothing to the pool: a short run's pool tasks went from 200 to 64. Those
+// left are the horizontal bar's whole repaints (the style's lines and
+// outlines along it, a span a pixel), at the same untimed moments: still 8
+// threads and some 1,000 futex calls a run, against the twin's 1 thread (the
+// heap's pages) and 7.
 //
 // The earlier page-through, texts of 15 distinct characters (the learnt-glyph
 // path at its best) and no spans or headers in the twin. Instructions a page

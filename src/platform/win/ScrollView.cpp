@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QSignalBlocker>
@@ -47,7 +49,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent* event) override {
-        QScrollBar::paintEvent(event);
+        PaintInBands(event);
         // What the screen shows: after a whole repaint, or one that covered the
         // thumb's place and, when the thumb came to or left an end, the arrows.
         const QRect thumb = Part(QStyle::SC_ScrollBarSlider);
@@ -68,6 +70,41 @@ protected:
     }
 
 private:
+    // The raster engine hands a fill of more than about 96 rows to Qt's thread pool
+    // in parts and waits for them all: the groove of a vertical bar as tall as the
+    // view, at each whole repaint of the bar, a dozen parts, for which a busy
+    // machine first starts threads and then schedules each of them. Such a bar is
+    // drawn instead a band of kBandRows rows at a time into a picture of that band
+    // (the style draws under a clip otherwise than without one), each band put on
+    // the screen at once: every fill then stays on this thread, and the pixels are
+    // Qt's own. A horizontal bar, whose fills are a few rows, is left to Qt (its
+    // lines, clipped to bands, would join a level or two otherwise at a corner);
+    // so is a bar with a part under the mouse or pressed, which looks so only to
+    // QScrollBar's own paint.
+    static constexpr int kBandRows = 32;
+    void PaintInBands(QPaintEvent* event) {
+        if (orientation() != Qt::Vertical || underMouse() || QApplication::mouseButtons() != Qt::NoButton)
+            return QScrollBar::paintEvent(event);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatioF();
+        QImage band(QSize(width(), kBandRows) * ratio, QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(ratio);
+        QPainter painter(this);
+        for (int top = 0; top < height(); top += kBandRows) {
+            const QRect shown(0, top, width(), kBandRows);
+            if (!event->region().intersects(shown)) continue;
+            band.fill(Qt::transparent);
+            QPainter picture(&band);
+            picture.translate(0, -top);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &picture, this);
+            picture.end();
+            painter.drawImage(shown.topLeft(), band);
+        }
+    }
+
     QRect Part(QStyle::SubControl part) const {
         QStyleOptionSlider option;
         initStyleOption(&option);

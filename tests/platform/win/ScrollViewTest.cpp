@@ -2,6 +2,10 @@
 // and cursors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QImage>
@@ -9,6 +13,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QThread>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -195,6 +200,43 @@ TEST(ScrollView, AScrollRepaintsTheBarsThumbOnlyAndTheBarLooksAsWhollyRepainted)
     QCoreApplication::processEvents();
     EXPECT_TRUE(painted.empty());
     EXPECT_EQ(screenBar(), wholeBar());
+}
+
+// A vertical bar as tall as a maximised view, repainted whole, is drawn on this
+// thread alone (the raster engine would hand its groove's fill to Qt's thread
+// pool in parts, starting threads for them), and looks as Qt's own bar beside it.
+TEST(ScrollView, ATallBarIsPaintedOnThisThreadAsQtPaintsIt) {
+    Hosted h(300, 1000);
+    h.view.SetScrollSizes(MM_TEXT, CSize(280, 12000), CSize(580, 580), CSize(20, 20));
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : h.view.GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical) bar = b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GT(bar->height(), 900);
+    bar->setValue(4000);
+    QCoreApplication::processEvents();
+    const auto threads = [] {
+        std::set<std::string> ids;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ignored))
+            ids.insert(entry.path().filename().string());
+        return ids;
+    };
+    QThreadPool::globalInstance()->waitForDone();  // its idle threads end: a thread it starts shows
+    const std::set<std::string> before = threads();
+    bar->repaint();
+    for (const std::string& id : threads()) EXPECT_TRUE(before.count(id)) << "thread " << id << " started";
+
+    for (const int value : {0, 4000, bar->maximum()}) {
+        bar->setValue(value);
+        QScrollBar qts(Qt::Vertical, bar->parentWidget());
+        qts.setRange(bar->minimum(), bar->maximum());
+        qts.setPageStep(bar->pageStep());
+        qts.setSingleStep(bar->singleStep());
+        qts.setValue(value);
+        qts.setGeometry(bar->geometry());
+        EXPECT_EQ(bar->grab().toImage(), qts.grab().toImage()) << value;
+    }
 }
 
 TEST(Wnd, MouseWheelReachesTheWindowOncePerTurn) {
