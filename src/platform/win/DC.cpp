@@ -292,6 +292,7 @@ struct GlyphInks {
     // Face, fraction of a pixel, glyph -> ink from the pixel's corner (null: a blank; none: not known).
     std::unordered_map<quint64, std::optional<QRect>> inks;
     QImage scratch;
+    std::unique_ptr<QPainter> painter;  // after the picture: ended before it goes
     static constexpr size_t kMaxFaces = 64, kMaxInks = 1 << 15;  // full tables start again
 
     // The ink of a glyph placed at a position in 64ths of a pixel: null for a blank, none when not known.
@@ -321,18 +322,22 @@ private:
     // fraction of a pixel, and finds the pixels it touched.
     std::optional<QRect> DrawAlone(const QRawFont& face, quint32 glyph, int fraction) {
         const int size = static_cast<int>(face.pixelSize());
-        const int pad = 2 * size + 8, side = 2 * pad;
-        if (scratch.width() < side) scratch = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < side; ++y) std::memset(scratch.scanLine(y), 0, static_cast<size_t>(side) * 4);
-        {
-            QPainter p(&scratch);
-            p.setPen(Qt::black);
-            QGlyphRun run;
-            run.setRawFont(face);
-            run.setGlyphIndexes({glyph});
-            run.setPositions({QPointF(pad + fraction / 64.0, pad)});
-            p.drawGlyphRun(QPointF(0, 0), run);
+        // A glyph keeps within about an em of its origin; one that reaches the edge is not known.
+        const int pad = size + 8, side = 2 * pad;
+        if (scratch.width() < side) {
+            painter.reset();
+            scratch = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         }
+        for (int y = 0; y < side; ++y) std::memset(scratch.scanLine(y), 0, static_cast<size_t>(side) * 4);
+        if (!painter) {
+            painter = std::make_unique<QPainter>(&scratch);
+            painter->setPen(Qt::black);
+        }
+        QGlyphRun run;
+        run.setRawFont(face);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(pad + fraction / 64.0, pad)});
+        painter->drawGlyphRun(QPointF(0, 0), run);
         int left = side, right = -1, top = side, bottom = -1;
         for (int y = 0; y < side; ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
