@@ -523,8 +523,10 @@ TEST_F(CostingDifferentialTest, AKeptHistoryAnswersOneCommittedState) {
 }
 // The same with two workstations released together: one prices document
 // after document while the other saves its documents, one again as it was
-// and one with its date moved from month to month. The stock is 30 for 400
-// in every state the file passes through, so every answer must say so.
+// and one with its date moved from month to month, until it saves a line of
+// other goods. The stock is 30 for 400 in every state the file passes
+// through, so every answer must say so. The pricing side's hook stays a
+// while between the marks and the rows, so that commits fall there often.
 TEST_F(CostingDifferentialTest, AnswersWhileAnotherWorkstationMovesLinesAreThoseOfTheFile) {
     inventory.parameters.Set(12, 0);
     inventory.parameters.Set(14, 6);
@@ -532,15 +534,19 @@ TEST_F(CostingDifferentialTest, AnswersWhileAnotherWorkstationMovesLinesAreThose
     Row(0, "000002", 1, "20240210", 1, "01", "1-01", 10, 100);
     for (const CString& sql : rows) db.Execute(sql);
     db.Close();
-    constexpr int kSaves = 150;
+    constexpr int kSaves = 40;
     vxtest::Workstation pricing;
     pricing.before = [](CDaoDatabase& d) {
         double unit = 0;
         GetAverageUnitCost(unit, 1, "", "20241231", "01", "1-01", &d);  // the history kept
+        // The time between the marks and the rows widened to about a commit's, so that the
+        // other's commits fall there often.
+        CStockHistory::SetMarksReadHookForTest([] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
     };
     pricing.work = [](CDaoDatabase& d) {
         bool whole = true;
-        for (int i = 0; i < 4 * kSaves; ++i) {
+        // Until the other has saved its last document (a line of other goods).
+        for (int i = 0; i < 100000 && QueryLong(&d, "Select Count(*) From P3 Where KNO='1-02'") == 0; ++i) {
             const CStockHistory::Batch document(&d);
             double unit = 0, quantity = 0, amount = 0;
             GetAverageUnitCost(unit, 1, "", "20241231", "01", "1-01", &d);
@@ -552,15 +558,24 @@ TEST_F(CostingDifferentialTest, AnswersWhileAnotherWorkstationMovesLinesAreThose
     };
     vxtest::Workstation saving;
     saving.work = [](CDaoDatabase& d) {
+        // At a pace that lets the other between the saves (a reader waiting for a lock backs off).
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
         for (int i = 0; i < kSaves; ++i) {
             d.Execute(i % 2 ? "Update P3 Set Nu=Nu,My=My Where GNO='000001'"
                             : "Update P3 Set Nu=Nu,My=My Where GNO='000002'");
+            pause();
             d.Execute("Update P3 Set PT=iif(PT='20240210','20240115','20240210'),PTT=iif(PT='20240210','01','02') "
                       "Where GNO='000002'");
+            pause();
         }
+        d.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) "
+                  "Values('0','000003','01','20240101',1,1,1,1,'01','1-02',0)");
         return true;
     };
-    for (unsigned round = 0; round < 4; ++round) {
+    for (unsigned round = 0; round < 3; ++round) {
+        db.Open(path.c_str());
+        db.Execute("Delete From P3 Where KNO='1-02'");
+        db.Close();
         const auto codes = vxtest::RunTwoWorkstations(path, round, pricing, saving, vxtest::RaceLead::Together, 500);
         EXPECT_EQ(codes[0], 0) << "round " << round << ": an answer from two states";
         EXPECT_EQ(codes[1], 0) << "round " << round;
