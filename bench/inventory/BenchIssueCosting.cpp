@@ -16,7 +16,10 @@
 //    kept is checked by its month marks and December read again; Read: the
 //    history read whole (nothing kept); Warm: answered from what was kept;
 //    ByHand: the goods' rows read once with one statement and the line
-//    priced from them (PriceMonthByHand with the one line);
+//    priced from them (PriceMonthByHand with the one line); Months (under
+//    the average, IssueLineMonths/<lines>/<months>): the first line after a
+//    write into the year's last 1 to 12 months (an issue document of each
+//    saved again as it was, in one statement);
 //  - MonthIssues/<lines>/<method>: every stored issue document of 2-1 in
 //    December priced as when it is opened again (its own lines left out),
 //    history read included, the month's questions in one batch (one look at
@@ -62,6 +65,19 @@
 //  - MonthIssues/10000/0 against MonthIssuesByHand in one run: 13.3 ms
 //    against 8.45 ms (1.57x) with a change stamp read for every question;
 //    3.7 ms against 8.4 ms (0.44x) with the month's questions in one batch.
+//  - The marks and the rows of a kept history read in one read transaction,
+//    and a history whose changed months hold nearly all its rows read whole
+//    (StockHistory.h, note 3), against the build before, both run at once
+//    (load 13 on 8 cores; CPU medians of 5). IssueLineCold unchanged within
+//    the noise: 0.25-0.27 ms against 0.26-0.28 at 1,000 lines, 0.90-0.96
+//    against 0.93-0.96 at 10,000, 14-20 ms against 15-17 at 100,000.
+//    IssueLineMonths after a write into all 12 months, was mended month by
+//    month: 0.49 ms against 0.78 (0.62x) at 1,000, 3.5 against 4.4 (0.81x)
+//    at 10,000, 39 against 61 (0.63x) at 100,000; IssueLineRead at the same
+//    time 0.32-0.34, 2.7-4.7, 31-37 ms. Side by side, mending k months
+//    against the whole read (1,000 lines: 0.30 ms for 1 month, 0.52 for 6,
+//    0.68 for 9, the whole 0.66-0.70; each month 0.047 ms) put a month's
+//    statement near 30 rows read, hence kStatementRows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
