@@ -148,11 +148,12 @@ void FillTexts(CQxbbData& g, int generation) {
     }
 }
 
-void FillReport(CQxbbData& g, int rows) {
+// Every table of a report of the given size, its values to be filled.
+void SizeReport(CQxbbData& g, int rows, int columns) {
     g.nRowNum = rows;
-    g.nColNum = kColumns;
-    const INT_PTR cells = static_cast<INT_PTR>(rows) * kColumns;
-    const INT_PTR points = static_cast<INT_PTR>(rows + 1) * (kColumns + 1);
+    g.nColNum = columns;
+    const INT_PTR cells = static_cast<INT_PTR>(rows) * columns;
+    const INT_PTR points = static_cast<INT_PTR>(rows + 1) * (columns + 1);
     g.arCellText.SetSize(cells);
     g.arBackColor.SetSize(cells);
     g.arAlign.SetSize(cells);
@@ -161,8 +162,14 @@ void FillReport(CQxbbData& g, int rows) {
     g.arNumFormat.SetSize(cells);
     g.arLineStyle.SetSize(points);
     g.arLineColor.SetSize(points);
-    g.arColWidth.SetSize(kColumns);
+    g.arColWidth.SetSize(columns);
     g.arRowHeight.SetSize(rows);
+}
+
+void FillReport(CQxbbData& g, int rows) {
+    SizeReport(g, rows, kColumns);
+    const INT_PTR cells = static_cast<INT_PTR>(rows) * kColumns;
+    const INT_PTR points = static_cast<INT_PTR>(rows + 1) * (kColumns + 1);
     for (int c = 0; c < kColumns; ++c) g.arColWidth[c] = 200;
     for (int r = 0; r < rows; ++r) g.arRowHeight[r] = 60;
     for (INT_PTR i = 0; i < points; ++i) g.arLineStyle[i] = {1, (i % 7 == 0) ? 2 : 1};
@@ -494,20 +501,8 @@ int DistinctCharacters(const CQxbbData& g) {
 }
 
 void FillFirmReport(CQxbbData& g, int rows) {
-    g.nRowNum = rows;
-    g.nColNum = kFirmColumns;
-    const INT_PTR cells = static_cast<INT_PTR>(rows) * kFirmColumns;
+    SizeReport(g, rows, kFirmColumns);
     const INT_PTR points = static_cast<INT_PTR>(rows + 1) * (kFirmColumns + 1);
-    g.arCellText.SetSize(cells);
-    g.arBackColor.SetSize(cells);
-    g.arAlign.SetSize(cells);
-    g.arSpanStart.SetSize(cells);
-    g.arSpanEnd.SetSize(cells);
-    g.arNumFormat.SetSize(cells);
-    g.arLineStyle.SetSize(points);
-    g.arLineColor.SetSize(points);
-    g.arColWidth.SetSize(kFirmColumns);
-    g.arRowHeight.SetSize(rows);
     for (int c = 0; c < kFirmColumns; ++c) g.arColWidth[c] = kFirmWidths[c];
     for (int r = 0; r < rows; ++r) g.arRowHeight[r] = 60;
     for (INT_PTR i = 0; i < points; ++i) {
