@@ -117,15 +117,17 @@ protected:
         f.PageLength = static_cast<int>(std::ceil((down + 0.5) * l.slipHeight / 0.305));
         view.Relayout();
     }
-    Texts ScreenTexts() {
+    // The calls of one whole paint of the screen.
+    std::vector<CString> ScreenDrawing() {
         CDC* dc = view.GetDC();
         view.OnPrepareDC(dc);
         dc->StartRecording();
         view.OnDraw(dc);
-        Texts texts = vxtest::DrawnTexts(dc->GetRecording());
+        std::vector<CString> recording = dc->GetRecording();
         view.ReleaseDC(dc);
-        return texts;
+        return recording;
     }
+    Texts ScreenTexts() { return vxtest::DrawnTexts(ScreenDrawing()); }
     static bool Has(const Texts& texts, const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
@@ -207,12 +209,7 @@ TEST_F(GzSheetViewTest, ATextItemWiderThanItsCellShowsItsBeginning) {
     ASSERT_EQ(doc.m_strAmountAlign, CString("RIGHT"));
     ASSERT_EQ(doc.GetSlipTexts(0)[3], CString(remark.c_str()));
     // On screen: drawn from the left edge of its cell.
-    CDC* dc = view.GetDC();
-    view.OnPrepareDC(dc);
-    dc->StartRecording();
-    view.OnDraw(dc);
-    const std::vector<CString> recording = dc->GetRecording();
-    view.ReleaseDC(dc);
+    const std::vector<CString> recording = ScreenDrawing();
     int drawn = 0;
     for (const CString& call : recording) {
         if (call.Find(("\"" + remark + "\"").c_str()) < 0) continue;
@@ -258,12 +255,7 @@ TEST_F(GzSheetViewTest, EachFrameOnScreenStaysInsideItsSlip) {
     FitSlips(2, 2);
     const CGzSheetView::Layout l = view.GetScreenLayout();
     ASSERT_EQ(l.across * l.down, 4);
-    CDC* dc = view.GetDC();
-    view.OnPrepareDC(dc);
-    dc->StartRecording();
-    view.OnDraw(dc);
-    const std::vector<CString> recording = dc->GetRecording();
-    view.ReleaseDC(dc);
+    const std::vector<CString> recording = ScreenDrawing();
     int lines = 0;
     for (const CString& call : recording) {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
