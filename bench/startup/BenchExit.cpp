@@ -19,26 +19,40 @@
 // benchmark with an error.
 //
 // With EXIT_FLUSH_DELAY_MS=n the program runs under strace, which makes each
-// of its flushes to the disk (fsync, fdatasync) take n ms: a shared folder's
-// or a busy disk's. EXIT_PROGRAM names another build of the program.
+// of its flushes to the disk (fsync, fdatasync) take n ms: a busy disk's; with
+// EXIT_SHARED_FLUSH_DELAY_MS=n only those of the year file's folder (the
+// year file, the log file, their journals, the folder): a network share's,
+// the parameter database staying on the workstation's own disk.
+// EXIT_PROGRAM names another build of the program.
 //
-// Where the time went (strace -f -tt of the exit): the work of the exit is
-// its flushes. The log file, beside the year file on the folder the
+// Where the time went (strace -f -tt of the exit, perf): the flushes, and the
+// teardown a bare Qt program has too (windows, fonts, the X connection, the
+// memory maps). The log file, beside the year file on the folder the
 // workstations share, is written in rollback-journal mode with full syncs
 // (the journal, its folder, the journal's header, the file: four flushes a
 // write); the parameter database in WAL mode (the log's header and folder at
 // the first write, the log and the file when it is closed). The exit wrote
 // the log twice (the task's end, then the end-of-work entry): 13 flushes in
 // all, now 8 (the log written once). Nothing else waits: no thread join,
-// sleep or timer; the year file, only read, closes without a flush.
-// Figures, this machine (load average 18-19 on 8 cores, openbox on Xvfb),
-// 5 exits each, two rounds:
-//                                        before        after
-//   the machine's own disk               146-152 ms    112-131 ms
-//   each flush 100 ms                    1339-1353 ms  943-956 ms
-//   bare Qt main window                  79 ms
-// With 100 ms flushes the eight left take 0.8 s: what the log's entry and
-// the settings need to be on the disk when the program has ended.
+// sleep or timer; the year file, only read, closes without a flush. On this
+// machine's disk a flush takes 0.2-6 ms, beside a parallel build too.
+// Figures (openbox on Xvfb, 8 shared cores, 5 exits each), before the log
+// was written once, then now:
+//                                          before        now
+//   own disk, load 18-19                   146-152 ms    112-131 ms
+//   own disk, beside a build, load 8-10                  138-173 ms
+//   own disk, no load                                    39 ms
+//   every flush 100 ms, load 3-19          1339-1353 ms  810-986 ms
+//   the shared folder's flushes (load 3-5):
+//     1 ms                                               52 ms
+//     20 ms                                              135 ms
+//     50 ms                                              255 ms
+//     100 ms                                             466 ms
+//   bare Qt main window: 34 ms (no load), 90-105 ms (load 8-10)
+// So the exit stays under 0.3 s while the shared folder's flushes take up
+// to about 50 ms. Beyond that the floor is the log's end-of-work entry
+// itself: four flushes of the shared folder, what a write to a file other
+// workstations share needs to survive a crash of this one's machine whole.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -147,8 +161,14 @@ bool MakeYearFile() {
     return true;
 }
 
-long CountOf(const std::string& file, const char* sql) {
+// The operation log beside the year file.
+std::string LogFile() { return g_dataFolder + Utf8(u8"/账套/2006_zpf.slg"); }
+
+// A count read from a file; the parameter database opened as the program opens it
+// (its journal mode kept, as between two runs of the program).
+long CountOf(const std::string& file, const char* sql, bool ownUserFile = false) {
     CDaoDatabase db;
+    db.SetOwnUserFile(ownUserFile);
     if (!OpenDatabase(&db, vx::FromNativePath(file))) return -1;
     const long n = QueryLong(&db, sql);
     db.Close();
@@ -166,17 +186,15 @@ std::string ExitWorkMissing(long endEntriesBefore) {
         db.Close();
         if (faults != 0) return "the year file is not whole";
     }
-    const std::string log = g_dataFolder + Utf8(u8"/账套/2006_zpf.slg");
-    if (CountOf(log, "Select Count(*) From QxLog Where nTaskID=1") != endEntriesBefore + 1)
+    if (CountOf(LogFile(), "Select Count(*) From QxLog Where nTaskID=1") != endEntriesBefore + 1)
         return "no end-of-work entry in the operation log";
-    if (CountOf(g_dataFolder + "/vexlor.PST", "Select Count(*) From SysCsTab Where Cs=1201") <= 0)
+    if (CountOf(g_dataFolder + "/vexlor.PST", "Select Count(*) From SysCsTab Where Cs=1201", true) <= 0)
         return "the frame's settings are not stored";
     return std::string();
 }
 
 long EndEntries() {
-    const std::string log = g_dataFolder + Utf8(u8"/账套/2006_zpf.slg");
-    return fs::exists(log) ? CountOf(log, "Select Count(*) From QxLog Where nTaskID=1") : 0;
+    return fs::exists(LogFile()) ? CountOf(LogFile(), "Select Count(*) From QxLog Where nTaskID=1") : 0;
 }
 
 // Starts a program, brings it to its main window with the file menu open, and
@@ -211,13 +229,31 @@ double TimeExit(const std::vector<std::string>& command, bool logIn, const std::
     return std::chrono::duration<double>(end - start).count();
 }
 
-// The program's command line; with EXIT_FLUSH_DELAY_MS, under strace, which makes
-// each of its flushes to the disk (fsync, fdatasync) take that long.
+// The program's command line. With EXIT_FLUSH_DELAY_MS it runs under strace,
+// which makes each of its flushes to the disk (fsync, fdatasync) take that
+// long; with EXIT_SHARED_FLUSH_DELAY_MS only the flushes of the year file's
+// folder and the files in it (the year file, the operation log, their
+// journals): the folder the workstations share, slow over a network, while
+// the parameter database stays on the workstation's own disk. The filter
+// (seccomp) stops the program at its flushes only.
 std::vector<std::string> ProgramCommand() {
-    const char* delay = std::getenv("EXIT_FLUSH_DELAY_MS");
-    if (!delay || std::atoi(delay) <= 0) return {g_program, g_yearFile};
-    return {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync,fdatasync", "-e",
-            "inject=fsync,fdatasync:delay_exit=" + std::to_string(std::atoi(delay) * 1000), g_program, g_yearFile};
+    const char* all = std::getenv("EXIT_FLUSH_DELAY_MS");
+    const char* shared = std::getenv("EXIT_SHARED_FLUSH_DELAY_MS");
+    const int delay = all ? std::atoi(all) : shared ? std::atoi(shared) : 0;
+    if (delay <= 0) return {g_program, g_yearFile};
+    std::vector<std::string> command{"/usr/bin/strace", "-f", "-qq", "--seccomp-bpf", "-o", "/dev/null",
+                                     "-e", "trace=fsync,fdatasync", "-e",
+                                     "inject=fsync,fdatasync:delay_exit=" + std::to_string(delay * 1000)};
+    if (!all) {
+        const std::string folder = fs::path(g_yearFile).parent_path().string();
+        for (const std::string& path : {folder, g_yearFile, g_yearFile + "-journal", LogFile(), LogFile() + "-journal"}) {
+            command.push_back("-P");
+            command.push_back(path);
+        }
+    }
+    command.push_back(g_program);
+    command.push_back(g_yearFile);
+    return command;
 }
 
 void BM_ProgramExit(benchmark::State& state) {
