@@ -21,11 +21,14 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/base/CodePage.h"
 #include "platform/win/Bitmap.h"
@@ -145,9 +148,67 @@ QFont CachedFont(const LOGFONT& lf) {
 
 namespace vx::win::dc {
 
-// A GBK text as Qt holds it and its advance in one font on one device.
+// Memory handed out in order from blocks it keeps: emptied, it hands the same
+// blocks out again. A table filled and emptied over and over so takes nothing
+// from the heap after its first fill, frees nothing and touches no fresh page.
+class Arena {
+public:
+    Arena() = default;
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    // Everything handed out is given up at once; the blocks stay.
+    void Empty() {
+        m_block = 0;
+        m_used = 0;
+    }
+    template <class T>
+    T* Copy(const T* from, size_t count) {
+        static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(std::max_align_t));
+        if (count == 0) return nullptr;
+        T* to = static_cast<T*>(Take(count * sizeof(T), alignof(T)));
+        std::memcpy(to, from, count * sizeof(T));
+        return to;
+    }
+
+private:
+    // Blocks grow from a few pages to this, so that a font with few texts keeps little.
+    static constexpr size_t kFirstBlockBytes = 4 << 10, kBlockBytes = 64 << 10;
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        size_t size = 0;
+    };
+    std::vector<Block> m_blocks;
+    size_t m_block = 0, m_used = 0;  // the block handed out from, and how far
+
+    void* Take(size_t bytes, size_t align) {
+        for (;; ++m_block, m_used = 0) {
+            if (m_block == m_blocks.size()) {
+                const size_t grown = m_blocks.empty() ? kFirstBlockBytes : std::min(2 * m_blocks.back().size, kBlockBytes);
+                const size_t size = std::max(grown, bytes);
+                m_blocks.push_back(Block{std::unique_ptr<std::byte[]>(new std::byte[size]), size});
+            }
+            Block& block = m_blocks[m_block];
+            const size_t at = (m_used + align - 1) & ~(align - 1);
+            if (at + bytes <= block.size) {
+                m_used = at + bytes;
+                return block.bytes.get() + at;
+            }
+        }
+    }
+};
+
+// The glyphs of a text shaped in one face, placed from the start of its baseline.
+struct GlyphPiece {
+    const quint32* indexes = nullptr;
+    const QPointF* places = nullptr;
+    int count = 0;
+    quint16 face = 0;  // in TextRuns::faces
+    quint8 flags = 0;  // QGlyphRun::GlyphRunFlags
+};
+
+// A GBK text's advance in one font on one device and its shaped glyphs. What it
+// points to lies in the arena of the table that holds it.
 struct TextRun {
-    QString text;
     int width = -1;  // not measured yet
     // The text shaped once for drawing, placed on a baseline at 0 (made at the first drawing).
     bool shaped = false;
@@ -157,16 +218,13 @@ struct TextRun {
     // fills a string at a time: run by run they blend otherwise where glyphs
     // meet). Every other text is drawn as a string.
     bool plain = true;
-    QList<QGlyphRun> glyphs;
+    const GlyphPiece* pieces = nullptr;
+    int pieceCount = 0;
     // Where the shaped glyphs put ink, from the baseline's start, widened by a
     // margin; null when not known.
     QRect ink;
 };
-
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-};
+static_assert(std::is_trivially_destructible_v<TextRun>);
 
 // What shaping does to the characters of one font on one device, learnt from
 // the texts it shaped: a character seen as one glyph of the font's own face at
@@ -227,7 +285,8 @@ struct LearntShaping {
         return true;
     }
     // The glyphs and places of a text all of whose characters and pairs are learnt; false otherwise.
-    bool Lay(const QString& text, int device, QList<quint32>& indexes, QList<QPointF>& places, qreal& width) const {
+    bool Lay(const QString& text, int device, std::vector<quint32>& indexes, std::vector<QPointF>& places,
+             qreal& width) const {
         if (device != deviceType || !face.isValid() || !SimpleText(text)) return false;
         const qsizetype n = text.size();
         indexes.resize(n);
@@ -359,28 +418,161 @@ private:
 // The texts measured in one font on one device. A report draws the same few
 // thousand texts on every repaint: converting each from GBK and shaping it to
 // measure it once per font is what keeps a repaint to one shaping per text.
-// Bounded like the fonts: a full table starts again.
+// Bounded in two generations: when the newer is full, the older is emptied and
+// becomes the newer, and a text found in the older is moved into the newer.
+// The texts met since the last turn so stay (a full table emptied whole would
+// lose the page on the screen with the rest). Each generation keeps its table,
+// texts and glyphs in an arena of its own, which the turn empties in one step:
+// paging through new texts takes and gives back no memory of the heap.
 struct TextRuns {
-    static constexpr size_t kMaxTexts = 8192;
-    std::unordered_map<std::string, TextRun, TextHash, std::equal_to<>> runs;
+    static constexpr size_t kTextsPerGeneration = 4096;
+    // A generation's texts, found through an open table of at least twice as
+    // many buckets. Pointers to its entries hold until the next text is added.
+    struct Generation {
+        struct Entry {
+            std::string_view key;  // in the arena
+            size_t hash = 0;
+            TextRun run;
+        };
+        Arena arena;
+        std::vector<Entry> entries;
+        std::vector<quint32> buckets;  // a power of two of them: an entry's index + 1, 0 when free
+
+        bool Full() const { return entries.size() >= kTextsPerGeneration; }
+        void Empty() {
+            entries.clear();
+            std::fill(buckets.begin(), buckets.end(), 0);
+            arena.Empty();
+        }
+        Entry* Find(std::string_view key, size_t hash) {
+            if (buckets.empty()) return nullptr;
+            const quint32 slot = Slot(key, hash);
+            return slot ? &entries[slot - 1] : nullptr;
+        }
+        // Adds a text this generation does not hold.
+        Entry& Add(std::string_view key, size_t hash, const TextRun& run) {
+            if (2 * (entries.size() + 1) > buckets.size()) {
+                buckets.assign(std::max<size_t>(16, 2 * buckets.size()), 0);
+                for (size_t i = 0; i < entries.size(); ++i) Slot({}, entries[i].hash, true) = static_cast<quint32>(i + 1);
+            }
+            quint32& slot = Slot(key, hash);
+            entries.push_back(Entry{std::string_view(arena.Copy(key.data(), key.size()), key.size()), hash, run});
+            slot = static_cast<quint32>(entries.size());
+            return entries.back();
+        }
+
+    private:
+        // The bucket holding the text, or the free one where it goes (any free one on its way when placing).
+        quint32& Slot(std::string_view key, size_t hash, bool placing = false) {
+            const size_t mask = buckets.size() - 1;
+            for (size_t at = hash & mask;; at = (at + 1) & mask) {
+                quint32& slot = buckets[at];
+                if (slot == 0) return slot;
+                if (placing) continue;
+                const Entry& e = entries[slot - 1];
+                if (e.hash == hash && e.key == key) return slot;
+            }
+        }
+    };
+    // Faces of a font's texts (its own and its fallbacks); past this the tables start again.
+    static constexpr size_t kMaxFaces = 64;
+    Generation generations[2];
+    int newer = 0;
+    std::vector<QRawFont> faces;  // GlyphPiece::face
     LearntShaping learnt;
     GlyphInks inks;
     // The text asked for last: a run is measured, then drawn, one after the other.
-    const std::string* lastKey = nullptr;
+    std::string_view lastKey;
     TextRun* lastRun = nullptr;
-    // The run of the text, converted; measured and shaped by the caller.
-    TextRun& Get(const std::string& gbk) {
-        if (lastKey && *lastKey == gbk) return *lastRun;
-        auto it = runs.find(std::string_view(gbk));
-        if (it == runs.end()) {
-            if (runs.size() >= kMaxTexts) runs.clear();
-            TextRun run;
-            run.text = ToQString(gbk.c_str());
-            it = runs.emplace(gbk, std::move(run)).first;
+    // Kept for the next text, so that converting, laying out and drawing one allocates nothing.
+    std::u16string units;
+    QString unicode;
+    std::vector<quint32> indexes;
+    std::vector<QPointF> places;
+    std::vector<GlyphPiece> pieces;
+    QGlyphRun drawn;
+
+    Arena& NewerArena() { return generations[newer].arena; }
+
+    // The run of the text; measured and shaped by the caller before the next call.
+    TextRun& Get(std::string_view gbk) {
+        if (lastRun && lastKey == gbk) return *lastRun;
+        if (faces.size() >= kMaxFaces) Forget();
+        const size_t hash = std::hash<std::string_view>()(gbk);
+        Generation::Entry* entry = generations[newer].Find(gbk, hash);
+        if (!entry) {
+            if (generations[newer].Full()) {
+                newer = 1 - newer;
+                generations[newer].Empty();
+            }
+            const Generation::Entry* older = generations[1 - newer].Find(gbk, hash);
+            entry = &generations[newer].Add(gbk, hash, older ? Moved(older->run) : TextRun());
         }
-        lastKey = &it->first;
-        lastRun = &it->second;
-        return it->second;
+        lastKey = entry->key;
+        lastRun = &entry->run;
+        return entry->run;
+    }
+
+    // The text as Qt holds it (as a C string: up to a NUL), valid until the next call.
+    const QString& Unicode(std::string_view gbk) {
+        gbk = gbk.substr(0, gbk.find('\0'));
+        if (gbk.empty()) {
+            static const QString none;
+            return none;
+        }
+        vx::GbkToUtf16Into(gbk, units);
+        unicode.resize(static_cast<qsizetype>(units.size()));
+        std::copy(units.begin(), units.end(), reinterpret_cast<char16_t*>(unicode.data()));
+        return unicode;
+    }
+
+    quint16 FaceOf(const QRawFont& face) {
+        const auto it = std::find(faces.begin(), faces.end(), face);
+        if (it != faces.end()) return static_cast<quint16>(it - faces.begin());
+        faces.push_back(face);
+        return static_cast<quint16>(faces.size() - 1);
+    }
+
+    // Sets the run's glyphs from the pieces gathered, into the newer arena.
+    void KeepPieces(TextRun& run) {
+        run.pieces = NewerArena().Copy(pieces.data(), pieces.size());
+        run.pieceCount = static_cast<int>(pieces.size());
+    }
+    // A piece of glyphs copied into the newer arena.
+    GlyphPiece KeptPiece(const quint32* glyphIndexes, const QPointF* glyphPlaces, int count, quint16 face, int flags) {
+        return GlyphPiece{NewerArena().Copy(glyphIndexes, static_cast<size_t>(count)),
+                          NewerArena().Copy(glyphPlaces, static_cast<size_t>(count)), count, face,
+                          static_cast<quint8>(flags)};
+    }
+
+    // Draws the run's glyphs with their baseline starting at the origin.
+    void Draw(QPainter& p, QPointF origin, const TextRun& run) {
+        for (int k = 0; k < run.pieceCount; ++k) {
+            const GlyphPiece& piece = run.pieces[k];
+            drawn.setRawFont(faces[piece.face]);
+            drawn.setRawData(piece.indexes, piece.places, piece.count);
+            drawn.setFlags(QGlyphRun::GlyphRunFlags(piece.flags));
+            p.drawGlyphRun(origin, drawn);
+        }
+    }
+
+private:
+    // A run of the older generation with its glyphs copied into the newer arena.
+    TextRun Moved(const TextRun& old) {
+        TextRun run = old;
+        pieces.clear();
+        for (int k = 0; k < old.pieceCount; ++k) {
+            const GlyphPiece& piece = old.pieces[k];
+            pieces.push_back(KeptPiece(piece.indexes, piece.places, piece.count, piece.face, piece.flags));
+        }
+        KeepPieces(run);
+        return run;
+    }
+    // Every text and face goes.
+    void Forget() {
+        for (Generation& g : generations) g.Empty();
+        faces.clear();
+        lastRun = nullptr;
     }
 };
 
@@ -390,7 +582,7 @@ struct FontOnDevice {
     std::shared_ptr<TextRuns> texts = std::make_shared<TextRuns>();
 };
 
-// The picture cut texts are drawn on and its painter, kept while a device context draws.
+// The picture cut texts are drawn on and its painter.
 struct GlyphCopy {
     QImage image;
     std::unique_ptr<QPainter> painter;  // after the image: ended before it goes
@@ -400,7 +592,7 @@ struct GlyphCopy {
 
 using vx::win::dc::FontOnDevice;
 using vx::win::dc::GlyphCopy;
-using vx::win::dc::GlyphInks;
+using vx::win::dc::GlyphPiece;
 using vx::win::dc::TextRun;
 using vx::win::dc::TextRuns;
 
@@ -420,18 +612,18 @@ int LargestCachedGlyphSize() {
 // its glyphs have where they stand, widened by a pixel for a window whose
 // glyphs are filtered for its screen's sub-pixels. Null when a glyph's ink is
 // not known.
-void SetInk(TextRun& run, GlyphInks& inks) {
+void SetInk(TextRun& run, TextRuns& texts) {
     run.ink = QRect();
     QRect ink;
-    for (const QGlyphRun& g : run.glyphs) {
-        const QRawFont face = g.rawFont();
-        const QList<quint32> indexes = g.glyphIndexes();
-        const QList<QPointF> places = g.positions();
-        for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
-            if (places[i].y() != static_cast<int>(places[i].y())) return;
-            const std::optional<QRect> glyph = inks.Ink(face, indexes[i], qRound(places[i].x() * 64));
+    for (int k = 0; k < run.pieceCount; ++k) {
+        const GlyphPiece& piece = run.pieces[k];
+        const QRawFont& face = texts.faces[piece.face];
+        for (int i = 0; i < piece.count; ++i) {
+            const QPointF& place = piece.places[i];
+            if (place.y() != static_cast<int>(place.y())) return;
+            const std::optional<QRect> glyph = texts.inks.Ink(face, piece.indexes[i], qRound(place.x() * 64));
             if (!glyph) return;
-            ink |= glyph->translated(0, static_cast<int>(places[i].y()));
+            ink |= glyph->translated(0, static_cast<int>(place.y()));
         }
     }
     constexpr int kMargin = 1;
@@ -443,38 +635,34 @@ void SetInk(TextRun& run, GlyphInks& inks) {
 // shaping serves the measure and the drawing of a text never drawn before).
 // A text of characters whose shaping the font's earlier texts showed is laid
 // out from them; every other text is shaped and teaches its characters.
-void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* device) {
+void ShapeRun(TextRun& run, std::string_view gbk, TextRuns& texts, const QFont& font, QPaintDevice* device) {
     run.shaped = true;
     // Qt puts a text's lines once under the whole text, at its first face's
     // place and thickness; shaped runs would each put their own, one for each
     // face a fallback character brings, and as long as their own glyphs.
     if (font.underline() || font.strikeOut() || font.overline()) run.plain = false;
     if (font.pixelSize() >= LargestCachedGlyphSize()) run.plain = false;
-    for (QChar c : run.text)
+    const QString& text = texts.Unicode(gbk);
+    for (QChar c : text)
         if (c.unicode() < 0x20) run.plain = false;
     if (!run.plain) return;
     const int deviceType = device ? device->devType() : -1;
-    {
-        QList<quint32> indexes;
-        QList<QPointF> places;
-        qreal width = 0;
-        if (texts.learnt.Lay(run.text, deviceType, indexes, places, width)) {
-            const int advance = qRound(width);
-            // A text measured before in the font metrics keeps its measure; the two agree.
-            if (run.width < 0 || run.width == advance) {
-                if (run.width < 0) run.width = advance;
-                QGlyphRun glyphs;
-                glyphs.setRawFont(texts.learnt.face);
-                glyphs.setGlyphIndexes(indexes);
-                glyphs.setPositions(places);
-                glyphs.setBoundingRect(QRectF(0, texts.learnt.boxTop, width, texts.learnt.boxHeight));
-                run.glyphs = {glyphs};
-                SetInk(run, texts.inks);
-                return;
-            }
+    texts.pieces.clear();
+    qreal width = 0;
+    if (texts.learnt.Lay(text, deviceType, texts.indexes, texts.places, width)) {
+        const int advance = qRound(width);
+        // A text measured before in the font metrics keeps its measure; the two agree.
+        if (run.width < 0 || run.width == advance) {
+            if (run.width < 0) run.width = advance;
+            texts.pieces.push_back(texts.KeptPiece(texts.indexes.data(), texts.places.data(),
+                                                   static_cast<int>(texts.indexes.size()),
+                                                   texts.FaceOf(texts.learnt.face), 0));
+            texts.KeepPieces(run);
+            SetInk(run, texts);
+            return;
         }
     }
-    QTextLayout layout(run.text, font, device);
+    QTextLayout layout(text, font, device);
     // Kept after the layout, so that the glyph runs are not shaped a second time.
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -487,15 +675,22 @@ void ShapeRun(TextRun& run, TextRuns& texts, const QFont& font, QPaintDevice* de
     const int advance = qRound(line.horizontalAdvance());
     if (run.width < 0) run.width = advance;
     line.setPosition(QPointF(0, -line.ascent()));
-    run.glyphs = layout.glyphRuns();
-    if (run.width == advance) texts.learnt.Learn(run.text, deviceType, run.glyphs, advance);
-    for (const QGlyphRun& g : run.glyphs)
-        if (g.rawFont().pixelSize() >= LargestCachedGlyphSize()) {
+    const QList<QGlyphRun> glyphs = layout.glyphRuns();
+    if (run.width == advance) texts.learnt.Learn(text, deviceType, glyphs, advance);
+    for (const QGlyphRun& g : glyphs) {
+        const QRawFont face = g.rawFont();
+        if (face.pixelSize() >= LargestCachedGlyphSize()) {
             run.plain = false;
-            run.glyphs.clear();
             return;
         }
-    SetInk(run, texts.inks);
+        const QList<quint32> indexes = g.glyphIndexes();
+        const QList<QPointF> places = g.positions();
+        texts.pieces.push_back(texts.KeptPiece(indexes.constData(), places.constData(),
+                                               static_cast<int>(std::min(indexes.size(), places.size())),
+                                               texts.FaceOf(face), static_cast<int>(g.flags())));
+    }
+    texts.KeepPieces(run);
+    SetInk(run, texts);
 }
 
 // The painter draws on raster pixels one for one: a raster engine, moved by
@@ -524,9 +719,11 @@ QImage* RasterImageOf(const QPainter& p) {
 // clip afresh, a table of the device's whole height, and clipped text is drawn
 // through it span by span; the copy costs a few hundred bytes a line. The
 // glyphs blend onto the same pixels at the same fractions of a pixel as in
-// place, so the pixels come out the same.
-void DrawGlyphsOnCopy(GlyphCopy& copy, QPainter& p, const QImage& target, const QList<QGlyphRun>& glyphs,
-                      QPointF origin, const QRect& clip, const QColor& color) {
+// place, so the pixels come out the same. The copy and its painter are kept
+// for the thread's later paints, at the largest size met.
+void DrawGlyphsOnCopy(QPainter& p, const QImage& target, TextRuns& texts, const TextRun& run, QPointF origin,
+                      const QRect& clip, const QColor& color) {
+    thread_local GlyphCopy copy;
     const QTransform t = p.deviceTransform();
     const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
     const QRect area = clip.translated(shift) & target.rect();
@@ -547,7 +744,7 @@ void DrawGlyphsOnCopy(GlyphCopy& copy, QPainter& p, const QImage& target, const 
     }
     q.setPen(color);
     const QPointF at = origin + QPointF(shift - area.topLeft());
-    for (const QGlyphRun& g : glyphs) q.drawGlyphRun(at, g);
+    texts.Draw(q, at, run);
     // Put back through the painter, so that its own clip and the paint's region still hold.
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(area.topLeft() - shift, image, QRect(QPoint(0, 0), area.size()));
@@ -694,8 +891,8 @@ struct CDC::Impl {
     TextRun& run(const CString& text) const {
         TextRun& r = lastTexts->Get(text.str());
         if (r.width < 0) {
-            if (painter) ShapeRun(r, *lastTexts, lastFont, painter->device());
-            if (r.width < 0) r.width = lastMetrics->horizontalAdvance(r.text);
+            if (painter) ShapeRun(r, text.str(), *lastTexts, lastFont, painter->device());
+            if (r.width < 0) r.width = lastMetrics->horizontalAdvance(lastTexts->Unicode(text.str()));
         }
         return r;
     }
@@ -732,9 +929,7 @@ struct CDC::Impl {
         image = nullptr;
         paintRegion.reset();
         dpiDevice = nullptr;
-        glyphCopy.painter.reset();
     }
-    GlyphCopy glyphCopy;
 };
 
 CDC::CDC() : d(std::make_unique<Impl>()) {}
@@ -1115,7 +1310,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     const QFont f = d->font();
     const QFontMetrics fm = d->metrics();
     TextRun& run = d->run(text);
-    if (!run.shaped) ShapeRun(run, *d->lastTexts, f, p->device());
+    TextRuns& texts = *d->lastTexts;
+    if (!run.shaped) ShapeRun(run, text.str(), texts, f, p->device());
     const int w = run.width;
     int left = x;
     UINT h = d->st.align & 6;
@@ -1150,8 +1346,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else d->touch(box, fm.height());
     if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
     if (target) {
-        DrawGlyphsOnCopy(d->glyphCopy, *p, *target, run.glyphs, QPointF(left, baseline), clipRect,
-                         ToQColor(d->st.text));
+        DrawGlyphsOnCopy(*p, *target, texts, run, QPointF(left, baseline), clipRect, ToQColor(d->st.text));
         return TRUE;
     }
     // Glyph runs carry their own font: only the text drawn as a string needs the painter's.
@@ -1161,12 +1356,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     const QPen oldPen = painterClip ? QPen() : p->pen();
     if (setFont) p->setFont(f);
     p->setPen(ToQColor(d->st.text));
-    if (run.plain) {
-        const QPointF origin(left, baseline);
-        for (const QGlyphRun& g : run.glyphs) p->drawGlyphRun(origin, g);
-    } else {
-        p->drawText(QPoint(left, baseline), run.text);
-    }
+    if (run.plain) texts.Draw(*p, QPointF(left, baseline), run);
+    else p->drawText(QPoint(left, baseline), texts.Unicode(text.str()));
     if (painterClip) {
         p->restore();
     } else {

@@ -467,6 +467,51 @@ TEST(Draw, KeptTextsDrawTheSamePixelsAsTheFirstTime) {
     lent.end();
 }
 
+// A font keeps a bounded number of texts: thousands of other texts later, a
+// text kept a while and then forgotten and shaped again measures and draws as
+// it did at first, whole and cut at a rectangle.
+TEST(Draw, ATextDrawsAsAtFirstAfterThousandsOfOthers) {
+    LOGFONT lf{};
+    lf.lfHeight = -14;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    const char* text = "应收账款-北京科技有限公司 A-17";
+    const CRect cut(180, 20, 260, 40);
+    QImage scratch = Blank();
+    CDC others;
+    others.BeginImage(&scratch);
+    others.SelectObject(&font);
+    int measured = 0;
+    const auto measureOthers = [&](int count) {
+        char other[32];
+        for (int end = measured + count; measured < end; ++measured) {
+            std::snprintf(other, sizeof other, "其他%d号", measured);
+            others.GetTextExtent(other);
+        }
+    };
+    const auto draw = [&](CSize& extent) {
+        QImage img = Blank();
+        CDC dc;
+        dc.BeginImage(&img);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        extent = dc.GetTextExtent(text);
+        dc.TextOut(2, 2, text);
+        dc.ExtTextOut(185, 22, ETO_CLIPPED, &cut, text);
+        dc.DeleteDC();
+        return img;
+    };
+    CSize firstExtent;
+    const QImage first = draw(firstExtent);
+    EXPECT_NE(InkColumns(first).second, -1);
+    for (const int count : {3000, 3000, 3000, 20000}) {
+        measureOthers(count);
+        CSize extent;
+        EXPECT_TRUE(draw(extent) == first) << "after " << measured << " other texts";
+        EXPECT_EQ(extent, firstExtent) << "after " << measured << " other texts";
+    }
+}
+
 // Texts made of characters and neighbours that earlier texts of the font showed
 // unshaped are laid out without shaping: in every face, size and weight they
 // measure and draw exactly as Qt shapes them, and pairs a face kerns or joins
