@@ -232,7 +232,7 @@ static_assert(std::is_trivially_destructible_v<TextRun>);
 // (not kerned, not joined). A text made only of such characters and pairs is
 // laid out from them at a fraction of a shaping's cost, into the very glyphs
 // and places the shaping gives it. Only characters that shape alone qualify:
-// printable ASCII less the space, CJK punctuation, ideographs, full-width forms.
+// printable ASCII, CJK punctuation, ideographs, full-width forms.
 struct LearntShaping {
     struct Glyph {
         quint32 index = 0;
@@ -240,8 +240,6 @@ struct LearntShaping {
     };
     QRawFont face;  // the face the learnt texts were shaped in
     int deviceType = -1;
-    // The top and height of the box a shaped text's glyphs give as theirs.
-    qreal boxTop = 0, boxHeight = 0;
     // Figures and ASCII, most of a report's texts, in tables; the rest in sets.
     static constexpr char16_t kTable = 0x80;
     std::array<Glyph, kTable> asciiGlyphs{};
@@ -274,7 +272,7 @@ struct LearntShaping {
     }
 
     static bool Simple(char16_t c) {
-        return (c > 0x20 && c < 0x7F) || (c > 0x3000 && c < 0x3040) || (c >= 0x4E00 && c < 0xA000) ||
+        return (c >= 0x20 && c < 0x7F) || (c > 0x3000 && c < 0x3040) || (c >= 0x4E00 && c < 0xA000) ||
                (c > 0xFF00 && c < 0xFF5F);
     }
     static quint32 Pair(char16_t a, char16_t b) { return (static_cast<quint32>(a) << 16) | b; }
@@ -314,12 +312,9 @@ struct LearntShaping {
         const QList<QPointF> places = run.positions();
         const qsizetype n = text.size();
         if (indexes.size() != n || places.size() != n) return;
-        const QRectF box = run.boundingRect();
         if (!face.isValid()) {
             face = run.rawFont();
             deviceType = device;
-            boxTop = box.top();
-            boxHeight = box.height();
         }
         if (device != deviceType || !(run.rawFont() == face)) return;
         QList<quint32> own(n);
@@ -332,7 +327,7 @@ struct LearntShaping {
             if (own[i] == 0 || own[i] != indexes[i] || places[i] != QPointF(x, 0)) return;
             x += advances[i].x();
         }
-        if (qRound(x) != width || box != QRectF(0, boxTop, x, boxHeight)) return;
+        if (qRound(x) != width) return;
         if (pairs.size() >= kMaxPairs) pairs.clear();
         for (qsizetype i = 0; i < n; ++i) {
             Add(text[i].unicode(), Glyph{own[i], advances[i].x()});

@@ -523,8 +523,8 @@ TEST(Draw, TextsOfLearntCharactersMeasureAndDrawAsShaped) {
         LONG weight;
     };
     const Face faces[] = {{"宋体", -14, FW_NORMAL}, {"黑体", -13, FW_BOLD}, {"黑体", -18, FW_NORMAL}, {"楷体", -18, FW_NORMAL}};
-    const std::string alphabet[] = {"0", "1", "2", "5", "7", "9", ".", ",", "-", "(", "A", "V", "T", "o", "f", "i",
-                                    "合", "计", "金", "额", "，", "（"};
+    const std::string alphabet[] = {"0", "1", "2", "5", "7", "9", ".", ",", "-", "(", ")", "A", "V", "T", "o", "f", "i",
+                                    " ", "合", "计", "金", "额", "，", "（"};
     for (const Face& face : faces) {
         LOGFONT lf{};
         lf.lfHeight = face.height;
@@ -543,7 +543,7 @@ TEST(Draw, TextsOfLearntCharactersMeasureAndDrawAsShaped) {
         teach.DeleteDC();
         // New texts of the same characters, kerned pairs among them.
         const char* texts[] = {"-1,205.79", "(990.1)", "合计金额", "额计合，金（", "29金7合", "AVATo", "ToV1fi",
-                               "office", "9", "金"};
+                               "office", "9", "金", "合计 金额 (1,205.79)", " 9 ", "  金", "额  ", "A V T", " "};
         for (const char* text : texts) {
             QImage drawn = Blank();
             CDC dc;
