@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -717,7 +718,7 @@ QImage* RasterImageOf(const QPainter& p) {
 // place, so the pixels come out the same. The copy and its painter are kept
 // for the thread's later paints, at the largest size met.
 void DrawGlyphsOnCopy(QPainter& p, const QImage& target, TextRuns& texts, const TextRun& run, QPointF origin,
-                      const QRect& clip, const QColor& color) {
+                      const QRect& clip, const QPen& pen) {
     thread_local GlyphCopy copy;
     const QTransform t = p.deviceTransform();
     const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
@@ -737,7 +738,7 @@ void DrawGlyphsOnCopy(QPainter& p, const QImage& target, TextRuns& texts, const 
         q.setRenderHints(q.renderHints(), false);
         q.setRenderHints(p.renderHints(), true);
     }
-    q.setPen(color);
+    q.setPen(pen);
     const QPointF at = origin + QPointF(shift - area.topLeft());
     texts.Draw(q, at, run);
     // Put back through the painter, so that its own clip and the paint's region still hold.
@@ -891,15 +892,34 @@ struct CDC::Impl {
         }
         return r;
     }
-    QPen pen() const {
+    // The pen of the text colour, made once a colour rather than in each text.
+    mutable QPen textPen;
+    mutable std::optional<COLORREF> textPenColor;
+    const QPen& penOfText() const {
+        if (!textPenColor || *textPenColor != st.text) {
+            textPen = QPen(ToQColor(st.text));
+            textPenColor = st.text;
+        }
+        return textPen;
+    }
+    // The selected pen as Qt's, made again only when its style, width or colour changes.
+    mutable QPen linePen;
+    mutable std::optional<std::tuple<int, int, COLORREF>> linePenOf;
+    const QPen& pen() const {
         const CPen* p = st.pen.get() ? st.pen.get() : &StockPen(BLACK_PEN);
-        if (p->Style() == PS_NULL) return QPen(Qt::NoPen);
-        QPen q(ToQColor(p->Color()));
-        q.setWidth(p->Width() <= 1 ? 1 : p->Width());
-        q.setStyle(p->Style() == PS_DASH ? Qt::DashLine : p->Style() == PS_DOT ? Qt::DotLine : Qt::SolidLine);
-        q.setCapStyle(Qt::FlatCap);
-        q.setJoinStyle(Qt::MiterJoin);
-        return q;
+        const std::tuple<int, int, COLORREF> of(p->Style(), p->Width(), p->Color());
+        if (linePenOf == of) return linePen;
+        linePenOf = of;
+        if (p->Style() == PS_NULL) {
+            linePen = QPen(Qt::NoPen);
+            return linePen;
+        }
+        linePen = QPen(ToQColor(p->Color()));
+        linePen.setWidth(p->Width() <= 1 ? 1 : p->Width());
+        linePen.setStyle(p->Style() == PS_DASH ? Qt::DashLine : p->Style() == PS_DOT ? Qt::DotLine : Qt::SolidLine);
+        linePen.setCapStyle(Qt::FlatCap);
+        linePen.setJoinStyle(Qt::MiterJoin);
+        return linePen;
     }
     QBrush brush(const CBrush* b) const {
         if (!b || b->IsNullBrush()) return QBrush(Qt::NoBrush);
@@ -1341,7 +1361,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else d->touch(box, fm.height());
     if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
     if (target) {
-        DrawGlyphsOnCopy(*p, *target, texts, run, QPointF(left, baseline), clipRect, ToQColor(d->st.text));
+        DrawGlyphsOnCopy(*p, *target, texts, run, QPointF(left, baseline), clipRect, d->penOfText());
         return TRUE;
     }
     // Glyph runs carry their own font: only the text drawn as a string needs the painter's.
@@ -1350,7 +1370,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     if (setFont && !painterClip) oldFont = p->font();
     const QPen oldPen = painterClip ? QPen() : p->pen();
     if (setFont) p->setFont(f);
-    p->setPen(ToQColor(d->st.text));
+    p->setPen(d->penOfText());
     if (run.plain) texts.Draw(*p, QPointF(left, baseline), run);
     else p->drawText(QPoint(left, baseline), texts.Unicode(text.str()));
     if (painterClip) {
