@@ -344,8 +344,6 @@ struct LearntShaping {
 // measured box (bold faces widen them, some signs stand above the ascent).
 struct GlyphInks {
     std::vector<QRawFont> faces;  // the faces a font's runs were drawn in, its fallbacks among them
-    // Face, fraction of a pixel, glyph -> ink from the pixel's corner (null: a blank; none: not known).
-    std::unordered_map<quint64, std::optional<QRect>> inks;
     QImage scratch;
     std::unique_ptr<QPainter> painter;  // after the picture: ended before it goes
     static constexpr size_t kMaxFaces = 64, kMaxInks = 1 << 15;  // full tables start again
@@ -356,23 +354,60 @@ struct GlyphInks {
         if (it == faces.end()) {
             if (faces.size() >= kMaxFaces) {
                 faces.clear();
-                inks.clear();
+                Empty();
             }
             faces.push_back(face);
             it = faces.end() - 1;
         }
         const quint64 fraction = static_cast<quint64>(fixedX & 63);
         const quint64 key = (static_cast<quint64>(it - faces.begin()) << 40) | (fraction << 32) | glyph;
-        auto found = inks.find(key);
-        if (found == inks.end()) {
-            if (inks.size() >= kMaxInks) inks.clear();
-            found = inks.emplace(key, DrawAlone(face, glyph, static_cast<int>(fraction))).first;
+        Slot* slot = Find(key);
+        if (!slot->state) {
+            if (m_used >= kMaxInks) Empty();
+            if (2 * (m_used + 1) > m_slots.size()) Grow();
+            slot = Find(key);
+            const std::optional<QRect> ink = DrawAlone(face, glyph, static_cast<int>(fraction));
+            *slot = !ink ? Slot{key, kUnknown, {}} : ink->isNull() ? Slot{key, kBlank, {}}
+                  : Slot{key, kInk, {static_cast<qint16>(ink->left()), static_cast<qint16>(ink->top()),
+                                     static_cast<qint16>(ink->right()), static_cast<qint16>(ink->bottom())}};
+            ++m_used;
         }
-        if (!found->second || found->second->isNull()) return found->second;
-        return found->second->translated(fixedX >> 6, 0);
+        if (slot->state == kUnknown) return std::nullopt;
+        if (slot->state == kBlank) return QRect();
+        const int dx = fixedX >> 6;
+        return QRect(QPoint(slot->box[0] + dx, slot->box[1]), QPoint(slot->box[2] + dx, slot->box[3]));
     }
 
 private:
+    // An open table of the inks known, at most half full: one look at memory a glyph.
+    enum : quint8 { kFree, kInk, kBlank, kUnknown };
+    struct Slot {
+        quint64 key = 0;
+        quint8 state = kFree;
+        qint16 box[4] = {};  // left, top, right, bottom; a glyph's ink keeps within about an em
+    };
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+
+    Slot* Find(quint64 key) {
+        if (m_slots.empty()) Grow();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = (key * 0x9E3779B97F4A7C15ULL) >> 20 & mask;; at = (at + 1) & mask) {
+            Slot& slot = m_slots[at];
+            if (!slot.state || slot.key == key) return &slot;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(1024, 2 * m_slots.size()));
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.state) *Find(slot.key) = slot;
+    }
+    void Empty() {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_used = 0;
+    }
+
     // Draws the glyph alone on a clear picture with room all round, at the
     // fraction of a pixel, and finds the pixels it touched.
     std::optional<QRect> DrawAlone(const QRawFont& face, quint32 glyph, int fraction) {
@@ -845,7 +880,7 @@ struct CDC::Impl {
         const CFont* f = st.font.get();
         return f && f->IsCreated() ? f->LogFont() : CFont::GetDefaultGuiFont()->LogFont();
     }
-    QFont font() const {
+    const QFont& font() const {
         const LOGFONT& lf = selectedLogFont();
         if (!haveLastFont || !SameLogFont(lf, lastLogFont)) {
             lastLogFont = lf;
@@ -855,13 +890,17 @@ struct CDC::Impl {
         }
         return lastFont;
     }
-    QFontMetrics metrics() const {
-        const QFont f = font();
+    // The selected font's metrics; its height and ascent, asked of every text, kept at hand.
+    mutable int lastHeight = 0, lastAscent = 0;
+    const QFontMetrics& metrics() const {
+        const QFont& f = font();
         const QPaintDevice* device = painter ? painter->device() : nullptr;
         const int dpiX = device ? deviceDpi(true) : 0, dpiY = device ? deviceDpi(false) : 0;
         if (!lastMetrics || dpiX != lastDpiX || dpiY != lastDpiY) {
             const FontOnDevice& cached = CachedMetrics(lastLogFont, f, device, dpiX, dpiY);
             lastMetrics = cached.metrics;
+            lastHeight = lastMetrics->height();
+            lastAscent = lastMetrics->ascent();
             lastTexts = cached.texts;
             lastDpiX = dpiX;
             lastDpiY = dpiY;
@@ -1322,8 +1361,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     }
     QPainter* p = d->painter;
     if (!p) return TRUE;
-    const QFont f = d->font();
-    const QFontMetrics fm = d->metrics();
+    const QFont& f = d->font();
+    d->metrics();
+    const int height = d->lastHeight, ascent = d->lastAscent;
     TextRun& run = d->run(text);
     TextRuns& texts = *d->lastTexts;
     if (!run.shaped) ShapeRun(run, text.str(), texts, f, p->device());
@@ -1334,10 +1374,10 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     else if (h == TA_RIGHT) left = x - w;
     int top = y;
     UINT v = d->st.align & 24;
-    if (v == TA_BOTTOM) top = y - fm.height();
-    else if (v == TA_BASELINE) top = y - fm.ascent();
-    const QRect box(left, top, w, fm.height());
-    const int baseline = top + fm.ascent();
+    if (v == TA_BOTTOM) top = y - height;
+    else if (v == TA_BASELINE) top = y - ascent;
+    const QRect box(left, top, w, height);
+    const int baseline = top + ascent;
     // A clip is costly for the raster engine (a clipped glyph is blended span by
     // span through a clip made afresh for the run): a run whose glyphs lie inside
     // its rectangle is drawn unclipped, its background cut to the rectangle by
@@ -1358,7 +1398,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT rect, const CString& t
     if (d->st.bkMode == OPAQUE) p->fillRect(cut || target ? box & clipRect : box, ToQColor(d->st.bk));
     // Glyphs may reach past their advance (italics, overhangs, decorations).
     if (clipped || cut) d->touch(clipRect);
-    else d->touch(box, fm.height());
+    else d->touch(box, height);
     if (rect && (nOptions & ETO_OPAQUE)) d->touch(clipRect);
     if (target) {
         DrawGlyphsOnCopy(*p, *target, texts, run, QPointF(left, baseline), clipRect, d->penOfText());
@@ -1419,8 +1459,8 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT nFormat) {
 }
 
 CSize CDC::GetTextExtent(const CString& text) const {
-    const QFontMetrics fm = d->metrics();
-    return CSize(d->run(text).width, fm.height());
+    d->metrics();
+    return CSize(d->run(text).width, d->lastHeight);
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
