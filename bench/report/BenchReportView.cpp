@@ -27,21 +27,45 @@
 // cells, spans and headers). Instructions a page down (valgrind
 // --tool=callgrind --toggle-collect='CQxbbView::OnVScroll*', or
 // '*HandFirmPainter::Draw*' for the twin, divided by the calls): the view
-// 26.8M (215 pages), the twin 40.1M (82 pages): 0.67x. Processor time,
+// 22.3M (385 pages), the twin 40.7M (64 pages): 0.55x. Processor time,
 // medians of 9 repetitions interleaved (--benchmark_repetitions=9
-// --benchmark_enable_random_interleaving=true) on the 8 shared cores, three
-// runs, 2,000 / 20,000 rows:
-//   load 15-16: view 4.96 / 4.18 ms, twin 4.05 / 3.95 ms (1.22x / 1.06x);
-//   load 19-19.5, the tall scroll bar drawn in bands (below):
-//               view 3.91 / 4.37 ms, twin 4.13 / 4.38 ms (0.95x / 1.00x);
-//   load 19.6-19.9: view 4.24 / 5.35 ms, twin 4.09 / 4.08 ms (1.04x / 1.31x).
-// So the view is about even with its twin in processor time on a loaded
-// machine, while well under it in instructions: what it spends more is
-// memory (a page of new texts allocates and frees their runs and glyph runs,
-// and the runs' table is emptied when full: malloc, free and page faults are
-// a tenth of its samples in perf; 5,000 page faults in a 3-second run against
-// the twin's 2,300); its instructions are slower ones than the twin's
-// blending loops.
+// --benchmark_enable_random_interleaving=true), 2,000 / 20,000 rows, on the
+// 8 shared cores, the load average from uptime before and after each run:
+//   load 5.7-9.5 (other sessions' builds), two runs:
+//               view 2.66 / 2.70 ms, twin 4.17 / 3.91 ms (0.64x / 0.69x);
+//               view 3.19 / 4.15 ms, twin 4.47 / 5.60 ms (0.71x / 0.74x);
+//   load 10-13.7, 12 other processes painting (this bench's full draws),
+//   three runs: 0.63x / 0.60x, 0.60x / 0.71x, 0.64x / 0.64x
+//               (view 3.11-3.56 ms, twin 4.97-5.31 ms);
+//   load 15-17.9, 17 of them, two runs: 0.61x / 0.70x, 0.65x / 0.70x
+//               (view 3.04-3.49 ms, twin 4.89-5.09 ms);
+//   load 1.8, three runs: 0.64x / 0.63x, 0.64x / 0.59x, 0.72x / 0.77x.
+// Taken in turn with the same runs, the binary before the changes below was
+// 0.84x-1.11x (its view 4.9-5.8 ms beside the same twin): about even, as it
+// had been for some time. What it spent more than its instructions say was
+// memory and shaping: a page of new texts allocated and freed their runs
+// (a converted text, a list of glyph runs, each with its own lists), and the
+// runs' table was emptied whole when full (a walk freeing thousands of
+// blocks, malloc_consolidate, then fresh pages as it filled again); the copy
+// clipped texts are drawn on, and its paint engine, were made in each paint;
+// every text made a pen (and its brush) and every line another; and every
+// text holding a space was shaped anew, the space never being learnt. Now
+// the texts live in two generations, each an open table with its keys and
+// glyphs in an arena that keeps its blocks (a full newer generation turns,
+// the older is emptied in one step and a text found in it moves over), the
+// glyphs are drawn through one QGlyphRun on raw data, the copy and the pens
+// are kept, and spaces are learnt like the other characters. A page down
+// makes 7,600 allocations (13,000 before; the twin 8,200), shapes 14 new
+// texts (54 before) and lays out the rest from what was learnt; its pages
+// come out the same to the pixel (the 367 pages of both sizes that a run of
+// each binary saved, compared file by file). Page faults
+// in the timed page downs of a 10-second run (perf record -e page-faults,
+// those under CQxbbView::ScrollPanes): 2,444 over some 6,100 pages, 3,230
+// over some 2,850 before; what is left is tables filling for the first time
+// (the bold titles' font, one new title in 24 rows, fills a generation in
+// some 2,900 pages), which stops once they are full, and Qt's own.
+// What is left is mostly Qt's: blending the glyphs (about 10M instructions a
+// page) and the fills, well over half of the processor time.
 // Threads: a timed page down starts none and waits on none (gdb, a break on
 // QThreadPool::start between the page downs); it repaints the bars' thumbs
 // only. Qt's thread pool got work from the bars painted whole, when the pane
@@ -89,10 +113,11 @@
 //           beside the hand twin's 5.3-8.0 ms;
 //   after:  3.9-6.1 ms and 4.1-6.1 ms beside 5.2-5.9 ms (0.75-1.1x); in the
 //           quietest run (load 4.3) 3.88 / 4.36 ms beside 5.19 / 5.53 ms.
-// The wall times sit closer to the hand twin's than the instructions do: what
-// is left of ours is allocation and table look-ups (a kept run per new text,
-// its glyph run, the texts' table starting again every 13 pages), which run
-// slower an instruction than the twin's shaping and blending.
+// The wall times sat closer to the hand twin's than the instructions did: what
+// was left of ours then was allocation and table look-ups (a kept run per new
+// text, its glyph run, the texts' table starting again every 13 pages, since
+// cut as above), which run slower an instruction than the twin's shaping and
+// blending.
 // What is left is Qt's: blending the glyphs (about 14M a page), the fills
 // (about 6M) and shaping each new text once in the first pages of a font.
 #include <benchmark/benchmark.h>
