@@ -27,7 +27,7 @@
 // cells, spans and headers). Instructions a page down (valgrind
 // --tool=callgrind --toggle-collect='CQxbbView::OnVScroll*', or
 // '*HandFirmPainter::Draw*' for the twin, divided by the calls): the view
-// 22.3M (385 pages), the twin 40.7M (64 pages): 0.55x. Processor time,
+// 22.0M (448 pages), the twin 40.7M (64 pages): 0.54x. Processor time,
 // medians of 9 repetitions interleaved (--benchmark_repetitions=9
 // --benchmark_enable_random_interleaving=true), 2,000 / 20,000 rows, on the
 // 8 shared cores, the load average from uptime before and after each run:
@@ -39,7 +39,9 @@
 //               (view 3.11-3.56 ms, twin 4.97-5.31 ms);
 //   load 15-17.9, 17 of them, two runs: 0.61x / 0.70x, 0.65x / 0.70x
 //               (view 3.04-3.49 ms, twin 4.89-5.09 ms);
-//   load 1.8, three runs: 0.64x / 0.63x, 0.64x / 0.59x, 0.72x / 0.77x.
+//   load 1.8, three runs: 0.64x / 0.63x, 0.64x / 0.59x, 0.72x / 0.77x;
+//   load 0.9-4, after the view's part (below), two runs: 0.83x / 0.63x,
+//               0.77x / 0.49x (view 2.22-3.20 ms, twin 3.51-5.08 ms).
 // Taken in turn with the same runs, the binary before the changes below was
 // 0.84x-1.11x (its view 4.9-5.8 ms beside the same twin): about even, as it
 // had been for some time. What it spent more than its instructions say was
@@ -54,16 +56,17 @@
 // glyphs in an arena that keeps its blocks (a full newer generation turns,
 // the older is emptied in one step and a text found in it moves over), the
 // glyphs are drawn through one QGlyphRun on raw data, the copy and the pens
-// are kept, and spaces are learnt like the other characters. A page down
-// makes 7,600 allocations (13,000 before; the twin 8,200), shapes 14 new
-// texts (54 before) and lays out the rest from what was learnt; its pages
-// come out the same to the pixel (the 367 pages of both sizes that a run of
-// each binary saved, compared file by file). Page faults
-// in the timed page downs of a 10-second run (perf record -e page-faults,
-// those under CQxbbView::ScrollPanes): 2,444 over some 6,100 pages, 3,230
-// over some 2,850 before; what is left is tables filling for the first time
-// (the bold titles' font, one new title in 24 rows, fills a generation in
-// some 2,900 pages), which stops once they are full, and Qt's own.
+// are kept, spaces are learnt like the other characters, and the view lays
+// out a cell's text uncopied. A page down makes 6,500 allocations (13,000
+// before, the twin 8,200; the times above were taken at 7,600, before the
+// view's part), shapes 14 new texts (54 before) and lays out the rest from
+// what was learnt. Its pages come out the same to the pixel (all the pages
+// of both sizes that a run of each binary saved, compared file by file).
+// Page faults in the timed page downs of a 10-second run (perf record -e
+// page-faults, those under CQxbbView::ScrollPanes): 2,444 over some 6,100
+// pages, 3,230 over some 2,850 before; what is left is tables filling for
+// the first time (the bold titles' font, one new title in 24 rows, fills a
+// generation in some 2,900 pages), which stops once they are full, and Qt's.
 // What is left is mostly Qt's: blending the glyphs (about 10M instructions a
 // page) and the fills, well over half of the processor time.
 // Threads: a timed page down starts none and waits on none (gdb, a break on

@@ -343,18 +343,20 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
     // Page placeholders: the page number and count when printing, nothing on screen.
     const std::string_view bytes(text.GetString(), static_cast<size_t>(text.GetLength()));
     const bool codes = std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0 && c < 0x20; });
-    CString source;
-    if (bytes.find(kPageNumber) == std::string_view::npos && bytes.find(kPageCount) == std::string_view::npos) {
-        source = text;
-    } else {
+    // The text itself unless it holds placeholders: a cell's text is laid out twice a paint, uncopied.
+    const bool placeholders =
+        bytes.find(kPageNumber) != std::string_view::npos || bytes.find(kPageCount) != std::string_view::npos;
+    CString replaced;
+    if (placeholders) {
         for (const char c : bytes) {
             if (c == kPageNumber || c == kPageCount) {
-                if (printing) source += FormatString("%d", c == kPageNumber ? m_nPage : m_nPageCount);
+                if (printing) replaced += FormatString("%d", c == kPageNumber ? m_nPage : m_nPageCount);
             } else {
-                source += c;
+                replaced += c;
             }
         }
     }
+    const CString& source = placeholders ? replaced : text;
 
     LOGFONT font = GetDefaultLogFont();
     font.lfHeight = static_cast<LONG>(font.lfHeight * zoom);
@@ -417,7 +419,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
 
     const int hitX = pHit ? pHit->x : -1;
     int hitPos = -1;
-    CString plain;
+    bool anyPlain = false;
     int pos = 0;
     int width = 0, height = 0;
     bool stop = lastPos == 0;
@@ -492,8 +494,11 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
             stop = true;
             break;
         }
-        const CString run = source.Mid(i, runEnd - i);
-        plain += run;
+        // A text without codes is its own only run.
+        const bool whole = i == 0 && runEnd == length;
+        const CString part = whole ? CString() : source.Mid(i, runEnd - i);
+        const CString& run = whole ? source : part;
+        anyPlain = true;
         const bool inSelection = selStart >= 0 && pos >= selStart && pos < selEnd;
         COLORREF runText = textColor, runBack = back;
         if (!printing && inSelection) {
@@ -557,7 +562,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         fill(CRect(origin.x, clip.top, clip.right, clip.bottom), back);
         if (!lead.IsRectEmpty()) fill(lead, back);
     }
-    if (plain.IsEmpty()) {
+    if (!anyPlain) {
         width = 0;
         height = std::abs(static_cast<int>(font.lfHeight));
     }
