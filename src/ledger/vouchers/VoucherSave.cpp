@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/db/OperatorRights.h"
+#include "core/db/StalePage.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/VoucherClasses.h"
@@ -17,9 +18,37 @@ double Cents(double value) { return std::round(value * 100.0) / 100.0; }
 
 CString SaveAmountText(double value) { return FormatNumber(value, 0, 2, 2, true); }
 
+// Whether two readings of a voucher differ only by a review: the reviewer and the state.
+bool OnlyReviewed(const CVoucherHeader& was, const CVoucherHeader& now) {
+    CVoucherHeader reviewed = was;
+    reviewed.OPN = now.OPN;
+    reviewed.MK = now.MK;
+    return !now.OPN.IsEmpty() && reviewed == now;
+}
+
 }  // namespace
 
-CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, const CVoucherHeader* pStored,
+bool CPageVoucher::Load(const CString& month, const CString& number, CDaoDatabase* pDatabase) {
+    lines.RemoveAll();
+    const CVoucherHeader store;
+    if (!store.Load(month, number, header, pDatabase)) return false;
+    store.LoadLines(month, number, lines, pDatabase);
+    return true;
+}
+
+CString CVoucherSave::StalePageRefusal(const CPageVoucher& page, CDaoDatabase* pDatabase) {
+    CPageVoucher now;
+    const bool stored = now.Load(page.header.TT, page.header.CER, pDatabase);
+    const bool sameLines = FirstChangedRow(page.lines.GetSize(), now.lines.GetSize(), [&](std::ptrdiff_t i) {
+                               return page.lines[i] == now.lines[i];
+                           }) < 0;
+    if (stored && sameLines && now.header == page.header) return CString();
+    const char* what = !stored ? "删除" : sameLines && OnlyReviewed(page.header, now.header) ? "复核" : "修改";
+    return page.header.TT + "月份" + page.header.CER + "号凭证在本页读出之后已被" + what +
+           "，本页没有存盘，请重新打开该凭证！";
+}
+
+CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, CPageVoucher& page,
                                         const CVoucherLineArray& lines, bool numberProposed,
                                         const std::function<bool(const CVoucherHeader&)>& canWriteLines,
                                         CString& refusal, CString& note, CDaoDatabase* pDatabase) {
@@ -36,6 +65,11 @@ CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, const CVoucherHe
     if (saved.TT.Compare(CVoucherListFilter::ClosedMonthText(pDatabase)) <= 0) {
         refusal = CVoucherHeader::InsertMessage(CVoucherHeader::kMonthClosed);
         return kRefused;
+    }
+    const CVoucherHeader* pStored = page.IsStored() ? &page.header : nullptr;
+    if (pStored) {
+        refusal = StalePageRefusal(page, pDatabase);
+        if (!refusal.IsEmpty()) return kRefused;
     }
     const bool sameKey = pStored && saved.TT == pStored->TT && saved.CER == pStored->CER;
     CVoucherHeader found;
@@ -75,8 +109,12 @@ CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, const CVoucherHe
     } else {
         CVoucherHeader().UpdateReferences(saved.TT, saved.CER, pDatabase);
     }
+    // What the page holds from now on, read before any other workstation may write.
+    CPageVoucher now;
+    if (lines.GetSize() > 0) now.Load(saved.TT, saved.CER, pDatabase);
     transaction.Commit();
     header = saved;
+    page = now;
     return kSaved;
 }
 

@@ -20,6 +20,15 @@
 //  4. A voucher whose debits and credits differ is stored all the same (it is
 //     refused only at review); Imbalance gives the difference so the window can
 //     tell the user at the save.
+//  5. A page replaces only what it showed. Inside the transaction the header
+//     and the lines stored under the page's voucher are read again, the same
+//     way the page read them, and compared with what it read (StalePage.h):
+//     when another workstation or window changed, reviewed or deleted the
+//     voucher since (or deleted it and stored another under its number), the
+//     save is refused naming the voucher and telling the user to open it
+//     again, and nothing is written. After a save the page holds what is
+//     stored now, read in the same transaction; after a save without lines
+//     (an emptied voucher is deleted) it holds no stored voucher.
 
 #include <functional>
 
@@ -27,16 +36,31 @@
 
 class CDaoDatabase;
 
+// The stored voucher a page shows, as the page read it: its header and its
+// lines in their order. No number: the page shows no stored voucher.
+struct CPageVoucher {
+    CVoucherHeader header;
+    CVoucherLineArray lines;
+
+    bool IsStored() const { return !header.CER.IsEmpty(); }
+    // Reads the voucher of month and number; false, and nothing held, when it is not stored.
+    bool Load(const CString& month, const CString& number, CDaoDatabase* pDatabase);
+};
+
 class CVoucherSave {
 public:
     enum Result { kRefused = 0, kSaved = 1, kCancelled = 2 };
 
-    // pStored: the stored voucher being changed, null for a new one. header may
-    // get another number (note 2); canWriteLines is asked between the header
-    // and the lines, false cancels the save without a message.
-    static Result Save(CVoucherHeader& header, const CVoucherHeader* pStored, const CVoucherLineArray& lines,
+    // page: the stored voucher the page shows (none for a new one), replaced
+    // only while the file still holds it as read (note 5); after a save, what
+    // is stored now. header may get another number (note 2); canWriteLines is
+    // asked between the header and the lines, false cancels the save without a
+    // message.
+    static Result Save(CVoucherHeader& header, CPageVoucher& page, const CVoucherLineArray& lines,
                        bool numberProposed, const std::function<bool(const CVoucherHeader&)>& canWriteLines,
                        CString& refusal, CString& note, CDaoDatabase* pDatabase);
+    // Why a page's voucher can no longer be replaced (note 5); empty while the file holds it as the page read it.
+    static CString StalePageRefusal(const CPageVoucher& page, CDaoDatabase* pDatabase);
 
     // Debits minus credits of the lines, rounded to cents.
     static double Imbalance(const CVoucherLineArray& lines);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/vouchers/TwoLines.h"
@@ -365,10 +366,11 @@ TEST(VoucherStoreRaceTest, AReviewNeverMarksAVoucherReSavedUnbalancedMeanwhile) 
             "001",
             [](CDaoDatabase& db) {
                 // The maker changes the credit to 200 and saves again: the stored voucher is replaced.
-                CVoucherHeader h = Header("0001");
-                const CVoucherHeader stored = h;
+                CPageVoucher page;
+                if (!page.Load("03", "0001", &db)) return false;
+                CVoucherHeader h = page.header;
                 CString refusal, note;
-                return CVoucherSave::Save(h, &stored, TwoLines(300, 200), false, nullptr, refusal, note, &db) ==
+                return CVoucherSave::Save(h, page, TwoLines(300, 200), false, nullptr, refusal, note, &db) ==
                        CVoucherSave::kSaved;
             });
         const Outcome o = ReadOutcome(path);
@@ -394,7 +396,8 @@ TEST(VoucherStoreRaceTest, TwoWorkstationsKeepingProposedNumbersAreNeverRefused)
             h.OPP = vx::ledger::SessionOperatorNo();
             h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
             CString refusal, note;
-            if (CVoucherSave::Save(h, nullptr, TwoLines(10, 10), true, nullptr, refusal, note, &db) !=
+            CPageVoucher none;
+            if (CVoucherSave::Save(h, none, TwoLines(10, 10), true, nullptr, refusal, note, &db) !=
                 CVoucherSave::kSaved)
                 return false;
         }
@@ -409,6 +412,109 @@ TEST(VoucherStoreRaceTest, TwoWorkstationsKeepingProposedNumbersAreNeverRefused)
     EXPECT_EQ(Count(db, "Select Max(Val(CER)) From CerDir"), 2 * kSaves);
     EXPECT_EQ(Count(db, "Select Count(*) From P0"), 4 * kSaves);
     db.Close();
+}
+
+// A voucher page loaded on two workstations: one saves it again, deletes it, deletes it and
+// stores another voucher under the freed number, or reviews it; the other then saves its page,
+// which no longer shows what is stored. Whatever the order, that save never replaces what the
+// other did: it is refused, or it came wholly first.
+TEST(VoucherStoreRaceTest, AStalePageNeverReplacesWhatAnotherWorkstationDid) {
+    enum Kind { kReSave, kDelete, kDeleteAndNew, kReview };
+    struct Tally {
+        int pageSaved = 0, pageRefused = 0;
+    };
+    constexpr int kRoundsOfKind = 32;
+    vxtest::TempDir dir;
+    for (const Kind kind : {kReSave, kDelete, kDeleteAndNew, kReview}) {
+        Tally tally;
+        for (int round = 0; round < kRoundsOfKind; ++round) {
+            const std::string path = dir.file("page" + std::to_string(kind) + "_" + std::to_string(round) + ".zpf");
+            PrepareRaceFile(path, true, false);
+            OperatorSession maker("001"), reviewer("002");
+            CPageVoucher page;
+            // A saves its page of 03_0001 with two lines of 300.
+            vxtest::Workstation a;
+            a.before = [&](CDaoDatabase& db) {
+                vx::ledger::SetLedgerSession(&maker);
+                page.Load("03", "0001", &db);
+            };
+            a.work = [&](CDaoDatabase& db) {
+                CVoucherHeader h = page.header;
+                CString refusal, note;
+                return CVoucherSave::Save(h, page, TwoLines(300, 300), false, nullptr, refusal, note, &db) ==
+                       CVoucherSave::kSaved;
+            };
+            vxtest::Workstation b;
+            b.before = [&](CDaoDatabase& db) {
+                vx::ledger::SetLedgerSession(kind == kReview ? &reviewer : &maker);
+                page.Load("03", "0001", &db);
+            };
+            b.work = [&](CDaoDatabase& db) {
+                CString refusal, note, message;
+                CPageVoucher none;
+                switch (kind) {
+                case kReSave: {
+                    CVoucherHeader h = page.header;
+                    return CVoucherSave::Save(h, page, TwoLines(500, 500), false, nullptr, refusal, note, &db) ==
+                           CVoucherSave::kSaved;
+                }
+                case kDelete: return CVoucherHeader().Delete("03", "0001", 1, &db);
+                case kDeleteAndNew: {
+                    if (!CVoucherHeader().Delete("03", "0001", 1, &db)) return false;
+                    CVoucherHeader h = Header("");
+                    h.T = "20240320";
+                    h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
+                    return CVoucherSave::Save(h, none, TwoLines(70, 70), true, nullptr, refusal, note, &db) ==
+                           CVoucherSave::kSaved;
+                }
+                case kReview: return CVoucherHeader().Review(message, "03", "0001", &db) == 1;
+                }
+                return false;
+            };
+            const std::array<int, 2> codes =
+                vxtest::RunTwoWorkstations(path, round, a, b, vxtest::RaceLeadOfRound(round));
+            const bool aSaved = codes[0] == 0, bDone = codes[1] == 0;
+            (aSaved ? tally.pageSaved : tally.pageRefused) += 1;
+            CDaoWorkspace ws;
+            CDaoDatabase db(&ws);
+            db.Open(path.c_str());
+            const long headers = Count(db, "Select Count(*) From CerDir");
+            const long lines = Count(db, "Select Count(*) From P0");
+            const long total = Count(db, "Select iif(Count(*)>0,Sum(MY),0) From P0");
+            const long reviewed = Count(db, "Select Count(*) From CerDir Where OPN='002'");
+            const CString date = QueryText(&db, "Select iif(Count(*)>0,Max(T),'') From CerDir");
+            db.Close();
+            const std::string where = "kind " + std::to_string(kind) + " round " + std::to_string(round);
+            switch (kind) {
+            case kReSave:
+                // Both read the same voucher: only the first save is taken, and the file holds it.
+                EXPECT_NE(aSaved, bDone) << where;
+                EXPECT_EQ(headers, 1) << where;
+                EXPECT_EQ(lines, 2) << where;
+                EXPECT_EQ(total, aSaved ? 600 : 1000) << where;
+                break;
+            case kDelete:
+                EXPECT_TRUE(bDone) << where;
+                EXPECT_EQ(headers + lines, 0) << where << ": the stale page stored the deleted voucher again";
+                break;
+            case kDeleteAndNew:
+                EXPECT_TRUE(bDone) << where;
+                EXPECT_EQ(headers, 1) << where;
+                EXPECT_EQ(date, CString("20240320")) << where << ": the stale page replaced the new voucher";
+                EXPECT_EQ(total, 140) << where;
+                break;
+            case kReview:
+                EXPECT_TRUE(bDone) << where;
+                EXPECT_EQ(reviewed, 1) << where;
+                // Saved only before the review, which then marked the saved lines.
+                EXPECT_EQ(lines, aSaved ? 2 : kLines) << where;
+                break;
+            }
+        }
+        // Each side came first in some rounds.
+        EXPECT_GT(tally.pageSaved, 0) << kind;
+        EXPECT_GT(tally.pageRefused, 0) << kind;
+    }
 }
 
 }  // namespace

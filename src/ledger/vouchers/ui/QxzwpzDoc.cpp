@@ -378,6 +378,8 @@ void CQxzwpzDoc::FillRowsFromVoucher() {
     rowFlags.RemoveAll();
     CVoucherLineArray lines;
     CVoucherHeader().LoadLines(header.TT, header.CER, lines, pDatabase);
+    // The lines shown are the ones a save may replace (note 4).
+    loadedLines = lines;
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         CString fullName, fz;
         if (EntryGrid::LookupAccount(lines[i].account, pDatabase, fullName, fz) < 1) fz = "0";
@@ -482,13 +484,16 @@ int CQxzwpzDoc::SaveData(int mode) {
     const CString logText = bOpened ? "修改凭证：" : "新增凭证：";
     CString refusal, note;
     CVoucherSave::Result result = CVoucherSave::kRefused;
+    CPageVoucher page;
     try {
         // One unit of the store; its messages are shown after its transaction ended.
         // A proposal for another month than the date's is the user's number: the
         // save stores it as shown or refuses it, never renumbers it unseen.
         const bool proposed = !proposedNumber.IsEmpty() && saved.CER == proposedNumber && saved.TT == proposedMonth;
+        page.header = loadedHeader;
+        page.lines = loadedLines;
         result = CVoucherSave::Save(
-            saved, bOpened ? &loadedHeader : nullptr, lines, proposed,
+            saved, page, lines, proposed,
             [this](const CVoucherHeader& h) { return CanWriteLines(h) != FALSE; }, refusal, note, pDatabase);
     } catch (const CDaoException& e) {
         refusal = e.GetDescription() + "\n\n不能存盘！";
@@ -503,7 +508,9 @@ int CQxzwpzDoc::SaveData(int mode) {
     // The head shows the month and number stored, behind any message below.
     RepaintViews();
     proposedNumber.Empty();
-    loadedHeader = saved;
+    // What is stored now; nothing after a save without lines, which stores no voucher.
+    loadedHeader = page.header;
+    loadedLines = page.lines;
     bOpened = 1;
     SetSetting(kSettingLastDate, saved.T);
     if (lines.GetSize() > 0) {

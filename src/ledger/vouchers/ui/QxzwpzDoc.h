@@ -21,24 +21,27 @@
 //     lowest-level account (drawn blue).
 //  3. header is what the fields show and what is saved; loadedHeader names
 //     the stored voucher (the one last loaded or saved) while month or number
-//     change, and tells whether the header changed.
+//     change, and tells whether the header changed. loadedHeader and
+//     loadedLines are that voucher as the page read it; a save without lines
+//     stores no voucher and leaves them empty (no stored voucher shown).
 //  4. A save is one unit of the store (CVoucherSave, one CDaoTransaction):
 //     the right, the closed month and the number checked under the write
 //     lock, the stored voucher removed, its references moved, the new header
 //     and its lines written; any refusal (the month closed or the number taken
-//     meanwhile on another workstation, the voucher reviewed or deleted
-//     elsewhere) rolls all of it back and leaves the stored voucher and the
-//     document as they were. A proposed number the user kept is replaced by
-//     the first free one when taken meanwhile (and the user is told); a typed
-//     one is refused. A kept proposal follows the date: as soon as a change of
-//     a date field moves the voucher into another month, the first free number
-//     of that month is proposed in its place (RenewProposalForDate), so the
-//     number on screen is the one saved. A proposal made for another month
-//     than the one saved in is the user's number like a typed one. Every
-//     message (refusal, new number, a voucher that does not balance) is shown
-//     after the transaction; after every save the head shows the stored month
-//     and number, drawn again. The rows are kept after a save, so a second
-//     save works.
+//     meanwhile on another workstation, the voucher changed, reviewed or
+//     deleted elsewhere since the page read it) rolls all of it back and
+//     leaves the stored voucher and the document as they were. A page replaces
+//     only the voucher it showed (CVoucherSave note 5). A proposed number the
+//     user kept is replaced by the first free one when taken meanwhile (and
+//     the user is told); a typed one is refused. A kept proposal follows the
+//     date: as soon as a change of a date field moves the voucher into another
+//     month, the first free number of that month is proposed in its place
+//     (RenewProposalForDate), so the number on screen is the one saved. A
+//     proposal made for another month than the one saved in is the user's
+//     number like a typed one. Every message (refusal, new number, a voucher
+//     that does not balance) is shown after the transaction; after every save
+//     the head shows the stored month and number, drawn again. The rows are
+//     kept after a save, so a second save works.
 //  5. Rows that a save leaves out (an account that does not exist or has
 //     sub-accounts, amount and quantity of opposite signs on a quantity or
 //     foreign-currency account) are named in a message after the save.
@@ -139,6 +142,8 @@ public:
     // ---- state (note 3) ----
     CVoucherHeader header;
     CVoucherHeader loadedHeader;
+    // The stored lines the rows were filled from, or stored by the last save.
+    CVoucherLineArray loadedLines;
     CString makerText;
     CString reviewerText;
     int currentIndex = 0;

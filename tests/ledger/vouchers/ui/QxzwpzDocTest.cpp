@@ -2,6 +2,7 @@
 // saving with its checks, one unit around renumbering and replacing a stored
 // voucher (a refusal keeps it whole), the rows a save leaves out, the
 // template it needs, and stepping through the chosen vouchers.
+#include "core/db/DbFiles.h"
 #include "core/db/SysCsTabRecord.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
@@ -132,7 +133,7 @@ TEST_F(QxzwpzDocTest, ARefusalAfterTheOldVoucherWasTakenAwayLeavesItWhole) {
     Exec("Update CerDir Set OPN='003',MK='4' Where TT='01' And CER='0001'");
     SetHead("凭证号", "8");
     EXPECT_FALSE(Save());
-    EXPECT_EQ(Messages().back(), CString("原凭证已被复核，不能存盘！"));
+    EXPECT_EQ(Messages().back(), CString("01月份0001号凭证在本页读出之后已被复核，本页没有存盘，请重新打开该凭证！"));
     EXPECT_EQ(Count("Select Count(*) From P0 Where TT='01' And CER='0001'"), 2);
     EXPECT_EQ(Count("Select Count(*) From REF Where CER='0001'"), 1);
     EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0008'"), 0);
@@ -304,4 +305,72 @@ TEST_F(QxzwpzDocTest, AKeptProposalTakenMeanwhileIsRenumberedAndAnUnbalancedVouc
                               "凭证已存盘，但借贷不平：\n\n借方合计 300.00\n贷方合计 200.00\n借方多 100.00\n\n"
                               "借贷不平的凭证不能复核！"}));
     EXPECT_EQ(prompts.messages.back().type & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+}
+
+// A voucher open in the window, changed on the page; another workstation, on its own connection,
+// changes, reviews or deletes it, or deletes it and stores a voucher of its own under the freed
+// number. The page's save (with its lines, or emptied) then replaces nothing: it is refused
+// naming the voucher, and the file, the references and the log stay as the other left them.
+TEST_F(QxzwpzDocTest, AVoucherChangedElsewhereSinceThePageReadItIsNotReplaced) {
+    struct Case {
+        const char* meanwhile[3];
+        const char* what;
+    };
+    const Case cases[] = {
+        {{"Update P0 Set MY=60 Where TT='01' And CER='0001'"}, "修改"},
+        {{"Update CerDir Set OPN='003',MK='4' Where TT='01' And CER='0001'"}, "复核"},
+        {{"Delete From CerDir Where TT='01' And CER='0001'", "Delete From P0 Where TT='01' And CER='0001'"}, "删除"},
+        {{"Delete From P0 Where TT='01' And CER='0001'", "Update CerDir Set T='20240112' Where TT='01' And CER='0001'",
+          "Insert Into P0(T,TT,CER,RN,MRY,KNO,F,MY,NU,MK,OPNO) "
+          "Values('20240112','01','0001',1,'新','1001',1,9,0,'0','002')"},
+         "修改"},
+    };
+    CDaoDatabase other;
+    ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+    for (const Case& c : cases) {
+        for (bool emptied : {false, true}) {
+            Exec("Delete From CerDir");
+            Exec("Delete From P0");
+            Exec("Delete From REF");
+            Stored("01", "0001");
+            Exec("Insert Into REF(ID,TT,CER,T,OPP) Values(1,'01','0001','20240110','002')");
+            ASSERT_TRUE(Open(1, "01_0001"));
+            ASSERT_EQ(Doc().GetRowCount(), 2);
+            Type(0, 20, emptied ? "" : "80");
+            Type(1, 22, emptied ? "" : "80");
+            for (const char* sql : c.meanwhile)
+                if (sql) other.Execute(sql);
+            const long lines = Count("Select Count(*) From P0");
+            const long total = Count("Select iif(Count(*)>0,Sum(MY),0) From P0");
+            const CString header = Text("Select iif(Count(*)>0,Max(T+OPN+MK),'') From CerDir");
+            prompts.messages.clear();
+            EXPECT_FALSE(Save()) << c.what;
+            EXPECT_EQ(Messages(), std::vector<CString>{CString("01月份0001号凭证在本页读出之后已被") + c.what +
+                                                       "，本页没有存盘，请重新打开该凭证！"});
+            EXPECT_EQ(Count("Select Count(*) From P0"), lines) << c.what;
+            EXPECT_EQ(Count("Select iif(Count(*)>0,Sum(MY),0) From P0"), total) << c.what;
+            EXPECT_EQ(Text("Select iif(Count(*)>0,Max(T+OPN+MK),'') From CerDir"), header) << c.what;
+            EXPECT_EQ(Count("Select Count(*) From REF Where TT='01' And CER='0001' And T='20240110'"), 1);
+            EXPECT_TRUE(LogNotes().empty()) << c.what;
+            // The page keeps what was typed.
+            EXPECT_EQ(Cell(0, 20), CString(emptied ? "" : "80"));
+            Close(windows.back());
+            windows.pop_back();
+        }
+    }
+    other.Close();
+
+    // Unchanged elsewhere, the page saves, and saves again over its own save.
+    Exec("Delete From CerDir");
+    Exec("Delete From P0");
+    Stored("01", "0001");
+    ASSERT_TRUE(Open(1, "01_0001"));
+    Type(0, 20, "80");
+    Type(1, 22, "80");
+    ASSERT_TRUE(Save());
+    Type(0, 20, "90");
+    Type(1, 22, "90");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Sum(MY) From P0 Where TT='01' And CER='0001'"), 180);
+    EXPECT_EQ(LogNotes(), (std::vector<CString>{"修改凭证：01_0001", "修改凭证：01_0001"}));
 }
