@@ -352,14 +352,25 @@ CString CQxzwpzDoc::ReadHead() {
     return CheckVoucherDate();
 }
 
-CString CQxzwpzDoc::CheckVoucherDate() {
-    switch (NormalizeDateText(header.T)) {
+CString CQxzwpzDoc::ImpossibleDateMessage() {
+    UpdateHeadFootFields(0);
+    CString date = header.T;
+    return DateFormMessage(date);
+}
+
+CString CQxzwpzDoc::DateFormMessage(CString& date) {
+    switch (NormalizeDateText(date)) {
     case -1: return "时间位数不足";
     case -2: return "年份太小";
     case -3: return "月份超界";
     case -4: return "日期超界";
-    default: break;
+    default: return CString();
     }
+}
+
+CString CQxzwpzDoc::CheckVoucherDate() {
+    const CString form = DateFormMessage(header.T);
+    if (!form.IsEmpty()) return form;
     const int month = CBusinessMonths::GetMonthOfDate(header.T, pDatabase);
     if (month < 1 || month > 12) return "时间不在本年度内";
     FormatZeroPadded(month, header.TT, 2, false);
@@ -477,6 +488,8 @@ int CQxzwpzDoc::SaveData(int mode) {
         AfxMessageBox("未录入有效凭证号\n\n不能存盘！");
         return FALSE;
     }
+    // A date typed and saved without leaving its field: the proposal follows the month here.
+    if (RenewProposalForDate()) RepaintViews();
     CVoucherLineArray lines;
     CLongArray rejectedRows, reasons;
     CollectLines(lines, &rejectedRows, &reasons);
@@ -487,8 +500,8 @@ int CQxzwpzDoc::SaveData(int mode) {
     CPageVoucher page;
     try {
         // One unit of the store; its messages are shown after its transaction ended.
-        // A proposal for another month than the date's is the user's number: the
-        // save stores it as shown or refuses it, never renumbers it unseen.
+        // A proposal still for another month than the date's (that month's numbers
+        // are used up) is the user's number: stored as shown or refused.
         const bool proposed = !proposedNumber.IsEmpty() && saved.CER == proposedNumber && saved.TT == proposedMonth;
         page.header = loadedHeader;
         page.lines = loadedLines;

@@ -34,14 +34,18 @@
 //     only the voucher it showed (CVoucherSave note 5). A proposed number the
 //     user kept is replaced by the first free one when taken meanwhile (and
 //     the user is told); a typed one is refused. A kept proposal follows the
-//     date: as soon as a change of a date field moves the voucher into another
-//     month, the first free number of that month is proposed in its place
-//     (RenewProposalForDate), so the number on screen is the one saved. A
-//     proposal made for another month than the one saved in is the user's
-//     number like a typed one. Every message (refusal, new number, a voucher
-//     that does not balance) is shown after the transaction; after every save
-//     the head shows the stored month and number, drawn again. The rows are
-//     kept after a save, so a second save works.
+//     date: when the caret leaves a date field, and at the save for a date
+//     typed and saved without leaving its field, a voucher moved into another
+//     month gets the first free number of that month in place of the proposal
+//     (RenewProposalForDate), so the number stored is the one the head shows
+//     after the save. Only a proposal the month's numbers cannot follow (the
+//     class's numbers used up) counts as the user's number. A date field left
+//     with a date that cannot exist ("02-31") is said at once
+//     (ImpossibleDateMessage), not only at the save. Every message (refusal,
+//     new number, a voucher that does not balance) is shown after the
+//     transaction; after every save the head shows the stored month and
+//     number, drawn again. The rows are kept after a save, so a second save
+//     works.
 //  5. Rows that a save leaves out (an account that does not exist or has
 //     sub-accounts, amount and quantity of opposite signs on a quantity or
 //     foreign-currency account) are named in a message after the save.
@@ -114,6 +118,12 @@ public:
     // ---- operations of the view ----
     // The head read into the header and the date checked; the message, empty when valid.
     CString ReadHead();
+    // The head read into the header; the message when its date cannot exist (no
+    // such month or day, note 4), empty otherwise.
+    CString ImpossibleDateMessage();
+    // The message of a date that cannot exist, empty when it can; the date is
+    // then written as eight digits.
+    static CString DateFormMessage(CString& date);
     // The header's date checked, TT set from it; the message, empty when valid.
     CString CheckVoucherDate();
     // The valid lines of the rows; the count of rejected rows (note 5 names them).

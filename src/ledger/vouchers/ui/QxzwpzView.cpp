@@ -12,6 +12,7 @@
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/System.h"
 #include "platform/win/WinDefs.h"
 
@@ -47,6 +48,7 @@ BEGIN_MESSAGE_MAP(CQxzwpzView, CForthView)
     ON_CBN_CLOSEUP(CQxzwpzView::kFetchFlagCombo, OnFetchFlagCloseUp)
     ON_UPDATE_COMMAND_UI(CQxzwpzView::kFetchFlagCombo, OnUpdateFetchFlag)
     ON_COMMAND(CForthView::kReloadCommand, OnReloadDocument)
+    ON_MESSAGE(CQxzwpzView::kDateMessage, OnShowDateMessage)
     // ---- the voucher commands (QxzwpzViewCommands.cpp): this block only ----
     ON_COMMAND(kCmdLargestNumber, OnProposeLargestNumber)
     ON_UPDATE_COMMAND_UI(kCmdLargestNumber, OnUpdateContextCommand)
@@ -202,7 +204,20 @@ void CQxzwpzView::OnVoucherNumberChanged(const CString& text, int line, int item
 
 void CQxzwpzView::OnVoucherDateChanged() {
     CQxzwpzDoc* doc = GetVoucherDoc();
-    if (doc && doc->RenewProposalForDate() && GetSafeHwnd()) Invalidate(FALSE);
+    if (!doc) return;
+    m_strDateMessage = doc->ImpossibleDateMessage();
+    if (!m_strDateMessage.IsEmpty()) {
+        if (!m_bDateMessagePosted && GetSafeHwnd()) m_bDateMessagePosted = PostMessage(kDateMessage) != FALSE;
+        return;
+    }
+    if (doc->RenewProposalForDate() && GetSafeHwnd()) Invalidate(FALSE);
+}
+
+LRESULT CQxzwpzView::OnShowDateMessage(WPARAM, LPARAM) {
+    m_bDateMessagePosted = false;
+    // Mended meanwhile (another field left): nothing to say.
+    if (!m_strDateMessage.IsEmpty()) AfxMessageBox(m_strDateMessage, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 void CQxzwpzView::OnAccountChanged(const CString& text, int row, int column) {

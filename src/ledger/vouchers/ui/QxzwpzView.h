@@ -27,9 +27,14 @@
 //     layout never counts as an edit of it.
 //  4. Between two printed vouchers of a selection the view is asked
 //     PrepareNextVoucher with the print mode; it answers TRUE.
+//  5. A date field left with a date that cannot exist (a month change that
+//     leaves "02-31", a month 13) is said at once with the save's words for
+//     it ("日期超界", "月份超界"). The message is posted and shown once the
+//     caret has moved, never from inside the move.
 
 #include "docframe/ui/grid/ForthView.h"
 #include "ledger/vouchers/VoucherLine.h"
+#include "platform/win/WinDefs.h"
 
 class CQxzwpzDoc;
 class CCmdUI;
@@ -39,6 +44,8 @@ class CQxzwpzView : public CForthView {
 public:
     // The fetch-flag combo box of the frame's tool bar.
     static constexpr UINT kFetchFlagCombo = 1100;
+    // Posted when a date field was left with a date that cannot exist (note 5).
+    static constexpr UINT kDateMessage = WM_APP + 0x112;
 
     CQxzwpzView();
     ~CQxzwpzView() override;
@@ -72,8 +79,10 @@ public:
     void OnAccountChanged(const CString& text, int row, int column);
     void RecalcAmountCells(const CString& text, int row, int column);
     void OnVoucherNumberChanged(const CString& text, int line, int item, LPCTSTR region);
-    // A date field changed: a kept proposal follows the voucher's month (CQxzwpzDoc note 4).
+    // A date field changed and was left: a date that cannot exist is said (note 5), a
+    // kept proposal follows the voucher's month (CQxzwpzDoc note 4).
     void OnVoucherDateChanged();
+    LRESULT OnShowDateMessage(WPARAM, LPARAM);
     void SwitchLayoutIfNeeded();
     void FillRateCell(int row, int column);
     void SumDebitCredit(double& debit, double& credit, CDC* pDC);
@@ -127,4 +136,8 @@ private:
     void ResyncEntryText();
     // Activation of a body cell (double click, F2, 43201).
     void ActivateBodyCell();
+
+    // The message of the date left last, shown by OnShowDateMessage (note 5).
+    CString m_strDateMessage;
+    bool m_bDateMessagePosted = false;
 };

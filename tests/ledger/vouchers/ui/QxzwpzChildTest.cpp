@@ -110,6 +110,12 @@ protected:
         EXPECT_TRUE(doc.FindHeadFootField(prompt, line, item, foot));
         return view->GetCellRect(line, item, "HEAD", nullptr);
     }
+    // Whether the caret is in the head field of the prompt.
+    bool CaretIn(CQxzwpzDoc& doc, const char* prompt) {
+        int line = 0, item = 0, foot = 0;
+        return doc.FindHeadFootField(prompt, line, item, foot) && view->m_nCurRow == line &&
+               view->m_nCurCol == item && CString(view->m_szCurRegion) == "HEAD";
+    }
     // Replaces the text of a date field as a user does: a click into it, End, two
     // Backspaces, the digits.
     void TypeDate(CQxzwpzDoc& doc, const char* prompt, const char* digits) {
@@ -314,4 +320,56 @@ TEST_F(QxzwpzChildTest, ANumberTakenMeanwhileIsNamedAndTheHeadDrawsTheStoredOne)
     EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0002' And T='20240203'"), 1);
     EXPECT_EQ(Messages(), std::vector<CString>{"凭证号0001已被其他用户使用，本凭证已存为02月份0002号凭证。"});
     ExpectDrawnBySave("0002", "0001");
+}
+
+// February holds 0001 and 0002; Ctrl+N on 25 January proposes 0008. The user types "02" into the
+// month and presses Ctrl+S with the caret still in the month: the proposal is still the program's,
+// so the save stores February's first free number and the head draws it, without a word.
+TEST_F(QxzwpzChildTest, CtrlSInTheMonthJustTypedStoresThatMonthsFirstFreeNumber) {
+    vxtest::FixedClock clock(CTime(2024, 1, 25, 9, 0, 0));
+    for (const char* number : {"0001", "0002", "0003", "0004", "0005", "0006", "0007"}) Stored("01", number);
+    Stored("02", "0001");
+    Stored("02", "0002");
+    CQxzwpzDoc* doc = OpenWithLines("20240125 0008");
+    ASSERT_TRUE(doc);
+    TypeDate(*doc, "制证月", "02");
+    ASSERT_TRUE(CaretIn(*doc, "制证月"));
+
+    SaveByKey();
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0003' And T='20240225'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where TT='02' And CER='0003'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0008'"), 0);
+    EXPECT_EQ(Messages(), std::vector<CString>{});
+    ExpectDrawnBySave("0003", "0008");
+}
+
+// On 31 January the user moves the voucher into February: leaving the month says at once that
+// 02-31 is no date; the day typed next mends it, the number follows the month, and the save
+// stores what the head shows.
+TEST_F(QxzwpzChildTest, LeavingTheMonthOnADayItHasNotSaysSoAtOnce) {
+    vxtest::FixedClock clock(CTime(2024, 1, 31, 9, 0, 0));
+    Stored("02", "0001");
+    CQxzwpzDoc* doc = OpenWithLines("20240131 0001");
+    ASSERT_TRUE(doc);
+    TypeDate(*doc, "制证月", "02");
+    EXPECT_EQ(Messages(), std::vector<CString>{}) << "nothing said while the caret is in the month";
+
+    // The caret leaves for the day: said once, after the caret moved there.
+    vxtest::UserClick(view, HeadItem(*doc, "制证日").CenterPoint());
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Messages(), std::vector<CString>{"日期超界"});
+    EXPECT_TRUE(CaretIn(*doc, "制证日"));
+    EXPECT_EQ(doc->header.CER, CString("0001")) << "no number for a date that does not exist";
+
+    // The day mended and left: nothing more is said, and February's number is drawn.
+    const std::size_t mark = view->paints.size();
+    TypeDate(*doc, "制证日", "29");
+    vxtest::UserClick(view, HeadItem(*doc, "制证月").CenterPoint());
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Messages(), std::vector<CString>{"日期超界"});
+    EXPECT_TRUE(Has(PaintedOver(mark, numberRect), "0002"));
+
+    SaveByKey();
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0002' And T='20240229'"), 1);
+    EXPECT_EQ(Messages(), std::vector<CString>{});
 }

@@ -249,29 +249,23 @@ TEST_F(QxzwpzDocTest, ANewVoucherAfterEitherLayoutProposesTheLastDateAndAFreeNum
         ASSERT_TRUE(Open(0, nullptr, entryNumber));
         EXPECT_EQ(Doc().header.T + " " + Doc().header.CER, CString("20240305 0002"));
     }
-    // The month typed as 2 and saved before the caret left it: the number shown is the one the
-    // save asks for. February's 0002 is an earlier voucher of this user, so the save refuses it
-    // as it refuses a typed number, and says nothing of other users.
+    // The month typed as 2 and saved before the caret left it: the proposal is still the
+    // program's, so the save takes February's first free number (0001 and 0002 are taken), says
+    // nothing, and the head shows the number stored.
     Stored("02", "0002");
     SetHead("制证月", "2");
     Line(0, "提现", "1001", "300", "");
     Line(1, "提现", "1002-01", "", "300");
     prompts.messages.clear();
-    EXPECT_FALSE(Save());
-    EXPECT_EQ(Messages(), std::vector<CString>{"该凭证号已存在，不能存盘！"});
-    EXPECT_EQ(Count("Select Count(*) From CerDir Where T='20240205'"), 0);
-    // Leaving the month proposes February's first free number at once; the save stores it.
-    int line = 0, item = 0, foot = 0;
-    ASSERT_TRUE(Doc().FindHeadFootField("制证月", line, item, foot));
-    View().OnCellChanged("2", line, item, "HEAD");
-    EXPECT_EQ(HeadText("凭证号"), CString("0003"));
-    EXPECT_EQ(HeadText("制证月"), CString("02"));
-    prompts.messages.clear();
     ASSERT_TRUE(Save());
     EXPECT_EQ(Doc().header.TT + "_" + Doc().header.CER, CString("02_0003"));
     EXPECT_EQ(Count("Select Count(*) From P0 Where TT='02' And CER='0003'"), 2);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where T='20240205'"), 1);
     EXPECT_EQ(Messages(), std::vector<CString>{});
     EXPECT_EQ(HeadText("凭证号"), CString("0003"));
+    EXPECT_EQ(HeadText("制证月"), CString("02"));
+    int line = 0, item = 0, foot = 0;
+    ASSERT_TRUE(Doc().FindHeadFootField("制证月", line, item, foot));
     // A stored voucher's number is no proposal: moving its date leaves the number alone.
     SetHead("制证月", "3");
     View().OnCellChanged("3", line, item, "HEAD");
