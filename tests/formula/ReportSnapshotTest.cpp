@@ -294,8 +294,8 @@ TEST_F(ReportSnapshotTest, DamagedReportFilesFailToLoad) {
     CReportSnapshot s;
     EXPECT_FALSE(s.Load(Path("big.KVR")));
     EXPECT_FALSE(s.m_bLoaded);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0], CString("打开文档失败。"));
+    // A snapshot reads for a formula: the failure is its error value, nothing is shown.
+    EXPECT_TRUE(g_messages.empty());
 }
 
 }  // namespace

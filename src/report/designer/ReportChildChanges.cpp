@@ -76,12 +76,13 @@ BOOL CReportChildChanges::ApplyNamed(const CString& name, CQxbbData& child) {
 
 void CReportChildChanges::ApplyToChildFile(const CString& path) {
     CQxbbData child;
-    if (!child.LoadFile(path, FALSE)) {
+    CString refusal;
+    if (!child.LoadFile(path, FALSE, &refusal)) {
         m_errors.Add(path + Message(kUnreadable));
         return;
     }
     // A grid that did not follow is dropped: the file keeps its stored form.
-    if (ApplyNamed(path, child)) child.SaveFile(path);
+    if (ApplyNamed(path, child) && !child.SaveFile(path, &refusal)) m_errors.Add(path + "\n\n" + refusal);
 }
 
 void CReportChildChanges::ApplyInFolder(const CString& pattern, const CString& folder) {

@@ -7,10 +7,12 @@
 //  1. A change entry is (start column, start row, column count, row count),
 //     both counts negative for a deletion; entries apply in the order made.
 //  2. A child that cannot follow (unreadable, an entry that does not fit it,
-//     or a shape that then differs from the mother's) is left exactly as it
-//     was stored and named in the errors; the others are still carried.
-//  3. Nothing is shown from here: the errors are collected ("name" followed
-//     by the reason) for the caller to show after any transaction it holds.
+//     a shape that then differs from the mother's, or a child file that
+//     cannot be written back) is left exactly as it was stored and named in
+//     the errors; the others are still carried.
+//  3. Nothing is shown from here, not even by the file reader and writer: the
+//     errors are collected ("name" followed by the reason) for the caller to
+//     show after any transaction it holds.
 //  4. The folder walk never follows a link (to a file or a folder), so a
 //     folder holding a link back into itself is walked once, and no file
 //     receives the changes twice.

@@ -28,6 +28,12 @@ CString BusyFileMessage(const CString& path, bool reading) {
            (reading ? "本次没有读出。请稍后再打开。" : "本次没有存盘，文件保持原样。请稍后再存盘。");
 }
 
+// Why a file is refused: into the caller's text when it takes one, else shown.
+void Refuse(CString* refusal, const CString& text, UINT type) {
+    if (refusal) *refusal = text;
+    else vx::ShowMessageBox(text, type);
+}
+
 // The byte that marks a block cell left as it is.
 constexpr char kUnchangedCell = '\x03';
 
@@ -280,7 +286,15 @@ void CQxbbData::SetDefaults() {
     varTable.RemoveAll();
 }
 
-BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly) {
+CString CQxbbData::SizeProblem(long long rows, long long columns) {
+    if (rows <= kMaxRows && columns <= kMaxColumns) return CString();
+    CString text;
+    text.Format("有%lld行、%lld栏，超出%d行、%d栏", rows, columns, kMaxRows, kMaxColumns);
+    return text;
+}
+
+BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly, CString* refusal) {
+    if (refusal) refusal->Empty();
     // A save killed half-way left its work file; no save of it is running.
     vx::RemoveAbandonedWorkFile(path + kSaveWorkSuffix);
     CFile file;
@@ -288,9 +302,9 @@ BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly) {
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         // Held by a save under way elsewhere (from its rename until it lets go): the file is
         // whole, only not yet to be read.
-        vx::ShowMessageBox(error.m_cause == CFileException::sharingViolation ? BusyFileMessage(path, true)
-                                                                           : CString(kFailedToOpen),
-                           vx::kMbIconWarning);
+        Refuse(refusal,
+               error.m_cause == CFileException::sharingViolation ? BusyFileMessage(path, true) : CString(kFailedToOpen),
+               vx::kMbIconWarning);
         return FALSE;
     }
     BOOL ok = FALSE;
@@ -299,40 +313,46 @@ BOOL CQxbbData::LoadFile(const CString& path, BOOL headerOnly) {
         // Another extension holds nothing this grid reads.
         if (!headerOnly && ext != "KVR" && ext != "BSJ") return FALSE;
         if (file.GetLength() == 0) {
-            vx::ShowMessageBox("报表文件“" + path + "”是空文件，不能打开！", vx::kMbIconWarning);
+            Refuse(refusal, "报表文件“" + path + "”是空文件，不能打开！", vx::kMbIconWarning);
             return FALSE;
         }
         CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
-        if (headerOnly) ok = ReadFileHeader(ar);
-        else if (ext == "KVR") ok = ReadReport(ar);
-        else if (ext == "BSJ") ok = ReadCells(ar);
+        if (headerOnly) ok = ReadFileHeader(ar, refusal);
+        else if (ext == "KVR") ok = ReadReport(ar, refusal);
+        else if (ext == "BSJ") ok = ReadCells(ar, refusal);
         ar.Close();
         file.Close();
     } catch (CException&) {
         file.Abort();
-        vx::ShowMessageBox(kFailedToOpen, vx::kMbIconWarning);
+        Refuse(refusal, kFailedToOpen, vx::kMbIconWarning);
         return FALSE;
     }
     return ok;
 }
 
-BOOL CQxbbData::ReadFileHeader(CArchive& ar) {
+BOOL CQxbbData::ReadFileHeader(CArchive& ar, CString* refusal) {
     ar >> sFormatMark;
     if (sFormatMark != kFormatMark) {
-        vx::ShowMessageBox("非Vexlor报表软件！");
+        Refuse(refusal, "非Vexlor报表软件！", vx::kMbOk);
         return FALSE;
     }
     ar >> sWritePsd >> sReadPsd;
     return TRUE;
 }
 
-BOOL CQxbbData::ReadCells(CArchive& ar) { return ReadCellsBefore(ar, 0, 0); }
+BOOL CQxbbData::ReadCells(CArchive& ar, CString* refusal) { return ReadCellsBefore(ar, 0, 0, refusal); }
 
-BOOL CQxbbData::ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint) {
+BOOL CQxbbData::ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint, CString* refusal) {
     ar >> nColNum;
     if (nColNum > 0) ar >> nRowNum;
     if (nColNum <= 0 || nRowNum <= 0) {
-        vx::ShowMessageBox("空文件！");
+        Refuse(refusal, "空文件！", vx::kMbOk);
+        return FALSE;
+    }
+    // No grid holds more: the report tables refuse such a report the same way.
+    const CString problem = SizeProblem(nRowNum, nColNum);
+    if (!problem.IsEmpty()) {
+        Refuse(refusal, "报表“" + ar.GetFileName() + "”" + problem + "，不能打开！", vx::kMbIconError);
         return FALSE;
     }
     const long long cells = static_cast<long long>(nRowNum) * nColNum;
@@ -346,10 +366,10 @@ BOOL CQxbbData::ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoin
     return TRUE;
 }
 
-BOOL CQxbbData::ReadReport(CArchive& ar) {
+BOOL CQxbbData::ReadReport(CArchive& ar, CString* refusal) {
     if (!ar.IsLoading()) return FALSE;
     // Per cell: three pairs, a colour and a number format; per grid point: two pairs.
-    if (!ReadFileHeader(ar) || !ReadCellsBefore(ar, 24 + 4 + 8, 16)) return FALSE;
+    if (!ReadFileHeader(ar, refusal) || !ReadCellsBefore(ar, 24 + 4 + 8, 16, refusal)) return FALSE;
     const long long cells = static_cast<long long>(nRowNum) * nColNum;
     const long long points = static_cast<long long>(nRowNum + 1LL) * (nColNum + 1LL);
 
@@ -461,7 +481,8 @@ void CQxbbData::WriteReport(CArchive& ar) const {
     }
 }
 
-BOOL CQxbbData::SaveFile(const CString& path) {
+BOOL CQxbbData::SaveFile(const CString& path, CString* refusal) {
+    if (refusal) refusal->Empty();
     // The new file is written beside the old one and renamed over it once
     // whole. A file someone holds open is not replaced under them.
     const CString work = path + kSaveWorkSuffix;
@@ -469,20 +490,32 @@ BOOL CQxbbData::SaveFile(const CString& path) {
     CFileException error;
     // One left by a killed save goes even when this save is refused.
     vx::RemoveAbandonedWorkFile(work);
+    // What the reader would refuse is not written over the report it has.
+    const CString ext = GetFileExtension(path);
+    if (ext == "KVR" || ext == "BSJ") {
+        if (nRowNum <= 0 || nColNum <= 0) {
+            Refuse(refusal, "空文件，不予存盘", vx::kMbIconWarning);
+            return FALSE;
+        }
+        const CString problem = SizeProblem(nRowNum, nColNum);
+        if (!problem.IsEmpty()) {
+            Refuse(refusal, "报表“" + path + "”" + problem + "，不能存盘！", vx::kMbIconError);
+            return FALSE;
+        }
+    }
     // Another workstation writing the work file holds its lock, and holds the
     // file's own lock from its rename until it closes it: either is a save
     // under way there, not a bad file name.
     const bool inUse = vx::IsFileInUse(path);
     if (inUse || !file.Open(work, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-        if (inUse || error.m_cause == CFileException::sharingViolation)
-            vx::ShowMessageBox(BusyFileMessage(path, false), vx::kMbIconWarning);
-        else
-            vx::ShowMessageBox(kInvalidFileName, vx::kMbIconWarning);
+        Refuse(refusal,
+               inUse || error.m_cause == CFileException::sharingViolation ? BusyFileMessage(path, false)
+                                                                          : CString(kInvalidFileName),
+               vx::kMbIconWarning);
         return FALSE;
     }
     try {
         CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 4096);
-        const CString ext = GetFileExtension(path);
         if (ext == "KVR") WriteReport(ar);
         else if (ext == "BSJ") WriteCells(ar);
         ar.Close();
@@ -496,7 +529,7 @@ BOOL CQxbbData::SaveFile(const CString& path) {
     } catch (CException&) {
         if (file.IsOpen()) file.Abort();
         ::DeleteFile(work);
-        vx::ShowMessageBox(kFailedToSave, vx::kMbIconWarning);
+        Refuse(refusal, kFailedToSave, vx::kMbIconWarning);
         return FALSE;
     }
     return TRUE;

@@ -17,7 +17,13 @@
 //     item in file order. Files travel between firms: every count is checked
 //     against the bytes left in the file before anything is sized, so a
 //     damaged or hostile file fails to load (with the framework's message)
-//     and never allocates beyond what its size can hold.
+//     and never allocates beyond what its size can hold. A file of more rows
+//     or columns than a grid holds (kMaxRows x kMaxColumns) is refused as
+//     the report tables' reader refuses such a header, and no save, to a
+//     file or to the tables, writes a report either reader would refuse.
+//  8. The file reader and writer tell the user why they refuse only when the
+//     caller takes no refusal text: the user's own open and save show it, a
+//     formula or a background walk takes the text and shows nothing.
 //  4. Report tables (bbInfo .. bbInfo7 of the year file): one report number
 //     spread over a header, a page layout, page breaks, line sizes, formats
 //     (only where they differ from the table defaults), cell layers, child
@@ -79,16 +85,19 @@ public:
 
     // Report files. LoadFile reads a ".KVR" report or a ".BSJ" child data file
     // (only the header rows 1 to 3 with headerOnly, whatever the extension);
-    // TRUE on success. On failure the user has been shown why and the grid
-    // holds what was read before it.
-    BOOL LoadFile(const CString& path, BOOL headerOnly);
-    BOOL ReadReport(CArchive& ar);
-    BOOL ReadCells(CArchive& ar);
-    BOOL ReadFileHeader(CArchive& ar);
+    // TRUE on success. On failure the grid holds what was read before it and
+    // the reason is in *refusal, or, without one, has been shown (note 8);
+    // another extension refuses without a reason.
+    BOOL LoadFile(const CString& path, BOOL headerOnly, CString* refusal = nullptr);
+    BOOL ReadReport(CArchive& ar, CString* refusal = nullptr);
+    BOOL ReadCells(CArchive& ar, CString* refusal = nullptr);
+    BOOL ReadFileHeader(CArchive& ar, CString* refusal = nullptr);
     // Writes the report (extension "KVR"), the child data ("BSJ") or nothing
     // (any other extension: an empty file) through a new file beside the path
-    // (invariant 6). TRUE when written; on failure the user has been shown why.
-    BOOL SaveFile(const CString& path);
+    // (invariant 6). TRUE when written; FALSE with the reason as LoadFile
+    // gives it. A report or child file the reader would refuse (no rows or
+    // columns, or beyond the grid limits) is not written: the old file stays.
+    BOOL SaveFile(const CString& path, CString* refusal = nullptr);
     void WriteReport(CArchive& ar) const;
     void WriteCells(CArchive& ar) const;
     void WriteFileHeader(CArchive& ar) const;
@@ -105,18 +114,19 @@ public:
     CString PasteBlock(const CString& block, int column, int row);
 
     // Report tables, whole reports. LoadFromDatabase: FALSE when the report
-    // has no (sound) header row, with the reason in *refusal when given (the
-    // report named by number and name, and its counts beyond the grid
-    // limits); with textsOnly only the header and, for a
-    // child number, the child values as whole cell strings. SaveToDatabase
+    // has no (sound) header row, with the reason in *refusal and *problem
+    // when given (as ReadHeader gives them); with textsOnly only the header
+    // and, for a child number, the child values as whole cell strings.
+    // SaveToDatabase
     // writes every table and the variables, SaveChangesToDatabase (with
     // compare) only the parts that differ from the saved copy; both write
     // the child values of a child number (invariant 5).
     // The two saves refuse first, raising a CDaoException described by
-    // FindUnstorableText, a report whose texts the tables cannot hold: nothing
-    // is written.
+    // FindUnstorableText, a report whose texts the tables cannot hold, or
+    // naming the report and its SizeProblem when its counts are beyond the
+    // grid limits: nothing is written.
     BOOL LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase,
-                          CString* refusal = nullptr);
+                          CString* refusal = nullptr, CString* problem = nullptr);
     void SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
     void SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
                                CDaoDatabase* pDatabase);
@@ -125,6 +135,9 @@ public:
     // a password, a cell's layer or child value: too wide or not code page
     // 936), the cell as "单元格B3"; empty when every text fits.
     CString FindUnstorableText(const CString& childNo, BOOL whole) const;
+    // "有901行、1栏，超出900行、60栏" for counts beyond the grid limits; empty
+    // for counts within them. Readers and saves name a report with it.
+    static CString SizeProblem(long long rows, long long columns);
 
     // Makes the eight report tables, each with its index, in an open year file.
     static void CreateTables(CDaoDatabase* pDatabase);
@@ -162,7 +175,10 @@ public:
     // the reference names no report of the tables or the file cannot be
     // opened; engine errors reach the caller as CDaoException.
     BOOL LoadByReference(const CString& reference, CDaoDatabase* pDatabase);
-    BOOL ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal = nullptr);
+    // FALSE for a report without a header row or with counts beyond the grid
+    // limits: *refusal the sentence that names the report, *problem the
+    // counts' SizeProblem (empty for a missing row).
+    BOOL ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal = nullptr, CString* problem = nullptr);
     void ReadChildValues(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase);
     void ReadChildEntry(int nNo, const CString& childNo, CDaoDatabase* pDatabase);
 
@@ -216,5 +232,5 @@ private:
     void ClampSpans();
     // ReadCells, refusing counts whose cells and the per-cell and per-point
     // items that follow them cannot fit in the rest of the file.
-    BOOL ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint);
+    BOOL ReadCellsBefore(CArchive& ar, int bytesPerCell, int bytesPerPoint, CString* refusal);
 };

@@ -501,8 +501,8 @@ void CQxbbData::ReadCellTexts(int nNo, CDaoDatabase* pDatabase) {
 // ---- whole reports ----
 
 BOOL CQxbbData::LoadFromDatabase(int nNo, const CString& childNo, BOOL textsOnly, CDaoDatabase* pDatabase,
-                                 CString* refusal) {
-    if (!ReadHeader(nNo, pDatabase, refusal)) return FALSE;
+                                 CString* refusal, CString* problem) {
+    if (!ReadHeader(nNo, pDatabase, refusal, problem)) return FALSE;
     if (!textsOnly) {
         ReadPageLayout(nNo, pDatabase);
         ReadPageBreaks(nNo, pDatabase);
@@ -585,9 +585,19 @@ void RefuseUnstorable(const CString& refusal) {
     throw CDaoException(refusal.Find("个字节") >= 0 ? kJetFieldTooSmall : kJetInvalidText, refusal);
 }
 
+// A report of more rows or columns than a grid holds would be refused by
+// every reader: it is not stored.
+void RefuseOversize(int nNo, const CQxbbData& grid) {
+    const CString problem = CQxbbData::SizeProblem(grid.nRowNum, grid.nColNum);
+    if (problem.IsEmpty()) return;
+    throw CDaoException(kJetInvalidArgument,
+                        FormatString("报表“(%d)%s”", nNo, grid.sNa.GetString()) + problem + "，不能存盘！");
+}
+
 }  // namespace
 
 void CQxbbData::SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDaoDatabase* pDatabase) {
+    RefuseOversize(nNo, *this);
     RefuseUnstorable(FindUnstorableText(childNo, whole));
     CDaoTransaction transaction(pDatabase);
     WriteHeader(nNo, pDatabase);
@@ -606,6 +616,7 @@ void CQxbbData::SaveToDatabase(int nNo, const CString& childNo, BOOL whole, CDao
 
 void CQxbbData::SaveChangesToDatabase(const CQxbbData& saved, BOOL compare, int nNo, const CString& childNo,
                                       CDaoDatabase* pDatabase) {
+    RefuseOversize(nNo, *this);
     RefuseUnstorable(FindUnstorableText(childNo, FALSE));
     CDaoTransaction transaction(pDatabase);
     if (!compare || !IsHeaderEqual(saved)) WriteHeader(nNo, pDatabase);
@@ -655,7 +666,8 @@ BOOL CQxbbData::IsCellTextsEqual(const CQxbbData& o) const {
 
 BOOL CQxbbData::IsVariablesEqual(const CQxbbData& o) const { return varTable == o.varTable; }
 
-BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal) {
+BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal, CString* problem) {
+    if (problem) problem->Empty();
     QX_Dbset rs(2, 0, 4, pDatabase);
     rs.m_LongName[0] = "nRowNum";
     rs.m_LongName[1] = "nColNum";
@@ -671,10 +683,10 @@ BOOL CQxbbData::ReadHeader(int nNo, CDaoDatabase* pDatabase, CString* refusal) {
     // Counts are stored negated; any sign reads as the absolute value.
     const long long rows = std::llabs(static_cast<long long>(rs.m_Long[0]));
     const long long columns = std::llabs(static_cast<long long>(rs.m_Long[1]));
-    if (rows > kMaxRows || columns > kMaxColumns) {
-        if (refusal)
-            *refusal = FormatString("报表“(%d)%s”有%lld行、%lld栏，超出%d行、%d栏，不能打开！", nNo,
-                                    rs.m_Text[0].GetString(), rows, columns, kMaxRows, kMaxColumns);
+    const CString oversize = SizeProblem(rows, columns);
+    if (!oversize.IsEmpty()) {
+        if (refusal) *refusal = FormatString("报表“(%d)%s”", nNo, rs.m_Text[0].GetString()) + oversize + "，不能打开！";
+        if (problem) *problem = oversize;
         return FALSE;
     }
     sNa = rs.m_Text[0];

@@ -19,7 +19,9 @@ bool Take(CQxbbData& grid, int& rows, int& columns, CStringArray& cells) {
 
 bool CReportGridReader::LoadFile(const CString& path, int& rows, int& columns, CStringArray& cells) {
     CQxbbData grid;
-    if (!grid.LoadFile(path, FALSE)) return false;
+    // A formula reads in silence: its error value says the report was not read.
+    CString refusal;
+    if (!grid.LoadFile(path, FALSE, &refusal)) return false;
     return Take(grid, rows, columns, cells);
 }
 

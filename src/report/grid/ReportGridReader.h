@@ -7,6 +7,9 @@
 //     report's size and one child table's values.
 //  2. An engine error while reading the report tables (a data file without
 //     them, a damaged table) is a failed read, never an exception.
+//  3. Nothing is shown: a file that is empty, damaged, too large or held by
+//     another workstation's save is a failed read, which the formula answers
+//     with its error value, however often it is evaluated.
 
 #include "formula/ReportGridPort.h"
 

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/db/DbQueries.h"
 #include "core/util/TextHelpers.h"
 #include "formula/CaculateChild.h"
 #include "formula/ReportGridPort.h"
+#include "platform/base/File.h"
+#include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "report/designer/ReportFormulaHost.h"
 #include "report/designer/ReportVariables.h"
 #include "report/grid/QxbbData.h"
 #include "report/grid/ReportGridReader.h"
+#include "support/ReportFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -230,6 +234,47 @@ TEST_F(ReportFunctionsTest, LastYearsTableIsReadThroughTheDefaultVariables) {
     EXPECT_EQ(Eval("get(A1, #d1)"), "");
     EXPECT_EQ(Eval("get(C5, \"3/\")"), "");
     vx::formula::SetReportGridReader(nullptr);
+}
+
+// A report file a formula cannot read (empty, held by another workstation's save, beyond the
+// grid limits, no report at all) gives the formula its error value at every evaluation and
+// shows nothing: a report recalculated cell by cell must not raise a box per cell.
+TEST_F(ReportFunctionsTest, AReportFileThatCannotBeReadGivesTheErrorValueAndShowsNothing) {
+    static std::vector<CString> shown;
+    shown.clear();
+    vx::SetMessageBoxHandler([](const CString& text, UINT) {
+        shown.push_back(text);
+        return vx::kIdOk;
+    });
+    CReportGridReader reader;
+    vx::formula::SetReportGridReader(&reader);
+    { std::ofstream(dir.file("empty.KVR"), std::ios::binary); }
+    vxtest::ReportFileContent tall;
+    tall.columns = 1;
+    tall.rows = 901;
+    vxtest::WriteReportFile(dir.file("tall.KVR"), tall);
+    vxtest::ReportFileContent one;
+    one.columns = one.rows = 1;
+    one.cells = {"5"};
+    vxtest::WriteReportFile(dir.file("held.KVR"), one);
+    one.mark = "Other 1.0";
+    vxtest::WriteReportFile(dir.file("foreign.KVR"), one);
+    const CString held(dir.file("held.KVR"));
+    CFile saving;  // another workstation's save holds the file
+    ASSERT_TRUE(saving.Open(held, CFile::modeReadWrite | CFile::shareExclusive));
+    for (const char* name : {"empty.KVR", "held.KVR", "tall.KVR", "foreign.KVR"}) {
+        const CString path(dir.file(name));
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(Eval("bb(\"" + path + "\")"), "error -202") << name;
+            EXPECT_EQ(Eval("get(A1, \"" + path + "\")"), "error -202") << name;
+        }
+    }
+    EXPECT_EQ(shown, std::vector<CString>{});
+    // Once the save lets go, the same formula reads the file.
+    saving.Close();
+    EXPECT_EQ(Eval("get(A1, \"" + held + "\")"), "5");
+    vx::formula::SetReportGridReader(nullptr);
+    vx::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(ReportFunctionsTest, ChildNumbersReachTheCatalogueQueryAsText) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/util/TextHelpers.h"
 #include "formula/FormulaVarTable.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoDatabase.h"
@@ -214,6 +215,75 @@ std::string ReadBytes(const CString& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A grid holds at most 900 rows and 60 columns. A file beyond them is refused
+// as the report tables refuse such a report, shown to the user's own open and
+// only handed back to a caller that takes the reason; no save writes one, nor
+// a report without rows or columns, which no reader takes either.
+TEST_F(QxbbDataTest, ReportsTheReaderWouldRefuseAreNeitherReadNorWritten) {
+    const struct {
+        const char* name;
+        int columns, rows;
+        bool reads;
+    } cases[] = {{"tall.KVR", 1, 901, false}, {"wide.KVR", 61, 1, false}, {"full.KVR", 60, 900, true},
+                 {"tall.BSJ", 1, 901, false}, {"full.BSJ", 60, 900, true}};
+    for (const auto& c : cases) {
+        vxtest::ReportFileContent content;
+        content.columns = c.columns;
+        content.rows = c.rows;
+        const CString path =
+            CString(c.name).Right(3) == "KVR"
+                ? Write(c.name, vxtest::ReportFileBytes(content))
+                : (vxtest::WriteChildFile(dir.file(c.name), c.columns, c.rows, {}), CString(dir.file(c.name)));
+        const CString expected = c.reads ? CString()
+                                         : FormatString("报表“%s”有%d行、%d栏，超出900行、60栏，不能打开！",
+                                                        path.GetString(), c.rows, c.columns);
+        g_messages.clear();
+        CQxbbData shown;
+        EXPECT_EQ(shown.LoadFile(path, FALSE) != FALSE, c.reads) << c.name;
+        EXPECT_EQ(g_messages, c.reads ? std::vector<CString>{} : std::vector<CString>{expected}) << c.name;
+        // A caller that takes the reason gets it, and nothing is shown.
+        g_messages.clear();
+        CQxbbData quiet;
+        CString refusal = "before";
+        EXPECT_EQ(quiet.LoadFile(path, FALSE, &refusal) != FALSE, c.reads) << c.name;
+        EXPECT_EQ(refusal, expected) << c.name;
+        EXPECT_TRUE(g_messages.empty()) << c.name;
+    }
+
+    const CString kept = Write("kept.KVR", vxtest::ReportFileBytes(TwoByThree()));
+    const std::string before = ReadBytes(kept);
+    CQxbbData tall;
+    tall.nRowNum = 901;
+    tall.nColNum = 1;
+    tall.arCellText.SetSize(901);
+    CQxbbData wide;
+    wide.nRowNum = 1;
+    wide.nColNum = 61;
+    wide.arCellText.SetSize(61);
+    const struct {
+        CQxbbData* grid;
+        const char* message;  // {}: the file's path
+    } saves[] = {{&tall, "报表“{}”有901行、1栏，超出900行、60栏，不能存盘！"},
+                 {&wide, "报表“{}”有1行、61栏，超出900行、60栏，不能存盘！"},
+                 {nullptr, "空文件，不予存盘"}};
+    for (const auto& save : saves) {
+        CQxbbData empty;
+        CQxbbData& grid = save.grid ? *save.grid : empty;
+        CString expected = save.message;
+        expected.Replace("{}", kept);
+        g_messages.clear();
+        EXPECT_FALSE(grid.SaveFile(kept)) << expected;
+        EXPECT_EQ(g_messages, std::vector<CString>{expected});
+        CString refusal;
+        EXPECT_FALSE(grid.SaveFile(kept, &refusal));
+        EXPECT_EQ(refusal, expected);
+        EXPECT_EQ(g_messages.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept), before) << expected;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("kept.KVR.~save")));
+}
+
+
 // A grid of the given size whose cells hold "c0", "c1" ... row after row.
 CQxbbData Numbered(int rows, int columns) {
     CQxbbData g;
@@ -357,11 +427,11 @@ TEST_F(QxbbDataTest, TheExtensionChoosesWhatIsSaved) {
     EXPECT_EQ(std::filesystem::file_size(dir.file("r.txt")), 0u);
     EXPECT_FALSE(CQxbbData().LoadFile(CString(dir.file("r.txt")), FALSE));
 
-    // Negative counts: the counts alone, after the message.
+    // Negative counts: refused with the message, no file written (no reader would take it).
     CQxbbData negative;
     negative.nColNum = -1;
-    ASSERT_TRUE(negative.SaveFile(CString(dir.file("n.BSJ"))));
-    EXPECT_EQ(ReadBytes(CString(dir.file("n.BSJ"))), std::string("\xff\xff\xff\xff\0\0\0\0", 8));
+    EXPECT_FALSE(negative.SaveFile(CString(dir.file("n.BSJ"))));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("n.BSJ")));
     EXPECT_EQ(g_messages, (std::vector<CString>{"空文件，不予存盘"}));
 }
 

@@ -314,6 +314,11 @@ TEST_F(ReportSaveTest, AFailedSaveLeavesTheStoredReportAsItWas) {
          "单元格B2的内容的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
         {"a child value with a byte outside the code page", [](CQxbbData& c) { c.arCellText[2] = "\x01\x01\x01" "12\x81\x7F" "3"; },
          "单元格A2的子表数值的文字有不是汉字编码（代码页 936）的字节或残缺的汉字，不能存盘！"},
+        // No reader opens a report beyond the grid limits: none is stored.
+        {"more rows than a grid holds", [](CQxbbData& c) { c.nRowNum = 901; c.arCellText.SetSize(901 * 2); },
+         "报表“(1)利润表”有901行、2栏，超出900行、60栏，不能存盘！"},
+        {"more columns than a grid holds", [](CQxbbData& c) { c.nColNum = 61; c.arCellText.SetSize(2 * 61); },
+         "报表“(1)利润表”有2行、61栏，超出900行、60栏，不能存盘！"},
     };
     for (const Case& c : cases) {
         CQxbbData changed = g;

@@ -3,6 +3,7 @@
 // saving in both stores with the row and column changes carried into the
 // child tables, and what a failed save keeps.
 #include <filesystem>
+#include <fstream>
 
 #include "ReportDocFixture.h"
 #include "platform/base/FileSystem.h"
@@ -190,6 +191,35 @@ TEST_F(QxbbDocTest, AFileReportSwitchedToTheYearFileAsksANumberAndWritesEveryTab
     EXPECT_GT(Count("Select Count(*) From QXVAR Where nSoft=3 And nNo=1"), 0);
 }
 
+// Rows beyond the grid limits (the structure operations leave the limits to the commands) are
+// stored in neither store: every reader would refuse the report. The user is told which and why.
+TEST_F(QxbbDocTest, AReportBeyondTheGridLimitsIsStoredNowhere) {
+    vxtest::WriteReportFile(dir.file("r.KVR"), Content(2, 2, {"甲", "", "乙", ""}));
+    CQxbbDoc* doc = OpenFile(Path("r.KVR"));
+    ASSERT_NE(doc, nullptr);
+    doc->m_core.InsertRows(2, 899);
+    Touch(*doc);
+    ASSERT_EQ(doc->Grid().nRowNum, 901);
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Messages(), (std::vector<CString>{"报表“" + Path("r.KVR") + "”有901行、2栏，超出900行、60栏，不能存盘！"}));
+    int rows = 0;
+    EXPECT_EQ(FileCells(Path("r.KVR"), nullptr, &rows).size(), 4u);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(doc->IsModified());
+
+    prompts.messages.clear();
+    doc->OnDatabaseMode();
+    Drive<CBbSaveTableDlg>([](CBbSaveTableDlg& d) {
+        d.SetDlgItemText(vxres::IDC_REPORT_MOTHER_NAME, "利润表");
+        d.SendMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(Messages(), (std::vector<CString>{"报表“(1)利润表”有901行、2栏，超出900行、60栏，不能存盘！"}));
+    EXPECT_EQ(Count("Select Count(*) From bbInfo"), 0);
+    EXPECT_EQ(Count("Select Count(*) From bbInfo7"), 0);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(QxbbDocTest, AReportFileThatCannotBeWrittenIsSavedUnderANewName) {
     vxtest::WriteReportFile(dir.file("r.KVR"), Content(2, 2, {"甲", "", "", ""}));
     ASSERT_TRUE(SetFileAttributes(Path("r.KVR").GetString(), FILE_ATTRIBUTE_READONLY));
@@ -323,6 +353,7 @@ TEST_F(QxbbDocTest, InsertedRowsReachEveryChildFileBelowTheReport) {
     vxtest::WriteChildFile(dir.file("r/1.BSJ"), 2, 5, Column(10, "a"));
     vxtest::WriteChildFile(dir.file("r/1/2.bsj"), 2, 5, Column(10, "b"));
     vxtest::WriteChildFile(dir.file("r/3.BSJ"), 2, 4, Column(8, "c"));  // no longer fits
+    { std::ofstream(dir.file("r/4.BSJ"), std::ios::binary); }         // empty: cannot be read
     CQxbbDoc* doc = OpenFile(Path("r.KVR"));
     ASSERT_NE(doc, nullptr);
     InsertRows(*doc, 3, 2);
@@ -338,7 +369,9 @@ TEST_F(QxbbDocTest, InsertedRowsReachEveryChildFileBelowTheReport) {
     int rows = 0;
     EXPECT_EQ(FileCells(Path("r/3.BSJ"), nullptr, &rows).size(), 8u);
     EXPECT_EQ(rows, 4);
-    EXPECT_EQ(Messages(), (std::vector<CString>{Path("r/3.BSJ") + "\n\n该表和母表的栏、行数目不相等，修改失败！"}));
+    // Each child that did not follow is named once, after the save; the reader shows nothing of its own.
+    EXPECT_EQ(Messages(), (std::vector<CString>{Path("r/3.BSJ") + "\n\n该表和母表的栏、行数目不相等，修改失败！",
+                                                Path("r/4.BSJ") + "\n\n无法读出该表的数据！"}));
     EXPECT_EQ(FileCells(Path("r.KVR"), nullptr, &rows).size(), 14u);
     EXPECT_FALSE(doc->IsModified());
 }

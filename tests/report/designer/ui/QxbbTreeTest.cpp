@@ -267,6 +267,33 @@ TEST_F(QxbbTreeTest, TablesOpenAndNewChildrenTakeTheDialogsNumbers) {
     EXPECT_EQ(Selected(), CString("(6)现金表"));
 }
 
+// A report file beyond the grid limits, chosen in the file dialog, is refused with the
+// catalogue's own message for such a report: it never opens to be saved into the year file.
+TEST_F(QxbbTreeTest, AReportFileBeyondTheGridLimitsIsRefusedAsTheCatalogueRefusesIt) {
+    Catalogue();
+    vxtest::WriteReportFile(dir.file("tall.KVR"), Content(1, 901));
+    vxtest::WriteReportFile(dir.file("wide.KVR"), Content(61, 1));
+    vxtest::WriteReportFile(dir.file("full.KVR"), Content(60, 900));
+    prompts.fileAnswers.push_back(Path("tall.KVR") + "\n" + Path("wide.KVR") + "\n" + Path("full.KVR"));
+    Tree().SelectItem(Item({"(5)利润表"}));
+    // "用文件对话框打开 ..." from the catalogue's context menu.
+    prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>& items) {
+        for (const auto& item : items)
+            if (item.text == "用文件对话框打开 ...") return item.id;
+        ADD_FAILURE() << "no open-file command";
+        return UINT(0);
+    });
+    Tree().OnContextMenu(nullptr, CPoint(5, 5));
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"报表“" + Path("tall.KVR") + "”有901行、1栏，超出900行、60栏，不能打开！",
+                                                "报表“" + Path("wide.KVR") + "”有1行、61栏，超出900行、60栏，不能打开！"}));
+    // Only the report within the limits opened.
+    std::vector<CString> titles;
+    for (int i = 0; i < app.GetDocTemplateCount(); ++i)
+        for (CDocument* d : app.GetDocTemplateAt(i)->GetDocuments()) titles.push_back(d->GetTitle());
+    EXPECT_EQ(titles, std::vector<CString>{"full.KVR"});
+}
+
 // A stored report the reader refuses (more rows or columns than a grid holds, written by another
 // program) opens nothing; a double-click on it says which report and why. So does an empty file.
 TEST_F(QxbbTreeTest, AReportThatCannotBeOpenedSaysWhichAndWhy) {
