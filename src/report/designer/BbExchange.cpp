@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
@@ -21,6 +22,18 @@ int FindTarget(const std::vector<BbExchangePair>& plan, int no, const CString& c
         if (plan[i].target.nNo == no && plan[i].target.sSubNo == childNo) return static_cast<int>(i);
     return -1;
 }
+
+// Why a row was not carried (note 6).
+const char kGone[] = "已不存在";
+const char kBadPlace[] = "上报表号无效";
+const char kNotInFile[] = "报表数据文件中没有该表";
+
+CString MotherMissing(int no, const CString& problem) {
+    return FormatString("母表(%d)", no) + (problem.IsEmpty() ? CString("不存在") : problem);
+}
+
+// How the messages name a row: its source key and name, as the list shows them.
+CString RowTable(const BbExchangeRow& row) { return "(" + row.sourceKey + ")" + row.name; }
 
 // "a\b\c" lies below "a" and "a\b"; a mother table lies above every child.
 bool IsAbove(const CString& upper, const CString& lower) {
@@ -79,28 +92,41 @@ BOOL CBbExchange::MakeExportRow(int no, const CString& childNo, CDaoDatabase* pY
     return TRUE;
 }
 
-void CBbExchange::Export(const std::vector<BbExchangeRow>& rows, const CString& unitName, CDaoDatabase* pYear,
-                         CDaoDatabase* pExchange) {
+std::vector<BbExchangeMiss> CBbExchange::Export(const std::vector<BbExchangeRow>& rows, const CString& unitName,
+                                                CDaoDatabase* pYear, CDaoDatabase* pExchange) {
+    std::vector<BbExchangeMiss> missed;
     for (const BbExchangeRow& row : rows) {
         int no = 0;
         CString childNo;
         CBbCatalogEntry::ParseKey(row.sourceKey, no, childNo);
+        // Listed earlier: another workstation may have removed it since.
         CBbCatalogEntry entry;
-        if (entry.Load(no, childNo, pYear) && entry.srptNo != row.uploadNo) {
+        if (!entry.Load(no, childNo, pYear)) {
+            missed.push_back({RowTable(row), kGone});
+            continue;
+        }
+        if (entry.srptNo != row.uploadNo) {
             CBbCatalogEntry renamed = entry;
             renamed.srptNo = row.uploadNo;
             renamed.Rename(entry, pYear);
         }
         CQxbbData grid;
+        CString problem;
         if (!childNo.IsEmpty()) {
             CBbCatalogEntry mother;
-            if (!mother.Load(no, CString(), pYear)) continue;
-            if (!grid.LoadFromDatabase(no, childNo, TRUE, pYear)) continue;
+            if (!mother.Load(no, CString(), pYear) ||
+                !grid.LoadFromDatabase(no, childNo, TRUE, pYear, nullptr, &problem)) {
+                missed.push_back({RowTable(row), problem.IsEmpty() ? CString(kGone) : problem});
+                continue;
+            }
             grid.sTitle = mother.sNa;
             grid.srptNo = row.uploadNo;
             grid.WriteChildValues(no, childNo, TRUE, pExchange);
         } else {
-            if (!grid.LoadFromDatabase(no, CString(), FALSE, pYear)) continue;
+            if (!grid.LoadFromDatabase(no, CString(), FALSE, pYear, nullptr, &problem)) {
+                missed.push_back({RowTable(row), problem.IsEmpty() ? CString(kGone) : problem});
+                continue;
+            }
             grid.srptNo = row.uploadNo;
             grid.SaveToDatabase(no, CString(), TRUE, pExchange);
         }
@@ -112,6 +138,7 @@ void CBbExchange::Export(const std::vector<BbExchangeRow>& rows, const CString& 
     record.Delete(kParamGroup, kUnitNameRow);
     record.Insert(unit);
     transaction.Commit();
+    return missed;
 }
 
 std::vector<BbExchangeRow> CBbExchange::FileRows(CDaoDatabase* pExchange, CDaoDatabase* pYear) {
@@ -135,19 +162,33 @@ CString CBbExchange::FileUnitName(CDaoDatabase* pExchange) {
 }
 
 std::vector<BbExchangePair> CBbExchange::BuildPlan(const std::vector<BbExchangeRow>& rows, const CString& unitName,
-                                                  CDaoDatabase* pYear, CBbCatalogArray* preview) {
+                                                  CDaoDatabase* pYear, CBbCatalogArray* preview,
+                                                  std::vector<BbExchangeMiss>* passed) {
     CBbCatalogArray c;
     CBbCatalogEntry::LoadCatalog(CString(), c, pYear);
     std::vector<BbExchangePair> plan;
+    if (passed) passed->clear();
+    const auto passOver = [&](const BbExchangeRow& row, const CString& reason) {
+        if (passed) passed->push_back({RowTable(row), reason});
+    };
     for (const BbExchangeRow& row : rows) {
-        if (!IsValidUploadNo(row.uploadNo)) continue;
+        if (!IsValidUploadNo(row.uploadNo)) {
+            passOver(row, kBadPlace);
+            continue;
+        }
         BbExchangePair pair;
         CBbCatalogEntry::ParseKey(row.uploadNo, pair.target.nNo, pair.target.sSubNo);
         CBbCatalogEntry::ParseKey(row.sourceKey, pair.source.nNo, pair.source.sSubNo);
-        if (pair.target.nNo < 0 || pair.source.nNo < 0) continue;
         const bool childTarget = !pair.target.sSubNo.IsEmpty();
-        if (childTarget != !pair.source.sSubNo.IsEmpty()) continue;
-        if (childTarget && !InCatalog(c, pair.target.nNo, CString())) continue;
+        if (pair.target.nNo < 0 || pair.source.nNo < 0 || childTarget != !pair.source.sSubNo.IsEmpty()) {
+            passOver(row, kBadPlace);
+            continue;
+        }
+        if (childTarget && !InCatalog(c, pair.target.nNo, CString())) {
+            passOver(row, MotherMissing(pair.target.nNo, CString()));
+            continue;
+        }
+        pair.table = RowTable(row);
         CBbCatalogEntry existing;
         if (existing.FindInArray(pair.target.nNo, pair.target.sSubNo, c) >= 0)
             pair.target.sNa = childTarget ? existing.sNa : row.name;
@@ -203,28 +244,43 @@ std::vector<BbProtectedReport> CBbExchange::ProtectedReports(const std::vector<B
 }
 
 int CBbExchange::Import(const std::vector<BbExchangePair>& plan, const std::map<int, CString>& granted,
-                        CDaoDatabase* pExchange, CDaoDatabase* pYear) {
+                        CDaoDatabase* pExchange, CDaoDatabase* pYear, std::vector<BbExchangeMiss>* missed) {
     int written = 0;
+    std::vector<BbExchangeMiss> misses;
     CDaoTransaction transaction(pYear);
     for (const BbExchangePair& p : plan) {
         const CBbCatalogEntry& s = p.source;
         const CBbCatalogEntry& t = p.target;
+        const auto passOver = [&](const CString& reason) {
+            if (!p.table.IsEmpty()) misses.push_back({p.table, reason});
+        };
         // Read inside the transaction: a password set meanwhile on another
         // workstation is seen.
         CQxbbData current;
         if (current.ReadHeader(t.nNo, pYear) && !current.sWritePsd.IsEmpty()) {
             const auto it = granted.find(t.nNo);
-            if (it == granted.end() || it->second != current.sWritePsd) continue;
+            if (it == granted.end() || it->second != current.sWritePsd) {
+                passOver(FormatString("报表(%d)有密码保护，密码未确认", t.nNo));
+                continue;
+            }
         }
         CQxbbData grid;
+        CString problem;
         if (t.sSubNo.IsEmpty()) {
-            if (!grid.LoadFromDatabase(s.nNo, CString(), FALSE, pExchange)) continue;
+            if (!grid.LoadFromDatabase(s.nNo, CString(), FALSE, pExchange, nullptr, &problem)) {
+                passOver(problem.IsEmpty() ? CString(kNotInFile) : problem);
+                continue;
+            }
             grid.sNa = t.sNa;
             grid.sTitle = t.sNa;
             grid.srptNo.Empty();
             grid.SaveToDatabase(t.nNo, CString(), TRUE, pYear);
         } else {
-            if (!grid.LoadFromDatabase(t.nNo, CString(), TRUE, pYear)) continue;
+            // Its mother may have gone on another workstation since the plan.
+            if (!grid.LoadFromDatabase(t.nNo, CString(), TRUE, pYear, nullptr, &problem)) {
+                passOver(MotherMissing(t.nNo, problem));
+                continue;
+            }
             if (s.sSubNo.IsEmpty()) {
                 // A missing level: an empty child table.
                 grid.arCellText.SetSize(static_cast<INT_PTR>(grid.nRowNum) * grid.nColNum);
@@ -239,5 +295,12 @@ int CBbExchange::Import(const std::vector<BbExchangePair>& plan, const std::map<
         ++written;
     }
     transaction.Commit();
+    if (missed) *missed = std::move(misses);
     return written;
+}
+
+CString CBbExchange::ListMisses(const std::vector<BbExchangeMiss>& misses) {
+    CString lines;
+    for (const BbExchangeMiss& m : misses) lines += "\n    " + m.table + "：" + m.reason;
+    return lines;
 }

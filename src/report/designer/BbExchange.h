@@ -23,6 +23,12 @@
 //  5. Everything read from the exchange database is data from another firm:
 //     numbers and texts reach SQL through the grid's writers (SqlQuote), and
 //     a row that names nothing sound is passed over.
+//  6. Nothing is passed over in silence: every row an export or import does
+//     not carry (a table gone from the year file since it was listed, a
+//     report beyond the grid limits, a row without a valid place, a report
+//     missing from the file, a password not granted) comes back named with
+//     its reason, for the dialog to say after the work. A missing level made
+//     for a child is no row of the list and is named only through its child.
 
 #include <map>
 #include <vector>
@@ -42,6 +48,13 @@ struct BbExchangeRow {
 struct BbExchangePair {
     CBbCatalogEntry source;
     CBbCatalogEntry target;
+    CString table;  // how messages name the row ("(3\5)月报"); empty for a missing level
+};
+
+// A row an export or import did not carry, and why.
+struct BbExchangeMiss {
+    CString table;   // the row's source key and name, "(3\5)月报"
+    CString reason;  // "已不存在"
 };
 
 // A report the import would change that carries a write password.
@@ -71,23 +84,30 @@ public:
     static BOOL MakeExportRow(int no, const CString& childNo, CDaoDatabase* pYear, BbExchangeRow& row);
     // Writes the rows' tables into the exchange database with the unit
     // name; upload numbers changed in the list are written back into the
-    // year file's catalogue first. Engine errors reach the caller.
-    static void Export(const std::vector<BbExchangeRow>& rows, const CString& unitName, CDaoDatabase* pYear,
-                       CDaoDatabase* pExchange);
+    // year file's catalogue first. Returns the rows not written (note 6), in
+    // list order. Engine errors reach the caller.
+    static std::vector<BbExchangeMiss> Export(const std::vector<BbExchangeRow>& rows, const CString& unitName,
+                                              CDaoDatabase* pYear, CDaoDatabase* pExchange);
 
     // The rows of a received file, each checked against the year file.
     static std::vector<BbExchangeRow> FileRows(CDaoDatabase* pExchange, CDaoDatabase* pYear);
     // The sending unit's name the file carries; empty without one.
     static CString FileUnitName(CDaoDatabase* pExchange);
 
-    // The import plan (note 3) and the catalogue the tree previews.
+    // The import plan (note 3), the catalogue the tree previews and the rows
+    // passed over, in list order.
     static std::vector<BbExchangePair> BuildPlan(const std::vector<BbExchangeRow>& rows, const CString& unitName,
-                                                 CDaoDatabase* pYear, CBbCatalogArray* preview = nullptr);
+                                                 CDaoDatabase* pYear, CBbCatalogArray* preview = nullptr,
+                                                 std::vector<BbExchangeMiss>* passed = nullptr);
     // The reports of the plan that carry a write password, once each.
     static std::vector<BbProtectedReport> ProtectedReports(const std::vector<BbExchangePair>& plan,
                                                            CDaoDatabase* pYear);
     // Note 4: the granted passwords by report number. Returns the tables
-    // written; engine errors reach the caller after the rollback.
+    // written, with the rows of the plan not written in *missed (note 6);
+    // engine errors reach the caller after the rollback.
     static int Import(const std::vector<BbExchangePair>& plan, const std::map<int, CString>& granted,
-                      CDaoDatabase* pExchange, CDaoDatabase* pYear);
+                      CDaoDatabase* pExchange, CDaoDatabase* pYear, std::vector<BbExchangeMiss>* missed = nullptr);
+
+    // The rows not carried, one a line: "\n    (3\5)月报：已不存在".
+    static CString ListMisses(const std::vector<BbExchangeMiss>& misses);
 };

@@ -64,19 +64,24 @@ protected:
     }
     ~ExchangeTest() override { vx::SetMessageBoxHandler(nullptr); }
 
-    // Exports the tables of the keys with their upload numbers, as the sender's list holds them.
-    void Send(std::vector<std::pair<const char*, const char*>> keys) {
+    // Exports the tables of the keys with their upload numbers, as the sender's list holds them;
+    // the rows not carried.
+    std::vector<BbExchangeMiss> Send(std::vector<std::pair<const char*, const char*>> keys) {
+        return CBbExchange::Export(List(keys), "南方分公司", &sender, &file);
+    }
+    // The sender's list of the keys with their upload numbers.
+    std::vector<BbExchangeRow> List(std::vector<std::pair<const char*, const char*>> keys) {
         std::vector<BbExchangeRow> rows;
         for (auto [key, upload] : keys) {
             int no;
             CString childNo;
             CBbCatalogEntry::ParseKey(key, no, childNo);
             BbExchangeRow row;
-            ASSERT_TRUE(CBbExchange::MakeExportRow(no, childNo, &sender, row)) << key;
+            EXPECT_TRUE(CBbExchange::MakeExportRow(no, childNo, &sender, row)) << key;
             row.uploadNo = upload;
             rows.push_back(row);
         }
-        CBbExchange::Export(rows, "南方分公司", &sender, &file);
+        return rows;
     }
     CBbCatalogArray Catalog(CDaoDatabase& db) {
         CBbCatalogArray c;
@@ -229,6 +234,64 @@ TEST_F(ExchangeTest, AProtectedReportIsReplacedOnlyWithItsPassword) {
     CQxbbData g;
     ASSERT_TRUE(g.LoadFromDatabase(12, CString(), FALSE, &receiver));
     EXPECT_EQ(g.sNa, CString("利润表"));
+}
+
+// Tables listed for the export that are gone by then (removed on another workstation) or that
+// no reader takes are named with their reason; the others go into the file.
+TEST_F(ExchangeTest, AnExportNamesEveryListedTableItDidNotCarry) {
+    Report("资产负债表").SaveToDatabase(3, CString(), TRUE, &sender);
+    Child(sender, 3, "5", "5月", "", {"9"});
+    Report("利润表").SaveToDatabase(4, CString(), TRUE, &sender);
+    Report("大表").SaveToDatabase(6, CString(), TRUE, &sender);
+    const std::vector<BbExchangeRow> rows = List({{"3", "3"}, {"3\\5", "3\\5"}, {"4", "4"}, {"6", "6"}});
+    CBbCatalogEntry::DeleteCatalogEntry(4, CString(), &sender);
+    CBbCatalogEntry::DeleteCatalogEntry(3, "5", &sender);
+    sender.Execute("Update bbInfo Set nRowNum=-901 Where nNo=6");  // written by another program
+    const std::vector<BbExchangeMiss> missed = CBbExchange::Export(rows, "南方分公司", &sender, &file);
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_EQ(CBbExchange::ListMisses(missed),
+              CString("\n    (3\\5)资产负债表：已不存在\n    (4)利润表：已不存在\n    (6)大表：有901行、2栏，超出900行、60栏"));
+    CBbCatalogArray carried;
+    CBbCatalogEntry::LoadCatalog(CString(), carried, &file);
+    ASSERT_EQ(carried.GetSize(), 1);
+    EXPECT_EQ(carried[0].nNo, 3);
+    EXPECT_EQ(QueryLong(&file, "Select Count(*) From bbInfo6"), 0);
+}
+
+// Every row an import does not write is named: rows without a place, a report missing from a
+// damaged file, a protected report without its password, a child whose mother went meanwhile.
+TEST_F(ExchangeTest, AnImportNamesEveryRowItDidNotLoad) {
+    Report("资产负债表").SaveToDatabase(3, CString(), TRUE, &sender);
+    Child(sender, 3, "5", "5月", "", {"9"});
+    Child(sender, 3, "6", "6月", "", {"8"});
+    Report("利润表").SaveToDatabase(4, CString(), TRUE, &sender);
+    Report("大表").SaveToDatabase(2, CString(), TRUE, &sender);
+    Report("现金表").SaveToDatabase(8, CString(), TRUE, &sender);
+    EXPECT_TRUE(Send({{"3\\5", "7\\2"}, {"3\\6", "9\\1"}, {"4", "12"}, {"2", "2"}, {"8", "8\\1"}}).empty());
+    file.Execute("Delete From bbInfo Where nNo=2");  // the file lists report 2 without its header
+    Report("汇总表").SaveToDatabase(7, CString(), TRUE, &receiver);
+    CQxbbData old = Report("旧表");
+    old.sWritePsd = "Ab1";
+    old.SaveToDatabase(12, CString(), TRUE, &receiver);
+
+    std::vector<BbExchangeMiss> passed, missed;
+    const auto plan = CBbExchange::BuildPlan(CBbExchange::FileRows(&file, &receiver), "南方分公司", &receiver,
+                                             nullptr, &passed);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(CBbExchange::ListMisses(passed),
+              CString("\n    (3\\6)资产负债表：母表(9)不存在\n    (8)现金表：上报表号无效"));
+    // Meanwhile another workstation removes report 7.
+    CBbCatalogEntry::DeleteCatalogEntry(7, CString(), &receiver);
+    EXPECT_EQ(CBbExchange::Import(plan, {}, &file, &receiver, &missed), 0);
+    EXPECT_EQ(CBbExchange::ListMisses(missed),
+              CString("\n    (3\\5)资产负债表：母表(7)不存在\n    (4)利润表：报表(12)有密码保护，密码未确认"
+                      "\n    (2)大表：报表数据文件中没有该表"));
+    EXPECT_EQ(Catalog(receiver).GetSize(), 1);
+    // What could go in, goes in, and nothing is named.
+    Report("汇总表").SaveToDatabase(7, CString(), TRUE, &receiver);
+    EXPECT_EQ(CBbExchange::Import(plan, {{12, "Ab1"}}, &file, &receiver, &missed), 2);
+    EXPECT_EQ(CBbExchange::ListMisses(missed), CString("\n    (2)大表：报表数据文件中没有该表"));
+    EXPECT_EQ(ChildValue(receiver, 7, "2", 1, 1), CString("9"));
 }
 
 }  // namespace

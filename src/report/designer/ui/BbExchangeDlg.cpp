@@ -224,22 +224,38 @@ void CBbExchangeDlg::Export() {
     IAdminServices* services = app ? app->GetAdminServices() : nullptr;
     CString failure;
     BOOL written = FALSE;
+    std::vector<BbExchangeMiss> missed;
     {
         CQxWaitDlg wait;
         if (MakeTempDatabase()) {
             try {
-                CBbExchange::Export(m_list.m_rows, m_strUnit, m_pYear, &m_exchange);
-                std::unique_ptr<IBackupSet> set = services ? services->CreateBackupSet(&m_exchange) : nullptr;
-                written = set && set->Backup(m_strFile);
+                missed = CBbExchange::Export(m_list.m_rows, m_strUnit, m_pYear, &m_exchange);
+                // A file without any of the listed tables is not written.
+                if (missed.size() < m_list.m_rows.size()) {
+                    std::unique_ptr<IBackupSet> set = services ? services->CreateBackupSet(&m_exchange) : nullptr;
+                    written = set && set->Backup(m_strFile);
+                }
             } catch (const CDaoException& e) {
                 failure = e.GetDescription();
             }
             RemoveTempDatabase();
         }
     }
-    if (!failure.IsEmpty()) AfxMessageBox(failure, MB_ICONERROR);
-    if (written)
-        AfxMessageBox(FormatString("已成功地将报表卸出到文件：\n\t%s！", m_strFile.GetString()), MB_ICONINFORMATION);
+    if (!failure.IsEmpty()) {
+        AfxMessageBox(failure, MB_ICONERROR);
+    } else if (missed.empty()) {
+        if (written)
+            AfxMessageBox(FormatString("已成功地将报表卸出到文件：\n\t%s！", m_strFile.GetString()),
+                          MB_ICONINFORMATION);
+    } else if (missed.size() == m_list.m_rows.size()) {
+        AfxMessageBox("下列报表没有导出：" + CBbExchange::ListMisses(missed) +
+                          FormatString("\n\n没有可导出的报表，未写出文件：\n\t%s！", m_strFile.GetString()),
+                      MB_ICONERROR);
+    } else if (written) {
+        AfxMessageBox("下列报表没有导出：" + CBbExchange::ListMisses(missed) +
+                          FormatString("\n\n其余报表已卸出到文件：\n\t%s！", m_strFile.GetString()),
+                      MB_ICONWARNING);
+    }
     StoreParam(CBbExchange::kUnitNameRow, "上报表单位名称", m_strUnit);
     FillExportTree();
 }
@@ -251,8 +267,9 @@ void CBbExchangeDlg::Import() {
     }
     std::vector<BbExchangePair> plan;
     std::vector<BbProtectedReport> asked;
+    std::vector<BbExchangeMiss> passed;  // rows without a place, named with the others at the end
     try {
-        plan = CBbExchange::BuildPlan(m_list.m_rows, m_strUnit, m_pYear);
+        plan = CBbExchange::BuildPlan(m_list.m_rows, m_strUnit, m_pYear, nullptr, &passed);
         asked = CBbExchange::ProtectedReports(plan, m_pYear);
     } catch (const CDaoException& e) {
         AfxMessageBox(e.GetDescription(), MB_ICONERROR);
@@ -269,10 +286,12 @@ void CBbExchangeDlg::Import() {
         if (prompt.DoModal() == IDOK) granted[report.no] = report.password;
     }
     CString failure;
+    int written = 0;
+    std::vector<BbExchangeMiss> missed;
     {
         CQxWaitDlg wait;
         try {
-            CBbExchange::Import(plan, granted, &m_exchange, m_pYear);
+            written = CBbExchange::Import(plan, granted, &m_exchange, m_pYear, &missed);
         } catch (const CDaoException& e) {
             failure = e.GetDescription();
         }
@@ -283,7 +302,14 @@ void CBbExchangeDlg::Import() {
     }
     m_list.SetRows(CBbExchange::FileRows(&m_exchange, m_pYear));
     RebuildPreview();
-    AfxMessageBox("数据载入完毕！", MB_ICONINFORMATION);
+    missed.insert(missed.begin(), passed.begin(), passed.end());
+    if (missed.empty())
+        AfxMessageBox("数据载入完毕！", MB_ICONINFORMATION);
+    else if (written > 0)
+        AfxMessageBox("下列报表没有载入：" + CBbExchange::ListMisses(missed) + "\n\n其余报表数据载入完毕！",
+                      MB_ICONWARNING);
+    else
+        AfxMessageBox("下列报表没有载入：" + CBbExchange::ListMisses(missed), MB_ICONERROR);
 }
 
 void CBbExchangeDlg::OnCancel() {

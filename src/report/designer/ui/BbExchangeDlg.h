@@ -15,6 +15,10 @@
 //     is shown after the rollback.
 //  3. Files, unit name and last paths are kept in the parameter rows of
 //     group 9010 (0 export file, 1 import file, 2 unit name).
+//  4. The final message says what was done: "数据载入完毕！" and "已成功地将
+//     报表卸出到文件" only when every listed table went; otherwise it names
+//     each table not carried with its reason and what became of the rest. An
+//     export that carries no table writes no file.
 
 #include "platform/dao/DaoDatabase.h"
 #include "report/designer/ui/BbExChangeTree.h"

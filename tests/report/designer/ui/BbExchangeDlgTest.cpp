@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 #include "admin/ui/AdminServices.h"
 #include "app/YearFileFixture.h"
+#include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
@@ -145,9 +147,11 @@ TEST_F(ExchangeDlgTest, TablesTravelByUploadNumberAndProtectedReportsAsk) {
         x.SendMessage(WM_COMMAND, IDCANCEL);
     });
     in.DoModal();
+    // The refused report is named; the rest went in.
     EXPECT_EQ(Messages(), (std::vector<CString>{"未指定备份件！",
                                                 CString("已成功打开报表数据文件：\n\t") + file + "，\n请选择要载入的报表！",
-                                                "数据载入完毕！"}));
+                                                "下列报表没有载入：\n    (4)利润表：报表(12)有密码保护，密码未确认"
+                                                "\n\n其余报表数据载入完毕！"}));
     CBbCatalogEntry arrived;
     ASSERT_TRUE(arrived.Load(7, "2", &receiver));
     EXPECT_EQ(arrived.sNa, CString("南方分公司"));
@@ -178,6 +182,93 @@ TEST_F(ExchangeDlgTest, ImportWithoutAFileAndAnUnrestorableFile) {
     EXPECT_EQ(prompts.messages.back().text, CString("未未打开指定备份件！"));
     CBbCatalogArray catalog;
     EXPECT_EQ(CBbCatalogEntry::LoadCatalog(CString(), catalog, &receiver), 2);
+}
+
+// 导出 after another workstation removed a listed report: the message names it and says that
+// the rest went into the file, which holds only those; with nothing left, no file is written.
+TEST_F(ExchangeDlgTest, AnExportNamesTheListedReportsThatWereNotCarried) {
+    const CString file = dir.file("南方报表数据.bbdata").c_str();
+    const CString second = dir.file("再次.bbdata").c_str();
+    const auto removeElsewhere = [&](int no) {
+        CDaoDatabase other;
+        ASSERT_TRUE(OpenDatabase(&other, CString(dir.file("2025.zpf").c_str())));
+        CBbCatalogEntry::DeleteCatalogEntry(no, CString(), &other);
+        other.Close();
+    };
+    CBbExchangeDlg out(CBbExchangeDlg::kExport, &sender);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        for (const char* key : {"3", "4"}) {
+            ASSERT_TRUE(x.m_tree.SelectKey(key)) << key;
+            x.m_tree.OpenSelected();
+        }
+        prompts.fileAnswers.push_back(file);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        removeElsewhere(4);
+        x.SendMessage(WM_COMMAND, IDOK);
+        removeElsewhere(3);
+        prompts.fileAnswers.push_back(second);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        x.SendMessage(WM_COMMAND, IDOK);
+        x.EndDialog(IDCANCEL);
+    });
+    out.DoModal();
+    EXPECT_EQ(Messages(),
+              (std::vector<CString>{"下列报表没有导出：\n    (4)利润表：已不存在\n\n其余报表已卸出到文件：\n\t" + file + "！",
+                                    "下列报表没有导出：\n    (3)月报：已不存在\n    (4)利润表：已不存在"
+                                    "\n\n没有可导出的报表，未写出文件：\n\t" + second + "！"}));
+    EXPECT_FALSE(vx::FileExists(second));
+
+    // The file lists 月报 alone.
+    CBbExchangeDlg in(CBbExchangeDlg::kImport, &receiver);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        prompts.fileAnswers.push_back(file);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        ASSERT_EQ(x.m_list.m_rows.size(), 1u);
+        EXPECT_EQ(x.m_list.m_rows[0].sourceKey, CString("3"));
+        x.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    in.DoModal();
+}
+
+// A damaged report data file lists report 2 without holding it: the preview shows it as a
+// target, 载入 names it as not loaded and loads the rest.
+TEST_F(ExchangeDlgTest, AnImportNamesThePlannedReportsThatWereNotLoaded) {
+    const CString file = dir.file("坏报表数据.bbdata").c_str();
+    {
+        CDaoDatabase made;
+        made.Create(dir.file("made.zpf").c_str());
+        app.CreateYearTables(&made);
+        CQxbbData big = Report("大表");
+        big.srptNo = "2";
+        big.SaveToDatabase(2, CString(), TRUE, &made);
+        CQxbbData profit = Report("利润表");
+        profit.srptNo = "13";
+        profit.SaveToDatabase(4, CString(), TRUE, &made);
+        made.Execute("Delete From bbInfo Where nNo=2");
+        std::unique_ptr<IBackupSet> set = services.CreateBackupSet(&made);
+        ASSERT_TRUE(set->Backup(file));
+        made.Close();
+    }
+    CBbExchangeDlg in(CBbExchangeDlg::kImport, &receiver);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& x = dynamic_cast<CBbExchangeDlg&>(d);
+        prompts.fileAnswers.push_back(file);
+        x.SendMessage(WM_COMMAND, IDC_EXCHANGE_BROWSE);
+        ASSERT_EQ(x.m_list.m_rows.size(), 2u);
+        EXPECT_TRUE(x.m_tree.SelectKey("2"));  // the preview lists it
+        x.SendMessage(WM_COMMAND, IDOK);
+        x.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    in.DoModal();
+    EXPECT_EQ(Messages(), (std::vector<CString>{CString("已成功打开报表数据文件：\n\t") + file + "，\n请选择要载入的报表！",
+                                                "下列报表没有载入：\n    (2)大表：报表数据文件中没有该表"
+                                                "\n\n其余报表数据载入完毕！"}));
+    CBbCatalogEntry entry;
+    EXPECT_FALSE(entry.Load(2, CString(), &receiver));
+    ASSERT_TRUE(entry.Load(13, CString(), &receiver));
+    EXPECT_EQ(entry.sNa, CString("利润表"));
 }
 
 }  // namespace
