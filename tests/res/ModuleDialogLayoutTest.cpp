@@ -126,10 +126,11 @@ TEST(ModuleDialogLayout, NoControlButAFormsReturnButtonCarriesTheReturnCommand) 
         if (!t) continue;
         ++dialogs;
         for (std::size_t i = 0; i < t->itemCount; ++i)
-            if (t->items[i].id == 3)
+            if (t->items[i].id == 3) {
                 EXPECT_EQ(t->items[i].kind, vx::win::DlgKind::DefButton)
                     << id << " " << vx::GbkToUtf8(t->caption) << ": control 3 \"" << vx::GbkToUtf8(t->items[i].text)
                     << "\"";
+            }
     }
     EXPECT_GE(dialogs, 90);
 }

@@ -341,7 +341,9 @@ TEST(DaoDatabase, AReadTransactionReadsOneCommittedState) {
             EXPECT_EQ(Count(db, "S"), "0") << logMode;
         }
         EXPECT_NE(sqlite3_get_autocommit(c.Handle()), 0);
-        if (!logMode) EXPECT_EQ(sqlite3_exec(other, insert, nullptr, nullptr, nullptr), SQLITE_OK);
+        if (!logMode) {
+            EXPECT_EQ(sqlite3_exec(other, insert, nullptr, nullptr, nullptr), SQLITE_OK);
+        }
         EXPECT_EQ(Count(db, "S"), "1");
         db.m_pWorkspace->BeginTrans();
         {
