@@ -15,19 +15,24 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
+#include "core/util/TextHelpers.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WndBridge.h"
+#include "res/ListPrintResources.h"
 #include "res/ProgramResources.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 #include "ui/QxCalcDlg.h"
 #include "ui/QxDlg.h"
 #include "ui/QxEdit.h"
+#include "ui/QxFontDlg.h"
 
 using vx::win::DlgItemTemplate;
 using vx::win::DlgKind;
@@ -191,6 +196,23 @@ TEST_F(DesktopScreenshotTest, AGroupBoxHoldsItsRadioButtons) {
         const QImage shot = vxtest::GrabFromScreen(d.GetWidget(), 16);
         EXPECT_FALSE(shot.isNull());
         vxtest::SaveScreenshot(shot, "group-box.png");
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(DesktopScreenshotTest, TheFontDialogShowsItsFourTabsWithoutScrollArrows) {
+    vxtest::TestPrompts prompts;
+    LOGFONT font = GetDefaultLogFont();
+    font.lfHeight = 12;
+    CQxFontDlg dlg(font, 0, "");
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        Settle(d.GetWidget());
+        auto* bar = qobject_cast<QTabBar*>(d.GetDlgItem(vxres::IDC_FONT_TABS)->GetWidget());
+        ASSERT_TRUE(bar);
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+        for (int i = 0; i < bar->count(); ++i) EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
+        vxtest::SaveScreenshot(vxtest::GrabFromScreen(d.GetWidget(), 16), "font-dialog.png");
         d.EndDialog(IDCANCEL);
     });
     dlg.DoModal();

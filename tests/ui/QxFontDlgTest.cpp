@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QToolButton>
 
 #include "core/util/TextHelpers.h"
 #include "platform/base/CodePage.h"
@@ -31,6 +34,17 @@ LOGFONT PlainFont() {
     LOGFONT lf = GetDefaultLogFont();
     lf.lfHeight = 12;
     return lf;
+}
+
+// The text a tab bar paints for a tab: its style option, elided to the room the tab has.
+class TabBarPeek : public QTabBar {
+public:
+    using QTabBar::initStyleOption;
+};
+QString DrawnTabText(const QTabBar* bar, int tab) {
+    QStyleOptionTab option;
+    (bar->*(&TabBarPeek::initStyleOption))(&option, tab);
+    return option.text;
 }
 
 class QxFontDlgTest : public ::testing::Test {
@@ -134,6 +148,24 @@ TEST_F(QxFontDlgTest, ChoosingASizeChangesOnlyTheHeightAndStylesFollowTheTabs) {
     EXPECT_EQ(font.lfHeight, 36);
     EXPECT_EQ(font.lfItalic, 1);
     EXPECT_EQ(color, RGB(1, 2, 3));
+}
+
+// The four style tabs are painted whole, with no scroll arrows: the dialog is as
+// wide as its tab row needs.
+TEST_F(QxFontDlgTest, EveryStyleTabIsDrawnWholeWithoutScrollArrows) {
+    CQxFontDlg dlg(PlainFont(), 0, "");
+    Run(dlg, [](CQxFontDlg& d) {
+        vxtest::ProcessEvents();
+        auto* bar = qobject_cast<QTabBar*>(d.GetDlgItem(vxres::IDC_FONT_TABS)->GetWidget());
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->count(), 4);
+        for (int i = 0; i < bar->count(); ++i) {
+            EXPECT_EQ(DrawnTabText(bar, i), bar->tabText(i)) << i;
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
+        }
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisibleTo(bar));
+        EXPECT_TRUE(d.GetWidget()->rect().contains(bar->geometry()));
+    });
 }
 
 TEST_F(QxFontDlgTest, ThePickersColourComesBackWithItsCode) {

@@ -16,6 +16,7 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSpacerItem>
 
@@ -25,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/base/Exception.h"
@@ -112,6 +114,19 @@ private:
     QFileDialog& m_dlg;
 };
 
+// The detail list of Qt's own file dialog shows what it lists whole: the size,
+// type and date columns take the width of their texts as each folder is read
+// (Qt gives the date room for a short numeric date and elides a longer one),
+// and the name column takes the rest of the list's width.
+void FitFileListColumns(QFileDialog& dlg) {
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 // Room in a title bar beside the caption: the window's icon, its close box, margins.
 constexpr int kMessageBoxTitleRoom = 96;
 
@@ -193,6 +208,7 @@ public:
         if (!req.initialDir.IsEmpty()) dlg.setDirectory(ToQString(req.initialDir));
         if (!req.fileName.IsEmpty()) dlg.selectFile(ToQString(req.fileName));
         if (!(req.flags & OFN_OVERWRITEPROMPT)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        FitFileListColumns(dlg);
         QtFileDialogLive live(dlg);
         QString nameBefore;
         if (req.events) {

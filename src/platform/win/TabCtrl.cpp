@@ -1,5 +1,6 @@
 #include "platform/win/TabCtrl.h"
 
+#include <QLayout>
 #include <QPixmap>
 #include <QTabBar>
 
@@ -8,7 +9,28 @@
 
 namespace {
 QTabBar* TabBar(QWidget* w) { return qobject_cast<QTabBar*>(w); }
+
+// A strip laid out by its dialog's grid shows every tab whole: it asks for the
+// width of all its tabs, and the dialog, whose size was fixed before its tabs
+// were inserted, grows to hold it. A strip placed by its own rectangle keeps it.
+void FitTabs(QTabBar* t) {
+    QWidget* parent = t->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout || layout->indexOf(t) < 0) return;
+    t->setMinimumWidth(t->count() > 0 ? t->sizeHint().width() : 0);
+    layout->invalidate();
+    layout->activate();
+    const QSize need = layout->totalMinimumSize();
+    const QSize now = parent->size();
+    if (need.width() <= now.width() && need.height() <= now.height()) return;
+    const QSize size = now.expandedTo(need);
+    if (parent->minimumSize() == parent->maximumSize()) parent->setFixedSize(size);
+    else {
+        parent->setMinimumSize(parent->minimumSize().expandedTo(need));
+        parent->resize(size);
+    }
 }
+}  // namespace
 
 QWidget* CTabCtrl::MakeWidget(DWORD dwStyle, QWidget* parent) {
     auto* t = new QTabBar(parent);
@@ -45,6 +67,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
     if (m_images && nImage >= 0)
         if (const QImage* img = m_images->Image(nImage)) t->setTabIcon(i, QIcon(QPixmap::fromImage(*img)));
     m_quiet = false;
+    FitTabs(t);
     return i;
 }
 
@@ -97,6 +120,7 @@ BOOL CTabCtrl::SetItemText(int nItem, LPCTSTR text) {
     QTabBar* t = TabBar(m_widget);
     if (!t || nItem < 0 || nItem >= t->count()) return FALSE;
     t->setTabText(nItem, vx::win::ToQString(text ? text : ""));
+    FitTabs(t);
     return TRUE;
 }
 

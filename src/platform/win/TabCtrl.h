@@ -1,5 +1,9 @@
 #pragma once
 // A row of tabs with texts (GBK) and images; TCN_SELCHANGE when the user picks one.
+// A row laid out by a dialog's grid shows every tab whole, without scroll
+// arrows: inserting or renaming a tab makes it as wide as all its tabs, and the
+// dialog grows when its fixed size no longer holds its grid. A row placed by a
+// rectangle (property sheets, the module tab bar) keeps the width it was given.
 
 #include "platform/win/Wnd.h"
 

@@ -1,16 +1,24 @@
 // A customised file dialog on the real Qt dialog: it is told when it is set up
 // and when the user picks another type, reads and writes the file-name field,
-// sets the type, the default extension and the OK button.
+// sets the type, the default extension and the OK button; its detail list
+// shows the texts of its columns whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTreeView>
 
+#include <fstream>
 #include <memory>
 
 #include "platform/win/FileDialog.h"
@@ -37,6 +45,32 @@ public:
     CString initName, changedName;
     int changedIndex = 0;
 };
+
+// A cell of a list as its delegate paints it into a picture `width` pixels wide.
+class TreeViewPeek : public QTreeView {
+public:
+    using QTreeView::initViewItemOption;
+};
+QImage PaintedCell(const QTreeView* view, const QModelIndex& index, int width) {
+    QStyleOptionViewItem option;
+    (view->*(&TreeViewPeek::initViewItemOption))(&option);
+    const int height = view->visualRect(index).height();
+    option.rect = QRect(0, 0, width, height);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->itemDelegateForIndex(index)->paint(&painter, option, index);
+    painter.end();
+    return image;
+}
+// The part of a painted cell that holds ink: what its text looks like, wherever it stands.
+QImage Ink(const QImage& cell) {
+    QRect box;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+    return cell.copy(box);
+}
 
 }  // namespace
 
@@ -79,4 +113,56 @@ TEST(FileDialogLive, RealDialogNotifiesAndIsWorkedLive) {
     EXPECT_EQ(dlg.changedName, "k.dat");  // as the user left it, not as Qt rewrote it
     EXPECT_EQ(afterChange, QStringLiteral("k.dat.xls"));
     EXPECT_EQ(suffix, QStringLiteral("xls"));
+}
+
+// A file's size, type and date in the detail list are painted as they are with
+// all the room they could want (Qt elides a date such as "17 Dec 2026 10:35:52"
+// in the width of a short numeric one), and every column lies inside the list.
+TEST(FileDialogLive, TheDetailListPaintsEveryColumnsTextWhole) {
+    vxtest::TempDir dir;
+    std::ofstream(dir.file("summary.txt")) << "x";
+    CFileDialog dlg(FALSE, "txt", (dir.path() + "/new.txt").c_str(), OFN_OVERWRITEPROMPT, "text (*.txt)|*.txt||");
+    int columnsSeen = 0;
+    auto driving = std::make_unique<vxtest::TestPrompts::Driving>();
+    QTimer::singleShot(0, [&] {
+        auto* qdlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!qdlg) driving.reset();
+        ASSERT_NE(qdlg, nullptr);
+        qdlg->setViewMode(QFileDialog::Detail);
+        auto* view = qdlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background: wait for the file's row, then for the columns' widths.
+        QModelIndex file;
+        QElapsedTimer clock;
+        clock.start();
+        while (!file.isValid() && clock.elapsed() < 20000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex name = model->index(row, 0, view->rootIndex());
+                if (name.data().toString() == QStringLiteral("summary.txt")) file = name;
+            }
+        }
+        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(file.isValid());
+        if (file.isValid()) {
+            const QHeaderView* header = view->header();
+            for (int column = 1; column < header->count(); ++column) {
+                if (header->isSectionHidden(column)) continue;
+                const QModelIndex cell = file.siblingAtColumn(column);
+                const QRect shown = view->visualRect(cell);
+                EXPECT_FALSE(cell.data().toString().isEmpty()) << column;
+                EXPECT_LE(shown.right(), view->viewport()->width()) << column;
+                const QImage painted = Ink(PaintedCell(view, cell, shown.width()));
+                EXPECT_FALSE(painted.isNull()) << column;
+                EXPECT_TRUE(painted == Ink(PaintedCell(view, cell, shown.width() * 4)))
+                    << column << " " << cell.data().toString().toStdString() << " in " << shown.width() << " pixels";
+                ++columnsSeen;
+            }
+        }
+        QMetaObject::invokeMethod(qdlg, &QDialog::reject, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [&driving] { driving.reset(); }, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(columnsSeen, 3);
 }
