@@ -34,7 +34,7 @@ const vx::win::MenuItemTemplate kInterestMenuItems[] = {
     {0, MF_POPUP, 0, "设置(&S)"},
     {1, 0, ID_CASHBOOK_ACCOUNTS, "设置账户..."},
     {0, MF_POPUP, 0, "利息(&I)"},
-    {1, 0, ID_INTEREST_POST, "记账(&P)..."},
+    {1, 0, ID_INTEREST_POST, "记账"},
 };
 const vx::win::MenuTemplate kInterestMenu = {IDR_CASHBOOK_INTEREST, kInterestMenuItems, std::size(kInterestMenuItems)};
 constexpr UINT kInterestToolButtons[] = {ID_FILE_SAVE,  0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT,

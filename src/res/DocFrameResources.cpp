@@ -87,7 +87,7 @@ const vx::win::MenuTemplate kGridContextMenu = {IDR_GRID_CONTEXT, kGridContextIt
 
 const MenuItemTemplate kLogItems[] = {
     {0, MF_POPUP, 0, "设置(&S)"},
-    {1, 0, ID_VIEW_LOG, "操作日志查询..."},
+    {1, 0, ID_VIEW_LOG, "查看日志 ..."},
 };
 const vx::win::MenuTemplate kLogMenu = {IDR_LOG, kLogItems, std::size(kLogItems)};
 

@@ -60,7 +60,7 @@ const MenuItemTemplate kMainMenuItems[] = {
     {1, 0, ID_VIEW_STATUS, "状态栏(&S)"},
     {1, 0, ID_VIEW_TEMPLATE_BOX, "模板框(&G)\tAlt+2"},
     {1, MF_SEPARATOR, 0, ""},
-    {1, 0, ID_RENAME_MODULE, "修改软件模块名称..."},
+    {1, 0, ID_RENAME_MODULE, "修改模块标签标题 ..."},
     {1, 0, ID_CHANGE_BACKGROUND, "改变框架背景图案..."},
     {1, MF_SEPARATOR, 0, ""},
     {1, 0, ID_CALCULATOR, "计算器(D)...\tF12"},

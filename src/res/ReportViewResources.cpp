@@ -451,7 +451,7 @@ const vx::win::MenuItemTemplate kReportMenuItems[] = {
     {0, MF_POPUP, 0, "帮助(&H)"},
     {1, 0, 57670, "帮助主题(&H)\tF1"},
     {1, 0, 57669, "敏感帮助\tShift+F1"},
-    {1, 0, 57664, "关于(&A)..."},
+    {1, 0, 57664, "关于本软件(&A)..."},
 };
 const vx::win::MenuTemplate kReportMenu = {IDR_REPORT_FRAME, kReportMenuItems, std::size(kReportMenuItems)};
 
