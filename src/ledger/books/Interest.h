@@ -83,7 +83,7 @@ double DailyInterestRate(double rate, int kind);
 constexpr const char* kInterestPostRight = "0213";
 constexpr const char* kInterestPostRightMessage = "您无出纳数据录入权，不能记账！";
 constexpr const char* kInterestNothingPostedMessage =
-    "没有记账：表中没有利息（绝对值不小于0.0001）可记的末级账户。利息为零的账户和有下级账户的账户不记账。";
+    "没有记账：表中没有可记的利息。利息按分四舍五入后为零的账户和有下级账户的账户不记账。";
 // Writes the interest records into PX (invariants 5 and 7): the codes and the
 // interest texts as shown (thousands separators allowed), F 1 for a debit
 // direction and -1 for a credit one, the operator of the ledger session.

@@ -270,13 +270,16 @@ TEST_F(PostInterestTest, APostingOfNothingSaysSoAndWhy) {
         const char* interest;
         const char* refusal;
     };
+    // The rule the posting applies, in the words the user reads.
+    const char* const nothing =
+        "没有记账：表中没有可记的利息。利息按分四舍五入后为零的账户和有下级账户的账户不记账。";
     const Case cases[] = {
-        {"103", "0", kInterestNothingPostedMessage},
-        {"103", "0.00004", kInterestNothingPostedMessage},
-        {"103", "0.004", kInterestNothingPostedMessage},  // 0.00 at cents: no record of nothing
-        {"103", "-0.0049", kInterestNothingPostedMessage},
-        {"103", "", kInterestNothingPostedMessage},
-        {"101", "12.00", kInterestNothingPostedMessage},  // a parent account is never posted
+        {"103", "0", nothing},
+        {"103", "0.00004", nothing},
+        {"103", "0.004", nothing},  // 0.00 at cents: no record of nothing
+        {"103", "-0.0049", nothing},
+        {"103", "", nothing},
+        {"101", "12.00", nothing},  // a parent account is never posted
         {"103", "abc", "第1行（账户103）的利息“abc”不是数字，没有记账！"},
         {"103", "nan", "第1行（账户103）的利息“nan”不是数字，没有记账！"},
         {"103", "inf", "第1行（账户103）的利息“inf”不是数字，没有记账！"},
