@@ -411,11 +411,13 @@ int CZwSanLDoc::BuildQuantityRows(CQuantityLedgerRowArray& queryRows) {
         PutField(row, kOperatorField, q.m_strOperator);
         PutField(row, kDebitQuantityField, PlainNumberText(q.m_dDebitQuantity));
         PutField(row, kCreditQuantityField, PlainNumberText(q.m_dCreditQuantity));
-        PutField(row, kBalanceQuantityField, PlainNumberText(std::fabs(q.m_dBalanceQuantity)));
         PutField(row, kDebitField, PlainNumberText(q.m_dDebit));
         PutField(row, kCreditField, PlainNumberText(q.m_dCredit));
         PutField(row, kDebitPriceField, UnitPriceText(q.m_dDebit, q.m_dDebitQuantity));
         PutField(row, kCreditPriceField, UnitPriceText(q.m_dCredit, q.m_dCreditQuantity));
+        // A year-to-date or carry row shows no balance: neither its figure nor its price.
+        if (IsRowWithoutBalance(q.m_strCer, q.m_strSummary)) continue;
+        PutField(row, kBalanceQuantityField, PlainNumberText(std::fabs(q.m_dBalanceQuantity)));
         PutField(row, kBalancePriceField, UnitPriceText(q.m_dBalance, q.m_dBalanceQuantity));
         PutBalance(row, q.m_strCer, q.m_strSummary, q.m_dBalance);
     }

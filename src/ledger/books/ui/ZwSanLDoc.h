@@ -33,7 +33,9 @@
 //     exists, or (ledger only) the year is closed (SYSTAB.MM 12), and the
 //     closing balance is not level (above 1e-5; quantity books 1e-6 over
 //     amount and quantity together; multi-column books 1e-6 in a column of the
-//     page).
+//     page). That row and the year-to-date rows show no balance at all: no
+//     direction, no amount, and in the quantity and foreign-currency kinds
+//     neither the balance figure nor its price or rate.
 //  8. Column pages of the multi-column book (LayOutColumnPages): page 0 shows
 //     the fixed columns, direction, balance and PageStep - 1 sub-account
 //     columns; each later page PageStep + 4 - 4 * RepeatFixedColumns of them.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +333,60 @@ TEST_F(ZwSanLViewTest, RedRulesUnderMonthEndsTotalsAndTheYearsLastRows) {
     // carry row (double).
     EXPECT_EQ(ys, (std::vector<int>{under(1), under(3), under(4), under(5), under(7), under(8), under(9),
                                     under(9) - quarter, under(10), under(10) - quarter}));
+}
+
+// The year-to-date lines of a quantity book and a foreign-currency book, as the
+// screen draws them: their turnover with its prices or rates, and no balance at
+// all (no direction, amount, figure or price), which the detail line above them
+// shows.
+TEST_F(ZwSanLViewTest, YearToDateLinesDrawNoBalanceInQuantityAndCurrencyBooks) {
+    db->Execute("Insert Into WBT(WNO,NA,HO) Values('01','美元','')");
+    Account("1403", "原材料", "1", "吨");
+    Account("1102", "美元户", "2", "01");
+    for (const char* code : {"1403", "1102"}) {
+        Post(code, "03", "10", 30000, "0001", "4", 10);
+        Post(code, "03", "11", 50000, "0002", "4", 10);
+        Post(code, "04", "05", -9000, "0001", "4", 3);
+    }
+    // The texts one paint of the screen draws on the line of the text `at`, and on the line above it.
+    auto drawnLines = [](const std::vector<CString>& recording, const CString& at) {
+        std::map<int, Texts> lines;
+        int y = -1;
+        for (const CString& call : recording) {
+            int x = 0, top = 0;
+            const int open = call.Find('"');
+            if (std::sscanf(call.GetString(), "ExtTextOut %d %d", &x, &top) != 2 || open < 0) continue;
+            // The record holds the text as drawn, in UTF-8.
+            const CString drawn = call.Mid(open + 1, call.GetLength() - open - 2);
+            const CString text = vx::Utf8ToGbk(std::string_view(drawn.GetString(), drawn.GetLength())).c_str();
+            if (text.IsEmpty()) continue;
+            lines[top].push_back(text);
+            if (text == at) y = top;
+        }
+        const auto line = lines.find(y);
+        return std::make_pair(line == lines.end() || line == lines.begin() ? Texts() : std::prev(line)->second,
+                              line == lines.end() ? Texts() : line->second);
+    };
+    for (const char* code : {"1403", "1102"}) {
+        SCOPED_TRACE(code);
+        CZwSanLDoc& d = OpenBook(code);
+        ASSERT_EQ(d.GetKind(), std::string(code) == "1403" ? CZwSanLDoc::kQuantity : CZwSanLDoc::kForeignCurrency);
+        BookView& v = Show(d);
+        CDC* dc = v.GetDC();
+        v.OnPrepareDC(dc);
+        dc->StartRecording();
+        v.OnDraw(dc);
+        const auto [above, year] = drawnLines(dc->GetRecording(), "  本 年 累 计");
+        v.ReleaseDC(dc);
+        EXPECT_EQ(above, (Texts{"04", "05", "0001", "摘要", "3", "3,000.00", "9,000.00", "借", "17", "4,176.4706",
+                                "71,000.00"}));
+        EXPECT_EQ(year, (Texts{"04", "30", "  本 年 累 计", "20", "4,000.00", "80,000.00", "3", "3,000.00",
+                               "9,000.00"}));
+        view->DestroyWindow();
+        d.RemoveView(view.get());
+        view.reset();
+        host.DestroyWindow();
+    }
 }
 
 // ---- printing every account and column page ----
