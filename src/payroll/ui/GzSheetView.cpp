@@ -96,6 +96,14 @@ CGzSheetView::Layout CGzSheetView::ComputeLayout(int printing) {
                                   GetTextWidth("姓名：" + man.NA, "HEAD", printing));
     }
     l.slipWidth = std::max(l.slipWidth, head + 3 * l.c);
+    // The room a wider title or head line gives the slip goes to the amount
+    // cells, so that the cells fill the frame and a long text item uses it.
+    l.amountWidth = doc->m_nAmountWidth * l.c;
+    if (k > 0) {
+        const int extra = (l.slipWidth - (k * l.pairWidth + l.c)) / k;
+        l.amountWidth += extra;
+        l.pairWidth += extra;
+    }
     const int items = static_cast<int>(doc->m_items.GetSize());
     l.itemRows = items > 0 ? (items - 1) / k + 1 : 0;
     l.gap = GetLineHeight(printing);
@@ -190,7 +198,11 @@ void CGzSheetView::DrawSlip(CDC* pDC, int employee, CPoint o, const Layout& l, i
     const CGzMenRecord& man = doc->m_employees[employee];
     const CStringArray& texts = doc->GetSlipTexts(employee);
     const int c = l.c, g = l.gap, k = doc->m_nPairs, R = l.itemRows;
-    const int N = doc->m_nNameWidth * c, A = doc->m_nAmountWidth * c;
+    const int N = doc->m_nNameWidth * c;
+    // The amount cell of pair j; the last one ends c inside the slip's right side.
+    auto amountRight = [&](int j, int amountLeft) {
+        return j == k - 1 ? o.x + l.slipWidth - c : amountLeft + l.amountWidth;
+    };
 
     // The frame: the box, lines under the caption and the item rows, lines between the cells.
     const int boxLeft = o.x + c / 2 - 1;
@@ -240,7 +252,8 @@ void CGzSheetView::DrawSlip(CDC* pDC, int employee, CPoint o, const Layout& l, i
         DrawText(pDC, doc->m_strNameCaption, CRect(nameLeft, captionTop, nameLeft + N, captionTop + l.textHeight),
                  "MID", "TEXT", printing);
         DrawText(pDC, doc->m_strAmountCaption,
-                 CRect(amountLeft, captionTop, amountLeft + A, captionTop + l.textHeight), "MID", "TEXT", printing);
+                 CRect(amountLeft, captionTop, amountRight(j, amountLeft), captionTop + l.textHeight), "MID", "TEXT",
+                 printing);
     }
     const int items = static_cast<int>(doc->m_items.GetSize());
     for (int r = 0; r < R; ++r) {
@@ -253,8 +266,8 @@ void CGzSheetView::DrawSlip(CDC* pDC, int employee, CPoint o, const Layout& l, i
             DrawText(pDC, doc->m_items[item].NA, CRect(nameLeft, rowTop, nameLeft + N, rowTop + l.textHeight),
                      doc->m_strNameAlign, "TEXT", printing);
             DrawText(pDC, item < texts.GetSize() ? texts[item] : CString(),
-                     CRect(amountLeft, rowTop, amountLeft + A, rowTop + l.textHeight), doc->m_strAmountAlign, "TEXT",
-                     printing);
+                     CRect(amountLeft, rowTop, amountRight(j, amountLeft), rowTop + l.textHeight),
+                     doc->m_strAmountAlign, "TEXT", printing);
         }
     }
 }

@@ -15,7 +15,10 @@
 //     items, the title centred, the code from the left, the name to the
 //     right, c apart at least), so neighbouring slips' texts never touch and
 //     nothing is clipped at the default fonts; the frame keeps c/2 inside
-//     both sides. A slip is H = hX (R + 1) + hH + hT + (R + 2) g high for R
+//     both sides. The room such a wider slip has beyond k P + c is shared out
+//     to the amount cells (the last one takes what the division leaves), so the
+//     cells and the lines between them fill the frame: no empty strip stays
+//     inside it, and a long text item is cut only at the frame. A slip is H = hX (R + 1) + hH + hT + (R + 2) g high for R
 //     item rows, the heights of body, head and title (each the font's height,
 //     or the height its characters take when drawn if that is more, so the
 //     last row stays inside the slip) and the line gap g, and then the room
@@ -41,7 +44,7 @@ public:
     // The geometry of one device (invariant 2), in its units.
     struct Layout {
         int left = 0, top = 0, usableWidth = 0, usableHeight = 0, pageWidth = 0, pageHeight = 0;
-        int c = 0, pairWidth = 0, slipWidth = 0, slipHeight = 0, itemRows = 0, gap = 0;
+        int c = 0, pairWidth = 0, amountWidth = 0, slipWidth = 0, slipHeight = 0, itemRows = 0, gap = 0;
         int topicHeight = 0, headHeight = 0, textHeight = 0;
         int across = 0, down = 0, pages = 0;
     };

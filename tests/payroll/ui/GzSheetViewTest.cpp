@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -246,6 +247,68 @@ TEST_F(GzSheetViewTest, ATextItemWiderThanItsCellShowsItsBeginning) {
         for (int x = static_cast<int>(text->xMin * scale); x < (text->xMin + 3 * letter) * scale; ++x)
             ink += qGray(paper.pixel(x, y)) < 128;
     EXPECT_GT(ink, 10) << "the beginning of the text is not printed";
+}
+
+// A slip made wider than its cells by its title (a large title font) gives
+// that room to its amount cells: the cells reach the frame, so no empty strip
+// stays inside it, and a 40-letter text item in an amount column 20
+// characters wide shows whole where the frame holds it, on screen and on paper.
+TEST_F(GzSheetViewTest, AWiderSlipsAmountCellsReachItsFrame) {
+    const std::string remark = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn";
+    Exec("Update GzVal Set SY='" + remark + "' Where KNO='01' And COL='04'");
+    ASSERT_TRUE(Open(0, {0}));
+    doc.formTemplate.nTopNum = 1;  // one pair a line
+    doc.LoadData();
+    view.m_printFormat.m_Font[0].lfHeight = 60;  // the title's region
+    view.Relayout();
+    ASSERT_EQ(doc.m_nAmountWidth, 20);
+    const CGzSheetView::Layout l = view.GetScreenLayout();
+    const int cells = (doc.m_nNameWidth + doc.m_nAmountWidth + 2) * l.c + l.c;
+    ASSERT_GT(l.slipWidth, cells + view.GetTextWidth(remark.c_str(), "TEXT", 0) - doc.m_nAmountWidth * l.c)
+        << "the title makes the slip wide enough for the whole text";
+
+    // On screen: the text's cell ends where the frame does (its right line within c), and holds the text.
+    const std::vector<CString> recording = ScreenDrawing();
+    const CPoint o = CGzSheetView::SlipOrigin(l, 0);
+    int frameRight = 0;
+    for (const CString& call : recording) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(call.GetString(), "LineTo %d %d %d %d", &x0, &y0, &x1, &y1) == 4 && x1 < o.x + l.slipWidth)
+            frameRight = std::max(frameRight, x1);
+    }
+    int drawn = 0;
+    for (const CString& call : recording) {
+        if (call.Find(("\"" + remark + "\"").c_str()) < 0) continue;
+        int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+        unsigned options = 0;
+        ASSERT_EQ(std::sscanf(call.GetString(), "ExtTextOut %d %d opt=%u rect=%d,%d,%d,%d", &x, &y, &options, &left,
+                              &top, &right, &bottom),
+                  7);
+        EXPECT_LE(frameRight - right, l.c) << "an empty strip between the cell and the frame";
+        EXPECT_GE(right - x, view.GetTextWidth(remark.c_str(), "TEXT", 0)) << "the text is cut";
+        ++drawn;
+    }
+    EXPECT_EQ(drawn, 1);
+
+    // On paper: its last letters are inked (a text cut at a cell 20 characters wide shows 20 of them).
+    vxtest::PdfPrinter pdf(prompts);
+    const std::string file = dir.file("wide.pdf");
+    pdf.AnswerPrintDialog(file);
+    view.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    pdf.Restore();
+    const std::vector<std::vector<PdfWord>> pages = PdfWords(file);
+    ASSERT_FALSE(pages.empty());
+    const PdfWord* text = FindWord(pages[0], remark);
+    ASSERT_TRUE(text);
+    const QImage paper = vxtest::PdfPageImage(file, 1, 144);
+    ASSERT_FALSE(paper.isNull());
+    const double scale = 144.0 / 72;
+    const double letter = (text->xMax - text->xMin) / static_cast<double>(remark.size());
+    int ink = 0;
+    for (int y = static_cast<int>(text->yMin * scale); y < text->yMax * scale; ++y)
+        for (int x = static_cast<int>((text->xMax - 3 * letter) * scale); x < text->xMax * scale; ++x)
+            ink += qGray(paper.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 10) << "the end of the text is not printed";
 }
 
 // On screen every line of a slip's frame, with its pen, lies inside the
