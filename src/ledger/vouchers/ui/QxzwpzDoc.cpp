@@ -283,8 +283,15 @@ void CQxzwpzDoc::NewData() {
 }
 
 void CQxzwpzDoc::LoadData() {
-    loadedHeader = header;
+    // The stored voucher shown is read from the store, at the open and at every reload (F5), so
+    // that the page shows, and a save replaces, what is stored now (note 3).
+    if (!loadedHeader.CER.IsEmpty()) header = loadedHeader;
+    CVoucherHeader stored;
+    const bool found = bOpened && CVoucherHeader().Load(header.TT, header.CER, stored, pDatabase);
+    if (found) header = stored;
+    loadedHeader = found ? header : CVoucherHeader();
     LoadOperatorTexts();
+    RefreshReadOnly();
     FillRowsFromVoucher();
     if (Grid().HasQuantityOrCurrencyRows() != GetTemplateNumber()) ApplyTemplateOfRows();
 }

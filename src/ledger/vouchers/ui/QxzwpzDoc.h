@@ -23,7 +23,11 @@
 //     the stored voucher (the one last loaded or saved) while month or number
 //     change, and tells whether the header changed. loadedHeader and
 //     loadedLines are that voucher as the page read it; a save without lines
-//     stores no voucher and leaves them empty (no stored voucher shown).
+//     stores no voucher and leaves them empty (no stored voucher shown). A
+//     reload (F5) reads the voucher shown again from the store, header and
+//     lines, so that a page refused as out of date can be brought up to date
+//     where it stands; a voucher deleted meanwhile then leaves an empty page
+//     that shows no stored voucher.
 //  4. A save is one unit of the store (CVoucherSave, one CDaoTransaction):
 //     the right, the closed month and the number checked under the write
 //     lock, the stored voucher removed, its references moved, the new header

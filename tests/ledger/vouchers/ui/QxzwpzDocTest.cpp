@@ -354,17 +354,32 @@ TEST_F(QxzwpzDocTest, AVoucherChangedElsewhereSinceThePageReadItIsNotReplaced) {
     }
     other.Close();
 
-    // Unchanged elsewhere, the page saves, and saves again over its own save.
+    // Reloaded (F5), the page shows what the other stored and saves over it, again and again.
     Exec("Delete From CerDir");
     Exec("Delete From P0");
     Stored("01", "0001");
     ASSERT_TRUE(Open(1, "01_0001"));
     Type(0, 20, "80");
-    Type(1, 22, "80");
-    ASSERT_TRUE(Save());
-    Type(0, 20, "90");
-    Type(1, 22, "90");
-    ASSERT_TRUE(Save());
+    Exec("Update P0 Set MY=60 Where TT='01' And CER='0001'");
+    Exec("Update CerDir Set PN=4 Where TT='01' And CER='0001'");
+    EXPECT_FALSE(Save());
+    View().SendMessage(WM_COMMAND, CForthView::kReloadCommand, 0);
+    EXPECT_EQ(Cell(0, 20), CString("60"));
+    EXPECT_EQ(HeadText("附件数"), CString("4"));
+    for (const char* amount : {"80", "90"}) {
+        Type(0, 20, amount);
+        Type(1, 22, amount);
+        ASSERT_TRUE(Save()) << amount;
+    }
     EXPECT_EQ(Count("Select Sum(MY) From P0 Where TT='01' And CER='0001'"), 180);
+    EXPECT_EQ(Count("Select Max(PN) From CerDir Where TT='01' And CER='0001'"), 4);
     EXPECT_EQ(LogNotes(), (std::vector<CString>{"修改凭证：01_0001", "修改凭证：01_0001"}));
+    // Deleted elsewhere, F5 leaves an empty page, whose lines then store a voucher of that number.
+    ASSERT_TRUE(CVoucherHeader().Delete("01", "0001", 1, db));
+    View().SendMessage(WM_COMMAND, CForthView::kReloadCommand, 0);
+    EXPECT_EQ(Cell(0, 20), CString());
+    Line(0, "提现", "1001", "30", "");
+    Line(1, "提现", "1002-01", "", "30");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Count("Select Sum(MY) From P0 Where TT='01' And CER='0001'"), 60);
 }
