@@ -1,11 +1,14 @@
 #include "inventory/documents/ChDjCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "admin/BusinessMonths.h"
 #include "core/db/DbQueries.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxData.h"
+#include "core/db/StalePage.h"
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
@@ -272,11 +275,11 @@ CString CChDjCore::FindUnstorableLine(int kind, const CP3Array& lines) {
 }
 
 int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
-                            CP3Array& lines, CLongArray* problemRows, CLongArray* withoutQuantity) const {
+                            CP3Array& lines, CLongArray* problemRows, EmptyCells* emptyCells) const {
     const int n = grid.RowCount();
     lines.RemoveAll();
     if (problemRows) problemRows->RemoveAll();
-    if (withoutQuantity) withoutQuantity->RemoveAll();
+    if (emptyCells) emptyCells->clear();
     auto all = [&] {
         if (problemRows)
             for (int r = 0; r < n; ++r) problemRows->Add(r);
@@ -291,6 +294,11 @@ int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, 
         auto problem = [&] {
             ++problems;
             if (problemRows) problemRows->Add(r);
+        };
+        auto trimmed = [&](int code) {
+            CString text = grid.Cell(r, code);
+            text.Trim();
+            return text;
         };
         CP3Record line;
         if (!grid.Has(kQuantity)) return all();
@@ -335,7 +343,7 @@ int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, 
             // Empty unless something was typed in it: a code and a price without a quantity is no empty row.
             if (!grid.HoldsAnything(r)) continue;
             problem();
-            if (withoutQuantity) withoutQuantity->Add(r);
+            if (emptyCells) emptyCells->push_back({r, kQuantity});
             continue;
         }
         if (bad || !Finite(line)) {
@@ -348,10 +356,24 @@ int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, 
             continue;
         }
         if (m_nKind == 4) v.Empty();
+        // A row with a figure needs its warehouse (a move its target too) and its goods (invariant 4).
+        if (!grid.Has(kGoods)) return all();
+        CString code = grid.Has(kWarehouse) ? trimmed(kWarehouse) : defaultWarehouse;
+        CString target = m_nKind == 4 ? trimmed(kTarget) : CString();
+        line.KNO = trimmed(kGoods);
+        bool missing = false;
+        for (const auto& [empty, field] : {std::pair{code.IsEmpty() && grid.Has(kWarehouse), kWarehouse},
+                                           std::pair{m_nKind == 4 && target.IsEmpty(), kTarget},
+                                           std::pair{line.KNO.IsEmpty(), kGoods}}) {
+            if (!empty) continue;
+            missing = true;
+            if (emptyCells) emptyCells->push_back({r, field});
+        }
+        if (missing) {
+            problem();
+            continue;
+        }
         if (grid.Has(kWarehouse)) {
-            CString code = grid.Cell(r, kWarehouse);
-            code.Trim();
-            if (code.IsEmpty()) continue;
             CString name;
             if (!Warehouse(code, name, m_pDatabase)) {
                 problem();
@@ -362,20 +384,11 @@ int CChDjCore::CollectLines(const CChDjGrid& grid, const CString& counterparty, 
         } else {
             line.CNO = defaultWarehouse;
         }
-        CString target, targetName;
-        if (m_nKind == 4) {
-            target = grid.Cell(r, kTarget);
-            target.Trim();
-            if (target.IsEmpty() && grid.Has(kTarget)) continue;
-            if (target.IsEmpty() || !Warehouse(target, targetName, m_pDatabase)) {
-                problem();
-                continue;
-            }
+        CString targetName;
+        if (m_nKind == 4 && !Warehouse(target, targetName, m_pDatabase)) {
+            problem();
+            continue;
         }
-        if (!grid.Has(kGoods)) return all();
-        line.KNO = grid.Cell(r, kGoods);
-        line.KNO.Trim();
-        if (line.KNO.IsEmpty()) continue;
         if (!IsArticle(line.KNO, m_pDatabase)) {
             problem();
             continue;
@@ -455,20 +468,80 @@ CString CChDjCore::RemovalMessage(int kind) {
     return text + "该流水号已存在,不能存盘！";
 }
 
-CString CChDjCore::QuantityRefusal(const CChDjGrid& grid, const CLongArray& rows) {
-    CString caption = grid.Caption(kQuantity);
-    if (caption.IsEmpty()) caption = "数量";
-    return RowNames(rows) + "“" + caption + "”栏为空，不能存盘！";
+CString CChDjCore::EmptyCellRefusal(const CChDjGrid& grid, const EmptyCells& cells) {
+    std::vector<int> codes;
+    for (const EmptyCell& cell : cells)
+        if (std::find(codes.begin(), codes.end(), cell.code) == codes.end()) codes.push_back(cell.code);
+    CString text;
+    for (int code : codes) {
+        CLongArray rows;
+        for (const EmptyCell& cell : cells)
+            if (cell.code == code) rows.Add(cell.row);
+        CString caption = grid.Caption(code);
+        if (caption.IsEmpty()) {
+            switch (code) {
+                case kWarehouse: caption = "仓库"; break;
+                case kTarget: caption = "目标库"; break;
+                case kGoods: caption = "存货代码"; break;
+                default: caption = "数量"; break;
+            }
+        }
+        text += (text.IsEmpty() ? "" : "，") + RowNames(rows) + "“" + caption + "”栏为空";
+    }
+    return text + "，不能存盘！";
 }
 
 CString CChDjCore::DeletionQuestion(const CString& object) {
     return "删除：\n\n\t" + object + "\n\n\t\t真的要删除吗？\t\t";
 }
 
+CString CChDjCore::DocumentName(const CString& number) { return "单据" + number; }
+
+bool CChDjCore::HasVoucher(const CGdDirRecord& header) { return !header.CER.IsEmpty() || !header.SCER.IsEmpty(); }
+
+CString CChDjCore::VoucherFirstRefusal(const CGdDirRecord& header) {
+    CString vouchers;
+    auto add = [&](const CString& month, const CString& number) {
+        if (number.IsEmpty()) return;
+        const CString named = month + "月" + number + "号";
+        if (vouchers.Find(named) >= 0) return;
+        vouchers += (vouchers.IsEmpty() ? "" : "、") + named;
+    };
+    add(header.TT, header.CER);
+    add(header.STT, header.SCER);
+    return DocumentName(header.GNO) + "已生成记账凭证（" + vouchers +
+           "），须先在“存货单据目录”中用“删除”删除凭证，本单没有删除！";
+}
+
 CString CChDjCore::RowNames(const CLongArray& rows) {
     CString text = "第";
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) text.AppendFormat(i ? "、%d" : "%d", static_cast<int>(rows[i]) + 1);
     return text + "行";
+}
+
+bool CChDjCore::Load(const CString& number) {
+    CGdDirRecord header;
+    if (!header.Read(m_nKind, number, m_pDatabase)) return false;
+    m_current = header;
+    m_loaded = header;
+    m_loadedLines.RemoveAll();
+    CP3Record::ReadDocumentLines(m_nKind, number, m_loadedLines, m_pDatabase);
+    m_bStored = true;
+    return true;
+}
+
+CString CChDjCore::StaleRefusal(bool deleting) const {
+    const CString tail = CString("，本单没有") + (deleting ? "删除" : "存盘") + "，请重新打开单据！";
+    const CString name = DocumentName(m_loaded.GNO) + "在本单读出之后";
+    CGdDirRecord stored;
+    if (!stored.Read(m_nKind, m_loaded.GNO, m_pDatabase)) return name + "已被删除（其他工作站删除）" + tail;
+    CP3Array storedLines;
+    CP3Record::ReadDocumentLines(m_nKind, m_loaded.GNO, storedLines, m_pDatabase);
+    if (stored == m_loaded && FirstChangedRow(m_loadedLines.GetSize(), storedLines.GetSize(), [&](std::ptrdiff_t i) {
+            return storedLines[i] == m_loadedLines[i];
+        }) < 0)
+        return CString();
+    return name + "已被修改（其他工作站存盘、删除后重新开单或处理凭证）" + tail;
 }
 
 CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher) {
@@ -499,8 +572,15 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     CVoucherHeader oldVoucher;
     int reinsertKind = -1;
     if (m_bStored) {
-        CGdDirRecord stored;
-        const bool exists = stored.Read(m_nKind, m_loaded.GNO, db);
+        // What another workstation saved, deleted or saved anew since the page was loaded is never lost (invariant 7).
+        message = StaleRefusal(lines.IsEmpty());
+        if (!message.IsEmpty()) return kRefused;
+        CGdDirRecord stored = m_loaded;  // the file holds what the page loaded
+        // The voucher goes first, by the document list's deletion (invariant 4).
+        if (lines.IsEmpty() && ledger && HasVoucher(stored)) {
+            message = VoucherFirstRefusal(stored);
+            return kRefused;
+        }
         if (!CGdDirRecord::Delete(m_nKind, m_loaded.GNO, true, db)) {
             message = RemovalMessage(m_nKind);
             return kRefused;
@@ -515,7 +595,7 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
             }
         }
         const CVoucherHeader store;
-        if (exists && ledger && !number.IsEmpty() && store.Load(month, number, oldVoucher, db)) {
+        if (ledger && !number.IsEmpty() && store.Load(month, number, oldVoucher, db)) {
             if (!store.Delete(month, number, 0, db)) {
                 message.Format("删除%s月%s号凭证失败，可能会造成会计与存货账余额不符", month.GetString(),
                                number.GetString());
@@ -531,6 +611,7 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     header.CER.Empty();
     header.STT.Empty();
     header.SCER.Empty();
+    CP3Array storedLines;
     if (!lines.IsEmpty()) {
         if (!header.Insert(db)) {
             message = CString("该流水号已存在") + (GetChParam(11) == 1 ? ",或该月的成本计算表已生成" : "") + ",不能存盘！";
@@ -548,12 +629,16 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
                 return kRefused;
             }
         }
+        // The page holds from now on what the file holds, read under the same lock
+        // (a re-created voucher wrote its references into the stored header).
+        header.Read(m_nKind, CString(header.GNO), db);
+        CP3Record::ReadDocumentLines(m_nKind, header.GNO, storedLines, db);
     }
     transaction.Commit();
-    // A re-created voucher wrote its references into the stored header.
-    if (!lines.IsEmpty()) header.Read(m_nKind, CString(header.GNO), db);
     m_loaded = header;
     m_current = header;
+    m_loadedLines.RemoveAll();
+    m_loadedLines.Append(storedLines);
     m_bStored = !lines.IsEmpty();
     if (removedVoucher) *removedVoucher = oldVoucher;
     return lines.IsEmpty() ? kDeleted : kSaved;

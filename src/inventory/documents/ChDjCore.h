@@ -23,12 +23,16 @@
 //  4. A save with no line left is refused when rows were left out as problem
 //     rows: saving never deletes a document whose rows merely failed their
 //     checks. A row that holds anything (a code, a text, a price) but no
-//     quantity and no amount is never taken for an empty row: it is a problem
-//     row, reported apart so that the save refuses it naming the row and the
-//     quantity column. A new document without a line is refused, never
-//     "saved" as nothing; a stored document emptied of every row is removed
-//     by its save, which then answers kDeleted and leaves the document
-//     counted as not stored.
+//     quantity and no amount is never taken for an empty row, and a row with
+//     a quantity or an amount but no warehouse (no target warehouse of a
+//     move) or no goods code is never left out unseen: each is a problem
+//     row, reported apart with the empty column so that the save refuses it
+//     naming the row and the column. A new document without a line is
+//     refused, never "saved" as nothing; a stored document emptied of every
+//     row is removed by its save, which then answers kDeleted and leaves the
+//     document counted as not stored. While the document has a ledger
+//     voucher (the ledger present) the emptied save is refused: the voucher
+//     goes first, by the document list's deletion.
 //  5. A running number is six digits and not 000000; an empty or zero number
 //     would make the lines look like opening rows of the stock ledger.
 //  6. Before anything else of a save, every number of the grid (quantity,
@@ -39,6 +43,15 @@
 //     fits its column in code page 936; else the save is refused naming the
 //     row and the column, and nothing is written. Save itself checks the
 //     lines and the header it is given the same way before its transaction.
+//  7. A save never replaces or deletes what its page did not load: inside
+//     the transaction a stored document's header and lines as the file holds
+//     them now are compared with those the page loaded (m_loaded,
+//     m_loadedLines; FirstChangedRow). When another workstation changed,
+//     deleted, or deleted and stored again under the number, the save is
+//     refused naming the document, and nothing is written; a document no
+//     longer in the file is never answered kDeleted. A new page never
+//     replaces a document stored meanwhile under its number: the number
+//     taken refuses it. After a save the page holds what the file holds.
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -99,17 +112,30 @@ public:
     // The default summary: from the counterparty text for kinds 0..3, empty for the others.
     CString DefaultSummary(const CString& counterparty) const;
 
+    // A cell a row needs and leaves empty: the row and the field code (the
+    // quantity, the warehouse, a move's target warehouse, the goods code).
+    struct EmptyCell {
+        int row;
+        int code;
+    };
+    using EmptyCells = std::vector<EmptyCell>;
     // The lines of the grid; the number of problem rows, their row numbers in
-    // problemRows when given, and among them in withoutQuantity the rows that
-    // hold something but no quantity (invariant 4). defaultWarehouse serves
-    // when the warehouse column is hidden.
+    // problemRows when given, and among them in emptyCells the rows that hold
+    // something but leave a cell they need empty (invariant 4).
+    // defaultWarehouse serves when the warehouse column is hidden.
     int CollectLines(const CChDjGrid& grid, const CString& counterparty, const CString& defaultWarehouse,
-                     CP3Array& lines, CLongArray* problemRows = nullptr,
-                     CLongArray* withoutQuantity = nullptr) const;
-    // The refusal of rows without a quantity: "第1、3行“数量”栏为空，不能存盘！".
-    static CString QuantityRefusal(const CChDjGrid& grid, const CLongArray& rows);
-    // The question asked before documents are deleted, naming what goes ("单据").
+                     CP3Array& lines, CLongArray* problemRows = nullptr, EmptyCells* emptyCells = nullptr) const;
+    // The refusal of the empty cells, column by column in the order met:
+    // "第1、3行“数量”栏为空，第2行“存货代码”栏为空，不能存盘！".
+    static CString EmptyCellRefusal(const CChDjGrid& grid, const EmptyCells& cells);
+    // The question asked before documents are deleted, naming what goes ("单据", "单据000003").
     static CString DeletionQuestion(const CString& object);
+    // The document as messages name it: "单据000003".
+    static CString DocumentName(const CString& number);
+    // Whether the header carries a ledger voucher (accounting or cost voucher, a sale's income voucher).
+    static bool HasVoucher(const CGdDirRecord& header);
+    // The refusal of an emptied save while the document has its voucher (invariant 4).
+    static CString VoucherFirstRefusal(const CGdDirRecord& header);
 
     // Invariant 6: the refusal naming the first cell of the grid that cannot
     // be stored (a number not finite or too large to be stored exactly, a
@@ -125,9 +151,14 @@ public:
     // Whether the collected lines (with their problem count) differ from what is stored.
     bool DiffersFromStored(const CP3Array& lines, int problems);
 
+    // The stored document of the number with its lines, as a page loads it:
+    // current and loaded header, loaded lines, stored. False without one.
+    bool Load(const CString& number);
+
     // The replacing save (invariant 3) of the collected lines; the message of a
     // refusal; removedVoucher gets the voucher the save removed and re-created.
-    // Without lines a stored document is deleted and a new one refused (invariant 4).
+    // Without lines a stored document is deleted and a new one refused
+    // (invariant 4); a page another workstation overtook is refused (invariant 7).
     SaveResult Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher = nullptr);
     // The message of a refused removal of the stored version.
     static CString RemovalMessage(int kind);
@@ -137,10 +168,15 @@ public:
 
     CGdDirRecord m_current;  // the header being edited
     CGdDirRecord m_loaded;   // as last loaded, started or saved
+    CP3Array m_loadedLines;  // the stored lines as last loaded or saved
     bool m_bStored = false;  // loaded from or saved to the file
     std::vector<CString> m_headerItemNames;  // the header's extra items as the document names them
 
 private:
+    // Invariant 7, read under the save's lock: the refusal when the file no
+    // longer holds what the page loaded, empty when it does.
+    CString StaleRefusal(bool deleting) const;
+
     int m_nKind = 0;
     CDaoDatabase* m_pDatabase = nullptr;
 };

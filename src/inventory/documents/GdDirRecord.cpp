@@ -158,8 +158,9 @@ bool CGdDirRecord::Delete(int kind, const CString& number, bool withVoucher, CDa
         vx::inventory::RightRefusal(OperateRight(kind), vx::inventory::kDocumentRightMessage, pDatabase);
     if (pRefusal) *pRefusal = refusal;
     if (!refusal.IsEmpty()) return false;
+    // A document no longer in the file was deleted by no one here: never answered true.
     CGdDirRecord header;
-    if (!header.Read(kind, number, pDatabase)) return true;
+    if (!header.Read(kind, number, pDatabase)) return false;
     if (ledger && withVoucher && header.YW == "1" && !header.CER.IsEmpty() && !header.SCER.IsEmpty() &&
         (header.TT != header.STT || header.CER != header.SCER))
         return false;

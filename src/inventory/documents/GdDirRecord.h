@@ -23,7 +23,9 @@
 //     vouchers must be one), one whose voucher is reviewed and one of a
 //     costed month. It asks first, under the same lock, the operate right of
 //     the kind (0724..0729): without it nothing is deleted and the refusal
-//     is "你无单据操作权！".
+//     is "你无单据操作权！". A document not in the file (deleted elsewhere
+//     meanwhile) is answered false: nothing was deleted, and no caller may
+//     report a deletion.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -60,7 +62,7 @@ public:
     bool Read(int kind, const CString& number, CDaoDatabase* pDatabase);
     // Invariant 4.
     bool Insert(CDaoDatabase* pDatabase) const;
-    // Invariant 5; true when the document no longer exists afterwards. The
+    // Invariant 5; true when this call deleted the document. The
     // refusal of the right goes to pRefusal when given (emptied otherwise).
     static bool Delete(int kind, const CString& number, bool withVoucher, CDaoDatabase* pDatabase,
                        CString* pRefusal = nullptr);

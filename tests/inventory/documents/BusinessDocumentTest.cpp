@@ -110,18 +110,29 @@ TEST_F(BusinessDocumentTest, ProblemRowsAreNamedAndLeftOut) {
             {"01", "1-01", "1", "1", huge.c_str(), ""},  // no finite amount
             {"01", "1-01", "1", "1", "5", "100"},      // full discount, no gross to derive
             {"01", "1-02", "2", "3", "6", ""},         // sound
-            {"", "1-02", "2", "3", "6", ""},           // no warehouse: skipped
+            {"", "1-02", "2", "3", "6", ""},           // a figure without its warehouse
             {"02", "1-02", "", "26", "", ""},          // no quantity, yet no empty row
             {"", "", "", "", "", "5"},                 // a discount alone is something too
-            {"", "", "0", "", "0.00", ""}});           // zeros only: empty
+            {"", "", "0", "", "0.00", ""},             // zeros only: empty
+            {"02", "", "5", "10", "50", ""},           // a figure without its goods
+            {"", "", "", "", "7", ""}});               // an amount without either
     CP3Array lines;
-    CLongArray problems, withoutQuantity;
-    EXPECT_EQ(core.CollectLines(g.grid, "", "", lines, &problems, &withoutQuantity), 7);
+    CLongArray problems;
+    CChDjCore::EmptyCells empty;
+    EXPECT_EQ(core.CollectLines(g.grid, "", "", lines, &problems, &empty), 10);
     ASSERT_EQ(lines.GetSize(), 1);
     EXPECT_EQ(lines[0].KNO, CString("1-02"));
     EXPECT_EQ(lines[0].MRY, CString("销货"));
-    EXPECT_EQ(CChDjCore::RowNames(problems), CString("第1、2、3、4、5、8、9行"));
-    EXPECT_EQ(CChDjCore::QuantityRefusal(g.grid, withoutQuantity), CString("第8、9行“数量”栏为空，不能存盘！"));
+    EXPECT_EQ(CChDjCore::RowNames(problems), CString("第1、2、3、4、5、7、8、9、11、12行"));
+    for (const char* caption : {"仓库", "存货代码", "数量", "单价", "金额", "扣率"}) g.grid.captions.Add(caption);
+    EXPECT_EQ(CChDjCore::EmptyCellRefusal(g.grid, empty),
+              CString("第7、12行“仓库”栏为空，第8、9行“数量”栏为空，第11、12行“存货代码”栏为空，不能存盘！"));
+    // A move's row names its target warehouse too, by the column's caption or its own name.
+    CChDjCore move = Core(4);
+    Grid g4({1, 2, 3, 10, 14, 18}, {{"01", "", "1-01", "4", "2", "8"}, {"01", "02", "1-01", "4", "2", "8"}});
+    EXPECT_EQ(move.CollectLines(g4.grid, "", "", lines, &problems, &empty), 1);
+    EXPECT_EQ(lines.GetSize(), 2);
+    EXPECT_EQ(CChDjCore::EmptyCellRefusal(g4.grid, empty), CString("第1行“目标库”栏为空，不能存盘！"));
 }
 
 TEST_F(BusinessDocumentTest, NumbersThatCannotBeStoredExactlyRefuseTheSaveNamingRowAndColumn) {
@@ -304,8 +315,7 @@ TEST_F(BusinessDocumentTest, ReviewedVoucherKeepsTheStoredDocumentWhole) {
     CChDjCore core = StoredPurchase();
     VoucherFor("000001");
     Exec("Update CerDir Set OPN='002'");
-    core.m_loaded.Read(0, "000001", &db);
-    core.m_current = core.m_loaded;
+    ASSERT_TRUE(core.Load("000001"));
     Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "1", "10", "10"}});
     CP3Array lines;
     core.CollectLines(g.grid, "2121-01", "", lines);
@@ -333,8 +343,7 @@ TEST_F(BusinessDocumentTest, ReviewedSaleVoucherRefusesTheSaveWithItsReasons) {
     ASSERT_EQ(sale.Save(lines, message), CChDjCore::kSaved) << message;
     Exec("Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240310','03','0001','001','002',1,'0','4','0')");
     Exec("Update GdDir Set TT='03',CER='0001',STT='03',SCER='0001'");
-    sale.m_loaded.Read(1, "000001", &db);
-    sale.m_current = sale.m_loaded;
+    ASSERT_TRUE(sale.Load("000001"));
     EXPECT_EQ(sale.Save(lines, message), CChDjCore::kRefused);
     EXPECT_EQ(message,
               CString("该单的记账凭证已被复核,多张单据共用该单凭证,成本与收入凭证不一致,或该流水号已存在,不能存盘！"));
@@ -347,8 +356,7 @@ TEST_F(BusinessDocumentTest, ResaveRecreatesTheVoucherUnderItsOldNumber) {
     Param(8, 1);
     CChDjCore core = StoredPurchase();
     VoucherFor("000001");
-    core.m_loaded.Read(0, "000001", &db);
-    core.m_current = core.m_loaded;
+    ASSERT_TRUE(core.Load("000001"));
     Grid g({1, 3, 10, 14, 18}, {{"01", "1-01", "5", "10", "50"}});
     CP3Array lines;
     core.CollectLines(g.grid, "2121-01", "", lines);

@@ -70,9 +70,7 @@ TEST_F(DocumentSaveCrashTest, KilledResaveKeepsDocumentAndVoucherTogether) {
             work.Open(file.c_str());
             CChDjCore core;
             core.Bind(0, &work);
-            core.m_loaded.Read(0, "000001", &work);
-            core.m_current = core.m_loaded;
-            core.m_bStored = true;
+            core.Load("000001");
             Rows changed("20");
             CP3Array lines;
             core.CollectLines(changed.g.grid, "2121-01", "", lines);

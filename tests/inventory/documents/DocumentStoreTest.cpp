@@ -174,7 +174,7 @@ TEST_F(DocumentStoreTest, DeleteKeepsOtherIssuersAndVoucheredDocuments) {
     SetVoucherRef(3, "000002", "20240310", "03", "0005", "001", &db);
     Exec("Insert Into CerDir(T,TT,CER,OPP,OPN) Values('20240310','03','0005','001','002')");
     EXPECT_FALSE(CGdDirRecord::Delete(3, "000002", true, &db));
-    EXPECT_TRUE(CGdDirRecord::Delete(3, "000009", false, &db));  // none such
+    EXPECT_FALSE(CGdDirRecord::Delete(3, "000009", false, &db));  // none such: nothing was deleted
 }
 
 TEST_F(DocumentStoreTest, DeletedDocumentTakesItsLinesOrKeepsThem) {

@@ -37,9 +37,7 @@ protected:
         CString gno;
         gno.Format("%06d", number);
         if (existing) {
-            core.m_loaded.Read(0, gno, &on);
-            core.m_current = core.m_loaded;
-            core.m_bStored = true;
+            if (!core.Load(gno)) return false;
         } else {
             core.m_current.InitNew(0, &on);
             core.m_current.PT = "20240310";

@@ -360,6 +360,8 @@ void CChDjList::DeleteSelection() {
             AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
             break;
         }
+        // Deleted on another workstation since it was read: skipped as a missing one is.
+        if (documents && !header.Read(m_nKind, CString(numbers[i]), m_pDatabase)) continue;
         const CString message = CString(numbers[i]) + "号单不能被删除！";
         if (i + 1 < numbers.GetSize()) {
             if (AfxMessageBox(message + "还继续吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) break;

@@ -11,6 +11,7 @@
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "inventory/documents/ui/ChVoucherDlg.h"
+#include "inventory/documents/ui/QxchDjView.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/win/FrameWnd.h"
@@ -309,6 +310,8 @@ void CQxchDjDoc::LoadData() {
     }
     CP3Array lines;
     CP3Record::ReadDocumentLines(m_nKind, m_core.m_current.GNO, lines, pDatabase);
+    // What the page loaded: its save replaces exactly this or is refused.
+    m_core.m_loadedLines.Copy(lines);
     const int nameColumn = FindNameColumn();
     const int step = m_nKind == 4 ? 2 : 1;
     for (INT_PTR i = 0; i + step - 1 < lines.GetSize(); i += step) {
@@ -457,10 +460,11 @@ int CQxchDjDoc::SaveData(int mode) {
         return 0;
     }
     CP3Array lines;
-    CLongArray problems, withoutQuantity;
-    m_core.CollectLines(grid, CounterpartyText(), m_strDefaultWarehouse, lines, &problems, &withoutQuantity);
-    if (!withoutQuantity.IsEmpty()) {
-        AfxMessageBox(CChDjCore::QuantityRefusal(grid, withoutQuantity), MB_OK | MB_ICONERROR);
+    CLongArray problems;
+    CChDjCore::EmptyCells empty;
+    m_core.CollectLines(grid, CounterpartyText(), m_strDefaultWarehouse, lines, &problems, &empty);
+    if (!empty.empty()) {
+        AfxMessageBox(CChDjCore::EmptyCellRefusal(grid, empty), MB_OK | MB_ICONERROR);
         return 0;
     }
     if (!problems.IsEmpty()) {
@@ -473,10 +477,17 @@ int CQxchDjDoc::SaveData(int mode) {
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
-    // A stored document emptied of every row goes only after the question the delete command asks.
-    if (lines.IsEmpty() && m_core.m_bStored &&
-        AfxMessageBox(CChDjCore::DeletionQuestion("单据"), MB_YESNO) != IDYES)
-        return 0;
+    // A stored document emptied of every row goes only after the question the delete command asks,
+    // and never while it has its voucher: that goes first, by the document list's deletion.
+    const CString loadedNumber = m_core.m_loaded.GNO;
+    if (lines.IsEmpty() && m_core.m_bStored) {
+        if (HasLedgerModule() && CChDjCore::HasVoucher(m_core.m_loaded)) {
+            AfxMessageBox(CChDjCore::VoucherFirstRefusal(m_core.m_loaded), MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        if (AfxMessageBox(CChDjCore::DeletionQuestion(CChDjCore::DocumentName(loadedNumber)), MB_YESNO) != IDYES)
+            return 0;
+    }
     CString message;
     CVoucherHeader removed;
     m_core.m_headerItemNames.clear();
@@ -487,7 +498,12 @@ int CQxchDjDoc::SaveData(int mode) {
         return 0;
     }
     if (result == CChDjCore::kDeleted) {
-        COperationLog(kLogModule, kLogSave + m_nKind, "删除 " + m_core.m_current.GNO);
+        COperationLog(kLogModule, kLogSave + m_nKind, "删除 " + loadedNumber);
+        // Nothing of the deleted document stays on the page as if it were stored.
+        NewData();
+        for (CView* view : GetViews())
+            if (auto* pane = dynamic_cast<CQxchDjView*>(view); pane && !pane->IsCostPane()) pane->ShowDocumentInPanes();
+        AfxMessageBox(CChDjCore::DocumentName(loadedNumber) + "已删除！", MB_OK | MB_ICONINFORMATION);
         return 1;
     }
     CStringArray& params = GetSettings();

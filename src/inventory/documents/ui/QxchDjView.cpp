@@ -937,6 +937,12 @@ void CQxchDjView::Step(int delta) {
         if (doc->m_nPosition == previous + delta) doc->m_nPosition = previous;
         return;
     }
+    ShowDocumentInPanes();
+}
+
+void CQxchDjView::ShowDocumentInPanes() {
+    CQxchDjDoc* doc = GetDjDoc();
+    if (!doc) return;
     ShowLoadedDocument();
     if (CQxchDjView* other = OtherPane())
         if (!other->IsCostPane() || HasCostWindow(doc->m_nKind)) other->ShowLoadedDocument();

@@ -122,6 +122,9 @@ public:
     void OnUpdateCostWindow(CCmdUI* pCmdUI);
     // The message of the stock on hand of the current row, empty without a goods code.
     CString StockOnHandText();
+    // Lays this pane and the other out again for the document as it now holds (after paging, or a
+    // new document after a deletion), the current cell on the first body cell.
+    void ShowDocumentInPanes();
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -1,7 +1,9 @@
 // The entry view of business documents in both panes of their frame: codes,
 // the row arithmetic, the stock check of issue lines, the cost window, the
-// total line, running numbers and the stock on hand, typed through the grid
-// as a user would on a year file of 2024.
+// total line, running numbers and the stock on hand, and the save's refusals
+// (rows missing a cell, a page another workstation overtook, an emptied
+// document with its voucher), typed through the grid as a user would on a
+// year file of 2024.
 #include "inventory/documents/ui/BusinessDocFixture.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "inventory/documents/ui/ChChild.h"
 #include "inventory/documents/ui/QxchDjView.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/System.h"
@@ -139,6 +142,36 @@ protected:
     }
     static bool Has(const std::vector<std::string>& texts, const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // The operation log, on into a file of the test's folder while the guard lives.
+    struct LogFile {
+        CDaoDatabase& log;
+        ~LogFile() { log.Close(); }
+    };
+    [[nodiscard]] LogFile StartLog() {
+        app.m_bLogSwitch = TRUE;
+        app.m_logDatabase.Create(dir.file("log.slg").c_str());
+        COperationLog::CreateLogTables(&app.m_logDatabase);
+        app.m_logTask.nTask = 1;
+        return LogFile{app.m_logDatabase};
+    }
+    // The notes the purchases' saves logged, in order.
+    std::vector<CString> Logged() {
+        CLogEntryArray entries;
+        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
+        std::vector<CString> notes;
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            if (entries[i].nTaskID == 709) notes.push_back(entries[i].sNote);
+        return notes;
+    }
+    // Rubs out every cell of the first row, as a user empties a one-row document.
+    static void EmptyFirstRow(CQxchDjView* v) {
+        for (int field : {10, 14, 18, 3, 1}) Type(v, 0, field, "");
+    }
+    void CloseAll(CQxchDjDoc* doc) {
+        if (doc) doc->SetModifiedFlag(FALSE);
+        type->CloseAllDocuments();
+        vxtest::ProcessEvents();
     }
 };
 
@@ -453,7 +486,7 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     prompts.messages.clear();
     prompts.messageAnswers.push_back(IDNO);
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
-    const CString question = "删除：\n\n\t单据\n\n\t\t真的要删除吗？\t\t";
+    const CString question = "删除：\n\n\t单据000005\n\n\t\t真的要删除吗？\t\t";
     EXPECT_EQ(Asked(), std::vector<CString>{question});
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages[0].type & 0xF, static_cast<UINT>(MB_YESNO));
@@ -463,11 +496,11 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     prompts.messages.clear();
     prompts.messageAnswers.push_back(IDYES);
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(Asked(), std::vector<CString>{question});
+    EXPECT_EQ(Asked(), (std::vector<CString>{question, "单据000005已删除！"}));
     EXPECT_EQ(stored("GdDir"), 0);
     EXPECT_EQ(stored("P3"), 0);
     EXPECT_EQ(logged(), (std::vector<CString>{"操作 000005", "删除 000005"}));
-    // The window shows an empty purchase that is no longer stored: saving it again is refused.
+    // The window shows a new empty purchase: saving it is refused.
     EXPECT_FALSE(doc->m_core.m_bStored);
     EXPECT_FALSE(Has(Drawn(v, false), "2-1"));
     prompts.messages.clear();
@@ -475,6 +508,168 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     EXPECT_EQ(Asked(), std::vector<CString>{"没有可以存盘的行，不能存盘！"});
     EXPECT_EQ(logged().size(), 2u);
     doc->SetModifiedFlag(FALSE);
+}
+
+// Another workstation works on purchase 000003 while its window is open here.
+// The user then empties the page and answers the question with Yes, or types
+// a new amount, and presses Ctrl+S: the save is refused naming the document,
+// the file keeps what the other workstation stored, nothing is logged, and
+// the window keeps the page as typed.
+TEST_F(QxchDjViewTest, APageAnotherWorkstationOvertookIsRefusedNamingTheDocument) {
+    auto log = StartLog();
+    const char* const remove[] = {"Delete From GdDir Where GNO='000003'", "Delete From P3 Where GNO='000003'"};
+    const char* const storeAnew[] = {
+        remove[0], remove[1],
+        "Insert Into GdDir(YW,GNO,PTT,PT,TT,T,CER,STT,ST,SCER,FNO,OP0,OP1,OP2) Values('0','000003','03','20240312','',"
+        "'','','','','','','002','','')",
+        "Insert Into P3(YW,GNO,PTT,PT,RN,CNO,KNO,NU,MY,F,MYS,DJM,DJS,DJ,MRY,FNO,TT,T,CER,OP0) Values('0','000003','03',"
+        "'20240312',1,'02','2-1',4,40,1,0,0,0,10,'','','','','','002')"};
+    const char* const changed = "已被修改（其他工作站存盘、删除后重新开单或处理凭证）";
+    const struct {
+        const char* name;
+        std::vector<const char*> statements;
+        const char* what;
+        const char* kept;  // the line the file holds afterwards, empty when none
+    } rivals[] = {
+        {"its line changed to 7 / 7.00", {"Update P3 Set NU=7,MY=7 Where GNO='000003'"}, changed, "NU=7 And MY=7"},
+        {"deleted", {remove[0], remove[1]}, "已被删除（其他工作站删除）", ""},
+        {"deleted and another purchase stored under its number", {std::begin(storeAnew), std::end(storeAnew)},
+         changed, "NU=4 And MY=40 And CNO='02'"},
+    };
+    for (const auto& rival : rivals) {
+        for (const bool emptied : {true, false}) {
+            SCOPED_TRACE(std::string(rival.name) + (emptied ? ", emptied" : ", amount typed"));
+            Exec("Delete From GdDir");
+            Exec("Delete From P3");
+            Stored(0, "000003", {{"01", "2-1", 1, 2, 1}});
+            CQxchDjDoc* doc = Shown(OpenNumber(0, "000003"));
+            ASSERT_TRUE(doc);
+            CQxchDjView* v = Pane(doc, false);
+            {
+                CDaoWorkspace ws;
+                CDaoDatabase other(&ws);
+                ASSERT_TRUE(OpenDatabase(&other, db->GetName()));
+                for (const char* sql : rival.statements) other.Execute(sql, dbFailOnError);
+                other.Close();
+            }
+            prompts.messages.clear();
+            if (emptied) {
+                EmptyFirstRow(v);
+                prompts.messageAnswers.push_back(IDYES);
+            } else {
+                Type(v, 0, 18, "50");
+            }
+            vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+            const CString refusal = CString("单据000003在本单读出之后") + rival.what + "，本单没有" +
+                                    (emptied ? "删除" : "存盘") + "，请重新打开单据！";
+            if (emptied)
+                EXPECT_EQ(Asked(), (std::vector<CString>{"删除：\n\n\t单据000003\n\n\t\t真的要删除吗？\t\t", refusal}));
+            else
+                EXPECT_EQ(Asked(), std::vector<CString>{refusal});
+            ASSERT_FALSE(prompts.messages.empty());
+            EXPECT_EQ(prompts.messages.back().type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+            EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000003'"), *rival.kept ? 1 : 0);
+            if (*rival.kept) {
+                EXPECT_EQ(Count(std::string("Select Count(*) From P3 Where GNO='000003' And ") + rival.kept), 1);
+            }
+            EXPECT_TRUE(Logged().empty());
+            EXPECT_TRUE(doc->m_core.m_bStored);
+            EXPECT_TRUE(doc->HasUnsavedEdits());
+            const auto texts = Drawn(v, false);
+            EXPECT_TRUE(Has(texts, "000003"));
+            EXPECT_EQ(Has(texts, "2-1"), !emptied);
+            if (!emptied) {
+                EXPECT_TRUE(Has(texts, "50.00"));
+            }
+            CloseAll(doc);
+        }
+    }
+}
+
+// Emptied and saved, a purchase that has its voucher is refused without the
+// question; one without is deleted after the question naming it, and the
+// window then shows a new empty purchase and says the document was deleted.
+TEST_F(QxchDjViewTest, AnEmptiedDocumentGoesByItsNumberAndOnlyWithoutItsVoucher) {
+    auto log = StartLog();
+    WithLedger();
+    Stored(0, "000002", {{"01", "2-1", 1, 2, 1}});
+    Stored(0, "000003", {{"01", "2-1", 3, 6, 1}});
+    Exec("Update GdDir Set TT='03',CER='0001' Where GNO='000002'");
+    Exec("Update GdDir Set FNO='2121-1' Where GNO='000003'");
+
+    CQxchDjDoc* doc = Shown(OpenNumber(0, "000002"));
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    EmptyFirstRow(v);
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"单据000002已生成记账凭证（03月0001号），须先在“存货单据目录”中用“删除”"
+                                            "删除凭证，本单没有删除！"});
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000002'"), 1);
+    EXPECT_TRUE(doc->m_core.m_bStored);
+    CloseAll(doc);
+
+    doc = Shown(OpenNumber(0, "000003"));
+    ASSERT_TRUE(doc);
+    v = Pane(doc, false);
+    EXPECT_TRUE(Has(Drawn(v, false), "科目2121-1"));
+    EmptyFirstRow(v);
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(IDYES);
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), (std::vector<CString>{"删除：\n\n\t单据000003\n\n\t\t真的要删除吗？\t\t", "单据000003已删除！"}));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where GNO='000003'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000003'"), 0);
+    EXPECT_EQ(Logged(), std::vector<CString>{"删除 000003"});
+    // A new purchase under the first free number, without the deleted one's supplier.
+    EXPECT_FALSE(doc->m_core.m_bStored);
+    EXPECT_EQ(doc->m_core.m_current.GNO, CString("000001"));
+    EXPECT_TRUE(doc->m_core.m_current.FNO.IsEmpty());
+    EXPECT_FALSE(doc->HasUnsavedEdits());
+    const auto texts = Drawn(v, false);
+    EXPECT_TRUE(Has(texts, "000001"));
+    EXPECT_FALSE(Has(texts, "000003"));
+    EXPECT_FALSE(Has(texts, "科目2121-1"));
+    CloseAll(doc);
+}
+
+// A row with a quantity and a price but no goods code, or no warehouse, is
+// never left out of the save unseen: the save is refused naming the row and
+// the column, and nothing is stored until the row is whole.
+TEST_F(QxchDjViewTest, ARowWithAFigureButNoGoodsOrWarehouseIsRefusedNamingIt) {
+    auto log = StartLog();
+    Stored(0, "000009", {{"01", "2-1", 1, 1, 1}});
+    CQxchDjDoc* doc = OpenShown(0, 0);
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    TypeFirstLine(v, "64", "10");
+    Type(v, 1, 1, "02");
+    Type(v, 1, 10, "5");
+    Type(v, 1, 14, "10");
+    ASSERT_EQ(Cell(doc, 1, 18), CString("50"));
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"第2行“存货代码”栏为空，不能存盘！"});
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001'"), 0);
+    EXPECT_TRUE(Logged().empty());
+    Type(v, 1, 1, "");
+    Type(v, 1, 3, "2-1");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"第2行“仓库”栏为空，不能存盘！"});
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001'"), 0);
+    EXPECT_TRUE(Has(Drawn(v, false), "50.00"));
+    Type(v, 1, 1, "02");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001'"), 2);
+    EXPECT_EQ(Count("Select Sum(MY) From P3 Where GNO='000001'"), 690);
+    EXPECT_EQ(Logged(), std::vector<CString>{"操作 000001"});
 }
 
 TEST_F(QxchDjViewTest, EachRowTakesTheTaxRateOfItsOwnWarehouse) {
