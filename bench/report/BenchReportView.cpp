@@ -27,7 +27,9 @@
 // cells, spans and headers). Instructions a page down (valgrind
 // --tool=callgrind --toggle-collect='CQxbbView::OnVScroll*', or
 // '*HandFirmPainter::Draw*' for the twin, divided by the calls): the view
-// 22.0M (448 pages), the twin 40.7M (64 pages): 0.54x. Processor time,
+// 22.0M (448 pages), the twin 40.7M (64 pages): 0.54x. A span's text
+// written once a paint instead of once for each of its cells: 22.2M before
+// (355 pages), 21.6M after (367 pages). Processor time,
 // medians of 9 repetitions interleaved (--benchmark_repetitions=9
 // --benchmark_enable_random_interleaving=true), 2,000 / 20,000 rows, on the
 // 8 shared cores, the load average from uptime before and after each run:

@@ -408,10 +408,12 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
         lead = CRect(clip.left, clip.top, origin.x, clip.bottom);
     }
     // A background fill stays inside the clip: a spanning text is laid out over its whole
-    // span from each cell, or printed block, that shows a part of it, and its origin and
-    // its end may lie far outside that part, over what other cells or blocks have drawn.
+    // span for the part of it that a paint or a printed page shows, and its origin and its
+    // end may lie far outside that part, over what other cells or blocks have drawn. Over
+    // cells filled each with its own background beforehand only the glyphs are drawn.
+    const bool fills = !m_bGlyphsOnly;
     const auto fill = [&](CRect r, COLORREF color) {
-        if (r.IntersectRect(r, clip)) pDC->FillSolidRect(r, color);
+        if (fills && r.IntersectRect(r, clip)) pDC->FillSolidRect(r, color);
     };
     bool firstRun = true;
     // Each run's box is filled just before its text: the text itself draws no background.
@@ -527,7 +529,7 @@ CSize CQxbbView::LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOr
                 CRect reach(firstRun && !lead.IsRectEmpty() ? clip.left : origin.x, clip.top, clip.right, clip.bottom);
                 reach.IntersectRect(reach, clip);
                 pDC->SetTextColor(runText);
-                pDC->FillSolidRect(box, runBack);
+                if (fills) pDC->FillSolidRect(box, runBack);
                 pDC->SetBkColor(runBack);
                 if (printing && (origin.x < reach.left || origin.x + extent.cx > reach.right)) {
                     // On paper a clip hides nothing from what reads the page: a run that
@@ -704,6 +706,14 @@ void CQxbbView::DrawCells(CDC* pDC) {
     };
     const int rowLeft = shownColumns > 0 ? lefts.front() : start.x;
     const int rowRight = shownColumns > 0 ? lefts[static_cast<size_t>(shownColumns)] : start.x;
+    // The spans whose text this paint has written (note 6).
+    std::vector<SpanWritten> written;
+    const auto spanning = [&](int c, int r) {
+        const INT_PTR i = c + static_cast<INT_PTR>(r) * g.nColNum;
+        if (i >= g.arAlign.GetSize()) return false;
+        const CQxbbData::Pair align = g.arAlign[i];
+        return align.first > 3 || align.second == 4;
+    };
     int top = start.y;
     for (int r = m_nFirstRow; r < g.nRowNum; ++r) {
         const CRect first(start.x, top, start.x, top + RowPixels(r, pDC));
@@ -714,11 +724,13 @@ void CQxbbView::DrawCells(CDC* pDC) {
         bottom = first.bottom;
         allColumns = columnsEnd;
         if (shownColumns > 0) right = lefts[static_cast<size_t>(shownColumns)];
-        if (reaches(CRect(rowLeft, first.top, rowRight, first.bottom))) {
-            for (int k = 0; k < shownColumns; ++k) {
-                const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
-                if (reaches(cell)) DrawCell(pDC, m_nFirstColumn + k, r, cell);
-            }
+        const bool rowReaches = reaches(CRect(rowLeft, first.top, rowRight, first.bottom));
+        for (int k = 0; k < shownColumns; ++k) {
+            const int c = m_nFirstColumn + k;
+            const CRect cell(lefts[k], first.top, lefts[k + 1], first.bottom);
+            // A span's cell is passed even where it draws nothing: the first one passed writes the text.
+            if (spanning(c, r)) DrawSpanCell(pDC, c, r, cell, rowReaches && reaches(cell), written);
+            else if (rowReaches && reaches(cell)) DrawCell(pDC, c, r, cell);
         }
         top = first.bottom;
     }
@@ -745,8 +757,8 @@ void CQxbbView::DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF
     const UINT oldAlign = pDC->SetTextAlign(TA_LEFT | TA_BOTTOM);
 
     if (vertical == 4 || horizontal > 3) {
-        // The text of a span's anchor shows once across the block: each cell of it draws the
-        // whole text clipped to itself.
+        // The text of a span's anchor, laid out over the whole span, shows in the rectangle
+        // given: a part of the span, one cell of it or more (note 6).
         const CQxbbData& g = doc->Grid();
         if (horizontal > 3 && column == spanStart.first && leftStyle == 2) rect.left += 1;
         if (vertical > 3 && row == spanStart.second && topStyle == 2) rect.top += 1;
@@ -863,6 +875,122 @@ void CQxbbView::DrawCellText(CDC* pDC, int column, int row, CRect rect, COLORREF
         }
     }
     pDC->SetTextAlign(oldAlign);
+}
+
+BOOL CQxbbView::GetSpanCells(int column, int row, CQxbbData::Pair align, CQxbbData::Pair spanStart,
+                             CQxbbData::Pair spanEnd, CQxbbData::Area& span) const {
+    const int horizontal = align.first, vertical = align.second;
+    if (vertical != 4 && horizontal <= 3) return FALSE;
+    const CQxbbData& g = GetDocument()->Grid();
+    // As the spanning placement reads them: the anchor from the span's start, the end cut to the grid.
+    span.left = horizontal > 3 ? spanStart.first : column;
+    span.top = vertical > 3 ? spanStart.second : row;
+    span.right = horizontal > 3 ? std::min(spanEnd.first, g.nColNum - 1) : column;
+    span.bottom = vertical > 3 ? std::min(spanEnd.second, g.nRowNum - 1) : row;
+    return TRUE;
+}
+
+CRect CQxbbView::GetBlockRect(const CQxbbData::Area& cells, CDC* pDC) const {
+    if (cells.right < cells.left || cells.bottom < cells.top) return CRect();
+    const CPoint from = GetCellOrigin(cells.left, cells.top, pDC);
+    CPoint to = GetCellOrigin(cells.right, cells.bottom, pDC);
+    to.x += ColumnPixels(cells.right, pDC);
+    to.y += RowPixels(cells.bottom, pDC);
+    return CRect(from.x, from.y, to.x, to.y);
+}
+
+BOOL CQxbbView::FirstWriting(std::vector<SpanWritten>& written, const SpanWritten& span) {
+    // A page shows a few spans: a list is quicker than any table.
+    if (std::find(written.begin(), written.end(), span) != written.end()) return FALSE;
+    written.push_back(span);
+    return TRUE;
+}
+
+void CQxbbView::DrawSpanPart(CDC* pDC, const CQxbbData::Area& span, const CQxbbData::Area& part, int column,
+                             int row) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    const bool printing = pDC->IsPrinting() != FALSE;
+    // The part's first cell speaks for the span (its lines give the text its room) when it is
+    // one of it, as it is unless a file says otherwise; else the cell given.
+    CQxbbDoc::CellAttributes a = doc->GetCellAttributes(part.left, part.top);
+    CQxbbData::Area its;
+    if (GetSpanCells(part.left, part.top, a.align, a.spanStart, a.spanEnd, its) && its == span) {
+        column = part.left;
+        row = part.top;
+    } else {
+        a = doc->GetCellAttributes(column, row);
+    }
+    const CRect rect = GetBlockRect(part, pDC);
+    CRect shown = rect;
+    if (!printing) shown.IntersectRect(shown, GetCellArea(FALSE));
+    if (shown.IsRectEmpty()) return;
+    // The backgrounds of the part's cells that show, as they show.
+    const auto backOf = [&](int c, int r) {
+        const INT_PTR i = c + static_cast<INT_PTR>(r) * g.nColNum;
+        COLORREF back = i < g.arBackColor.GetSize() ? static_cast<COLORREF>(g.arBackColor[i]) : 0xFFFFFF;
+        if (!printing && doc->m_core.IsSelected(c, r)) back = InvertStandardColor(back, false);
+        return back;
+    };
+    struct Fill {
+        CRect rect;
+        COLORREF back;
+    };
+    std::vector<Fill> fills;
+    const COLORREF firstBack = backOf(column, row);
+    bool mixed = false;
+    for (int r = part.top, y = rect.top; r <= part.bottom && y < shown.bottom; ++r) {
+        const int h = RowPixels(r, pDC);
+        if (y + h > shown.top)
+            for (int c = part.left, x = rect.left; c <= part.right && x < shown.right; ++c) {
+                const int w = ColumnPixels(c, pDC);
+                if (x + w > shown.left && w > 0 && h > 0) {
+                    const Fill f{CRect(x, y, x + w, y + h), backOf(c, r)};
+                    mixed = mixed || f.back != firstBack;
+                    fills.push_back(f);
+                }
+                x += w;
+            }
+        y += h;
+    }
+    if (!mixed) {
+        DrawCellText(pDC, column, row, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1],
+                     CString());
+        return;
+    }
+    // Each cell with its own background, within the room the text is clipped to, then the text over them.
+    CRect room = shown;
+    if (a.align.first > 3 && column == a.spanStart.first && a.lineStyle[0] == 2) room.left += 1;
+    if (a.align.second > 3 && row == a.spanStart.second && a.lineStyle[1] == 2) room.top += 1;
+    for (Fill& f : fills)
+        if (f.rect.IntersectRect(f.rect, room)) pDC->FillSolidRect(f.rect, f.back);
+    m_bGlyphsOnly = true;
+    DrawCellText(pDC, column, row, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1],
+                 CString());
+    m_bGlyphsOnly = false;
+}
+
+void CQxbbView::DrawSpanCell(CDC* pDC, int column, int row, const CRect& rect, BOOL bReaches,
+                             std::vector<SpanWritten>& written) {
+    CQxbbDoc* doc = GetDocument();
+    const CQxbbData& g = doc->Grid();
+    const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
+    CQxbbData::Area span;
+    if (!GetSpanCells(column, row, a.align, a.spanStart, a.spanEnd, span)) return;
+    // The part of the span from the first column and row the pane shows.
+    const CQxbbData::Area part{std::max(span.left, m_nFirstColumn), std::max(span.top, m_nFirstRow), span.right,
+                               span.bottom};
+    if (FirstWriting(written, SpanWritten{span, part, CPoint(0, 0)})) {
+        CRect shown = GetBlockRect(part, pDC);
+        shown.IntersectRect(shown, GetCellArea(FALSE));
+        // Drawn where a repaint of a piece needs it: what the span draws reaches past it as a cell's drawing does.
+        const int reach = kReach * GetPixelsPerQuarterMm(pDC);
+        shown.InflateRect(reach, reach);
+        if (!shown.IsRectEmpty() && pDC->RectVisible(&shown)) DrawSpanPart(pDC, span, part, column, row);
+    }
+    if (bReaches)
+        DrawCellLines(pDC, column, row, rect, g.nColNum - 1, g.nRowNum - 1, a.lineStyle, a.lineColor, a.align,
+                      a.spanStart);
 }
 
 void CQxbbView::DrawLine(CDC* pDC, int column, int row, CPoint from, CPoint to, int style, COLORREF color,

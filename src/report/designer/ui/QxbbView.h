@@ -23,6 +23,14 @@
 //     double-byte character, and draws nothing in a cell of no room.
 //  5. A selection shows through the standard colour map: selected cells and
 //     headers swap their colours; printing never maps.
+//  6. A span's text (cells joined across columns or rows) is laid out over
+//     the whole span and written once a paint, over the span's part that the
+//     pane shows, at the turn of the first of its cells that the paint passes
+//     (drawn or not), so that a repaint of a piece draws in the order a whole
+//     one does; its cells then draw only their lines. On paper it is written
+//     once over the part that lies on the page in one piece (note 4 of the
+//     printing). Cells of a part that show different backgrounds (a colour,
+//     a selection) are filled each with its own, and the text goes over them.
 
 #include <map>
 #include <memory>
@@ -79,6 +87,16 @@ public:
     void DrawLine(CDC* pDC, int column, int row, CPoint from, CPoint to, int style, COLORREF color,
                   BOOL bLeadingEdge);
     void DrawSpanLines(CDC* pDC, int column, int row);
+    // The cells a spanning text is laid out over: the span's columns when the cell is
+    // joined across, its rows when joined down, cut to the grid; FALSE for a cell that
+    // shows its own text.
+    BOOL GetSpanCells(int column, int row, CQxbbData::Pair align, CQxbbData::Pair spanStart,
+                      CQxbbData::Pair spanEnd, CQxbbData::Area& span) const;
+    // The pixels of a block of cells (columns left..right, rows top..bottom).
+    CRect GetBlockRect(const CQxbbData::Area& cells, CDC* pDC = nullptr) const;
+    // Writes a span's text once over a part of it (cells), clipped to the part (on
+    // screen also to the cell area). The cell given is one of the span's.
+    void DrawSpanPart(CDC* pDC, const CQxbbData::Area& span, const CQxbbData::Area& part, int column, int row);
     // Measures (no origin) or draws a cell text; see the layout pass in the source.
     CSize LayoutCellText(CDC* pDC, int column, int row, const CPoint* pOrigin, const CRect* pClip, CString& text,
                          int gapWidth = 0, int firstPos = 0, int lastPos = -1, CPoint* pHit = nullptr,
@@ -195,6 +213,24 @@ protected:
     CComboBox* FormatList(UINT nID) const;
     void ToggleAttribute(char on, char off);
     BOOL HasGrid() const;
+
+    // A span written by a paint or a printed page: the span, the part written and where
+    // the part's cells stood on the paper (the device's origin less the cells' own).
+    struct SpanWritten {
+        CQxbbData::Area span;
+        CQxbbData::Area part;
+        CPoint at;
+        bool operator==(const SpanWritten&) const = default;
+    };
+    // The spans written so far; TRUE (and the span noted) when this one is not among them.
+    static BOOL FirstWriting(std::vector<SpanWritten>& written, const SpanWritten& span);
+    // Draws a cell of a span as a paint passes it: the span's text when it is the first of
+    // the span's cells met (over the part of the span from it that the pane shows), then,
+    // when the cell reaches the clip box, its lines.
+    void DrawSpanCell(CDC* pDC, int column, int row, const CRect& rect, BOOL bReaches,
+                      std::vector<SpanWritten>& written);
+    // While set, the layout pass writes the glyphs alone: the backgrounds are filled.
+    bool m_bGlyphsOnly = false;
 
     std::map<std::string, std::unique_ptr<CFont>> m_fonts;
     // The font last handed out and its LOGFONT (the face cut at its end).
@@ -346,6 +382,11 @@ public:
     void OnUpdateToolCommand(CCmdUI* pCmdUI);
 
 protected:
+    // A block of a printed page: sheet holds the cells (ends included) of the page's
+    // blocks that put the grid where this one puts it (at), written the spans the page
+    // has written.
+    void DrawPageBlock(const CBbPagePlan::Block& block, CDC* pDC, const std::vector<CQxbbData::Area>& sheet,
+                       CPoint at, std::vector<SpanWritten>& written);
     // Whether the command may run now, as its menu item shows it.
     BOOL IsToolCommandEnabled(UINT nID) const;
     // After a tool changed cell layers: every pane shows the new texts.

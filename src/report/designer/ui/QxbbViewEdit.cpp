@@ -86,14 +86,23 @@ void CQxbbView::DrawCurrentCell(CDC* pDC, int column, int row, const CRect* pRec
     if (!bEdit) {
         frameRect(inner, frame);
         const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(column, row);
-        if (a.align.first > 3 || a.align.second > 3) {
-            // The whole spanning text is drawn again, cell by cell of its block.
-            const int left = a.align.first > 3 ? std::max(a.spanStart.first, 0) : column;
-            const int right = a.align.first > 3 ? std::min(a.spanEnd.first, g.nColNum - 1) : column;
-            const int top = a.align.second > 3 ? std::max(a.spanStart.second, 0) : row;
-            const int bottom = a.align.second > 3 ? std::min(a.spanEnd.second, g.nRowNum - 1) : row;
-            for (int r = std::max(top, m_nFirstRow); r <= bottom; ++r)
-                for (int c = std::max(left, m_nFirstColumn); c <= right; ++c) DrawCell(pDC, c, r);
+        if (CQxbbData::Area span; GetSpanCells(column, row, a.align, a.spanStart, a.spanEnd, span)) {
+            // The span's text again, once over the part the pane shows, as a repaint writes
+            // it; then the lines of its cells that show.
+            const CQxbbData::Area part{std::max(span.left, m_nFirstColumn), std::max(span.top, m_nFirstRow),
+                                       span.right, span.bottom};
+            DrawSpanPart(pDC, span, part, column, row);
+            const CRect area = GetCellArea(FALSE);
+            for (int r = part.top; r <= part.bottom; ++r) {
+                if (GetCellOrigin(part.left, r, pDC).y > area.bottom) break;
+                for (int c = part.left; c <= part.right; ++c) {
+                    const CRect cell = GetCellRect(c, r, pDC);
+                    if (cell.left > area.right) break;
+                    const CQxbbDoc::CellAttributes lines = doc->GetCellAttributes(c, r);
+                    DrawCellLines(pDC, c, r, cell, g.nColNum - 1, g.nRowNum - 1, lines.lineStyle, lines.lineColor,
+                                  lines.align, lines.spanStart);
+                }
+            }
         } else {
             DrawCell(pDC, column, row);
         }

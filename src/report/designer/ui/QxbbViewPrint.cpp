@@ -12,12 +12,16 @@
 //     margins leave no room prints nothing, and no print dialog is shown.
 //  3. While a page prints, the view's page and page count stand for the
 //     page placeholders of the cell texts.
-//  4. A span (cells joined across columns or rows) that a page cuts prints
-//     on each page the part that lies there: its text is laid out over the
-//     whole span once per block, clipped to the span's cells in the block,
-//     and only the characters that show there go onto the paper.
+//  4. A span (cells joined across columns or rows) is written onto a page
+//     once for each piece of it that lies there in one: the page's blocks
+//     that put the grid at the same place on the paper (a fixed band and the
+//     body beside it that goes on from it, as on the first page) make one
+//     piece, so a text across them is one text on the paper, each character
+//     once. A span that a page or a strip cuts prints on each page (each
+//     strip) the part that lies there: its text is laid out over the whole
+//     span, clipped to the span's cells there, and only the characters that
+//     show there go onto the paper.
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "app/QxWinApp.h"
@@ -93,10 +97,21 @@ void CQxbbView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     m_nPage = page;
     m_nPageCount = m_pPrintPlan->PageCount();
     const CPoint saved = pDC->GetViewportOrg();
+    // Where each block puts the grid on the paper (note 4).
+    std::vector<CPoint> places;
     for (const CBbPagePlan::Block& b : blocks) {
         const CPoint origin = GetCellOrigin(b.firstColumn, b.firstRow, pDC);
-        pDC->SetViewportOrg(saved.x + b.x - origin.x, saved.y + b.y - origin.y);
-        DrawCellBlock(b.firstColumn, b.firstRow, b.endColumn, b.endRow, pDC, b.closeRight, b.closeBottom);
+        places.emplace_back(b.x - origin.x, b.y - origin.y);
+    }
+    std::vector<SpanWritten> written;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        std::vector<CQxbbData::Area> sheet;
+        for (size_t j = 0; j < blocks.size(); ++j) {
+            const CBbPagePlan::Block& b = blocks[j];
+            if (places[j] == places[i]) sheet.push_back({b.firstColumn, b.firstRow, b.endColumn - 1, b.endRow - 1});
+        }
+        pDC->SetViewportOrg(saved.x + places[i].x, saved.y + places[i].y);
+        DrawPageBlock(blocks[i], pDC, sheet, places[i], written);
     }
     pDC->SetViewportOrg(saved);
 }
@@ -152,35 +167,69 @@ CSize CQxbbView::MeasureSizes(int firstColumn, int firstRow, int endColumn, int 
 
 void CQxbbView::DrawCellBlock(int firstColumn, int firstRow, int endColumn, int endRow, CDC* pDC, BOOL bCloseRight,
                               BOOL bCloseBottom) {
+    CBbPagePlan::Block block;
+    block.firstColumn = firstColumn;
+    block.firstRow = firstRow;
+    block.endColumn = endColumn;
+    block.endRow = endRow;
+    block.closeRight = bCloseRight;
+    block.closeBottom = bCloseBottom;
+    std::vector<SpanWritten> written;
+    DrawPageBlock(block, pDC, {{firstColumn, firstRow, endColumn - 1, endRow - 1}}, CPoint(0, 0), written);
+}
+
+namespace {
+
+// The cells two blocks of cells (ends included) have in common; false when none.
+bool Meet(const CQxbbData::Area& a, const CQxbbData::Area& b, CQxbbData::Area& common) {
+    common = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+    return common.left <= common.right && common.top <= common.bottom;
+}
+
+long long CellCount(const CQxbbData::Area& a) {
+    return static_cast<long long>(a.right - a.left + 1) * (a.bottom - a.top + 1);
+}
+
+}  // namespace
+
+void CQxbbView::DrawPageBlock(const CBbPagePlan::Block& block, CDC* pDC, const std::vector<CQxbbData::Area>& sheet,
+                              CPoint at, std::vector<SpanWritten>& written) {
     CQxbbDoc* doc = GetDocument();
     if (!doc || !pDC) return;
     const CQxbbData& g = doc->Grid();
-    endColumn = std::min(endColumn, g.nColNum);
-    endRow = std::min(endRow, g.nRowNum);
+    const int endColumn = std::min(block.endColumn, g.nColNum);
+    const int endRow = std::min(block.endRow, g.nRowNum);
     // The closing column and row draw their right and bottom lines; other blocks leave them
     // to the block that follows.
-    const int lastColumn = bCloseRight ? endColumn - 1 : -1;
-    const int lastRow = bCloseBottom ? endRow - 1 : -1;
-    // Spans drawn in this block, by their anchor (note 4).
-    std::set<std::pair<int, int>> spansDrawn;
-    for (int r = std::max(firstRow, 0); r < endRow; ++r) {
+    const int lastColumn = block.closeRight ? endColumn - 1 : -1;
+    const int lastRow = block.closeBottom ? endRow - 1 : -1;
+    const CQxbbData::Area own{block.firstColumn, block.firstRow, endColumn - 1, endRow - 1};
+    for (int r = std::max(block.firstRow, 0); r < endRow; ++r) {
         if (RowPixels(r, pDC) == 0) continue;
-        for (int c = std::max(firstColumn, 0); c < endColumn; ++c) {
+        for (int c = std::max(block.firstColumn, 0); c < endColumn; ++c) {
             if (ColumnPixels(c, pDC) == 0) continue;
             const CQxbbDoc::CellAttributes a = doc->GetCellAttributes(c, r);
             const CRect rect = GetCellRect(c, r, pDC);
-            const bool across = a.align.first > 3, down = a.align.second == 4;
-            if (across || down) {
-                // The first shown cell of the span's part in the block draws the part.
-                if (spansDrawn.insert({across ? a.spanStart.first : c, down ? a.spanStart.second : r}).second) {
-                    const int partRight = std::min(across ? a.spanEnd.first : c, endColumn - 1);
-                    const int partBottom = std::min(down ? a.spanEnd.second : r, endRow - 1);
-                    const CRect end = GetCellRect(partRight, partBottom, pDC);
-                    const CRect part(rect.left, rect.top, std::max(rect.right, end.right),
-                                     std::max(rect.bottom, end.bottom));
-                    DrawCellText(pDC, c, r, part, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0],
-                                 a.lineStyle[1], CString());
+            if (CQxbbData::Area span; GetSpanCells(c, r, a.align, a.spanStart, a.spanEnd, span)) {
+                // The span's piece on the paper: its cells in the blocks placed as this one, when
+                // they make one rectangle (they do, as pages are composed), else in this block.
+                CQxbbData::Area part, piece, box;
+                long long cells = 0;
+                bool any = false;
+                for (const CQxbbData::Area& b : sheet) {
+                    if (!Meet(span, b, piece)) continue;
+                    cells += CellCount(piece);
+                    box = any ? CQxbbData::Area{std::min(box.left, piece.left), std::min(box.top, piece.top),
+                                                std::max(box.right, piece.right), std::max(box.bottom, piece.bottom)}
+                              : piece;
+                    any = true;
                 }
+                bool shown = any && cells == CellCount(box);
+                if (shown) part = box;
+                else shown = Meet(span, own, part);
+                if (shown && FirstWriting(written, SpanWritten{span, part, at}))
+                    DrawSpanPart(pDC, span, part, c, r);
             } else {
                 const CString text = doc->m_core.GetCellDisplayText(c, r, TRUE, TRUE);
                 DrawCellText(pDC, c, r, rect, a.back, a.align, a.spanStart, a.spanEnd, a.lineStyle[0], a.lineStyle[1],

@@ -14,7 +14,9 @@
 
 #include "ReportDocFixture.h"
 #include "platform/base/CodePage.h"
+#include "platform/win/DC.h"
 #include "platform/win/PreviewWnd.h"
+#include "platform/win/PrintInfo.h"
 #include "platform/win/QtText.h"
 #include "platform/win/ToolBar.h"
 #include "platform/win/WndBridge.h"
@@ -99,6 +101,28 @@ protected:
         return std::filesystem::exists(file) ? PdfWords(file) : std::vector<PdfPage>{};
     }
 
+    // Page n as the view draws it for the printer, onto A4 at 10 pixels a millimetre: the
+    // drawing calls. The margins stand where the last print put them.
+    std::vector<CString> RecordPage(CQxbbDoc* doc, int n) {
+        QImage paper(2100, 2970, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(10000);
+        paper.setDotsPerMeterY(10000);
+        paper.fill(Qt::white);
+        CDC dc;
+        dc.BeginImage(&paper);
+        dc.SetPrinting(TRUE);
+        CPrintInfo info;
+        CQxbbView* view = ViewOf(doc);
+        view->OnBeginPrinting(&dc, &info);
+        info.m_nCurPage = static_cast<UINT>(n);
+        dc.StartRecording();
+        view->OnPrint(&dc, &info);
+        std::vector<CString> recording = dc.GetRecording();
+        view->OnEndPrinting(&dc, &info);
+        dc.DeleteDC();
+        return recording;
+    }
+
     std::vector<std::pair<double, double>> m_sizes;
 };
 
@@ -178,7 +202,8 @@ TEST_F(QxbbViewPrintTest, NoBodyOrNoRoomPrintsNothing) {
 }
 
 // Printing by row: every body row of the page comes with its own copy of the
-// fixed top and bottom rows, the strips one below the other without overlap.
+// fixed top and bottom rows (a figure joined across two of the top row's
+// columns whole in each), the strips one below the other without overlap.
 // Printing by column likewise puts the fixed columns around each body column.
 TEST_F(QxbbViewPrintTest, PrintStatesPrintStripsWithTheirOwnFixedLines) {
     CQxbbDoc* doc = Report();
@@ -186,13 +211,19 @@ TEST_F(QxbbViewPrintTest, PrintStatesPrintStripsWithTheirOwnFixedLines) {
     CQxbbData& g = doc->Grid();
     g.rectStatic = {1, 1, 0, 1};  // row 18 is a fixed bottom row
     for (int r = 1; r < g.nRowNum; ++r) g.arRowHeight[r] = 150;
+    g.arCellText[1] = "3,234.51";
+    for (int c = 1; c <= 2; ++c) {
+        g.arAlign[c] = {6, 0};  // 跨栏居中 over columns 1 and 2 of the fixed top row
+        g.arSpanStart[c] = {1, 0};
+        g.arSpanEnd[c] = {2, 0};
+    }
     CQxbbView* view = ViewOf(doc);
     view->SendMessage(WM_COMMAND, CBbViewCommands::kPrintByRow, 0);
     ASSERT_TRUE(doc->m_core.m_bPrintByRow);
     std::vector<PdfPage> pages = Print(doc, "rows.pdf");
     ASSERT_FALSE(pages.empty());
     const PdfPage& first = pages[0];
-    const auto heads = FindAll(first, "h1");
+    const auto heads = FindAll(first, "3,234.51");
     const auto feet = FindAll(first, "c1r18");
     ASSERT_GE(heads.size(), 3u);
     ASSERT_EQ(heads.size(), feet.size());
@@ -339,6 +370,98 @@ TEST_F(QxbbViewPrintTest, ASpanAcrossTwoPagesPrintsItsPartOnEach) {
     // The body cells still print once each.
     EXPECT_TRUE(Has(pages[0], "c0r1") && Has(pages[0], "c3r3") && !Has(pages[0], "c4r1"));
     EXPECT_TRUE(Has(pages[1], "c4r1") && Has(pages[1], "c7r3") && !Has(pages[1], "c3r1"));
+}
+
+// A figure or a word centred across joined cells, straddling their inner
+// border, is on the page once as one word, where the span centres it: what
+// reads the page (a copy, a search) gets the figure as it stands in the cell.
+// Row 1 holds the spans, rows 0 and 2 plain cells; every column is 15 mm wide.
+TEST_F(QxbbViewPrintTest, ASpansTextIsOnThePageOnceAsOneWord) {
+    struct Case {
+        const char* text;
+        int left, right;        // the columns joined, the text centred across them (跨栏居中)
+        int vertical;           // 4: joined across rows 1 and 2 as well (跨行)
+        CQxbbData::Area fixed;  // the fixed columns and rows: blocks of their own beside the body
+    };
+    const Case cases[] = {
+        {"3,234.51", 1, 2, 0, {}}, {"7.00", 0, 1, 0, {}}, {"item", 2, 4, 0, {}},
+        {"3,234.51", 1, 2, 4, {}},  // centred in the block of two rows too
+        // Joined across the fixed column and the body, the fixed rows and the body, the body
+        // and the fixed right column: printed blocks that lie side by side on the page.
+        {"3,234.51", 0, 1, 0, {1, 0, 0, 0}}, {"7.00", 0, 1, 4, {1, 2, 0, 0}},
+        {"item", 4, 5, 0, {0, 0, 1, 0}}, {"3,234.51", 1, 2, 4, {0, 2, 0, 0}},
+    };
+    constexpr double kColumnMm = 15, kMarginMm = 20, kRowMm[] = {8, 10, 10};
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.text) + (k.vertical == 4 ? " across rows" : ""));
+        const int columns = 6, rows = 3;
+        std::vector<CString> cells;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                cells.push_back(r == 1 ? (c == k.left ? CString(k.text) : CString()) : FormatString("c%dr%d", c, r));
+        const std::string name = FormatString("once%d", n++).GetString();
+        CQxbbDoc* doc = OpenA4Report(
+            (name + ".KVR").c_str(), columns, rows, cells, [&](int) { return int(kColumnMm * 10); },
+            [&](int r) { return int(kRowMm[r] * 10); });
+        ASSERT_NE(doc, nullptr);
+        CQxbbData& g = doc->Grid();
+        const int bottom = k.vertical == 4 ? 2 : 1;
+        if (k.vertical == 4)
+            for (int c = k.left; c <= k.right; ++c) g.arCellText[2 * columns + c] = CString();
+        g.nSelMode = 2;
+        g.arSelAreas.RemoveAll();
+        g.rcSel = {k.left, 1, k.right, bottom};
+        ViewOf(doc)->SendMessage(WM_COMMAND, CBbEditCommands::kAcrossCentre, 0);
+        if (k.vertical == 4) ViewOf(doc)->SendMessage(WM_COMMAND, CBbEditCommands::kVertAcrossRows, 0);
+        ASSERT_EQ(g.arAlign[columns + k.left], (CQxbbData::Pair{6, k.vertical}));
+        g.nSelMode = 0;
+        g.rectStatic = k.fixed;
+        const std::vector<PdfPage> pages = Print(doc, name + ".pdf");
+        ASSERT_EQ(pages.size(), 1u);
+        // Every word is a cell's whole text: no piece of the span's text, none of it twice.
+        std::vector<const PdfWord*> spanWords;
+        for (const PdfWord& w : pages[0]) {
+            int c = -1, r = -1;
+            if (std::sscanf(w.text.c_str(), "c%dr%d", &c, &r) == 2) continue;
+            spanWords.push_back(&w);
+        }
+        std::string seen;
+        for (const PdfWord* w : spanWords) seen += "\"" + w->text + "\" ";
+        EXPECT_EQ(spanWords.size(), 1u) << seen;
+        // What a reader merges (a character drawn twice at one place) the page's drawing shows:
+        // the text is written by one call, whole.
+        std::vector<std::string> written;
+        for (const std::string& t : vxtest::DrawnTexts(RecordPage(doc, 1))) {
+            int c = -1, r = -1;
+            if (std::sscanf(t.c_str(), "c%dr%d", &c, &r) != 2) written.push_back(t);
+        }
+        EXPECT_EQ(written, std::vector<std::string>{k.text});
+        if (spanWords.size() != 1u) {
+            ASSERT_TRUE(Close(doc));
+            continue;
+        }
+        const PdfWord& word = *spanWords.front();
+        EXPECT_EQ(word.text, k.text);
+        // Centred on the joined cells (the text box is inset alike on both sides), inside their rows.
+        const double spanLeft = (kMarginMm + k.left * kColumnMm) * kPointsPerMm;
+        const double spanRight = (kMarginMm + (k.right + 1) * kColumnMm) * kPointsPerMm;
+        const double spanTop = (kMarginMm + kRowMm[0]) * kPointsPerMm;
+        const double spanBottom = spanTop + (kRowMm[1] + (bottom == 2 ? kRowMm[2] : 0)) * kPointsPerMm;
+        EXPECT_NEAR((word.xMin + word.xMax) / 2, (spanLeft + spanRight) / 2, 1.5);
+        EXPECT_GT(word.xMin, spanLeft);
+        EXPECT_LT(word.xMax, spanRight);
+        EXPECT_GT(word.yMin, spanTop);
+        EXPECT_LT(word.yMax, spanBottom);
+        EXPECT_NEAR((word.yMin + word.yMax) / 2, (spanTop + spanBottom) / 2, 3);
+        // The plain cells still print once each.
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (r == 0 || (r == 2 && (bottom == 1 || c < k.left || c > k.right))) {
+                    EXPECT_EQ(FindAll(pages[0], FormatString("c%dr%d", c, r).GetString()).size(), 1u) << c << r;
+                }
+        ASSERT_TRUE(Close(doc));
+    }
 }
 
 // The same on the printed pages' pixels: a title 跨栏居中 over the eight 30 mm

@@ -206,35 +206,81 @@ TEST_F(QxbbViewTest, TheLayoutPassFollowsTheCodes) {
     EXPECT_EQ(answer.y, 2);
 }
 
-TEST_F(QxbbViewTest, ARightSpanDrawsItsAnchorTextOnceAcrossTheBlockWithoutInnerLines) {
-    Make(4, 2);
-    Show();
-    SetText(0, 0, "右");
-    Span(0, 0, 2, 0, 5, 1);
-    doc.Grid().nCurCol = 3;  // the current cell's edit display stays out of the block
-    doc.Grid().nCurRow = 1;
-    const std::vector<CString> recording = Draw();
-    std::vector<TextCall> anchor;
-    for (const TextCall& c : TextCalls(recording))
-        if (c.s == "右") anchor.push_back(c);
-    ASSERT_EQ(anchor.size(), 3u);  // each cell of the block draws it, clipped to itself
-    CClientDC dc(&view);
-    CString measured = "右";
-    const int w = view.LayoutCellText(&dc, 0, 0, nullptr, nullptr, measured).cx;
-    const int spanRight = view.GetCellRect(2, 0).right - 5;
-    for (const TextCall& c : anchor) EXPECT_EQ(c.x, spanRight - w);
-    // No vertical line at the block's inner borders; the one after it is there.
-    const CRect row0 = view.GetCellRect(0, 0);
-    const auto verticalAt = [&](int x) {
-        const CString wanted = FormatString("LineTo %d %d %d %d", x, row0.top, x, row0.bottom);
-        for (const CString& line : recording)
-            if (line == wanted) return true;
-        return false;
+// A span's text is written once a paint, laid out over the whole span, over
+// the part of it that the pane shows (scrolled past its first column too);
+// the block shows no inner lines, and a span partly selected shows each
+// cell's own colours under the one text.
+TEST_F(QxbbViewTest, ASpansTextIsWrittenOnceAPaintOverThePartShown) {
+    struct Case {
+        const char* what;
+        const char* text;
+        CQxbbData::Area span;
+        int horizontal, vertical;
+        int firstColumn;            // the pane scrolled to this column
+        CQxbbData::Area selection;  // selected cells, none when left > right
     };
-    EXPECT_TRUE(verticalAt(view.GetCellRect(0, 0).left));
-    EXPECT_FALSE(verticalAt(view.GetCellRect(1, 0).left));
-    EXPECT_FALSE(verticalAt(view.GetCellRect(2, 0).left));
-    EXPECT_TRUE(verticalAt(view.GetCellRect(3, 0).left));
+    const Case cases[] = {
+        {"right across three columns", "右", {0, 0, 2, 0}, 5, 1, 0, {0, 0, -1, 0}},
+        {"centred across two columns", "3,234.51", {1, 1, 2, 1}, 6, 0, 0, {0, 0, -1, 0}},
+        {"centred across columns and rows", "3,234.51", {1, 1, 2, 2}, 6, 4, 0, {0, 0, -1, 0}},
+        {"shown from its second column", "3,234.51", {0, 1, 2, 1}, 6, 0, 1, {0, 0, -1, 0}},
+        {"its middle cell selected", "3,234.51", {0, 1, 2, 1}, 6, 0, 0, {1, 1, 1, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Make(5, 4);
+        Show();
+        SetText(k.span.left, k.span.top, k.text);
+        Span(k.span.left, k.span.top, k.span.right, k.span.bottom, k.horizontal, k.vertical);
+        CQxbbData& g = doc.Grid();
+        g.nCurCol = 4;  // the current cell's edit display stays out of the block
+        g.nCurRow = 3;
+        g.nSelMode = k.selection.left <= k.selection.right ? 2 : 0;
+        g.rcSel = k.selection;
+        g.arSelAreas.RemoveAll();
+        if (k.firstColumn > 0) view.OnHScroll(SB_LINEDOWN, 0, nullptr);
+        ASSERT_EQ(view.m_nFirstColumn, k.firstColumn);
+        const CPoint scroll = view.GetScrollPosition();
+        const std::vector<CString> recording = Draw([&](CDC& dc) {
+            dc.SetViewportOrg(-scroll.x, -scroll.y);
+            view.OnDraw(&dc);
+        });
+        std::vector<TextCall> calls;
+        const CSize header = view.GetHeaderSize();
+        for (const TextCall& c : TextCalls(recording))  // the cells' texts, not the headers'
+            if (c.left >= scroll.x + header.cx - 1 && c.top >= scroll.y + header.cy - 1 && !c.s.empty())
+                calls.push_back(c);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].s, k.text);
+        // Laid out over the whole span, inside its rows.
+        CClientDC dc(&view);
+        CString measured = k.text;
+        const int w = view.LayoutCellText(&dc, k.span.left, k.span.top, nullptr, nullptr, measured).cx;
+        const int left = view.GetCellRect(k.span.left, k.span.top).left + 5;
+        const int right = view.GetCellRect(k.span.right, k.span.top).right - 5;
+        EXPECT_EQ(calls[0].x, k.horizontal == 5 ? right - w : left + (right - w - left) / 2);
+        EXPECT_GT(calls[0].y, view.GetCellRect(0, k.span.top).top);
+        EXPECT_LE(calls[0].y, view.GetCellRect(0, k.span.bottom).bottom);
+        // No vertical line at the block's inner borders; the ones around it are there.
+        const CRect row = view.GetCellRect(0, k.span.top);
+        const auto verticalAt = [&](int x) {
+            const CString wanted = FormatString("LineTo %d %d %d %d", x, row.top, x, row.bottom);
+            for (const CString& line : recording)
+                if (line == wanted) return true;
+            return false;
+        };
+        for (int c = std::max(k.span.left, k.firstColumn); c <= k.span.right + 1; ++c)
+            EXPECT_EQ(verticalAt(view.GetCellRect(c, 0).left), c == k.span.left || c == k.span.right + 1) << c;
+        // Each cell's own background under the text: the selected one black, the others white.
+        for (int c = std::max(k.span.left, k.firstColumn); c <= k.span.right; ++c) {
+            const CRect cell = view.GetCellRect(c, k.span.top);
+            const QRgb pixel = image.pixel(cell.left + 3 - scroll.x, cell.top + 3 - scroll.y);
+            EXPECT_EQ(qGray(pixel) < 128, c >= k.selection.left && c <= k.selection.right) << c;
+        }
+        if (k.firstColumn > 0) view.OnHScroll(SB_LINEUP, 0, nullptr);  // the next case's pane starts unscrolled
+        TearDown();
+        doc.Grid() = CQxbbData();
+    }
 }
 
 TEST_F(QxbbViewTest, AVerticalSpanStacksItsTextsWithEqualGaps) {
