@@ -27,43 +27,41 @@ CQxbbDoc* CQxbbDocTemplate::OpenReport(LPCTSTR lpszPathName, BOOL bDatabase, int
         ReportNoDocument();
         return nullptr;
     }
-    const BOOL autoDelete = doc->m_bAutoDelete;
-    doc->m_bAutoDelete = FALSE;  // a frame that fails must not take the document with it
-    CFrameWnd* frame = CreateNewFrame(doc, nullptr);
-    doc->m_bAutoDelete = autoDelete;
-    if (!frame) {
-        ReportNoDocument();
+    const auto drop = [&]() -> CQxbbDoc* {
         RemoveDocument(doc);
         delete doc;
         return nullptr;
-    }
+    };
     doc->m_bDatabase = bDatabase;
     doc->m_nNo = nNo;
     doc->m_strChildNo = childNo;
     doc->m_core.m_bReadOnly = bReadOnly;
     const CString path = lpszPathName ? CString(lpszPathName) : CString();
     const bool open = bDatabase ? nNo >= 0 : !path.IsEmpty();
-    const auto fail = [&]() -> CQxbbDoc* {
-        // The frame goes first (its views leave the document), then the document.
-        doc->m_bAutoDelete = FALSE;
-        frame->DestroyWindow();
-        RemoveDocument(doc);
-        delete doc;
-        return nullptr;
-    };
+    // The report is read, its passwords asked and any refusal said before it has a
+    // frame: nothing of a report that does not open stands on the screen behind its
+    // message, and the main window keeps its menus.
     if (open) {
         BOOL opened = FALSE;
         {
             CWaitCursor wait;
             opened = doc->OnOpenDocument(path);
         }
-        if (!opened) return fail();
-        doc->SetPathName(path, TRUE);
+        if (!opened) return drop();
     } else {
         doc->SetPathName(path, FALSE);
-        if (!doc->OnNewDocument()) return fail();
-        ++m_nUntitledCount;
+        if (!doc->OnNewDocument()) return drop();
     }
+    const BOOL autoDelete = doc->m_bAutoDelete;
+    doc->m_bAutoDelete = FALSE;  // a frame that fails must not take the document with it
+    CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+    doc->m_bAutoDelete = autoDelete;
+    if (!frame) {
+        ReportNoDocument();
+        return drop();
+    }
+    if (open) doc->SetPathName(path, TRUE);
+    else ++m_nUntitledCount;
     CQxWinApp* app = GetTheApp();
     if (auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr) {
         for (UINT id : {CQxMainFrm::kToolBarId, CQxMainFrm::kStatusBarId})

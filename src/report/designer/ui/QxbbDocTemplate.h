@@ -4,7 +4,9 @@
 // files, or makes a new report; while a report window is open the main
 // window's module tab bar, tool bar and status bar are hidden (the report
 // frame has its own), and the last report to close brings them back.
-// A failed open destroys its frame and leaves no document.
+// A report is opened (read, its passwords asked, a refusal said) before its
+// frame is made: a failed open leaves no document, and no frame or menu of it
+// ever shows.
 
 #include "platform/base/String.h"
 #include "platform/win/DocTemplate.h"

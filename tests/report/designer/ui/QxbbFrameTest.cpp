@@ -3,18 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStyle>
+#include <QTimer>
 
 #include "ReportDocFixture.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/SplitterWnd.h"
 #include "platform/win/StatusBar.h"
+#include "platform/win/WndBridge.h"
 #include "report/designer/ui/BbCalculateDlg.h"
+#include "report/designer/ui/BbPasswordDlg.h"
 #include "report/designer/ui/BbLineDlg.h"
 #include "report/designer/ui/QxbbChildFrm.h"
 #include "report/designer/ui/QxbbTree.h"
@@ -26,6 +37,51 @@
 namespace {
 
 using reporttest::ReportDocFixture;
+
+// Message boxes shown as the program shows them, for the test to answer; every
+// other prompt as the fixture's prompts answer it. Installed for its life.
+class RealMessageBoxes : public vx::win::PromptHook {
+public:
+    explicit RealMessageBoxes(vx::win::PromptHook& others)
+        : m_others(others), m_previous(vx::win::SetPromptHook(this)) {}
+    ~RealMessageBoxes() override { vx::win::SetPromptHook(m_previous); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
+        texts.push_back(text);
+        return vx::win::QtPromptHook().MessageBox(owner, text, caption, type);
+    }
+    BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override {
+        return m_others.FileDialog(owner, request);
+    }
+    BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override {
+        return m_others.ChooseFolder(owner, title, folder);
+    }
+    BOOL ChooseColor(CWnd* owner, COLORREF& color) override { return m_others.ChooseColor(owner, color); }
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color, DWORD flags) override {
+        return m_others.ChooseFont(owner, font, color, flags);
+    }
+    BOOL PrintDialog(CWnd* owner, vx::win::PrintDialogRequest& request) override {
+        return m_others.PrintDialog(owner, request);
+    }
+    INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override {
+        return m_others.RunModal(dialog, run);
+    }
+    UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) override {
+        return m_others.TrackPopupMenu(menu, flags, point, owner);
+    }
+    INT_PTR ShellExecute(CWnd* owner, const CString& verb, const CString& file, const CString& parameters,
+                         const CString& directory, int show) override {
+        return m_others.ShellExecute(owner, verb, file, parameters, directory, show);
+    }
+
+    std::vector<CString> texts;
+
+private:
+    vx::win::PromptHook& m_others;
+    vx::win::PromptHook* m_previous;
+};
 
 class QxbbFrameTest : public ReportDocFixture {
 protected:
@@ -468,6 +524,116 @@ TEST_F(QxbbFrameTest, AReportAndAMonthChildShowTheCurrentCellFromTheStart) {
     vxtest::KeyAsTyped(view->GetWidget(), Qt::Key_F5, Qt::NoModifier, "F5");
     EXPECT_TRUE(vxtest::WaitUntil([&] { return calculated; }));
     check("month-child-calculated.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A report refused as it opens (gone from the year file when the catalogue opens it,
+// a report file that cannot be read, a protected report whose password is not given)
+// says why with nothing of it on the screen: while its message is up no report window
+// shows and the main window's menus are the ones it had, and so after the answer.
+TEST_F(QxbbFrameTest, ARefusedReportShowsItsMessageWithNothingOfItOnTheScreen) {
+    StoreReport(7, "已删表", Content(2, 2));
+    vxtest::ReportFileContent locked = Content(2, 2);
+    locked.writePsd = "W1";
+    StoreReport(8, "锁定表", locked);
+    { std::ofstream(dir.file("empty.KVR")); }
+    module->RefreshPane();
+    CQxbbTree& tree = Tree();
+    QWidget* main = frame->GetWidget();
+    const auto menus = [main] {
+        std::vector<std::string> titles;
+        if (auto* bar = main->findChild<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->isVisible()) titles.push_back(a->text().toStdString());
+        return titles;
+    };
+    const auto reportWindows = [main] {
+        int shown = 0;
+        for (QMdiSubWindow* w : main->findChildren<QMdiSubWindow*>()) shown += w->isVisible();
+        return shown;
+    };
+    const auto reports = [this] {
+        size_t n = 0;
+        for (int i = 0; i < app.GetDocTemplateCount(); ++i) n += app.GetDocTemplateAt(i)->GetDocuments().size();
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool()> open;  // whether a report opened
+        const char* message;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {
+        {"gone from the year file", [&] {
+             // Deleted by another workstation after the catalogue was filled.
+             db->Execute("Delete From bbInfo Where nNo=7");
+             HTREEITEM item = tree.GetChildItem(tree.GetRootItem());
+             while (item && tree.GetItemText(item).Find("已删表") < 0)
+                 item = tree.GetNextSiblingItem(item);
+             EXPECT_NE(item, nullptr);
+             tree.SelectItem(item);
+             const size_t before = reports();
+             tree.SendMessage(WM_COMMAND, vxres::ID_OPEN);
+             return reports() > before;
+         },
+         "报表（编号7）已不存在，不能打开！", QMessageBox::Ok},
+        {"an empty report file", [&] { return OpenFile(Path("empty.KVR")) != nullptr; }, nullptr, QMessageBox::Ok},
+        {"no password given", [&] {
+             Drive<CBbPasswordDlg>([](CBbPasswordDlg& d) { d.EndDialog(IDCANCEL); });
+             return OpenDb(8) != nullptr;
+         },
+         "你想以只读方式打开此报表吗？", QMessageBox::No},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        vxtest::ProcessEvents();
+        const std::vector<std::string> menusBefore = menus();
+        ASSERT_EQ(reportWindows(), 0);
+        RealMessageBoxes boxes(prompts);
+        vxtest::TestPrompts::Driving driving;  // the test answers the box itself
+        bool seen = false;
+        std::vector<std::string> menusShown;
+        int windowsShown = -1;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box && clock.elapsed() > 20000 && QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "no message box showed; the modal window is closed";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            if (!box || !box->isVisible() || seen) return;
+            if (vxtest::OnRealDisplay() && !vx::win::WaitUntilExposed(box, 100)) return;
+            seen = true;
+            // What stands behind the box, once the events of its showing have run.
+            vxtest::ProcessEvents();
+            menusShown = menus();
+            windowsShown = reportWindows();
+            vxtest::SaveScreenshot(vxtest::OnRealDisplay() ? vxtest::GrabFromScreen(main) : main->grab().toImage(),
+                                   std::string("refused-") + std::to_string(&k - cases) + ".png");
+            box->button(k.answer)->click();
+        });
+        poll.start();
+        EXPECT_FALSE(k.open());
+        poll.stop();
+        EXPECT_TRUE(seen);
+        ASSERT_FALSE(boxes.texts.empty());
+        if (k.message) {
+            EXPECT_EQ(boxes.texts.back(), CString(k.message));
+        }
+        EXPECT_EQ(windowsShown, 0);
+        EXPECT_EQ(menusShown, menusBefore);
+        vxtest::ProcessEvents();
+        EXPECT_EQ(reportWindows(), 0);
+        EXPECT_EQ(menus(), menusBefore);
+        EXPECT_EQ(reports(), 0u);
+    }
 }
 
 }  // namespace
