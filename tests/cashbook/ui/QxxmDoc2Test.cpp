@@ -14,6 +14,7 @@
 #include "cashbook/ui/XmByDateDlg.h"
 #include "cashbook/ui/XmDataType.h"
 #include "core/db/DbQueries.h"
+#include "core/util/ClipboardText.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/DC.h"
@@ -444,6 +445,124 @@ TEST_F(QxxmDoc2Test, AMarkTypedOverTheStoredOneReplacesItAndANewRowShowsItsMark)
     view.TakeNewRows();
     EXPECT_EQ(drawn(0), "双方达");
     EXPECT_EQ(drawn(1), "本账达");
+}
+
+// Ctrl+V in the page: every line of the clipboard lands in a row, rows added after
+// the last one as the page adds them, or nothing is pasted and the page says why; the
+// page never keeps part of a paste, nor a figure other than the one pasted.
+TEST_F(QxxmDoc2Test, APasteLandsEveryLineInARowOrNothingAndSaysWhy) {
+    Accounts();
+    Row("1001", 1, 50, 0, "101", 1, "存现");
+    Open();
+    ASSERT_EQ(doc.GetRowCount(), 1);
+    ASSERT_LT(12, view.GetLinesPerPage(0));
+    ASSERT_TRUE(vxtest::WaitUntilActive(host.GetWidget()));  // on an X server a click first activates
+    const int summary = doc.FindColumnOfField(CQxxmDoc2::kSummary);
+    const int debit = doc.FindColumnOfField(CQxxmDoc2::kDebit);
+    // Ctrl+V after a click on the next free row (a slot below the rows) in the column.
+    const auto pasteBelow = [&](int column, const char* clip) {
+        const int x = (view.GetColumnLineX(column, 0, "TEXT", 0) + view.GetColumnLineX(column + 1, 0, "TEXT", 0)) / 2;
+        const int row = doc.GetRowCount() + 1;
+        const int y = (view.GetLineTop(row, nullptr, "TEXT") + view.GetLineTop(row + 1, nullptr, "TEXT")) / 2;
+        vxtest::UserClick(&view, CPoint(x, y));
+        SetClipboardText(clip, 1, &view);
+        prompts.messages.clear();
+        vxtest::PressKey(&view, Qt::Key_V, Qt::ControlModifier);
+        vxtest::ProcessEvents();
+    };
+    // The texts the page draws in a column, row by row (the current cell set aside, which
+    // shows its own text while the caret works in it).
+    const auto drawnColumn = [&](int column) {
+        view.MoveCurrentCell(0, summary, 0, "TEXT", 0, 0, 1);
+        std::vector<std::string> texts;
+        for (int r = 1; r < doc.GetRowCount(); ++r) {
+            CDC* dc = view.GetDC();
+            view.OnPrepareDC(dc);
+            dc->StartRecording();
+            view.DrawItem(dc, r, column, "TEXT");
+            const std::vector<std::string> drawn = vxtest::DrawnTexts(dc->GetRecording());
+            view.ReleaseDC(dc);
+            texts.push_back(drawn.empty() ? std::string() : drawn.back());
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    pasteBelow(debit, "100\n200\n300");
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(doc.GetRowCount(), 4);
+    EXPECT_EQ(view.m_nRows, 4);
+    EXPECT_EQ(drawnColumn(debit), (Texts{"100.00", "200.00", "300.00"}));
+    // A block of three lines of three columns; the account names the codes bring are the ones pasted.
+    pasteBelow(summary, "收利息\t1002-1\t银行存款/工行\n取现\t1001\t现金\n转存\t1002-1\t银行存款/工行\n");
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(doc.GetRowCount(), 7);
+    EXPECT_EQ(drawnColumn(summary), (Texts{"", "", "", "收利息", "取现", "转存"}));
+    EXPECT_EQ(Cell(5, CQxxmDoc2::kCode), "1001");
+    EXPECT_EQ(Cell(6, CQxxmDoc2::kName), "银行存款/工行");
+    // A figure as the page writes it.
+    pasteBelow(debit, "1,234.50");
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(doc.GetRowCount(), 8);
+    EXPECT_EQ(Cell(7, CQxxmDoc2::kDebit), "1234.50");
+    // The next free row, made once by a click below; it stays the next free row.
+    pasteBelow(summary, "");
+    ASSERT_EQ(doc.GetRowCount(), 9);
+    const CTextArrayList rows = doc.rows;
+    const CStringArray flags = doc.rowFlags;
+    const auto unchanged = [&] {
+        if (doc.GetRowCount() != rows.GetSize() || view.m_nRows != rows.GetSize()) return false;
+        for (int r = 0; r < doc.GetRowCount(); ++r) {
+            if (doc.rowFlags[r] != flags[r] || doc.rows[r].GetSize() != rows[r].GetSize()) return false;
+            for (int c = 0; c < doc.rows[r].GetSize(); ++c)
+                if (doc.rows[r][c] != rows[r][c]) return false;
+        }
+        return true;
+    };
+    const struct {
+        int column;
+        const char* clip;
+        const char* said;
+    } refused[] = {
+        // A line with a debit and a credit: the page keeps only one of them in a row.
+        {debit, "5\t6", "粘贴的“5”放进第9行“借方金额”栏后会被本行其他栏的内容清除，没有粘贴。"},
+        {debit, "7\n8\n9.999", "粘贴的“9.999”不合第11行“借方金额”栏的输入要求，没有粘贴。"},
+        {debit, "7\t\t0\tx", "粘贴的内容有4栏，从“借方金额”栏起只有3栏，没有粘贴。"},
+        {summary, "利息\t1001\t银行存款", "第9行“账户名称”栏不能修改，放不进粘贴的“银行存款”，没有粘贴。"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.clip);
+        const int beeps = vx::win::MessageBeepCount();
+        pasteBelow(c.column, c.clip);
+        EXPECT_EQ(view.m_nCurRow, 8);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, CString(c.said));
+        EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+        EXPECT_TRUE(unchanged());
+    }
+    EXPECT_EQ(drawnColumn(debit), (Texts{"100.00", "200.00", "300.00", "", "", "", "1,234.50", ""}));
+}
+
+// A summary longer than its 40 bytes, pasted with Ctrl+V, goes in cut to them (never half a
+// character), with a beep: alone in its cell, or in a block.
+TEST_F(QxxmDoc2Test, ASummaryPastedLongerThanItsCellIsCutWithABeep) {
+    Accounts();
+    Open();
+    const int summary = doc.FindColumnOfField(CQxxmDoc2::kSummary);
+    CString words;
+    for (int i = 0; i < 100; ++i) words += i % 2 ? "息" : "利";  // 200 bytes
+    const CString kept = words.Left(40);
+    for (const CString& clip : {words, words + "\t1001\n"}) {
+        SCOPED_TRACE(clip.GetLength());
+        doc.SetFieldCell(0, CQxxmDoc2::kSummary, "");
+        view.MoveCurrentCell(0, summary, 0, "TEXT", 0, 0, 1);
+        SetClipboardText(clip, 1, &view);
+        const int beeps = vx::win::MessageBeepCount();
+        vxtest::PressKey(&view, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(doc.GetFieldCell(0, CQxxmDoc2::kSummary), kept);
+        EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 1);
+        EXPECT_TRUE(prompts.messages.empty());
+    }
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kCode), "1001");
 }
 
 // The program opens the page through the module's registered type: the date

@@ -73,6 +73,40 @@ void CForthView::InsertRows(int position, int row, int n) {
     if (CQxDoc* doc = GetQxDoc()) doc->InsertRows(position, row, n);
 }
 
+void CForthView::KeepBody() {
+    CQxDoc* doc = GetQxDoc();
+    m_bKeptDocument = doc != nullptr;
+    if (!doc) return CThirdView::KeepBody();
+    m_keptRows = doc->rows;
+    m_keptFlags = doc->rowFlags;
+}
+
+void CForthView::EndKeptBody(bool putBack) {
+    if (!m_bKeptDocument) return CThirdView::EndKeptBody(putBack);
+    m_bKeptDocument = false;
+    CQxDoc* doc = GetQxDoc();
+    if (putBack && doc) {
+        doc->rows = std::move(m_keptRows);
+        doc->rowFlags = std::move(m_keptFlags);
+        doc->NoteRowsChanged(0);
+        m_nRows = std::max(1, doc->GetRowCount());
+    }
+    m_keptRows.RemoveAll();
+    m_keptFlags.RemoveAll();
+}
+
+CString CForthView::GetColumnName(int column) {
+    const CQxDoc* doc = GetQxDoc();
+    const int t = TemplateColumn(column);
+    if (!doc || t < 0 || t >= doc->formTemplate.formulas.GetSize()) return CThirdView::GetColumnName(column);
+    CStringArray lines;
+    SplitBlockText(CFormFormula::DescriptorName(doc->formTemplate.formulas[t].sFormula), lines);
+    CString name;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) name += lines[i];
+    name.Remove(' ');
+    return name;
+}
+
 CFormTemplate* CForthView::GetTemplate() {
     CQxDoc* doc = GetQxDoc();
     return doc ? &doc->formTemplate : nullptr;

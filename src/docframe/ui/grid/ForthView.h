@@ -47,7 +47,11 @@
 //  6. OpenAnotherDocument takes the entry and the document type before the
 //     document closes (the close may destroy the view) and touches nothing of
 //     the view afterwards.
+//  7. A paste over several cells that is taken back puts the document's rows
+//     back whole: their cells, hidden texts and marks (KeepBody keeps rows and
+//     rowFlags), and records the change of every row.
 
+#include "core/util/StringArrayEx.h"
 #include "docframe/ui/grid/ThirdView.h"
 #include "docframe/ui/grid/TotalsCache.h"
 
@@ -80,6 +84,11 @@ public:
     // The total line over all rows, as the screen's total rows show it (note 2).
     void GetTotalLineTexts(CStringArray& texts) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewWnd* pPreview) override;
+    // The document's rows before a paste, and put back after a refused one (note 7).
+    void KeepBody() override;
+    void EndKeptBody(bool putBack) override;
+    // The column's caption, its header lines joined.
+    CString GetColumnName(int column) override;
 
     // ---- new virtual operations, in this order ----
     // Nonzero: the module drew the body cell ("TEXT") or item ("HEAD", "FOOT").
@@ -135,4 +144,8 @@ private:
     static int ClassOf(const CQxDoc* doc, int column);
 
     CTotalsCache m_totals;
+    // What KeepBody kept of the document (note 7); whether it kept them.
+    CArray<CStringArrayEx, const CStringArrayEx&> m_keptRows;
+    CStringArray m_keptFlags;
+    bool m_bKeptDocument = false;
 };

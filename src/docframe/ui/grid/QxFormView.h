@@ -44,6 +44,20 @@
 //     and on a repaint of a view being edited and worked in (IsWorkedIn). A
 //     read-only view, or the pane of a split window the user is not in, keeps
 //     that cell as DrawItem draws it.
+// 11. A paste over several cells lands whole or not at all. Every line of
+//     the text lands in a row: the rows it runs past the last one are added
+//     there (inserted before the current row for whole rows at column 0), as
+//     moving down from a used last row adds them. It is refused, and said,
+//     before any cell changes when a piece lies beyond the last column or
+//     rows would be needed where none may be added. Otherwise the body is kept
+//     (KeepBody) and the cells take their pieces, each reported as typed; a
+//     piece its cell's check refuses, or one that its cell does not hold as
+//     pasted afterwards (a protected cell, a figure the row's other cells
+//     changed), puts the kept body back (EndKeptBody) and is said, naming the
+//     cell. Only a text too long for its text cell goes in cut, with a beep.
+//     A number cell takes a figure written with thousands separators, as the
+//     grid draws figures, as that figure; a single pasted value follows the
+//     same rules in its cell.
 
 #include <vector>
 
@@ -298,6 +312,16 @@ protected:
     // After a paste into several cells: a beep and a message naming how many cells kept their
     // texts because the cells' checks refused their pieces; nothing when none was refused.
     static void TellRefusedPastes(int refused);
+    // Note 11: the body as it is before a paste over several cells (KeepBody), and after it
+    // (EndKeptBody) put back as it was (putBack) or let go. The engine keeps the texts of the
+    // body cells and the row count; a view whose rows hold more than their cells (hidden
+    // texts, row marks) keeps that instead. Putting back sets m_nRows.
+    virtual void KeepBody();
+    virtual void EndKeptBody(bool putBack);
+    // The caption of a body column for the messages ("借方金额"); empty when it has none.
+    virtual CString GetColumnName(int column);
+    // A body cell as the messages name it: "第3行“借方金额”栏", or by number.
+    CString DescribeCell(int row, int column);
 
     DECLARE_MESSAGE_MAP()
 
@@ -335,7 +359,9 @@ private:
     void DeleteInCell(int from, int to);
     void DeleteBlock();
     void DeleteRows(int firstRow, int lastRow);
-    void PasteCells(const CString& text, int rows, int columns);
+    void PasteCells(const CString& text);
+    // A refused paste: the beep and the message (nothing was pasted).
+    void TellRefusedPaste(const CString& message);
     void ClipPosition(const CString& text, int& pos) const;
 
     // Tw by region font kind and device, measured once per font.
@@ -351,6 +377,9 @@ private:
     int m_nPrintOffsetY = 0;
     UINT m_nCommand = 0;
     bool m_bDragLineShown = false;
+    // What KeepBody kept (the engine's own form).
+    std::vector<std::vector<CString>> m_keptBody;
+    int m_nKeptRows = 0;
     void AppendRowIfRowUsed(int row);
     bool Extending() const;
 };

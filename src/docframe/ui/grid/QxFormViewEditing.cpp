@@ -1,8 +1,11 @@
 // The grid engine: copy, cut and paste as plain text, delete, the undo and
 // redo journals, the calculator, the context menu's states and the commands.
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/util/ClipboardText.h"
@@ -13,28 +16,56 @@
 #include "docframe/ui/grid/GridText.h"
 #include "docframe/ui/grid/QxFormView.h"
 #include "docframe/ui/grid/QxFormViewWindowDC.h"
+#include "platform/base/StringArray.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/System.h"
 #include "res/ModuleIds.h"
 #include "ui/QxCalcDlg.h"
 
+using vx::grid::Contains;
+
 namespace {
 constexpr UINT kClipboardText = 1;  // CF_TEXT
+
+// A figure as the grid draws it, with thousands separators between whole groups of three
+// digits ("1,234.50", "-12,000"), is that figure without them; any other text is kept as it
+// is, for the cell's check to judge ("1,2,3" stays and is refused).
+CString WithoutThousandsSeparators(const CString& piece) {
+    const std::string s(piece.GetString());
+    std::size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    const std::size_t point = s.find('.', i);
+    const std::string whole = s.substr(i, point == std::string::npos ? std::string::npos : point - i);
+    const std::size_t first = whole.find(',');
+    if (first == std::string::npos || first == 0 || first > 3) return piece;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const bool comma = k >= first && (k - first) % 4 == 0;
+        if (comma ? whole[k] != ',' : !std::isdigit(static_cast<unsigned char>(whole[k]))) return piece;
+    }
+    if ((whole.size() - first) % 4 != 0) return piece;  // the last group has three digits
+    CString out = piece;
+    CString head = out.Left(static_cast<int>(i + whole.size()));
+    head.Remove(',');
+    return head + out.Mid(static_cast<int>(i + whole.size()));
+}
 
 // What of a pasted piece a cell takes at pos. A piece the cell's check accepts goes in whole.
 // Only a text cell cuts a piece, and only one that is too long for it: what the check would take
 // without the length limit goes in as far as it fits, in whole characters (as a desktop edit with a
-// length limit cuts a paste). Any other refused piece (a number with a thousands separator or too
-// many decimals, a code, a date, a forbidden character) is refused whole: the empty text, so that a
-// figure is never changed into another one.
+// length limit cuts a paste). Any other refused piece (a number with too many decimals, a code, a
+// date, a forbidden character) is refused whole: the empty text, so that a figure is never changed
+// into another one, and refused is set.
 CString FittingStart(const CString& piece, const CString& text, int pos, const CString& type, int width,
-                     int decimals) {
+                     int decimals, bool& refused) {
+    refused = false;
     if (ValidateText(piece, text, pos, type, width, decimals)) return piece;
     CString kind = type;
     kind.TrimLeft();
     const bool textCell = kind.Left(6) == "STRING" || kind.Left(9) == "MDBSTRING";
-    if (!textCell || width <= 0 || !ValidateText(piece, text, pos, type, 0, decimals)) return CString();
+    if (!textCell || width <= 0 || !ValidateText(piece, text, pos, type, 0, decimals)) {
+        refused = true;
+        return CString();
+    }
     int end = 0;
     const int room = width - text.GetLength();
     for (int i = 0; i < piece.GetLength();) {
@@ -44,9 +75,33 @@ CString FittingStart(const CString& piece, const CString& text, int pos, const C
     }
     return piece.Left(end);
 }
-}  // namespace
 
-using vx::grid::Contains;
+// A piece as a message quotes it: at most 40 bytes, whole characters, "…" after a cut one.
+CString Quoted(const CString& piece) {
+    if (piece.GetLength() <= 40) return piece;
+    int end = 0;
+    for (int i = 0; i < piece.GetLength();) {
+        i += CString::IsLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
+        if (i > 38) break;
+        end = i;
+    }
+    return piece.Left(end) + "…";
+}
+
+// A pasted piece as a cell of the type takes it: a number cell reads a figure written with
+// thousands separators as the figure.
+CString AsPasted(const CString& piece, const CString& type) {
+    return Contains(type, "NUMBER") ? WithoutThousandsSeparators(piece) : piece;
+}
+
+// Whether a cell holds what was put into it: the same text, or for a number cell the same figure.
+bool HoldsPiece(const CString& now, const CString& put, const CString& type) {
+    if (now == put) return true;
+    if (!Contains(type, "NUMBER")) return false;
+    const double a = TextToDouble(now), b = TextToDouble(put);
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CQxFormView, CScrollView)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
@@ -109,29 +164,35 @@ void CQxFormView::PasteClipboard() {
     if (m_nAnchorPos != m_nCaretPos) OnDelete();
     int rows = 0, columns = 0;
     GetTabbedTextSize(clip, rows, columns);
-    rows = std::max(rows, 1);
-    columns = std::max(columns, 1);
-    if (rows == 1 && columns == 1) {
-        if (!CellExists(m_nCurRow, m_nCurCol, m_szCurRegion) || !IsCellEditable(m_nCurRow, m_nCurCol, m_szCurRegion))
-            return;
-        CString text = ReadCell(m_nCurRow, m_nCurCol, m_szCurRegion);
-        ClipPosition(text, m_nCaretPos);
-        const CString whole = GetTabbedCell(clip, 0, 0);
-        const CString piece = FittingStart(whole, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals);
-        // What is cut off or refused is never dropped without a sound.
-        if (piece.GetLength() < whole.GetLength()) MessageBeep(static_cast<UINT>(-1));
-        if (piece.IsEmpty()) return;
-        const CGridUndoStep before(m_nCaretPos, m_nCurRow, m_nCurCol, m_szCurRegion, text);
-        text.Insert(m_nCaretPos, piece);
-        const int pos = m_nCaretPos + piece.GetLength();
-        SetCell(m_nCurRow, m_nCurCol, m_szCurRegion, text);
-        m_nCaretPos = m_nAnchorPos = pos;
-        MoveCurrentCell(m_nCurRow, m_nCurCol, pos, m_szCurRegion, 0, 0, 1);
-        m_bModified = 1;
-        PushUndoStep(before);
+    if (std::max(rows, 1) > 1 || std::max(columns, 1) > 1) {
+        PasteCells(clip);
         return;
     }
-    PasteCells(clip, rows, columns);
+    if (!CellExists(m_nCurRow, m_nCurCol, m_szCurRegion) || !IsCellEditable(m_nCurRow, m_nCurCol, m_szCurRegion))
+        return;
+    CString text = ReadCell(m_nCurRow, m_nCurCol, m_szCurRegion);
+    ClipPosition(text, m_nCaretPos);
+    const CString whole = AsPasted(GetTabbedCell(clip, 0, 0), m_strCellType);
+    bool refused = false;
+    const CString piece =
+        FittingStart(whole, text, m_nCaretPos, m_strCellType, m_nEditWidth, m_nMaxDecimals, refused);
+    if (refused && !whole.IsEmpty()) {
+        const CString where = IsRegion(m_szCurRegion, "TEXT") ? DescribeCell(m_nCurRow, m_nCurCol) : CString("该项");
+        TellRefusedPaste(FormatString("粘贴的“%s”不合%s的输入要求，没有粘贴。", Quoted(whole).GetString(),
+                                      where.GetString()));
+        return;
+    }
+    // A text cut to fit its cell (to nothing in a full one) is never cut without a sound.
+    if (piece.GetLength() < whole.GetLength()) MessageBeep(static_cast<UINT>(-1));
+    if (piece.IsEmpty()) return;
+    const CGridUndoStep before(m_nCaretPos, m_nCurRow, m_nCurCol, m_szCurRegion, text);
+    text.Insert(m_nCaretPos, piece);
+    const int pos = m_nCaretPos + piece.GetLength();
+    SetCell(m_nCurRow, m_nCurCol, m_szCurRegion, text);
+    m_nCaretPos = m_nAnchorPos = pos;
+    MoveCurrentCell(m_nCurRow, m_nCurCol, pos, m_szCurRegion, 0, 0, 1);
+    m_bModified = 1;
+    PushUndoStep(before);
 }
 
 void CQxFormView::TellRefusedPastes(int refused) {
@@ -141,58 +202,169 @@ void CQxFormView::TellRefusedPastes(int refused) {
                   MB_ICONEXCLAMATION);
 }
 
-void CQxFormView::PasteCells(const CString& text, int rows, int columns) {
-    if (!IsRegion(m_szCurRegion, "TEXT")) return;
-    bool cut = false;  // a piece too long for its cell went in cut, with a beep
-    int refused = 0;   // cells left as they were: their pieces failed the cell's check
-    auto fill = [&](int firstRow, int textRows) {
-        for (int tr = 0; tr < textRows; ++tr) {
-            const int r = firstRow + tr;
-            if (r >= m_nRows) break;
-            for (int tc = 0; tc < columns; ++tc) {
-                const int c = m_nCurCol + tc;
-                if (c >= m_nCols) break;
-                if (!IsCellEditable(r, c, "TEXT")) continue;
-                const CString whole = GetTabbedCell(text, tr, tc);
-                ReadCell(r, c, "TEXT");
-                const CString piece = FittingStart(whole, CString(), 0, m_strCellType, m_nEditWidth, m_nMaxDecimals);
-                if (piece.IsEmpty() && !whole.IsEmpty()) {
-                    ++refused;
-                    continue;
-                }
-                if (piece.GetLength() < whole.GetLength()) cut = true;
-                SetCell(r, c, "TEXT", piece);
-                OnCellChanged(piece, r, c, "TEXT");
-            }
+void CQxFormView::TellRefusedPaste(const CString& message) {
+    MessageBeep(static_cast<UINT>(-1));
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
+CString CQxFormView::GetColumnName(int) { return CString(); }
+
+CString CQxFormView::DescribeCell(int row, int column) {
+    const CString name = GetColumnName(column);
+    if (name.IsEmpty()) return FormatString("第%d行第%d栏", row + 1, column + 1);
+    return FormatString("第%d行“%s”栏", row + 1, name.GetString());
+}
+
+void CQxFormView::KeepBody() {
+    m_nKeptRows = m_nRows;
+    m_keptBody.assign(static_cast<std::size_t>(m_nRows), std::vector<CString>(static_cast<std::size_t>(m_nCols)));
+    CString type;
+    int width = 0, decimals = 0;
+    for (int r = 0; r < m_nRows; ++r)
+        for (int c = 0; c < m_nCols; ++c)
+            GetCell(r, c, "TEXT", m_keptBody[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], type, width,
+                    decimals, 0);
+}
+
+void CQxFormView::EndKeptBody(bool putBack) {
+    if (putBack && !m_keptBody.empty()) {
+        if (m_nRows != m_nKeptRows) {
+            // Added rows go from the end; every kept text is then written back in its place.
+            AppendRows(m_nKeptRows - m_nRows);
+            m_nRows = m_nKeptRows;
         }
-        if (cut) MessageBeep(static_cast<UINT>(-1));
-    };
-    // Told after the cells are drawn, so that the user sees which ones kept their texts.
-    const auto tellRefused = [&] { TellRefusedPastes(refused); };
-    if (m_nCurCol != 0 || columns < m_nCols) {
-        fill(m_nCurRow, rows);
-        m_nCaretPos = m_nAnchorPos = 0;
-        WindowDC window(this);
-        if (CDC* dc = window.get()) DrawBody(dc);
-        m_bModified = 1;
-        tellRefused();
+        CString now, type;
+        int width = 0, decimals = 0;
+        for (int r = 0; r < m_nRows; ++r)
+            for (int c = 0; c < m_nCols; ++c) {
+                const CString& kept = m_keptBody[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                GetCell(r, c, "TEXT", now, type, width, decimals, 0);
+                if (now != kept) SetCell(r, c, "TEXT", kept);
+            }
+    }
+    m_keptBody.clear();
+    m_keptBody.shrink_to_fit();
+}
+
+void CQxFormView::PasteCells(const CString& text) {
+    if (!IsRegion(m_szCurRegion, "TEXT")) return;
+    CStringArray lines;
+    GetTabbedRows(text, lines);
+    const int rows = static_cast<int>(lines.GetSize());
+    std::vector<std::vector<CString>> pieces(static_cast<std::size_t>(rows));
+    int reach = 0;  // text columns up to the last one that holds something
+    for (int tr = 0; tr < rows; ++tr) {
+        auto& line = pieces[static_cast<std::size_t>(tr)];
+        const int n = CountFields(lines[tr], '\t');
+        for (int tc = 0; tc < n; ++tc) {
+            line.push_back(GetField(lines[tr], tc, '\t'));
+            if (!line.back().IsEmpty()) reach = std::max(reach, tc + 1);
+        }
+    }
+    // Whole rows at column 0 are inserted before the current row; any other block overwrites
+    // from the current cell, and the lines it runs past the last row get rows added there.
+    const bool insert = m_nCurCol == 0 && static_cast<int>(pieces[0].size()) >= m_nCols;
+    const int firstRow = m_nCurRow, firstCol = m_nCurCol;
+    if (firstCol + reach > m_nCols) {
+        CString from = GetColumnName(firstCol);
+        from = from.IsEmpty() ? FormatString("第%d栏", firstCol + 1) : FormatString("“%s”栏", from.GetString());
+        TellRefusedPaste(FormatString("粘贴的内容有%d栏，从%s起只有%d栏，没有粘贴。", reach, from.GetString(),
+                                      m_nCols - firstCol));
         return;
     }
-    if (!CanEdit()) return;
-    const int old = m_nRows;
-    AppendRows(rows);
-    m_nRows += rows;
-    InsertRows(m_nCurRow, old - 1, rows);
-    fill(m_nCurRow, rows);
-    m_nCurRow = std::min(m_nCurRow + rows, m_nRows - 1);
-    m_nCurCol = 0;
-    m_nCaretPos = 0;
+    const int added = insert ? rows : std::max(0, firstRow + rows - m_nRows);
+    if (added > 0 && !CanEdit()) {
+        TellRefusedPaste(FormatString("粘贴的内容有%d行，从第%d行起放不下，本表又不能增加行，没有粘贴。", rows,
+                                      firstRow + 1));
+        return;
+    }
+    // What was typed into the entered cell is reported before rows move under it.
+    if (CellExists(m_nEditRow, m_nEditCol, m_szEditRegion)) {
+        const CString typed = ReadCell(m_nEditRow, m_nEditCol, m_szEditRegion);
+        if (typed != m_strEntryText) {
+            m_strEntryText = typed;
+            OnCellChanged(typed, m_nEditRow, m_nEditCol, m_szEditRegion);
+        }
+    }
+    KeepBody();
+    if (insert) {
+        const int old = m_nRows;
+        AppendRows(rows);
+        m_nRows += rows;
+        InsertRows(firstRow, old - 1, rows);
+    } else if (added > 0) {
+        AppendRows(added);
+        m_nRows += added;
+    }
+    struct Put {
+        int row, column;
+        CString piece;
+        bool editable;
+    };
+    std::vector<Put> put;
+    bool cut = false;  // a text too long for its cell went in cut
+    CString refusal;
+    for (int tr = 0; tr < rows && refusal.IsEmpty(); ++tr) {
+        const auto& line = pieces[static_cast<std::size_t>(tr)];
+        const int r = firstRow + tr;
+        for (int tc = 0; tc < static_cast<int>(line.size()) && firstCol + tc < m_nCols; ++tc) {
+            const int c = firstCol + tc;
+            const CString& raw = line[static_cast<std::size_t>(tc)];
+            if (!IsCellEditable(r, c, "TEXT")) {
+                // A protected cell keeps its text; the piece must be what it holds (checked below).
+                if (!raw.IsEmpty()) put.push_back({r, c, raw, false});
+                continue;
+            }
+            ReadCell(r, c, "TEXT");
+            const CString whole = AsPasted(raw, m_strCellType);
+            bool refusedPiece = false;
+            const CString piece =
+                FittingStart(whole, CString(), 0, m_strCellType, m_nEditWidth, m_nMaxDecimals, refusedPiece);
+            if (refusedPiece && !whole.IsEmpty()) {
+                refusal = FormatString("粘贴的“%s”不合%s的输入要求，没有粘贴。", Quoted(whole).GetString(),
+                                       DescribeCell(r, c).GetString());
+                break;
+            }
+            if (piece.GetLength() < whole.GetLength()) cut = true;
+            SetCell(r, c, "TEXT", piece);
+            OnCellChanged(piece, r, c, "TEXT");
+            if (!piece.IsEmpty()) put.push_back({r, c, piece, true});
+        }
+    }
+    // Every piece must stay as pasted: a protected cell keeps its own text, and a row's rules
+    // (a debit empties the credit, a rate follows the amount) may change what was put before.
+    for (std::size_t i = 0; i < put.size() && refusal.IsEmpty(); ++i) {
+        const Put& p = put[i];
+        const CString now = ReadCell(p.row, p.column, "TEXT");
+        if (HoldsPiece(now, AsPasted(p.piece, m_strCellType), m_strCellType)) continue;
+        const CString where = DescribeCell(p.row, p.column);
+        if (!p.editable)
+            refusal = FormatString("%s不能修改，放不进粘贴的“%s”，没有粘贴。", where.GetString(),
+                                   Quoted(p.piece).GetString());
+        else if (now.IsEmpty())
+            refusal = FormatString("粘贴的“%s”放进%s后会被本行其他栏的内容清除，没有粘贴。", Quoted(p.piece).GetString(),
+                                   where.GetString());
+        else
+            refusal = FormatString("粘贴的“%s”放进%s后会被本行其他栏的内容改成“%s”，没有粘贴。",
+                                   Quoted(p.piece).GetString(), where.GetString(), Quoted(now).GetString());
+    }
+    const bool refused = !refusal.IsEmpty();
+    EndKeptBody(refused);
+    if (!refused) {
+        if (insert) {
+            m_nCurRow = std::min(firstRow + rows, m_nRows - 1);
+            m_nCurCol = 0;
+        }
+        m_bModified = 1;
+    }
+    m_nCaretPos = m_nAnchorPos = 0;
     SyncCurrentCell();
     UpdateScrollSizes(FALSE);
     EnsureCurrentVisible();
     Invalidate(TRUE);
-    m_bModified = 1;
-    tellRefused();
+    // Told after the rows are drawn back, so that the user sees the page as it stays.
+    if (refused) TellRefusedPaste(refusal);
+    else if (cut) MessageBeep(static_cast<UINT>(-1));
 }
 
 // ---------------- delete ----------------

@@ -346,58 +346,155 @@ TEST_F(GridFixture, CopyAndPasteAsPlainText) {
     SetClipboardText("x", 1, &view);
     view.PasteClipboard();
     EXPECT_EQ(view.cells[4][0], CString("x"));
-    // Two columns at column 0 of three overwrite and add no row.
+    // Two columns at column 0 of three overwrite the rows there; the lines past the last row
+    // get rows added after it.
     SetClipboardText("1\t2\n3\t4\n5\t6\n7\t8\n", 1, &view);
     view.MoveCurrentCell(3, 0, 0, "TEXT", 0, 0, 1);
     view.PasteClipboard();
-    EXPECT_EQ(view.m_nRows, 5);
+    ASSERT_EQ(view.m_nRows, 7);
+    ASSERT_EQ(view.cells.size(), 7u);
     EXPECT_EQ(view.cells[3][0], CString("1"));
     EXPECT_EQ(view.cells[4][1], CString("4"));
     EXPECT_EQ(view.cells[3][2], CString("d"));
+    EXPECT_EQ(view.cells[6][0], CString("7"));
+    EXPECT_EQ(view.cells[6][1], CString("8"));
+    EXPECT_EQ(view.m_nCurRow, 3);
 }
 
 // A text longer than a text cell's width (12 bytes here) goes in cut to it, never half a
 // character, with a beep. Anything else the cell's check refuses (a number it cannot hold as it
-// is, a forbidden character) changes nothing, also with a beep: a figure is never cut into another.
+// is, a forbidden character) changes nothing, with a beep and a message naming the cell: a
+// figure is never cut into another. A figure written with thousands separators, as the grid
+// draws figures, goes in as that figure.
 TEST_F(GridFixture, APasteIsCutOnlyWhereATextIsTooLongAndElseRefusedWhole) {
     Make(3, 10);
     view.types = {"STRING", "NUMBER", "MDBSTRING"};
     Edit();
+    vxtest::TestPrompts prompts;
     struct Case {
         int column;
         const char* before;
         int caret;
         const char* clip;
         const char* after;
-        bool beep;
+        bool beep, said;
     } cases[] = {
-        {0, "", 0, "一二三四五六七八九十", "一二三四五六", true},  // 20 bytes into 12
-        {0, "ab", 1, "一二三四五六七", "a一二三四五b", true},      // room for 10 bytes: 5 characters
-        {0, "abcdefghij", 10, "x一", "abcdefghijx", true},          // the character after x would pass 12
-        {0, "", 0, "short", "short", false},
-        {1, "", 0, "12.5", "12.5", false},
-        {1, "", 0, "x", "", true},  // no number: nothing goes in
-        {1, "7", 1, "1,234.50", "7", true},
-        {1, "", 0, "1234.567", "", true},  // one decimal too many: not 1234.56
-        {1, "", 0, "12O0.00", "", true},   // a letter O: not 12
-        {1, "", 0, "1234567890123", "", true},  // too many digits for the cell: not cut either
-        {2, "", 0, "ab|cd", "", true},     // a forbidden character: not ab
-        {2, "", 0, "一二三四五六七八	九", "一二三四五六", true},  // a block cut cell by cell
+        {0, "", 0, "一二三四五六七八九十", "一二三四五六", true, false},  // 20 bytes into 12
+        {0, "ab", 1, "一二三四五六七", "a一二三四五b", true, false},      // room for 10 bytes: 5 characters
+        {0, "abcdefghij", 10, "x一", "abcdefghijx", true, false},          // the character after x would pass 12
+        {0, "", 0, "short", "short", false, false},
+        {0, "abcdefghijkl", 12, "x", "abcdefghijkl", true, false},  // a full cell: no room, a beep
+        {1, "", 0, "12.5", "12.5", false, false},
+        {1, "", 0, "1,234.50", "1234.50", false, false},  // as the grid draws it
+        {1, "", 0, "-12,000", "-12000", false, false},
+        {1, "", 0, "x", "", true, true},  // no number: nothing goes in
+        {1, "", 0, "1,2,3", "", true, true},      // no thousands: refused
+        {1, "", 0, "12,34.5", "", true, true},
+        {1, "", 0, "1234.567", "", true, true},  // one decimal too many: not 1234.56
+        {1, "", 0, "12O0.00", "", true, true},   // a letter O: not 12
+        {1, "", 0, "1234567890123", "", true, true},  // too many digits for the cell: not cut either
+        {2, "", 0, "ab|cd", "", true, true},     // a forbidden character: not ab
     };
     for (const Case& c : cases) {
         view.cells[1][static_cast<std::size_t>(c.column)] = c.before;
         view.MoveCurrentCell(1, c.column, c.caret, "TEXT", 0, 0, 1);
         SetClipboardText(c.clip, 1, &view);
         const int beeps = vx::win::MessageBeepCount();
+        prompts.messages.clear();
         view.PasteClipboard();
         EXPECT_EQ(view.cells[1][static_cast<std::size_t>(c.column)], CString(c.after)) << c.clip;
         EXPECT_EQ(vx::win::MessageBeepCount() > beeps, c.beep) << c.clip;
+        ASSERT_EQ(prompts.messages.size(), c.said ? 1u : 0u) << c.clip;
+        if (c.said) {
+            EXPECT_EQ(prompts.messages[0].text,
+                      CString("粘贴的“") + c.clip + "”不合第2行第" + CString(c.column == 1 ? "2" : "3") +
+                          "栏的输入要求，没有粘贴。");
+        }
     }
+    // A block cuts a too long text cell by cell, with one beep.
+    view.MoveCurrentCell(2, 1, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("5\t一二三四五六七八", 1, &view);
+    const int beeps = vx::win::MessageBeepCount();
+    prompts.messages.clear();
+    view.PasteClipboard();
+    EXPECT_EQ(view.cells[2][1], CString("5"));
+    EXPECT_EQ(view.cells[2][2], CString("一二三四五六"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Every line of a pasted block lands in a row, rows added after the last one as moving
+// down from a used last row adds them; or nothing is pasted and the user is told why.
+TEST_F(GridFixture, EveryPastedLineLandsOrNothingIsPasted) {
+    Make(3, 10);
+    view.types = {"STRING", "NUMBER", "NUMBER"};
+    Edit();
+    vxtest::TestPrompts prompts;
+    view.cells[0][0] = "a";
+    view.cells[1][0] = "b";
+    // One column of three lines at the last row, the last line without its line end.
+    view.MoveCurrentCell(2, 1, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("100\n200\n300", 1, &view);
+    view.PasteClipboard();
+    ASSERT_EQ(view.m_nRows, 5);
+    ASSERT_EQ(view.cells.size(), 5u);
+    EXPECT_EQ(view.cells[2][1], CString("100"));
+    EXPECT_EQ(view.cells[3][1], CString("200"));
+    EXPECT_EQ(view.cells[4][1], CString("300"));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(view.m_nCurRow, 2);
+    const auto before = view.cells;
+    struct Case {
+        int row, column;
+        const char* clip;
+        int canEdit;
+        const char* said;
+    } refused[] = {
+        // A piece beyond the last column, also on a later line than the first.
+        {0, 2, "1\t2", 1, "粘贴的内容有2栏，从第3栏起只有1栏，没有粘贴。"},
+        {3, 1, "1\n2\t3\t4", 1, "粘贴的内容有3栏，从第2栏起只有2栏，没有粘贴。"},
+        // A line that the cell's check refuses after others went in; the rows added go again.
+        {4, 1, "7\n8\nabc", 1, "粘贴的“abc”不合第7行第2栏的输入要求，没有粘贴。"},
+        // A protected cell keeps its text: the lines before it are taken back.
+        {0, 2, "1\n2\n3", 1, "第2行第3栏不能修改，放不进粘贴的“2”，没有粘贴。"},
+        // Rows needed where none may be added.
+        {4, 1, "5\n6", 0, "粘贴的内容有2行，从第5行起放不下，本表又不能增加行，没有粘贴。"},
+        {1, 0, "x\ty\tz", 0, "粘贴的内容有1行，从第2行起放不下，本表又不能增加行，没有粘贴。"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.clip);
+        view.cells = before;
+        view.m_nRows = 5;
+        view.cells[1][2] = "#lock";
+        auto kept = view.cells;
+        view.canEdit = c.canEdit;
+        view.MoveCurrentCell(c.row, c.column, 0, "TEXT", 0, 0, 1);
+        view.m_bModified = 0;
+        SetClipboardText(c.clip, 1, &view);
+        prompts.messages.clear();
+        const int beeps = vx::win::MessageBeepCount();
+        view.PasteClipboard();
+        EXPECT_EQ(view.m_nRows, 5);
+        EXPECT_TRUE(view.cells == kept);
+        EXPECT_EQ(view.m_bModified, 0);
+        EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text, CString(c.said));
+    }
+    view.canEdit = 1;
+    // Empty fields after the last column hold nothing and are no reason to refuse.
+    view.MoveCurrentCell(0, 2, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("9\t\t\n", 1, &view);
+    prompts.messages.clear();
+    view.PasteClipboard();
+    EXPECT_EQ(view.cells[0][2], CString("9"));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(GridFixture, WholeRowsPastedAtColumnZeroAreInserted) {
     Make(2, 10, {10});
     Edit();
+    vxtest::TestPrompts prompts;
     view.cells[0][0] = "top";
     view.cells[1][0] = "next";
     view.MoveCurrentCell(1, 0, 0, "TEXT", 0, 0, 1);
@@ -415,12 +512,14 @@ TEST_F(GridFixture, WholeRowsPastedAtColumnZeroAreInserted) {
         view.PasteClipboard();
         EXPECT_EQ(static_cast<int>(view.cells.size()), view.m_nRows) << s;
     }
+    EXPECT_TRUE(prompts.messages.empty());
     view.canEdit = 0;
     const int rows = view.m_nRows;
     view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);
     SetClipboardText("p\nq\n", 1, &view);
     view.PasteClipboard();
     EXPECT_EQ(view.m_nRows, rows);
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 TEST_F(GridFixture, DeletingRowsKeepsProtectedOnesAndAtLeastOne) {

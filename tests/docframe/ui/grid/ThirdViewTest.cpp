@@ -449,37 +449,51 @@ TEST_F(ThirdFixture, MenuTextsAndTheKeysTheyShow) {
     }
 }
 
-// Ctrl+V with figures on the clipboard: a cell whose check refuses its piece keeps
-// its figure (never a cut one), the others take theirs, and the user is told how
-// many cells were refused.
+// Ctrl+V with figures on the clipboard: a figure written as the grid draws it goes in; one the
+// cell's check refuses leaves the cell as it was (never a cut figure), with a beep and a word;
+// a block with one such figure pastes nothing and names it.
 TEST_F(ThirdFixture, APastedFigureTheCellRefusesLeavesTheCellAsItWas) {
     Make(4, 10);
     view.types = {"STRING", "NUMBER", "NUMBER"};
     Edit();
     vxtest::TestPrompts prompts;
+    view.MoveCurrentCell(0, 1, 0, "TEXT", 0, 0, 1);
+    SetClipboardText("1,234.50", 1, &view);
+    Press(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.cells[0][1], CString("1234.50"));
     view.cells[1][1] = "5";
     view.MoveCurrentCell(1, 1, 1, "TEXT", 0, 0, 1);
-    for (const char* clip : {"1,234.50", "1234.567", "12O0.00"}) {
+    for (const char* clip : {"1234.567", "12O0.00", "1,23.4"}) {
         SetClipboardText(clip, 1, &view);
         const int beeps = vx::win::MessageBeepCount();
+        prompts.messages.clear();
         Press(&view, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(view.cells[1][1], CString("5")) << clip;
         EXPECT_GT(vx::win::MessageBeepCount(), beeps) << clip;
+        ASSERT_EQ(prompts.messages.size(), 1u) << clip;
+        EXPECT_EQ(prompts.messages[0].text, CString("粘贴的“") + clip + "”不合第2行第2栏的输入要求，没有粘贴。");
     }
-    EXPECT_TRUE(prompts.messages.empty());
-    // A block from column 1: two rows of two figures, one of each row refused.
+    // A block from column 1: two rows of two figures, the last one refused: nothing goes in.
     view.cells[2][1] = "8";
     view.cells[2][2] = "9";
     view.MoveCurrentCell(1, 1, 0, "TEXT", 0, 0, 1);
     SetClipboardText("1,000.00\t20.5\n30\t4.555\n", 1, &view);
+    prompts.messages.clear();
     Press(&view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(view.cells[1][1], CString("5"));
-    EXPECT_EQ(view.cells[1][2], CString("20.5"));
-    EXPECT_EQ(view.cells[2][1], CString("30"));
+    EXPECT_EQ(view.cells[1][2], CString());
+    EXPECT_EQ(view.cells[2][1], CString("8"));
     EXPECT_EQ(view.cells[2][2], CString("9"));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].text.Find("2个单元格"), -1) << prompts.messages[0].text;
+    EXPECT_EQ(prompts.messages[0].text, CString("粘贴的“4.555”不合第3行第3栏的输入要求，没有粘贴。"));
     EXPECT_EQ(view.m_nRows, 4);
+    // Mended, the block goes in whole.
+    SetClipboardText("1,000.00\t20.5\n30\t4.55\n", 1, &view);
+    prompts.messages.clear();
+    Press(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.cells[1][1], CString("1000.00"));
+    EXPECT_EQ(view.cells[2][2], CString("4.55"));
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ThirdFixture, EnterAsksTheModuleFirst) {
