@@ -58,6 +58,9 @@
 //     A number cell takes a figure written with thousands separators, as the
 //     grid draws figures, as that figure; a single pasted value follows the
 //     same rules in its cell.
+// 12. The caret stands in the current cell: a move places it, and so does
+//     every repaint of the body, so that rows added or moved behind the
+//     caret (blank rows, pasted or deleted rows) take it along.
 
 #include <vector>
 

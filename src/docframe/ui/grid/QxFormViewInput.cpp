@@ -118,6 +118,9 @@ void CQxFormView::MoveCurrentCell(int row, int column, int position, LPCTSTR reg
     if (caretWork) {
         SetCaretPos(caret);
         SyncCaretVisibility(TRUE);
+    } else if (m_bEditMode && m_bHasFocus && GetSafeHwnd()) {
+        // A redraw of the current cell takes the caret along (design note 12).
+        SetCaretPos(caret);
     }
 }
 

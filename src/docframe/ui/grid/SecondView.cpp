@@ -221,8 +221,15 @@ void CSecondView::InsertBlankRow(int after) {
     InsertRows(m_nCurRow + after, n - 1, 1);
     ++m_nRows;
     m_nCurRow += after;
+    m_nCaretPos = 0;
     SyncCurrentCell();
     UpdateScrollSizes(TRUE);
+    // The blank row may lie below the window; the caret goes into it at once, so that
+    // what is typed next is drawn where it goes.
+    EnsureCurrentVisible();
+    char region[12];
+    vx::grid::CopyRegion(region, m_szCurRegion);
+    MoveCurrentCell(m_nCurRow, m_nCurCol, 0, region, 0, 0, 1);
 }
 
 void CSecondView::OnInsertLineBefore() { InsertBlankRow(0); }

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include <QImage>
+#include <QWidget>
+
 #include "GridViewFixture.h"
 #include "core/util/ClipboardText.h"
 #include "docframe/ui/grid/SecondView.h"
@@ -164,6 +167,72 @@ TEST_F(SecondFixture, BlankRowsAtAndAfterTheCurrentRow) {
     view.canEdit = 0;
     view.OnInsertLineBefore();
     EXPECT_EQ(view.m_nRows, 5);
+}
+
+// The caret as the window draws it: the pixels that change when it is hidden (the
+// view shows it again in every paint while it has the focus).
+static QRect DrawnCaret(CQxFormView& view) {
+    const QImage with = view.GetWidget()->grab().toImage();
+    view.m_bHasFocus = 0;
+    view.HideCaret();
+    const QImage without = view.GetWidget()->grab().toImage();
+    view.ShowCaret();
+    view.m_bHasFocus = 1;
+    QRect box;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A blank row put in at or after the current row takes the caret: it is drawn at the
+// start of the new row's cell, where typing then goes, also when the row lies below
+// the window until then.
+TEST_F(SecondFixture, TheCaretIsDrawnInTheBlankRow) {
+    Make(6, 4);
+    for (int r = 0; r < 6; ++r) view.cells[static_cast<std::size_t>(r)][1] = "abcdef";
+    Edit();
+    ASSERT_TRUE(vxtest::WaitUntilActive(host.GetWidget()));
+    view.SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return view.m_bHasFocus != 0; }));
+    const struct {
+        int row;
+        UINT command;
+        int newRow;
+    } cases[] = {
+        {1, vxres::ID_INSERT_LINE_AFTER, 2},
+        {1, vxres::ID_INSERT_LINE_BEFORE, 1},
+        {3, vxres::ID_INSERT_LINE_AFTER, 4},  // the last row shown: the new one is below the window
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " command " << c.command);
+        view.ScrollToPosition(CPoint(0, 0));
+        view.MoveCurrentCell(c.row, 1, 6, "TEXT", 0, 0, 1);
+        vxtest::ProcessEvents();
+        const QRect old = DrawnCaret(view);
+        ASSERT_FALSE(old.isEmpty());
+        view.SendMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        vxtest::ProcessEvents();
+        ASSERT_EQ(view.m_nCurRow, c.newRow);
+        ASSERT_EQ(view.cells[static_cast<std::size_t>(c.newRow)][1], CString());
+        const CPoint scroll = view.GetScrollPosition();
+        const int top = view.GetLineTop(c.newRow, nullptr, "TEXT") - scroll.y;
+        const int bottom = view.GetLineTop(c.newRow + 1, nullptr, "TEXT") - scroll.y;
+        const int left = view.GetColumnX(1, 0, "TEXT", c.newRow, 1) - scroll.x;
+        const QRect caret = DrawnCaret(view);
+        ASSERT_FALSE(caret.isEmpty()) << "no caret drawn";
+        EXPECT_EQ(caret.left(), left);
+        EXPECT_LE(caret.width(), 2);
+        EXPECT_GE(caret.top(), top);
+        EXPECT_LT(caret.bottom(), bottom);
+        // What is typed goes where the caret is drawn, and the caret follows it.
+        vxtest::TypeText(&view, "x");
+        EXPECT_EQ(view.cells[static_cast<std::size_t>(c.newRow)][1], CString("x"));
+        vxtest::ProcessEvents();
+        const QRect after = DrawnCaret(view);
+        EXPECT_EQ(after.left(), left + view.GetTextWidth("x", "TEXT", 0));
+        EXPECT_EQ(after.top(), caret.top());
+    }
 }
 
 TEST(SecondViewBlockText, BackslashesSplitLines) {
