@@ -1,8 +1,11 @@
 #include "platform/win/Edit.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QLineEdit>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -11,24 +14,82 @@
 
 #include "platform/win/GbkLengthValidator.h"
 #include "platform/win/QtText.h"
+#include "platform/win/System.h"
 
 using vx::win::GbkLengthValidator;
 using vx::win::KeepGbkCharacters;
 
 namespace {
 
-// A multi-line edit whose pasted and dropped text loses the characters GBK does not hold.
+// Bytes of a multi-line edit's text as its window text gives them: a line break is "\r\n".
+int WindowTextBytes(const QString& text) {
+    int breaks = 0;
+    for (QChar c : text) breaks += c == u'\n' || c == QChar::ParagraphSeparator;
+    return vx::win::GbkLength(text) + breaks;
+}
+
+// The characters of text from the first on, as far as they fit in room bytes (whole
+// characters; a line break takes two bytes).
+QString FittingPart(const QString& text, int room) {
+    QString kept;
+    int used = 0;
+    for (const vx::win::GbkChar& c : vx::win::GbkCharsOf(text)) {
+        used += static_cast<int>(c.bytes.size()) + (c.text == QStringLiteral("\n") ? 1 : 0);
+        if (used > room) break;
+        kept += c.text;
+    }
+    return kept;
+}
+
+// A multi-line edit: what the user brings in (pasted, dropped, typed, composed) loses the
+// characters GBK does not hold, and with a length limit it is cut to what fits; whatever the
+// edit takes less of than was brought in is dropped with a beep (as a one-line edit does).
 class GbkPlainTextEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
+    void SetLimit(int limit) { m_limit = limit; }
 
 protected:
+    // Bytes still free with the selection replaced; a large number without a limit.
+    int Room() const {
+        if (m_limit < 0) return INT_MAX;
+        return m_limit - (WindowTextBytes(toPlainText()) - WindowTextBytes(textCursor().selectedText()));
+    }
+    // The text as the edit takes it; beeps when that is less than the text.
+    QString Taken(QString text) const {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        const QString gbk = KeepGbkCharacters(text);
+        const QString kept = FittingPart(gbk, Room());
+        if (kept.size() != text.size()) MessageBeep(0xFFFFFFFF);
+        return kept;
+    }
     void insertFromMimeData(const QMimeData* source) override {
         if (!source || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
         QMimeData kept;
-        kept.setText(KeepGbkCharacters(source->text()));
+        kept.setText(Taken(source->text()));
         QPlainTextEdit::insertFromMimeData(&kept);
     }
+    void keyPressEvent(QKeyEvent* e) override {
+        QString typed = e->text();
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) typed = QStringLiteral("\n");
+        const bool inserts = !typed.isEmpty() && (typed == QStringLiteral("\n") || typed.at(0).isPrint());
+        if (m_limit >= 0 && inserts && !isReadOnly() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            Taken(typed) != typed) {
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (m_limit < 0 || e->commitString().isEmpty() || isReadOnly()) return QPlainTextEdit::inputMethodEvent(e);
+        QInputMethodEvent cut(e->preeditString(), e->attributes());
+        cut.setCommitString(Taken(e->commitString()), e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+    }
+
+private:
+    int m_limit = -1;
 };
 
 }  // namespace
@@ -134,6 +195,8 @@ void CEdit::SetLimitText(UINT nMax) {
     if (auto* e = qobject_cast<QLineEdit*>(m_widget)) {
         delete e->validator();
         e->setValidator(new GbkLengthValidator(e, nMax ? static_cast<int>(nMax) : -1));
+    } else if (auto* pe = dynamic_cast<GbkPlainTextEdit*>(m_widget)) {
+        pe->SetLimit(nMax ? static_cast<int>(nMax) : -1);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // An entry field: one line (password and read-only styles) or several lines.
-// Positions and the length limit count GBK bytes. Sends EN_UPDATE and EN_CHANGE
+// Positions and the length limit count GBK bytes (a line break two, as the
+// window text writes it "\r\n"). What the user brings in is cut to the limit
+// and loses the characters GBK lacks, with a beep whenever the field takes less
+// than was brought in (GbkLengthValidator.h). Sends EN_UPDATE and EN_CHANGE
 // after every change of its text, EN_SETFOCUS and EN_KILLFOCUS.
 
 #include "platform/win/Wnd.h"

@@ -33,11 +33,22 @@ void VxLineEdit::mouseReleaseEvent(QMouseEvent* e) { AsUser([&] { QLineEdit::mou
 void VxLineEdit::contextMenuEvent(QContextMenuEvent* e) { AsUser([&] { QLineEdit::contextMenuEvent(e); }); }
 
 QValidator::State GbkLengthValidator::validate(QString& input, int& pos) const {
-    input = KeepGbkCharacters(input, &pos);
-    if (m_limit < 0 || GbkLength(input) <= m_limit) return Acceptable;
     auto* edit = dynamic_cast<const VxLineEdit*>(parent());
     const QString* before = edit ? edit->TextBeforeUserInput() : nullptr;
+    const qsizetype brought = input.size();
+    input = KeepGbkCharacters(input, &pos);
+    // A character the user brought in that GBK does not hold is dropped with a beep.
+    const bool dropped = before && input.size() != brought;
+    if (m_limit < 0 || GbkLength(input) <= m_limit) {
+        if (dropped) MessageBeep(0xFFFFFFFF);
+        return Acceptable;
+    }
     if (!before) return Invalid;  // the program's own text: not the user's to cut
+    if (GbkLength(input) <= GbkLength(*before)) {
+        // Shorter than the program's own long text was: the user may shorten it.
+        if (dropped) MessageBeep(0xFFFFFFFF);
+        return Acceptable;
+    }
     // The user's insertion ends at the caret and begins after what it shares with the text
     // before; its characters are dropped from the last until the text fits.
     int from = 0;
@@ -51,10 +62,10 @@ QValidator::State GbkLengthValidator::validate(QString& input, int& pos) const {
         kept.remove(at - n, n);
         at -= n;
     }
-    if (GbkLength(kept) > m_limit) return Invalid;
+    MessageBeep(0xFFFFFFFF);
+    if (GbkLength(kept) > m_limit) return Invalid;  // longer than the limit before the user came
     input = kept;
     pos = at;
-    MessageBeep(0xFFFFFFFF);
     return Acceptable;
 }
 

@@ -7,6 +7,9 @@
 // would pass the limit is cut to it: the inserted characters are kept from the first
 // on as far as they fit, the rest is dropped with a beep, as a desktop edit with a
 // length limit does (a typed character that does not fit is refused with a beep).
+// Whatever the field takes less of than the user brought in beeps once: the rest
+// cut at the limit, a character GBK does not hold. What the field then shows is
+// what it holds. (Multi-line edits keep the same rule in Edit.cpp.)
 
 #include <QLineEdit>
 #include <QString>

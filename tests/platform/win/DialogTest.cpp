@@ -250,6 +250,62 @@ TEST_F(DialogTest, APasteLongerThanTheFieldIsCutToItsLength) {
     EXPECT_EQ(edit->GetWindowText(), CString("银行存款日记账"));
 }
 
+// Whatever a field takes less of than the user brought in beeps: a character GBK does not
+// hold, the rest of a text past the limit. A multi-line edit keeps its limit as a one-line
+// edit does, a line break taking two bytes ("\r\n" in its window text).
+TEST_F(DialogTest, AFieldThatTakesLessThanWasPastedBeeps) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(kDlgEntry));
+    dlg.ShowWindow(SW_SHOW);
+    auto* line = dynamic_cast<CEdit*>(dlg.GetDlgItem(1001));
+    ASSERT_TRUE(line);
+    CEdit lines;
+    ASSERT_TRUE(lines.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, CRect(0, 0, 200, 80),
+                             &dlg, 2001));
+    line->SetLimitText(8);
+    lines.SetLimitText(8);
+    struct Case {
+        CEdit* field;
+        const char16_t* clip;
+        CString after;
+        bool beep;
+    };
+    const Case cases[] = {
+        {line, u"ab\U0001F600cd", "abcd", true},  // no such character in GBK: dropped
+        {line, u"银行存款a", "银行存款", true},
+        {line, u"银行存", "银行存", false},
+        {&lines, u"ab\U0001F600cd", "abcd", true},
+        {&lines, u"ab\ncd\nef", "ab\r\ncd\r\n", true},  // the second break fills the 8 bytes
+        {&lines, u"银行存款a", "银行存款", true},
+        {&lines, u"ab\r\n银行", "ab\r\n银行", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(vx::GbkToUtf8(c.after.GetString()));
+        c.field->SetWindowText("");
+        c.field->SetFocus();
+        QGuiApplication::clipboard()->setText(QString::fromUtf16(c.clip));
+        const int beeps = vx::win::MessageBeepCount();
+        vxtest::PressKey(c.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.field->GetWindowText(), c.after);
+        EXPECT_EQ(vx::win::MessageBeepCount(), beeps + (c.beep ? 1 : 0));
+    }
+    // A typed character or line break that does not fit is refused with a beep.
+    lines.SetWindowText("1234567");
+    lines.SetFocus();
+    vxtest::PressKey(&lines, Qt::Key_End, Qt::ControlModifier);
+    int beeps = vx::win::MessageBeepCount();
+    vxtest::TypeText(&lines, "x");
+    vxtest::PressKey(&lines, Qt::Key_Return);
+    vxtest::TypeText(&lines, "y");
+    EXPECT_EQ(lines.GetWindowText(), CString("1234567x"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps + 2);
+    // The program's own text is not the user's: it is neither cut nor beeped at.
+    beeps = vx::win::MessageBeepCount();
+    lines.SetWindowText("123456789\r\nab");
+    EXPECT_EQ(lines.GetWindowText(), CString("123456789\r\nab"));
+    EXPECT_EQ(vx::win::MessageBeepCount(), beeps);
+}
+
 TEST_F(DialogTest, ChineseDialogRendersReadably) {
     vxtest::TempDir tmp;
     CDialog dlg;

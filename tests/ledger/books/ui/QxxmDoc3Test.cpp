@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "ledger/books/ui/BookDocFixture.h"
 #include "ledger/books/ui/InterestDlg.h"
 #include "ledger/books/ui/QxxmDoc3.h"
 #include "ledger/books/ui/QxxmView3.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/System.h"
 #include "res/InterestResources.h"
 #include "res/ModuleTables.h"
 #include "res/ProgramResources.h"
@@ -224,6 +228,42 @@ TEST_F(QxxmDoc3Test, LevelsListTheAccountsAndBackGoesToTheTop) {
     doc.m_strCode = "1001";
     view.SendMessage(WM_COMMAND, CQxxmView3::kRefreshCommand);
     EXPECT_EQ(Lines(), (Strings{"1001|名1001|300000|90"}));
+}
+
+// The posting's summary (40 bytes) takes what the user pastes as far as it fits and beeps
+// when it takes less: the rest past the limit, a character GBK does not hold. The posting
+// then takes the summary as the field shows it.
+TEST_F(QxxmDoc3Test, ThePostingSummaryBeepsWhenItTakesLessThanWasPasted) {
+    CString twenty;
+    for (int i = 0; i < 20; ++i) twenty += "利";
+    const struct {
+        QString clip;
+        CString kept;
+        bool beep;
+    } cases[] = {
+        {QStringLiteral(u"结息收入"), "结息收入", false},
+        {QStringLiteral(u"结息\U0001F600收入"), "结息收入", true},
+        {QString(41, u'a'), CString(std::string(40, 'a').c_str()), true},
+        {QString(20, u'利') + u'a', twenty, true},
+    };
+    CInterestPostDlg dlg(db, "20240131");
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        CWnd* summary = d.GetDlgItem(IDC_INTP_SUMMARY);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.clip.toStdString());
+            summary->SetWindowText("");
+            summary->SetFocus();
+            QGuiApplication::clipboard()->setText(c.clip);
+            const int beeps = vx::win::MessageBeepCount();
+            vxtest::PressKey(summary, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(summary->GetWindowText(), c.kept);
+            EXPECT_EQ(vx::win::MessageBeepCount(), beeps + (c.beep ? 1 : 0));
+        }
+        d.SendMessage(WM_COMMAND, IDC_INTP_CONFIRM);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_conditions.summary, twenty);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(QxxmDoc3Test, ThePostingWritesOnceAndStaysDisabled) {
