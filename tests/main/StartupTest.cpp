@@ -305,6 +305,10 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
     ExitSeen seen;
     g_exitSeen = &seen;
     g_exitApp = app.get();
+    // The exit comes an hour after the log-in: the task's end time then changes
+    // bytes of the log file, as a real session's end does. In the same second
+    // as the log-in the update would rewrite the bytes already there, which the
+    // engine does not count as a write, and a second write would go unseen.
     const vx::ClockSource previous = vx::SetClockSource([] {
         if (g_exitSeen && !g_exitSeen->seen) {
             g_exitSeen->seen = true;
@@ -313,7 +317,7 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
                 g_exitSeen->storedPosition = row.CsVal;
             g_exitSeen->yearOpen = g_exitApp->GetCurrentDatabase()->IsOpen() != FALSE;
         }
-        return std::time(nullptr);
+        return std::time(nullptr) + 3600;
     });
     EXPECT_EQ(app->ExitInstance(), 0);
     vx::SetClockSource(previous);
@@ -333,6 +337,8 @@ TEST_F(StartupTest, ExitSavesPositionsThenEndsTheLogThenClosesTheYearFile) {
     CDaoDatabase log;
     ASSERT_TRUE(OpenDatabase(&log, root + "/账套/2006_zpf.slg"));
     EXPECT_EQ(QueryLong(&log, "Select Count(*) From QxLog Where nTaskID=1"), 1);
+    // The task's end time is the exit's, an hour after its start.
+    EXPECT_EQ(QueryLong(&log, "Select Count(*) From QxTask Where sT2>sT1"), 1);
     log.Close();
 }
 
