@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "BenchFiles.h"
+
 #include "docframe/ui/document/QxDoc.h"
 #include "platform/win/WinApp.h"
 
@@ -68,6 +70,7 @@ BENCHMARK(BM_RecomputeAndFormat100k)->Unit(benchmark::kMillisecond);
 // The grid view's figures need the window layer: an application on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication app(argc, argv);
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);

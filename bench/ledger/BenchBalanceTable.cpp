@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "LedgerBenchFile.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDataArray.h"
@@ -207,6 +208,7 @@ BENCHMARK(BM_BalanceTable_HandWritten)->Unit(benchmark::kMillisecond);
 // The document shows the wait dialog while it builds its rows: an application on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication app(argc, argv);
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);

@@ -159,6 +159,7 @@ BENCHMARK(BM_BookPageRows)->Unit(benchmark::kMillisecond);
 // The view needs the window layer: an application on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication app(argc, argv);
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);

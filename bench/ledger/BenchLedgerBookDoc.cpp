@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "BenchFiles.h"
 #include "LedgerBenchFile.h"
 #include "app/QxWinApp.h"
 #include "core/db/DbFiles.h"
@@ -110,6 +111,7 @@ BENCHMARK(BM_BookMultiColumn)->Unit(benchmark::kMillisecond);
 // The document's wait window needs the window layer: an application on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication qt(argc, argv);
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     benchmark::Initialize(&argc, argv);

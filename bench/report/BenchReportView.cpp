@@ -142,6 +142,8 @@
 #include <set>
 #include <string>
 
+#include "BenchFiles.h"
+
 #include "platform/base/PagesAhead.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/DC.h"
@@ -778,6 +780,7 @@ BENCHMARK(BM_ReportCurrentCellMove)->Unit(benchmark::kMillisecond);
 // The view needs the window layer: an application on the offscreen platform.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication app(argc, argv);
     const vx::CHeapPagesAhead heap(3 << 20);  // the allocator set as the program sets it
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them

@@ -12,11 +12,20 @@
 // the key of the exit item to the process's end (waitpid). The start and the
 // log-in are outside the timing.
 //
+// The program's exits and the bare program's are taken in turns (program,
+// bare, bare, program, program, bare, ...), so that a change of the machine's
+// load meets both alike; each benchmark then reports its own five.
+//
 // After each exit of the program the work of the exit is checked: the year
 // file left whole (no journal or write-ahead log beside it, and the SQLite
 // integrity check clean), one more end-of-work entry in the operation log,
-// the frame's settings row in the parameter database. A missing one stops the
-// benchmark with an error.
+// the frame's settings rows in the parameter database (removed before each
+// start, so that they are this exit's). A missing one stops the benchmark with
+// an error, and so does a program that has not ended 30 s after its exit key.
+//
+// Nothing the bench starts outlives it, however it ends: every program it
+// starts is killed by the kernel when the bench goes (PR_SET_PDEATHSIG), and
+// under strace the program is tied to strace the same way (setpriv).
 //
 // With EXIT_FLUSH_DELAY_MS=n the program runs under strace, which makes each
 // of its flushes to the disk (fsync, fdatasync) take n ms: a busy disk's; with
@@ -55,13 +64,17 @@
 // workstations share needs to survive a crash of this one's machine whole.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -117,13 +130,48 @@ std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(tex
 
 bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
+// Starts a program that the kernel kills when the bench goes, however it goes
+// (a kill -9 included): it may hold windows on the display and files in the
+// run's folder.
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
+    const pid_t bench = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: only calls that are safe after a fork of a process with threads.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != bench) _exit(127);  // the bench went meanwhile
+    execve(argv[0], argv.data(), environ);
+    _exit(127);
+}
+
+// Waits for the process's end up to the limit; false when it has not ended then.
+bool WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const int handle = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (handle >= 0) {
+        pollfd ended{handle, POLLIN, 0};
+        int ready = 0;
+        const auto deadline = Clock::now() + limit;
+        do {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            ready = poll(&ended, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        } while (ready < 0 && errno == EINTR);
+        close(handle);
+        if (ready == 0) return false;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+// Ends a program that is left running: asked first, then killed.
+void Stop(pid_t pid) {
+    kill(pid, SIGTERM);
+    if (WaitFor(pid, std::chrono::seconds(10))) return;
+    kill(pid, SIGKILL);
+    WaitFor(pid, std::chrono::seconds(10));
 }
 
 // The environment of the timed programs: a home and data folder of their own, the X platform.
@@ -197,6 +245,21 @@ long EndEntries() {
     return fs::exists(LogFile()) ? CountOf(LogFile(), "Select Count(*) From QxLog Where nTaskID=1") : 0;
 }
 
+// Removes the frame's settings rows that an earlier exit stored, so that the
+// check after the exit sees this exit's; the start then reads no stored
+// settings, as the first start does. False when they stay.
+bool ClearFrameSettings() {
+    const std::string file = g_dataFolder + "/vexlor.PST";
+    if (!fs::exists(file)) return true;
+    CDaoDatabase db;
+    db.SetOwnUserFile(true);
+    if (!OpenDatabase(&db, vx::FromNativePath(file))) return false;
+    db.Execute("Delete From SysCsTab Where Cs=1201", dbFailOnError);
+    const long left = QueryLong(&db, "Select Count(*) From SysCsTab Where Cs=1201");
+    db.Close();
+    return left == 0;
+}
+
 // Starts a program, brings it to its main window with the file menu open, and
 // times the exit item's key to the process's end. Seconds; negative on a failure.
 double TimeExit(const std::vector<std::string>& command, bool logIn, const std::string& framePattern) {
@@ -204,9 +267,7 @@ double TimeExit(const std::vector<std::string>& command, bool logIn, const std::
     if (pid <= 0) return -1;
     const auto fail = [pid](const char* what) {
         std::fprintf(stderr, "%s\n", what);
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        Stop(pid);
         return -1.0;
     };
     if (logIn) {
@@ -222,10 +283,10 @@ double TimeExit(const std::vector<std::string>& command, bool logIn, const std::
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = Clock::now();
     const pid_t key = Spawn({"/usr/bin/xdotool", "key", "x"});
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const bool ended = WaitFor(pid, std::chrono::seconds(30));
     const auto end = Clock::now();
-    if (key > 0) waitpid(key, &status, 0);
+    if (key > 0 && !WaitFor(key, std::chrono::seconds(10))) Stop(key);
+    if (!ended) return fail("the program did not end within 30 s of its exit key");
     return std::chrono::duration<double>(end - start).count();
 }
 
@@ -251,39 +312,83 @@ std::vector<std::string> ProgramCommand() {
             command.push_back(path);
         }
     }
+    // strace lets its programs run on when it is killed: the program goes with strace.
+    for (const char* tie : {"/usr/bin/setpriv", "--pdeathsig", "KILL"}) command.push_back(tie);
     command.push_back(g_program);
     command.push_back(g_yearFile);
     return command;
 }
 
-void BM_ProgramExit(benchmark::State& state) {
-    for (auto _ : state) {
-        const long before = EndEntries();
-        const double seconds = TimeExit(ProgramCommand(), true, Utf8(u8"^Vexlor财务软件.*："));
-        if (seconds < 0) {
-            state.SkipWithError("the program did not reach its main window");
-            return;
-        }
-        if (const std::string missing = ExitWorkMissing(before); !missing.empty()) {
-            state.SkipWithError(missing.c_str());
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-BENCHMARK(BM_ProgramExit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// The figures of both programs, taken in turns at the first benchmark that
+// runs, and handed out to each benchmark's iterations.
+constexpr int kExits = 5;
+struct Series {
+    std::vector<double> seconds;
+    std::string error;
+};
+Series g_programExits, g_bareExits;
 
-void BM_BareQtExit(benchmark::State& state) {
-    for (auto _ : state) {
-        const double seconds = TimeExit({g_bare}, false, Utf8(u8"^Vexlor退出对照$"));
-        if (seconds < 0) {
-            state.SkipWithError("the bare program did not show its window");
-            return;
+void ProgramExitOnce() {
+    if (!g_programExits.error.empty()) return;
+    const long before = EndEntries();
+    if (!ClearFrameSettings()) {
+        g_programExits.error = "the frame's settings of an earlier exit could not be removed";
+        return;
+    }
+    const double seconds = TimeExit(ProgramCommand(), true, Utf8(u8"^Vexlor财务软件.*："));
+    if (seconds < 0) {
+        g_programExits.error = "the program did not reach its main window or did not end";
+        return;
+    }
+    if (const std::string missing = ExitWorkMissing(before); !missing.empty()) {
+        g_programExits.error = missing;
+        return;
+    }
+    g_programExits.seconds.push_back(seconds);
+}
+
+void BareExitOnce() {
+    if (!g_bareExits.error.empty()) return;
+    const double seconds = TimeExit({g_bare}, false, Utf8(u8"^Vexlor退出对照$"));
+    if (seconds < 0) {
+        g_bareExits.error = "the bare program did not show its window or did not end";
+        return;
+    }
+    g_bareExits.seconds.push_back(seconds);
+}
+
+void MeasureInTurns() {
+    static bool measured = false;
+    if (measured) return;
+    measured = true;
+    // Program and bare program in turns, each round in the other order: a
+    // load that grows or falls over the run weighs on both alike.
+    for (int round = 0; round < kExits; ++round) {
+        if (round % 2 == 0) {
+            ProgramExitOnce();
+            BareExitOnce();
+        } else {
+            BareExitOnce();
+            ProgramExitOnce();
         }
-        state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_BareQtExit)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void Report(benchmark::State& state, const Series& series) {
+    MeasureInTurns();
+    if (!series.error.empty()) {
+        state.SkipWithError(series.error.c_str());
+        return;
+    }
+    size_t next = 0;
+    for (auto _ : state) state.SetIterationTime(series.seconds[next++ % series.seconds.size()]);
+}
+
+void BM_ProgramExit(benchmark::State& state) { Report(state, g_programExits); }
+BENCHMARK(BM_ProgramExit)->UseManualTime()->Iterations(kExits)->Unit(benchmark::kMillisecond);
+
+void BM_BareQtExit(benchmark::State& state) { Report(state, g_bareExits); }
+BENCHMARK(BM_BareQtExit)->UseManualTime()->Iterations(kExits)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

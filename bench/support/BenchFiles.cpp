@@ -121,6 +121,14 @@ const std::string& RunFolder() { return Files().Folder(); }
 
 void RemoveWhenGone(const std::string& path) { Files().Add(path); }
 
+void QtRuntimeFolderInRun() {
+    if (const char* given = std::getenv("XDG_RUNTIME_DIR"); given && *given) return;
+    const std::string folder = RunFolder() + "/runtime";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
 std::string CacheFolder() {
     if (const char* own = std::getenv("VEXLOR_BENCH_CACHE"); own && *own) return own;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/vexlor-bench";

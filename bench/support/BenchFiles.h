@@ -24,6 +24,11 @@ const std::string& RunFolder();
 // process ends, however it ends.
 void RemoveWhenGone(const std::string& path);
 
+// Qt's runtime folder in the run's folder: without XDG_RUNTIME_DIR, Qt makes
+// "runtime-<user>" under TMPDIR and leaves it there. A Qt bench calls this
+// before it makes its application; a runtime folder already given is kept.
+void QtRuntimeFolderInRun();
+
 // Where generated files are kept between runs: $VEXLOR_BENCH_CACHE, else
 // $XDG_CACHE_HOME/vexlor-bench, else ~/.cache/vexlor-bench.
 std::string CacheFolder();

@@ -23,9 +23,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# Qt's runtime folder, which a desktop session has, lies outside the benches' TMPDIR.
+# Without XDG_RUNTIME_DIR, as outside a desktop session, Qt makes its runtime
+# folder under TMPDIR: the normal runs go without it, and the runs killed with
+# -9 with a runtime folder outside their TMPDIR, as a desktop session has.
+unset XDG_RUNTIME_DIR
 mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen VEXLOR_BENCH_CACHE=$work/cache
+export QT_QPA_PLATFORM=offscreen VEXLOR_BENCH_CACHE=$work/cache
 mkdir "$work/cache"
 
 failures=0
@@ -97,7 +100,7 @@ for run in "${kills[@]}"; do
   i=$((i + 1))
   t=$work/t$i
   mkdir "$t"
-  TMPDIR=$t "$bin/$1" "$2" >"$work/log$i" 2>&1 &
+  XDG_RUNTIME_DIR=$work/runtime TMPDIR=$t "$bin/$1" "$2" >"$work/log$i" 2>&1 &
   pid=$!
   pids+=("$pid")
   if ! wait_for "[ -n \"\$(find '$t' -mindepth 2 -type f 2>/dev/null)\" ]" 120; then
@@ -117,7 +120,8 @@ if present bench_payroll_file; then
   t=$work/t$i
   cache=$work/cache-killed
   mkdir "$t" "$cache"
-  TMPDIR=$t VEXLOR_BENCH_CACHE=$cache "$bin/bench_payroll_file" --benchmark_filter=BM_ >"$work/log$i" 2>&1 &
+  XDG_RUNTIME_DIR=$work/runtime TMPDIR=$t VEXLOR_BENCH_CACHE=$cache "$bin/bench_payroll_file" --benchmark_filter=BM_ \
+    >"$work/log$i" 2>&1 &
   pid=$!
   pids+=("$pid")
   if wait_for "[ -n \"\$(find '$cache' -path '*.part*' -type f 2>/dev/null)\" ]" 120; then

@@ -77,6 +77,7 @@ BENCHMARK(BM_PrintListToPdf)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    vx::bench::QtRuntimeFolderInRun();
     QApplication app(argc, argv);
     vx::win::InstallDefaultGuiFont();  // windows in the program's font, as the program shows them
     vx::win::InstallLogicLayerPorts();
