@@ -63,7 +63,7 @@ namespace {
 void InsertRecords(const CString& account, const CString& period, const CCashRecordArray& records,
                    CDaoDatabase* pDatabase, bool byAccount, const CString& op) {
     // One bound insert for the month's rows (every literal is a value's place); numbers
-    // stored as the literals %d, %.4f and %.2f write.
+    // stored as the literals %d writes and Figure() rounds to 4 and 2 decimals.
     CDaoBoundWrite insert(pDatabase, "Insert Into PX(T,KNO,DZ,MRY,CER,F,NU,MY,MK,RN,TT,OPNO,LY,bz) "
                                      "VALUES('','','','','',0,0,0,'',0,'','','','')");
     int rn = 1;

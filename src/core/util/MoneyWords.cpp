@@ -1,8 +1,9 @@
 #include "core/util/MoneyWords.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "platform/base/DecimalRounding.h"
 
 void GetChineseMoneyWord(int digit, int position, char* out) {
     static const char* const kFigures[10] = {"", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
@@ -18,17 +19,11 @@ void GetChineseMoneyWord(int digit, int position, char* out) {
 
 CString FormatChineseMoney(double amount) {
     if (!std::isfinite(amount)) return CString();
-    const double magnitude = std::fabs(amount);
-    if (magnitude < 0.005) return CString("零元整");
-    // Anything that is not below half a fen prints as at least one fen, so a
-    // negative amount here always keeps its sign word.
+    // Two decimals, rounded as a page shows the amount (halves away from zero).
+    CString digits(vx::RoundedFixed(std::fabs(amount), 2));
+    if (digits == "0.00") return CString("零元整");
+    // An amount shown as at least one fen keeps its sign word.
     const CString sign = amount < 0 ? "负" : "";
-
-    // Two decimals, rounded as printf rounds, whatever the C locale.
-    char buf[400];
-    const auto printed = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed, 2);
-    if (printed.ec != std::errc()) return CString();
-    CString digits(buf, static_cast<int>(printed.ptr - buf));
     digits.Remove('.');
     const int count = digits.GetLength();
     // Positions run from count-3 (the leading digit) down to -2 (fen); the

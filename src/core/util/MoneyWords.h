@@ -3,7 +3,8 @@
 // it: 壹仟零伍元整, 负叁角.
 //
 // Design notes:
-//  1. The amount is rounded to the fen as printf rounds, whatever the C locale.
+//  1. The amount is rounded to the fen as a page shows it (halves away from
+//     zero, platform/base/DecimalRounding.h), whatever the C locale.
 //  2. Words reach the 千亿 position: an amount of 10^12 yuan or more has none.
 //  3. A run of zeros is written as one 零, never before the first figure; the
 //     yuan, 万 and 亿 units stay even after zeros (亿万 is written 亿); an amount

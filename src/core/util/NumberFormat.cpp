@@ -4,10 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/util/TextHelpers.h"
+#include "platform/base/DecimalRounding.h"
 
 namespace {
 
@@ -75,45 +75,6 @@ bool ReadInt(const std::string& s, int& value) {
 }
 
 constexpr std::uint64_t kPowersOfTen[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-
-// |x| in units of the last of Decimals (0 to 6) decimals, rounded exactly as
-// "%.*lf" rounds it (the exact binary value; an exact half goes to the even
-// neighbour). False from a billion on, where the general writer takes over.
-template <int Decimals>
-bool RoundToUnitsOf(double x, std::uint64_t& units) {
-    if (!(std::fabs(x) < 1e9)) return false;
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biasedExponent != 0) mantissa |= std::uint64_t{1} << 52;
-    // |x| = mantissa * 2^-shift; below a billion the shift is at least 23.
-    const int shift = 1075 - (biasedExponent != 0 ? biasedExponent : 1);
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[Decimals];  // below 2^73
-    if (shift >= 127) {
-        units = 0;  // far below half a unit
-        return true;
-    }
-    unsigned __int128 q = product >> shift;
-    const unsigned __int128 rest = product - (q << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-    units = static_cast<std::uint64_t>(q);
-    return true;
-}
-
-bool RoundToUnits(double x, int decimals, std::uint64_t& units) {
-    switch (decimals) {
-        case 0: return RoundToUnitsOf<0>(x, units);
-        case 1: return RoundToUnitsOf<1>(x, units);
-        case 2: return RoundToUnitsOf<2>(x, units);
-        case 3: return RoundToUnitsOf<3>(x, units);
-        case 4: return RoundToUnitsOf<4>(x, units);
-        case 5: return RoundToUnitsOf<5>(x, units);
-        case 6: return RoundToUnitsOf<6>(x, units);
-        default: return false;
-    }
-}
 
 // Writes the units as "%.*lf" writes the number they stand for (no sign);
 // the buffer takes 24 bytes. Returns the end and sets the integer digits.
@@ -185,12 +146,10 @@ CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool
     if (minDec < 0) minDec = 0;
     const int precision = maxDec > minDec ? maxDec : minDec;
 
-    // Up to six decimals below a billion, the text that the general steps
-    // below write twice is written once, from the exactly rounded units (see
-    // FormatPlainNumber); a non-zero text then never lies within the zero
-    // tolerance.
+    // Up to six decimals the text is written from the rounded units, without
+    // a string; a non-zero text then never lies within the zero tolerance.
     std::uint64_t units = 0;
-    if (std::isfinite(value) && RoundToUnits(value + (value < 0 ? -1e-10 : 1e-10), precision, units)) {
+    if (precision <= 6 && vx::RoundedUnits(value, precision, units)) {
         if (units == 0) return CString(Pad("", width));
         char buf[32];
         int intDigits = 0;
@@ -206,12 +165,12 @@ CString FormatNumberPadded(double value, int width, int minDec, int maxDec, bool
         return LayOutDigits(buf, static_cast<int>(end - buf), intDigits, value < 0, width);
     }
 
-    const double shown = TextToDouble(CString(Fixed(RoundDouble(value, precision), precision)));
-    const int sign = SignOf(shown);
-    if (sign == 0) return CString(Pad("", width));
-    const bool negative = sign < 0;
-
-    std::string digits = Fixed(std::fabs(shown), precision);
+    if (!std::isfinite(value)) return CString(Pad("", width));
+    std::string digits = vx::RoundedFixed(value, precision);
+    const bool negative = digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    double shown = 0.0;
+    if (!ReadDouble(digits, shown) || SignOf(shown) == 0) return CString(Pad("", width));
     size_t point = digits.find('.');
     const int intDigits = static_cast<int>(point == std::string::npos ? digits.size() : point);
     if (point != std::string::npos) {
@@ -233,26 +192,15 @@ CString FormatInteger(int value, int width, int minDec, int maxDec, bool showZer
 }
 
 CString FormatPlainNumber(double value) {
-    // FormatNumber(value, 0, 0, 6, false) without its separators, in one pass.
-    // The general form writes the biased value with six decimals, reads that
-    // text back and writes it again. Below a billion a double is finer than
-    // half a millionth, so the value read back writes the same text again:
-    // the one text holds the sign, the rounding and the digits, and it is
-    // built here from the exactly rounded millionths. Larger values take the
-    // fixed-point writer once: where doubles are coarser than that, the
-    // nearest double to the text is the biased value itself (an exact half
-    // between two doubles cannot be a whole number of millionths there).
+    // FormatNumber(value, 0, 0, 6, false) without its separators, in one pass:
+    // the millionths rounded once, their decimals without trailing zeros.
     if (!std::isfinite(value)) return CString();  // the general form shows nothing either
-    const double biased = value + (value < 0 ? -1e-10 : 1e-10);
-    char buf[352];  // a sign, 309 digits, the point and six decimals
-    const char* end = nullptr;
+    char buf[32];
     std::uint64_t micros = 0;
-    if (RoundToUnitsOf<6>(biased, micros)) {
-        // The millionths as printf rounds them: the integer part, then the
-        // decimals without their trailing zeros.
+    if (vx::RoundedUnits(value, 6, micros)) {
         if (micros == 0) return CString();
         char* p = buf;
-        if (biased < 0) *p++ = '-';
+        if (value < 0) *p++ = '-';
         p = std::to_chars(p, buf + sizeof buf, micros / 1000000).ptr;
         std::uint32_t decimals = static_cast<std::uint32_t>(micros % 1000000);
         if (decimals != 0) {
@@ -268,27 +216,18 @@ CString FormatPlainNumber(double value) {
             }
             p += count;
         }
-        end = p;
-    } else {
-        const auto [last, ec] = std::to_chars(buf, buf + sizeof buf, biased, std::chars_format::fixed, 6);
-        if (ec != std::errc()) return CString();
-        end = last;
-        while (end[-1] == '0') --end;  // stops at the point at the latest
-        if (end[-1] == '.') --end;
-        const bool negative = buf[0] == '-';
-        // Nothing left but a zero: the value rounds to zero and shows nothing.
-        if (end - buf == (negative ? 2 : 1) && end[-1] == '0') return CString();
+        return CString(buf, static_cast<int>(p - buf));
     }
-    return CString(buf, static_cast<int>(end - buf));
+    // Beyond 64-bit millionths: the rounded text, trailing zeros dropped.
+    std::string text = vx::RoundedFixed(value, 6);
+    while (text.back() == '0') text.pop_back();  // stops at the point at the latest
+    if (text.back() == '.') text.pop_back();
+    return CString(std::move(text));
 }
 
-double RoundDouble(double value, int n) {
-    if (n < 0) return value;
-    const double biased = value + (value < 0 ? -1e-10 : 1e-10);
-    double result = 0.0;
-    if (!ReadDouble(Fixed(biased, n), result)) return value;
-    return result;
-}
+double RoundDouble(double value, int n) { return vx::RoundedValue(value, n); }
+
+CString FixedText(double value, int n) { return CString(vx::RoundedFixed(value, n)); }
 
 bool IsNumberText(const CString& text, int maxInt, int maxDec) {
     std::string s = text.str();

@@ -6,10 +6,12 @@
 // toolkit sets the user's locale at start-up): the decimal point is always '.'.
 //
 // Design notes:
-//  1. Below a billion and with up to six decimals, FormatPlainNumber (every
-//     formula value) and FormatNumberPadded build their text from the exactly
-//     rounded last-decimal units instead of printing and reading it back; the
-//     result is the same as the printf steps of the forms (bench/util).
+//  1. Every rounding here is the one of platform/base/DecimalRounding.h: the
+//     decimal a double reads as, halves away from zero, so that what a page
+//     shows is what a save stores at every magnitude. With up to six decimals
+//     FormatPlainNumber (every formula value) and FormatNumberPadded build
+//     their text from the rounded last-decimal units, without a string
+//     (bench/util).
 //  2. A value shown as zero never prints a minus sign ("-0.00").
 
 #include "platform/base/String.h"
@@ -34,9 +36,16 @@ CString FormatInteger(int value, int width, int minDec, int maxDec, bool showZer
 // Up to six decimals, trailing zeros dropped, no separators; empty for zero.
 CString FormatPlainNumber(double value);
 
-// Rounds to n decimals, halves away from zero (a bias of 1e-10 in the value's
-// sign absorbs binary forms just below a half); n below 0 leaves the value.
+// Rounds to n decimals, halves away from zero: the double nearest to the
+// decimal the value reads as, rounded (vx::RoundedValue, a shift of 1e-10
+// away from zero absorbing binary forms just below a half); n below 0 leaves
+// the value.
 double RoundDouble(double value, int n);
+
+// The value rounded to n decimals (0 to 340) as RoundDouble rounds it, as a
+// fixed-point text without separators ("-1234.50", never "-0.00"): the
+// literal a save writes and the text a sheet shows for a figure.
+CString FixedText(double value, int n);
 
 // True when the text is an optional leading "-", digits, and at most one "."
 // with digits after it; leading zeros of the integer part and trailing zeros

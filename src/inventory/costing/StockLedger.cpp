@@ -29,12 +29,6 @@ namespace {
 
 constexpr int kLastIssueKind = 3;
 
-CString Formatted(const char* format, double value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
-
 CString WarehouseCondition(const CString& warehouse) { return "And CNo=" + SqlQuote(warehouse); }
 
 // The header of opening rows in the file (invariant 4).
@@ -94,12 +88,12 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
         }
         CCostSheetRow row;
         row.text[0] = goods;
-        row.text[1] = Formatted("%.4lf", q);
-        row.text[2] = Formatted("%lf", price);
-        row.text[3] = Formatted("%.2lf", amount);
-        row.text[4] = Formatted("%.4lf", issued);
-        row.text[5] = Formatted("%lf", issuePrice);
-        row.text[6] = Formatted("%.2lf", issueAmount);
+        row.text[1] = FixedText(q, 4);
+        row.text[2] = FixedText(price, 6);
+        row.text[3] = FixedText(amount, 2);
+        row.text[4] = FixedText(issued, 4);
+        row.text[5] = FixedText(issuePrice, 6);
+        row.text[6] = FixedText(issueAmount, 2);
         row.text[7] = warehouse;
         rows.push_back(row);
     }

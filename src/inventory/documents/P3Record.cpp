@@ -102,7 +102,7 @@ bool IsStorableNumber(double value) { return std::isfinite(value) && std::fabs(v
 
 void InsertP3Rows(const CGdDirRecord& header, const CP3Array& lines, CDaoDatabase* pDatabase) {
     // One bound insert for the document's lines: 16 numbers, then 19 texts. Numbers are
-    // stored as the literals %d, %.6lf and %.2lf write.
+    // stored as the literals %d writes and Figure() rounds to 6 and 2 decimals.
     CDaoBoundWrite insert(pDatabase, CString("Insert Into P3(") + kP3Columns +
                                          ") Values(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
                                          "'','','','','','','','','','','','','','','','','','','')");

@@ -5,6 +5,7 @@
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/accounts/LedgerSessionPort.h"
@@ -41,7 +42,7 @@ void CarryForwardRates(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatus
         if (!rate.IsEOF()) {
             pTarget->Execute("Delete From Wbr" + key, dbFailOnError);
             CString amounts;
-            amounts.Format(",%lf,%lf)", rate.m_Double[0], rate.m_Double[1]);
+            amounts.Format(",%s,%s)", FixedText(rate.m_Double[0], 6).GetString(), FixedText(rate.m_Double[1], 6).GetString());
             pTarget->Execute("Insert Into Wbr(WNO,T,MY1,MY2) Values(" + SqlQuote(code) + "," + SqlQuote(date) + amounts,
                              dbFailOnError);
         }
@@ -82,7 +83,7 @@ void CarryForwardBalances(int nLedger, CDaoDatabase* pSource, CDaoDatabase* pTar
             insert = QueryLong(pTarget, "Select Count(*) From " + accounts + " Where KNo=" + quoted + " And FZ<>'0'") > 0;
         if (!insert) continue;
         CString values;
-        values.Format(",'',1,%.2lf,%lf,'4','0','0')", amount, quantity);
+        values.Format(",'',1,%s,%s,'4','0','0')", FixedText(amount, 2).GetString(), FixedText(quantity, 6).GetString());
         pTarget->Execute("Insert Into " + lines + "(TT,T,CER,RN,DZ,MRY,KNO,OPNO,F,MY,NU,MK,LY,bz) Values('01'," +
                              SqlQuote(date) + ",'',0,'','上年结转'," + quoted + values,
                          dbFailOnError);

@@ -3,6 +3,7 @@
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/DaoDatabase.h"
@@ -121,7 +122,7 @@ int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabas
 
 bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase) {
     CString amounts;
-    amounts.Format(",%.2lf,%.2lf)", rate.MY1, rate.MY2);
+    amounts.Format(",%s,%s)", FixedText(rate.MY1, 2).GetString(), FixedText(rate.MY2, 2).GetString());
     return GuardedInsert(pDatabase,
                          "Insert Into Wbr(WNO,T,MY1,MY2) Values(" + SqlQuote(code) + "," + SqlQuote(rate.T) + amounts,
                          "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T));

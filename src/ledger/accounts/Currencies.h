@@ -12,7 +12,7 @@
 //     leaves all four tables as they were.
 //  4. A currency that an account of SUBT or XM names is not deleted; a
 //     deletion takes the currency and its rates in one transaction.
-//  5. Amounts are written with two decimals ("%.2lf").
+//  5. Amounts are written with two decimals, rounded as a page shows them (FixedText).
 //  6. GetRateAtDate never fails: no lowest-level foreign-currency account, no
 //     rate on or before the date, or a foreign amount of 0 give 0.
 //  7. The find helpers answer 0, not -1, for a missing key.

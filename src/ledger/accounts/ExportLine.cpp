@@ -1,12 +1,14 @@
 #include "ledger/accounts/ExportLine.h"
 
 #include <cctype>
+#include <cmath>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/util/TextFile.h"
 #include "core/util/TextHelpers.h"
+#include "platform/base/DecimalRounding.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBoxPort.h"
 
@@ -38,16 +40,11 @@ int FixedDecimals(const char* format) {
 
 void CExportLine::Number(const char* format, double value) {
     Separate();
-    // std::to_chars writes exactly what printf writes for these formats, without its cost per call.
+    // A fixed format's figure is rounded as a page shows it and a save stores it.
     const int decimals = FixedDecimals(format);
-    char digits[512];
-    if (decimals >= 0) {
-        const std::to_chars_result r =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-        if (r.ec == std::errc()) {
-            m_line.str().append(digits, r.ptr);
-            return;
-        }
+    if (decimals >= 0 && std::isfinite(value)) {
+        m_line.str().append(vx::RoundedFixed(value, decimals));
+        return;
     }
     CString s;
     s.Format(format, value);

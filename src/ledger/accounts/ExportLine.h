@@ -20,7 +20,8 @@ class CTextFile;
 class CExportLine {
 public:
     void Text(const CString& text);
-    // A number written with the printf format.
+    // A number written with the printf format; a fixed one ("%.2lf", "%lf") rounds
+    // as a page shows the figure (RoundDouble, halves away from zero).
     void Number(const char* format, double value);
     void Integer(int value);
     // Writes the line with its CR LF and starts an empty one.

@@ -4,6 +4,7 @@
 
 #include "admin/BusinessMonths.h"
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -73,7 +74,8 @@ int COpeningBalance::Write(const CString& code, int nDirection, double dQuantity
     pDatabase->Execute(del + SqlQuote(CQxData::ParentCode(code)) + " And " + kOpeningRows, dbFailOnError);
     if (std::fabs(dQuantity) + std::fabs(dAmount) > 0.0001) {
         CString values;
-        values.Format(",%d,%.2lf,%.4lf,'4','01',", nDirection, dAmount, dQuantity);
+        values.Format(",%d,%s,%s,'4','01',", nDirection, FixedText(dAmount, 2).GetString(),
+                      FixedText(dQuantity, 4).GetString());
         pDatabase->Execute("Insert Into " + LineTable() + "(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values(" +
                                SqlQuote(date) + ",'',0,''," + SqlQuote(summary) + "," + SqlQuote(code) + values +
                                SqlQuote(vx::ledger::SessionOperatorNo()) + ",'0','0')",

@@ -75,12 +75,12 @@ CString CBalanceRow::DirectionText(int group) const {
 
 CString CBalanceRow::SignedAmountText(int group) const {
     CString text;
-    if (group == kOpening || group == kClosing) text.Format("%.2lf", m_signedAmounts[group]);
+    if (group == kOpening || group == kClosing) text = FixedText(m_signedAmounts[group], 2);
     return text;
 }
 
 CString CBalanceRow::SignedQuantityText(int group) const {
     CString text;
-    if (group == kOpening || group == kClosing) text.Format("%.4lf", m_signedQuantities[group]);
+    if (group == kOpening || group == kClosing) text = FixedText(m_signedQuantities[group], 4);
     return text;
 }

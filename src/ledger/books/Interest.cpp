@@ -223,7 +223,7 @@ bool PostInterest(CDaoDatabase* pDatabase, const CString& date, const CString& s
         const int rn = QueryLong(pDatabase, "Select Max(RN) From PX Where KNO=" +
                                                 SqlQuote(code) + " And T=" + SqlQuote(date)) + 1;
         CString values;
-        values.Format(",%d,%.2lf,0,'4',%d,", f, interest, rn);
+        values.Format(",%d,%s,0,'4',%d,", f, FixedText(interest, 2).GetString(), rn);
         pDatabase->Execute("Insert InTo PX(T,DZ,MRY,CER,KNO,F,MY,NU,MK,RN,TT,OPNO,LY,bz) VALUES(" + SqlQuote(date) +
                                ",''," + SqlQuote(summary) + ",'0'," + SqlQuote(code) + values + SqlQuote(tt) + "," +
                                SqlQuote(operatorNo) + ",'0','0')",

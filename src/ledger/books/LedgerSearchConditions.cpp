@@ -133,10 +133,11 @@ CString CLedgerSearchConditions::BuildCountSql() const {
     if (!m_strAccount.IsEmpty()) sql += " And (" + AccountCondition(m_strAccount) + ")";
     CString amounts;
     if (IsAmountRange()) {
-        amounts.Format(" And MY-%.2lf>=-0.000001 And MY-%.2lf<=0.000001", FirstAmount(), SecondAmount());
+        amounts.Format(" And MY-%s>=-0.000001 And MY-%s<=0.000001", FixedText(FirstAmount(), 2).GetString(),
+                       FixedText(SecondAmount(), 2).GetString());
     } else {
         const double amount = SingleAmount();
-        if (std::fabs(amount) > kAmountTolerance) amounts.Format(" And abs(MY-%.2lf)<0.00001", amount);
+        if (std::fabs(amount) > kAmountTolerance) amounts.Format(" And abs(MY-%s)<0.00001", FixedText(amount, 2).GetString());
     }
     return sql + amounts;
 }
@@ -171,10 +172,10 @@ CString CLedgerSearchConditions::Describe(CDaoDatabase* pDatabase) const {
     text += part;
     part.Empty();
     if (IsAmountRange()) {
-        part.Format(" 金额在[%.2lf ～ %.2lf]内", FirstAmount(), SecondAmount());
+        part.Format(" 金额在[%s ～ %s]内", FixedText(FirstAmount(), 2).GetString(), FixedText(SecondAmount(), 2).GetString());
     } else {
         const double amount = SingleAmount();
-        if (std::fabs(amount) > kAmountTolerance) part.Format(" 限制金额 = %.2lf", amount);
+        if (std::fabs(amount) > kAmountTolerance) part.Format(" 限制金额 = %s", FixedText(amount, 2).GetString());
     }
     text += part;
     if (m_nDirection == kDebit)

@@ -12,6 +12,7 @@
 #include "core/db/OperatorRights.h"
 #include "core/db/QxData.h"
 #include "core/db/QxDbset.h"
+#include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/VoucherNumberCounts.h"
@@ -361,7 +362,8 @@ void CVoucherHeader::InsertLines(const CVoucherHeader& h, const CVoucherLineArra
         const CVoucherLine& line = lines[i];
         if (std::fabs(line.amount) + std::fabs(line.quantity) < 1e-6) continue;
         CString numbers;
-        numbers.Format(",%d,%.2lf,%.4lf)", line.direction, line.amount, line.quantity);
+        numbers.Format(",%d,%s,%s)", line.direction, FixedText(line.amount, 2).GetString(),
+                       FixedText(line.quantity, 4).GetString());
         CString row;
         row.Format(",%d,''", ++rn);
         pDatabase->Execute("Insert Into P0(T,TT,CER,MK,RN,DZ,MRY,KNO,OPNO,LY,bz,F,MY,NU) Values(" + SqlQuote(h.T) +

@@ -1,11 +1,11 @@
 #include "platform/dao/DaoBoundWrite.h"
 
+#include "platform/base/DecimalRounding.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DbConnection.h"
 
 #include <cmath>
-#include <cstdio>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -65,10 +65,8 @@ CDaoBoundWrite& CDaoBoundWrite::Double(double value) {
 
 CDaoBoundWrite& CDaoBoundWrite::Figure(double value, int decimals) {
     if (!std::isfinite(value)) return Double(value);  // no literal: the run raises, naming the column
-    char literal[400];
-    std::snprintf(literal, sizeof literal, "%.*f", decimals, value);
     SqlParam& p = m_impl->Next();
-    p = vx::dao::NumberLiteralParam(literal);
+    p = vx::dao::NumberLiteralParam(vx::RoundedFixed(value, decimals));
     return *this;
 }
 

@@ -35,9 +35,9 @@ public:
     // The value of the next place.
     CDaoBoundWrite& Long(long long value);
     CDaoBoundWrite& Double(double value);  // not finite: the run raises (overflow), naming the column
-    // The number as the literal printf("%.*f", decimals, value) writes it, read as the
-    // dialect reads that literal (a whole number when decimals is 0): the value a
-    // statement formatted with that precision stores. Not finite: as Double.
+    // The number rounded to decimals as a page shows it (vx::RoundedFixed: the decimal
+    // it reads as, halves away from zero), read as the dialect reads that literal (a
+    // whole number when decimals is 0). Not finite: as Double.
     CDaoBoundWrite& Figure(double value, int decimals);
     // Code page 936, as every text of the program; a byte that is no character raises
     // at once (kJetInvalidText) and drops the values given for the row.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
@@ -27,10 +29,52 @@ std::string Printf(const char* format, ...) {
     return buf;
 }
 
-// The padded form step by step with the C run time's "%.*lf" and "%lf" (in
-// the "C" locale), as the program has always written it; only the minus sign
-// before a shown zero is left out.
-std::string PaddedByPrintf(double value, int width, int minDec, int maxDec, bool showZero) {
+// The decimal a double reads as, moved by 1e-10 away from zero, rounded to
+// `precision` decimals, halves away from zero: found here apart from the
+// program's way, with printf's "%.*e" and strtod (the fewest significant
+// digits that read back as the same double), then rounded digit by digit.
+// The text has a point and its decimals, and no sign.
+std::string DecimallyRounded(double value, int precision) {
+    const double moved = std::fabs(value) + 1e-10;
+    if (moved >= 9007199254740992.0) {  // from 2^53 on every double is a whole number, written whole
+        std::string whole = Printf("%.0f", moved);
+        return precision > 0 ? whole + "." + std::string(static_cast<size_t>(precision), '0') : whole;
+    }
+    char buf[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, moved);
+        if (std::strtod(buf, nullptr) == moved) break;
+    }
+    const std::string scientific = buf;
+    const size_t e = scientific.find('e');
+    std::string mantissa = scientific.substr(0, e);
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    const int integers = std::atoi(scientific.c_str() + e + 1) + 1;  // digits before the point
+    std::string whole, decimals;
+    if (integers <= 0) {
+        whole = "0";
+        decimals = std::string(static_cast<size_t>(-integers), '0') + mantissa;
+    } else if (integers >= static_cast<int>(mantissa.size())) {
+        whole = mantissa + std::string(static_cast<size_t>(integers) - mantissa.size(), '0');
+    } else {
+        whole = mantissa.substr(0, static_cast<size_t>(integers));
+        decimals = mantissa.substr(static_cast<size_t>(integers));
+    }
+    decimals.resize(static_cast<size_t>(precision) + 1, '0');
+    std::string kept = whole + decimals.substr(0, static_cast<size_t>(precision));
+    if (decimals[static_cast<size_t>(precision)] >= '5') {
+        size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) kept.insert(kept.begin(), '1');
+        else ++kept[i - 1];
+    }
+    const size_t point = kept.size() - static_cast<size_t>(precision);
+    return precision > 0 ? kept.substr(0, point) + "." + kept.substr(point) : kept;
+}
+
+// The padded form step by step as the program has always laid it out, the
+// figure rounded as above; only the minus sign before a shown zero is left out.
+std::string PaddedByDecimals(double value, int width, int minDec, int maxDec, bool showZero) {
     if (showZero && std::fabs(value) < 1e-7) {
         std::string zero = Printf("%.*lf", minDec, value);
         if (zero[0] == '-' && zero.find_first_of("123456789") == std::string::npos) zero.erase(0, 1);
@@ -39,12 +83,9 @@ std::string PaddedByPrintf(double value, int width, int minDec, int maxDec, bool
     if (width < 0) width = -width;
     if (minDec < 0) minDec = 0;
     const int precision = maxDec > minDec ? maxDec : minDec;
-    double rounded = 0, shown = 0;
-    std::sscanf(Printf("%.*lf", precision, value + (value < 0 ? -1e-10 : 1e-10)).c_str(), "%lf", &rounded);
-    std::sscanf(Printf("%.*lf", precision, rounded).c_str(), "%lf", &shown);
-    if (std::fabs(shown) <= 1e-7) return Printf("%*s", width, "");
-    const bool negative = shown < 0;
-    std::string digits = Printf("%.*lf", precision, std::fabs(shown));
+    std::string digits = DecimallyRounded(value, precision);
+    if (std::strtod(digits.c_str(), nullptr) <= 1e-7) return Printf("%*s", width, "");
+    const bool negative = value < 0;
     const size_t point = digits.find('.');
     const int intDigits = static_cast<int>(point == std::string::npos ? digits.size() : point);
     if (point != std::string::npos) {
@@ -117,12 +158,12 @@ TEST(FormatNumberPadded, SeparatorsPaddingAndStars) {
             << c.value << " w" << c.width << " " << c.minDec << ".." << c.maxDec;
 }
 
-TEST(FormatNumberPadded, SameTextAsThePrintfSteps) {
-    // Exact halves where the rounding bias is too small to count go to the
-    // even neighbour, as printf has it.
-    EXPECT_EQ(FormatNumberPadded(536870912.125, 0, 2, 2, false), "536,870,912.12");
+TEST(FormatNumberPadded, SameTextAsTheDecimalSteps) {
+    // Exact halves where the shift away from zero is too small to count still
+    // go away from zero (printf takes the even neighbour there).
+    EXPECT_EQ(FormatNumberPadded(536870912.125, 0, 2, 2, false), "536,870,912.13");
     EXPECT_EQ(FormatNumberPadded(536870912.375, 0, 2, 2, false), "536,870,912.38");
-    EXPECT_EQ(FormatNumberPadded(-536870912.375, 0, 0, 2, false), "-536,870,912.38");
+    EXPECT_EQ(FormatNumberPadded(-536870912.125, 0, 0, 2, false), "-536,870,912.13");
 
     std::mt19937_64 random(1990);
     for (int i = 0; i < 30000; ++i) {
@@ -136,7 +177,7 @@ TEST(FormatNumberPadded, SameTextAsThePrintfSteps) {
         const int maxDec = static_cast<int>(random() % 9) - 1;
         const bool showZero = (random() & 1) != 0;
         const CString ours = FormatNumberPadded(value, width, minDec, maxDec, showZero);
-        const std::string expected = PaddedByPrintf(value, width, minDec, maxDec, showZero);
+        const std::string expected = PaddedByDecimals(value, width, minDec, maxDec, showZero);
         if (ours != expected.c_str()) {
             ADD_FAILURE() << "value " << value << " width " << width << " decimals " << minDec << ".." << maxDec
                           << " zero " << showZero << ": " << ours << " but " << expected;
@@ -176,14 +217,15 @@ TEST(FormatPlainNumber, SameTextAsTheGeneralForm) {
         std::numeric_limits<double>::denorm_min(), inf, -inf, std::nan(""), 1234.5, 1234567.1234567,
     };
     for (double v : cases) EXPECT_EQ(FormatPlainNumber(v), general(v)) << v;
-    // Exact halves of a millionth where the bias is too small to count: the
-    // neighbour with an even last digit wins (1048576.0078125 gives ...812).
+    // Exact halves of a millionth where the shift away from zero is too small
+    // to count: away from zero all the same (1048576.0078125 gives ...813).
     for (double base : {1048576.0, -1048576.0, 33554432.0, 536870912.0})
         for (int k = 1; k < 128; k += 2) {
             const double v = base + (base < 0 ? -k : k) / 128.0;
             EXPECT_EQ(FormatPlainNumber(v), general(v)) << v;
         }
-    EXPECT_EQ(FormatPlainNumber(1048576.0078125), "1048576.007812");
+    EXPECT_EQ(FormatPlainNumber(1048576.0078125), "1048576.007813");
+    EXPECT_EQ(FormatPlainNumber(-1048576.0078125), "-1048576.007813");
 
     std::mt19937_64 random(20170105);
     std::uniform_int_distribution<int> digits(1, 16);
@@ -210,6 +252,90 @@ TEST(FormatPlainNumber, SameTextAsTheGeneralForm) {
             }
         }
     }
+}
+
+// The decimal text one cent up from a text with three decimals whose last is 5
+// ("-1048906.125" gives "-1048906.13"), worked on the digits.
+std::string HalfCentUp(const std::string& text) {
+    std::string kept = text.substr(0, text.size() - 1);  // the 5 goes
+    size_t i = kept.size();
+    while (i > 0 && (kept[i - 1] == '9' || kept[i - 1] == '.')) {
+        if (kept[i - 1] == '9') kept[i - 1] = '0';
+        --i;
+    }
+    if (i == 0 || kept[i - 1] == '-') kept.insert(i, "1");
+    else ++kept[i - 1];
+    return kept;
+}
+
+// With the thousands separators of the shown form.
+std::string Separated(const std::string& text) {
+    const size_t first = text[0] == '-' ? 1 : 0;
+    const size_t point = text.find('.');
+    std::string out = text.substr(0, first);
+    for (size_t i = first; i < point; ++i) {
+        if (i > first && (point - i) % 3 == 0) out += ',';
+        out += text[i];
+    }
+    return out + text.substr(point);
+}
+
+TEST(RoundDouble, AHalfCentGoesAwayFromZeroAtEveryMagnitudeStored) {
+    // Figures typed with a half cent, on a grid of magnitudes from 1e6 to 1e13
+    // (a tenth of the grid's points spread evenly over the decades, the rest at
+    // random, and the edges of every binary magnitude): the decimal text is the
+    // truth, and what is shown, what is kept and what a save writes all are the
+    // text one cent up, away from zero. Below 2^43 every ".ab5" is tried; from
+    // there a double is too coarse to tell ".ab5" from ".ab4" or ".ab6", and
+    // ".005" is tried (the double nearest it reads as ".006"; the one nearest
+    // ".995" reads as ".994" there).
+    std::mt19937_64 random(97);
+    std::uniform_real_distribution<double> decade(6.0, 13.0);
+    std::vector<long long> wholes;
+    for (int i = 0; i < 2000; ++i) wholes.push_back(static_cast<long long>(std::pow(10.0, 6.0 + 7.0 * i / 2000)));
+    for (int i = 0; i < 18000; ++i) wholes.push_back(static_cast<long long>(std::pow(10.0, decade(random))));
+    for (int power = 20; power <= 43; ++power)
+        for (long long edge : {(1LL << power) - 1, 1LL << power, (1LL << power) + 1}) wholes.push_back(edge);
+    wholes.push_back(9999999999999LL);
+    int tried = 0;
+    for (const long long whole : wholes) {
+        std::vector<int> cents = {0};
+        if (whole < (1LL << 43)) {
+            cents.push_back(99);
+            cents.push_back(static_cast<int>(random() % 100));
+        }
+        for (const int cent : cents)
+            for (const bool negative : {false, true}) {
+                const std::string text = Printf("%s%lld.%02d5", negative ? "-" : "", whole, cent);
+                const std::string expected = HalfCentUp(text);
+                const double value = std::strtod(text.c_str(), nullptr);
+                ++tried;
+                if (FixedText(value, 2) != expected.c_str() ||
+                    RoundDouble(value, 2) != std::strtod(expected.c_str(), nullptr) ||
+                    FormatNumberPadded(value, 0, 2, 2, false) != Separated(expected).c_str()) {
+                    ADD_FAILURE() << text << ": kept " << Printf("%.3f", RoundDouble(value, 2)) << ", written "
+                                  << FixedText(value, 2) << ", shown " << FormatNumberPadded(value, 0, 2, 2, false)
+                                  << " but " << expected;
+                    return;
+                }
+            }
+    }
+    EXPECT_GT(tried, 80000);
+    // A half of the sixth decimal, for the formula values, where a double still tells it apart.
+    for (int i = 0; i < 20000; ++i) {
+        const long long whole = static_cast<long long>(std::pow(10.0, 6.0 + 1.8 * (random() % 1000) / 1000.0));
+        const std::string text = Printf("%lld.%06d5", whole, static_cast<int>(random() % 1000000));
+        std::string expected = HalfCentUp(text);  // the same carry, a seventh decimal dropped
+        while (expected.back() == '0') expected.pop_back();
+        if (expected.back() == '.') expected.pop_back();
+        ASSERT_EQ(FormatPlainNumber(std::strtod(text.c_str(), nullptr)), expected.c_str()) << text;
+    }
+    // The largest figure stored, and the interest of a hundred billion less half a cent.
+    EXPECT_EQ(FixedText(9999999999999.005, 2), "9999999999999.01");
+    EXPECT_EQ(FixedText(-8796093022207.995, 2), "-8796093022208.00");
+    EXPECT_EQ(FormatNumberPadded(99999999999.995, 0, 2, 2, false), "100,000,000,000.00");
+    EXPECT_EQ(FormatNumberPadded(1048906.125, 0, 2, 2, false), "1,048,906.13");
+    EXPECT_EQ(FixedText(-0.004, 2), "0.00");
 }
 
 TEST(RoundDouble, HalvesAwayFromZero) {

@@ -264,6 +264,17 @@ TEST_F(PostInterestTest, OneRecordPerAccountWithoutSubAccounts) {
     EXPECT_EQ(QueryText(&db, "Select Trim(TT) From PX Where KNO='103' And T='20241231'"), "12");
 }
 
+TEST_F(PostInterestTest, AHalfCentIsPostedAwayFromZeroAtAnySize) {
+    // Beyond a million the double nearest to a typed half cent lies below it:
+    // the posting rounds the decimal typed, as the table showed it.
+    CString refusal;
+    ASSERT_TRUE(PostInterest(&db, "20240320", "结息", Texts({"102", "103"}),
+                             Texts({"99999999999.995", "-1,048,906.125"}), 1, refusal))
+        << refusal.GetString();
+    EXPECT_EQ(QueryDouble(&db, "Select MY+0 From PX Where KNO='102' And MRY='结息'"), 100000000000.0);
+    EXPECT_EQ(QueryDouble(&db, "Select MY+0 From PX Where KNO='103' And MRY='结息'"), -1048906.13);
+}
+
 TEST_F(PostInterestTest, APostingOfNothingSaysSoAndWhy) {
     struct Case {
         const char* code;

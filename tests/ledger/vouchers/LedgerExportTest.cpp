@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/util/NumberFormat.h"
 #include "core/util/TextFile.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/accounts/ExportLine.h"
@@ -73,17 +74,39 @@ TEST(ExportLineTest, AccountCodesTakeTheLevelWidths) {
     for (const auto& c : cases) EXPECT_EQ(CExportLine::AccountCode(c.code, widths), CString(c.exported)) << c.code;
 }
 
-TEST(ExportLineTest, NumbersAreWrittenAsPrintfWritesThem) {
-    const char* formats[] = {"%.2lf", "%.4lf", "%.6lf", "%lf", "%.0lf", "%g"};
+TEST(ExportLineTest, FixedNumbersAreRoundedAsAPageShowsThemOthersAsPrintfWritesThem) {
+    // A fixed format's figure is the one the program shows and stores
+    // (FixedText: halves away from zero, no "-0.00"); any other as printf writes it.
+    struct Fixed {
+        const char* format;
+        int decimals;
+    };
+    const Fixed fixed[] = {{"%.2lf", 2}, {"%.4lf", 4}, {"%.6lf", 6}, {"%lf", 6}, {"%.0lf", 0}};
     const double values[] = {0.0,      -0.0,        0.125,   0.135,     2.675,    -2.675,  1e-7,
                              -1e-7,    123456.785,  1e15,    -1e20,     1.7e308,  5e-324,  0.5,
-                             1.5,      2.5,         -0.005,  99.995,    1.0 / 3,  150.004, 600.0049999};
-    for (const char* format : formats) {
-        for (const double value : values) {
+                             1.5,      2.5,         -0.005,  99.995,    1.0 / 3,  150.004, 600.0049999,
+                             1048906.125};
+    for (const double value : values) {
+        for (const Fixed& f : fixed) {
             CExportLine line;
-            line.Number(format, value);
-            EXPECT_EQ(line.GetLine(), FormatString(format, value)) << format << " " << value;
+            line.Number(f.format, value);
+            EXPECT_EQ(line.GetLine(), FixedText(value, f.decimals)) << f.format << " " << value;
         }
+        CExportLine line;
+        line.Number("%g", value);
+        EXPECT_EQ(line.GetLine(), FormatString("%g", value)) << value;
+    }
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {{"%.2lf", 0.125, "0.13"},        {"%.2lf", -2.675, "-2.68"}, {"%.2lf", -0.0, "0.00"},
+                 {"%.2lf", 99.995, "100.00"},     {"%.0lf", 2.5, "3"},        {"%.2lf", 1048906.125, "1048906.13"},
+                 {"%.2lf", 600.0049999, "600.00"}, {"%lf", 1.0 / 3, "0.333333"}};
+    for (const auto& c : cases) {
+        CExportLine line;
+        line.Number(c.format, c.value);
+        EXPECT_EQ(line.GetLine(), CString(c.text)) << c.format << " " << c.value;
     }
     CExportLine line;
     line.Integer(-2147483647 - 1);

@@ -1,5 +1,6 @@
 // Bound writes: a statement translated once, run once per row with the row's values.
 #include "platform/dao/DaoBoundWrite.h"
+#include "platform/base/DecimalRounding.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DbConnection.h"
@@ -57,6 +58,13 @@ long ErrorOf(const std::function<void()>& f) {
     return 0;
 }
 
+// A double as Rows writes it.
+std::string Figure(double value) {
+    char number[64];
+    std::snprintf(number, sizeof number, "%a", value);
+    return number;
+}
+
 class DaoBoundWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,8 +100,9 @@ TEST_F(DaoBoundWriteTest, StoresWhatTheStatementWithLiteralsStores) {
     for (const Row& r : rows) {
         auto text = [](const std::optional<CString>& t) { return t ? SqlQuote(*t) : CString("Null"); };
         CString sql;
-        sql.Format("Insert Into A(K,C,V,D,M,S,Y) Values(%lld,%s,%s,%s,%s,%d,%.2f)", r.k, text(r.c).GetString(),
-                   text(r.v).GetString(), r.d ? r.d->GetString() : "Null", text(r.m).GetString(), r.s, r.y);
+        sql.Format("Insert Into A(K,C,V,D,M,S,Y) Values(%lld,%s,%s,%s,%s,%d,%s)", r.k, text(r.c).GetString(),
+                   text(r.v).GetString(), r.d ? r.d->GetString() : "Null", text(r.m).GetString(), r.s,
+                   vx::RoundedFixed(r.y, 2).c_str());
         db.Execute(sql, dbFailOnError);
     }
     // ... and bound, one statement for every row, values never quoted.
@@ -109,6 +118,22 @@ TEST_F(DaoBoundWriteTest, StoresWhatTheStatementWithLiteralsStores) {
     }
     EXPECT_EQ(Rows(db, "B"), Rows(db, "A"));
     EXPECT_EQ(Rows(db, "B")[0].rfind("i:1|t:'ab    '|t:'it's'|f:0x1.8p+0|t:'\"q\" 'x'''|i:7|f:", 0), 0u);
+    // A figure is rounded as a page shows it: a half cent away from zero, at any size.
+    CDaoBoundWrite figures(&db, "Insert Into B(K,Y) Values(0,0)");
+    figures.Long(10).Figure(1048906.125, 2).Run();
+    figures.Long(11).Figure(-99999999999.995, 2).Run();
+    figures.Long(12).Figure(-0.004, 2).Run();
+    const std::vector<std::string> stored = Rows(db, "B");
+    ASSERT_EQ(stored.size(), 8u);
+    // The row's last column, the figure (each column is followed by a "|").
+    const auto figure = [](const std::string& row) {
+        const size_t start = row.rfind("|f:") + 3;
+        return row.substr(start, row.size() - 1 - start);
+    };
+    EXPECT_EQ(figure(stored[0]), Figure(2.13));  // 2.125
+    EXPECT_EQ(figure(stored[5]), Figure(1048906.13));
+    EXPECT_EQ(figure(stored[6]), Figure(-100000000000.0));
+    EXPECT_EQ(figure(stored[7]), "0x0p+0");  // -0.004: a zero without its minus sign
 }
 
 TEST_F(DaoBoundWriteTest, ReusedForManyRowsInsideTheCallersTransaction) {

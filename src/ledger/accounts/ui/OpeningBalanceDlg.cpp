@@ -248,8 +248,7 @@ BOOL COpeningBalanceDlg::CanCloseOK() {
     const int direction = IsDlgButtonChecked(IDC_OB_DEBIT) ? 1 : -1;
     const double quantity = m_strKind == "0" ? 0.0 : TextToDouble(m_strQuantity);
     const double amount = TextToDouble(m_strAmount);
-    CString amountText;
-    amountText.Format("%.2lf", amount);
+    const CString amountText = FixedText(amount, 2);
 
     try {
         CDaoTransaction transaction(m_pDatabase);

@@ -23,7 +23,7 @@
 //     the kind of table changed.
 //  4. Every row has six extra cells after its shown columns: the account
 //     name when the name column is hidden, the signed opening and closing
-//     amounts ("%.2lf"), the signed opening and closing quantities ("%.4lf"),
+//     amounts (two decimals), the signed opening and closing quantities (four),
 //     and "1" when the row counts in the totals (note 5); the view's totals
 //     read them.
 //  5. A parent row's figures include its descendants' lines, so a table of
