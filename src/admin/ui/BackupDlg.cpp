@@ -340,8 +340,11 @@ void CBackupDlg::RestoreSelected() {
     CQxWinApp* app = GetTheApp();
     CDaoDatabase* db = YearDatabase();
     if (!app || !db) return;
+    // Every restore that does not succeed is in the log, whatever stopped it.
+    const auto logFailure = [] { COperationLog(0, kRestoreOperation, "数据恢复失败。"); };
     CQxMDBBak set(db, CAppBackupSet::Facts());
     if (!IsUsableSet(set, path)) {
+        logFailure();
         AfxMessageBox(kNotASet, MB_ICONWARNING);
         return;
     }
@@ -350,6 +353,7 @@ void CBackupDlg::RestoreSelected() {
     std::optional<CQxWaitDlg> wait(std::in_place);
     if (!::CopyFile(yearFile, safety, FALSE)) {
         wait.reset();
+        logFailure();
         AfxMessageBox(FormatString("复制当前数据文件：\n%s\n\t成\n%s\n时出错，请退出查看该文件！", yearFile.GetString(),
                                    safety.GetString()),
                       MB_ICONERROR);
@@ -367,8 +371,8 @@ void CBackupDlg::RestoreSelected() {
         FillControls();
         return;
     }
+    logFailure();
     if (!set.Touched()) return;
-    COperationLog(0, kRestoreOperation, "数据恢复失败。");
     AfxMessageBox("数据恢复失败！\n  系统将试图复原原数据！", MB_ICONERROR);
     app->GetYearFileSession().CloseDatabase();
     if (!::CopyFile(safety, yearFile, FALSE)) {

@@ -30,6 +30,9 @@
 //     copy. The folder of a successful copy is remembered, so that a restore
 //     looks there first. The default folder is made when first needed (a
 //     copy or a browse in it); any other missing folder is refused.
+//  8. Every restore that does not succeed, whatever stopped it (a set no
+//     longer usable, no safety copy, a question answered No, a failed
+//     rebuild), logs "数据恢复失败。".
 
 #include <memory>
 

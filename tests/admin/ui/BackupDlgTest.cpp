@@ -331,6 +331,39 @@ TEST_F(BackupDlgTest, AFailedRestorePutsTheSafetyCopyBackAndReopensTheYearFile) 
     EXPECT_EQ(QueryText(db, "Select Max(NA) From STOCK"), "铝材");
 }
 
+TEST_F(BackupDlgTest, EveryFailedRestoreIsLoggedAlsoWhenTheYearFileWasNotTouched) {
+    // Every way a restore stops short of the file, after a restore that touched it.
+    app.m_logTask.BeginWork("");
+    Show(0, [](CBackupDlg& d) { d.SendMessage(WM_COMMAND, IDOK); });
+    db->Execute("CREATE TABLE EXTRA(NO LONG)");
+    const auto restore = [&](std::function<void()> before) {
+        Show(1, [&](CBackupDlg& d) {
+            Browse(d, folder);
+            before();
+            d.SendMessage(WM_COMMAND, IDOK);
+            EXPECT_EQ(d.GetState(), 10);
+        });
+    };
+    // 1. The table count differs and the user answers No.
+    prompts.messageAnswers.push_back(IDNO);
+    restore([] {});
+    // 2. The safety copy cannot be made (a folder stands under its name).
+    restore([&] {
+        std::filesystem::remove(vx::NativePath(CBackupDlg::SafetyCopyOf(path)));
+        vx::CreateFolderTree(CBackupDlg::SafetyCopyOf(path) + "/x");
+    });
+    std::filesystem::remove_all(vx::NativePath(CBackupDlg::SafetyCopyOf(path)));
+    // 3. The set went between the list and the restore.
+    restore([&] { std::filesystem::remove(vx::NativePath(path + ".bak")); });
+    const std::vector<CString> texts = Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？");
+    EXPECT_EQ(texts[1].Left(18), "复制当前数据文件：");
+    EXPECT_EQ(texts[2], "所选择源文件，不是可用备份件！");
+    EXPECT_EQ(LogNotes(23), (std::vector<CString>{"数据恢复失败。", "数据恢复失败。", "数据恢复失败。"}));
+    EXPECT_TRUE(TableExists(db, "EXTRA"));
+}
+
 TEST_F(BackupDlgTest, AnEmptySetIsNoUsableSet) {
     const CString empty = media + "/甲公司20060305_2006_zpf.bak";
     std::ofstream(vx::NativePath(empty)).flush();
