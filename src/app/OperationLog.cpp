@@ -57,11 +57,30 @@ void NameTextColumns(QX_Dbset& rs) {
     for (int i = 0; i < rs.m_nText; ++i) rs.m_TextName[i] = FormatString("Expr%d", 1000 + i);
 }
 
-// The message before the program ends because its log cannot be kept.
+// Whether the log file is there but the engine can only read it (a read-only
+// file, disk or share).
+bool LogIsReadOnly(const CString& path) {
+    if (!vx::FileExists(path)) return false;
+    CDaoDatabase probe;
+    if (!OpenDatabase(&probe, path)) return false;
+    const bool readOnly = probe.CanUpdate() == FALSE;
+    probe.Close();
+    return readOnly;
+}
+
+// The message before the program ends because its log cannot be kept: which
+// file, and what the user can do about a read-only one.
 void EndForLogFailure(CQxWinApp* app) {
-    AfxMessageBox(FormatString("无法打开或建立操作日志文件：\n%s\n程序将结束运行！",
-                               COperationLog::GetLogFilePath().GetString()),
-                  MB_ICONERROR);
+    const CString path = COperationLog::GetLogFilePath();
+    if (LogIsReadOnly(path))
+        AfxMessageBox(FormatString("操作日志文件“%s”是只读的，不能写入！\n"
+                                   "请去掉它的只读属性，或将它所在的磁盘、文件夹改为可以写入，再启动程序。\n"
+                                   "程序将结束运行！",
+                                   path.GetString()),
+                      MB_ICONERROR);
+    else
+        AfxMessageBox(FormatString("无法打开或建立操作日志文件：\n%s\n程序将结束运行！", path.GetString()),
+                      MB_ICONERROR);
     app->ExitProgram(1);
 }
 
@@ -131,7 +150,12 @@ BOOL COperationLog::OpenLogDatabase() {
     if (db.IsOpen()) db.Close();
     const CString path = GetLogFilePath();
     if (!vx::FileExists(path)) return CreateLog(db, path);
-    if (OpenDatabase(&db, path)) return TRUE;
+    if (OpenDatabase(&db, path)) {
+        // A log the engine can only read would refuse the first entry: it is no log to work with.
+        if (db.CanUpdate()) return TRUE;
+        db.Close();
+        return FALSE;
+    }
     // Held by another program (another workstation's log-in): not ours to replace.
     if (DaoIsDatabaseInUse(path)) return FALSE;
     const CString aside = path + "." + Now() + ".damaged";

@@ -30,7 +30,9 @@
 //     database object holds it (another workstation may have it open): the
 //     damaged file is kept aside as "<log>.<time>.damaged" and a new log is
 //     created. When the log can be neither opened nor created, BeginWork shows
-//     a message and the program ends with exit code 1.
+//     a message and the program ends with exit code 1. A log that opens only
+//     for reading (a read-only file, disk or share) counts as one that cannot
+//     be opened, and the message names it read-only and says what to do.
 //  5. The read operations and DeleteTask work on the log database the caller
 //     passes (the log viewer's); the writing ones on the application's.
 

@@ -149,7 +149,20 @@ int CYearFileSession::ValidateFilePath(CString& filePath, CString& folder, int& 
         if (bShowMessages) AfxMessageBox(inUse, MB_OK);
         return 0;
     }
+    // A file the engine can only read (its disk, share or folder refuses
+    // writes): nothing could be saved in it, nor logged beside it. Only an
+    // open to work in it (one that reports) refuses it; one that only looks
+    // (the lists, the operator box) takes it (note 7).
+    const bool writable = probe.CanUpdate() != FALSE;
     probe.Close();
+    if (!writable && bShowMessages) {
+        m_nLastError = kReadOnlyPlace;
+        AfxMessageBox(FormatString("年度数据文件“%s”所在的磁盘或文件夹是只读的，不能写入！\n"
+                                   "请将它所在的文件夹改为可以写入，或将它复制到可以写入的文件夹后再打开。",
+                                   filePath.GetString()),
+                      MB_OK);
+        return 0;
+    }
     return 1;
 }
 

@@ -32,6 +32,14 @@
 //     current user, as texts; backup values equal to their defaults are not
 //     stored.
 //  6. The object owns its database; callers borrow it and never close it.
+//  7. A file that the database engine can open only for reading (a read-only
+//     disk or share, a folder that cannot be written, where neither its
+//     journal nor the operation log beside it could be written) is refused by
+//     an open that reports (the log-in's open to work in it), with a message
+//     that names the file and says what to do (kReadOnlyPlace), before
+//     anything tries a write in it. A silent open, which only looks (the
+//     lists of year files, the log-in's operator box), takes it, so that the
+//     file is listed and the log-in can say why it cannot be used.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -53,6 +61,8 @@ public:
         kNoOperators = -11,
         kNoSuchOperator = -12,
         kCannotOpen = -13,
+        // Opens, but only for reading: its disk, share or folder refuses writes.
+        kReadOnlyPlace = -14,
     };
 
     CYearFileSession();

@@ -28,6 +28,7 @@
 #include "platform/win/RecentFileList.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/Wnd.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
@@ -243,6 +244,85 @@ TEST_F(StartupTest, AFileOnTheCommandLineIsTakenFromTheFolderTheProgramStartedIn
     NewApp();
     AnswerLogIn(false);
     EXPECT_FALSE(app->InitInstance());
+}
+
+// The bytes of a file, to show that nothing wrote it.
+std::string Bytes(const CString& path) {
+    std::ifstream in(vx::NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(StartupTest, AYearFileOnAReadOnlyDiskIsRefusedOnceNamingTheFile) {
+    // A session made the operation log beside the year file; then the folder
+    // became read-only (a disc, a share mounted read-only).
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    NewApp();
+    const CString folder = root + "/账套";
+    const CString logPath = folder + "/2006_zpf.slg";
+    ASSERT_TRUE(vx::FileExists(logPath));
+    const std::string yearBytes = Bytes(yearPath), logBytes = Bytes(logPath);
+    vxtest::ReadOnlyPath readOnly(vx::NativePath(folder));
+    if (!readOnly.Usable()) GTEST_SKIP() << readOnly.Why();
+    const CString refusal = "年度数据文件“" + yearPath +
+                            "”所在的磁盘或文件夹是只读的，不能写入！\n"
+                            "请将它所在的文件夹改为可以写入，或将它复制到可以写入的文件夹后再打开。";
+
+    // Started with the file: refused before the log-in dialog, once, and the start ends.
+    prompts.messages.clear();
+    prompts.modalTemplates.clear();
+    vx::win::SetCommandLineArguments({vx::NativePath(yearPath)});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, refusal);
+    EXPECT_TRUE(prompts.modalTemplates.empty());
+
+    // Chosen in the log-in dialog, which lists it: refused there, once, and the
+    // dialog stays for another choice.
+    NewApp();
+    prompts.messages.clear();
+    vx::win::SetCommandLineArguments({});
+    std::vector<bool> okEnds;
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<CLogInDlg&>(d);
+        dlg.SelectFolderAndYear(folder, "2006");
+        dlg.SendMessage(WM_COMMAND, IDOK);
+        okEnds.push_back(dlg.IsEnded() != FALSE);
+        if (!dlg.IsEnded()) dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitInstance(), 0);
+    EXPECT_EQ(okEnds, std::vector<bool>{false});
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, refusal);
+
+    EXPECT_TRUE(app->exitCodes.empty());
+    EXPECT_EQ(Bytes(yearPath), yearBytes);
+    EXPECT_EQ(Bytes(logPath), logBytes);
+}
+
+TEST_F(StartupTest, AReadOnlyOperationLogEndsTheStartOnceNamingIt) {
+    // The year file can be written, its operation log cannot.
+    AnswerLogIn();
+    ASSERT_TRUE(app->InitInstance());
+    NewApp();
+    const CString logPath = root + "/账套/2006_zpf.slg";
+    const std::string logBytes = Bytes(logPath);
+    vxtest::ReadOnlyPath readOnly(vx::NativePath(logPath));
+    if (!readOnly.Usable()) GTEST_SKIP() << readOnly.Why();
+    prompts.messages.clear();
+    AnswerLogIn();
+    app->InitInstance();  // the program itself ends at the message's OK
+    EXPECT_EQ(app->exitCodes, std::vector<int>{1});
+    EXPECT_EQ(app->ExitInstance(), 0);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "操作日志文件“" + logPath +
+                  "”是只读的，不能写入！\n"
+                  "请去掉它的只读属性，或将它所在的磁盘、文件夹改为可以写入，再启动程序。\n"
+                  "程序将结束运行！");
+    EXPECT_EQ(Bytes(logPath), logBytes);
 }
 
 TEST_F(StartupTest, TheUpdaterStartsOnlyWhenItLiesInTheParentFolder) {
