@@ -28,6 +28,15 @@ bool WindowBelowPainting(QWidget* w) {
 
 CClientDC::CClientDC(CWnd* pWnd) : m_bridge(vx::win::BridgeOf(pWnd)) {
     if (!m_bridge) return;
+    if (m_bridge->paintPainter) {
+        // Taken in the window's own paint (its OnPaint drawing through GetDC): drawn into
+        // the paint, as the paint's device context draws.
+        m_inPaint = true;
+        AttachPainter(m_bridge->paintPainter);
+        SetPaintRegion(m_bridge->paintRegion);
+        m_bridge->paintClientDCs.push_back(this);
+        return;
+    }
     m_before = m_bridge->Surface();
     m_image = std::make_unique<QImage>(m_before);
     m_image->detach();
@@ -35,12 +44,19 @@ CClientDC::CClientDC(CWnd* pWnd) : m_bridge(vx::win::BridgeOf(pWnd)) {
 }
 
 CClientDC::~CClientDC() {
+    if (m_inPaint) {
+        // What it drew is in the paint; the paint ended without it, or ends after it.
+        if (m_bridge) std::erase(m_bridge->paintClientDCs, static_cast<CDC*>(this));
+        DeleteDC();
+        return;
+    }
     // Only what this device context drew is looked at: comparing and copying the
     // whole window for a cell or a caret cost more than the drawing itself.
     const QRect drawn = m_image ? DrawnRect().intersected(m_image->rect()) : QRect();
     DeleteDC();
     if (!m_bridge || !m_image) return;
     QImage& surface = m_bridge->Surface();
+    bool changed = false;
     if (!drawn.isEmpty() && surface.size() == m_image->size() && surface.format() == m_image->format()) {
         // The part drawn as it was, and the rest let go, so that writing to the
         // window's drawing does not copy it whole when nothing else holds it.
@@ -55,13 +71,22 @@ CClientDC::~CClientDC() {
             if (std::memcmp(now, before, rowBytes) == 0) continue;
             auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y)) + x0;
             for (int x = 0; x < w; ++x)
-                if (now[x] != before[x]) dst[x] = now[x];
+                if (now[x] != before[x] && dst[x] != now[x]) {
+                    dst[x] = now[x];
+                    changed = true;
+                }
         }
     }
     if (QWidget* w = m_bridge->widget) {
-        // Drawn outside painting means shown now, also while the program works on.
         if (WindowBelowPainting(w)) return;
-        if (w->isVisible() && !m_bridge->paintPainter) w->repaint();
+        if (vx::win::InWindowPaint()) {
+            // A paint asked from a paint: only for pixels not shown yet, else two windows
+            // drawing on each other in their paints would paint for ever.
+            if (changed) w->update(drawn);
+            return;
+        }
+        // Drawn outside painting means shown now, also while the program works on.
+        if (w->isVisible()) w->repaint();
         else w->update();
     }
 }

@@ -195,6 +195,7 @@ namespace vx::win {
 
 namespace {
 int g_exposeWait = 0;
+int g_paintDepth = 0;
 struct Deferred {
     QPointer<QObject> context;
     std::function<void()> fn;
@@ -206,6 +207,7 @@ std::vector<Deferred>& DeferredCalls() {
 }  // namespace
 
 bool InExposeWait() { return g_exposeWait > 0; }
+bool InWindowPaint() { return g_paintDepth > 0; }
 
 HandlerScope::HandlerScope() { ++g_handlerDepth; }
 HandlerScope::~HandlerScope() { --g_handlerDepth; }
@@ -466,10 +468,22 @@ bool WndBridge::HandlePaint(QEvent* ev) {
         ~Restore() {
             b->current = e;
             b->paintRegion = region;
+            --g_paintDepth;
         }
     } restore{this, outer, outerRegion};
+    ++g_paintDepth;
     {
         QPainter p(widget);
+        // Ends the paint before its painter goes, also when a handler throws: client device
+        // contexts taken during the paint let go of the painter with it.
+        struct EndPaint {
+            WndBridge* b;
+            ~EndPaint() {
+                for (CDC* dc : b->paintClientDCs) dc->DeleteDC();
+                b->paintClientDCs.clear();
+                b->paintPainter = nullptr;
+            }
+        } endPaint{this};
         paintPainter = &p;
         if (wnd->m_customErase) {
             CDC dc;
@@ -491,7 +505,6 @@ bool WndBridge::HandlePaint(QEvent* ev) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.fillRect(QRect(wnd->m_caretPos.x, wnd->m_caretPos.y, wnd->m_caretSize.cx, wnd->m_caretSize.cy), Qt::white);
         }
-        paintPainter = nullptr;
     }
     return !paintDefault;
 }

@@ -3,6 +3,7 @@
 // window object's messages, and keeps what a window drew outside painting.
 
 #include <functional>
+#include <vector>
 
 #include <QEvent>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QRegion>
 #include <QWidget>
 
+class CDC;
 class CWnd;
 class QPainter;
 class QInputMethodEvent;
@@ -31,6 +33,9 @@ public:
     // the part of the window that paint covers.
     QPainter* paintPainter = nullptr;
     QRegion paintRegion;
+    // The client device contexts taken during that paint, which draw into it: they let go
+    // of its painter when the paint ends, whenever they are released.
+    std::vector<CDC*> paintClientDCs;
     // What scrolls uncovered since the window was last painted, while nothing
     // else of it was invalidated through the window (CWnd::ScrollWindow): the
     // next UpdateWindow paints only that. Empty: UpdateWindow paints it whole.
@@ -75,6 +80,8 @@ bool WaitUntilExposed(QWidget* widget, int msLimit = 3000);
 void WaitUntilHidden(QWidget* widget, int msLimit = 1000);
 // Whether such a wait is running.
 bool InExposeWait();
+// Whether a window of the program is in its paint now (its paint event is being handled).
+bool InWindowPaint();
 // Runs fn from the event loop after the current message, in the context's life;
 // while an expose wait runs it waits for the wait's end.
 void PostToProgram(QObject* context, std::function<void()> fn);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +23,7 @@
 #include "platform/base/Exception.h"
 #include "platform/win/Bitmap.h"
 #include "platform/win/Brush.h"
+#include "platform/win/PaintDC.h"
 #include "platform/win/Pen.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -255,6 +258,77 @@ TEST_F(EventLoopTest, AClientDeviceContextHandsBackAllItDrew) {
         EXPECT_EQ(vx::win::BridgeOf(&wnd)->surface, expected) << what;
         EXPECT_NE(expected, blank) << what << " drew nothing";
     }
+}
+
+namespace {
+
+// Draws a mark through a client device context in its paint, on itself or on another window
+// (as a dialog draws its picture with GetDC from OnPaint), and counts its paints.
+class MarkingWnd : public CWnd {
+public:
+    CWnd* target = this;
+    COLORREF mark = RGB(200, 0, 0);
+    bool keep = false;  // keeps the device context past the paint
+    CDC* kept = nullptr;
+    int paints = 0;
+    void OnPaint() override {
+        ++paints;
+        CPaintDC paint(this);
+        CDC* dc = target->GetDC();
+        dc->FillSolidRect(2, 2, 8, 8, mark);
+        if (keep) kept = dc;
+        else target->ReleaseDC(dc);
+    }
+};
+
+// The windows' paints over a stretch of idle event processing.
+int PaintsWhileIdle(std::initializer_list<const MarkingWnd*> windows, int ms = 400) {
+    int before = 0, after = 0;
+    for (const MarkingWnd* w : windows) before += w->paints;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (const MarkingWnd* w : windows) after += w->paints;
+    return after - before;
+}
+
+}  // namespace
+
+TEST_F(EventLoopTest, AClientDeviceContextInAPaintDrawsIntoItAndAsksForNoOtherPaint) {
+    MarkingWnd self;
+    ASSERT_TRUE(self.CreateEx(0, nullptr, "自画", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 20), nullptr, 0));
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return self.paints > 0; }));
+    EXPECT_EQ(PaintsWhileIdle({&self}), 0);
+    // The mark is in the picture the paint made, and nothing is kept of it outside painting.
+    const QImage shown = self.GetWidget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(200, 0, 0));
+    EXPECT_TRUE(vx::win::BridgeOf(&self)->surface.isNull());
+
+    // Two controls of a window drawing on each other in their paints show each other's marks and
+    // rest too.
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "双", WS_POPUP | WS_VISIBLE, CRect(50, 0, 150, 20), nullptr, 0));
+    MarkingWnd left, right;
+    ASSERT_TRUE(left.CreateEx(0, nullptr, "左", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), &parent, 1));
+    ASSERT_TRUE(right.CreateEx(0, nullptr, "右", WS_CHILD | WS_VISIBLE, CRect(50, 0, 90, 20), &parent, 2));
+    left.target = &right;
+    right.target = &left;
+    right.mark = RGB(0, 0, 200);
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return left.paints > 0 && right.paints > 0; }));
+    PaintsWhileIdle({&left, &right});  // each shows what the other drew on it
+    EXPECT_EQ(PaintsWhileIdle({&left, &right}), 0);
+    EXPECT_EQ(left.GetWidget()->grab().toImage().pixelColor(5, 5), QColor(0, 0, 200));
+    EXPECT_EQ(right.GetWidget()->grab().toImage().pixelColor(5, 5), QColor(200, 0, 0));
+
+    // One kept past its paint draws nowhere, and its release asks for nothing.
+    self.keep = true;
+    self.Invalidate();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return self.kept != nullptr; }));
+    self.keep = false;
+    self.kept->FillSolidRect(0, 0, 40, 20, RGB(0, 200, 0));
+    EXPECT_EQ(self.ReleaseDC(self.kept), 1);
+    EXPECT_EQ(PaintsWhileIdle({&self}), 0);
+    EXPECT_NE(self.GetWidget()->grab().toImage().pixelColor(20, 15), QColor(0, 200, 0));
 }
 
 TEST_F(EventLoopTest, AnObjectDestroyedWhileSelectedIsNoLongerDrawnWith) {
