@@ -1,6 +1,9 @@
 #pragma once
 // A picture in a borderless window with the wait cursor, for as long as the
-// object lives, while the same thread works.
+// object lives, while the same thread works. The window bypasses the window
+// manager, so it stands above every window: every prompt (a message box, a
+// question, a dialog) takes it off the screen while it is up and shows it again
+// after (Prompts.h); callers need not hide it themselves.
 
 #include "platform/win/Dialog.h"
 #include "platform/win/WaitCursor.h"
@@ -14,7 +17,7 @@ public:
 
     // Shows the window again after Hide.
     void ShowAgain();
-    // Hides the window (before a message box) and repaints what lay under it.
+    // Hides the window and repaints what lay under it.
     void Hide();
     CDialog& GetDialog() { return m_dlg; }
 

@@ -3,20 +3,14 @@
 // each picture is saved there to be looked at.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iterator>
-#include <memory>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 
 #include "core/util/TextHelpers.h"
@@ -24,7 +18,6 @@
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
-#include "platform/win/WndBridge.h"
 #include "res/ListPrintResources.h"
 #include "res/ProgramResources.h"
 #include "support/qt/QtTestUtil.h"
@@ -78,36 +71,6 @@ protected:
     }
 };
 
-// Lets the window manager frame and place the window and the server draw it: waits
-// until the window is exposed inside its frame, however long a slow run takes.
-void Settle(QWidget* w) {
-    QPointer<QWidget> alive(w);
-    QElapsedTimer clock;
-    clock.start();
-    while (alive && clock.elapsed() < 60000 && (!vx::win::WaitUntilExposed(w, 100) || w->frameGeometry() == w->geometry()))
-        vxtest::ProcessEvents();
-    vxtest::ProcessEvents();
-}
-
-// Runs `work` on the modal Qt window that the next call opens, from its own event loop.
-// The test drives that window from now until `work` has ended it: the test main's
-// watchdog leaves it alone however slowly it opens.
-void OnNextModalWindow(std::function<void(QWidget*)> work) {
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    auto driving = std::make_shared<std::unique_ptr<vxtest::TestPrompts::Driving>>(
-        std::make_unique<vxtest::TestPrompts::Driving>());
-    QObject::connect(poll, &QTimer::timeout, [poll, work, driving] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        work(modal);
-        driving->reset();
-    });
-    poll->start();
-}
-
 class DesktopScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,8 +84,8 @@ protected:
 }  // namespace
 
 TEST_F(DesktopScreenshotTest, AMessageBoxAnswersInChinese) {
-    OnNextModalWindow([](QWidget* w) {
-        Settle(w);
+    vxtest::OnNextModalWindow([](QWidget* w) {
+        vxtest::SettleOnScreen(w);
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_TRUE(box);
         QStringList texts;
@@ -138,8 +101,8 @@ TEST_F(DesktopScreenshotTest, AMessageBoxAnswersInChinese) {
 }
 
 TEST_F(DesktopScreenshotTest, TheSaveDialogIsInChineseWithEachPatternOnce) {
-    OnNextModalWindow([](QWidget* w) {
-        Settle(w);
+    vxtest::OnNextModalWindow([](QWidget* w) {
+        vxtest::SettleOnScreen(w);
         EXPECT_EQ(w->windowTitle(), QStringLiteral("另存为"));
         auto* types = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_TRUE(types);
@@ -165,11 +128,11 @@ TEST_F(DesktopScreenshotTest, F12OpensTheCalculatorAtItsSizeOverTheInputDialog) 
     vxtest::TestPrompts prompts;
     AmountDlg dlg;
     prompts.modalDrivers.push_back([&](CDialog& outer) {
-        Settle(outer.GetWidget());
+        vxtest::SettleOnScreen(outer.GetWidget());
         dlg.m_amount.SetWindowText("1234.50");
         prompts.modalDrivers.push_back([&](CDialog& calc) {
             QWidget* c = calc.GetWidget();
-            Settle(c);
+            vxtest::SettleOnScreen(c);
             // Owned by the input dialog, at its template's size (187 x 79 dialog units), fixed.
             EXPECT_EQ(c->parentWidget(), outer.GetWidget());
             EXPECT_EQ(c->size(), QSize(280, 128));
@@ -192,7 +155,7 @@ TEST_F(DesktopScreenshotTest, AGroupBoxHoldsItsRadioButtons) {
     CQxDlg dlg(kAccountDlg);
     prompts.modalDrivers.push_back([&](CDialog& d) {
         d.CheckRadioButton(1302, 1303, 1302);
-        Settle(d.GetWidget());
+        vxtest::SettleOnScreen(d.GetWidget());
         const QImage shot = vxtest::GrabFromScreen(d.GetWidget(), 16);
         EXPECT_FALSE(shot.isNull());
         vxtest::SaveScreenshot(shot, "group-box.png");
@@ -207,7 +170,7 @@ TEST_F(DesktopScreenshotTest, TheFontDialogShowsItsFourTabsWithoutScrollArrows) 
     font.lfHeight = 12;
     CQxFontDlg dlg(font, 0, "");
     prompts.modalDrivers.push_back([&](CDialog& d) {
-        Settle(d.GetWidget());
+        vxtest::SettleOnScreen(d.GetWidget());
         auto* bar = qobject_cast<QTabBar*>(d.GetDlgItem(vxres::IDC_FONT_TABS)->GetWidget());
         ASSERT_TRUE(bar);
         for (const QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());

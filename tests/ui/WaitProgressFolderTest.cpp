@@ -1,12 +1,21 @@
 // The wait dialog, the progress dialog and the folder chooser.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include <QColor>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QPointer>
 #include <QImage>
 #include <QWidget>
 
 #include "platform/base/FileSystem.h"
 #include "platform/win/DC.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "support/TempDir.h"
 #include "support/qt/QtTestUtil.h"
@@ -140,6 +149,122 @@ TEST(WaitDlg, IsMappedAndDrawnOnTheServerWhileTheWorkRuns) {
     wait.Hide();
     wait.ShowAgain();
     EXPECT_TRUE(vxtest::IsViewableOnServer(w));
+}
+
+namespace {
+
+// Answers every prompt itself and notes whether a wait box stood on the screen meanwhile.
+class WaitBoxWitness : public vxtest::TestPrompts {
+public:
+    explicit WaitBoxWitness(CWnd& box) : m_box(box) {}
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
+        seen.push_back(m_box.IsWindowVisible() != FALSE);
+        return vxtest::TestPrompts::MessageBox(owner, text, caption, type);
+    }
+    BOOL FileDialog(CWnd* owner, vx::win::FileDialogRequest& request) override {
+        seen.push_back(m_box.IsWindowVisible() != FALSE);
+        return vxtest::TestPrompts::FileDialog(owner, request);
+    }
+    INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override {
+        seen.push_back(m_box.IsWindowVisible() != FALSE);
+        return vxtest::TestPrompts::RunModal(dialog, run);
+    }
+    std::vector<bool> seen;
+
+private:
+    CWnd& m_box;
+};
+
+// The share of the sampled pixels of two pictures of one size that are alike.
+double SameShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 0;
+    int same = 0, total = 0;
+    for (int y = 0; y < a.height(); y += 2)
+        for (int x = 0; x < a.width(); x += 2, ++total) same += QColor(a.pixel(x, y)) == QColor(b.pixel(x, y));
+    return total ? static_cast<double>(same) / total : 0;
+}
+
+}  // namespace
+
+TEST(WaitDlg, StepsAsideForEveryPromptAndComesBackWhileTheWorkGoesOn) {
+    vxres::InstallResources();
+    vx::win::HandlerScope handler;  // the work of a command
+    CQxWaitDlg wait;
+    WaitBoxWitness prompts(wait.GetDialog());
+    EXPECT_EQ(AfxMessageBox("非预期的文件格式。", MB_ICONWARNING), IDOK);
+    CFileDialog save(FALSE, "txt", "报表.txt");
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    CQxFolderDlg folder("");
+    EXPECT_EQ(folder.DoModal(), IDCANCEL);
+    EXPECT_EQ(prompts.seen, std::vector<bool>({false, false, false}));
+    // Back after each, since the work goes on.
+    EXPECT_TRUE(wait.GetDialog().IsWindowVisible());
+    // A question inside a dialog asked meanwhile: the box stays aside until both are answered.
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        AfxMessageBox("继续吗？", MB_YESNO | MB_ICONQUESTION);
+        EXPECT_FALSE(wait.GetDialog().IsWindowVisible());
+        d.EndDialog(IDCANCEL);
+    });
+    CQxFolderDlg asking("");
+    asking.DoModal();
+    EXPECT_EQ(prompts.seen, std::vector<bool>({false, false, false, false, false}));
+    EXPECT_TRUE(wait.GetDialog().IsWindowVisible());
+}
+
+TEST(WaitDlg, AMessageOfTheWorkIsOnTheScreenOverTheWaitBox) {
+    if (!vxtest::OnRealDisplay()) GTEST_SKIP() << "needs a real X server with a window manager";
+    vxres::InstallResources();
+    // The program's main window over the middle of the screen: its messages are centred on it,
+    // where the wait box stands too.
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(140, 112, 1140, 912),
+                              nullptr, 0));
+    vxtest::SettleOnScreen(main.GetWidget());
+    AfxGetApp()->m_pMainWnd = &main;
+    {
+        vx::win::HandlerScope handler;  // the work of a command
+        CQxWaitDlg wait;
+        QWidget* box = wait.GetDialog().GetWidget();
+        ASSERT_TRUE(vxtest::IsViewableOnServer(box));
+        bool looked = false;
+        vxtest::OnNextModalWindow([&](QWidget* w) {
+            vxtest::SettleOnScreen(w);
+            auto* message = qobject_cast<QMessageBox*>(w);
+            ASSERT_TRUE(message);
+            const QRect over = w->geometry() & box->geometry();
+            ASSERT_FALSE(over.isEmpty()) << "the message and the wait box share no place";
+            // What the screen shows there is the message's own drawing: its text, not the box.
+            const QRect inMessage = over.translated(-w->geometry().topLeft());
+            double share = 0;
+            vxtest::WaitUntil([&] {
+                const QImage shown = vxtest::GrabFromScreen(over);
+                share = SameShare(shown, w->grab(inMessage).toImage().convertToFormat(shown.format()));
+                return share > 0.9;
+            });
+            EXPECT_GT(share, 0.9);
+            EXPECT_FALSE(vxtest::IsViewableOnServer(box));
+            vxtest::SaveScreenshot(vxtest::GrabFromScreen(w, 40), "message-over-wait.png");
+            looked = true;
+            message->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(AfxMessageBox("保存文件“/tmp/报表.txt”失败！", MB_ICONERROR), IDOK);
+        EXPECT_TRUE(looked);
+        // The work goes on: the box is back on the screen at once.
+        EXPECT_TRUE(vxtest::IsViewableOnServer(box));
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+
+TEST(WaitDlg, ATakenDownBoxIsOffTheScreenAtOnce) {
+    if (!vxtest::OnRealDisplay()) GTEST_SKIP() << "needs a real X server with a window manager";
+    vxres::InstallResources();
+    vx::win::HandlerScope handler;  // its widget is deleted from the event loop, later
+    std::optional<CQxWaitDlg> wait(std::in_place);
+    QPointer<QWidget> box = wait->GetDialog().GetWidget();
+    ASSERT_TRUE(vxtest::IsViewableOnServer(box));
+    wait.reset();
+    ASSERT_TRUE(box) << "the widget waits for the event loop";
+    EXPECT_FALSE(vxtest::IsViewableOnServer(box));
 }
 
 TEST(ProgressDlg, EachStepIsOnTheServerWhileTheWorkRuns) {

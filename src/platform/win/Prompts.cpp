@@ -21,9 +21,11 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <vector>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTreeView>
@@ -336,6 +338,82 @@ public:
 
 PromptHook* g_hook = nullptr;
 
+// The program's windows that stand above every other window (they bypass the window manager:
+// the wait box, the start picture) leave the screen for as long as a prompt is up, so that
+// no message, question or dialog is ever shown under them; those still there afterwards
+// (the work goes on) come back, drawn at once.
+class StepAside {
+public:
+    StepAside() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) continue;
+            CWnd* wnd = CWnd::FromWidget(w);
+            if (!wnd) continue;
+            wnd->ShowWindow(SW_HIDE);
+            m_hidden.emplace_back(w);
+        }
+    }
+    ~StepAside() {
+        for (const QPointer<QWidget>& w : m_hidden) {
+            // Not one taken down meanwhile, nor one shown again already.
+            CWnd* wnd = w ? CWnd::FromWidget(w) : nullptr;
+            if (!wnd || w->isVisible()) continue;
+            wnd->ShowWindow(SW_SHOW);
+            wnd->UpdateWindow();
+        }
+    }
+    StepAside(const StepAside&) = delete;
+    StepAside& operator=(const StepAside&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> m_hidden;
+};
+
+// What every caller reaches: the hook in force, with the windows above all stepping aside
+// while a window of a prompt is up.
+class SteppingHook : public PromptHook {
+public:
+    int MessageBox(CWnd* owner, const CString& text, const CString& caption, UINT type) override {
+        StepAside aside;
+        return Hook().MessageBox(owner, text, caption, type);
+    }
+    BOOL FileDialog(CWnd* owner, FileDialogRequest& request) override {
+        StepAside aside;
+        return Hook().FileDialog(owner, request);
+    }
+    BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override {
+        StepAside aside;
+        return Hook().ChooseFolder(owner, title, folder);
+    }
+    BOOL ChooseColor(CWnd* owner, COLORREF& color) override {
+        StepAside aside;
+        return Hook().ChooseColor(owner, color);
+    }
+    BOOL ChooseFont(CWnd* owner, LOGFONT& font, COLORREF& color, DWORD flags) override {
+        StepAside aside;
+        return Hook().ChooseFont(owner, font, color, flags);
+    }
+    BOOL PrintDialog(CWnd* owner, PrintDialogRequest& request) override {
+        StepAside aside;
+        return Hook().PrintDialog(owner, request);
+    }
+    INT_PTR RunModal(CDialog& dialog, const std::function<INT_PTR()>& run) override {
+        StepAside aside;
+        return Hook().RunModal(dialog, run);
+    }
+    // A popup menu stands above every window itself; a shell open shows none of the program's.
+    UINT TrackPopupMenu(CMenu& menu, UINT flags, CPoint point, CWnd* owner) override {
+        return Hook().TrackPopupMenu(menu, flags, point, owner);
+    }
+    INT_PTR ShellExecute(CWnd* owner, const CString& verb, const CString& file, const CString& parameters,
+                         const CString& directory, int show) override {
+        return Hook().ShellExecute(owner, verb, file, parameters, directory, show);
+    }
+
+private:
+    static PromptHook& Hook() { return g_hook ? *g_hook : QtPromptHook(); }
+};
+
 }  // namespace
 
 PromptHook& QtPromptHook() {
@@ -346,7 +424,8 @@ PromptHook& QtPromptHook() {
 PromptHook& GetPromptHook() {
     // Every prompt reaches the user through here (PromptGuard.h).
     vx::NotePrompt("prompt");
-    return g_hook ? *g_hook : QtPromptHook();
+    static SteppingHook stepping;
+    return stepping;
 }
 
 void InstallLogicLayerPorts() {

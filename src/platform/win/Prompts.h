@@ -3,6 +3,13 @@
 // boxes, open and save dialogs, the folder, colour, font and print dialogs,
 // popup menus and the modal run of any dialog. The default hook shows the real
 // Qt windows; tests install their own to answer and to read back what was asked.
+//
+// While a prompt's window is up (any but a popup menu), the program's windows that
+// stand above every other window (they bypass the window manager: the wait box, the
+// start picture) are off the screen, so that no message, question or dialog is shown
+// under them; those still there when it ends (the work goes on) are shown and drawn
+// again. This holds whichever hook is in force: GetPromptHook answers a hook that
+// does it around the one installed.
 
 #include <functional>
 #include <utility>
@@ -104,7 +111,8 @@ public:
                                  const CString& directory, int show) = 0;
 };
 
-// The hook in force (the Qt one unless a test replaced it).
+// The hook in force (the Qt one unless a test replaced it), with the windows above all
+// stepping aside around its prompts.
 PromptHook& GetPromptHook();
 // Installs a hook (null: the Qt one again); returns the previous one.
 PromptHook* SetPromptHook(PromptHook* hook);

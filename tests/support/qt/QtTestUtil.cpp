@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <functional>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -35,6 +37,8 @@
 #include "platform/win/QtText.h"
 #include "platform/win/View.h"
 #include "platform/win/Wnd.h"
+#include "platform/win/WndBridge.h"
+#include "support/qt/TestPrompts.h"
 
 namespace vxtest {
 
@@ -338,6 +342,30 @@ QImage GrabFromScreen(const QRect& screenRect) {
 QImage GrabFromScreen(QWidget* topLevel, int margin) {
     if (!topLevel) return QImage();
     return GrabFromScreen(topLevel->frameGeometry().adjusted(-margin, -margin, margin, margin));
+}
+
+void SettleOnScreen(QWidget* w) {
+    QPointer<QWidget> alive(w);
+    QElapsedTimer clock;
+    clock.start();
+    while (alive && clock.elapsed() < 60000 && (!vx::win::WaitUntilExposed(w, 100) || w->frameGeometry() == w->geometry()))
+        ProcessEvents();
+    ProcessEvents();
+}
+
+void OnNextModalWindow(std::function<void(QWidget*)> work) {
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    auto driving = std::make_shared<std::unique_ptr<TestPrompts::Driving>>(std::make_unique<TestPrompts::Driving>());
+    QObject::connect(poll, &QTimer::timeout, [poll, work, driving] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        work(modal);
+        driving->reset();
+    });
+    poll->start();
 }
 
 std::string SaveScreenshot(const QImage& image, const std::string& name) {

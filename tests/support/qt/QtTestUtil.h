@@ -88,6 +88,13 @@ QImage GrabFromScreen(QWidget* topLevel, int margin = 0);
 QImage GrabFromScreen(const QRect& screenRect);
 // Saves a picture to $VEXLOR_SCREENSHOT_DIR/name when that variable is set; answers the path or "".
 std::string SaveScreenshot(const QImage& image, const std::string& name);
+// Lets the window manager frame and place a top-level window and the server draw it: waits
+// until the window is exposed inside its frame, however long a slow run takes.
+void SettleOnScreen(QWidget* topLevel);
+// Runs `work` on the modal Qt window that the next call opens (a message box, a file dialog),
+// from that window's own event loop. The test drives that window from now until `work` has
+// ended it: the test main's watchdog leaves it alone however slowly it opens.
+void OnNextModalWindow(std::function<void(QWidget*)> work);
 
 // A click on a button (push button, check box or radio button) in its middle, as the mouse
 // gives it: the button takes the focus and, when enabled, does what its click does.
