@@ -12,6 +12,7 @@
 #include "platform/win/Resources.h"
 #include "res/ProgramResources.h"
 #include "res/ResourceIds.h"
+#include "support/qt/QtTestUtil.h"
 
 TEST(SplashDlg, TakesItsPicturesSizeAndSitsInTheMiddleOfTheScreen) {
     vxres::InstallResources();
@@ -46,10 +47,9 @@ TEST(SplashDlg, DismissedItLeavesTheScreenAtOnceAndIsDestroyedWhenTheProgramNext
     splash.Dismiss();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(splash.GetWidget(), w.data());
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The program waits: its posted destruction runs, and the window goes after it.
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return w.isNull(); }, 1000));
     EXPECT_EQ(splash.GetWidget(), nullptr);
-    EXPECT_TRUE(w.isNull());
     // Destroyed before the program waited, the window takes nothing posted with it.
     CSplashDlg second;
     ASSERT_TRUE(second.Create());

@@ -33,7 +33,8 @@
 # the year file; on the report tab 102 makes a new report (3 rows and 3 columns added through
 # 编辑→增加行、栏), clicks cells at their pixels, types figures into them and saves with Ctrl+S, the
 # cells read back from the year file; 101 backs up to the default backup folder,
-# adds an operator, restores the set (which removes that operator again) and quits through 文件→退出.
+# adds an operator, restores the set (which removes that operator again), opens the operation log
+# through 系统→查看日志 (a task of the month chosen in its query dialog) and quits through 文件→退出.
 #
 # It works the dialogs by keyboard where a user would: labels' Alt keys (&C.操作员, &M.姓名), Tab and
 # Shift+Tab, the arrows in the direction buttons and Home in lists; the mouse only selects the module
@@ -1520,6 +1521,36 @@ if [ "$restored" = 1 ]; then
     fail "the restored year file is not the one backed up: operators $(ysql "select group_concat(opno,' ') from OPR")"
   fi
 fi
+close_stray
+end_step
+
+step operation-log
+# 系统 → 查看日志, the first task of this month chosen in the query dialog and 打开(S): the log's
+# window opens over the program, which goes on running.
+opened_before="$(log_count "nTaskID=14 and sNote like '%操作日志%'")"
+activate "$MAIN"
+key alt+x Down Down Down Down Down Down Down Down Down Down Down Return   # 系统 → 查看日志
+need_window 10 '操作日志$' 'the operation log query (操作日志)'; QUERY="$WIN"
+shot "$STEP-query"
+key Home   # the first task of the month
+key alt+s  # 打开(S)
+need_gone 20 "$QUERY" 'the operation log query (操作日志)'
+settle
+if ! kill -0 "$APP_PID" 2>/dev/null; then
+  die "the program ended when the operation log opened"
+fi
+if until_ok 20 sh -c "xdotool getwindowname $MAIN | grep -q '操作日志'"; then
+  pass "系统→查看日志, a task and 打开(S): the log's window is open and the program runs on"
+else
+  fail "no operation log window after 打开(S) (main window: $(xdotool getwindowname "$MAIN"))"
+fi
+opened_after="$(log_count "nTaskID=14 and sNote like '%操作日志%'")"
+if [ "$opened_after" -gt "$opened_before" ]; then pass "the log's opening is in the log ($opened_after)"
+else fail "the log's opening is not in the log: $opened_before before, $opened_after after"; fi
+shot "$STEP-window"
+activate "$MAIN"
+key ctrl+F4   # the log window closes
+until_ok 10 sh -c "! xdotool getwindowname $MAIN | grep -q '操作日志'" || fail "the operation log window did not close"
 close_stray
 end_step
 

@@ -10,6 +10,7 @@
 #include "platform/win/DockBar.h"
 #include "platform/win/DockContext.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Lifetime.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -187,7 +188,7 @@ BOOL CControlBar::DestroyWindow() {
         static_cast<BarFrameWidget*>(outer)->Forget();
         m_outer = nullptr;
         outer->hide();
-        outer->deleteLater();
+        vx::win::DeleteLater(outer);
     }
     // A bar that deletes itself goes with its window.
     if (m_bAutoDelete) delete this;

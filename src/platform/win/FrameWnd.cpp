@@ -19,6 +19,7 @@
 #include "platform/win/StatusBar.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Document.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/WndBridge.h"
@@ -229,9 +230,10 @@ BOOL CFrameWnd::DestroyWindow() {
         QCoreApplication::quit();
     }
     if (m_bAutoDelete) {
-        // The frame may be deep in one of its own handlers: it goes after the current message.
+        // The frame may be deep in one of its own handlers: it goes from the event loop
+        // once no handler runs, and at the latest at the program's end (Lifetime.h).
         std::weak_ptr<bool> alive = m_alive;
-        vx::win::PostToProgram(QCoreApplication::instance(), [this, alive] {
+        vx::win::DeleteLater([this, alive] {
             if (auto a = alive.lock(); a && *a) delete this;
         });
     }

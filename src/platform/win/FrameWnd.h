@@ -90,7 +90,8 @@ public:
     // Closing: the only frame of its document closes the document, others just go.
     void OnClose() override;
     // Destroys the window; the views it made leave their documents, and with
-    // m_bAutoDelete the frame object and its views are deleted after the current message.
+    // m_bAutoDelete the frame object and its views are deleted from the event loop once
+    // no handler runs (Lifetime.h), or at the program's end.
     // The main window's end also ends the event loop.
     BOOL DestroyWindow() override;
 

@@ -7,6 +7,7 @@
 
 #include "platform/win/CmdUI.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -191,11 +192,14 @@ QMenu* CMenu::BuildQMenu(QWidget* parent) const {
 }
 
 void CMenu::FillMenuBar(QMenuBar* bar, CWnd* owner) {
-    // The menus of the bar's former filling go from the event loop: one of them may be
-    // emitting the signal whose command changed the menu bar.
+    // The menus of the bar's former filling go from the event loop once no handler runs:
+    // one of them may be emitting the signal whose command changed the menu bar.
     const auto former = bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     for (QMenu* old : former)
-        if (old->property(kBarMenuProperty).toBool()) old->deleteLater();
+        if (old->property(kBarMenuProperty).toBool()) {
+            old->setProperty(kBarMenuProperty, false);
+            vx::win::DeleteLater(old);
+        }
     bar->clear();
     QPointer<QWidget> ownerWidget = owner ? owner->GetWidget() : nullptr;
     auto ownerAlive = [owner, ownerWidget] { return ownerWidget && CWnd::FromWidget(ownerWidget) == owner; };

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/win/Lifetime.h"
+
 namespace vx::win {
 
 namespace {
@@ -41,7 +43,7 @@ private:
     void Release() {
         qApp->removeEventFilter(this);
         if (m_top) m_top->setUpdatesEnabled(true);  // repaints the whole window
-        deleteLater();
+        DeleteLater(this);
     }
 
     QPointer<QWidget> m_top;

@@ -152,8 +152,8 @@ bool RunHandlerGuarded(F&& handler) {
 // signal of a menu, a control or a scroll bar, a timer, a posted call). Such a handler
 // may destroy the very object whose event or signal it answers (a menu command that
 // closes the main window with its menu bar): the widget of a window destroyed meanwhile
-// is hidden at once and deleted from the event loop, once Qt is done with the event or
-// signal. Scopes nest.
+// is hidden at once and deleted from the event loop once no handler runs any more, after
+// Qt is done with every event and signal that led to one (Lifetime.h). Scopes nest.
 class HandlerScope {
 public:
     HandlerScope();

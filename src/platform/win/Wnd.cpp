@@ -36,6 +36,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Font.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
@@ -77,16 +78,16 @@ struct MouseWidgetScope {
     explicit MouseWidgetScope(QWidget* w) { g_mouseWidget = w; }
     ~MouseWidgetScope() { g_mouseWidget = old; }
 };
-// While a message is being handled, a window destroyed by the handler may still be
-// in the middle of its own event: its widget is then deleted from the event loop.
-int g_handlerDepth = 0;
-
 using vx::win::HandlerScope;
+using vx::win::InEventHandler;
 
+// While a message is being handled, a window destroyed by the handler may still be
+// in the middle of its own event: its widget is then deleted from the event loop
+// once no handler runs (Lifetime.h).
 void DeleteWidget(QWidget* w) {
-    if (g_handlerDepth > 0) {
+    if (InEventHandler()) {
         w->hide();
-        w->deleteLater();
+        vx::win::DeleteLater(w);
     } else {
         delete w;
     }
@@ -209,10 +210,6 @@ std::vector<Deferred>& DeferredCalls() {
 bool InExposeWait() { return g_exposeWait > 0; }
 bool InWindowPaint() { return g_paintDepth > 0; }
 
-HandlerScope::HandlerScope() { ++g_handlerDepth; }
-HandlerScope::~HandlerScope() { --g_handlerDepth; }
-bool InEventHandler() { return g_handlerDepth > 0; }
-
 void PostToProgram(QObject* context, std::function<void()> fn) {
     QPointer<QObject> guard(context);
     QMetaObject::invokeMethod(
@@ -255,6 +252,7 @@ void PumpWindowSystemUntil(const std::function<bool()>& done, int msLimit) {
         for (Deferred& d : calls)
             if (d.context) PostToProgram(d.context, std::move(d.fn));
     }
+    if (g_exposeWait == 0) PostQueuedDeletions();
 }
 
 bool IsExposed(const QPointer<QWidget>& top) { return top && top->windowHandle() && top->windowHandle()->isExposed(); }
@@ -699,9 +697,10 @@ void CWnd::AttachWidget(QWidget* widget, bool owns) {
         m_ownsWidget = false;
         for (auto& t : m_timers) delete static_cast<QTimer*>(t.second);
         m_timers.clear();
-        if (m_bridge && g_handlerDepth > 0) m_bridge.release()->deleteLater();
+        if (m_bridge && InEventHandler()) vx::win::DeleteLater(m_bridge.release());
         else m_bridge.reset();
-        m_context.release()->deleteLater();
+        // The context's own connection is the one running.
+        vx::win::DeleteLater(m_context.release());
     });
     OnWidgetAttached();
     ApplyStyle();
@@ -713,7 +712,7 @@ void CWnd::DetachWidget() {
     for (auto& t : m_timers) delete static_cast<QTimer*>(t.second);
     m_timers.clear();
     m_context.reset();
-    if (m_bridge && g_handlerDepth > 0) m_bridge.release()->deleteLater();
+    if (m_bridge && InEventHandler()) vx::win::DeleteLater(m_bridge.release());
     else m_bridge.reset();
     m_widget = nullptr;
     m_hWnd = nullptr;
@@ -1327,7 +1326,7 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
     auto* t = static_cast<QTimer*>(it->second);
     m_timers.erase(it);
     t->stop();
-    t->deleteLater();  // it may be the timer whose tick is being handled
+    vx::win::DeleteLater(t);  // it may be the timer whose tick is being handled
     return TRUE;
 }
 

@@ -20,9 +20,10 @@
 //    once it is released.
 // 5. A window destroyed while a handler called from the event loop runs (its own
 //    events, signals of menus, controls and scroll bars, timers, posted calls: each
-//    inside a vx::win::HandlerScope) loses its widget at once to the program, but Qt
-//    keeps it, hidden, until the event or signal has returned: a menu, tool bar or
-//    accelerator command may destroy the window whose menu or key is being handled.
+//    inside a vx::win::HandlerScope) loses its widget at once to the program, but the
+//    layer keeps it, hidden, until no handler runs (Lifetime.h): a menu, tool bar or
+//    accelerator command may destroy the window whose menu or key is being handled,
+//    and no modal loop or pump inside the handler deletes it meanwhile.
 // 6. A caret shown, hidden or moved repaints only its old and new places, and
 //    none of what the paint being handled draws anyway, so that a window that
 //    hides its caret while it paints is not painted twice. A caret made again

@@ -18,6 +18,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -143,7 +146,50 @@ void ClickOn(QWidget* w, QPoint local) {
     QApplication::sendEvent(w, &release);
 }
 
+// A click of the menu bar's or a menu's: on a real display one xdotool run that moves the
+// pointer there and clicks (the server takes the two in order, so no wait for the move).
+void ClickMenuAt(QWidget* w, QPoint local) {
+    if (!OnRealDisplay()) return ClickOn(w, local);
+    const QPoint g = w->mapToGlobal(local);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(g.x()),
+                                                  QString::number(g.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The item of a menu whose command is id (a command's action carries its id).
+QAction* MenuItemOf(QMenu* menu, UINT id) {
+    if (!menu) return nullptr;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu() && a->data().toUInt() == id) return a;
+    return nullptr;
+}
+
 }  // namespace
+
+bool ChooseMenuCommand(CWnd* frame, UINT id) {
+    auto* mw = frame ? qobject_cast<QMainWindow*>(frame->GetWidget()) : nullptr;
+    QMenuBar* bar = mw ? mw->menuBar() : nullptr;
+    if (!bar || !id) return false;
+    QAction* title = nullptr;
+    for (QAction* t : bar->actions())
+        if (t->menu() && MenuItemOf(t->menu(), id)) {
+            title = t;
+            break;
+        }
+    if (!title) return false;
+    QPointer<QMenu> popup = title->menu();
+    if (OnRealDisplay()) WaitUntilActive(mw);
+    ClickMenuAt(bar, bar->actionGeometry(title).center());
+    if (!WaitUntil([&] { return popup && popup->isVisible(); }, kPopupWaitMs)) return false;
+    // The items were made again as the popup opened.
+    QAction* item = MenuItemOf(popup, id);
+    if (!item || !item->isEnabled()) {
+        popup->close();
+        WaitUntil([&] { return !popup || !popup->isVisible(); }, kPopupWaitMs);
+        return false;
+    }
+    ClickMenuAt(popup, popup->actionGeometry(item).center());
+    return WaitUntil([&] { return !popup || !popup->isVisible(); }, kPopupWaitMs);
+}
 
 QPoint ListOpeningPoint(QComboBox* box);
 

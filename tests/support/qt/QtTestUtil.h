@@ -102,6 +102,12 @@ void ClickButton(CWnd* button);
 void ClickButton(CWnd* parent, int id);
 // A click on an item of a list box (scrolled into view first). False when there is no such item.
 bool ClickListItem(CWnd* list, int row);
+// Chooses a command of a frame's menu bar as the mouse does: a click on the title of the
+// popup that holds the command opens it (its items' states come from the handlers as it
+// opens), a click on the item chooses it; on a real X server the clicks come from the server.
+// Returns once the popup has closed, the command's handler having run. False when no popup
+// of the bar holds the command, or when its item is greyed (the popup is closed again).
+bool ChooseMenuCommand(CWnd* frame, UINT id);
 
 // ---- input as the keyboard gives it, and waits ----
 // Runs events until done() holds, within ms; false when it did not.
