@@ -23,6 +23,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/RecentFileList.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/Prompts.h"
@@ -314,9 +315,14 @@ int AfxWinMain(int argc, char** argv) {
         // A start that failed after the main window was made leaves it behind.
         main->DestroyWindow();
         app->m_pMainWnd = nullptr;
-        QCoreApplication::sendPostedEvents();
     }
+    // The windows taken down on the way here (the main frame and the document windows
+    // it held, at the end of the loop) are deleted before the program's own end.
+    vx::win::DeleteQueuedObjects();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int exitCode = app->ExitInstance();
+    // And what the end itself took down (a window of a message it showed).
+    vx::win::DeleteQueuedObjects();
     return code ? code : exitCode;
 }
 

@@ -111,7 +111,8 @@ CWnd* AfxGetMainWnd();
 // Creates the Qt application, keeps the program's arguments (those Qt does not
 // take for itself), runs InitInstance, the event loop and ExitInstance. When
 // InitInstance fails, the main window it left is destroyed and ExitInstance
-// still runs; its code is the program's.
+// still runs; its code is the program's. Every window taken down by then (the
+// main frame and the document windows it held) is deleted before ExitInstance.
 int AfxWinMain(int argc, char** argv);
 
 namespace vx::win {
