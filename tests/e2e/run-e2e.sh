@@ -1532,7 +1532,8 @@ activate "$MAIN"
 key alt+x Down Down Down Down Down Down Down Down Down Down Down Return   # 系统 → 查看日志
 need_window 10 '操作日志$' 'the operation log query (操作日志)'; QUERY="$WIN"
 shot "$STEP-query"
-key Home   # the first task of the month
+key shift+Tab shift+Tab shift+Tab   # from the year to the task list, back past 关闭 and 打开
+key Home space   # the first task of the month, selected
 key alt+s  # 打开(S)
 need_gone 20 "$QUERY" 'the operation log query (操作日志)'
 settle
