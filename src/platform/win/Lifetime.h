@@ -24,7 +24,9 @@
 //    handler did (a document opened, a menu bar filled again, a window painted).
 // 4. After the program's event loop has ended, the queue is emptied whole
 //    (DeleteQueuedObjects) before ExitInstance: every window the program took down,
-//    its object and its widget, is deleted at exit.
+//    its object and its widget, is deleted at exit. A program that ends without
+//    the event loop running again (the window tests' main) calls it as well, while
+//    its application is still there.
 
 #include <cstddef>
 #include <functional>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/Lifetime.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
 #include "support/qt/TestPrompts.h"
@@ -67,5 +68,9 @@ int main(int argc, char** argv) {
         }
     });
     watchdog.start();
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // What the last tests took down waits for an event loop that no longer runs: it goes
+    // here, while the application is still there, as the program's own end does it.
+    vx::win::DeleteQueuedObjects();
+    return failed;
 }
