@@ -20,11 +20,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexlor-exit-bench-test.XXXXXX") || exit 1
 xvfb="" wm="" bench=""
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/test-lib.sh"
 
 # The processes whose environment names the folder as their TMPDIR.
 run_processes() {
@@ -45,15 +41,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $2 seconds until the command $1 succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
-left() { find "$1" -mindepth 1 2>/dev/null | head -5; }
 shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

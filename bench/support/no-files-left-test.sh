@@ -31,21 +31,7 @@ mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=offscreen VEXLOR_BENCH_CACHE=$work/cache
 mkdir "$work/cache"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-# What is left in a folder (its first few entries).
-left() { find "$1" -mindepth 1 2>/dev/null | head -5; }
-# Waits up to $2 seconds until the command $1 succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  until eval "$1"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "${BASH_SOURCE[0]}")/test-lib.sh"
 present() {
   if [ -x "$bin/$1" ]; then return 0; fi
   echo "skipped: $1 is not built"

@@ -382,22 +382,7 @@ TEST_F(QxchDjViewTest, NumberCellsNeverSaveATextThatIsNoNumberAsZero) {
 // after the delete command's question, and the log calls that a deletion.
 TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved) {
     for (const char* number : {"000001", "000002", "000003", "000004"}) Stored(0, number, {{"01", "2-1", 1, 1, 1}});
-    app.m_bLogSwitch = TRUE;
-    app.m_logDatabase.Create(dir.file("log.slg").c_str());
-    COperationLog::CreateLogTables(&app.m_logDatabase);
-    app.m_logTask.nTask = 1;
-    struct LogClosed {
-        CDaoDatabase& log;
-        ~LogClosed() { log.Close(); }
-    } logClosed{app.m_logDatabase};
-    auto logged = [&] {
-        CLogEntryArray entries;
-        COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
-        std::vector<CString> notes;
-        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-            if (entries[i].nTaskID == 709) notes.push_back(entries[i].sNote);
-        return notes;
-    };
+    const LogFile log = StartLog();
     auto stored = [&](const char* table) {
         return Count(std::string("Select Count(*) From ") + table + " Where GNO='000005'");
     };
@@ -436,7 +421,7 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
         EXPECT_EQ(prompts.messages[0].type & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
         EXPECT_EQ(stored("GdDir"), 0);
         EXPECT_EQ(stored("P3"), 0);
-        EXPECT_TRUE(logged().empty());
+        EXPECT_TRUE(Logged().empty());
         // The window still shows the row as typed and holds it as unsaved.
         const auto texts = Drawn(v, false);
         for (const char* shown : {"000005", "02", "2-1", "26"}) EXPECT_TRUE(Has(texts, shown)) << shown;
@@ -449,7 +434,7 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(Asked().empty());
     EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000005' And CNO='02' And KNO='2-1' And NU=3 And MY=78"), 1);
-    EXPECT_EQ(logged(), (std::vector<CString>{"操作 000005"}));
+    EXPECT_EQ(Logged(), (std::vector<CString>{"操作 000005"}));
     EXPECT_FALSE(doc->HasUnsavedEdits());
     EXPECT_TRUE(Has(Drawn(v, false), "78.00"));
     type->CloseAllDocuments();
@@ -464,7 +449,7 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Asked(), std::vector<CString>{"没有可以存盘的行，不能存盘！"});
     EXPECT_EQ(Count("Select Count(*) From GdDir Where GNO='000006'"), 0);
-    EXPECT_EQ(logged().size(), 1u);
+    EXPECT_EQ(Logged().size(), 1u);
     doc->SetModifiedFlag(FALSE);
     type->CloseAllDocuments();
     vxtest::ProcessEvents();
@@ -492,21 +477,21 @@ TEST_F(QxchDjViewTest, ARowWithoutQuantityAndADocumentWithoutLinesAreNeverSaved)
     EXPECT_EQ(prompts.messages[0].type & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(stored("GdDir"), 1);
     EXPECT_EQ(stored("P3"), 1);
-    EXPECT_EQ(logged().size(), 1u);
+    EXPECT_EQ(Logged().size(), 1u);
     prompts.messages.clear();
     prompts.messageAnswers.push_back(IDYES);
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Asked(), (std::vector<CString>{question, "单据000005已删除！"}));
     EXPECT_EQ(stored("GdDir"), 0);
     EXPECT_EQ(stored("P3"), 0);
-    EXPECT_EQ(logged(), (std::vector<CString>{"操作 000005", "删除 000005"}));
+    EXPECT_EQ(Logged(), (std::vector<CString>{"操作 000005", "删除 000005"}));
     // The window shows a new empty purchase: saving it is refused.
     EXPECT_FALSE(doc->m_core.m_bStored);
     EXPECT_FALSE(Has(Drawn(v, false), "2-1"));
     prompts.messages.clear();
     vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Asked(), std::vector<CString>{"没有可以存盘的行，不能存盘！"});
-    EXPECT_EQ(logged().size(), 2u);
+    EXPECT_EQ(Logged().size(), 2u);
     doc->SetModifiedFlag(FALSE);
 }
 
