@@ -123,5 +123,33 @@ for case in "test_ui|missing" "test_admin_ui|missing" "test_app|fails" "test_pay
   grep -q "$suite\|selects no test" "$tmp/run.log" || fail "a $what $suite was not named: $(cat "$tmp/run.log")"
 done
 
+# The X server CI starts has a small laptop's screen, 1366x768, with the window manager on it;
+# both are ended again. Stand-ins answer as Xvfb and openbox do: the display's number on the
+# descriptor given, the manager's window on the root window.
+mkdir -p "$tmp/xbin"
+cat >"$tmp/xbin/Xvfb" <<EOF
+#!/bin/sh
+echo "\$*" >"$tmp/xvfb-args"
+echo 57 >&3
+exec sleep 60
+EOF
+printf '#!/bin/sh\nexec sleep 60\n' >"$tmp/xbin/openbox"
+printf '#!/bin/sh\necho "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x400001"\n' >"$tmp/xbin/xprop"
+chmod +x "$tmp/xbin/"*
+(
+  source "$src/.ci/run"
+  PATH="$tmp/xbin:$PATH"
+  ci_start_x || exit 1
+  echo "$DISPLAY $ci_xvfb_pid $ci_wm_pid" >"$tmp/x-started"
+  ci_stop_x
+) >"$tmp/x.log" 2>&1 || fail "the X server did not start: $(cat "$tmp/x.log")"
+read -r display xvfb wm <"$tmp/x-started" 2>/dev/null
+[ "${display:-}" = ":57" ] || fail "DISPLAY is not the one Xvfb wrote: ${display:-none}"
+[[ " $(cat "$tmp/xvfb-args" 2>/dev/null) " == *" -screen 0 1366x768x24 "* ]] ||
+  fail "Xvfb's screen is not 1366x768: $(cat "$tmp/xvfb-args" 2>/dev/null)"
+for pid in ${xvfb:-} ${wm:-}; do
+  ! kill -0 "$pid" 2>/dev/null || { fail "process $pid outlived the run"; kill "$pid"; }
+done
+
 [ "$failures" -eq 0 ] && echo "all CI script cases pass"
 exit $((failures > 0))

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QImage>
 #include <QWidget>
 
@@ -214,11 +217,14 @@ TEST(WaitDlg, StepsAsideForEveryPromptAndComesBackWhileTheWorkGoesOn) {
 TEST(WaitDlg, AMessageOfTheWorkIsOnTheScreenOverTheWaitBox) {
     if (!vxtest::OnRealDisplay()) GTEST_SKIP() << "needs a real X server with a window manager";
     vxres::InstallResources();
-    // The program's main window over the middle of the screen: its messages are centred on it,
-    // where the wait box stands too.
+    // The program's main window over the middle of the screen, a laptop's as a desktop's: its
+    // messages are centred on it, where the wait box stands too.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() * 3 / 4, screen.height() * 3 / 4);
+    const QRect place(screen.center() - QPoint(size.width() / 2, size.height() / 2), size);
     CWnd main;
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(140, 112, 1140, 912),
-                              nullptr, 0));
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE,
+                              CRect(place.left(), place.top(), place.right() + 1, place.bottom() + 1), nullptr, 0));
     vxtest::SettleOnScreen(main.GetWidget());
     AfxGetApp()->m_pMainWnd = &main;
     {
