@@ -48,7 +48,7 @@ TEST(SplashDlg, DismissedItLeavesTheScreenAtOnceAndIsDestroyedWhenTheProgramNext
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(splash.GetWidget(), w.data());
     // The program waits: its posted destruction runs, and the window goes after it.
-    EXPECT_TRUE(vxtest::WaitUntil([&] { return w.isNull(); }, 1000));
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return w.isNull(); }));
     EXPECT_EQ(splash.GetWidget(), nullptr);
     // Destroyed before the program waited, the window takes nothing posted with it.
     CSplashDlg second;

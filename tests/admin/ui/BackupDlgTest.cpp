@@ -170,7 +170,7 @@ TEST_F(BackupDlgTest, ReturnInTheTargetMovesOnToBrowseWithoutPressingIt) {
         ASSERT_TRUE(vxtest::WaitUntil([&] { return FocusId() == vxres::IDC_BACKUP_TARGET; }));
         const size_t dialogs = prompts.modalTemplates.size();
         vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, "Return");
-        EXPECT_TRUE(vxtest::WaitUntil([&] { return FocusId() == vxres::IDC_BACKUP_BROWSE; }, 1000));
+        EXPECT_TRUE(vxtest::WaitUntil([&] { return FocusId() == vxres::IDC_BACKUP_BROWSE; }));
         vxtest::WaitUntil([] { return false; }, 100);
         EXPECT_EQ(prompts.modalTemplates.size(), dialogs) << "the folder chooser opened";
         EXPECT_EQ(d.GetState(), 1);

@@ -75,11 +75,11 @@ protected:
         top->activateWindow();
         win.combo.GetWidget()->setFocus();
         vx::win::WaitUntilExposed(top);
-        WaitFor([&] { return QApplication::activeWindow() == top; }, 3000);
+        WaitFor([&] { return QApplication::activeWindow() == top; });
     }
     QComboBox* Box() { return qobject_cast<QComboBox*>(win.combo.GetWidget()); }
     QAbstractItemView* List() { return Box()->view(); }
-    bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    bool WaitFor(const std::function<bool()>& done, int ms = vxtest::kEventWaitMs) {
         QElapsedTimer t;
         t.start();
         while (!done()) {

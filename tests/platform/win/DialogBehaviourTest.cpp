@@ -277,7 +277,7 @@ TEST_F(DialogBehaviourTest, TheWindowManagerSeesAFixedModalDialogWithoutBoxesOve
             w->showMinimized();
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < 3000 && (w->isMinimized() || !vxtest::IsViewableOnServer(w))) vxtest::ProcessEvents();
+            while (clock.elapsed() < vxtest::kEventWaitMs && (w->isMinimized() || !vxtest::IsViewableOnServer(w))) vxtest::ProcessEvents();
             EXPECT_FALSE(w->isMinimized());
             EXPECT_TRUE(vxtest::IsViewableOnServer(w));
         });

@@ -27,7 +27,7 @@ public:
     void OnOK() override { ++oks; }
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+bool WaitFor(const std::function<bool()>& done, int ms = vxtest::kEventWaitMs) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -114,7 +114,7 @@ TEST(DialogReturn, ReturnThatMovesTheFocusOntoAButtonDoesNotPressIt) {
         // The press goes to the control with the focus, the release to the one that has it then.
         vxtest::KeyAsTyped(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, "Return");
         const int next = from == 1005 ? IDOK : IDCANCEL;
-        EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() && CWnd::GetFocus()->GetDlgCtrlID() == next; }, 1000))
+        EXPECT_TRUE(WaitFor([&] { return CWnd::GetFocus() && CWnd::GetFocus()->GetDlgCtrlID() == next; }))
             << "Return moved on from " << from;
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents();

@@ -381,10 +381,13 @@ TEST(Shell, AProgramNamedWithoutAFolderStartsFromTheGivenDirectory) {
     EXPECT_GT(result, 32);
     // The program runs on its own; its note shows it ran in its directory with the text.
     const std::string note = tmp.file("started.txt");
-    for (int i = 0; i < 500 && !std::filesystem::exists(note); ++i) QThread::msleep(10);
-    QThread::msleep(20);
-    std::ifstream in(note);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), vx::GbkToUtf8(CString("甲\n乙").str()));
+    const auto noted = [&] {
+        std::ifstream in(note);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string expected = vx::GbkToUtf8(CString("甲\n乙").str());
+    vxtest::WaitUntil([&] { return noted() == expected; });
+    EXPECT_EQ(noted(), expected);
 }

@@ -125,13 +125,52 @@ namespace {
 // machine, seconds under a sanitizer on a loaded one.
 constexpr int kPopupWaitMs = 10000;
 
+// Notes whether the program has taken an input event of a kind (seen by the application
+// before any window handles it).
+class InputWatch : public QObject {
+public:
+    explicit InputWatch(std::function<bool(QEvent*)> wanted) : m_wanted(std::move(wanted)) {
+        qApp->installEventFilter(this);
+    }
+    ~InputWatch() override { qApp->removeEventFilter(this); }
+    InputWatch(const InputWatch&) = delete;
+    InputWatch& operator=(const InputWatch&) = delete;
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (!seen && m_wanted(ev)) seen = true;
+        return false;
+    }
+
+private:
+    std::function<bool(QEvent*)> m_wanted;
+};
+
+// Runs xdotool and waits until the program has taken the last input event it gives (the X
+// server delivers it later, and a loaded machine may take seconds), then a moment more for
+// what the event posted and the key's release. Input that never reaches the program (its
+// window has not got the keyboard) gives up after the wait.
+void InputFromServer(const QStringList& xdotoolArgs, std::function<bool(QEvent*)> last) {
+    InputWatch watch(std::move(last));
+    QProcess::execute(QStringLiteral("xdotool"), xdotoolArgs);
+    WaitUntil([&] { return watch.seen; }, kEventWaitMs);
+    WaitUntil([] { return false; }, 30);
+}
+
+bool IsLeftRelease(QEvent* ev) {
+    return ev->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton;
+}
+
 void ClickOn(QWidget* w, QPoint local) {
     if (OnRealDisplay()) {
         const QPoint g = w->mapToGlobal(local);
         // xdotool's --sync waits for the pointer to move (some 15 s when it is there already).
-        const QString cmd = QCursor::pos() == g ? QStringLiteral("xdotool click 1")
-                                                : QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(g.x()).arg(g.y());
-        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), cmd});
+        QStringList args;
+        if (QCursor::pos() != g)
+            args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(g.x())
+                 << QString::number(g.y());
+        InputFromServer(args << QStringLiteral("click") << QStringLiteral("1"), IsLeftRelease);
         return;
     }
     QPointer<QWidget> alive = w;
@@ -151,8 +190,9 @@ void ClickOn(QWidget* w, QPoint local) {
 void ClickMenuAt(QWidget* w, QPoint local) {
     if (!OnRealDisplay()) return ClickOn(w, local);
     const QPoint g = w->mapToGlobal(local);
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(g.x()),
-                                                  QString::number(g.y()), QStringLiteral("click"), QStringLiteral("1")});
+    InputFromServer({QStringLiteral("mousemove"), QString::number(g.x()), QString::number(g.y()), QStringLiteral("click"),
+                     QStringLiteral("1")},
+                    IsLeftRelease);
 }
 
 // The item of a menu whose command is id (a command's action carries its id).
@@ -223,8 +263,12 @@ bool ChooseInList(CWnd* combo, int row) {
 // offered as a shortcut first and pressed unless the offer was taken.
 void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdoKey) {
     if (OnRealDisplay()) {
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(xdoKey)});
-        WaitUntil([] { return false; }, 30);
+        // Shift+Tab comes from the server as a back tab.
+        const int given = key == Qt::Key_Tab && (mods & Qt::ShiftModifier) ? int(Qt::Key_Backtab) : key;
+        InputFromServer({QStringLiteral("key"), QString::fromLatin1(xdoKey)}, [given](QEvent* ev) {
+            return (ev->type() == QEvent::KeyPress || ev->type() == QEvent::ShortcutOverride) &&
+                   static_cast<QKeyEvent*>(ev)->key() == given;
+        });
         return;
     }
     QPointer<QWidget> alive = w;
@@ -392,9 +436,15 @@ QImage GrabFromScreen(QWidget* topLevel, int margin) {
 
 void SettleOnScreen(QWidget* w) {
     QPointer<QWidget> alive(w);
+    // Framed once the window manager has put its frame's extents on the window: Qt may have
+    // read the frame's margins before they were there, and then keeps them empty.
+    const auto framed = [&] {
+        return w->frameGeometry() != w->geometry() ||
+               XProperties(w, "_NET_FRAME_EXTENTS").find(" = ") != std::string::npos;
+    };
     QElapsedTimer clock;
     clock.start();
-    while (alive && clock.elapsed() < 60000 && (!vx::win::WaitUntilExposed(w, 100) || w->frameGeometry() == w->geometry()))
+    while (alive && clock.elapsed() < kEventWaitMs && (!vx::win::WaitUntilExposed(w, 100) || !framed()))
         ProcessEvents();
     ProcessEvents();
 }
@@ -512,9 +562,12 @@ bool ClickListItem(CWnd* list, int row) {
 
 void TextAsTyped(QWidget* w, const QString& text) {
     if (OnRealDisplay()) {
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                      QStringLiteral("40"), QStringLiteral("--"), text});
-        WaitUntil([] { return false; }, 30);
+        if (text.isEmpty()) return;
+        const QString last = text.right(1);
+        InputFromServer({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text},
+                        [last](QEvent* ev) {
+                            return ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->text() == last;
+                        });
         return;
     }
     for (QChar c : text) {

@@ -110,8 +110,12 @@ bool ClickListItem(CWnd* list, int row);
 bool ChooseMenuCommand(CWnd* frame, UINT id);
 
 // ---- input as the keyboard gives it, and waits ----
+// How long a test waits for what is to come (a window on the screen, the focus, a paint, the
+// input it gave): seconds on a machine at a load of 20 and more, under a sanitizer longer. A
+// wait ends as soon as what it waits for holds; only a failing check waits so long.
+constexpr int kEventWaitMs = 60000;
 // Runs events until done() holds, within ms; false when it did not.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000);
+bool WaitUntil(const std::function<bool()>& done, int ms = kEventWaitMs);
 // A key as typed (xdoKey in xdotool's names, "ctrl+m"): from the X server on a real display,
 // else offered to the widget as a shortcut first and pressed unless the offer was taken, and
 // released over the control that has the focus after the press.
@@ -121,6 +125,6 @@ void KeyAsTyped(QWidget* w, int key, Qt::KeyboardModifiers mods, const char* xdo
 void TextAsTyped(QWidget* w, const QString& text);
 // Makes the widget's window the active one (on a real display it asks the window manager)
 // and waits until it is, within ms.
-bool WaitUntilActive(QWidget* w, int ms = 3000);
+bool WaitUntilActive(QWidget* w, int ms = kEventWaitMs);
 
 }  // namespace vxtest

@@ -958,7 +958,9 @@ TEST_F(QxchDjViewTest, TheCostPaneShowsTheNameOfACustomerChosenFromTheAccountLis
     });
     TypeHead(upper, "收货方名称", "1131");
     ASSERT_TRUE(chosen) << "Enter on a parent account opens the list";
-    vxtest::WaitUntil([] { return false; }, 200);
+    vxtest::WaitUntil([&] {
+        return doc->m_core.m_current.FNO == CString("1131-9") && doc->m_strCounterpartyName == CString("CUST");
+    });
     ASSERT_EQ(doc->m_core.m_current.FNO, CString("1131-9"));
     ASSERT_EQ(doc->m_strCounterpartyName, CString("CUST"));
     int line = 0, item = 0, foot = 0;

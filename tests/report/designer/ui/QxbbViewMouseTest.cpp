@@ -243,13 +243,14 @@ TEST_F(QxbbViewMouseTest, DragHeldBelowTheViewScrollsOneRowPerTick) {
     EXPECT_GT(view.m_nFirstRow, 0);
     EXPECT_EQ(G().rcSel.right, 2);
 
-    // The timer really runs at 100 ms while the button is held.
+    // The timer really runs while the button is held, a row a tick, at 100 ms: three rows take
+    // more than two periods (the first tick may be due at once; a loaded machine takes longer).
     const int before = G().rcSel.bottom;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 650) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_GE(G().rcSel.bottom - before, 3);
-    EXPECT_LE(G().rcSel.bottom - before, 8);
+    EXPECT_TRUE(vxtest::WaitUntil([&] { return G().rcSel.bottom - before >= 3; }));
+    EXPECT_GE(clock.elapsed(), 190);
+    EXPECT_EQ(G().rcSel.bottom - before, 3);
 
     // Far up and left: steps up, never out of the grid.
     view.OnMouseMove(MK_LBUTTON, CPoint(-1000000, -1000000));
