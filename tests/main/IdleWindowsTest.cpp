@@ -1,8 +1,10 @@
 // Every window of the program rests while nobody uses it: shown and painted, each dialog
 // template the modules register, each dialog the set-up and system menus open (as the
 // program makes it, on a logged-in year file) and each document frame the modules register
-// costs the main thread next to no processor time over a second of idle event processing.
-// A window that asks for its next paint from its paint keeps a core busy instead.
+// paints not once over a second of idle event processing once it has settled on the screen,
+// and costs the main thread next to no processor time. A window that asks for its next paint
+// from its paint keeps a core busy; one that repaints whole ten times a second costs only some
+// tens of milliseconds a second, but its paints are counted all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include "docframe/ui/document/QxDoc.h"
 #include "docframe/ui/document/QxDocTemplate.h"
@@ -23,6 +32,7 @@
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Resources.h"
+#include "platform/win/WndBridge.h"
 #include "res/AccountDialogResources.h"
 #include "res/AdminResources.h"
 #include "res/AstCardResources.h"
@@ -60,7 +70,8 @@ namespace {
 
 using vxtest::CommandsFixture;
 
-// Of the second measured: a window painting without end spent 550 to 800 ms of it.
+// Of the second measured: a window painting without end spent 550 to 800 ms of it. Work that
+// paints nothing (a timer that fires without end) is caught by this bar; paints are counted.
 constexpr double kRestingMs = 60;
 
 double ThreadProcessorMs() {
@@ -75,40 +86,76 @@ void RunEventLoopFor(int ms) {
     loop.exec();
 }
 
-// Lets what is shown paint and the window manager place it (until a quarter of a second
-// passes nearly idle, for at most five seconds), then answers the main thread's processor time
-// (ms) over a second of event processing in which nobody does anything.
-double IdleProcessorMs() {
-    for (int slice = 0; slice < 20; ++slice) {
+// Counts the paints of the program's widgets while it lives.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    // The paints since the last call.
+    int Take() { return std::exchange(m_paints, 0); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override {
+        if (ev->type() == QEvent::Paint && watched->isWidgetType()) ++m_paints;
+        return false;
+    }
+
+private:
+    int m_paints = 0;
+};
+
+// What a second of idle event processing cost.
+struct Rest {
+    int paints = 0;
+    double ms = 0;
+    bool Busy() const { return paints > 0 || ms > kRestingMs; }
+    std::string Text() const {
+        return std::to_string(paints) + " paints, " + std::to_string(static_cast<int>(ms)) + " ms of 1000";
+    }
+};
+
+// Lets the shown windows come on the screen (however long a loaded machine takes) and paint
+// (until a quarter of a second passes without a paint, for at most ten seconds), then
+// measures a second of event processing in which nobody does anything.
+Rest IdleRest(const std::vector<QWidget*>& tops) {
+    for (QWidget* top : tops)
+        if (top && top->isVisible()) vx::win::WaitUntilExposed(top, vxtest::kEventWaitMs);
+    PaintCounter paints;
+    for (int slice = 0; slice < 40; ++slice) {
         const double before = ThreadProcessorMs();
         RunEventLoopFor(250);
-        if (ThreadProcessorMs() - before < kRestingMs / 4) break;
+        if (paints.Take() == 0 && ThreadProcessorMs() - before < kRestingMs / 4) break;
     }
     const double before = ThreadProcessorMs();
     RunEventLoopFor(1000);
-    return ThreadProcessorMs() - before;
+    return {paints.Take(), ThreadProcessorMs() - before};
 }
 
-// Notes the dialog when it keeps the main thread busy while it rests.
+// Notes the dialog when it paints or keeps the main thread busy while it rests.
 void MeasureResting(CDialog& d, std::vector<std::string>& busy) {
-    const double ms = IdleProcessorMs();
-    if (ms > kRestingMs)
+    const Rest rest = IdleRest({d.GetWidget()});
+    if (rest.Busy())
         busy.push_back(std::to_string(d.GetTemplateID()) + " " + vx::GbkToUtf8(static_cast<LPCTSTR>(d.GetWindowText())) +
-                       ": " + std::to_string(static_cast<int>(ms)) + " ms of 1000");
+                       ": " + rest.Text());
 }
 
 // A window of a table that can be put on and off the screen.
 struct Shown {
     std::string name;
     std::function<void(bool)> show;
+    QPointer<QWidget> top;
 };
 
 // Names the windows that keep the main thread busy: all of them on the screen first, then
 // halves of a busy lot, down to the one (or the ones busy only together).
 void NameBusy(std::vector<Shown*> lot, const std::vector<Shown*>& all, std::vector<std::string>& busy) {
+    std::vector<QWidget*> tops;
     for (Shown* s : all) s->show(std::find(lot.begin(), lot.end(), s) != lot.end());
-    const double ms = IdleProcessorMs();
-    if (ms <= kRestingMs) return;
+    for (Shown* s : lot) tops.push_back(s->top);
+    const Rest rest = IdleRest(tops);
+    if (!rest.Busy()) return;
     const std::size_t before = busy.size();
     if (lot.size() > 1) {
         const auto half = lot.begin() + static_cast<std::ptrdiff_t>(lot.size() / 2);
@@ -118,10 +165,21 @@ void NameBusy(std::vector<Shown*> lot, const std::vector<Shown*>& all, std::vect
     if (busy.size() > before) return;
     std::string names;
     for (Shown* s : lot) names += (names.empty() ? "" : ", ") + s->name;
-    busy.push_back(names + ": " + std::to_string(static_cast<int>(ms)) + " ms of 1000");
+    busy.push_back(names + ": " + rest.Text());
 }
 
+// The caret of the control with the focus stands still, as a user may set it, while it lives:
+// a blinking caret paints its control twice a second.
+struct SteadyCaret {
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(0); }
+    ~SteadyCaret() { QGuiApplication::styleHints()->setCursorFlashTime(flash); }
+    SteadyCaret(const SteadyCaret&) = delete;
+    SteadyCaret& operator=(const SteadyCaret&) = delete;
+};
+
 struct IdleWindowsTest : CommandsFixture {
+    SteadyCaret steady;  // before the frame and its dialogs take the focus
     // The logged-in operator holds every right code of every module.
     void GrantEveryRight() {
         const CString op = app.GetOperatorNumber();
@@ -171,7 +229,22 @@ private:
 };
 
 TEST_F(IdleWindowsTest, TheMainFrameRestsWithAYearFileOpen) {
-    EXPECT_LE(IdleProcessorMs(), kRestingMs);
+    const Rest rest = IdleRest({frame->GetWidget()});
+    EXPECT_FALSE(rest.Busy()) << rest.Text();
+}
+
+TEST_F(IdleWindowsTest, AWindowThatRepaintsWholeTenTimesASecondIsNamed) {
+    // A window that asks for a paint of all of it from a timer: cheap, but never at rest.
+    QWidget ticking;
+    ticking.resize(600, 400);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &ticking, qOverload<>(&QWidget::update));
+    tick.start(100);
+    Shown shown{"ticking", [&](bool on) { ticking.setVisible(on); }, &ticking};
+    std::vector<std::string> busy;
+    NameBusy({&shown}, {&shown}, busy);
+    ASSERT_EQ(busy.size(), 1u);
+    EXPECT_EQ(busy[0].rfind("ticking: ", 0), 0u) << busy[0];
 }
 
 TEST_F(IdleWindowsTest, EveryDialogTemplateOfTheModulesRestsOnceShown) {
@@ -204,7 +277,8 @@ TEST_F(IdleWindowsTest, EveryDialogTemplateOfTheModulesRestsOnceShown) {
         CQxDlg* d = dlg.get();
         shown.push_back({std::to_string(t->id) + " " + vx::GbkToUtf8(t->caption), [d](bool on) {
                              d->ShowWindow(on ? SW_SHOWNA : SW_HIDE);
-                         }});
+                         },
+                         d->GetWidget()});
         dialogs.push_back(std::move(dlg));
     }
     std::vector<Shown*> all;
@@ -290,7 +364,7 @@ TEST_F(IdleWindowsTest, EveryDocumentFrameOfTheModulesRests) {
             continue;
         }
         CFrameWnd* f = doc->GetViews().front()->GetParentFrame();
-        frames.push_back({name, [f](bool on) { f->ShowWindow(on ? SW_SHOWNA : SW_HIDE); }});
+        frames.push_back({name, [f](bool on) { f->ShowWindow(on ? SW_SHOWNA : SW_HIDE); }, f->GetWidget()});
     }
     EXPECT_GE(frames.size(), 30u) << "the modules' document types are registered";
     EXPECT_GE(conditions, 5) << "the documents' condition dialogs were shown";
