@@ -10,8 +10,8 @@
 # the year file (read with the sqlite3 shell and the build's JET collation extension), its operation
 # log, the PDF files it printed (pdftotext) and the backup sets. Without DISPLAY it starts its own Xvfb
 # with openbox and ends both by their ids; with DISPLAY set it uses that display, which should be a
-# 1280x1024 screen with a window manager and nothing else of yours on it (the program's frame opens
-# maximised and some places are clicked relative to its windows).
+# screen of 1366x768 (CI's, a small laptop's) or larger with a window manager and nothing else of
+# yours on it (the program's frame opens maximised and some places are clicked relative to its windows).
 #
 # The run, in order: the year file is created from the log-in dialog and logged in to as the
 # administrator 101, who adds operator 103 with the review right, moves the first business month's
@@ -733,11 +733,13 @@ new_voucher() {  # a command that makes a new voucher; waits until the program h
 activate "$MAIN"
 click_pane_item 0   # 记账凭证; 文件 → 新建 (Ctrl+N) makes a new one of the selected entry
 new_voucher ctrl+n
-# The date of the head: month 01, day 15 (the frame is maximised: the head fields lie at fixed places).
-click_in "$MAIN" 600 106
+# The date of the head: month 01, day 15. The frame is maximised: the head's fields lie at fixed
+# heights and spread over its width (month and day at 600 and 676 of 1280 pixels).
+m_width="$(xwininfo -id "$MAIN" | awk '/Width:/{print $2}')"
+click_in "$MAIN" $(( 600 * m_width / 1280 )) 106
 key Delete Delete
 type_ascii 01
-click_in "$MAIN" 676 106
+click_in "$MAIN" $(( 676 * m_width / 1280 )) 106
 key Delete Delete
 type_ascii 15
 key ctrl+Home
