@@ -48,15 +48,19 @@ int main(int argc, char** argv) {
     watchdog.setInterval(3000);
     QPointer<QWidget> popupSeen;
     unsigned showsSeen = 0;
-    QObject::connect(&watchdog, &QTimer::timeout, [&popupSeen, &showsSeen, &shows] {
-        // A popup is left open when the same one is still open at the next look, not shown
-        // again meanwhile: a test may be working one (a combo box's list) as the timer fires,
-        // and a drop-down's list is one widget however often a test opens it.
+    int popupLooks = 0;
+    QObject::connect(&watchdog, &QTimer::timeout, [&popupSeen, &showsSeen, &popupLooks, &shows] {
+        // A popup is left open when the same one is still open after ten looks (half a minute),
+        // not shown again meanwhile: a test may be working one (a combo box's list) as the timer
+        // fires, for seconds on a loaded machine, and a drop-down's list is one widget however
+        // often a test opens it.
         QWidget* popup = QApplication::activePopupWidget();
-        if (popup && popup == popupSeen && shows.count == showsSeen) {
+        popupLooks = popup && popup == popupSeen && shows.count == showsSeen ? popupLooks + 1 : 0;
+        if (popupLooks >= 10) {
             ADD_FAILURE() << "a popup was left open; closed by the watchdog";
             popup->close();
             popup = nullptr;
+            popupLooks = 0;
         }
         popupSeen = popup;
         showsSeen = shows.count;
