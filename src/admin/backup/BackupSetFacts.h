@@ -1,7 +1,8 @@
 #pragma once
 // What a backup set records of the running program, and how a restore makes
 // the tables of a year file: the window layer fills it from the application
-// (CAppBackupSet::Facts), a test or the fuzz target with its own values.
+// (CAppBackupSet::Facts), a test or the fuzz target with its own values; the
+// restore of the open year file adds what its rebuild must hold.
 
 #include <functional>
 
@@ -17,4 +18,7 @@ struct CBackupSetFacts {
     // Creates every table of a year file in a new, empty database, with the
     // rows that creation writes itself; raises the engine's CDaoException.
     std::function<void(CDaoDatabase*)> createYearTables;
+    // Why a whole rebuild must not replace the bound file (a year file without
+    // its administrator), or empty when it may; none: every rebuild may.
+    std::function<CString(CDaoDatabase*)> refuseRebuild;
 };

@@ -1,5 +1,6 @@
 #include "admin/backup/QxMDBBak.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -112,6 +113,20 @@ CString InsertPrefix(CDaoDatabase* pDatabase, const CString& head, int count) {
         names += found;
     }
     return "Insert Into " + table + "(" + names + ") Values(";
+}
+
+// The continue question of a failing statement; TRUE on Yes.
+BOOL AskContinue(const CString& statement) {
+    return vx::ShowMessageBox(FormatString("执行下列语句出错：\n%s\n\t继续吗？", statement.GetString()),
+                              vx::kMbYesNo | vx::kMbIconQuestion) == vx::kIdYes;
+}
+
+// The continue question of a record none of whose rows can be inserted: the
+// first statement, shown, and the table with the rows that go with it.
+BOOL AskContinueWithout(const CString& statement, const CString& table, int rows) {
+    return vx::ShowMessageBox(FormatString("执行下列语句出错：\n%s\n备份件中%s表的%d行数据都将不能恢复！\n\t继续吗？",
+                                           statement.GetString(), table.GetString(), rows),
+                              vx::kMbYesNo | vx::kMbIconQuestion) == vx::kIdYes;
 }
 
 }  // namespace
@@ -268,6 +283,8 @@ BOOL CQxMDBBak::WriteTable(CArchive& ar, const CString& table) {
 }
 
 BOOL CQxMDBBak::Restore(const CString& path, int nMode) {
+    m_bCodeDeclined = FALSE;
+    m_lostRows.clear();
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
@@ -317,8 +334,10 @@ BOOL CQxMDBBak::ReadSet(int nMode, CArchive& ar) {
         const CString question = FormatString(
             "当前数据文件的标识码为：“%s”，\n备份件的标识码为：“%s”，\n两者不一致！\n用备份件替换当前数据文件吗？",
             m_strCurrentCode.GetString(), m_strSetCode.GetString());
-        if (vx::ShowMessageBox(question, vx::kMbYesNo | vx::kMbIconQuestion | vx::kMbDefButton2) != vx::kIdYes)
+        if (vx::ShowMessageBox(question, vx::kMbYesNo | vx::kMbIconQuestion | vx::kMbDefButton2) != vx::kIdYes) {
+            m_bCodeDeclined = TRUE;
             return FALSE;
+        }
     }
     int tables = 0;
     ar >> tables;
@@ -355,8 +374,15 @@ BOOL CQxMDBBak::RebuildDatabase(CArchive& ar, int nTables) {
     for (int i = 0; i < nTables; ++i) {
         if (!RestoreTable(ar, &rebuilt.database)) return FALSE;
     }
-    // Only a sound rebuild replaces the file (invariant 10).
+    // Only a sound rebuild replaces the file (invariant 10), and only one the caller takes (invariant 12).
     if (!CheckDatabaseSound(&rebuilt.database, "恢复")) return FALSE;
+    if (m_facts.refuseRebuild) {
+        const CString refusal = m_facts.refuseRebuild(&rebuilt.database);
+        if (!refusal.IsEmpty()) {
+            vx::ShowMessageBox(refusal, vx::kMbIconError);
+            return FALSE;
+        }
+    }
     return ReplaceByRebuild(rebuilt.database, work);
 }
 
@@ -379,9 +405,12 @@ BOOL CQxMDBBak::ReplaceByRebuild(CDaoDatabase& rebuilt, const CString& work) {
     return replaced;
 }
 
-BOOL CQxMDBBak::AskContinue(const CString& statement) {
-    return vx::ShowMessageBox(FormatString("执行下列语句出错：\n%s\n\t继续吗？", statement.GetString()),
-                              vx::kMbYesNo | vx::kMbIconQuestion) == vx::kIdYes;
+void CQxMDBBak::NoteLost(const CString& table, int rows) {
+    if (!m_lostRows.empty() && m_lostRows.back().table == table) {
+        m_lostRows.back().rows += rows;
+    } else {
+        m_lostRows.push_back({table, rows});
+    }
 }
 
 BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
@@ -396,14 +425,16 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
     const ULONGLONG rowBytes = 4ULL * nLong + 8ULL * nDouble + static_cast<ULONGLONG>(nText);
     if (rowBytes == 0 ? nRows > 0 : static_cast<ULONGLONG>(nRows) > remaining / rowBytes) ThrowMalformed();
     const CString prefix = InsertPrefix(pTarget, head, nLong + nDouble + nText);
+    const int open = head.Find('(');
+    const CString table = open > 0 ? head.Left(open) : head;
     bool skipping = false;
     // The question waits for the user with no transaction open: the rows so far
     // are committed first (the work file is the restore's own until it is whole).
     std::optional<CDaoTransaction> transaction(std::in_place, pTarget);
-    const auto ask = [&](const CString& statement) {
+    const auto ask = [&](const std::function<BOOL()>& question) {
         transaction->Commit();
         transaction.reset();
-        const BOOL yes = AskContinue(statement);
+        const BOOL yes = question();
         if (yes) transaction.emplace(pTarget);
         return yes;
     };
@@ -431,8 +462,10 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
         }
         if (skipping) continue;
         if (prefix.IsEmpty()) {
-            // Not a table and columns of this file: shown, never executed.
-            if (!ask("Insert Into " + head + "Values(" + values + ")")) return FALSE;
+            // Not a table and columns of this file: shown, never executed; every row of it is lost.
+            const CString shown = "Insert Into " + head + "Values(" + values + ")";
+            if (!ask([&] { return AskContinueWithout(shown, table, nRows); })) return FALSE;
+            NoteLost(table, nRows);
             skipping = true;
             continue;
         }
@@ -440,7 +473,8 @@ BOOL CQxMDBBak::RestoreTable(CArchive& ar, CDaoDatabase* pTarget) {
         try {
             pTarget->Execute(statement, dbFailOnError);
         } catch (CDaoException&) {
-            if (!ask(statement)) return FALSE;
+            if (!ask([&] { return AskContinue(statement); })) return FALSE;
+            NoteLost(table, 1);
         }
     }
     transaction->Commit();

@@ -51,9 +51,10 @@
 //     carries, and the statement is built from the file's own names; the
 //     values are numbers written exactly (SqlDouble), NULL, or texts through
 //     SqlQuote. A record whose R1 names anything else asks the continue
-//     question once and its rows are skipped. Each table is inserted in one
-//     transaction, which a continue question splits: the rows before it are
-//     committed, so that no question is asked with a transaction open.
+//     question once, naming the table and how many rows will be lost with it,
+//     and its rows are skipped. Each table is inserted in one transaction,
+//     which a continue question splits: the rows before it are committed, so
+//     that no question is asked with a transaction open.
 //  7. A restore rebuilds the database in a work file beside it ("<file>.vxrestore"):
 //     the year tables (CBackupSetFacts::createYearTables), then the set's rows.
 //     Only a whole rebuild replaces the file (DaoReplaceDatabaseFile) and the
@@ -73,6 +74,15 @@
 //     a damaged rebuild replaces nothing (CheckDatabaseSound says so and how
 //     to repair). The work file of invariant 7 is RestoreWorkFileOf's name; a
 //     killed restore's leftover goes at the year file's next open.
+// 11. No row is dropped unseen: every row that is not restored was asked
+//     about (alone, or with its whole record as in invariant 6), and
+//     GetLostRows() tells, table by table, how many rows the user went on
+//     without, so that a caller never reports a restore with losses as whole.
+// 12. A rebuild the caller refuses (CBackupSetFacts::refuseRebuild, e.g. a
+//     year file without its administrator) replaces nothing: the refusal is
+//     shown and the restore fails with the file as it was.
+
+#include <vector>
 
 #include "admin/backup/BackupSetFacts.h"
 #include "platform/base/String.h"
@@ -106,6 +116,14 @@ public:
     BOOL Restore(const CString& path, int nMode);
     // TRUE once a restore closed or replaced the bound database's file.
     BOOL Touched() const { return m_bTouched; }
+    // TRUE when the user kept the file at the identification-code question.
+    BOOL CodeDeclined() const { return m_bCodeDeclined; }
+    // The rows of a table record that the last restore did not bring back (invariant 11).
+    struct LostRows {
+        CString table;  // as the record names it
+        int rows = 0;
+    };
+    const std::vector<LostRows>& GetLostRows() const { return m_lostRows; }
     CString GetEntityName() const { return m_strEntityName; }
 
     // Steps of Backup.
@@ -149,9 +167,11 @@ protected:
 private:
     // Rebuilds the bound database from the table records that follow (invariant 7).
     BOOL RebuildDatabase(CArchive& ar, int nTables);
-    // Asks the continue question for a statement; TRUE on Yes.
-    static BOOL AskContinue(const CString& statement);
+    // Counts rows of the table as lost (invariant 11).
+    void NoteLost(const CString& table, int rows);
 
     CBackupSetFacts m_facts;
     BOOL m_bTouched = FALSE;
+    BOOL m_bCodeDeclined = FALSE;
+    std::vector<LostRows> m_lostRows;
 };

@@ -1,7 +1,10 @@
 #include "admin/ui/BackupDlg.h"
 
 #include <optional>
+#include <vector>
 
+#include "admin/OperatorChanges.h"
+#include "admin/login/OperatorRecord.h"
 #include "admin/ui/AppBackupSet.h"
 #include "admin/ui/YearFileScan.h"
 #include "app/OperationLog.h"
@@ -16,6 +19,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Time.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
@@ -59,6 +63,41 @@ void MakeDefaultFolder(const CString& folder) {
 CDaoDatabase* YearDatabase() {
     CQxWinApp* app = GetTheApp();
     return app ? app->GetCurrentDatabase() : nullptr;
+}
+
+// The facts of a restore of the open year file: a rebuild without the
+// administrator, with whom every other operator goes, never replaces it (invariant 10).
+CBackupSetFacts YearFileRestoreFacts() {
+    CBackupSetFacts facts = CAppBackupSet::Facts();
+    facts.refuseRebuild = [](CDaoDatabase* rebuilt) {
+        COperatorRecord administrator;
+        BOOL found = FALSE;
+        try {
+            found = LoadOperator(kAdministratorNo, administrator, rebuilt);
+        } catch (CDaoException&) {
+            found = FALSE;
+        }
+        return found ? CString()
+                     : CString("恢复出的数据中没有系统管理员（101），不能用它替换当前数据文件！\n"
+                               "  当前数据文件未作改动。");
+    };
+    return facts;
+}
+
+// What a restore that went on past rows it could not bring back tells (invariant 9).
+CString LostRowsMessage(const std::vector<CQxMDBBak::LostRows>& lost, const CString& safety) {
+    CString tables;
+    for (const CQxMDBBak::LostRows& l : lost) tables += FormatString("    %s表：%d行\n", l.table.GetString(), l.rows);
+    return "数据恢复不完整！\n  下列数据未能恢复：\n" + tables + "  恢复前的数据文件已保存为：\n" + safety +
+           "\n  若要复原原数据，请退出系统后用该文件替换当前数据文件。\n  否则请退出重新注册。";
+}
+
+// The log's note of such a restore.
+CString LostRowsNote(const std::vector<CQxMDBBak::LostRows>& lost) {
+    CString note = "数据恢复不完整，未能恢复";
+    for (size_t i = 0; i < lost.size(); ++i)
+        note += FormatString("%s%s表%d行", i > 0 ? "，" : "", lost[i].table.GetString(), lost[i].rows);
+    return note + "。";
 }
 
 }  // namespace
@@ -340,9 +379,9 @@ void CBackupDlg::RestoreSelected() {
     CQxWinApp* app = GetTheApp();
     CDaoDatabase* db = YearDatabase();
     if (!app || !db) return;
-    // Every restore that does not succeed is in the log, whatever stopped it.
+    // Every restore that does not succeed is in the log, whatever stopped it (invariant 8).
     const auto logFailure = [] { COperationLog(0, kRestoreOperation, "数据恢复失败。"); };
-    CQxMDBBak set(db, CAppBackupSet::Facts());
+    CQxMDBBak set(db, YearFileRestoreFacts());
     if (!IsUsableSet(set, path)) {
         logFailure();
         AfxMessageBox(kNotASet, MB_ICONWARNING);
@@ -362,15 +401,22 @@ void CBackupDlg::RestoreSelected() {
     const BOOL restored = set.Restore(path, CQxMDBBak::kRestore);
     wait.reset();
     if (restored) {
-        AfxMessageBox("数据恢复成功！\n  请退出重新注册。", MB_ICONINFORMATION);
+        // The file was replaced: whole or not, the user logs in again.
+        const std::vector<CQxMDBBak::LostRows>& lost = set.GetLostRows();
+        if (lost.empty())
+            AfxMessageBox("数据恢复成功！\n  请退出重新注册。", MB_ICONINFORMATION);
+        else
+            AfxMessageBox(LostRowsMessage(lost, safety), MB_ICONWARNING);
         m_nState = kStateLogInAgain;
         GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
         m_setList.EnableWindow(FALSE);
         m_strOkCaption = "&S.重新注册";
-        COperationLog(0, kRestoreOperation, "成功地进行了数据恢复");
+        COperationLog(0, kRestoreOperation, lost.empty() ? CString("成功地进行了数据恢复") : LostRowsNote(lost));
         FillControls();
         return;
     }
+    // Declined at the identification-code question: nothing was tried.
+    if (set.CodeDeclined()) return;
     logFailure();
     if (!set.Touched()) return;
     AfxMessageBox("数据恢复失败！\n  系统将试图复原原数据！", MB_ICONERROR);

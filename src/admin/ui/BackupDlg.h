@@ -31,8 +31,17 @@
 //     looks there first. The default folder is made when first needed (a
 //     copy or a browse in it); any other missing folder is refused.
 //  8. Every restore that does not succeed, whatever stopped it (a set no
-//     longer usable, no safety copy, a question answered No, a failed
-//     rebuild), logs "数据恢复失败。".
+//     longer usable, no safety copy, a question answered No, a failed or
+//     refused rebuild), logs "数据恢复失败。"; only a restore declined at the
+//     identification-code question, which tried nothing, logs nothing.
+//  9. A restore that went on past rows it could not bring back (the continue
+//     question answered Yes) is never called a success: the message lists
+//     the rows lost by table and names the safety copy as the way back, and
+//     the log says what was lost. The user logs in again all the same, since
+//     the file was replaced.
+// 10. A rebuild without the administrator "101" (and so also one without
+//     any operator, in which nobody could log in) never replaces the year
+//     file: the restore is refused with the file as it was.
 
 #include <memory>
 

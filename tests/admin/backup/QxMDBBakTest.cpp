@@ -379,7 +379,16 @@ TEST_F(QxMDBBakTest, ARecordThatNamesNoTableOrColumnOfTheFileAsksOnceAndIsNeverE
                 << head.GetString();
             ASSERT_EQ(g_asked.size(), 1u) << head.GetString();
             EXPECT_EQ(g_asked[0].text.Find("执行下列语句出错：\nInsert Into "), 0);
+            // The one question says what goes with the table: both its rows.
+            const CString table = head.Left(head.Find('('));
+            const CString tail = "\n备份件中" + table + "表的2行数据都将不能恢复！\n\t继续吗？";
+            EXPECT_EQ(g_asked[0].text.Right(tail.GetLength()), tail);
             EXPECT_EQ(g_asked[0].type, vx::kMbYesNo | vx::kMbIconQuestion);
+            if (answer == vx::kIdYes) {
+                ASSERT_EQ(restore.GetLostRows().size(), 1u);
+                EXPECT_EQ(restore.GetLostRows()[0].table, table);
+                EXPECT_EQ(restore.GetLostRows()[0].rows, 2);
+            }
             ASSERT_TRUE(db.IsOpen());
             EXPECT_TRUE(TableExists(&db, "SYSTAB"));
             EXPECT_EQ(QueryLong(&db, "Select Count(*) From T Where A>=100"), 0);
@@ -398,6 +407,9 @@ TEST_F(QxMDBBakTest, AFailingRowAsksAndGoesOnOnYes) {
     EXPECT_TRUE(restore.Restore(set, CQxMDBBak::kRestoreAnySource));
     ASSERT_EQ(g_asked.size(), 1u);
     EXPECT_EQ(g_asked[0].text.Find("Insert Into T(A,C) Values(1,'xxx"), 19);
+    ASSERT_EQ(restore.GetLostRows().size(), 1u);
+    EXPECT_EQ(restore.GetLostRows()[0].table, "T");
+    EXPECT_EQ(restore.GetLostRows()[0].rows, 1);
     EXPECT_EQ(QueryLong(&db, "Select Count(*) From T"), 1);
     EXPECT_EQ(QueryText(&db, "Select Max(C) From T"), "ok");
 }

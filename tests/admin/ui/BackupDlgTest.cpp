@@ -1,6 +1,7 @@
 // The backup and restore dialog, worked through its own operations.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "admin/ui/BackupDlg.h"
 #include "app/OperationLog.h"
 #include "app/QxDataType.h"
+#include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/PathHelpers.h"
@@ -362,6 +364,103 @@ TEST_F(BackupDlgTest, EveryFailedRestoreIsLoggedAlsoWhenTheYearFileWasNotTouched
     EXPECT_EQ(texts[2], "所选择源文件，不是可用备份件！");
     EXPECT_EQ(LogNotes(23), (std::vector<CString>{"数据恢复失败。", "数据恢复失败。", "数据恢复失败。"}));
     EXPECT_TRUE(TableExists(db, "EXTRA"));
+}
+
+// A set whose table head reads otherwise (as a damaged copy can): the bytes
+// `from` rewritten as `to`, of the same length, once.
+void RewriteTableHead(const CString& set, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes;
+    {
+        std::ifstream in(vx::NativePath(set), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(bytes.find(from, at + 1), std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+    std::ofstream(vx::NativePath(set), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class DamagedSetTest : public BackupDlgTest {
+protected:
+    void SetUp() override {
+        BackupDlgTest::SetUp();
+        app.m_logTask.BeginWork("");
+        Show(0, [](CBackupDlg& d) { vxtest::ClickButton(&d, IDOK); });
+        ASSERT_TRUE(vx::FileExists(path + ".bak"));
+    }
+    // Restores the unload set through the dialog as the user does: 浏览 to its
+    // folder, then 恢复数据, the questions answered in order; the state after.
+    int RestoreAnswering(std::deque<int> answers) {
+        int state = -1;
+        Show(1, [&](CBackupDlg& d) {
+            prompts.modalDrivers.push_back([&](CDialog& f) {
+                f.SetDlgItemText(1013, folder);
+                vxtest::ClickButton(&f, IDOK);
+            });
+            vxtest::ClickButton(&d, vxres::IDC_BACKUP_BROWSE);
+            ASSERT_EQ(OkCaption(d), CString("&S.恢复数据"));
+            prompts.messageAnswers = answers;
+            vxtest::ClickButton(&d, IDOK);
+            state = d.GetState();
+        });
+        return state;
+    }
+};
+
+TEST_F(DamagedSetTest, ARebuildWithoutTheAdministratorNeverReplacesTheYearFile) {
+    // Every operator row of the set fails: its head names a column the file lacks.
+    ASSERT_EQ(QueryLong(db, "Select Count(*) From OPR"), 2);
+    RewriteTableHead(path + ".bak", "OPR(OPNO,NA,PSD)", "OPR(OPNO,NX,PSD)");
+    db->Execute("UPDATE STOCK SET NA='铝材'");
+    EXPECT_EQ(RestoreAnswering({IDYES}), 10);
+    const std::vector<CString> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    // Asked once for the table, naming it and the rows that go with it.
+    EXPECT_EQ(texts[0].Find("执行下列语句出错：\nInsert Into OPR(OPNO,NX,PSD)Values('101',"), 0) << texts[0];
+    const CString tail = "\n备份件中OPR表的2行数据都将不能恢复！\n\t继续吗？";
+    EXPECT_EQ(texts[0].Right(tail.GetLength()), tail) << texts[0];
+    EXPECT_EQ(prompts.messages[0].type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(texts[1], "恢复出的数据中没有系统管理员（101），不能用它替换当前数据文件！\n  当前数据文件未作改动。");
+    EXPECT_EQ(prompts.messages[1].type, UINT(MB_ICONERROR));
+    EXPECT_EQ(LogNotes(23), std::vector<CString>{"数据恢复失败。"});
+    // The year file is the one it was: its operators, and the change made after the backup.
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(QueryLong(db, "Select Count(*) From OPR Where OPNO='101'"), 1);
+    EXPECT_EQ(QueryText(db, "Select Max(NA) From STOCK"), "铝材");
+    EXPECT_FALSE(vx::FileExists(RestoreWorkFileOf(path)));
+}
+
+TEST_F(DamagedSetTest, ARestoreThatLostRowsSaysWhatAndWhereTheOldFileIs) {
+    RewriteTableHead(path + ".bak", "STOCK(NO,NA)", "STOCK(NX,NA)");
+    db->Execute("UPDATE STOCK SET NA='铝材'");
+    EXPECT_EQ(RestoreAnswering({IDYES}), 11);
+    const CString safety = CBackupDlg::SafetyCopyOf(path);
+    const std::vector<CString> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    const CString tail = "\n备份件中STOCK表的1行数据都将不能恢复！\n\t继续吗？";
+    EXPECT_EQ(texts[0].Right(tail.GetLength()), tail) << texts[0];
+    EXPECT_EQ(texts[1], "数据恢复不完整！\n  下列数据未能恢复：\n    STOCK表：1行\n  恢复前的数据文件已保存为：\n" + safety +
+                            "\n  若要复原原数据，请退出系统后用该文件替换当前数据文件。\n  否则请退出重新注册。");
+    EXPECT_EQ(prompts.messages[1].type, UINT(MB_ICONWARNING));
+    EXPECT_EQ(LogNotes(23), std::vector<CString>{"数据恢复不完整，未能恢复STOCK表1行。"});
+    // The file is the set's, less the lost rows; the safety copy holds what was there.
+    ASSERT_TRUE(db->IsOpen());
+    EXPECT_EQ(QueryLong(db, "Select Count(*) From STOCK"), 0);
+    EXPECT_EQ(QueryLong(db, "Select Count(*) From OPR Where OPNO='101'"), 1);
+    CDaoDatabase before;
+    ASSERT_TRUE(OpenDatabase(&before, safety));
+    EXPECT_EQ(QueryText(&before, "Select Max(NA) From STOCK"), "铝材");
+    before.Close();
+}
+
+TEST_F(DamagedSetTest, ARestoreDeclinedAtTheIdentificationCodeIsNotLogged) {
+    db->Execute("UPDATE SYSTAB SET AN='B02'");
+    EXPECT_EQ(RestoreAnswering({IDNO}), 10);
+    EXPECT_EQ(Texts(), std::vector<CString>{"当前数据文件的标识码为：“B02”，\n备份件的标识码为：“A01”，\n两者不一致！\n"
+                                            "用备份件替换当前数据文件吗？"});
+    EXPECT_EQ(LogNotes(23), std::vector<CString>{});
 }
 
 TEST_F(BackupDlgTest, AnEmptySetIsNoUsableSet) {
