@@ -5,8 +5,9 @@
 //  - sheet: the rows of June's issue-cost sheet (one grouped statement over
 //    every line up to June);
 //  - write-back: June's unit price written into the issues of every goods
-//    and the month recorded (SaveMonthCosts, one transaction), against a
-//    prepared update and leftover sum per goods in one transaction.
+//    and the month recorded (SaveMonthCosts, one transaction), against
+//    prepared statements per goods in one transaction: the price, each
+//    distinct quantity's amount rounded as the sheet shows it, the leftover sum.
 // The file is generated once per run in the run's folder (BenchFiles.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,6 +21,7 @@
 #include "core/db/DbQueries.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/costing/StockLedger.h"
+#include "platform/base/DecimalRounding.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqliteDialect.h"
@@ -136,12 +138,15 @@ void WriteBackByHand(benchmark::State& state) {
     sqlite3_busy_timeout(db, 5000);
     vx::dao::RegisterJetDialect(db);
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* quantities = nullptr;
+    sqlite3_stmt* amount = nullptr;
     sqlite3_stmt* sums = nullptr;
-    sqlite3_prepare_v2(db,
-                       "UPDATE P3 SET DJ=round(?1,4),MY=(CASE WHEN NU*?1<0 THEN -1 ELSE 1 END)*"
-                       "CAST(100*abs(NU*?1)+0.5 AS INTEGER)/100.0 WHERE PTT='06' AND CNO=?2 AND KNO=?3 AND "
-                       "YW>'0' AND YW<='3'",
-                       -1, &update, nullptr);
+    const char* issues = " PTT='06' AND CNO=?2 AND KNO=?3 AND YW>'0' AND YW<='3'";
+    sqlite3_prepare_v2(db, (std::string("UPDATE P3 SET DJ=round(?1,4) WHERE") + issues).c_str(), -1, &update, nullptr);
+    sqlite3_prepare_v2(db, (std::string("SELECT DISTINCT NU FROM P3 WHERE") + issues + " AND NU IS NOT NULL").c_str(),
+                       -1, &quantities, nullptr);
+    sqlite3_prepare_v2(db, (std::string("UPDATE P3 SET MY=?1 WHERE") + issues + " AND NU=?4").c_str(), -1, &amount,
+                       nullptr);
     sqlite3_prepare_v2(db, "SELECT SUM(F*NU),SUM(F*MY),COUNT(*) FROM P3 WHERE PTT<='06' AND CNO=?1 AND KNO=?2", -1,
                        &sums, nullptr);
     for (auto _ : state) {
@@ -150,12 +155,26 @@ void WriteBackByHand(benchmark::State& state) {
         for (int i = 0; i < kGoods; ++i) {
             const std::string code = GoodsCode(i);
             const char* cno = i % 2 ? "02" : "01";
-            sqlite3_bind_double(update, 1, 4.5 + i % 3);
+            const double price = 4.5 + i % 3;
+            sqlite3_bind_double(update, 1, price);
             sqlite3_bind_text(update, 2, cno, -1, SQLITE_STATIC);
             sqlite3_bind_text(update, 3, code.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(update);
             changed += sqlite3_changes(db);
             sqlite3_reset(update);
+            sqlite3_bind_text(quantities, 2, cno, -1, SQLITE_STATIC);
+            sqlite3_bind_text(quantities, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+            std::vector<double> distinct;
+            while (sqlite3_step(quantities) == SQLITE_ROW) distinct.push_back(sqlite3_column_double(quantities, 0));
+            sqlite3_reset(quantities);
+            for (double nu : distinct) {
+                sqlite3_bind_double(amount, 1, vx::RoundedValue(nu * price, 2));
+                sqlite3_bind_text(amount, 2, cno, -1, SQLITE_STATIC);
+                sqlite3_bind_text(amount, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(amount, 4, nu);
+                sqlite3_step(amount);
+                sqlite3_reset(amount);
+            }
             sqlite3_bind_text(sums, 1, cno, -1, SQLITE_STATIC);
             sqlite3_bind_text(sums, 2, code.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(sums);
@@ -168,6 +187,8 @@ void WriteBackByHand(benchmark::State& state) {
         state.SetLabel(std::to_string(changed) + " issues");
     }
     sqlite3_finalize(update);
+    sqlite3_finalize(quantities);
+    sqlite3_finalize(amount);
     sqlite3_finalize(sums);
     sqlite3_close(db);
 }

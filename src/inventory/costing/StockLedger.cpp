@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "admin/BusinessMonths.h"
 #include "core/db/AfterTransaction.h"
@@ -19,6 +20,7 @@
 #include "inventory/catalogue/ZwChRecord.h"
 #include "ledger/accounts/OpeningBalance.h"
 #include "platform/base/MessageBoxPort.h"
+#include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
@@ -127,14 +129,28 @@ double SumGoodsToMonth(const CString& month, const CString& warehouse, const CSt
 void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
                          CDaoDatabase* pDatabase) {
     const CString m = SqlQuote(month), where = WarehouseCondition(warehouse), code = SqlQuote(goods);
-    const CString price = SqlDouble(unitPrice);
-    CString tail;
-    tail.Format(" And Yw>'0' And Yw<='%d'", kLastIssueKind);
+    const CString lastKind = FormatString("%d", kLastIssueKind);
+    const CString tail = " And Yw>'0' And Yw<=" + SqlQuote(lastKind);
+    const CString issueRows = " Where PTT=" + m + " " + where + " And KNo=" + code + tail;
     CDaoTransaction transaction(pDatabase);
-    pDatabase->Execute("Update P3 Set Dj=" + SqlDouble(RoundDouble(unitPrice, GetChParam(14))) + ",My=sgn(Nu*" + price +
-                           ")*int(100*abs(Nu*" + price + ")+.5)/100 \t\tWhere PTT=" + m + " " + where +
-                           " And KNo=" + code + tail,
+    pDatabase->Execute("Update P3 Set Dj=" + SqlDouble(RoundDouble(unitPrice, GetChParam(14))) +
+                           ",My=Iif(Nu Is Null,Null,My)" + issueRows,
                        dbFailOnError);
+    // Each issue's amount is its quantity times the unrounded price, rounded to
+    // cents as the sheet shows it (FixedText): one write per distinct quantity,
+    // which the write names by its exact value.
+    std::vector<double> quantities;
+    QX_Dbset distinct(0, 1, 0, pDatabase);
+    distinct.m_DoubleName[0] = "Nu";
+    distinct.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Distinct Nu From P3" + issueRows + " And Nu Is Not Null");
+    for (; !distinct.IsEOF(); distinct.MoveNext()) quantities.push_back(distinct.m_Double[0]);
+    distinct.Close();
+    if (!quantities.empty()) {
+        CDaoBoundWrite amount(pDatabase, "Update P3 Set My=0.0 Where PTT='' And CNo='' And KNo='' And Yw>'' And Yw<='' "
+                                         "And Nu=0.0");
+        for (double nu : quantities)
+            amount.Figure(nu * unitPrice, 2).Text(month).Text(warehouse).Text(goods).Text("0").Text(lastKind).Double(nu).Run();
+    }
     QX_Dbset sums(1, 2, 0, pDatabase);
     sums.m_DoubleName[0] = "Expr1000";
     sums.m_DoubleName[1] = "Expr1001";

@@ -11,8 +11,11 @@
 //     Only goods with a sale, transfer or issue for use in the month get a
 //     sheet row.
 //  2. The write-back gives every issue row of kinds 1..3 of the month the
-//     unit price rounded to the price decimals and the amount |NU*price|
-//     rounded half up to cents (from the unrounded price); when the goods
+//     unit price rounded to the price decimals and the amount NU*price
+//     rounded to cents (from the unrounded price) as the sheet shows it:
+//     the program's one rounding, halves away from zero, written as the
+//     literal of that text (CDaoBoundWrite::Figure), never rounded in SQL,
+//     so that the stored amount is the shown one; when the goods
 //     ends the month with no quantity but an amount left by the rounding,
 //     the issue row of the highest kind, number and line takes the rest.
 //  3. Saving a month's sheet (its write-backs and the month's costed row),

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/db/QxDataArray.h"
+#include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/InventoryFixture.h"
@@ -13,7 +16,9 @@
 #include "inventory/costing/IssueCosting.h"
 #include "inventory/costing/StockLedger.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/SqlText.h"
 
 using namespace inventorytest;
 using namespace vx::inventory;
@@ -173,6 +178,55 @@ TEST_F(CostingTest, RoundingLeftoverGoesToTheLastIssue) {
     WriteMonthIssueCost("02", "01", "1-01", 1.0 / 3, &db);
     EXPECT_DOUBLE_EQ(Amount("1", "000001"), 1.0);
     EXPECT_DOUBLE_EQ(QueryDouble(&db, "Select Sum(DJ) From P3 Where YW='1'"), 0.3333);
+}
+
+// An issue whose amount ends in half a cent is stored as the sheet shows it,
+// rounded once, half away from zero, from cents to near a thousand million.
+TEST_F(CostingTest, TheSavedIssueAmountIsTheOneTheSheetShowsAtEveryHalfCent) {
+    // Goods i: two units received for twice the amount, one sold in March, so
+    // that the price is the amount itself and no rounding rest is left over.
+    std::vector<long long> cents;
+    for (long long c = 0; c < 600; ++c) cents.push_back(c);
+    for (long long c = 10000000; c < 10000300; ++c) cents.push_back(c);  // 100,000.00 on
+    for (long long c = 99999999700; c < 99999999800; ++c) cents.push_back(c);  // near a thousand million
+    {
+        CDaoTransaction transaction(&db);
+        for (size_t i = 0; i < cents.size(); ++i) {
+            const long long c = cents[i];
+            const CString goods = FormatString("H%05d", static_cast<int>(i));
+            const CString twice = FormatString("%lld.%02lld", (2 * c + 1) / 100, (2 * c + 1) % 100);
+            db.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values('0','000001','03','20240301'," +
+                 FormatString("%d", static_cast<int>(i) + 1) + ",1,2," + twice + ",'01','" + goods + "',0)");
+            db.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values('1','000001','03','20240302'," +
+                 FormatString("%d", static_cast<int>(i) + 1) + ",-1,1,0,'01','" + goods + "',0)");
+        }
+        transaction.Commit();
+    }
+    CCostSheetBasis sheet;
+    ComputeCostSheet("03", 0, sheet, &db);
+    ASSERT_EQ(sheet.rows.size(), cents.size());
+    std::vector<CMonthCost> costs;
+    // The sheet's price as its page shows it and its save reads it back.
+    for (const CCostSheetRow& row : sheet.rows) costs.push_back({row.text[7], row.text[0], TextToDouble(row.text[2])});
+    const std::vector<CCostSheetRow> shown = sheet.rows;  // the save puts the saved sheet in its place
+    ASSERT_EQ(SaveCheckedMonthCosts("03", costs, "001", &db, sheet), CString());
+    std::vector<CCostSheetRow> saved;
+    ASSERT_EQ(ComputeCostSheetRows("03", 1, saved, &db), static_cast<int>(cents.size()));
+    // The new sheet, the stored amount and the saved sheet all read the same.
+    int wrong = 0;
+    for (size_t i = 0; i < cents.size(); ++i) {
+        const long long up = cents[i] + 1;  // x.xx5 rounds away from zero
+        const CString expected = FormatString("%lld.%02lld", up / 100, up % 100);
+        const CString stored = FixedText(
+            QueryDouble(&db, "Select Sum(MY) From P3 Where YW='1' And KNO=" + SqlQuote(shown[i].text[0])), 2);
+        if (shown[i].text[6] == expected && stored == expected && saved[i].text[6] == expected) continue;
+        if (++wrong <= 5)
+            ADD_FAILURE() << "price " << shown[i].text[2].GetString() << ": shown "
+                          << shown[i].text[6].GetString() << ", stored " << stored.GetString()
+                          << ", shown when saved " << saved[i].text[6].GetString() << ", expected "
+                          << expected.GetString();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(CostingTest, NoStockInTheMonthTakesThePriceBroughtIn) {
