@@ -26,6 +26,15 @@ void FillWithEmptyFirst(CComboBox& combo, const CStringArray& texts) {
     for (const CString& text : texts) combo.AddString(text);
 }
 
+// Selects the entry that begins with the text and gives back what the box
+// then shows: the entry, or empty when it has none (invariant 5).
+CString SelectShown(CComboBox& combo, const CString& text) {
+    const int at = combo.SelectString(-1, text);
+    CString shown;
+    if (at >= 0) combo.GetLBText(at, shown);
+    return shown;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CLogQueryDlg, CQxDlg)
@@ -92,9 +101,6 @@ BOOL CLogQueryDlg::OnInitDialog() {
 
 void CLogQueryDlg::FillControls() {
     CLogTaskFilter& filter = m_list.m_filter;
-    m_list.Refresh();
-    m_list.FindRow(FormatString("%d", static_cast<int>(m_list.m_task.nTask)), FALSE);
-
     const int year = CLogTaskFilter::LeadingNumber(CQxWinApp::FormatNow("%Y"));
     m_yearCombo.ResetContent();
     for (int y = year - kYearsBefore; y <= year + kYearsAfter; ++y) m_yearCombo.AddString(FormatString("%d", y));
@@ -109,11 +115,11 @@ void CLogQueryDlg::FillControls() {
     CStringArray texts;
     if (haveLog) COperationLog::ReadOperators(texts, log);
     FillWithEmptyFirst(m_operatorCombo, texts);
-    m_operatorCombo.SelectString(-1, filter.m_strOperator);
+    filter.m_strOperator = SelectShown(m_operatorCombo, filter.m_strOperator);
     texts.RemoveAll();
     if (haveLog) COperationLog::ReadComputerNames(texts, log);
     FillWithEmptyFirst(m_machineCombo, texts);
-    m_machineCombo.SelectString(-1, filter.m_strMachine);
+    filter.m_strMachine = SelectShown(m_machineCombo, filter.m_strMachine);
 
     m_moduleCombo.ResetContent();
     m_moduleCombo.AddString("0 公共事务");
@@ -123,8 +129,17 @@ void CLogQueryDlg::FillControls() {
             m_moduleCombo.AddString(FormatString("%d %s", module->m_nModule, module->m_strTabLabel.GetString()));
         }
     }
-    m_moduleCombo.SelectString(-1, filter.m_strModule);
+    // A module the program does not have: the system's own, shown as such.
+    filter.m_strModule = SelectShown(m_moduleCombo, filter.m_strModule);
+    if (filter.m_strModule.IsEmpty()) {
+        m_moduleCombo.SetCurSel(0);
+        m_moduleCombo.GetLBText(0, filter.m_strModule);
+    }
     FillOperations();
+
+    // The list asks with what the boxes show.
+    m_list.Refresh(TRUE);
+    m_list.FindRow(FormatString("%d", static_cast<int>(m_list.m_task.nTask)), FALSE);
 }
 
 void CLogQueryDlg::FillDays() {
@@ -156,7 +171,7 @@ void CLogQueryDlg::FillOperations() {
         m_operationCombo.AddString(FormatString("%lld %s", static_cast<long long>(module) * 100 + numbers[i],
                                                 names[i].GetString()));
     filter.DropOperationOfOtherModule();
-    m_operationCombo.SelectString(-1, filter.m_strOperation);
+    filter.m_strOperation = SelectShown(m_operationCombo, filter.m_strOperation);
 }
 
 BOOL CLogQueryDlg::TakeChoice(CComboBox& combo, const CString& current, CString& chosen) {

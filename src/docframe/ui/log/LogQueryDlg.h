@@ -19,6 +19,12 @@
 //  4. The dialog works on the application's log database. When the log
 //     cannot be read as it opens, it shows the engine's message and closes as
 //     cancelled.
+//  5. What the boxes show is what filters. The query it opens with comes
+//     from the last one of this workstation, perhaps on another year file:
+//     a machine, operator or operation its box cannot show is dropped, one
+//     its box shows by the beginning becomes the entry shown, and a module
+//     the program lacks becomes the system's own ("0 公共事务"); the list is
+//     filled only after the boxes.
 
 #include "docframe/ui/log/LogTaskList.h"
 #include "platform/win/ComboBox.h"

@@ -28,6 +28,19 @@ protected:
         return texts;
     }
     static CString Number(LONG task) { return FormatString("%d", static_cast<int>(task)); }
+    // Two tasks of March: a voucher by 张三 at 财务室, an account by 李四 at 出纳室.
+    struct Tasks {
+        LONG posting, accounts;
+    };
+    Tasks PostingAndAccounts(LONG firstThread) {
+        const LONG posting = AddTask(firstThread, "20170305100000", "20170305110000", "财务室");
+        AddEntry(posting, "张三(102)", "20170305100000", 0, "");
+        AddEntry(posting, "张三(102)", "20170305100500", 101, "记-1");
+        const LONG accounts = AddTask(firstThread + 1, "20170305120000", "20170305130000", "出纳室");
+        AddEntry(accounts, "李四(103)", "20170305120000", 0, "");
+        AddEntry(accounts, "李四(103)", "20170305120500", 102, "1001");
+        return {posting, accounts};
+    }
     std::unique_ptr<CLogQueryDlg> dlg;
 };
 
@@ -67,12 +80,7 @@ TEST_F(LogQueryDlgTest, FebruaryAfterTheThirtyFirstDropsTheDay) {
 }
 
 TEST_F(LogQueryDlgTest, ChangingTheModuleEmptiesAnotherModulesOperation) {
-    const LONG posting = AddTask(21, "20170305100000", "20170305110000", "财务室");
-    AddEntry(posting, "张三(102)", "20170305100000", 0, "");
-    AddEntry(posting, "张三(102)", "20170305100500", 101, "记-1");
-    const LONG accounts = AddTask(22, "20170305120000", "20170305130000", "出纳室");
-    AddEntry(accounts, "李四(103)", "20170305120000", 0, "");
-    AddEntry(accounts, "李四(103)", "20170305120500", 102, "1001");
+    const auto [posting, accounts] = PostingAndAccounts(21);
     Run(
         "201703  ",
         [&](CLogQueryDlg& d) {
@@ -107,6 +115,50 @@ TEST_F(LogQueryDlgTest, ChangingTheModuleEmptiesAnotherModulesOperation) {
             d.SendMessage(WM_COMMAND, IDCANCEL, 0);
         },
         "101 凭证");
+}
+
+// The query opens with this workstation's last one, which may name what the
+// current log or program does not have: the boxes show what filters the list.
+TEST_F(LogQueryDlgTest, ARememberedFilterItsBoxCannotShowIsNotApplied) {
+    const auto [posting, accounts] = PostingAndAccounts(61);
+    const std::vector<CString> all = {"1", Number(posting), Number(accounts)};
+    const struct {
+        const char* op;
+        const char* machine;
+        const char* operation;
+        const char* shownOperator;
+        const char* shownMachine;
+        const char* shownModule;
+        const char* shownOperation;
+        std::vector<CString> rows;
+    } cases[] = {
+        {"王五(105)", "", "", "", "", "0 公共事务", "", all},               // an operator of another log
+        {"", "旧电脑", "", "", "", "0 公共事务", "", all},                  // a machine of another log
+        {"", "", "701 盘点", "", "", "0 公共事务", "", all},                // a module the program lacks
+        {"", "", "105 结账", "", "", "1 总账", "", {Number(posting), Number(accounts)}},  // an operation it lacks
+        {"张", "", "", "张三(102)", "", "0 公共事务", "", {Number(posting)}},  // shown by its beginning
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + c.machine + c.operation);
+        Run(
+            "201703  ",
+            [&](CLogQueryDlg& d) {
+                EXPECT_EQ(Selected(d.m_operatorCombo), CString(c.shownOperator));
+                EXPECT_EQ(Selected(d.m_machineCombo), CString(c.shownMachine));
+                EXPECT_EQ(Selected(d.m_moduleCombo), CString(c.shownModule));
+                EXPECT_EQ(Selected(d.m_operationCombo), CString(c.shownOperation));
+                EXPECT_EQ(Rows(d.m_list), c.rows);
+                // Opened, the query kept for next time is the one shown.
+                EXPECT_TRUE(vxtest::ClickListItem(&d.m_list, 0));
+                vxtest::ClickButton(&d, IDOK);
+                EXPECT_TRUE(d.IsEnded());
+                if (!d.IsEnded()) d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+            },
+            c.operation, c.machine, c.op);
+        EXPECT_EQ(dlg->GetFilter().m_strOperator, CString(c.shownOperator));
+        EXPECT_EQ(dlg->GetFilter().m_strMachine, CString(c.shownMachine));
+        EXPECT_EQ(dlg->GetFilter().m_strOperation, CString(c.shownOperation));
+    }
 }
 
 TEST_F(LogQueryDlgTest, NamesWithQuotesAreLookedForAsWritten) {
