@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "core/util/TextHelpers.h"
 #include "platform/base/ClipboardPort.h"
 
 bool SetClipboardText(const CString& text, UINT format, CWnd* pWnd) {
@@ -35,4 +36,13 @@ bool GetClipboardText(CString& text, UINT format, CWnd* pWnd) {
     }
     vx::ClipboardClose();
     return found;
+}
+
+bool GetPastedText(CString& text, CWnd* pWnd, CString& refusal) {
+    refusal.Empty();
+    if (GetClipboardText(text, 1, pWnd)) return true;
+    if (const char32_t c = vx::ClipboardForeignTextCharacter())
+        refusal = FormatString("粘贴的内容有汉字编码（代码页 936）以外的字符（U+%04X），不能保存，没有粘贴。",
+                               static_cast<unsigned>(c));
+    return false;
 }

@@ -16,5 +16,12 @@ bool SetClipboardText(const CString& text, UINT format, CWnd* pWnd);
 
 // Empties the text, then reads the clipboard's text of the format (up to its
 // first zero byte). False when the clipboard cannot be opened or holds no
-// data of that format; the text stays empty then.
+// data of that format; the text stays empty then. A text (format 1) with a
+// character that code page 936 does not hold is not read.
 bool GetClipboardText(CString& text, UINT format, CWnd* pWnd);
+
+// The clipboard's text (format 1) for a paste, as GetClipboardText reads it.
+// A text with a character that code page 936 does not hold is refused whole
+// (never stored with "?" in its place): false, and refusal holds the message
+// that says so, for the paste to beep and show. Otherwise refusal is emptied.
+bool GetPastedText(CString& text, CWnd* pWnd, CString& refusal);

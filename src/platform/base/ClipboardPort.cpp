@@ -40,4 +40,9 @@ bool ClipboardGetData(UINT format, std::string& block) {
     return p && p->getData && p->getData(format, block);
 }
 
+char32_t ClipboardForeignTextCharacter() {
+    const ClipboardPort* p = g_port.load();
+    return p && p->foreignTextCharacter ? p->foreignTextCharacter() : 0;
+}
+
 }  // namespace vx

@@ -24,8 +24,11 @@ struct ClipboardPort {
     void (*empty)();
     // Puts a block under the format; only while open.
     bool (*setData)(UINT format, const std::string& block);
-    // The block of the format; false when the clipboard holds none.
+    // The block of the format; false when the clipboard holds none. A text (format 1)
+    // with a character that code page 936 does not hold is no block.
     bool (*getData)(UINT format, std::string& block);
+    // The first such character of the clipboard's text; 0 when it has none or no text.
+    char32_t (*foreignTextCharacter)();
 };
 
 // Installs the port (null: none); returns the previous one. The port must live
@@ -34,11 +37,12 @@ const ClipboardPort* SetClipboardPort(const ClipboardPort* port);
 const ClipboardPort* GetClipboardPort();
 
 // The calls of the installed port; without one, opening fails and the other
-// calls do nothing (getting and setting answer false).
+// calls do nothing (getting and setting answer false, the character is 0).
 bool ClipboardOpen(CWnd* owner);
 void ClipboardClose();
 void ClipboardEmpty();
 bool ClipboardSetData(UINT format, const std::string& block);
 bool ClipboardGetData(UINT format, std::string& block);
+char32_t ClipboardForeignTextCharacter();
 
 }  // namespace vx

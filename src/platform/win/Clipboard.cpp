@@ -12,7 +12,10 @@
 
 namespace {
 
-std::unique_ptr<QMimeData> g_pending;  // formats put between OpenClipboard and CloseClipboard
+// Between OpenClipboard and CloseClipboard: the formats the program puts on the clipboard,
+// made only once it empties the clipboard or puts a format on it. Opening, reading and closing
+// leave the clipboard as its owner (maybe another program) has it.
+std::unique_ptr<QMimeData> g_pending;
 bool g_open = false;
 
 QString MimeOf(UINT format) { return QStringLiteral("application/x-vexlor-clipboard-%1").arg(format); }
@@ -24,19 +27,30 @@ QMimeData* CopyOfCurrent() {
     return copy;
 }
 
+// What a read sees: the formats put since OpenClipboard, else the clipboard's own.
+const QMimeData* Readable() { return g_pending ? g_pending.get() : QApplication::clipboard()->mimeData(); }
+
+// The first character of the text that GBK does not hold; 0 when it holds all.
+char32_t FirstForeignCharacter(const QString& text) {
+    for (const vx::win::GbkChar& c : vx::win::GbkCharsOf(text))
+        if (c.bytes.empty()) return static_cast<char32_t>(c.text.toUcs4().value(0));
+    return 0;
+}
+
 }  // namespace
 
 BOOL OpenClipboard(CWnd*) {
     if (g_open) return FALSE;
     g_open = true;
-    g_pending.reset(CopyOfCurrent());
+    g_pending.reset();
     return TRUE;
 }
 
 BOOL CloseClipboard() {
     if (!g_open) return FALSE;
     g_open = false;
-    QApplication::clipboard()->setMimeData(g_pending.release());
+    // Only what the program emptied or put goes back; the clipboard passes to the program then.
+    if (g_pending) QApplication::clipboard()->setMimeData(g_pending.release());
     return TRUE;
 }
 
@@ -47,7 +61,7 @@ BOOL EmptyClipboard() {
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
-    const QMimeData* m = g_open ? g_pending.get() : QApplication::clipboard()->mimeData();
+    const QMimeData* m = Readable();
     if (!m) return FALSE;
     return format == CF_TEXT ? m->hasText() : m->hasFormat(MimeOf(format));
 }
@@ -64,6 +78,8 @@ UINT RegisterClipboardFormat(const char* name) {
 namespace vx::win {
 
 BOOL SetClipboardBytes(UINT format, const std::string& bytes) {
+    // A format put without emptying first joins those already there.
+    if (g_open && !g_pending) g_pending.reset(CopyOfCurrent());
     QMimeData* m = g_open ? g_pending.get() : CopyOfCurrent();
     if (format == CF_TEXT) m->setText(ToQString(bytes.c_str()));
     else m->setData(MimeOf(format), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
@@ -73,17 +89,25 @@ BOOL SetClipboardBytes(UINT format, const std::string& bytes) {
 
 BOOL GetClipboardBytes(UINT format, std::string& bytes) {
     bytes.clear();
-    const QMimeData* m = g_open ? g_pending.get() : QApplication::clipboard()->mimeData();
+    const QMimeData* m = Readable();
     if (!m) return FALSE;
     if (format == CF_TEXT) {
         if (!m->hasText()) return FALSE;
-        bytes = FromQString(m->text()).str();
+        const QString text = m->text();
+        // Never a "?" for a character the program's code page does not hold: no text then.
+        if (FirstForeignCharacter(text) != 0) return FALSE;
+        bytes = FromQString(text).str();
         return TRUE;
     }
     if (!m->hasFormat(MimeOf(format))) return FALSE;
     QByteArray data = m->data(MimeOf(format));
     bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
     return TRUE;
+}
+
+char32_t ClipboardTextForeignCharacter() {
+    const QMimeData* m = Readable();
+    return m && m->hasText() ? FirstForeignCharacter(m->text()) : 0;
 }
 
 void InstallClipboardPort() {
@@ -93,6 +117,7 @@ void InstallClipboardPort() {
         [] { EmptyClipboard(); },
         [](UINT format, const std::string& block) { return SetClipboardBytes(format, block) != FALSE; },
         [](UINT format, std::string& block) { return GetClipboardBytes(format, block) != FALSE; },
+        [] { return ClipboardTextForeignCharacter(); },
     };
     vx::SetClipboardPort(&port);
 }

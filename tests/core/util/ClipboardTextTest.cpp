@@ -17,6 +17,7 @@ struct FakeClipboard {
     static inline bool refuseOpen = false;
     static inline int opens = 0;
     static inline CWnd* owner = nullptr;
+    static inline char32_t foreign = 0;  // a character of the text that code page 936 lacks
 
     static constexpr vx::ClipboardPort kPort = {
         [](CWnd* w) {
@@ -37,10 +38,11 @@ struct FakeClipboard {
         },
         [](UINT format, std::string& block) {
             auto it = blocks.find(format);
-            if (!open || it == blocks.end()) return false;
+            if (!open || it == blocks.end() || (format == 1 && foreign)) return false;
             block = it->second;
             return true;
         },
+        [] { return blocks.count(1) ? foreign : U'\0'; },
     };
 };
 
@@ -50,6 +52,7 @@ protected:
         FakeClipboard::blocks.clear();
         FakeClipboard::open = FakeClipboard::refuseOpen = false;
         FakeClipboard::opens = 0;
+        FakeClipboard::foreign = 0;
         previous = vx::SetClipboardPort(&FakeClipboard::kPort);
     }
     void TearDown() override { vx::SetClipboardPort(previous); }
@@ -110,4 +113,27 @@ TEST_F(ClipboardText, AClipboardThatCannotBeOpenedGivesFalse) {
     back = "old";
     EXPECT_FALSE(GetClipboardText(back, kListFormat, nullptr));
     EXPECT_TRUE(back.IsEmpty());
+}
+
+TEST_F(ClipboardText, APasteOfATextWithACharacterOutsideTheCodePageIsRefusedAndSaidSo) {
+    const struct {
+        bool text;
+        char32_t foreign;
+        const char* refusal;
+    } cases[] = {
+        {true, 0, ""},
+        {true, 0xD55C, "粘贴的内容有汉字编码（代码页 936）以外的字符（U+D55C），不能保存，没有粘贴。"},
+        {true, 0x1F600, "粘贴的内容有汉字编码（代码页 936）以外的字符（U+1F600），不能保存，没有粘贴。"},
+        {false, 0, ""},  // no text at all: nothing to say
+    };
+    for (const auto& c : cases) {
+        FakeClipboard::blocks.clear();
+        if (c.text) FakeClipboard::blocks[1] = std::string("现金\0", 5);
+        FakeClipboard::foreign = c.foreign;
+        CString text = "old", refusal = "old";
+        EXPECT_EQ(GetPastedText(text, kOwner, refusal), c.text && !c.foreign) << c.refusal;
+        EXPECT_EQ(text, c.text && !c.foreign ? CString("现金") : CString());
+        EXPECT_EQ(refusal, CString(c.refusal));
+        EXPECT_FALSE(FakeClipboard::open);
+    }
 }

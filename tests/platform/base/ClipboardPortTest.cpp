@@ -25,6 +25,7 @@ TEST(ClipboardPort, CallsReachTheInstalledPortAndFailWithoutOne) {
             b = "out";
             return format == 7;
         },
+        [] { return U'\xD55C'; },
     };
     EXPECT_EQ(vx::SetClipboardPort(&port), nullptr);
     EXPECT_TRUE(vx::ClipboardOpen(nullptr));
@@ -34,5 +35,7 @@ TEST(ClipboardPort, CallsReachTheInstalledPortAndFailWithoutOne) {
     EXPECT_TRUE(vx::ClipboardSetData(7, "in"));
     EXPECT_TRUE(vx::ClipboardGetData(7, block));
     EXPECT_EQ(block, "out");
+    EXPECT_EQ(vx::ClipboardForeignTextCharacter(), U'\xD55C');
     EXPECT_EQ(vx::SetClipboardPort(nullptr), &port);
+    EXPECT_EQ(vx::ClipboardForeignTextCharacter(), U'\0');
 }

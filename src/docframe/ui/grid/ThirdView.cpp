@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "core/util/ClipboardText.h"
 #include "docframe/ui/grid/GridText.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/Menu.h"
@@ -289,10 +289,7 @@ BOOL CThirdView::IsContextRuleMet(UINT nID) {
                                           m_nAnchorPos != m_nCaretPos);
     const bool edit = m_bEditMode != 0;
     const bool body = Eq(m_szCurRegion, "TEXT");
-    auto clipboard = [this] {
-        CString clip;
-        return GetClipboardText(clip, kContextClipboardText, this) != FALSE;
-    };
+    auto clipboard = [] { return IsClipboardFormatAvailable(kContextClipboardText) != FALSE; };
     switch (nID) {
     case ID_EDIT_COPY: return selection;
     case ID_EDIT_CUT: return edit && selection;
