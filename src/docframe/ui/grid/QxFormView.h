@@ -312,9 +312,16 @@ protected:
     virtual void CloseWindowDC(CDC* pDC);
     // The window device context of one operation (QxFormViewWindowDC.h).
     class WindowDC;
-    // After a paste into several cells: a beep and a message naming how many cells kept their
-    // texts because the cells' checks refused their pieces; nothing when none was refused.
-    static void TellRefusedPastes(int refused);
+    // After a paste of one value into several cells: a beep and a message naming the cells
+    // that kept their texts because their checks refused the value; nothing when none was.
+    static void TellRefusedPastes(const CString& value, const std::vector<CString>& cells);
+    // A text as a message quotes it: at most 40 bytes, whole characters, "…" after a cut one.
+    static CString Quoted(const CString& piece);
+    // The lines of a message that names cells: each on a line of its own, the first ten, then
+    // how many more.
+    static CString CellLines(const std::vector<CString>& lines);
+    // A refused paste: the beep and the message.
+    static void TellRefusedPaste(const CString& message);
     // Note 11: the body as it is before a paste over several cells (KeepBody), and after it
     // (EndKeptBody) put back as it was (putBack) or let go. The engine keeps the texts of the
     // body cells and the row count; a view whose rows hold more than their cells (hidden
@@ -325,6 +332,9 @@ protected:
     virtual CString GetColumnName(int column);
     // A body cell as the messages name it: "第3行“借方金额”栏", or by number.
     CString DescribeCell(int row, int column);
+    // A cell of the region: a body cell as above, a head or foot item by line and item
+    // ("表头第1行第2项").
+    CString DescribeCell(int row, int column, LPCTSTR region);
 
     DECLARE_MESSAGE_MAP()
 
@@ -363,8 +373,6 @@ private:
     void DeleteBlock();
     void DeleteRows(int firstRow, int lastRow);
     void PasteCells(const CString& text);
-    // A refused paste: the beep and the message (nothing was pasted).
-    void TellRefusedPaste(const CString& message);
     void ClipPosition(const CString& text, int& pos) const;
 
     // Tw by region font kind and device, measured once per font.

@@ -17,6 +17,7 @@
 #include "docframe/ui/grid/QxFormView.h"
 #include "docframe/ui/grid/QxFormViewWindowDC.h"
 #include "platform/base/StringArray.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/System.h"
@@ -74,18 +75,6 @@ CString FittingStart(const CString& piece, const CString& text, int pos, const C
         end = i;
     }
     return piece.Left(end);
-}
-
-// A piece as a message quotes it: at most 40 bytes, whole characters, "…" after a cut one.
-CString Quoted(const CString& piece) {
-    if (piece.GetLength() <= 40) return piece;
-    int end = 0;
-    for (int i = 0; i < piece.GetLength();) {
-        i += CString::IsLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
-        if (i > 38) break;
-        end = i;
-    }
-    return piece.Left(end) + "…";
 }
 
 // A pasted piece as a cell of the type takes it: a number cell reads a figure written with
@@ -153,8 +142,11 @@ int CQxFormView::CutSelection() {
 
 void CQxFormView::PasteClipboard() {
     if (!m_bEditMode) return;
-    CString clip;
-    if (!GetClipboardText(clip, kClipboardText, this)) return;
+    CString clip, refusal;
+    if (!GetPastedText(clip, this, refusal)) {
+        if (!refusal.IsEmpty()) TellRefusedPaste(refusal);
+        return;
+    }
     // A block cut short inside a double-byte character keeps its whole characters only.
     clip = DropBrokenTrailByte(clip);
     if (!AnchorIsCurrentCell()) {
@@ -195,11 +187,31 @@ void CQxFormView::PasteClipboard() {
     PushUndoStep(before);
 }
 
-void CQxFormView::TellRefusedPastes(int refused) {
-    if (refused <= 0) return;
-    MessageBeep(static_cast<UINT>(-1));
-    AfxMessageBox(FormatString("有%d个单元格的粘贴内容不合该栏的输入要求，这些单元格保持原样。", refused),
-                  MB_ICONEXCLAMATION);
+CString CQxFormView::Quoted(const CString& piece) {
+    if (piece.GetLength() <= 40) return piece;
+    int end = 0;
+    for (int i = 0; i < piece.GetLength();) {
+        i += CString::IsLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
+        if (i > 38) break;
+        end = i;
+    }
+    return piece.Left(end) + "…";
+}
+
+CString CQxFormView::CellLines(const std::vector<CString>& lines) {
+    constexpr std::size_t kNamed = 10;
+    CString out;
+    for (std::size_t i = 0; i < lines.size() && i < kNamed; ++i) out += "\n" + lines[i];
+    if (lines.size() > kNamed) out += FormatString("\n……另有%d个单元格", static_cast<int>(lines.size() - kNamed));
+    return out;
+}
+
+void CQxFormView::TellRefusedPastes(const CString& value, const std::vector<CString>& cells) {
+    if (cells.empty()) return;
+    CString shown = value;  // a line end that came with the value is not shown
+    shown.TrimRight("\r\n");
+    TellRefusedPaste(FormatString("粘贴的“%s”不合下列单元格的输入要求，这些单元格保持原样：", Quoted(shown).GetString()) +
+                     CellLines(cells));
 }
 
 void CQxFormView::TellRefusedPaste(const CString& message) {
@@ -213,6 +225,12 @@ CString CQxFormView::DescribeCell(int row, int column) {
     const CString name = GetColumnName(column);
     if (name.IsEmpty()) return FormatString("第%d行第%d栏", row + 1, column + 1);
     return FormatString("第%d行“%s”栏", row + 1, name.GetString());
+}
+
+CString CQxFormView::DescribeCell(int row, int column, LPCTSTR region) {
+    if (IsRegion(region, "HEAD")) return FormatString("表头第%d行第%d项", row + 1, column + 1);
+    if (IsRegion(region, "FOOT")) return FormatString("表尾第%d行第%d项", row + 1, column + 1);
+    return DescribeCell(row, column);
 }
 
 void CQxFormView::KeepBody() {
@@ -554,8 +572,7 @@ void CQxFormView::OnContextMenu(CWnd*, CPoint) {
     CMenu* menu = m_pContextMenu.GetSubMenu(0);
     if (!menu) return;
     const bool selection = HasSelection() != FALSE;
-    CString clip;
-    const bool text = m_bEditMode && GetClipboardText(clip, kClipboardText, this);
+    const bool text = m_bEditMode && IsClipboardFormatAvailable(kClipboardText);
     auto state = [&](UINT pos, bool enabled) {
         menu->EnableMenuItem(pos, MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     };
@@ -573,9 +590,9 @@ void CQxFormView::OnEditPaste() { PasteClipboard(); }
 void CQxFormView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(HasSelection()); }
 void CQxFormView::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEditMode && HasSelection()); }
 
+// Asked on every idle pass: whether a text is there, without reading it.
 void CQxFormView::OnUpdateEditPaste(CCmdUI* pCmdUI) {
-    CString clip;
-    pCmdUI->Enable(m_bEditMode && GetClipboardText(clip, kClipboardText, this));
+    pCmdUI->Enable(m_bEditMode && IsClipboardFormatAvailable(kClipboardText));
 }
 
 void CQxFormView::OnUpdateFileNew(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEditMode != 0); }

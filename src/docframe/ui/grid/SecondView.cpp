@@ -3,11 +3,13 @@
 #include "docframe/ui/grid/SecondView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/util/ClipboardText.h"
 #include "core/util/InputType.h"
 #include "core/util/PathHelpers.h"
 #include "docframe/ui/grid/GridText.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/DC.h"
 #include "platform/win/PrintInfo.h"
@@ -151,8 +153,11 @@ void CSecondView::OnSelectAll() { SelectByHeader(0, 0, "FORMHEADL"); }
 
 void CSecondView::OnPasteMany() {
     if (!m_bEditMode || !Eq(m_szAnchorRegion, m_szCurRegion)) return;
-    CString value;
-    if (!GetClipboardText(value, kPasteManyFormat, this)) return;
+    CString value, refusal;
+    if (!GetPastedText(value, this, refusal)) {
+        if (!refusal.IsEmpty()) TellRefusedPaste(refusal);
+        return;
+    }
     int rows = 0, fields = 0;
     GetTabbedTextSize(value, rows, fields);
     if (rows != 1 || fields != 1) return;
@@ -162,7 +167,7 @@ void CSecondView::OnPasteMany() {
     const int r0 = std::min(m_nAnchorRow, m_nCurRow), r1 = std::max(m_nAnchorRow, m_nCurRow);
     const int c0 = std::min(m_nAnchorCol, m_nCurCol), c1 = std::max(m_nAnchorCol, m_nCurCol);
     const int lines = body ? m_nRows : (Eq(m_szCurRegion, "HEAD") ? m_nHeadLines : m_nFootLines);
-    int refused = 0;
+    std::vector<CString> refused;
     for (int r = std::max(r0, 0); r <= r1 && r < lines; ++r) {
         const int last = body ? m_nCols : GetItemCount(r, m_szCurRegion);
         for (int c = std::max(c0, 0); c <= c1 && c < last; ++c) {
@@ -171,7 +176,7 @@ void CSecondView::OnPasteMany() {
             int width = 0, decimals = 0;
             GetCell(r, c, m_szCurRegion, text, type, width, decimals, 0);
             if (!ValidateText(value, CString(), 0, type, width, decimals)) {
-                ++refused;
+                refused.push_back(DescribeCell(r, c, m_szCurRegion));
                 continue;
             }
             SetCell(r, c, m_szCurRegion, value);
@@ -181,7 +186,7 @@ void CSecondView::OnPasteMany() {
     m_nCaretPos = m_nAnchorPos = 0;
     m_bModified = 1;
     Invalidate(TRUE);
-    TellRefusedPastes(refused);
+    TellRefusedPastes(value, refused);
 }
 
 bool CSecondView::IsRowBlank(int row) {
@@ -237,9 +242,7 @@ void CSecondView::OnInsertLineBefore() { InsertBlankRow(0); }
 void CSecondView::OnInsertLineAfter() { InsertBlankRow(1); }
 
 void CSecondView::OnUpdatePasteMany(CCmdUI* pCmdUI) {
-    CString clip;
-    pCmdUI->Enable(m_bEditMode && Eq(m_szAnchorRegion, m_szCurRegion) &&
-                   GetClipboardText(clip, kPasteManyFormat, this));
+    pCmdUI->Enable(m_bEditMode && Eq(m_szAnchorRegion, m_szCurRegion) && IsClipboardFormatAvailable(kPasteManyFormat));
 }
 
 void CSecondView::OnUpdatePasteColumn(CCmdUI* pCmdUI) {

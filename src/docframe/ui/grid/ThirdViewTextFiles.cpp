@@ -1,6 +1,7 @@
 // The third grid layer: rows loaded from a text file (43414) and the table
 // saved as a text file or a workbook (57604).
 #include <algorithm>
+#include <vector>
 
 #include "app/QxWinApp.h"
 #include "core/db/SysCsTabRecord.h"
@@ -91,6 +92,7 @@ void CThirdView::ImportTextFile() {
     AppendRows(n);
     InsertRows(at, m_nRows - 1, n);
     m_nRows += n;
+    std::vector<CString> refused;  // the cells left empty, with what the file held for them
     for (int i = at; i < at + n; ++i) {
         const CString& line = lines[i - at];
         for (int j = 0; j < m_nCols; ++j) {
@@ -99,7 +101,10 @@ void CThirdView::ImportTextFile() {
             CString current, type;
             int width = 0, decimals = 0;
             GetCell(i, j, "TEXT", current, type, width, decimals, 0);
-            if (!ValidateText(value, CString(), 0, type, width, decimals)) continue;
+            if (!ValidateText(value, CString(), 0, type, width, decimals)) {
+                if (!value.IsEmpty()) refused.push_back(DescribeCell(i, j) + "：“" + Quoted(value) + "”");
+                continue;
+            }
             SetCell(i, j, "TEXT", value);
             OnCellChanged(value, i, j, "TEXT");
         }
@@ -111,6 +116,12 @@ void CThirdView::ImportTextFile() {
     EnsureCurrentVisible();
     UpdateScrollSizes(TRUE);
     m_bModified = 1;
+    // Told once the rows are drawn, so that the user sees the cells named.
+    if (!refused.empty())
+        AfxMessageBox(FormatString("引入文件“%s”时，下列单元格的内容不合该栏的输入要求，没有载入，这些单元格留空：",
+                                   path.GetString()) +
+                          CellLines(refused),
+                      MB_ICONEXCLAMATION);
 }
 
 // ---------------- save as a text file or a workbook ----------------

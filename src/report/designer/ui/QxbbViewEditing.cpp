@@ -8,6 +8,8 @@
 #include "core/util/ClipboardText.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/System.h"
 #include "report/designer/BbEditCommands.h"
 #include "report/designer/ui/BbAlignDlg.h"
 #include "report/designer/ui/BbCellSizeDlg.h"
@@ -68,8 +70,14 @@ void CQxbbView::OnEditPaste() {
     if (!doc) return;
     if (GetSafeHwnd()) SetFocus();
     if (doc->IsReadOnly()) return;
-    CString text;
-    if (!GetClipboardText(text, CF_TEXT, this)) return;
+    CString text, refusal;
+    if (!GetPastedText(text, this, refusal)) {
+        if (!refusal.IsEmpty()) {
+            MessageBeep(static_cast<UINT>(-1));
+            AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+        }
+        return;
+    }
     switch (CBbEditCommands::Paste(doc->m_core, text, CopyText())) {
     case CBbEditCommands::kPastedNothing: return;
     case CBbEditCommands::kPastedValue: EnsureCellVisible(TRUE); return;

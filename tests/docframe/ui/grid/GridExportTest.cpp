@@ -180,6 +180,12 @@ TEST_F(GridExportTest, ImportInsertsTheLinesAtTheCurrentRow) {
     EXPECT_EQ(ColumnTexts(0), (Texts{"r0", "r1", "n0", "n1", "n2", "r2", "r3", "r4"}));
     EXPECT_EQ(ColumnTexts(1), (Texts{"", "", "1.5", "", "3", "", "", ""}));
     EXPECT_EQ(ColumnTexts(2), (Texts{"", "", "x", "", "y", "", "", ""}));
+    // The cell left empty is named, with what the file held for it.
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("引入文件“") + file.c_str() +
+                                            "”时，下列单元格的内容不合该栏的输入要求，没有载入，这些单元格留空：\n"
+                                            "第4行“金额”栏：“abc”");
+    prompts.messages.clear();
     EXPECT_EQ(view.m_nRows, 8);
     EXPECT_EQ(view.m_nCurRow, 5);
     EXPECT_EQ(view.m_nCurCol, 0);

@@ -512,7 +512,11 @@ TEST_F(GridFixture, WholeRowsPastedAtColumnZeroAreInserted) {
         view.PasteClipboard();
         EXPECT_EQ(static_cast<int>(view.cells.size()), view.m_nRows) << s;
     }
-    EXPECT_TRUE(prompts.messages.empty());
+    // The lone lead byte reaches the clipboard as the replacement character, which no cell takes.
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("粘贴的内容有汉字编码（代码页 936）以外的字符（U+FFFD），不能保存，没有粘贴。"));
+    prompts.messages.clear();
     view.canEdit = 0;
     const int rows = view.m_nRows;
     view.MoveCurrentCell(0, 0, 0, "TEXT", 0, 0, 1);

@@ -91,7 +91,7 @@ TEST_F(SecondFixture, PasteOneValueIntoABlock) {
     EXPECT_EQ(view.cells[3][0], CString());
     EXPECT_EQ(view.cells[0][2], CString());
     EXPECT_TRUE(view.IsEdited());
-    // A value the column's type refuses is left out there only, and the user is told how many
+    // A value the column's type refuses is left out there only, and the user is told which
     // cells kept their figures.
     vxtest::TestPrompts prompts;
     view.types = {"NUMBER", "STRING", "STRING"};
@@ -100,7 +100,8 @@ TEST_F(SecondFixture, PasteOneValueIntoABlock) {
     EXPECT_EQ(view.cells[0][0], CString("12.5"));
     EXPECT_EQ(view.cells[0][1], CString("abc"));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_NE(prompts.messages[0].text.Find("3个单元格"), -1);
+    EXPECT_EQ(prompts.messages[0].text, CString("粘贴的“abc”不合下列单元格的输入要求，这些单元格保持原样：\n"
+                                                "第1行第1栏\n第2行第1栏\n第3行第1栏"));
     // Two lines are not one value.
     SetClipboardText("a\r\nb\r\n", 1, &view);
     view.OnPasteMany();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QWidget>
@@ -494,6 +495,85 @@ TEST_F(ThirdFixture, APastedFigureTheCellRefusesLeavesTheCellAsItWas) {
     EXPECT_EQ(view.cells[1][1], CString("1000.00"));
     EXPECT_EQ(view.cells[2][2], CString("4.55"));
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The texts the view draws in its body.
+std::vector<std::string> DrawnBody(ThirdGrid& view) {
+    CDC* dc = view.GetDC();
+    view.OnPrepareDC(dc);
+    dc->StartRecording();
+    view.DrawBody(dc);
+    std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+    view.ReleaseDC(dc);
+    return texts;
+}
+
+// Ctrl+V into a cell and Ctrl+B over a block with a character on the clipboard that code page
+// 936 does not hold: nothing goes in (never a "?" in its place), with a beep and a word.
+TEST_F(ThirdFixture, APasteWithACharacterOutsideTheCodePageIsRefusedWhole) {
+    Make(3, 10);
+    view.cells[0][0] = "ab";
+    Edit();
+    vxtest::TestPrompts prompts;
+    const CString said = "粘贴的内容有汉字编码（代码页 936）以外的字符（U+D55C），不能保存，没有粘贴。";
+    const struct {
+        const char* name;
+        int key;
+        bool block;
+    } pastes[] = {{"Ctrl+V", Qt::Key_V, false}, {"Ctrl+B", Qt::Key_B, true}};
+    for (const auto& paste : pastes) {
+        view.MoveCurrentCell(0, 0, 1, "TEXT", 0, 0, 1);
+        if (paste.block) Select(0, 0, 1, 1);
+        QApplication::clipboard()->setText(QString::fromUtf8(u8"x\uD55Cy"));
+        const int beeps = vx::win::MessageBeepCount();
+        prompts.messages.clear();
+        view.calls.clear();
+        Press(&view, paste.key, Qt::ControlModifier);
+        EXPECT_EQ(view.cells[0][0], CString("ab")) << paste.name;
+        EXPECT_EQ(view.cells[1][1], CString()) << paste.name;
+        EXPECT_EQ(view.Count("changed"), 0) << paste.name;
+        EXPECT_GT(vx::win::MessageBeepCount(), beeps) << paste.name;
+        ASSERT_EQ(prompts.messages.size(), 1u) << paste.name;
+        EXPECT_EQ(prompts.messages[0].text, said) << paste.name;
+        const std::vector<std::string> drawn = DrawnBody(view);
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "ab"), 1) << paste.name;
+        for (const std::string& text : drawn) EXPECT_EQ(text.find('?'), std::string::npos) << paste.name << ": " << text;
+    }
+    EXPECT_FALSE(view.IsEdited());
+}
+
+// Ctrl+B over a block: the cells whose check refuses the value keep their texts and are named,
+// the first ten, then how many more; head items are named by line and item.
+TEST_F(ThirdFixture, APasteOverABlockNamesTheCellsThatRefusedIt) {
+    Make(12, 14);
+    view.types = {"STRING", "NUMBER", "NUMBER"};
+    view.cells[0][1] = "7";
+    Edit();
+    vxtest::TestPrompts prompts;
+    Select(0, 0, 11, 2);
+    SetClipboardText("abc", 1, &view);
+    Press(&view, Qt::Key_B, Qt::ControlModifier);
+    for (int r = 0; r < 12; ++r) EXPECT_EQ(view.cells[r][0], CString("abc")) << r;
+    EXPECT_EQ(view.cells[0][1], CString("7"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("粘贴的“abc”不合下列单元格的输入要求，这些单元格保持原样：\n第1行第2栏\n第1行第3栏\n"
+                      "第2行第2栏\n第2行第3栏\n第3行第2栏\n第3行第3栏\n第4行第2栏\n第4行第3栏\n第5行第2栏\n"
+                      "第5行第3栏\n……另有14个单元格"));
+    const std::vector<std::string> drawn = DrawnBody(view);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "7"), drawn.end());
+    // Over head items: a value too long for them.
+    view.MoveCurrentCell(0, 0, 0, "HEAD", 0, 0, 1);
+    view.m_bExtending = 1;
+    view.MoveCurrentCell(0, 1, 0, "HEAD", 0, 0, 1);
+    view.m_bExtending = 0;
+    SetClipboardText("一二三四五六七八九十一", 1, &view);
+    prompts.messages.clear();
+    Press(&view, Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("粘贴的“一二三四五六七八九十一”不合下列单元格的输入要求，这些单元格保持原样：\n表头第1行第1项\n"
+                      "表头第1行第2项"));
 }
 
 TEST_F(ThirdFixture, EnterAsksTheModuleFirst) {

@@ -2,6 +2,9 @@
 // dialog and the help keyword, offscreen, through the view's own handlers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -10,6 +13,7 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DC.h"
+#include "platform/win/System.h"
 #include "platform/win/WinApp.h"
 #include "report/designer/BbEditCommands.h"
 #include "report/designer/ReportWalk.h"
@@ -139,6 +143,24 @@ TEST_F(QxbbViewEditTest, APastedBlockWithoutAFinalLineEndKeepsItsLastLine) {
     // One step takes the whole block back.
     ASSERT_TRUE(doc.m_core.UndoRedo(TRUE));
     EXPECT_TRUE(Cell(0, 3).IsEmpty());
+}
+
+// A text with a character that code page 936 does not hold pastes nothing (never a "?" in its
+// place), with a beep and a word.
+TEST_F(QxbbViewEditTest, APasteWithACharacterOutsideTheCodePageIsRefusedWhole) {
+    Make(2, 2);
+    Cell(0, 0) = "ab";
+    Place(0, 0, 1);
+    vxtest::TestPrompts prompts;
+    QApplication::clipboard()->setText(QString::fromUtf8(u8"x\uD55Cy\tz"));
+    const int beeps = vx::win::MessageBeepCount();
+    view.SendMessage(WM_COMMAND, CBbEditCommands::kPaste, 0);
+    EXPECT_EQ(Cell(0, 0) + "|" + Cell(1, 0) + "|" + Cell(0, 1) + "|" + Cell(1, 1), CString("ab|||"));
+    EXPECT_TRUE(doc.m_core.m_undo.empty());
+    EXPECT_GT(vx::win::MessageBeepCount(), beeps);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              CString("粘贴的内容有汉字编码（代码页 936）以外的字符（U+D55C），不能保存，没有粘贴。"));
 }
 
 TEST_F(QxbbViewEditTest, TypingReplacesSelectedCharacters) {
