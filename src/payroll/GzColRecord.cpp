@@ -80,40 +80,45 @@ bool CGzColRecord::Insert(CDaoDatabase* pDatabase) const {
     CString sql = "Insert Into GzCol(KNO,NA,FLA,Fmt,COPY,bStr) Values(" + Q(KNO) + "," + Q(NA) + "," + Q(FLA) + "," +
                   Q(FMT) + "," + Q(COPY) + ",";
     sql.AppendFormat("'%d')", bStr);
-    return GuardedKeyWrite(pDatabase, kFormatsRight, sql,
+    return GuardedKeyWrite(pDatabase, kFormatsRight, NothingShown, sql,
                            "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO), "工资项目号重复!",
                            [&] {
                                for (int type : kPayrollDocTypes) InsertLayoutColumn(pDatabase, type, *this);
                            });
 }
 
-bool CGzColRecord::Modify(CDaoDatabase* pDatabase, const CString& oldNumber) const {
+bool CGzColRecord::Modify(CDaoDatabase* pDatabase, const CGzColRecord& shown) const {
+    const CString& oldNumber = shown.KNO;
     CString sql = "Update GzCol Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + ",COPY=" + Q(COPY) + ",";
     sql.AppendFormat("bStr='%d',", bStr);
     sql += "FLA=" + Q(FLA) + " \t\tWhere FMT=" + Q(FMT) + " And KNO=" + Q(oldNumber);
     return GuardedKeyWrite(
-        pDatabase, kFormatsRight, sql, "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO),
+        pDatabase, kFormatsRight, [&] { return shown.ShownRowRefusal(pDatabase, "保存"); }, sql,
+        "Select Count(*) From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(KNO),
         "工资项目号重复,修改失败!", [&] {
             Run(pDatabase, "Update GzVal Set COL=" + Q(KNO) + " Where FMT=" + Q(FMT) + " And COL=" + Q(oldNumber));
             Run(pDatabase, CString(bStr ? "Update GzVal Set My=0" : "Update GzVal Set Sy=''") +
                                " Where FMT=" + Q(FMT) + " And COL=" + Q(KNO));
             const CString descriptor = Q(NA + "/" + KindAndAlignment(bStr) + "/0/0/");
             const int n = TextToInt(KNO), o = TextToInt(oldNumber), form = TextToInt(FMT);
-            for (int shown : {0, 100}) {
+            for (int visible : {0, 100}) {
                 CString update;
                 update.Format(
                     "Update QxFormFormula Set nType=%d,\t\tsFormula=%s \t\tWhere %s \t\tAnd nForm=%d And nType=%d",
-                    n + shown, descriptor.GetString(), kPayrollTypes, form, o + shown);
+                    n + visible, descriptor.GetString(), kPayrollTypes, form, o + visible);
                 Run(pDatabase, update);
             }
         });
 }
 
-bool CGzColRecord::Delete(CDaoDatabase* pDatabase, const CString& number) const {
+bool CGzColRecord::Delete(CDaoDatabase* pDatabase, const CGzColRecord& shown) {
+    const CString& format = shown.FMT;
+    const CString& number = shown.KNO;
     return GuardedDelete(
-        pDatabase, kFormatsRight, "Delete From GzCol Where FMT=" + Q(FMT) + " And KNO=" + Q(number),
+        pDatabase, kFormatsRight, [&] { return shown.ShownRowRefusal(pDatabase); },
+        "Delete From GzCol Where FMT=" + Q(format) + " And KNO=" + Q(number),
         [&]() -> CString {
-            if (Count(pDatabase, "Select Count(*) From GzVal Where FMT=" + Q(FMT) + " And COL=" + Q(number)) > 0)
+            if (Count(pDatabase, "Select Count(*) From GzVal Where FMT=" + Q(format) + " And COL=" + Q(number)) > 0)
                 return "此工资项目已有工资数据!";
             return CString();
         },
@@ -121,9 +126,14 @@ bool CGzColRecord::Delete(CDaoDatabase* pDatabase, const CString& number) const 
             const int n = TextToInt(number);
             CString sql;
             sql.Format("Delete From QxFormFormula Where %s \t\tAnd nForm=%d And (nType=%d Or nType=%d)",
-                       kPayrollTypes, TextToInt(FMT), n, n + 100);
+                       kPayrollTypes, TextToInt(format), n, n + 100);
             Run(pDatabase, sql);
         });
+}
+
+CString CGzColRecord::ShownRowRefusal(CDaoDatabase* pDatabase, const char* action) const {
+    return vx::payroll::ShownRowRefusal(
+        *this, "工资项目" + KNO, [&](CGzColRecord& stored) { return stored.Load(pDatabase, FMT, KNO); }, action);
 }
 
 bool CGzColRecord::Load(CDaoDatabase* pDatabase, const CString& format, const CString& number) {

@@ -14,6 +14,9 @@
 //     the other kind are cleared (My for a text item, Sy for a number item).
 //  4. An item with values in any month cannot be deleted; a deleted item
 //     leaves no column in the layouts of its format.
+//  5. Modify and Delete act on the item as a list showed it: one that another
+//     workstation changed or deleted since is left as it is, named
+//     "工资项目05..." (ListRowRefusal).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -33,10 +36,14 @@ public:
 
     // "工资项目号重复!" when the number is taken in the format; then invariant 2.
     bool Insert(CDaoDatabase* pDatabase) const;
+    // Writes this record over the item `shown` of the same format (invariant 5);
     // "工资项目号重复,修改失败!" when the new number is taken; then invariant 3.
-    bool Modify(CDaoDatabase* pDatabase, const CString& oldNumber) const;
-    // The item of this record's format: "此工资项目已有工资数据!" while it has values (invariant 4).
-    bool Delete(CDaoDatabase* pDatabase, const CString& number) const;
+    bool Modify(CDaoDatabase* pDatabase, const CGzColRecord& shown) const;
+    // Deletes the item `shown` (invariant 5): "此工资项目已有工资数据!" while it has
+    // values (invariant 4).
+    static bool Delete(CDaoDatabase* pDatabase, const CGzColRecord& shown);
+    // Invariant 5's refusal for this record as shown, empty while it is stored so.
+    CString ShownRowRefusal(CDaoDatabase* pDatabase, const char* action = "删除") const;
     bool Load(CDaoDatabase* pDatabase, const CString& format, const CString& number);
     // Appends the items of the format in number order; the count.
     static int LoadForFormat(CDaoDatabase* pDatabase, const CString& format, CGzColRecordArray& records);

@@ -8,12 +8,14 @@
 using namespace vx::payroll;
 
 bool CGzDwRecord::Insert(CDaoDatabase* pDatabase) const {
-    return GuardedKeyWrite(pDatabase, kStaffRight, "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
+    return GuardedKeyWrite(pDatabase, kStaffRight, NothingShown,
+                           "Insert Into GzDw(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
                            "Select Count(*) From GzDw Where KNO=" + Q(KNO), "部门号重复!", [] {});
 }
 
-bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
-    return GuardedKeyWrite(pDatabase, kStaffRight,
+bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CGzDwRecord& shown) const {
+    const CString& oldCode = shown.KNO;
+    return GuardedKeyWrite(pDatabase, kStaffRight, [&] { return shown.ShownRowRefusal(pDatabase, "保存"); },
                            "Update GzDw Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode),
                            "Select Count(*) From GzDw Where KNO=" + Q(KNO), "部门号重复,修改失败!", [&] {
                                Run(pDatabase, "Update GzMen Set DW=" + Q(KNO) + " Where DW=" + Q(oldCode));
@@ -21,14 +23,21 @@ bool CGzDwRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const 
                            });
 }
 
-bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
+bool CGzDwRecord::Delete(CDaoDatabase* pDatabase, const CGzDwRecord& shown) {
+    const CString& code = shown.KNO;
     return GuardedDelete(
-        pDatabase, kStaffRight, "Delete From GzDw Where KNO=" + Q(code),
+        pDatabase, kStaffRight, [&] { return shown.ShownRowRefusal(pDatabase); },
+        "Delete From GzDw Where KNO=" + Q(code),
         [&]() -> CString {
             if (Count(pDatabase, "Select Count(*) From GzMen Where DW=" + Q(code)) >= 1) return "此部门已有员工表!";
             return CString();
         },
         [] {});
+}
+
+CString CGzDwRecord::ShownRowRefusal(CDaoDatabase* pDatabase, const char* action) const {
+    return vx::payroll::ShownRowRefusal(
+        *this, "部门" + KNO, [&](CGzDwRecord& stored) { return stored.Load(pDatabase, KNO); }, action);
 }
 
 bool CGzDwRecord::Load(CDaoDatabase* pDatabase, const CString& code) {

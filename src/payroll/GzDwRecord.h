@@ -7,6 +7,9 @@
 //     the operator's right 0602 is read first inside it (PayrollSession.h).
 //  2. A renumbered department takes its employees and values of every month
 //     along; a department with employees in any month cannot be deleted.
+//  3. Modify and Delete act on the department as a list showed it: one that
+//     another workstation changed or deleted since is left as it is, named
+//     "部门01..." (ListRowRefusal).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -24,10 +27,15 @@ public:
 
     // "部门号重复!" when the code is taken.
     bool Insert(CDaoDatabase* pDatabase) const;
-    // "部门号重复,修改失败!" when the new code is taken; then invariant 2.
-    bool Modify(CDaoDatabase* pDatabase, const CString& oldCode) const;
-    // "此部门已有员工表!" while the department has employees in any month.
-    static bool Delete(CDaoDatabase* pDatabase, const CString& code);
+    // Writes this record over the department `shown` (invariant 3); "部门号重复,修改失败!"
+    // when the new code is taken; then invariant 2.
+    bool Modify(CDaoDatabase* pDatabase, const CGzDwRecord& shown) const;
+    // Deletes the department `shown` (invariant 3); "此部门已有员工表!" while it has
+    // employees in any month.
+    static bool Delete(CDaoDatabase* pDatabase, const CGzDwRecord& shown);
+    // Invariant 3's refusal for this record as shown, empty while it is stored so;
+    // `action` is what would have been done ("删除", "保存", "清空").
+    CString ShownRowRefusal(CDaoDatabase* pDatabase, const char* action = "删除") const;
     bool Load(CDaoDatabase* pDatabase, const CString& code);
     // Appends the departments in code order; with a format only those with
     // employees of that format in the month. The count.

@@ -28,13 +28,16 @@ void MoveLayouts(CDaoDatabase* pDatabase, int from, int to) {
 }  // namespace
 
 bool CGzFmtRecord::Insert(CDaoDatabase* pDatabase) const {
-    return GuardedKeyWrite(pDatabase, kFormatsRight, "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
+    return GuardedKeyWrite(pDatabase, kFormatsRight, NothingShown,
+                           "Insert Into GzFmt(KNO,NA) Values(" + Q(KNO) + "," + Q(NA) + ")",
                            "Select Count(*) From GzFmt Where KNO=" + Q(KNO), "格式号重复!", [] {});
 }
 
-bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
+bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CGzFmtRecord& shown) const {
+    const CString& oldCode = shown.KNO;
     return GuardedKeyWrite(
-        pDatabase, kFormatsRight, "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode),
+        pDatabase, kFormatsRight, [&] { return shown.ShownRowRefusal(pDatabase, "保存"); },
+        "Update GzFmt Set KNO=" + Q(KNO) + ",NA=" + Q(NA) + " Where KNO=" + Q(oldCode),
         "Select Count(*) From GzFmt Where KNO=" + Q(KNO), "格式号重复,修改失败!", [&] {
             for (const char* table : {"GzCol", "GzMen", "GzVal"})
                 Run(pDatabase, CString("Update ") + table + " Set FMT=" + Q(KNO) + " Where FMT=" + Q(oldCode));
@@ -43,9 +46,11 @@ bool CGzFmtRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
         });
 }
 
-bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
+bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CGzFmtRecord& shown) {
+    const CString& code = shown.KNO;
     return GuardedDelete(
-        pDatabase, kFormatsRight, "Delete From GzFmt Where KNO=" + Q(code),
+        pDatabase, kFormatsRight, [&] { return shown.ShownRowRefusal(pDatabase); },
+        "Delete From GzFmt Where KNO=" + Q(code),
         [&]() -> CString {
             if (Count(pDatabase, "Select Count(*) From GzCol Where FMT=" + Q(code)) > 0) return "此格式已定义工资项目!";
             if (Count(pDatabase, "Select Count(*) From GzMen Where FMT=" + Q(code)) > 0)
@@ -60,6 +65,11 @@ bool CGzFmtRecord::Delete(CDaoDatabase* pDatabase, const CString& code) {
                 layout.DeleteTemplate(form);
             }
         });
+}
+
+CString CGzFmtRecord::ShownRowRefusal(CDaoDatabase* pDatabase, const char* action) const {
+    return vx::payroll::ShownRowRefusal(
+        *this, "工资格式" + KNO, [&](CGzFmtRecord& stored) { return stored.Load(pDatabase, KNO); }, action);
 }
 
 bool CGzFmtRecord::Load(CDaoDatabase* pDatabase, const CString& code) {

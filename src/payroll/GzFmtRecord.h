@@ -12,6 +12,9 @@
 //     the old one.
 //  3. A deleted format's layouts go, and the layouts of the higher formats
 //     move down by one (CFormTemplate::DeleteTemplate).
+//  4. Modify and Delete act on the format as a list showed it: one that
+//     another workstation changed or deleted since is left as it is, named
+//     "工资格式1..." (ListRowRefusal).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -29,11 +32,14 @@ public:
 
     // "格式号重复!" when the code is taken.
     bool Insert(CDaoDatabase* pDatabase) const;
-    // "格式号重复,修改失败!" when the new code is taken; then invariant 2.
-    bool Modify(CDaoDatabase* pDatabase, const CString& oldCode) const;
-    // Refused while the format has items ("此格式已定义工资项目!") or employees
-    // ("此格式已被部门的工资表采用!"); then invariant 3.
-    static bool Delete(CDaoDatabase* pDatabase, const CString& code);
+    // Writes this record over the format `shown` (invariant 4); "格式号重复,修改失败!"
+    // when the new code is taken; then invariant 2.
+    bool Modify(CDaoDatabase* pDatabase, const CGzFmtRecord& shown) const;
+    // Deletes the format `shown` (invariant 4); refused while it has items
+    // ("此格式已定义工资项目!") or employees ("此格式已被部门的工资表采用!"); then invariant 3.
+    static bool Delete(CDaoDatabase* pDatabase, const CGzFmtRecord& shown);
+    // Invariant 4's refusal for this record as shown, empty while it is stored so.
+    CString ShownRowRefusal(CDaoDatabase* pDatabase, const char* action = "删除") const;
     bool Load(CDaoDatabase* pDatabase, const CString& code);
     // Appends every format in code order; the count.
     static int LoadAll(CDaoDatabase* pDatabase, CGzFmtRecordArray& records);

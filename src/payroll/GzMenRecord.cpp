@@ -111,7 +111,8 @@ bool CGzMenRecord::Insert(CDaoDatabase* pDatabase) const {
     });
 }
 
-bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const {
+bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CGzMenRecord& shown) const {
+    const CString& oldCode = shown.KNO;
     return Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, kStaffRight);
         if (!refusal.IsEmpty()) return refusal;
@@ -119,6 +120,7 @@ bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
         if (!refusal.IsEmpty()) return refusal;
         CGzMenRecord old;
         if (!old.Load(pDatabase, TT, oldCode)) return "被修改对象已不存在,修改失败!";
+        if (old != shown) return ListRowRefusal("员工" + oldCode, EListRowChange::kChanged, "保存");
         CString failure;
         if (old.BANK != BANK)
             failure = TryWrite(pDatabase, "Update GzMen Set BANK=" + Q(BANK) + " Where TT=" + Q(TT) +
@@ -151,15 +153,23 @@ bool CGzMenRecord::Modify(CDaoDatabase* pDatabase, const CString& oldCode) const
     });
 }
 
-bool CGzMenRecord::Delete(CDaoDatabase* pDatabase, const CString& month, const CString& code) {
+bool CGzMenRecord::Delete(CDaoDatabase* pDatabase, const CGzMenRecord& shown) {
+    const CString& month = shown.TT;
+    const CString& code = shown.KNO;
     return GuardedDelete(
-        pDatabase, kStaffRight, "Delete From GzMen Where TT=" + Q(month) + " And KNO=" + Q(code),
+        pDatabase, kStaffRight, [&] { return shown.ShownRowRefusal(pDatabase); },
+        "Delete From GzMen Where TT=" + Q(month) + " And KNO=" + Q(code),
         [&]() -> CString {
             if (Count(pDatabase, "Select Count(*) From GzVal Where TT=" + Q(month) + " And KNO=" + Q(code)) >= 1)
                 return "此此职工本月已有工资数据!";
             return CString();
         },
         [] {});
+}
+
+CString CGzMenRecord::ShownRowRefusal(CDaoDatabase* pDatabase, const char* action) const {
+    return vx::payroll::ShownRowRefusal(
+        *this, "员工" + KNO, [&](CGzMenRecord& stored) { return stored.Load(pDatabase, TT, KNO); }, action);
 }
 
 bool CGzMenRecord::Load(CDaoDatabase* pDatabase, const CString& month, const CString& code) {

@@ -16,6 +16,10 @@
 //     transaction, and answers the first refusal for the caller to roll back.
 //  3. Modify carries a new code to every month of the employee's rows and
 //     values, a new department and format to the values of the month.
+//  4. Modify and Delete act on the month's row as a list or the editor showed
+//     it: one that another workstation changed or deleted since is left as it
+//     is, named "员工0012..." (ListRowRefusal; Modify keeps its own text for a
+//     row that is gone).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -36,10 +40,13 @@ public:
 
     // Inserts the month row (invariant 1; "无此工资表格式!", "无此部门!").
     bool Insert(CDaoDatabase* pDatabase) const;
-    // Changes the employee of the record's month, known before by oldCode (invariants 2, 3).
-    bool Modify(CDaoDatabase* pDatabase, const CString& oldCode) const;
-    // "此此职工本月已有工资数据!" while the employee has values in the month.
-    static bool Delete(CDaoDatabase* pDatabase, const CString& month, const CString& code);
+    // Changes the employee `shown` of the record's month into this record (invariants 2 to 4).
+    bool Modify(CDaoDatabase* pDatabase, const CGzMenRecord& shown) const;
+    // Deletes the month's row `shown` (invariant 4); "此此职工本月已有工资数据!" while
+    // the employee has values in the month.
+    static bool Delete(CDaoDatabase* pDatabase, const CGzMenRecord& shown);
+    // Invariant 4's refusal for this record as shown, empty while it is stored so.
+    CString ShownRowRefusal(CDaoDatabase* pDatabase, const char* action = "删除") const;
     bool Load(CDaoDatabase* pDatabase, const CString& month, const CString& code);
     // Appends the month's employees (of the department and format when given) in code order; the count.
     static int LoadMonth(CDaoDatabase* pDatabase, const CString& month, const CString& department,

@@ -12,10 +12,16 @@
 //     engine refuses it (a text longer than its column) the refusal says so
 //     in the engine's own words, never that a key is taken.
 //  4. Every text value reaches SQL through SqlQuote.
+//  5. A change or delete of a row that a list or an editor showed first reads
+//     that row again inside its transaction: a row another workstation
+//     changed or deleted meanwhile is left as it is and named
+//     (ListRowRefusal), so a stale window never writes over or deletes
+//     another's row that took its key.
 
 #include <initializer_list>
 #include <type_traits>
 
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
@@ -45,16 +51,33 @@ bool Guarded(CDaoDatabase* pDatabase, F body);
 // Shows a refusal once no transaction of the database is open (note 2).
 void ShowRefusal(CDaoDatabase* pDatabase, const CString& message);
 
+// The refusal of a write on the row `shown` (note 5), empty while the row
+// stored under its key is the same: load(stored) reads that row, false when
+// there is none. `action` is what the write would have done ("删除").
+template <class Record, class Load>
+CString ShownRowRefusal(const Record& shown, const CString& label, Load load, const char* action = "删除") {
+    Record stored;
+    if (!load(stored)) return ListRowRefusal(label, EListRowChange::kDeleted, action);
+    return stored == shown ? CString() : ListRowRefusal(label, EListRowChange::kChanged, action);
+}
+
+// What a guarded write checks before it writes: nothing (an insert), or the
+// shown row's refusal (note 5).
+inline CString NothingShown() { return CString(); }
+
 // The guarded insert or change of a keyed row: with the operator's right, the
-// write, then exactly one row must hold the key (keyCount counts them), else
-// the message `taken`; then the cascades.
-template <class F>
-bool GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, const CString& write, const CString& keyCount,
-                     const char* taken, F cascades);
-// The guarded delete: with the operator's right, the delete, then `refusal`
-// (the message while dependent rows exist, else empty); then the cascades.
-template <class R, class F>
-bool GuardedDelete(CDaoDatabase* pDatabase, const char* right, const CString& remove, R refusal, F cascades);
+// shown row's check (`shown`, the empty text or its refusal), the write, then
+// exactly one row must hold the key (keyCount counts them), else the message
+// `taken`; then the cascades.
+template <class S, class F>
+bool GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, S shown, const CString& write,
+                     const CString& keyCount, const char* taken, F cascades);
+// The guarded delete: with the operator's right, the shown row's check, the
+// delete, then `refusal` (the message while dependent rows exist, else
+// empty); then the cascades.
+template <class S, class R, class F>
+bool GuardedDelete(CDaoDatabase* pDatabase, const char* right, S shown, const CString& remove, R refusal,
+                   F cascades);
 
 // " And DW=..." and " And Fmt=..." for a department and a format that are given.
 CString DepartmentAndFormat(const CString& department, const CString& format);
@@ -134,11 +157,12 @@ bool vx::payroll::Guarded(CDaoDatabase* pDatabase, F body) {
     return false;
 }
 
-template <class F>
-bool vx::payroll::GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, const CString& write,
+template <class S, class F>
+bool vx::payroll::GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, S shown, const CString& write,
                                   const CString& keyCount, const char* taken, F cascades) {
     return Guarded(pDatabase, [&]() -> CString {
         CString refusal = CheckPayrollRight(pDatabase, right);
+        if (refusal.IsEmpty()) refusal = shown();
         if (refusal.IsEmpty()) refusal = TryWrite(pDatabase, write);
         if (!refusal.IsEmpty()) return refusal;
         if (Count(pDatabase, keyCount) != 1) return taken;
@@ -147,11 +171,12 @@ bool vx::payroll::GuardedKeyWrite(CDaoDatabase* pDatabase, const char* right, co
     });
 }
 
-template <class R, class F>
-bool vx::payroll::GuardedDelete(CDaoDatabase* pDatabase, const char* right, const CString& remove, R refusal,
-                                F cascades) {
+template <class S, class R, class F>
+bool vx::payroll::GuardedDelete(CDaoDatabase* pDatabase, const char* right, S shown, const CString& remove,
+                                R refusal, F cascades) {
     return Guarded(pDatabase, [&]() -> CString {
         CString message = CheckPayrollRight(pDatabase, right);
+        if (message.IsEmpty()) message = shown();
         if (!message.IsEmpty()) return message;
         Run(pDatabase, remove);
         message = refusal();

@@ -44,6 +44,13 @@ CGzColRecord Item(const char* format, const char* number, const char* name, int 
     return r;
 }
 
+CGzDwRecord Dept(const char* code, const char* name) {
+    CGzDwRecord r;
+    r.KNO = code;
+    r.NA = name;
+    return r;
+}
+
 CGzMenRecord Man(const char* month, const char* code, const char* dept, const char* fmt, const char* name,
                  const char* bank = "") {
     CGzMenRecord r;
@@ -144,7 +151,7 @@ TEST_F(PayrollRecordsTest, ARenumberedFormatTakesItsDataAndLayoutsButNotItsPageS
     Value("03", "0001", "01", "2", "01", 100);
     for (int type : vx::payroll::kPayrollDocTypes) Layout(type, 2, {197, 198, 101});
 
-    ASSERT_TRUE(Format("3", "生产").Modify(&db, "2"));
+    ASSERT_TRUE(Format("3", "生产").Modify(&db, Format("2", "生产")));
     EXPECT_EQ(Count("Select Count(*) From GzCol Where FMT='3'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzMen Where FMT='3'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where FMT='3'"), 1);
@@ -157,7 +164,7 @@ TEST_F(PayrollRecordsTest, ARenumberedFormatTakesItsDataAndLayoutsButNotItsPageS
     EXPECT_EQ(Count("Select Count(*) From QXPAGESET Where SFIELDMODE='2'"), 13);
 
     ASSERT_TRUE(Format("4", "其他").Insert(&db));
-    EXPECT_FALSE(Format("4", "生产").Modify(&db, "3"));
+    EXPECT_FALSE(Format("4", "生产").Modify(&db, Format("3", "生产")));
     EXPECT_EQ(Messages().back(), CString("格式号重复,修改失败!"));
     EXPECT_EQ(Count("Select Count(*) From GzCol Where FMT='3'"), 1);
 }
@@ -165,15 +172,15 @@ TEST_F(PayrollRecordsTest, ARenumberedFormatTakesItsDataAndLayoutsButNotItsPageS
 TEST_F(PayrollRecordsTest, DeletingAFormatRenumbersTheHigherLayouts) {
     for (const char* code : {"1", "2", "3", "4"}) ASSERT_TRUE(Format(code, "f").Insert(&db));
     for (int form = 1; form <= 4; ++form) Layout(145, form, {190 + form});
-    ASSERT_TRUE(CGzFmtRecord::Delete(&db, "3"));
+    ASSERT_TRUE(CGzFmtRecord::Delete(&db, Format("3", "f")));
     EXPECT_EQ(Count("Select Count(*) From GzFmt"), 3);
     EXPECT_EQ(Columns(145, 3), std::vector<int>{194});
     EXPECT_EQ(Rows("QxFormList", 4), 0);
 
     ASSERT_TRUE(Item("1", "01", "基本").Insert(&db));
     Employee("03", "0001", "01", "2");
-    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "1"));
-    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "2"));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, Format("1", "f")));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, Format("2", "f")));
     EXPECT_EQ(Messages(), (std::vector<CString>{"此格式已定义工资项目!", "此格式已被部门的工资表采用!"}));
     EXPECT_EQ(Count("Select Count(*) From GzFmt"), 3);
     EXPECT_EQ(Columns(145, 1), (std::vector<int>{101, 191}));
@@ -227,20 +234,20 @@ TEST_F(PayrollRecordsTest, ItemsFollowInStoredLayoutsOfTheirFormat) {
 
     // Renumbered: its values and both of its columns follow, with the new caption and kind.
     Value("03", "0001", "01", "1", "02", 50, "x");
-    ASSERT_TRUE(Item("1", "04", "津贴", 1).Modify(&db, "02"));
+    ASSERT_TRUE(Item("1", "04", "津贴", 1).Modify(&db, Item("1", "02", "奖金")));
     EXPECT_EQ(Count("Select Count(*) From GzVal Where COL='04' And My=0 And Sy='x'"), 1);
     EXPECT_EQ(Text("Select Trim(sFormula) From QxFormFormula Where nFlag=145 And nType=104"),
               CString("津贴/MDBSTRING/LEFT/0/0/"));
-    ASSERT_TRUE(Item("1", "04", "津贴", 0).Modify(&db, "04"));
+    ASSERT_TRUE(Item("1", "04", "津贴", 0).Modify(&db, Item("1", "04", "津贴", 1)));
     EXPECT_EQ(Count("Select Count(*) From GzVal Where COL='04' And My=0 And Sy=''"), 1);
 
     // An item with values stays; one without loses its columns everywhere.
-    EXPECT_FALSE(Item("1", "04", "津贴").Delete(&db, "04"));
+    EXPECT_FALSE(CGzColRecord::Delete(&db, Item("1", "04", "津贴")));
     EXPECT_EQ(Messages().back(), CString("此工资项目已有工资数据!"));
     ASSERT_TRUE(Item("1", "01", "基本").Insert(&db));
-    ASSERT_TRUE(Item("1", "01", "基本").Delete(&db, "01"));
+    ASSERT_TRUE(CGzColRecord::Delete(&db, Item("1", "01", "基本")));
     EXPECT_EQ(Columns(145, 1), (std::vector<int>{197, 104, 3, 105, 198, 106}));
-    EXPECT_FALSE(Item("1", "06", "备注").Modify(&db, "04"));
+    EXPECT_FALSE(Item("1", "06", "备注").Modify(&db, Item("1", "04", "津贴")));
     EXPECT_EQ(Messages().back(), CString("工资项目号重复,修改失败!"));
 }
 
@@ -251,11 +258,12 @@ TEST_F(PayrollRecordsTest, DepartmentsCarryTheirCodeAndKeepTheirEmployees) {
     ASSERT_TRUE(dept.Insert(&db));
     Employee("03", "0001", "01", "1");
     Value("03", "0001", "01", "1", "01", 10);
+    const CGzDwRecord before = dept;
     dept.KNO = "05";
-    ASSERT_TRUE(dept.Modify(&db, "01"));
+    ASSERT_TRUE(dept.Modify(&db, before));
     EXPECT_EQ(Count("Select Count(*) From GzMen Where DW='05'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where DW='05'"), 1);
-    EXPECT_FALSE(CGzDwRecord::Delete(&db, "05"));
+    EXPECT_FALSE(CGzDwRecord::Delete(&db, dept));
     EXPECT_EQ(Messages().back(), CString("此部门已有员工表!"));
     EXPECT_EQ(Count("Select Count(*) From GzDw"), 1);
 }
@@ -295,16 +303,18 @@ TEST_F(EmployeeTest, ChangingCodeAndDepartmentMovesTheMonthsValues) {
     ASSERT_TRUE(Man("04", "0012", "01", "1", "张三", "6222").Insert(&db));
     Value("03", "0012", "01", "1", "01", 100);
     Value("04", "0012", "01", "1", "01", 200);
-    ASSERT_TRUE(Man("03", "0020", "02", "1", "张三丰", "6333").Modify(&db, "0012"));
+    ASSERT_TRUE(
+        Man("03", "0020", "02", "1", "张三丰", "6333").Modify(&db, Man("03", "0012", "01", "1", "张三", "6222")));
     EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0020' And NA='张三丰'"), 2);
     EXPECT_EQ(Count("Select Count(*) From GzMen Where BANK='6333'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0020' And TT='03' And DW='02'"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0020' And TT='04' And DW='01'"), 1);
 
     // A format change is refused while the month has values.
-    EXPECT_FALSE(Man("03", "0020", "02", "2", "张三丰", "6333").Modify(&db, "0020"));
+    EXPECT_FALSE(
+        Man("03", "0020", "02", "2", "张三丰", "6333").Modify(&db, Man("03", "0020", "02", "1", "张三丰", "6333")));
     EXPECT_EQ(Messages().back(), CString("已有本月工资数据,不能修改工资表格式,修改失败!"));
-    EXPECT_FALSE(Man("03", "0020", "02", "1", "x").Modify(&db, "0099"));
+    EXPECT_FALSE(Man("03", "0020", "02", "1", "x").Modify(&db, Man("03", "0099", "02", "1", "x")));
     EXPECT_EQ(Messages().back(), CString("被修改对象已不存在,修改失败!"));
 }
 
@@ -312,14 +322,16 @@ TEST_F(EmployeeTest, ChangingCodeAndDepartmentMovesTheMonthsValues) {
 TEST_F(EmployeeTest, ARefusedCodeChangeLeavesNameAndBankAsTheyWere) {
     ASSERT_TRUE(Man("03", "0012", "01", "1", "张三", "6222").Insert(&db));
     ASSERT_TRUE(Man("03", "0013", "01", "1", "李四", "6333").Insert(&db));
-    EXPECT_FALSE(Man("03", "0013", "01", "1", "张三二", "7777").Modify(&db, "0012"));
+    EXPECT_FALSE(
+        Man("03", "0013", "01", "1", "张三二", "7777").Modify(&db, Man("03", "0012", "01", "1", "张三", "6222")));
     EXPECT_EQ(Messages().back(), CString("03月份已有人使用此代码,修改失败!"));
     CGzMenRecord r;
     ASSERT_TRUE(r.Load(&db, "03", "0012"));
     EXPECT_EQ(r.NA, CString("张三"));
     EXPECT_EQ(r.BANK, CString("6222"));
 
-    EXPECT_FALSE(Man("03", "0012", "01", "9", "张三二", "7777").Modify(&db, "0012"));
+    EXPECT_FALSE(
+        Man("03", "0012", "01", "9", "张三二", "7777").Modify(&db, Man("03", "0012", "01", "1", "张三", "6222")));
     EXPECT_EQ(Messages().back(), CString("无此工资表格式,修改失败!"));
     ASSERT_TRUE(r.Load(&db, "03", "0012"));
     EXPECT_EQ(r.NA, CString("张三"));
@@ -340,7 +352,8 @@ TEST_F(EmployeeTest, AnEmployeesTextThatDoesNotFitNamesTheEmployeeAndField) {
         {"张三", "6222 0000 1111 2222 3333 4444 55", "员工0012的“银行账号”栏文字长于30个字节（一个汉字占2个字节），不能存盘！"},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(Man("03", "0012", "01", "1", c.name, c.bank).Modify(&db, "0012"));
+        EXPECT_FALSE(
+            Man("03", "0012", "01", "1", c.name, c.bank).Modify(&db, Man("03", "0012", "01", "1", "张三", "6222")));
         EXPECT_EQ(Messages().back(), CString(c.refusal));
         EXPECT_FALSE(Man("04", "0012", "01", "1", c.name, c.bank).Insert(&db));
         EXPECT_EQ(Messages().back(), CString(c.refusal));
@@ -352,13 +365,87 @@ TEST_F(EmployeeTest, AnEmployeesTextThatDoesNotFitNamesTheEmployeeAndField) {
     EXPECT_EQ(Count("Select Count(*) From GzMen"), 1);
 }
 
+// A deletion or a change acts only on the row as a list showed it: a row
+// another workstation changed, deleted, or deleted and added again under its
+// key since is left as that workstation left it, and named.
+TEST_F(EmployeeTest, AStaleRowIsNeitherDeletedNorWrittenOver) {
+    struct Kind {
+        const char* label;
+        std::string table, key;           // the shown row's table and condition
+        std::string insert;               // stores the shown row
+        std::string changed, readded;     // another workstation's change; another row under the key
+        std::string state;                // the columns that tell the rows under the key apart
+        std::function<bool()> remove, modify;
+    };
+    const Kind kinds[] = {
+        {"部门03", "gzDw", "KNO='03'", "Insert Into gzDw(KNO,NA) Values('03','仓库')",
+         "Update gzDw Set NA='库房' Where KNO='03'", "Insert Into gzDw(KNO,NA) Values('03','库房')", "NA",
+         [&] { return CGzDwRecord::Delete(&db, Dept("03", "仓库")); },
+         [&] { return Dept("04", "仓库").Modify(&db, Dept("03", "仓库")); }},
+        {"工资格式3", "GzFmt", "KNO='3'", "Insert Into GzFmt(KNO,NA) Values('3','临时')",
+         "Update GzFmt Set NA='计件' Where KNO='3'", "Insert Into GzFmt(KNO,NA) Values('3','计件')", "NA",
+         [&] { return CGzFmtRecord::Delete(&db, Format("3", "临时")); },
+         [&] { return Format("3", "临时工").Modify(&db, Format("3", "临时")); }},
+        {"工资项目05", "gzCol", "FMT='1' And KNO='05'",
+         "Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','05','奖金','1','0','')",
+         "Update gzCol Set FLA='[01]*2' Where FMT='1' And KNO='05'",
+         "Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','05','扣款','1','0','')", "NA+FLA+COPY",
+         [&] { return CGzColRecord::Delete(&db, Item("1", "05", "奖金")); },
+         [&] { return Item("1", "05", "奖金", 0, "0").Modify(&db, Item("1", "05", "奖金")); }},
+        {"员工0012", "GzMen", "TT='03' And KNO='0012'",
+         "Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','0012','01','1','张三','')",
+         "Update GzMen Set DW='02' Where TT='03' And KNO='0012'",
+         "Insert Into GzMen(TT,KNO,DW,Fmt,NA,BANK) Values('03','0012','01','1','李四','')", "NA+DW+BANK",
+         [&] { return CGzMenRecord::Delete(&db, Man("03", "0012", "01", "1", "张三")); },
+         [&] {
+             return Man("03", "0012", "01", "1", "张三", "6222").Modify(&db, Man("03", "0012", "01", "1", "张三"));
+         }},
+    };
+    enum Change { kChanged, kDeleted, kReadded };
+    for (const Kind& k : kinds) {
+        for (Change change : {kChanged, kDeleted, kReadded}) {
+            for (bool deleting : {true, false}) {
+                const std::string where = " From " + k.table + " Where " + k.key;
+                Exec("Delete" + where);
+                Exec(k.insert);
+                if (change == kChanged) Exec(k.changed);
+                if (change != kChanged) Exec("Delete" + where);
+                if (change == kReadded) Exec(k.readded);
+                const std::string state = "Select iif(Count(*)>0,Max(" + k.state + "),'-')" + where;
+                const CString before = Text(state);
+                const std::string context = std::string(k.label) + " " + std::to_string(change) + " " +
+                                            (deleting ? "delete" : "modify");
+                Messages().clear();
+                EXPECT_FALSE(deleting ? k.remove() : k.modify()) << context;
+                CString expected = ListRowRefusal(k.label, change == kDeleted ? EListRowChange::kDeleted
+                                                                                : EListRowChange::kChanged,
+                                                  deleting ? "删除" : "保存");
+                // The employee editor keeps its own text for a row that is gone.
+                if (k.table == "GzMen" && change == kDeleted && !deleting)
+                    expected = "被修改对象已不存在,修改失败!";
+                EXPECT_EQ(Messages(), std::vector<CString>{expected}) << context;
+                // Left as the other workstation left it.
+                EXPECT_EQ(Text(state), before) << context;
+            }
+        }
+        // The row as shown goes, and is written over, as before.
+        Exec("Delete From " + k.table + " Where " + k.key);
+        Exec(k.insert);
+        EXPECT_TRUE(k.modify()) << k.label;
+        Exec("Delete From " + k.table + " Where " + k.key);
+        Exec(k.insert);
+        EXPECT_TRUE(k.remove()) << k.label;
+        EXPECT_EQ(Count("Select Count(*) From " + k.table + " Where " + k.key), 0) << k.label;
+    }
+}
+
 TEST_F(EmployeeTest, AnEmployeeWithValuesInTheMonthStays) {
     ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
     Value("03", "0012", "01", "1", "01", 100);
-    EXPECT_FALSE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_FALSE(CGzMenRecord::Delete(&db, Man("03", "0012", "01", "1", "张三")));
     EXPECT_EQ(Messages().back(), CString("此此职工本月已有工资数据!"));
     CGzMenRecord::DeleteEmployeeValues(&db, "03", "0012", "1");
-    EXPECT_TRUE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_TRUE(CGzMenRecord::Delete(&db, Man("03", "0012", "01", "1", "张三")));
     EXPECT_EQ(CGzMenRecord::LatestMonthKey(&db), CString());
 }
 
@@ -460,12 +547,12 @@ TEST_F(EmployeeTest, WritesWithoutTheOperatorsRightChangeNothing) {
     ASSERT_TRUE(Man("03", "0012", "01", "1", "张三").Insert(&db));
     Exec("Delete From PWR");
     EXPECT_FALSE(Format("3", "其他").Insert(&db));
-    EXPECT_FALSE(CGzFmtRecord::Delete(&db, "2"));
+    EXPECT_FALSE(CGzFmtRecord::Delete(&db, Format("2", "生产")));
     EXPECT_FALSE(Item("1", "01", "基本").Insert(&db));
-    EXPECT_FALSE(CGzDwRecord::Delete(&db, "02"));
+    EXPECT_FALSE(CGzDwRecord::Delete(&db, Dept("02", "车间")));
     EXPECT_FALSE(Man("03", "0013", "01", "1", "李四").Insert(&db));
-    EXPECT_FALSE(Man("03", "0012", "01", "1", "张三丰").Modify(&db, "0012"));
-    EXPECT_FALSE(CGzMenRecord::Delete(&db, "03", "0012"));
+    EXPECT_FALSE(Man("03", "0012", "01", "1", "张三丰").Modify(&db, Man("03", "0012", "01", "1", "张三")));
+    EXPECT_FALSE(CGzMenRecord::Delete(&db, Man("03", "0012", "01", "1", "张三")));
     EXPECT_FALSE(CGzMenRecord::SetEmployeeCodeLength(&db, 6));
     EXPECT_EQ(Messages(), std::vector<CString>(8, "您无此项操作权限！"));
     EXPECT_EQ(Count("Select Count(*) From GzFmt") + Count("Select Count(*) From gzCol"), 2);
@@ -735,6 +822,48 @@ TEST_F(EmployeeTest, ReadersOfEmployeesValuesAndItems) {
 }  // namespace
 
 namespace {
+
+// Two workstations on one year file, each having read the department list,
+// released together: one deletes department 03 as its list shows it, the
+// other renames it. Never both: a reported rename is never deleted
+// afterwards, and a reported deletion leaves no department 03.
+TEST_F(EmployeeTest, AStaleDepartmentListNeverDeletesARenameReportedElsewhere) {
+    constexpr int kRounds = 40;
+    int deletions = 0, renames = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string file = dir.file("dept" + std::to_string(round) + ".zpf");
+        {
+            CDaoDatabase d;
+            d.Create(file.c_str());
+            payrolltest::MakeSystemTables(d);
+            CPayrollTables::UpgradeDatabase(&d);
+            d.Execute("Insert Into gzDw(KNO,NA) Values('03','仓库')");
+            d.Close();
+        }
+        CGzDwRecordArray seenByA, seenByB;
+        vxtest::Workstation deleting{[&](CDaoDatabase& d) { CGzDwRecord::LoadList(&d, seenByA); },
+                                     [&](CDaoDatabase& d) { return CGzDwRecord::Delete(&d, seenByA[0]); }};
+        vxtest::Workstation renaming{[&](CDaoDatabase& d) { CGzDwRecord::LoadList(&d, seenByB); },
+                                     [&](CDaoDatabase& d) { return Dept("03", "库房").Modify(&d, seenByB[0]); }};
+        const std::array<int, 2> codes =
+            vxtest::RunTwoWorkstations(file, round, deleting, renaming, vxtest::RaceLeadOfRound(round));
+        CDaoDatabase d;
+        d.Open(file.c_str());
+        const CString left = QueryText(&d, "Select iif(Count(*)>0,Max(RTrim(NA)),'-') From gzDw Where KNO='03'");
+        d.Close();
+        deletions += codes[0] == 0;
+        renames += codes[1] == 0;
+        EXPECT_FALSE(codes[0] == 0 && codes[1] == 0) << "round " << round << ": both reported success";
+        if (codes[1] == 0) {
+            EXPECT_EQ(left, CString("库房")) << "round " << round << ": a reported rename was lost";
+        }
+        if (codes[0] == 0) {
+            EXPECT_EQ(left, CString("-")) << "round " << round;
+        }
+    }
+    EXPECT_GT(deletions, 0);
+    EXPECT_GT(renames, 0);
+}
 
 // Two workstations, round after round, each leading some rounds and the rest
 // released together: one saves a pay sheet of April it loaded before the

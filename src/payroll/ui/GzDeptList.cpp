@@ -91,7 +91,7 @@ void CGzDeptList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
     // Only the departments really deleted are named: one with employees stays.
     CString note;
-    const auto remove = [this](const CGzDwRecord& r) { return CGzDwRecord::Delete(m_pDatabase, r.KNO); };
+    const auto remove = [this](const CGzDwRecord& r) { return CGzDwRecord::Delete(m_pDatabase, r); };
     if (!DeleteSelectedRecords(*this, remove, note)) return;
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "删除部门：" + note);
 }
@@ -104,11 +104,8 @@ void CGzDeptList::OnClearValues() {
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这%d个部门的%s格式%s月份的工资数据吗？",
                     static_cast<int>(codes.GetSize()), m_strFormat.GetString(), m_strMonth.GetString());
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    const CString note = ClearValuesGuarded(m_pDatabase, kStaffRight, [&](CString& cleared) {
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            CGzDwRecord::DeleteMonthValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
-            cleared += codes[i] + " ";
-        }
+    const CString note = ClearSelectedValues(*this, kStaffRight, [&](const CGzDwRecord& r) {
+        CGzDwRecord::DeleteMonthValues(m_pDatabase, m_strMonth, r.KNO, m_strFormat);
     });
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "清空下列部门" + m_strMonth + "月份的数据：" + note);
 }

@@ -96,7 +96,7 @@ BOOL CGzEmployeeEditDlg::CanCloseOK() {
     record.TT = m_before.TT;
     bool stored = false;
     try {
-        stored = m_bNew ? record.Insert(m_pDatabase) : record.Modify(m_pDatabase, m_before.KNO);
+        stored = m_bNew ? record.Insert(m_pDatabase) : record.Modify(m_pDatabase, m_before);
     } catch (const CDaoException& e) {
         vx::payroll::ReportDatabaseError(e.GetDescription());
     }

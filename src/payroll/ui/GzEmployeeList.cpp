@@ -1,6 +1,7 @@
 #include "payroll/ui/GzEmployeeList.h"
 
 #include "app/OperationLog.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/util/ClipboardText.h"
 #include "payroll/EmployeeClipboard.h"
 #include "payroll/PayrollSession.h"
@@ -120,7 +121,12 @@ void CGzEmployeeList::OnModify() {
     if (row < 0 || row >= m_records.GetSize()) return;
     try {
         CGzMenRecord before;
-        if (!before.Load(m_pDatabase, m_strMonth, m_records[row].KNO)) return;
+        if (!before.Load(m_pDatabase, m_strMonth, m_records[row].KNO)) {
+            // Deleted elsewhere since the list read it: said, and the list reads its rows again.
+            AfxMessageBox(ListRowRefusal("员工" + m_records[row].KNO, EListRowChange::kDeleted), MB_ICONERROR);
+            Reload();
+            return;
+        }
         CGzEmployeeEditDlg dialog(m_pDatabase, FALSE, CPayrollTables::GetEmployeeCodeLength(m_pDatabase), before,
                                   GetParent());
         if (dialog.DoModal() != IDOK) return;
@@ -139,28 +145,31 @@ void CGzEmployeeList::OnModify() {
 
 void CGzEmployeeList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
-    CStringArray codes;
-    GetSelectedCodes(codes);
-    if (codes.GetSize() == 0) return;
+    CUIntArray rows;
+    GetSelectedIndexes(rows);
+    CGzMenRecordArray shown;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+        if (static_cast<int>(rows[i]) < m_records.GetSize()) shown.Add(m_records[rows[i]]);
+    if (shown.GetSize() == 0) return;
     CStringArray refused;
     CString note;
     try {
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            if (CGzMenRecord::Delete(m_pDatabase, m_strMonth, codes[i])) note += codes[i] + " ";
-            else refused.Add(codes[i]);
+        for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
+            if (CGzMenRecord::Delete(m_pDatabase, shown[i])) note += shown[i].KNO + " ";
+            else refused.Add(shown[i].KNO);
         }
     } catch (const CDaoException& e) {
         ReportDatabaseError(e.GetDescription());
     }
-    if (note.IsEmpty()) return;
+    // Read again even when nothing went: a row refused as changed elsewhere shows as it is now.
     ReloadReportingErrors(*this);
     if (refused.GetSize() == 0) {
         ClearListSelection(this);
-        FindRow(codes[codes.GetSize() - 1], TRUE);
+        FindRow(shown[shown.GetSize() - 1].KNO, TRUE);
     } else {
         SelectOnlyCodes(this, refused);
     }
-    COperationLog(kLogModule, kLogDepartments, "删除" + m_strMonth + "月份员工：" + note);
+    if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "删除" + m_strMonth + "月份员工：" + note);
 }
 
 void CGzEmployeeList::OnPaste() {
@@ -211,11 +220,8 @@ void CGzEmployeeList::OnClearValues() {
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这%d个员工的%s格式%s月份的工资数据吗？",
                     static_cast<int>(codes.GetSize()), m_strFormat.GetString(), m_strMonth.GetString());
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    const CString note = ClearValuesGuarded(m_pDatabase, kStaffRight, [&](CString& cleared) {
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            CGzMenRecord::DeleteEmployeeValues(m_pDatabase, m_strMonth, codes[i], m_strFormat);
-            cleared += codes[i] + " ";
-        }
+    const CString note = ClearSelectedValues(*this, kStaffRight, [&](const CGzMenRecord& r) {
+        CGzMenRecord::DeleteEmployeeValues(m_pDatabase, m_strMonth, r.KNO, m_strFormat);
     });
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogDepartments, "清空下列员工" + m_strMonth + "月份的数据：" + note);
 }

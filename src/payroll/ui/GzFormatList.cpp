@@ -59,7 +59,7 @@ void CGzFormatList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
     // Only the formats really deleted are named: one with items or employees stays.
     CString note;
-    const auto remove = [this](const CGzFmtRecord& r) { return CGzFmtRecord::Delete(m_pDatabase, r.KNO); };
+    const auto remove = [this](const CGzFmtRecord& r) { return CGzFmtRecord::Delete(m_pDatabase, r); };
     if (!DeleteSelectedRecords(*this, remove, note)) return;
     if (GetItemCount() == 0 && m_pItemList) m_pItemList->ShowFormat(CString());
     if (!note.IsEmpty()) COperationLog(kLogModule, kLogItems, "删除工资格式：" + note);

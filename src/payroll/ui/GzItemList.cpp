@@ -92,7 +92,7 @@ void CGzItemList::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
     // Only the items really deleted are named: one with values stays.
     CString note;
-    const auto remove = [this](CGzColRecord& r) { return r.Delete(m_pDatabase, r.KNO); };
+    const auto remove = [this](const CGzColRecord& r) { return CGzColRecord::Delete(m_pDatabase, r); };
     if (!DeleteSelectedRecords(*this, remove, note)) return;
     if (!note.IsEmpty())
         COperationLog(kLogModule, kLogItems, "删除格式“" + m_strFormat + "”下的项目：" + note);
@@ -142,14 +142,8 @@ void CGzItemList::OnClearValues() {
     CString question;
     question.Format("数据被清空后，不能恢复！\n\n真的要清空这 %d 项的全年数据吗？", static_cast<int>(rows.GetSize()));
     if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
-    const CString note = ClearValuesGuarded(m_pDatabase, kFormatsRight, [&](CString& cleared) {
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const int row = static_cast<int>(rows[i]);
-            if (row >= m_records.GetSize()) continue;
-            m_records[row].DeleteValues(m_pDatabase, m_records[row].KNO);
-            cleared += m_records[row].KNO + " ";
-        }
-    });
+    const CString note = ClearSelectedValues(*this, kFormatsRight,
+                                             [&](const CGzColRecord& r) { r.DeleteValues(m_pDatabase, r.KNO); });
     if (!note.IsEmpty())
         COperationLog(kLogModule, kLogItems, "清空格式“" + m_strFormat + "”下的下列项目的全年数据：" + note);
 }

@@ -43,7 +43,7 @@ protected:
         bool stored = true;
         try {
             if (m_bNew) stored = record.Insert(m_pDatabase);
-            else if (record != m_before) stored = record.Modify(m_pDatabase, m_before.KNO);
+            else if (record != m_before) stored = record.Modify(m_pDatabase, m_before);
         } catch (const CDaoException& e) {
             vx::payroll::ReportDatabaseError(e.GetDescription());
             stored = false;

@@ -115,13 +115,19 @@ CString AddRecordsRepeatedly(List& list, Record start, const char* separator) {
 
 // Edits the first selected record in the editor (Dialog); true, with the record
 // before and after, when it was changed, the list then shown again with it selected.
+// The store refuses a record another workstation changed or deleted since the
+// list read it; a cancelled editor therefore leaves the list read again.
 template <class Dialog, class List, class Record>
 bool ModifySelectedRecord(List& list, Record& before, Record& after) {
     const int row = GetFirstSelectedItem(&list);
     if (row < 0 || row >= list.m_records.GetSize()) return false;
     before = list.m_records[row];
     Dialog dialog(list.m_pDatabase, FALSE, before, list.GetParent());
-    if (dialog.DoModal() != IDOK) return false;
+    if (dialog.DoModal() != IDOK) {
+        ReloadReportingErrors(list);
+        list.SelectCode(before.KNO);
+        return false;
+    }
     after = dialog.GetRecord();
     if (after == before) return false;
     ReloadReportingErrors(list);
@@ -130,7 +136,9 @@ bool ModifySelectedRecord(List& list, Record& before, Record& after) {
 }
 
 // Deletes each selected record that deleteRecord(record) agrees to delete, shows
-// the list again and selects the row where the first selected one was. False
+// the list again and selects the row where the first selected one was. A
+// record another workstation changed or deleted since the list read it is
+// refused by the store (its ShownRowRefusal) and shows as it is now. False
 // when nothing was selected; note gets the codes really deleted.
 template <class List, class DeleteRecord>
 bool DeleteSelectedRecords(List& list, DeleteRecord deleteRecord, CString& note) {
@@ -153,24 +161,51 @@ bool DeleteSelectedRecords(List& list, DeleteRecord deleteRecord, CString& note)
     return true;
 }
 
-// Empties pay values in one transaction that checks the right inside it:
-// clear(note) clears and names each code cleared. The note, empty when the
-// right was refused or the database failed (the failure reported).
-template <class Clear>
-CString ClearValuesGuarded(CDaoDatabase* pDatabase, const char* right, Clear clear) {
+// Empties the pay values of the selected records in one transaction that
+// checks the right inside it: clear(record) empties one record's values. A
+// record another workstation changed or deleted since the list read it keeps
+// its values and is named after the transaction (its ShownRowRefusal,
+// "清空"); the list then reads its rows again with the same codes selected.
+// The note of the codes cleared, empty when the right was refused or the
+// database failed (the failure reported).
+template <class List, class Clear>
+CString ClearSelectedValues(List& list, const char* right, Clear clear) {
+    CDaoDatabase* pDatabase = list.m_pDatabase;
+    CUIntArray rows;
+    list.GetSelectedIndexes(rows);
     CString note;
+    bool stale = false;
     try {
         const bool cleared = Guarded(pDatabase, [&]() -> CString {
             CString refusal = CheckPayrollRight(pDatabase, right);
             if (!refusal.IsEmpty()) return refusal;
             note.Empty();
-            clear(note);
+            stale = false;
+            for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+                const int row = static_cast<int>(rows[i]);
+                if (row >= list.m_records.GetSize()) continue;
+                const auto& shown = list.m_records[row];
+                refusal = shown.ShownRowRefusal(pDatabase, "清空");
+                if (!refusal.IsEmpty()) {
+                    ShowRefusal(pDatabase, refusal);
+                    stale = true;
+                    continue;
+                }
+                clear(shown);
+                note += shown.KNO + " ";
+            }
             return CString();
         });
         if (!cleared) note.Empty();
     } catch (const CDaoException& e) {
         ReportDatabaseError(e.GetDescription());
         note.Empty();
+    }
+    if (stale) {
+        CStringArray codes;
+        GetSelectedRecordCodes(list, codes);
+        ReloadReportingErrors(list);
+        SelectOnlyCodes(&list, codes);
     }
     return note;
 }

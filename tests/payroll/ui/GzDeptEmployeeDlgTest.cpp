@@ -4,6 +4,7 @@
 // between year files, a moved employee, and the choosing mode's rights.
 #include <gtest/gtest.h>
 
+#include "core/db/ListRowRefusal.h"
 #include "core/util/ClipboardText.h"
 #include "payroll/ui/GzDeptEditDlg.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
@@ -207,6 +208,67 @@ TEST_F(GzDeptEmployeeDlgTest, AnEmployeeGivenAnotherFormatIsShownUnderIt) {
     EXPECT_EQ(Asked(), (Texts{"姓名不能为空!", "代码不能为空或小于1!"}));
     EXPECT_EQ(Text("Select Trim(Fmt) From GzMen Where TT='03' And KNO='02'"), CString("2"));
     EXPECT_EQ(LogNotes(kDepartmentsLog), Texts{"修改03月份员工：02 李四 为 02 李四"});
+}
+
+// 删除 and 清空 from the lists' menus act only on the rows as the lists showed
+// them: what another workstation changed or deleted meanwhile is named once
+// the deletion has ended, the other rows go, and the lists read their rows
+// again.
+TEST_F(GzDeptEmployeeDlgTest, DeletingAndClearingActOnlyOnTheRowsShown) {
+    Exec("Insert Into gzDw(KNO,NA) Values('03','仓库')");
+    Exec("Insert Into gzDw(KNO,NA) Values('04','食堂')");
+    Employee("03", "0012", "01", "1", "张三");
+    Employee("03", "0013", "01", "1", "李四");
+    Employee("03", "0014", "01", "1", "王五");
+    Employee("03", "0015", "01", "1", "赵六");
+    Value("03", "0013", "01", "1", "01", 10);
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    Show<CGzDeptEmployeeDlg>(&db, [&](CGzDeptEmployeeDlg& d) {
+        ASSERT_EQ(Column(d.m_deptList, 1), (Texts{"办公室", "车间", "仓库", "食堂"}));
+        ASSERT_EQ(Column(d.m_employeeList, 0), (Texts{"0012", "0013", "0014", "0015"}));
+        other.Execute("Update gzDw Set NA='机修' Where KNO='02'");
+        other.Execute("Delete From gzDw Where KNO='03'");
+        Select(d.m_deptList, {1, 2, 3});
+        ChooseFromMenu(d.m_deptList, 3, vxres::ID_DELETE);
+        EXPECT_EQ(Column(d.m_deptList, 1), (Texts{"办公室", "机修"}));
+
+        // 0012 moved to 车间, 0014 deleted and its code given to another person; 0013 has values.
+        Select(d.m_deptList, {0});
+        other.Execute("Update GzMen Set DW='02' Where KNO='0012'");
+        other.Execute("Update GzMen Set NA='孙七' Where KNO='0014'");
+        Select(d.m_employeeList, {0, 1, 2, 3});
+        ChooseFromMenu(d.m_employeeList, 0, vxres::ID_DELETE);
+        EXPECT_EQ(Column(d.m_employeeList, 1), (Texts{"李四", "孙七"}));
+        EXPECT_EQ(SelectedTexts(d.m_employeeList), (Texts{"0013", "0014"}));
+
+        // 清空: 0013's bank account changed since the list read it.
+        other.Execute("Update GzMen Set BANK='6222' Where KNO='0013'");
+        Select(d.m_employeeList, {0});
+        prompts.messageAnswers.push_back(IDYES);
+        ChooseFromMenu(d.m_employeeList, 0, vxres::ID_GZ_CLEAR_VALUES);
+        EXPECT_EQ(Column(d.m_employeeList, 2), (Texts{"6222", ""}));
+
+        // 修改 of an employee deleted there: said, and the list reads its rows again.
+        other.Execute("Delete From GzMen Where KNO='0014'");
+        Select(d.m_employeeList, {1});
+        ChooseFromMenu(d.m_employeeList, 1, vxres::ID_MODIFY);
+        EXPECT_EQ(Column(d.m_employeeList, 0), Texts{"0013"});
+    });
+    other.Close();
+    EXPECT_EQ(Asked(), (Texts{ListRowRefusal("部门02", EListRowChange::kChanged),
+                              ListRowRefusal("部门03", EListRowChange::kDeleted),
+                              ListRowRefusal("员工0012", EListRowChange::kChanged), "此此职工本月已有工资数据!",
+                              ListRowRefusal("员工0014", EListRowChange::kChanged),
+                              "数据被清空后，不能恢复！\n\n真的要清空这1个员工的1格式03月份的工资数据吗？",
+                              ListRowRefusal("员工0013", EListRowChange::kChanged, "清空"),
+                              ListRowRefusal("员工0014", EListRowChange::kDeleted)}));
+    EXPECT_EQ(Text("Select RTrim(NA) From gzDw Where KNO='02'"), CString("机修"));
+    EXPECT_EQ(Count("Select Count(*) From gzDw"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO In ('0012','0013')"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzMen Where KNO='0015'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='0013'"), 1);
+    EXPECT_EQ(LogNotes(kDepartmentsLog), (Texts{"删除部门：04", "删除03月份员工：0015"}));
 }
 
 TEST_F(GzDeptEmployeeDlgTest, TheSummarySelectionNeedsDepartmentsAndLeavesThemAloneWithoutTheRight) {

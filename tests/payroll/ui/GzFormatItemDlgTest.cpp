@@ -3,6 +3,7 @@
 // within and between year files, the clearing of an item's values, the log.
 #include <gtest/gtest.h>
 
+#include "core/db/ListRowRefusal.h"
 #include "payroll/ui/GzFormatEditDlg.h"
 #include "payroll/ui/GzFormatItemDlg.h"
 #include "payroll/ui/GzItemEditDlg.h"
@@ -202,6 +203,37 @@ TEST_F(GzFormatItemDlgTest, APasteNamingNoYearFileOpensNothing) {
     Show<CGzFormatItemDlg>(&db, [](CGzFormatItemDlg& d) { d.m_formatList.OnPaste(); });
     EXPECT_TRUE(Asked().empty());
     EXPECT_EQ(Count("Select Count(*) From GzFmt"), 2);
+}
+
+// 删除 from the item list leaves an item another workstation changed since
+// the list read it, and the format editor opened on a format renamed there
+// does not write over it: each is named, the lists show what is stored.
+TEST_F(GzFormatItemDlgTest, AStaleItemOrFormatIsLeftAsTheOtherWorkstationLeftIt) {
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    Show<CGzFormatItemDlg>(&db, [&](CGzFormatItemDlg& d) {
+        other.Execute("Update gzCol Set FLA='[01]*0.1' Where FMT='1' And KNO='02'");
+        Select(d.m_itemList, {0, 1});
+        ChooseFromMenu(d.m_itemList, 1, vxres::ID_DELETE);
+        EXPECT_EQ(Column(d.m_itemList, 0), Texts{"02"});
+        EXPECT_EQ(Column(d.m_itemList, 2), Texts{"[01]*0.1"});
+
+        other.Execute("Update GzFmt Set NA='行政' Where KNO='1'");
+        Next<CGzFormatEditDlg>([](CGzFormatEditDlg& e) {
+            EXPECT_EQ(Field(e, vxres::IDC_GZ_FORMAT_NAME), CString("管理"));
+            FormatFields(e, "1", "管理部");
+            EXPECT_FALSE(e.IsEnded());
+        });
+        Select(d.m_formatList, {0});
+        ChooseFromMenu(d.m_formatList, 0, vxres::ID_MODIFY);
+        EXPECT_EQ(Column(d.m_formatList, 1), (Texts{"行政", "生产"}));
+    });
+    other.Close();
+    EXPECT_EQ(Asked(), (Texts{ListRowRefusal("工资项目02", EListRowChange::kChanged),
+                              ListRowRefusal("工资格式1", EListRowChange::kChanged, "保存")}));
+    EXPECT_EQ(Text("Select RTrim(NA) From GzFmt Where KNO='1'"), CString("行政"));
+    EXPECT_EQ(Count("Select Count(*) From gzCol Where FMT='1'"), 1);
+    EXPECT_EQ(LogNotes(kItemsLog), Texts{"删除格式“1”下的项目：01"});
 }
 
 TEST_F(GzFormatItemDlgTest, ClearingItemsAsksAndEmptiesTheirValuesOfEveryMonth) {
