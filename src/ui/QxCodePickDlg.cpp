@@ -39,7 +39,7 @@ BOOL CQxCodePickDlg::IsLeafCode(const CString&) { return TRUE; }
 BOOL CQxCodePickDlg::CanOpenCode(const CString&) { return TRUE; }
 CString CQxCodePickDlg::GetParentCode(const CString& code) { return LeftOfLastChar(code, '-'); }
 BOOL CQxCodePickDlg::OnNewOrModify(CString&, BOOL) { return FALSE; }
-BOOL CQxCodePickDlg::CanDelete(const CString&) { return FALSE; }
+BOOL CQxCodePickDlg::CanDelete(const CString&, const CString&) { return FALSE; }
 void CQxCodePickDlg::DeleteCodes(const CString&) {}
 int CQxCodePickDlg::LoadCodeRecords(int, CStringArray&) { return 0; }
 BOOL CQxCodePickDlg::MoveOrCopyCodes(CDaoDatabase*, const CString&, const CString&, BOOL) { return FALSE; }

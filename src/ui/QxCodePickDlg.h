@@ -15,6 +15,8 @@
 //     pick (CloseWithOK), by Cancel or by a subclass.
 //  4. The subclass implements the hooks against its own table; the base never
 //     touches a table itself.
+//  5. Delete hands each chosen row's code and shown name to CanDelete inside
+//     one transaction of the list's database (CQxCodePickList invariant 3).
 
 #include "platform/base/Array.h"
 #include "platform/base/StringArray.h"
@@ -50,7 +52,11 @@ public:
     // Runs the editing dialog: in the selected code (empty when none), out the new or
     // changed code; TRUE when something was saved.
     virtual BOOL OnNewOrModify(CString& code, BOOL bNew);
-    virtual BOOL CanDelete(const CString& code);
+    // Whether the row the list shows with the code and name may be deleted, asked
+    // inside the deletion's transaction: a row another workstation changed or
+    // deleted since the list was filled is refused, as is one in use; each
+    // refusal is told after the transaction (ShowAfterTransaction).
+    virtual BOOL CanDelete(const CString& code, const CString& shownName);
     virtual void DeleteCodes(const CString& code);
     // Not called by the base; for the subclass's own use.
     virtual int LoadCodeRecords(int nValue, CStringArray& codes);

@@ -117,24 +117,28 @@ void CQxCodePickList::OnDoubleClick(NMHDR*, LRESULT* pResult) {
 // ---- delete ----
 
 void CQxCodePickList::OnDelete() {
-    CStringArray codes;
-    if (GetSelectedTexts(codes) < 1) return;
+    CStringArray codes, names;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (!GetItemState(row, LVIS_SELECTED)) continue;
+        codes.Add(GetItemText(row, 0));
+        names.Add(GetItemText(row, 1));
+    }
+    if (codes.GetSize() < 1) return;
     const int first = GetFirstSelectedItem(this);
     if (AfxMessageBox("真的要删除吗？", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-    int deleted = 0;
     {
-        // One transaction: an engine error undoes every delete of this command.
+        // One transaction: an engine error undoes every delete of this command, and the
+        // dialog's checks read what they decide inside it.
         std::unique_ptr<CDaoTransaction> guard;
         if (m_pDatabase && m_pDatabase->IsOpen()) guard = std::make_unique<CDaoTransaction>(m_pDatabase);
         for (INT_PTR i = codes.GetSize() - 1; i >= 0; --i) {
-            if (!m_pDlg->CanDelete(codes[i])) continue;
+            if (!m_pDlg->CanDelete(codes[i], names[i])) continue;
             m_pDlg->DeleteCodes(codes[i]);
             codes.RemoveAt(i);
-            ++deleted;
         }
         if (guard) guard->Commit();
     }
-    if (deleted == 0) return;
+    // Read again even when nothing went: a row refused as changed elsewhere shows as it is now.
     m_pDlg->GetRowTexts();
     if (codes.GetSize() > 0) {
         SelectByTexts(codes);

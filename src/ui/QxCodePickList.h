@@ -9,8 +9,12 @@
 //  2. Back and forward change the dialog's current code one level at a time;
 //     back selects the code it came from, forward selects row 0.
 //  3. New repeats the subclass's editing dialog until it is cancelled, showing
-//     each saved code; delete asks once and keeps refused rows selected; a
-//     level emptied by delete goes back to its parent with the emptied code
+//     each saved code; delete asks once, then, in one transaction of the
+//     list's database, hands each chosen row's code and shown name (columns 0
+//     and 1) to the dialog's CanDelete, so that a row another workstation
+//     changed or deleted since the list was filled is left alone; the list
+//     then reads its rows again and keeps refused rows selected; a level
+//     emptied by delete goes back to its parent with the emptied code
 //     selected.
 //  4. Paste puts the clipboard's codes under the current code: codes from
 //     another database file are always copied; a cut code is never put onto

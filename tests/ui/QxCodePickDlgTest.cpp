@@ -110,7 +110,7 @@ public:
         code = c.GetCode();
         return TRUE;
     }
-    BOOL CanDelete(const CString& code) override {
+    BOOL CanDelete(const CString& code, const CString&) override {
         for (const CString& k : kept)
             if (k == code) return FALSE;
         return TRUE;

@@ -145,6 +145,13 @@ public:
     void DeleteRows(int option, int mode, CDaoDatabase* pDatabase);
     // Deletes the record with its descendants, or merges a used only sub-record into its parent.
     bool Remove(CDaoDatabase* pDatabase, bool showMessages);
+    // The refusal of a write on the record a list showed under this record's key
+    // with the name shownName (ListRowRefusal under the label; action as there),
+    // empty while the record stored under the key has that name. Read inside the
+    // write's transaction, so that a record another workstation changed or
+    // deleted since is left alone.
+    CString ShownRowRefusal(CDaoDatabase* pDatabase, const CString& label, const CString& shownName,
+                            const char* action = "删除");
 
     // ---- Tree operations -------------------------------------------------------
 

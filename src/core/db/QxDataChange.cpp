@@ -7,6 +7,7 @@
 
 #include "core/db/AfterTransaction.h"
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDataArray.h"
 #include "core/util/TextHelpers.h"
 #include "platform/dao/DaoDatabase.h"
@@ -223,4 +224,13 @@ bool CQxData::Remove(CDaoDatabase* pDatabase, bool showMessages) {
     }
     transaction.Commit();
     return true;
+}
+
+CString CQxData::ShownRowRefusal(CDaoDatabase* pDatabase, const CString& label, const CString& shownName,
+                                 const char* action) {
+    std::unique_ptr<CQxData> stored = CreateSameClass();
+    stored->Assign(*this);
+    if (stored->Load(pDatabase, kQxWhereRecord, false) == 0)
+        return ListRowRefusal(label, EListRowChange::kDeleted, action);
+    return stored->GetName() == shownName ? CString() : ListRowRefusal(label, EListRowChange::kChanged, action);
 }

@@ -3,6 +3,10 @@
 // mark, the order of children and the copy into another year file.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/db/ListRowRefusal.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/catalogue/ZwChRecord.h"
@@ -158,6 +162,38 @@ TEST_F(CatalogueTest, CopyIntoAFileThatHasSomeCodes) {
     EXPECT_EQ(ledgertest::Text(target, "Select RTrim(NA) From Ch Where KNO='2'"), "新成品");
     EXPECT_EQ(ledgertest::Text(target, "Select RTrim(NA) From Ch Where KNO='1-1-1'"), "圆钢");
     target.Close();
+}
+
+// What another workstation did to a row since a list showed it.
+struct StaleCase {
+    const char* name;
+    std::vector<std::string> other;  // its statements
+    EListRowChange change;
+};
+
+// A catalogue entry is deleted only as the catalogue showed it (code and
+// name): one changed, deleted, or deleted and added again under its code
+// since is named and left alone.
+TEST_F(CatalogueTest, AnEntryIsComparedWithItsShownName) {
+    const StaleCase cases[] = {
+        {"renamed", {"Update Ch Set NA='铝板' Where KNO='1-2'"}, EListRowChange::kChanged},
+        {"deleted", {"Delete From Ch Where KNO='1-2'"}, EListRowChange::kDeleted},
+        {"added again",
+         {"Delete From Ch Where KNO='1-2'", "Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('1-2','铝板','1',2)"},
+         EListRowChange::kChanged},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("Delete From Ch Where KNO='1-2'");
+        Add("1-2", "铝锭", "1");
+        for (const std::string& sql : c.other) Exec(sql);
+        CChSubt entry;
+        entry.KNO() = "1-2";
+        EXPECT_EQ(entry.ShownRowRefusal(&db, "存货1-2", "铝锭"), ListRowRefusal("存货1-2", c.change));
+    }
+    CChSubt entry;
+    entry.KNO() = "1-1";
+    EXPECT_EQ(entry.ShownRowRefusal(&db, "存货1-1", "钢材"), CString());
 }
 
 }  // namespace

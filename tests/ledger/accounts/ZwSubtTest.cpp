@@ -2,7 +2,11 @@
 // code, batch changes, the code structure, item accounts and bad input.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/db/CodeReferencePort.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDataArray.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/LedgerModule.h"
@@ -185,6 +189,41 @@ TEST_F(ZwSubtTest, BadCodesAndApostrophesAreRefusedOrStoredWhole) {
     probe.KNO() = "1002' Or '1'='1";
     EXPECT_EQ(probe.Load(&db, kQxWhereSubtree, true), 0);
     EXPECT_EQ(Count(db, "Select Count(*) From Subt"), 2);
+}
+
+// The directory deletes an account only as it showed it (code and name), of
+// the ledger and of the cashier book alike: one another workstation renamed,
+// deleted, or deleted and added again under its code since is refused.
+TEST_F(ZwSubtTest, AnAccountIsComparedWithItsShownName) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> other;  // what another workstation did, on the table %s
+        EListRowChange change;
+    };
+    const Case cases[] = {
+        {"renamed", {"Update %s Set NA='农业银行' Where KNO='1002'"}, EListRowChange::kChanged},
+        {"deleted", {"Delete From %s Where KNO='1002'"}, EListRowChange::kDeleted},
+        {"added again",
+         {"Delete From %s Where KNO='1002'", "Insert Into %s(KNO,NA,CLAS) Values('1002','农业银行',1)"},
+         EListRowChange::kChanged},
+    };
+    for (int mode : {1, 0}) {
+        const char* table = mode ? "Subt" : "XM";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(table) + " " + c.name);
+            Exec(std::string("Delete From ") + table + " Where KNO='1002'");
+            Account("1002", "银行存款", "0", mode);
+            CZwSubt account(mode);
+            account.KNO() = "1002";
+            EXPECT_EQ(account.ShownRowRefusal(&db, "科目1002", "银行存款"), CString());
+            for (const std::string& sql : c.other) {
+                CString statement;
+                statement.Format(sql.c_str(), table);
+                db.Execute(statement);
+            }
+            EXPECT_EQ(account.ShownRowRefusal(&db, "科目1002", "银行存款"), ListRowRefusal("科目1002", c.change));
+        }
+    }
 }
 
 }  // namespace

@@ -504,11 +504,15 @@ void CChCatalogDlg::AddOpeningLayer() {
 
 // ---- delete ----
 
-BOOL CChCatalogDlg::CanDelete(const CString& code) {
+BOOL CChCatalogDlg::CanDelete(const CString& code, const CString& shownName) {
     if (!(m_nEditMode & 1) || code.IsEmpty()) return FALSE;
     CChSubt entry;
     entry.KNO() = code;
-    CString message;
+    CString message = entry.ShownRowRefusal(m_pDatabase, "存货" + code, shownName);
+    if (!message.IsEmpty()) {
+        ShowAfterTransaction(m_pDatabase, message);
+        return FALSE;
+    }
     // A used goods is never merged into its class group: its stock rows would then name a group.
     const int verdict = entry.CanDelete(m_pDatabase, message);
     if (verdict == 1) return TRUE;

@@ -70,7 +70,7 @@ public:
     BOOL IsLeafCode(const CString& code) override;
     BOOL CanOpenCode(const CString& code) override;
     BOOL OnNewOrModify(CString& code, BOOL bNew) override;
-    BOOL CanDelete(const CString& code) override;
+    BOOL CanDelete(const CString& code, const CString& shownName) override;
     void DeleteCodes(const CString& code) override;
     BOOL MoveOrCopyCodes(CDaoDatabase* pSource, const CString& oldCode, const CString& newCode, BOOL bCut) override;
     int ReadCodes(CStringArray& codes, BOOL* pbCut) override;

@@ -6,6 +6,7 @@
 #include "app/OperationLog.h"
 #include "app/QxWinApp.h"
 #include "app/Rights.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/QxDataArray.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/AccountDirectory.h"
@@ -488,13 +489,14 @@ BOOL CAccountDirDlg::OnNewOrModify(CString& code, BOOL bNew) {
     return TRUE;
 }
 
-BOOL CAccountDirDlg::CanDelete(const CString& code) {
+BOOL CAccountDirDlg::CanDelete(const CString& code, const CString& shownName) {
     if (!m_bEditRight) return FALSE;
     CZwSubt account(m_nLedger);
     account.KNO() = code;
-    CString message;
-    if (account.CanDelete(m_pDatabase, message) > 0) return TRUE;
-    AfxMessageBox(message);
+    // Asked inside the list's deletion: every refusal is told once the transaction has ended.
+    CString message = account.ShownRowRefusal(m_pDatabase, "科目" + code, shownName);
+    if (message.IsEmpty() && account.CanDelete(m_pDatabase, message) > 0) return TRUE;
+    ShowAfterTransaction(m_pDatabase, message);
     return FALSE;
 }
 

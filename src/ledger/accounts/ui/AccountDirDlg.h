@@ -59,7 +59,7 @@ public:
     BOOL IsLeafCode(const CString& code) override;
     BOOL CanOpenCode(const CString& code) override;
     BOOL OnNewOrModify(CString& code, BOOL bNew) override;
-    BOOL CanDelete(const CString& code) override;
+    BOOL CanDelete(const CString& code, const CString& shownName) override;
     void DeleteCodes(const CString& code) override;
     int LoadCodeRecords(int nValue, CStringArray& codes) override;
     BOOL MoveOrCopyCodes(CDaoDatabase* pSource, const CString& oldCode, const CString& newCode, BOOL bCut) override;

@@ -16,6 +16,7 @@
 
 #include "EditorPlacement.h"
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxData.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -355,6 +356,30 @@ TEST_F(ChCatalogDlgTest, DeleteRefusesAUsedGoodsAndLogsTheOthers) {
     EXPECT_EQ(shown, (Texts{"真的要删除吗？", "“1-1”已被引用，不能删除！"}));
     EXPECT_EQ(Codes(), (Texts{"1", "1-1", "2"}));
     EXPECT_EQ(LogNotes(kCatalogueLog), Texts{"删除：1-2"});
+}
+
+// 删除 leaves the entries another workstation renamed or deleted since the
+// catalogue read them, told once the deletion has ended; the others go.
+TEST_F(ChCatalogDlgTest, DeleteLeavesEntriesChangedElsewhere) {
+    Entry(db, "1-3", "铝锭", true);
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    Show([&](CChCatalogDlg& d) {
+        OpenGroup(d, "1");
+        ASSERT_EQ(Column(d.m_list, 1), (Texts{"钢板", "铜线", "铝锭"}));
+        other.Execute("Update Ch Set NA='紫铜线' Where KNO='1-2'");
+        other.Execute("Delete From Ch Where KNO='1-3'");
+        Select(d.m_list, {0, 1, 2});
+        vxtest::ClickButton(&d, vxres::IDC_CATALOG_DELETE);
+        EXPECT_EQ(Column(d.m_list, 1), Texts{"紫铜线"});
+    });
+    other.Close();
+    Texts shown = Asked();
+    shown.insert(shown.end(), Messages().begin(), Messages().end());
+    EXPECT_EQ(shown, (Texts{"真的要删除吗？", ListRowRefusal("存货1-3", EListRowChange::kDeleted),
+                            ListRowRefusal("存货1-2", EListRowChange::kChanged)}));
+    EXPECT_EQ(Codes(), (Texts{"1", "1-2", "2"}));
+    EXPECT_EQ(LogNotes(kCatalogueLog), Texts{"删除：1-1"});
 }
 
 TEST_F(ChCatalogDlgTest, PasteCopiesOnlyFromAnotherYearDataFile) {

@@ -55,6 +55,13 @@ protected:
         for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         if (rows.size() > 0) list.SetItemState(*rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
     }
+    // The command chosen from the list's context menu, opened by a right click on the row.
+    void ChooseFromMenu(CListCtrl& list, int row, UINT id) {
+        prompts.menuChoices.push_back([id](const std::vector<vxtest::MenuItemSeen>&) { return id; });
+        CRect rc;
+        list.GetItemRect(row, &rc, LVIR_BOUNDS);
+        vxtest::RightClick(&list, rc.CenterPoint());
+    }
     static CString Field(CWnd& w, unsigned id) {
         CString text;
         w.GetDlgItemText(static_cast<int>(id), text);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/db/DbFiles.h"
+#include "core/db/ListRowRefusal.h"
 #include "ledger/accounts/OpeningBalance.h"
 #include "ledger/accounts/ui/AccountAttributesDlg.h"
 #include "ledger/accounts/ui/AccountDialogFixture.h"
@@ -392,7 +393,7 @@ TEST_F(AccountDirDlgTest, WithoutTheEditRightOnlyChoosingIsOffered) {
             EXPECT_FALSE(d.IsCommandAllowed(id)) << id;
         CString code = "1001";
         EXPECT_FALSE(d.OnNewOrModify(code, TRUE));
-        EXPECT_FALSE(d.CanDelete("1001"));
+        EXPECT_FALSE(d.CanDelete("1001", "库存现金"));
         d.SendMessage(WM_COMMAND, IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -443,6 +444,36 @@ TEST_F(AccountDirDlgTest, NewModifyDeleteAndAttributesRunThroughTheButtonsAndThe
     });
     EXPECT_EQ(LogNotes(100), (Texts{"增加科目：建设银行(1002-3)", "修改科目：1002-1、1002-3等的属性。", "删除科目：1002-3"}));
     EXPECT_EQ(Asked(), Texts{"真的要删除吗？"});
+}
+
+// 删除 leaves the accounts another workstation renamed or deleted since the
+// directory read them, and one in use; every refusal is told once the
+// deletion's transaction has ended (none while it holds the file), the other
+// accounts go, and the list shows what is stored.
+TEST_F(AccountDirDlgTest, DeleteLeavesAccountsChangedElsewhereOrInUseAndSaysSoAfterIt) {
+    Account(db, "Subt", "1002-3", "建设银行");
+    Account(db, "Subt", "1002-4", "农业银行", "0", "", "a");  // kept by another module
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    CAccountDirDlg dlg(1, &db, 0, "1002-1");
+    Run(dlg, [&](CAccountDirDlg& d) {
+        ASSERT_EQ(Column(d.m_list, 1), (Texts{"工商银行", "美元户", "建设银行", "农业银行"}));
+        other.Execute("Update Subt Set NA='工行' Where KNO='1002-1'");
+        other.Execute("Delete From Subt Where KNO Like '1002-2*'");
+        Select(d.m_list, {0, 1, 2, 3});
+        vxtest::ClickButton(&d, IDC_DIR_DELETE);
+        EXPECT_EQ(Column(d.m_list, 1), (Texts{"工行", "农业银行"}));
+        EXPECT_EQ(d.m_list.GetSelectedCount(), 2u);
+    });
+    other.Close();
+    // The refusals come through the prompt hook or the message port, after the question.
+    Texts shown = Asked();
+    shown.insert(shown.end(), Messages().begin(), Messages().end());
+    EXPECT_EQ(shown, (Texts{"真的要删除吗？", "“1002-4”已被引用，不能删除！",
+                            ListRowRefusal("科目1002-2", EListRowChange::kDeleted),
+                            ListRowRefusal("科目1002-1", EListRowChange::kChanged)}));
+    EXPECT_EQ(Row("1002-1", "NA"), CString("工行"));
+    EXPECT_EQ(LogNotes(100), Texts{"删除科目：1002-3"});
 }
 
 }  // namespace
