@@ -1,6 +1,7 @@
 #include "inventory/catalogue/GdLibRecord.h"
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
@@ -31,6 +32,34 @@ bool HoldsRight(CDaoDatabase* pDatabase, CString* pRefusal) {
         vx::inventory::RightRefusal(vx::inventory::kWarehouseRight, vx::inventory::kWarehouseRightMessage, pDatabase);
     if (pRefusal) *pRefusal = refusal;
     return refusal.IsEmpty();
+}
+
+// Reads the name and the first `count` attributes of the warehouse; false when there is none.
+bool ReadColumns(const CString& code, int count, CGdLibRecord& record, CDaoDatabase* pDatabase) {
+    QX_Dbset rs(0, 0, count + 1, pDatabase);
+    for (int i = 0; i <= count; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            "Select RTrim(Na)" + AttributeColumns(count) + " From GdLib Where Kno=" + SqlQuote(code));
+    const bool found = !rs.IsEOF();
+    if (found) {
+        record.KNO = code;
+        record.NA = rs.m_Text[0];
+        record.NT.RemoveAll();
+        for (int i = 0; i < count; ++i) record.NT.Add(rs.m_Text[1 + i]);
+    }
+    rs.Close();
+    return found;
+}
+
+// Invariant 7: the refusal while the warehouse is no longer stored as shown, else empty.
+CString StaleRefusal(const CGdLibRecord& shown, const char* action, CDaoDatabase* pDatabase) {
+    const CString label = "仓库" + shown.KNO;
+    CGdLibRecord stored;
+    if (!ReadColumns(shown.KNO, kMaxAttributes, stored, pDatabase))
+        return ListRowRefusal(label, EListRowChange::kDeleted, action);
+    bool same = stored.NA == shown.NA && shown.NT.GetSize() <= kMaxAttributes;
+    for (int i = 0; same && i < shown.NT.GetSize(); ++i) same = stored.NT[i] == shown.NT[i];
+    return same ? CString() : ListRowRefusal(label, EListRowChange::kChanged, action);
 }
 
 // Invariant 2, without the right (the caller has asked it, or needs none).
@@ -76,19 +105,10 @@ int GetWarehouseAttributeCount(CDaoDatabase* pDatabase) {
 }
 
 bool ReadWarehouse(const CString& code, CGdLibRecord& record, CDaoDatabase* pDatabase) {
-    const int n = GetWarehouseAttributeCount(pDatabase);
-    QX_Dbset rs(0, 0, n + 1, pDatabase);
-    for (int i = 0; i <= n; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + i);
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
-            "Select RTrim(Na)" + AttributeColumns(n) + " From GdLib Where Kno=" + SqlQuote(code));
-    const bool found = !rs.IsEOF();
-    if (found) {
-        record.NA = rs.m_Text[0];
-        record.NT.RemoveAll();
-        for (int i = 0; i < n; ++i) record.NT.Add(rs.m_Text[1 + i]);
-    }
-    rs.Close();
-    return found;
+    const CString kept = record.KNO;
+    if (!ReadColumns(code, GetWarehouseAttributeCount(pDatabase), record, pDatabase)) return false;
+    record.KNO = kept;
+    return true;
 }
 
 int ReadWarehouses(CGdLibArray& warehouses, CDaoDatabase* pDatabase) {
@@ -130,16 +150,22 @@ bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase, CStrin
     return true;
 }
 
-bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase, CString* pRefusal) {
-    const CString quoted = SqlQuote(code);
+EWarehouseDeletion DeleteWarehouse(const CGdLibRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
+    const CString quoted = SqlQuote(shown.KNO);
     CDaoTransaction transaction(pDatabase);
-    if (!HoldsRight(pDatabase, pRefusal)) return false;
-    if (QueryLong(pDatabase, "Select Count(*) From ZWCH Where CNo=" + quoted + " And ZNO0<>''") >= 1) return false;
-    if (QueryLong(pDatabase, "Select Count(*) From P3 Where CNo=" + quoted) >= 1) return false;
+    if (!HoldsRight(pDatabase, pRefusal)) return EWarehouseDeletion::kNoRight;
+    const CString stale = StaleRefusal(shown, "删除", pDatabase);
+    if (!stale.IsEmpty()) {
+        if (pRefusal) *pRefusal = stale;
+        return EWarehouseDeletion::kStale;
+    }
+    if (QueryLong(pDatabase, "Select Count(*) From ZWCH Where CNo=" + quoted + " And ZNO0<>''") >= 1)
+        return EWarehouseDeletion::kUsed;
+    if (QueryLong(pDatabase, "Select Count(*) From P3 Where CNo=" + quoted) >= 1) return EWarehouseDeletion::kUsed;
     pDatabase->Execute("Delete From GdLib Where KNo=" + quoted, dbFailOnError);
     pDatabase->Execute("Delete From ZWCH Where CNO=" + quoted, dbFailOnError);
     transaction.Commit();
-    return true;
+    return EWarehouseDeletion::kDeleted;
 }
 
 bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase,
@@ -154,6 +180,11 @@ bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecor
     const CString newCode = SqlQuote(newRecord.KNO), oldCode = SqlQuote(oldRecord.KNO);
     CDaoTransaction transaction(pDatabase);
     if (!HoldsRight(pDatabase, pRefusal)) return false;
+    const CString stale = StaleRefusal(oldRecord, "保存", pDatabase);
+    if (!stale.IsEmpty()) {
+        if (pRefusal) *pRefusal = stale;
+        return false;
+    }
     pDatabase->Execute("Update GdLib Set KNo=" + newCode + ",Na=" + SqlQuote(newRecord.NA) + values +
                            " Where KNo=" + oldCode,
                        dbFailOnError);
@@ -169,8 +200,7 @@ bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecor
 CWarehousePaste PasteWarehouses(const CStringArray& codes, CDaoDatabase* pSource, bool cut, int number,
                                 CDaoDatabase* pDatabase) {
     CWarehousePaste result;
-    CGdLibArray read;
-    CStringArray sources;
+    CGdLibArray read, sources;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
         CGdLibRecord record;
         if (!ReadWarehouse(codes[i], record, pSource)) continue;
@@ -188,15 +218,21 @@ CWarehousePaste PasteWarehouses(const CStringArray& codes, CDaoDatabase* pSource
             if (!InsertRow(record, pDatabase)) continue;
             ++number;
             result.pasted.Add(record.KNO);
-            sources.Add(read[i].KNO);
+            sources.Add(read[i]);
         }
         transaction.Commit();
     }
-    // A cut deletes in the source file only what was pasted, each under that file's rules and right.
+    // A cut deletes in the source file only what was pasted, as it was read there, each under that
+    // file's rules and right.
     for (INT_PTR i = 0; cut && i < sources.GetSize(); ++i) {
-        if (DeleteWarehouse(sources[i], pSource, &result.sourceRefusal)) continue;
-        if (!result.sourceRefusal.IsEmpty()) break;
-        result.kept.Add(sources[i]);
+        CString refusal;
+        const EWarehouseDeletion done = DeleteWarehouse(sources[i], pSource, &refusal);
+        if (done == EWarehouseDeletion::kNoRight) {
+            result.sourceRefusal = refusal;
+            break;
+        }
+        if (done == EWarehouseDeletion::kStale) result.stale.Add(refusal);
+        if (done == EWarehouseDeletion::kUsed) result.kept.Add(sources[i].KNO);
     }
     return result;
 }

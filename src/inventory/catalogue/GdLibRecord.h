@@ -20,6 +20,10 @@
 //  6. A paste reads each code from the source file and inserts it under the
 //     next number; a cut deletes the source warehouse afterwards, under the
 //     rules of a delete there (a refusal keeps it, the copy stays).
+//  7. Update and delete act on the warehouse as a window showed it (code,
+//     name and the attribute values shown): one that another workstation
+//     changed or deleted since is left as it is, and the refusal names it
+//     ("仓库02...", ListRowRefusal). A cut compares with what its paste read.
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -54,14 +58,27 @@ int ReadWarehouses(CGdLibArray& warehouses, CDaoDatabase* pDatabase);
 CString GetDefaultWarehouse(CDaoDatabase* pDatabase);
 // Invariants 2 and 5; the refusal of the right goes to pRefusal when given.
 bool InsertWarehouse(const CGdLibRecord& record, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
-bool DeleteWarehouse(const CString& code, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
+
+// What a deletion of a warehouse did.
+enum class EWarehouseDeletion {
+    kDeleted,
+    kNoRight,  // invariant 5: nothing further is to be deleted
+    kUsed,     // invariant 4: a stock-account link, stock lines or opening rows keep it
+    kStale,    // invariant 7
+};
+// Deletes the warehouse `shown` (invariants 4, 5, 7); the refusal of the right
+// or of a stale row goes to pRefusal when given.
+EWarehouseDeletion DeleteWarehouse(const CGdLibRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
+// Writes newRecord over the warehouse oldRecord shows (invariants 2, 3, 5, 7);
+// false with pRefusal empty when the new code is taken.
 bool UpdateWarehouse(const CGdLibRecord& oldRecord, const CGdLibRecord& newRecord, CDaoDatabase* pDatabase,
                      CString* pRefusal = nullptr);
 
 // What a paste of warehouses did (invariant 6).
 struct CWarehousePaste {
     CStringArray pasted;   // the new codes, in clipboard order
-    CStringArray kept;     // the source codes of a cut that could not be deleted there
+    CStringArray kept;     // the source codes of a cut that are in use there and stay
+    CStringArray stale;    // the refusals of source warehouses of a cut changed there since they were read
     CString refusal;       // the right's refusal (invariant 5): nothing was pasted
     CString sourceRefusal; // the right's refusal in the source file: a cut deleted nothing more there
 };

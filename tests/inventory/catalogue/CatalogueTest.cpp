@@ -8,6 +8,7 @@
 
 #include "core/db/ListRowRefusal.h"
 #include "inventory/catalogue/ChSubt.h"
+#include "inventory/catalogue/GdLibRecord.h"
 #include "inventory/catalogue/InventoryFixture.h"
 #include "inventory/catalogue/ZwChRecord.h"
 
@@ -194,6 +195,53 @@ TEST_F(CatalogueTest, AnEntryIsComparedWithItsShownName) {
     CChSubt entry;
     entry.KNO() = "1-1";
     EXPECT_EQ(entry.ShownRowRefusal(&db, "存货1-1", "钢材"), CString());
+}
+
+// A warehouse is deleted or written over only as the list showed it (name
+// and the attributes shown): one another workstation changed, deleted, or
+// deleted and added again under its code since is left as it left it.
+TEST_F(CatalogueTest, AStaleWarehouseIsNeitherDeletedNorWrittenOver) {
+    Exec("Delete From SysCsTab Where Cs=5 And CsN=10");
+    Exec("Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(5,10,'仓库','1')");
+    const StaleCase cases[] = {
+        {"renamed", {"Update GdLib Set NA='贰库' Where KNO='02'"}, EListRowChange::kChanged},
+        {"attribute changed", {"Update GdLib Set Nt0='西区' Where KNO='02'"}, EListRowChange::kChanged},
+        {"deleted", {"Delete From GdLib Where KNO='02'"}, EListRowChange::kDeleted},
+        {"added again",
+         {"Delete From GdLib Where KNO='02'", "Insert Into GdLib(KNO,NA,Nt0) Values('02','贰库','东区')"},
+         EListRowChange::kChanged},
+    };
+    const auto state = [&] { return Text("Select iif(Count(*)>0,Max(NA+'/'+Nt0),'-') From GdLib Where KNO='02'"); };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("Delete From GdLib Where KNO='02'");
+        Exec("Insert Into GdLib(KNO,NA,Nt0) Values('02','二库','东区')");
+        CGdLibArray shown;
+        ReadWarehouses(shown, &db);
+        ASSERT_EQ(shown[shown.GetSize() - 1].KNO, CString("02"));
+        const CGdLibRecord two = shown[shown.GetSize() - 1];
+        for (const std::string& sql : c.other) Exec(sql);
+        const CString left = state();
+        CString refusal;
+        EXPECT_EQ(DeleteWarehouse(two, &db, &refusal), EWarehouseDeletion::kStale);
+        EXPECT_EQ(refusal, ListRowRefusal("仓库02", c.change));
+        CGdLibRecord renamed = two;
+        renamed.NA = "三库";
+        EXPECT_FALSE(UpdateWarehouse(two, renamed, &db, &refusal));
+        EXPECT_EQ(refusal, ListRowRefusal("仓库02", c.change, "保存"));
+        EXPECT_EQ(state(), left);
+    }
+    // As shown: written over, then deleted.
+    Exec("Delete From GdLib Where KNO='02'");
+    Exec("Insert Into GdLib(KNO,NA,Nt0) Values('02','二库','东区')");
+    CGdLibRecord two;
+    ASSERT_TRUE(ReadWarehouse("02", two, &db));
+    two.KNO = "02";
+    CGdLibRecord renamed = two;
+    renamed.NA = "三库";
+    EXPECT_TRUE(UpdateWarehouse(two, renamed, &db));
+    EXPECT_EQ(DeleteWarehouse(renamed, &db), EWarehouseDeletion::kDeleted);
+    EXPECT_EQ(state(), CString("-"));
 }
 
 }  // namespace

@@ -114,8 +114,11 @@ TEST_F(StoreRightsTest, EveryStoreWithoutItsRightIsRefusedAndWritesNothing) {
          }},
         {"delete warehouse", kWarehouseRight, kWarehouseRightMessage,
          [](StoreRightsTest&, CDaoDatabase& file) {
+             CGdLibRecord shown;
+             shown.KNO = "03";
+             shown.NA = "C2";  // as the update left it
              CString refusal;
-             return Refusal(DeleteWarehouse("03", &file, &refusal), refusal);
+             return Refusal(DeleteWarehouse(shown, &file, &refusal) == EWarehouseDeletion::kDeleted, refusal);
          }},
         {"new catalogue entry", kCatalogueRight, kCatalogueRightMessage,
          [](StoreRightsTest&, CDaoDatabase& file) {

@@ -215,12 +215,12 @@ TEST_F(ChRecordsTest, RenameThatCannotMoveTheLinesKeepsTheOldCode) {
 TEST_F(ChRecordsTest, WarehouseDeletedWithItsLinksOnlyWithoutStock) {
     const CGdLibRecord two = AddWarehouse("02", "二库");
     Link("02", "1", "1211");
-    EXPECT_FALSE(DeleteWarehouse("02", &db));  // a stock account is linked
+    EXPECT_EQ(DeleteWarehouse(two, &db), EWarehouseDeletion::kUsed);  // a stock account is linked
     Exec("Update ZwCh Set ZNO0=''");
     Line("02", "1-01");
-    EXPECT_FALSE(DeleteWarehouse("02", &db));  // it has lines
+    EXPECT_EQ(DeleteWarehouse(two, &db), EWarehouseDeletion::kUsed);  // it has lines
     Exec("Delete From P3");
-    EXPECT_TRUE(DeleteWarehouse("02", &db));
+    EXPECT_EQ(DeleteWarehouse(two, &db), EWarehouseDeletion::kDeleted);
     EXPECT_EQ(Count("Select Count(*) From GdLib Where KNO='02'"), 0);
     EXPECT_EQ(Count("Select Count(*) From ZwCh"), 0);
 }

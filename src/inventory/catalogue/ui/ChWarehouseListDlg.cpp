@@ -93,10 +93,12 @@ void CChWarehouseList::Edit(const CGdLibRecord& record, BOOL bNew) {
     CChWarehouseDlg dialog(m_pDatabase, record, bNew, GetParent());
     dialog.m_captions = m_captions;
     dialog.m_nAttributes = m_nAttributes;
-    if (dialog.DoModal() != IDOK) return;
+    const bool stored = dialog.DoModal() == IDOK;
+    // A cancelled change may have been refused as changed elsewhere: the list reads its rows again.
+    if (!stored && bNew) return;
     try {
         Fill();
-        SelectCode(dialog.GetRecord().KNO);
+        SelectCode(stored ? dialog.GetRecord().KNO : record.KNO);
     } catch (const CDaoException& e) {
         ReportError(e.GetDescription());
     }
@@ -145,19 +147,26 @@ void CChWarehouseList::OnModify() {
 
 void CChWarehouseList::OnDelete() {
     if (!IsCommandAllowed(vxres::ID_DELETE)) return;
-    std::vector<CString> codes;
+    CGdLibArray shown;
     for (int row = 0; row < GetItemCount() && row < m_records.GetSize(); ++row)
-        if (GetItemState(row, LVIS_SELECTED)) codes.push_back(m_records[row].KNO);
+        if (GetItemState(row, LVIS_SELECTED)) shown.Add(m_records[row]);
     CString note = "删除：";
-    bool deleted = false;
-    for (const CString& code : codes) {
+    bool deleted = false, stale = false;
+    for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
+        const CString& code = shown[i].KNO;
         try {
             CString refusal;
-            if (!DeleteWarehouse(code, m_pDatabase, &refusal)) {
-                if (!refusal.IsEmpty()) {
-                    AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
-                    break;
-                }
+            const EWarehouseDeletion done = DeleteWarehouse(shown[i], m_pDatabase, &refusal);
+            if (done == EWarehouseDeletion::kNoRight) {
+                AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+                break;
+            }
+            if (done == EWarehouseDeletion::kStale) {
+                AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+                stale = true;
+                continue;
+            }
+            if (done == EWarehouseDeletion::kUsed) {
                 AfxMessageBox(code + kUsedWarehouse);
                 continue;
             }
@@ -168,13 +177,14 @@ void CChWarehouseList::OnDelete() {
         note += code + " ";
         deleted = true;
     }
-    if (!deleted) return;
+    if (!deleted && !stale) return;
+    // Read again after a refusal too: a warehouse changed elsewhere shows as it is now.
     try {
         Fill();
     } catch (const CDaoException& e) {
         ReportError(e.GetDescription());
     }
-    COperationLog(kInventoryModule, CChWarehouseDlg::kLogOperation, note);
+    if (deleted) COperationLog(kInventoryModule, CChWarehouseDlg::kLogOperation, note);
 }
 
 void CChWarehouseList::OnCut() {
@@ -222,6 +232,7 @@ void CChWarehouseList::OnPaste() {
         return;
     }
     for (INT_PTR i = 0; i < paste.kept.GetSize(); ++i) AfxMessageBox(paste.kept[i] + kUsedWarehouse);
+    for (INT_PTR i = 0; i < paste.stale.GetSize(); ++i) AfxMessageBox(paste.stale[i], MB_OK | MB_ICONERROR);
     if (!paste.sourceRefusal.IsEmpty()) AfxMessageBox(paste.sourceRefusal, MB_OK | MB_ICONERROR);
     const CStringArray& pasted = paste.pasted;
     for (INT_PTR i = 0; i < pasted.GetSize(); ++i) note += pasted[i] + " ";

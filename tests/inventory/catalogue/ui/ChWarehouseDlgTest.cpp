@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "EditorPlacement.h"
+#include "core/db/ListRowRefusal.h"
 #include "inventory/catalogue/ChTables.h"
 #include "inventory/catalogue/GdLibRecord.h"
 #include "inventory/catalogue/InventoryFixture.h"
@@ -190,6 +191,39 @@ TEST_F(ChWarehouseDlgTest, DeleteGoesOnPastAUsedWarehouseAndLogsTheOthersOnce) {
     EXPECT_EQ(Asked(), Texts{"02：该代码对应的仓库本年度内已发生业务或有余额，不能删除！"});
     EXPECT_EQ(Codes(), Texts{"02"});
     EXPECT_EQ(LogNotes(), Texts{"删除：01 03"});
+}
+
+// 删除 from the menu, and the editor opened from the list, leave a warehouse
+// another workstation changed or deleted since the list read it: each is
+// named, the others go, and the list shows what is stored.
+TEST_F(ChWarehouseDlgTest, AStaleWarehouseIsNeitherDeletedNorWrittenOver) {
+    Warehouse(db, "02", "二号库");
+    Warehouse(db, "03", "三号库");
+    Warehouse(db, "04", "四号库");
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    Show(&db, [&](CChWarehouseListDlg& d) {
+        other.Execute("Update GdLib Set NA='贰号库' Where KNO='02'");
+        other.Execute("Delete From GdLib Where KNO='03'");
+        Select(d.m_list, {1, 2, 3});
+        ChooseFromMenu(d.m_list, 1, vxres::ID_DELETE);
+        EXPECT_EQ(Column(d.m_list, 1), (Texts{"仓库一", "贰号库"}));
+
+        other.Execute("Update GdLib Set NA='总库' Where KNO='01'");
+        Next<CChWarehouseDlg>([](CChWarehouseDlg& e) {
+            Fields(e, "01", "主库");
+            EXPECT_FALSE(e.IsEnded());
+        });
+        Select(d.m_list, {0});
+        ChooseFromMenu(d.m_list, 0, vxres::ID_MODIFY);
+        EXPECT_EQ(Column(d.m_list, 1), (Texts{"总库", "贰号库"}));
+    });
+    other.Close();
+    EXPECT_EQ(Asked(), (Texts{ListRowRefusal("仓库02", EListRowChange::kChanged),
+                              ListRowRefusal("仓库03", EListRowChange::kDeleted),
+                              ListRowRefusal("仓库01", EListRowChange::kChanged, "保存")}));
+    EXPECT_EQ(Codes(), (Texts{"01", "02"}));
+    EXPECT_EQ(LogNotes(), Texts{"删除：04"});
 }
 
 TEST_F(ChWarehouseDlgTest, PasteNumbersAfterTheLastCodeAndACutKeepsAUsedSource) {
