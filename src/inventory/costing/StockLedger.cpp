@@ -8,6 +8,7 @@
 #include "core/db/AfterTransaction.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/db/StalePage.h"
@@ -244,6 +245,21 @@ void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, 
     row.Set(kCostedMonthGroup, m, CString(), operatorNo);
     group.Insert(row, pDatabase);
     transaction.Commit();
+}
+
+CString DeleteCostedMonth(int month, const CString& operatorNo, CDaoDatabase* pDatabase) {
+    CDaoTransaction transaction(pDatabase);
+    if (!OperatorHoldsRight(operatorNo, "0730", pDatabase)) return "你无权限操作“出库成本结转单”！";
+    CSysCsTabRecord group, row;
+    const CString label = ZeroPadded(month, 2) + "月份成本计算单";
+    if (group.Select(kCostedMonthGroup, month, row, pDatabase) != 1)
+        return ListRowRefusal(label, EListRowChange::kDeleted);
+    if (CString(row.CsVal).Trim() != operatorNo) return ListRowRefusal(label, EListRowChange::kChanged);
+    CString refusal;
+    if (!CheckCostMonth(month, refusal, pDatabase)) return refusal;
+    group.Delete(kCostedMonthGroup, month, pDatabase);
+    transaction.Commit();
+    return CString();
 }
 
 void ReadOpeningBalances(const CString& warehouse, const CString& filter, const CQxDataArray& entries,

@@ -89,6 +89,13 @@ CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost
                               CDaoDatabase* pDatabase, CCostSheetBasis& basis);
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                     CDaoDatabase* pDatabase);
+// Deletes the month's row (6, month) of the sheet the month list showed as
+// saved by operatorNo, the operator deleting it; the costs the sheet wrote
+// stay. One transaction reads the operator's right to the sheets (0730),
+// the row itself (another operator's sheet saved there since, or the row
+// deleted, is left as it is and named: "03月份成本计算单...", ListRowRefusal)
+// and the month's chain (CheckCostMonth). Its message, empty when deleted.
+CString DeleteCostedMonth(int month, const CString& operatorNo, CDaoDatabase* pDatabase);
 
 // One row per catalogue entry with the opening quantity and amount under it
 // (a class group's quantity 0), of codes under the filter when one is given.

@@ -432,6 +432,49 @@ TEST_F(CostingTest, ACheckedSaveRefusesWithoutTheRightOrOverALaterMonth) {
     EXPECT_DOUBLE_EQ(Amount("1", "000002"), 18.0);
 }
 
+// The month list deletes the month's sheet it showed as this operator's: a
+// sheet saved again there by another operator, or deleted, since the list was
+// filled is left as it is and named; the month's chain and the right are
+// read in the same transaction. The costs the sheet wrote stay.
+TEST_F(CostingTest, TheMonthListDeletesOnlyTheSheetItShowed) {
+    Rows({{"", "", "20240101", 1, 1, 10, 100}, {"1", "000001", "20240305", 1, -1, 2, 0}});
+    const auto mark = [&] {
+        return Text("Select iif(Count(*)>0,Max(RTrim(CsVal)),'-') From SysCsTab Where Cs=6 And CsN=3");
+    };
+    struct Case {
+        const char* name;
+        const char* other;  // what happened since the list showed "03月_001"
+        const char* refusal;
+        const char* left;   // the month's mark afterwards
+    };
+    const Case cases[] = {
+        {"saved again by 003", "Update SysCsTab Set CsVal='003' Where Cs=6 And CsN=3",
+         "03月份成本计算单在目录读出之后已被修改，没有删除，请刷新目录！", "003"},
+        {"deleted", "Delete From SysCsTab Where Cs=6 And CsN=3", "03月份成本计算单在目录读出之后已被删除，请刷新目录！",
+         "-"},
+        {"April costed", "Insert Into SysCsTab(Cs,CsN,CsNa,CsVal) Values(6,4,'','001')", "该月之后已有成本单！", "001"},
+        {"April's issues vouchered", "Insert Into GdDir(YW,GNO,PTT,PT,CER) Values('1','000002','04','20240405','0001')",
+         "本月或本月以后已生成过结转成本记账凭证！", "001"},
+        {"as shown", "", "", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec("Delete From SysCsTab Where Cs=6");
+        Exec("Delete From GdDir");
+        ASSERT_EQ(SaveFresh("03", {{"01", "1-01", 10.0}}), CString());
+        if (*c.other) Exec(c.other);
+        EXPECT_EQ(DeleteCostedMonth(3, "001", &db), CString(c.refusal));
+        EXPECT_EQ(mark(), CString(c.left));
+        EXPECT_DOUBLE_EQ(Amount("1", "000001"), 20.0);
+    }
+    Exec("Delete From GdDir");
+    Exec("Delete From SysCsTab Where Cs=6");
+    ASSERT_EQ(SaveFresh("03", {{"01", "1-01", 10.0}}), CString());
+    ledgertest::SetRight(db, "001", "0730", false);
+    EXPECT_EQ(DeleteCostedMonth(3, "001", &db), CString("你无权限操作“出库成本结转单”！"));
+    EXPECT_EQ(mark(), CString("001"));
+}
+
 // A month's sheet computed on one connection, then another workstation
 // writes on a second connection before the sheet is saved: a save whose
 // sheet no longer is what the file gives is refused, naming the goods or the

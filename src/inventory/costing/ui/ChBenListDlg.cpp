@@ -7,6 +7,7 @@
 #include "core/util/NumberFormat.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/InventorySessionPort.h"
+#include "inventory/costing/StockLedger.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Menu.h"
@@ -98,13 +99,15 @@ void CChBenList::OnDelete() {
     if (AfxMessageBox("真的要删除本月成本计算表吗？", MB_YESNOCANCEL | MB_ICONINFORMATION) != IDYES) return;
     const int row = GetNextItem(-1, LVNI_SELECTED);
     const int month = TextToInt(GetItemText(row, 0).Left(2));
-    CDaoDatabase* db = m_pDlg->m_pDatabase;
-    CString message;
-    if (!vx::inventory::CheckCostMonth(month, message, db)) {
+    // The row shows the operator who saved the sheet, this operator (IsCommandAllowed): the
+    // store deletes the month's row only while it is still his.
+    const CString message =
+        vx::inventory::DeleteCostedMonth(month, GetItemText(row, 0).Mid(5), m_pDlg->m_pDatabase);
+    if (!message.IsEmpty()) {
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
+        Fill();
         return;
     }
-    CSysCsTabRecord().Delete(kCostedMonthRows, month, db);
     Fill();
     CString note;
     note.Format("删除 %d 月份成本计算单。", month);

@@ -10,6 +10,7 @@
 #include "inventory/costing/ui/QxchBenView.h"
 #include "inventory/reports/ui/ChZwDoc.h"
 #include "core/db/DbFiles.h"
+#include "core/db/ListRowRefusal.h"
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/win/Dialog.h"
 #include "res/ResourceIds.h"
@@ -248,6 +249,34 @@ TEST_F(CostSheetTest, TheMonthListDeletesOnlyTheLatestSheetOfItsMaker) {
     });
     dlg.DoModal();
     EXPECT_EQ(Count("Select Count(*) From SysCsTab Where Cs=6"), 2);
+}
+
+// 删除 from the month list's menu deletes the sheet only as the list showed
+// it: March saved again by another operator on another workstation since the
+// list was filled stays, named, and the list shows who saved it now.
+TEST_F(CostSheetTest, TheMonthListLeavesASheetSavedAgainElsewhere) {
+    Costed(2, "002");
+    Costed(3, "002");
+    CDaoDatabase other;  // another workstation on the same year file
+    ASSERT_TRUE(OpenDatabase(&other, db->GetName()));
+    CChBenListDlg dlg(3, "出库成本计算表", 0, db, FALSE);
+    prompts.modalDrivers.push_back([&](CDialog& d) {
+        auto& list = dynamic_cast<CChBenListDlg&>(d).m_list;
+        ASSERT_EQ(list.GetItemText(1, 0), CString("03月_002"));
+        other.Execute("Update SysCsTab Set CsVal='003' Where Cs=6 And CsN=3");
+        prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>&) { return vxres::ID_DELETE; });
+        CRect rc;
+        list.GetItemRect(1, &rc, LVIR_BOUNDS);
+        vxtest::RightClick(&list, rc.CenterPoint());
+        EXPECT_EQ(list.GetItemText(1, 0), CString("03月_003"));
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    other.Close();
+    EXPECT_EQ(Asked(), (std::vector<CString>{"真的要删除本月成本计算表吗？",
+                                             ListRowRefusal("03月份成本计算单", EListRowChange::kChanged)}));
+    EXPECT_EQ(Text("Select Max(CsVal) From SysCsTab Where Cs=6 And CsN=3"), CString("003"));
+    for (const CString& note : LogNotes()) EXPECT_EQ(note.Find("成本计算单"), -1) << note;
 }
 
 TEST_F(CostSheetTest, TheComparisonNeedsTheLedgerAndOpensInTheModeChosen) {
