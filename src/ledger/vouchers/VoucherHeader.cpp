@@ -17,6 +17,7 @@
 #include "ledger/accounts/LedgerStatements.h"
 #include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/accounts/ZwSubt.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/VoucherExport.h"
 #include "ledger/vouchers/VoucherListFilter.h"
@@ -241,6 +242,12 @@ int Refuse(CString& message, const CString& text) {
     return 0;
 }
 
+// Why a window's write may not go on (invariant 10): empty without a shown voucher or while the
+// file holds it as shown. Read under the caller's write lock.
+CString StaleRefusal(const CShownVoucher* pShown, const char* action, CDaoDatabase* pDatabase) {
+    return pShown ? pShown->Refusal(pShown->ChangeInStore(pDatabase), action) : CString();
+}
+
 }  // namespace
 
 bool CVoucherHeader::operator==(const CVoucherHeader& o) const {
@@ -459,14 +466,15 @@ int CVoucherHeader::LoadLinesFrom(int itemCodes, const CString& month, const CSt
     });
 }
 
-int CVoucherHeader::Review(CString& message, const CString& month, const CString& number,
-                           CDaoDatabase* pDatabase) const {
+int CVoucherHeader::Review(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase,
+                           const CShownVoucher* pShown) const {
     const CString p = Prefix(month, number);
     const CString op = vx::ledger::SessionOperatorNo();
     // Everything below is read under the write lock (invariant 6): a re-save of the maker on another
     // workstation cannot come between the checks and the mark.
     CDaoTransaction transaction(pDatabase);
     if (!SessionHoldsRight(kReviewRight, pDatabase)) return Refuse(message, p + "您无凭证复核登账权，不能复核！");
+    if (const CString stale = StaleRefusal(pShown, "复核", pDatabase); !stale.IsEmpty()) return Refuse(message, stale);
     CVoucherHeader stored;
     if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
     if (stored.OPP == op) return Refuse(message, p + "操作员与复核员相同，不能复核！");
@@ -552,13 +560,15 @@ int CVoucherHeader::Review(CString& message, const CString& month, const CString
 }
 
 int CVoucherHeader::CancelReview(CString& message, const CString& month, const CString& number,
-                                 CDaoDatabase* pDatabase) const {
+                                 CDaoDatabase* pDatabase, const CShownVoucher* pShown) const {
     const CString p = Prefix(month, number);
     const CString op = vx::ledger::SessionOperatorNo();
     // Read under the write lock (invariant 6): a month closed meanwhile on another workstation is seen.
     CDaoTransaction transaction(pDatabase);
     if (!SessionHoldsRight(kCancelReviewRight, pDatabase))
         return Refuse(message, p + "您无取消凭证复核权，不能取消它的复核！");
+    if (const CString stale = StaleRefusal(pShown, "取消复核", pDatabase); !stale.IsEmpty())
+        return Refuse(message, stale);
     CVoucherHeader stored;
     if (!Load(month, number, stored, pDatabase)) return Refuse(message, p + "不存在！");
     if (stored.OPN.IsEmpty()) return Refuse(message, p + "没有被复核！不必取消它的复核！");

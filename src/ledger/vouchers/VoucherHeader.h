@@ -52,12 +52,18 @@
 //     gap, or numbers the store would not write, left by older files) the
 //     class's numbers are read in order. The numbers are the same either way
 //     for every number the store writes (invariant 2).
+// 10. A review or cancel asked from a window acts only on what the window
+//     showed: given the voucher as shown (CShownVoucher), the store compares
+//     it with the stored one inside the transaction, after the right, and
+//     refuses with the shown voucher's refusal text when it was changed,
+//     reviewed or deleted since; nothing is written then.
 
 #include "ledger/vouchers/VoucherLine.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
 
 class CDaoDatabase;
+class CShownVoucher;
 class CVoucherHeaderArray;
 
 class CVoucherHeader {
@@ -103,11 +109,13 @@ public:
     int LoadLinesFrom(int itemCodes, const CString& month, const CString& number, CVoucherLineArray& out,
                       CDaoDatabase* pDatabase) const;
 
-    // 1 reviewed by the logged-in operator, 0 refused with the message set (invariant 6).
-    int Review(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase) const;
-    // 1 review taken back, 0 refused with the message set (invariant 6).
-    int CancelReview(CString& message, const CString& month, const CString& number,
-                     CDaoDatabase* pDatabase) const;
+    // 1 reviewed by the logged-in operator, 0 refused with the message set (invariant 6); a
+    // window passes the voucher as it showed it (invariant 10).
+    int Review(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase,
+               const CShownVoucher* pShown = nullptr) const;
+    // 1 review taken back, 0 refused with the message set (invariants 6 and 10).
+    int CancelReview(CString& message, const CString& month, const CString& number, CDaoDatabase* pDatabase,
+                     const CShownVoucher* pShown = nullptr) const;
 
     // The voucher lines JZPZ.txt and the monthly balances KMYE.txt of the
     // year file, written into the folder (VoucherExport.h).

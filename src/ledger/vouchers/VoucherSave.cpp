@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/db/OperatorRights.h"
-#include "core/db/StalePage.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/VoucherClasses.h"
@@ -18,37 +17,9 @@ double Cents(double value) { return std::round(value * 100.0) / 100.0; }
 
 CString SaveAmountText(double value) { return FormatNumber(value, 0, 2, 2, true); }
 
-// Whether two readings of a voucher differ only by a review: the reviewer and the state.
-bool OnlyReviewed(const CVoucherHeader& was, const CVoucherHeader& now) {
-    CVoucherHeader reviewed = was;
-    reviewed.OPN = now.OPN;
-    reviewed.MK = now.MK;
-    return !now.OPN.IsEmpty() && reviewed == now;
-}
-
 }  // namespace
 
-bool CPageVoucher::Load(const CString& month, const CString& number, CDaoDatabase* pDatabase) {
-    lines.RemoveAll();
-    const CVoucherHeader store;
-    if (!store.Load(month, number, header, pDatabase)) return false;
-    store.LoadLines(month, number, lines, pDatabase);
-    return true;
-}
-
-CString CVoucherSave::StalePageRefusal(const CPageVoucher& page, CDaoDatabase* pDatabase) {
-    CPageVoucher now;
-    const bool stored = now.Load(page.header.TT, page.header.CER, pDatabase);
-    const bool sameLines = FirstChangedRow(page.lines.GetSize(), now.lines.GetSize(), [&](std::ptrdiff_t i) {
-                               return page.lines[i] == now.lines[i];
-                           }) < 0;
-    if (stored && sameLines && now.header == page.header) return CString();
-    const char* what = !stored ? "删除" : sameLines && OnlyReviewed(page.header, now.header) ? "复核" : "修改";
-    return page.header.TT + "月份" + page.header.CER + "号凭证在本页读出之后已被" + what +
-           "，本页没有存盘，请重新打开该凭证！";
-}
-
-CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, CPageVoucher& page,
+CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, CShownVoucher& page,
                                         const CVoucherLineArray& lines, bool numberProposed,
                                         const std::function<bool(const CVoucherHeader&)>& canWriteLines,
                                         CString& refusal, CString& note, CDaoDatabase* pDatabase) {
@@ -68,7 +39,7 @@ CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, CPageVoucher& pa
     }
     const CVoucherHeader* pStored = page.IsStored() ? &page.header : nullptr;
     if (pStored) {
-        refusal = StalePageRefusal(page, pDatabase);
+        refusal = page.Refusal(page.ChangeInStore(pDatabase), "存盘");
         if (!refusal.IsEmpty()) return kRefused;
     }
     const bool sameKey = pStored && saved.TT == pStored->TT && saved.CER == pStored->CER;
@@ -110,7 +81,7 @@ CVoucherSave::Result CVoucherSave::Save(CVoucherHeader& header, CPageVoucher& pa
         CVoucherHeader().UpdateReferences(saved.TT, saved.CER, pDatabase);
     }
     // What the page holds from now on, read before any other workstation may write.
-    CPageVoucher now;
+    CShownVoucher now;
     if (lines.GetSize() > 0) now.Load(saved.TT, saved.CER, pDatabase);
     transaction.Commit();
     header = saved;

@@ -22,7 +22,7 @@
 //     tell the user at the save.
 //  5. A page replaces only what it showed. Inside the transaction the header
 //     and the lines stored under the page's voucher are read again, the same
-//     way the page read them, and compared with what it read (StalePage.h):
+//     way the page read them, and compared with what it read (CShownVoucher):
 //     when another workstation or window changed, reviewed or deleted the
 //     voucher since (or deleted it and stored another under its number), the
 //     save is refused naming the voucher and telling the user to open it
@@ -32,20 +32,9 @@
 
 #include <functional>
 
-#include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/ShownVoucher.h"
 
 class CDaoDatabase;
-
-// The stored voucher a page shows, as the page read it: its header and its
-// lines in their order. No number: the page shows no stored voucher.
-struct CPageVoucher {
-    CVoucherHeader header;
-    CVoucherLineArray lines;
-
-    bool IsStored() const { return !header.CER.IsEmpty(); }
-    // Reads the voucher of month and number; false, and nothing held, when it is not stored.
-    bool Load(const CString& month, const CString& number, CDaoDatabase* pDatabase);
-};
 
 class CVoucherSave {
 public:
@@ -56,11 +45,9 @@ public:
     // is stored now. header may get another number (note 2); canWriteLines is
     // asked between the header and the lines, false cancels the save without a
     // message.
-    static Result Save(CVoucherHeader& header, CPageVoucher& page, const CVoucherLineArray& lines,
+    static Result Save(CVoucherHeader& header, CShownVoucher& page, const CVoucherLineArray& lines,
                        bool numberProposed, const std::function<bool(const CVoucherHeader&)>& canWriteLines,
                        CString& refusal, CString& note, CDaoDatabase* pDatabase);
-    // Why a page's voucher can no longer be replaced (note 5); empty while the file holds it as the page read it.
-    static CString StalePageRefusal(const CPageVoucher& page, CDaoDatabase* pDatabase);
 
     // Debits minus credits of the lines, rounded to cents.
     static double Imbalance(const CVoucherLineArray& lines);

@@ -2,6 +2,7 @@
 
 #include "core/db/CodeReferencePort.h"
 #include "ledger/accounts/LedgerFixture.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "platform/dao/DaoWorkspace.h"
 
@@ -240,6 +241,57 @@ TEST_F(VoucherReviewTest, TheStoreChecksTheRightsInTheYearFileAndWritesNothingWi
     EXPECT_FALSE(store.Delete("03", "0002", 1, &db));
     Exec("Update SysTab Set MM=2");
     EXPECT_TRUE(store.Delete("03", "0002", 1, &db));
+}
+
+// A window's review and cancel act only on the voucher as the window read it: a page compares header
+// and lines, a list row the header; what changed meanwhile is refused, named, and nothing is written.
+TEST_F(VoucherReviewTest, AReviewFromAWindowActsOnlyOnTheVoucherItShowed) {
+    const CString kPage = "03月份0001号凭证在本页读出之后已被";
+    const CString kRow = "03月份0001号凭证在目录读出之后已被";
+    const struct {
+        bool cancel;    // the voucher is reviewed by 002, who takes the review back
+        bool row;       // shown by a list row, not a page
+        const char* meanwhile;
+        CString message;  // empty: done
+    } cases[] = {
+        {false, false, "", ""},
+        {false, false, "Update P0 Set MY=200", kPage + "修改，本页没有复核，请重新打开该凭证！"},
+        {false, false, "Update CerDir Set OPN='003',MK='4'", kPage + "复核，本页没有复核，请重新打开该凭证！"},
+        {false, false, "Delete From CerDir", kPage + "删除，本页没有复核，请重新打开该凭证！"},
+        {false, true, "Update CerDir Set T='20240316'", kRow + "修改，没有复核，请刷新目录！"},
+        {false, true, "Delete From CerDir", kRow + "删除，请刷新目录！"},
+        {false, true, "Update P0 Set MRY='改'", ""},  // a row shows no lines
+        {true, false, "", ""},
+        {true, false, "Update P0 Set MY=200", kPage + "修改，本页没有取消复核，请重新打开该凭证！"},
+        {true, false, "Update CerDir Set OPN='',MK='0'", kPage + "修改，本页没有取消复核，请重新打开该凭证！"},
+        {true, true, "Update CerDir Set PN=3", kRow + "修改，没有取消复核，请刷新目录！"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.cancel ? "cancel " : "review ") + (c.row ? "row " : "page ") + c.meanwhile;
+        Exec("Delete From CerDir");
+        Exec("Delete From P0");
+        Voucher({{"付", "1001", 1, 100}, {"付", "1002", -1, 100}});
+        if (c.cancel) {
+            Exec("Update CerDir Set OPN='002',MK='4'");
+            Exec("Update P0 Set MK='4'");
+        }
+        CShownVoucher shown;
+        shown.withLines = !c.row;
+        ASSERT_TRUE(shown.Load("03", "0001", &db));
+        if (*c.meanwhile) Exec(c.meanwhile);
+        const CString before = Text(db, "Select iif(Count(*)>0,Max(T+'|'+Trim(OPN)+MK),'') From CerDir") +
+                               Text(db, "Select iif(Count(*)>0,Sum(MY),0)+'|'+Max(MK) From P0");
+        CString message;
+        const int done = c.cancel ? store.CancelReview(message, "03", "0001", &db, &shown)
+                                  : store.Review(message, "03", "0001", &db, &shown);
+        EXPECT_EQ(done, c.message.IsEmpty() ? 1 : 0) << what;
+        if (c.message.IsEmpty()) continue;
+        EXPECT_EQ(message, c.message) << what;
+        EXPECT_EQ(Text(db, "Select iif(Count(*)>0,Max(T+'|'+Trim(OPN)+MK),'') From CerDir") +
+                      Text(db, "Select iif(Count(*)>0,Sum(MY),0)+'|'+Max(MK) From P0"),
+                  before)
+            << what;
+    }
 }
 
 }  // namespace

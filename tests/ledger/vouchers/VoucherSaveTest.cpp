@@ -29,14 +29,14 @@ protected:
     }
     // Saves a voucher, new or over the page of a stored one; the result, with the header, refusal
     // and note it left.
-    CVoucherSave::Result Save(CVoucherHeader& h, bool proposed, CPageVoucher* page = nullptr,
+    CVoucherSave::Result Save(CVoucherHeader& h, bool proposed, CShownVoucher* page = nullptr,
                               const CVoucherLineArray& lines = TwoLines(100, 100)) {
-        CPageVoucher none;
+        CShownVoucher none;
         return CVoucherSave::Save(h, page ? *page : none, lines, proposed, nullptr, refusal, note, &db);
     }
     // The page of a stored voucher of March, as the voucher window reads it.
-    CPageVoucher Page(const char* number) {
-        CPageVoucher page;
+    CShownVoucher Page(const char* number) {
+        CShownVoucher page;
         EXPECT_TRUE(page.Load("03", number, &db)) << number;
         return page;
     }
@@ -64,7 +64,7 @@ TEST_F(VoucherSaveTest, AKeptProposalTakenMeanwhileTakesTheFirstFreeNumberOfItsC
     EXPECT_EQ(Count(db, "Select Count(*) From P0"), 10);
 
     // A stored voucher saved again under its own number is no clash, proposed or not.
-    CPageVoucher stored = Page("A003");
+    CShownVoucher stored = Page("A003");
     h = stored.header;
     EXPECT_EQ(Save(h, true, &stored), CVoucherSave::kSaved);
     EXPECT_EQ(h.CER, CString("A003"));
@@ -75,7 +75,7 @@ TEST_F(VoucherSaveTest, AKeptProposalTakenMeanwhileTakesTheFirstFreeNumberOfItsC
 TEST_F(VoucherSaveTest, RightAndClosedMonthAreCheckedInTheStoreAndRefuseEverything) {
     CVoucherHeader first = Header("A001");
     ASSERT_EQ(Save(first, false), CVoucherSave::kSaved);
-    CPageVoucher stored = Page("A001");
+    CShownVoucher stored = Page("A001");
     struct Case {
         const char* right;   // taken away for the case, or null
         int closed;          // the last closed month
@@ -87,7 +87,7 @@ TEST_F(VoucherSaveTest, RightAndClosedMonthAreCheckedInTheStoreAndRefuseEverythi
         CString sql;
         sql.Format("Update SysTab Set MM=%d", c.closed);
         Exec(sql.GetString());
-        for (CPageVoucher* pStored : {static_cast<CPageVoucher*>(nullptr), &stored}) {
+        for (CShownVoucher* pStored : {static_cast<CShownVoucher*>(nullptr), &stored}) {
             CVoucherHeader h = Header(pStored ? "A001" : "A002");
             EXPECT_EQ(Save(h, false, pStored), CVoucherSave::kRefused) << c.expected;
             EXPECT_EQ(refusal, CString(c.expected));
@@ -131,7 +131,7 @@ TEST_F(VoucherSaveTest, APageSavedAfterItsVoucherChangedIsRefusedAndWritesNothin
         Exec("Delete From P0");
         CVoucherHeader h = Header("A001");
         ASSERT_EQ(Save(h, false), CVoucherSave::kSaved);
-        CPageVoucher page = Page("A001");
+        CShownVoucher page = Page("A001");
         c.meanwhile();
         const long headers = Count(db, "Select Count(*) From CerDir");
         const long lines = Count(db, "Select Count(*) From P0");
@@ -156,7 +156,7 @@ TEST_F(VoucherSaveTest, APageSavedAfterItsVoucherChangedIsRefusedAndWritesNothin
 // After a save the page holds what is stored now, so that its next save is no stale one; after
 // an emptied save it holds nothing, and a save with lines again stores a new voucher.
 TEST_F(VoucherSaveTest, AfterASaveThePageHoldsWhatIsStored) {
-    CPageVoucher page;
+    CShownVoucher page;
     CVoucherHeader h = Header("A001");
     ASSERT_EQ(Save(h, false, &page, TwoLines(100, 100)), CVoucherSave::kSaved);
     EXPECT_EQ(page.header.CER, CString("A001"));

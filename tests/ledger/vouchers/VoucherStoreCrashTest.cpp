@@ -21,8 +21,8 @@
 #include "core/db/DbQueries.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/VoucherNumberCounts.h"
-#include "ledger/vouchers/TwoLines.h"
 #include "ledger/vouchers/MonthEndClosing.h"
+#include "ledger/vouchers/TwoLines.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "ledger/vouchers/VoucherSave.h"
@@ -94,7 +94,8 @@ void PrepareFile(const std::string& path, bool withVoucher) {
 }
 
 struct StoredState {
-    long headers = 0, lines = 0, reviewedHeaders = 0, reviewedLines = 0;
+    long headers = 0, lines = 0, reviewedHeaders = 0, reviewedLines = 0, total = 0;
+    CString reviewer, date;  // of the last voucher
 };
 
 StoredState ReadState(const std::string& path) {
@@ -106,6 +107,9 @@ StoredState ReadState(const std::string& path) {
     s.lines = Count(db, "Select Count(*) From P0");
     s.reviewedHeaders = Count(db, "Select Count(*) From CerDir Where MK='4' And OPN='002'");
     s.reviewedLines = Count(db, "Select Count(*) From P0 Where MK='4'");
+    s.total = Count(db, "Select iif(Count(*)>0,Sum(MY),0) From P0");
+    s.reviewer = QueryText(&db, "Select iif(Count(*)>0,Max(Trim(OPN)),'') From CerDir");
+    s.date = QueryText(&db, "Select iif(Count(*)>0,Max(T),'') From CerDir");
     db.Close();
     return s;
 }
@@ -366,7 +370,7 @@ TEST(VoucherStoreRaceTest, AReviewNeverMarksAVoucherReSavedUnbalancedMeanwhile) 
             "001",
             [](CDaoDatabase& db) {
                 // The maker changes the credit to 200 and saves again: the stored voucher is replaced.
-                CPageVoucher page;
+                CShownVoucher page;
                 if (!page.Load("03", "0001", &db)) return false;
                 CVoucherHeader h = page.header;
                 CString refusal, note;
@@ -396,7 +400,7 @@ TEST(VoucherStoreRaceTest, TwoWorkstationsKeepingProposedNumbersAreNeverRefused)
             h.OPP = vx::ledger::SessionOperatorNo();
             h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
             CString refusal, note;
-            CPageVoucher none;
+            CShownVoucher none;
             if (CVoucherSave::Save(h, none, TwoLines(10, 10), true, nullptr, refusal, note, &db) !=
                 CVoucherSave::kSaved)
                 return false;
@@ -431,7 +435,7 @@ TEST(VoucherStoreRaceTest, AStalePageNeverReplacesWhatAnotherWorkstationDid) {
             const std::string path = dir.file("page" + std::to_string(kind) + "_" + std::to_string(round) + ".zpf");
             PrepareRaceFile(path, true, false);
             OperatorSession maker("001"), reviewer("002");
-            CPageVoucher page;
+            CShownVoucher page;
             // A saves its page of 03_0001 with two lines of 300.
             vxtest::Workstation a;
             a.before = [&](CDaoDatabase& db) {
@@ -451,7 +455,7 @@ TEST(VoucherStoreRaceTest, AStalePageNeverReplacesWhatAnotherWorkstationDid) {
             };
             b.work = [&](CDaoDatabase& db) {
                 CString refusal, note, message;
-                CPageVoucher none;
+                CShownVoucher none;
                 switch (kind) {
                 case kReSave: {
                     CVoucherHeader h = page.header;
@@ -514,6 +518,97 @@ TEST(VoucherStoreRaceTest, AStalePageNeverReplacesWhatAnotherWorkstationDid) {
         // Each side came first in some rounds.
         EXPECT_GT(tally.pageSaved, 0) << kind;
         EXPECT_GT(tally.pageRefused, 0) << kind;
+    }
+}
+
+// Stores the page's voucher again with two lines of the amount (and on another day when asked).
+bool ReSave(CDaoDatabase& db, double amount, const char* date = nullptr) {
+    CShownVoucher page;
+    if (!page.Load("03", "0001", &db)) return false;
+    CVoucherHeader h = page.header;
+    if (date) h.T = date;
+    CString refusal, note;
+    return CVoucherSave::Save(h, page, TwoLines(amount, amount), false, nullptr, refusal, note, &db) ==
+           CVoucherSave::kSaved;
+}
+
+// Deletes 03_0001 and stores a new voucher of two lines of 70 on the 20th, which takes the freed number.
+bool DeleteAndStoreAnother(CDaoDatabase& db) {
+    if (!CVoucherHeader().Delete("03", "0001", 1, &db)) return false;
+    CVoucherHeader h = Header("");
+    h.T = "20240320";
+    h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
+    CShownVoucher none;
+    CString refusal, note;
+    return CVoucherSave::Save(h, none, TwoLines(70, 70), true, nullptr, refusal, note, &db) == CVoucherSave::kSaved;
+}
+
+// Workstation B shows 03_0001 on a page (the maker's kLines lines of 10) and presses F11: it reviews
+// it, or, when B's reviewer had reviewed it, takes the review back. Meanwhile workstation A re-saves
+// the voucher with other figures, or deletes it and stores another under its number, or (for the
+// cancel) takes the review back, has the maker re-save it and reviews it again. Whatever the order,
+// B's review acts only on the figures its page shows: it came wholly first, or it is refused.
+TEST(VoucherStoreRaceTest, AStalePageNeverActsOnWhatAnotherWorkstationDid) {
+    enum Kind { kReviewReSaved, kReviewDeletedAndNew, kCancelReSaved };
+    constexpr int kRoundsOfKind = 24;
+    vxtest::TempDir dir;
+    for (const Kind kind : {kReviewReSaved, kReviewDeletedAndNew, kCancelReSaved}) {
+        int pageActed = 0, pageRefused = 0;
+        for (int round = 0; round < kRoundsOfKind; ++round) {
+            const std::string path = dir.file("f11_" + std::to_string(kind) + "_" + std::to_string(round) + ".zpf");
+            const bool cancel = kind == kCancelReSaved;
+            PrepareRaceFile(path, true, cancel);
+            OperatorSession maker("001"), reviewer("002");
+            CShownVoucher page;
+            vxtest::Workstation a;
+            a.before = [&](CDaoDatabase&) { vx::ledger::SetLedgerSession(cancel ? &reviewer : &maker); };
+            a.work = [&](CDaoDatabase& db) {
+                CString message;
+                switch (kind) {
+                case kReviewReSaved: return ReSave(db, 500);
+                case kReviewDeletedAndNew: return DeleteAndStoreAnother(db);
+                case kCancelReSaved:
+                    if (!CVoucherHeader().CancelReview(message, "03", "0001", &db)) return false;
+                    vx::ledger::SetLedgerSession(&maker);
+                    if (!ReSave(db, 500)) return false;
+                    vx::ledger::SetLedgerSession(&reviewer);
+                    return CVoucherHeader().Review(message, "03", "0001", &db) == 1;
+                }
+                return false;
+            };
+            vxtest::Workstation b;
+            b.before = [&](CDaoDatabase& db) {
+                vx::ledger::SetLedgerSession(&reviewer);
+                page.Load("03", "0001", &db);
+            };
+            b.work = [&](CDaoDatabase& db) {
+                CString message;
+                return (cancel ? CVoucherHeader().CancelReview(message, "03", "0001", &db, &page)
+                               : CVoucherHeader().Review(message, "03", "0001", &db, &page)) == 1;
+            };
+            const std::array<int, 2> codes =
+                vxtest::RunTwoWorkstations(path, round, a, b, vxtest::RaceLeadOfRound(round));
+            const bool aDone = codes[0] == 0, bDone = codes[1] == 0;
+            (bDone ? pageActed : pageRefused) += 1;
+            const StoredState v = ReadState(path);
+            const std::string where = "kind " + std::to_string(kind) + " round " + std::to_string(round);
+            if (bDone) {
+                // B acted first, on the figures its page shows; A's work found the voucher B left.
+                EXPECT_EQ(v.lines, kLines) << where;
+                EXPECT_EQ(v.reviewer, cancel ? CString() : CString("002")) << where;
+                EXPECT_FALSE(aDone) << where;
+            } else {
+                // Refused: what A did stands, and B marked none of it.
+                EXPECT_TRUE(aDone) << where;
+                EXPECT_EQ(v.headers, 1) << where;
+                EXPECT_EQ(v.lines, 2) << where;
+                EXPECT_EQ(v.total, kind == kReviewDeletedAndNew ? 140 : 1000) << where;
+                EXPECT_EQ(v.reviewer, cancel ? CString("002") : CString()) << where;
+            }
+        }
+        // Each side came first in some rounds.
+        EXPECT_GT(pageActed, 0) << kind;
+        EXPECT_GT(pageRefused, 0) << kind;
     }
 }
 

@@ -215,12 +215,22 @@ void CQxzwpzDoc::OnOperatorChanged() {
     CQxDoc::OnOperatorChanged();
 }
 
+CShownVoucher CQxzwpzDoc::ShownVoucher() const {
+    CShownVoucher shown;
+    shown.header = loadedHeader;
+    shown.lines = loadedLines;
+    return shown;
+}
+
 BOOL CQxzwpzDoc::RefreshReviewState() {
     if (!pDatabase || loadedHeader.CER.IsEmpty()) return FALSE;
-    CVoucherHeader stored;
-    if (!CVoucherHeader().Load(loadedHeader.TT, loadedHeader.CER, stored, pDatabase)) return FALSE;
-    header.OPN = loadedHeader.OPN = stored.OPN;
-    header.MK = loadedHeader.MK = stored.MK;
+    const CShownVoucher shown = ShownVoucher();
+    CShownVoucher stored;
+    // Only the review state is taken: a page whose voucher was changed otherwise keeps what it
+    // read, and its next command is refused (note 8).
+    if (!stored.Load(loadedHeader.TT, loadedHeader.CER, pDatabase) || !shown.SameApartFromReview(stored)) return FALSE;
+    header.OPN = loadedHeader.OPN = stored.header.OPN;
+    header.MK = loadedHeader.MK = stored.header.MK;
     LoadOperatorTexts();
     RefreshReadOnly();
     return TRUE;
@@ -504,14 +514,13 @@ int CQxzwpzDoc::SaveData(int mode) {
     const CString logText = bOpened ? "修改凭证：" : "新增凭证：";
     CString refusal, note;
     CVoucherSave::Result result = CVoucherSave::kRefused;
-    CPageVoucher page;
+    CShownVoucher page;
     try {
         // One unit of the store; its messages are shown after its transaction ended.
         // A proposal still for another month than the date's (that month's numbers
         // are used up) is the user's number: stored as shown or refused.
         const bool proposed = !proposedNumber.IsEmpty() && saved.CER == proposedNumber && saved.TT == proposedMonth;
-        page.header = loadedHeader;
-        page.lines = loadedLines;
+        page = ShownVoucher();
         result = CVoucherSave::Save(
             saved, page, lines, proposed,
             [this](const CVoucherHeader& h) { return CanWriteLines(h) != FALSE; }, refusal, note, pDatabase);

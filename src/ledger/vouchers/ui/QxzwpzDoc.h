@@ -64,9 +64,19 @@
 //  8. The review state shown (the reviewer's text, the read-only state) is
 //     read again from the store after a change of operator and whenever
 //     vouchers were reviewed or un-reviewed elsewhere in the program
-//     (RefreshOpenVouchers), so that the fields and the print show it.
+//     (RefreshOpenVouchers), so that the fields and the print show it. It is
+//     taken, and becomes part of what the page read, only while the stored
+//     voucher is otherwise the one the page read: a page whose voucher was
+//     changed keeps what it shows, and its next save or review is refused.
+//  9. Review and its cancelling (the view's F11) act only on what the page
+//     shows: the page's voucher as read goes to the store, which refuses,
+//     naming the voucher, when it was changed, reviewed or deleted since
+//     (CVoucherHeader invariant 10). The page then stays as it was and the
+//     user opens the voucher again. Deleting (a save without lines) and
+//     renumbering are saves and compare the same way.
 
 #include "docframe/ui/document/QxDoc.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherEntryGrid.h"
 #include "ledger/vouchers/VoucherHeader.h"
 
@@ -106,8 +116,10 @@ public:
     // Every open voucher document reads its voucher's review state again (note 8).
     static void RefreshOpenVouchers();
     // The review state of the stored voucher shown, read again (note 8); FALSE
-    // when no stored voucher is shown.
+    // when no stored voucher is shown or it was changed otherwise.
     BOOL RefreshReviewState();
+    // The stored voucher the page shows, as it read it: the loaded header and lines.
+    CShownVoucher ShownVoucher() const;
     // A kept proposal made for another month than the one the head's date now
     // gives becomes the first free number of that month (note 4). TRUE when the
     // number changed: the head fields show it, the caller draws them again.

@@ -206,16 +206,21 @@ void CQxzwpzView::OnReview() {
     CQxzwpzDoc* doc = GetVoucherDoc();
     if (!doc) return;
     const Rules::ReviewAction action = Rules::ChooseReviewAction(CommandState(*this, FALSE));
-    if (action == Rules::kNothing) return;
-    CVoucherHeader& header = doc->header;
+    // Only a stored voucher is reviewed, and only as the page read it: the store compares (QxzwpzDoc.h note 9).
+    if (action == Rules::kNothing || !doc->bOpened || doc->loadedHeader.CER.IsEmpty()) return;
+    const CShownVoucher shown = doc->ShownVoucher();
+    const CString& month = shown.header.TT;
+    const CString& number = shown.header.CER;
+    const CVoucherHeader store;
     CString message;
-    const int done = action == Rules::kDoReview
-                         ? header.Review(message, header.TT, header.CER, doc->pDatabase)
-                         : header.CancelReview(message, header.TT, header.CER, doc->pDatabase);
+    const int done = action == Rules::kDoReview ? store.Review(message, month, number, doc->pDatabase, &shown)
+                                                : store.CancelReview(message, month, number, doc->pDatabase, &shown);
     if (!done) {
+        // The page stays as it was read: the message says whether to open the voucher again.
         AfxMessageBox(message, MB_OK);
         return;
     }
+    CVoucherHeader& header = doc->header;
     const bool reviewed = action == Rules::kDoReview;
     header.OPN = reviewed ? OperatorNo() : CString();
     header.MK = reviewed ? "4" : "0";
@@ -225,6 +230,8 @@ void CQxzwpzView::OnReview() {
     doc->reviewerText = reviewed ? doc->OperatorText(header.OPN) : CString();
     doc->RefreshReadOnly();
     if (GetSafeHwnd()) Invalidate(FALSE);
+    // Other pages of this program showing the voucher take the new state too.
+    CQxzwpzDoc::RefreshOpenVouchers();
 }
 
 // ---------------- stepping and printing ----------------

@@ -14,6 +14,7 @@
 #include "ledger/vouchers/ui/EntryTemplateDlg.h"
 #include "ledger/vouchers/ui/QxzwpzChild.h"
 #include "ledger/vouchers/ui/TemplateVoucherDlg.h"
+#include "ledger/vouchers/ui/VoucherListDlg.h"
 #include "ledger/vouchers/ui/VoucherEntryFixture.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "res/ModuleIds.h"
@@ -79,7 +80,18 @@ protected:
     CQxzwpzDoc* OpenNew() {
         if (!main->LoadAccelTable(vxres::IDR_MAINFRAME_MENU)) return nullptr;
         main->ShowWindow(SW_SHOW);
-        auto* doc = dynamic_cast<CQxzwpzDoc*>(type->OpenTableDocument(type->m_entries[0], 0, TRUE, 0));
+        return Focused(type->OpenTableDocument(type->m_entries[0], 0, TRUE, 0));
+    }
+    // A stored voucher opened in its window by its key, shown, with the caret in the window.
+    CQxzwpzDoc* OpenStored(const char* key) {
+        main->ShowWindow(SW_SHOW);
+        CStringArrayEx params;
+        params.Add(key);
+        return Focused(type->OpenTableDocumentWith(type->m_entries[0], params, TRUE));
+    }
+    // The opened voucher with the caret in its window; null when it did not open.
+    CQxzwpzDoc* Focused(CQxDoc* opened) {
+        auto* doc = dynamic_cast<CQxzwpzDoc*>(opened);
         if (!doc) return nullptr;
         POSITION pos = doc->GetFirstViewPosition();
         view = dynamic_cast<RecordingView*>(doc->GetNextView(pos));
@@ -87,6 +99,30 @@ protected:
         view->SetFocus();
         vxtest::ProcessEvents();
         return doc;
+    }
+    // What the whole window draws now.
+    std::vector<std::string> DrawnNow() {
+        const std::size_t mark = view->paints.size();
+        view->Invalidate(FALSE);
+        vxtest::ProcessEvents();
+        CRect all;
+        view->GetClientRect(&all);
+        return PaintedOver(mark, all);
+    }
+    // Another workstation's connection to the year file runs the statements.
+    void Elsewhere(std::initializer_list<const char*> statements) {
+        CDaoDatabase other;
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        for (const char* sql : statements) other.Execute(sql);
+        other.Close();
+    }
+    CString ReviewState(const char* number) {
+        return Text(std::string("Select '|'+Trim(OPN)+MK From CerDir Where TT='03' And CER='") + number + "'");
+    }
+    void PressF11() {
+        prompts.messages.clear();
+        vxtest::PressKey(view, Qt::Key_F11);
+        vxtest::ProcessEvents();
     }
     // A balanced pair of lines put into the grid (the lines are not what is looked at here), the
     // window drawn with them and the caret clicked into the first summary, where typing ends.
@@ -372,4 +408,62 @@ TEST_F(QxzwpzChildTest, LeavingTheMonthOnADayItHasNotSaysSoAtOnce) {
     SaveByKey();
     EXPECT_EQ(Count("Select Count(*) From CerDir Where TT='02' And CER='0002' And T='20240229'"), 1);
     EXPECT_EQ(Messages(), std::vector<CString>{});
+}
+
+// The page shows a colleague's 03_0002 at 50.00; another workstation stores it again at 80.00. F11 on
+// the page is refused, naming the voucher: nothing is reviewed, and the page still draws what it read,
+// with no reviewer. F5 reads the voucher again, and F11 then reviews the figures the page draws.
+TEST_F(QxzwpzChildTest, F11OnAPageWhoseVoucherChangedMeanwhileIsRefusedUntilItIsReadAgain) {
+    Stored("03", "0002", "003");
+    CQxzwpzDoc* doc = OpenStored("03_0002");
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->bReadOnly);
+    ASSERT_TRUE(Has(DrawnNow(), "50.00"));
+    Elsewhere({"Update P0 Set MY=80 Where CER='0002'"});
+
+    PressF11();
+    EXPECT_EQ(Messages(),
+              std::vector<CString>{"03月份0002号凭证在本页读出之后已被修改，本页没有复核，请重新打开该凭证！"});
+    EXPECT_EQ(ReviewState("0002"), CString("|0"));
+    std::vector<std::string> drawn = DrawnNow();
+    EXPECT_TRUE(Has(drawn, "50.00"));
+    EXPECT_FALSE(Has(drawn, "80.00"));
+    EXPECT_FALSE(Has(drawn, "李四(002)"));
+
+    prompts.messages.clear();
+    vxtest::PressKey(view, Qt::Key_F5);
+    vxtest::ProcessEvents();
+    ASSERT_TRUE(Has(DrawnNow(), "80.00"));
+    PressF11();
+    EXPECT_EQ(Messages(), std::vector<CString>{});
+    EXPECT_EQ(ReviewState("0002"), CString("|0024"));
+    drawn = DrawnNow();
+    EXPECT_TRUE(Has(drawn, "80.00"));
+    EXPECT_TRUE(Has(drawn, "李四(002)"));
+}
+
+// The page shows a colleague's 03_0002; the voucher list of this program reviews it. The page draws
+// the reviewer at once, and its own F11 then takes the review back: a page is never refused for what
+// its own program did.
+TEST_F(QxzwpzChildTest, AReviewFromTheVoucherListReachesTheOpenPageAndItsF11TakesItBack) {
+    vxtest::FixedClock clock(CTime(2024, 3, 20, 9, 0, 0));  // the list shows the month's vouchers
+    Stored("03", "0002", "003");
+    CQxzwpzDoc* doc = OpenStored("03_0002");
+    ASSERT_TRUE(doc);
+    prompts.modalDrivers.push_back([](CDialog& d) {
+        auto& list = dynamic_cast<CVoucherListDlg&>(d).GetList();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == "03_0002") list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        list.SendMessage(WM_COMMAND, 43701);
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    CVoucherListDlg(doc, CVoucherListDlg::kModeOpen).DoModal();
+    vxtest::ProcessEvents();
+    ASSERT_EQ(ReviewState("0002"), CString("|0024"));
+    EXPECT_TRUE(Has(DrawnNow(), "李四(002)"));
+
+    PressF11();
+    EXPECT_EQ(Messages(), std::vector<CString>{});
+    EXPECT_EQ(ReviewState("0002"), CString("|0"));
+    EXPECT_FALSE(Has(DrawnNow(), "李四(002)"));
 }
