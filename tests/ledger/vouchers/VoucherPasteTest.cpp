@@ -6,6 +6,7 @@
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/vouchers/VoucherDeletion.h"
 #include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/VoucherListFilter.h"
 #include "ledger/vouchers/VoucherPaste.h"
 #include "platform/dao/DaoException.h"
 
@@ -176,19 +177,43 @@ TEST_F(VoucherPasteTest, DeletionChecksInOrder) {
     Voucher(db, "03", "A001", "20240305", "001", "003");  // reviewed
     Voucher(db, "03", "A002", "20240306", "002");         // another maker
     Voucher(db, "03", "A003", "20240307", "001");         // deletable
+    Voucher(db, "03", "A004", "20240308", "001");         // changed since the list read it
+    Voucher(db, "03", "A005", "20240309", "001");         // reviewed since
+    // The headers as the list read them, then what other workstations did meanwhile.
+    CVoucherHeaderArray shown;
+    CVoucherHeader().LoadList("", shown, &db);
+    CVoucherHeader gone = shown[0];
+    gone.TT = "03";
+    gone.CER = "A009";
+    shown.Add(gone);
+    Exec("Update CerDir Set T='20240318' Where CER='A004'");
+    Exec("Update CerDir Set OPN='002',MK='4' Where CER='A005'");
+    Exec("Update CerDir Set T='20240331' Where TT='02'");  // a closed month comes first all the same
+
     const CVoucherDeletion deletion("02", "001", "王五", &db);
-    CString message;
-    EXPECT_FALSE(deletion.Delete("02_A001", message));
-    EXPECT_EQ(message, "02月份 A001号凭证已被月结，不能删除！");
-    EXPECT_FALSE(deletion.Delete("03_A001", message));
-    EXPECT_EQ(message, "03月份 A001号凭证已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。");
-    EXPECT_FALSE(deletion.Delete("03_A002", message));
-    EXPECT_EQ(message, "03月份 A002号凭证不能被001(王五)操作员删除！");
-    EXPECT_FALSE(deletion.Delete("03_A009", message));
-    EXPECT_EQ(message, "03月份 A009号凭证不存在！");
-    EXPECT_TRUE(deletion.Delete("03_A003", message));
-    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 3);
+    const struct {
+        const char* key;
+        CVoucherDeletion::Result result;
+        const char* message;
+    } cases[] = {
+        {"02_A001", CVoucherDeletion::kRefused, "02月份 A001号凭证已被月结，不能删除！"},
+        {"03_A001", CVoucherDeletion::kRefused, "03月份 A001号凭证已被复核登账，不能删除！\n\t若真的要删除，请先取消复核。"},
+        {"03_A002", CVoucherDeletion::kRefused, "03月份 A002号凭证不能被001(王五)操作员删除！"},
+        {"03_A009", CVoucherDeletion::kStale, "03月份A009号凭证在目录读出之后已被删除，请刷新目录！"},
+        {"03_A004", CVoucherDeletion::kStale, "03月份A004号凭证在目录读出之后已被修改，没有删除，请刷新目录！"},
+        {"03_A005", CVoucherDeletion::kStale, "03月份A005号凭证在目录读出之后已被修改，没有删除，请刷新目录！"},
+        {"03_A003", CVoucherDeletion::kDeleted, ""},
+    };
+    for (const auto& c : cases) {
+        INT_PTR row = 0;
+        while (CVoucherListFilter::MakeKey(shown[row].TT, shown[row].CER) != c.key) ++row;
+        CString message;
+        EXPECT_EQ(deletion.Delete(shown[row], message), c.result) << c.key;
+        EXPECT_EQ(message, CString(c.message)) << c.key;
+    }
+    EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 5);
     EXPECT_EQ(Count(db, "Select Count(*) From P0 Where CER='A003'"), 0);
+    EXPECT_EQ(Count(db, "Select Count(*) From P0"), 10);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/vouchers/MonthEndClosing.h"
 #include "ledger/vouchers/TwoLines.h"
+#include "ledger/vouchers/VoucherDeletion.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "ledger/vouchers/VoucherSave.h"
@@ -609,6 +610,62 @@ TEST(VoucherStoreRaceTest, AStalePageNeverActsOnWhatAnotherWorkstationDid) {
         // Each side came first in some rounds.
         EXPECT_GT(pageActed, 0) << kind;
         EXPECT_GT(pageRefused, 0) << kind;
+    }
+}
+
+// Workstation B's voucher list shows 03_0001 of 001; workstation A, the same operator, deletes it
+// and stores another voucher that takes the number 0001, or stores it again on another day. B then
+// deletes the row it shows. Whatever the order, B deletes only the voucher its list showed: A's
+// voucher is never deleted.
+TEST(VoucherStoreRaceTest, AStaleListNeverDeletesAVoucherStoredUnderItsNumberMeanwhile) {
+    enum Kind { kDeletedAndNew, kReSavedOnAnotherDay };
+    constexpr int kRoundsOfKind = 24;
+    vxtest::TempDir dir;
+    for (const Kind kind : {kDeletedAndNew, kReSavedOnAnotherDay}) {
+        int listDeleted = 0, listRefused = 0;
+        for (int round = 0; round < kRoundsOfKind; ++round) {
+            const std::string path = dir.file("list_" + std::to_string(kind) + "_" + std::to_string(round) + ".zpf");
+            PrepareRaceFile(path, true, false);
+            OperatorSession maker("001");
+            CVoucherHeaderArray rows;
+            vxtest::Workstation a;
+            a.before = [&](CDaoDatabase&) { vx::ledger::SetLedgerSession(&maker); };
+            a.work = [&](CDaoDatabase& db) {
+                return kind == kDeletedAndNew ? DeleteAndStoreAnother(db) : ReSave(db, 70, "20240320");
+            };
+            vxtest::Workstation b;
+            b.before = [&](CDaoDatabase& db) {
+                vx::ledger::SetLedgerSession(&maker);
+                CVoucherHeader().LoadList("", rows, &db);  // the list filled
+            };
+            b.work = [&](CDaoDatabase& db) {
+                if (rows.GetSize() != 1) return false;
+                const CVoucherDeletion deletion(CVoucherListFilter::ClosedMonthText(&db), "001", "张三", &db);
+                CString message;
+                return deletion.Delete(rows[0], message) == CVoucherDeletion::kDeleted;
+            };
+            const std::array<int, 2> codes =
+                vxtest::RunTwoWorkstations(path, round, a, b, vxtest::RaceLeadOfRound(round));
+            const bool aDone = codes[0] == 0, bDone = codes[1] == 0;
+            (bDone ? listDeleted : listRefused) += 1;
+            const StoredState v = ReadState(path);
+            const std::string where = "kind " + std::to_string(kind) + " round " + std::to_string(round);
+            if (kind == kDeletedAndNew) {
+                EXPECT_TRUE(aDone) << where;
+            }
+            if (aDone) {
+                // A's voucher of the 20th is in the file, whole.
+                EXPECT_EQ(v.headers, 1) << where << ": the stale list deleted the voucher stored meanwhile";
+                EXPECT_EQ(v.date, CString("20240320")) << where;
+                EXPECT_EQ(v.total, 140) << where;
+            } else {
+                // B deleted the voucher it showed first; A's re-save of it was refused.
+                EXPECT_TRUE(bDone) << where;
+                EXPECT_EQ(v.headers + v.lines, 0) << where;
+            }
+        }
+        EXPECT_GT(listDeleted, 0) << kind;
+        EXPECT_GT(listRefused, 0) << kind;
     }
 }
 

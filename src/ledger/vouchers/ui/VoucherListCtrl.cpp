@@ -9,6 +9,7 @@
 #include "docframe/ui/document/QxDoc.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/VoucherDeletion.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherPaste.h"
 #include "ledger/vouchers/ui/QxzwpzDoc.h"
 #include "ledger/vouchers/ui/VoucherListDlg.h"
@@ -46,6 +47,7 @@ CDaoDatabase* CVoucherListCtrl::GetDatabase() const { return m_pDoc ? m_pDoc->pD
 
 void CVoucherListCtrl::Refill() {
     DeleteAllItems();
+    m_shown.clear();
     CDaoDatabase* db = GetDatabase();
     if (!db) return;
     const CString condition =
@@ -54,8 +56,10 @@ void CVoucherListCtrl::Refill() {
     CVoucherHeader().LoadList(condition, headers, db);
     for (INT_PTR i = 0; i < headers.GetSize(); ++i) {
         const CVoucherHeader& h = headers[i];
+        const CString key = CVoucherListFilter::MakeKey(h.TT, h.CER);
+        m_shown[key] = h;
         CStringArray texts;
-        texts.Add(CVoucherListFilter::MakeKey(h.TT, h.CER));
+        texts.Add(key);
         texts.Add(DottedDate(h.T));
         texts.Add(h.OPP);
         texts.Add(h.OPN);
@@ -160,8 +164,11 @@ void CVoucherListCtrl::DeleteSelected() {
         LoadOperator(op, operatorRecord, db);
         const CVoucherDeletion deletion(CVoucherListFilter::ClosedMonthText(db), op, operatorRecord.m_strName, db);
         for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+            const auto shown = m_shown.find(keys[i]);
+            if (shown == m_shown.end()) continue;
             CString message;
-            if (!deletion.Delete(keys[i], message)) {
+            // Each voucher is compared and deleted in its own transaction; its refusal is told after it.
+            if (deletion.Delete(shown->second, message) != CVoucherDeletion::kDeleted) {
                 AfxMessageBox(message, MB_OK);
                 continue;
             }
@@ -171,9 +178,9 @@ void CVoucherListCtrl::DeleteSelected() {
     } catch (const CDaoException& e) {
         ReportError(e.GetDescription());
     }
-    if (deleted < 1) return;
+    // The rows are read again: a voucher refused as changed meanwhile shows as it is now.
     RefillReporting();
-    COperationLog(kListLedgerModule, kVoucherOperation, note);
+    if (deleted > 0) COperationLog(kListLedgerModule, kVoucherOperation, note);
 }
 
 void CVoucherListCtrl::ReviewSelected(UINT nID) {
@@ -196,11 +203,14 @@ void CVoucherListCtrl::ReviewSelected(UINT nID) {
         for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
             if (progress) progress->StepIt();
             remembered += keys[i];
-            const CString month = CVoucherListFilter::KeyMonth(keys[i]);
-            const CString number = CVoucherListFilter::KeyNumber(keys[i]);
+            const auto shown = m_shown.find(keys[i]);
+            if (shown == m_shown.end()) continue;
+            const CShownVoucher row = CShownVoucher::Row(shown->second);
+            const CString& month = row.header.TT;
+            const CString& number = row.header.CER;
             CString message;
-            const int ok = nID == kReview ? store.Review(message, month, number, db)
-                                          : store.CancelReview(message, month, number, db);
+            const int ok = nID == kReview ? store.Review(message, month, number, db, &row)
+                                          : store.CancelReview(message, month, number, db, &row);
             if (!ok) {
                 AfxMessageBox(message, MB_OK);
                 continue;
@@ -212,10 +222,12 @@ void CVoucherListCtrl::ReviewSelected(UINT nID) {
         ReportError(e.GetDescription());
     }
     if (progress) progress->Hide();
-    if (done < 1) return;
+    // The rows are read again, also after refusals: a voucher changed meanwhile shows as it is now.
     RefillReporting();
     SelectKeys(remembered);
-    // Open voucher windows show the new review state in their fields and prints.
+    if (done < 1) return;
+    // Open voucher windows show the new review state in their fields and prints, and take it as
+    // what they read: their next command is not refused for this review.
     CQxzwpzDoc::RefreshOpenVouchers();
     COperationLog(kListLedgerModule, kVoucherOperation, note);
 }

@@ -9,10 +9,19 @@
 //     mode 1, 0114 or 0116 in mode 0; delete 0116 and only in mode 0; paste
 //     0116; review 0117; cancel review 0118. Delete and the reviews ask again
 //     before they act. Cut, new and modify are never offered.
-//  2. Deletion and the reviews go row by row through the voucher store; a
-//     refused row shows its one message and the loop goes on; the rows are
-//     refilled and one log entry (ledger operation 5) names the vouchers
-//     changed, only when some were.
+//  2. Deletion and the reviews go row by row through the voucher store, each
+//     voucher in a transaction of its own; a refused row shows its one message
+//     after its transaction and the loop goes on; the rows are read again and
+//     one log entry (ledger operation 5) names the vouchers changed, only when
+//     some were.
+//  6. The list acts only on what it showed: each row's header as read at the
+//     last refill (m_shown) goes with the row to the store, which compares it
+//     with the stored voucher inside the deletion's or review's transaction
+//     and leaves a voucher deleted, changed or reviewed since (by another
+//     workstation, or another voucher stored under its number) as it is,
+//     naming it (ListRowRefusal). After every deletion or review the rows are
+//     read again, and after a review the open voucher pages of this program
+//     take the new review state (CQxzwpzDoc::RefreshOpenVouchers).
 //  3. More than three rows reviewed show a progress window; a paste always
 //     does.
 //  4. Copy puts the chosen keys and this file's path on the private
@@ -24,6 +33,9 @@
 //  5. A database error ends the command with its message; what was done
 //     before it stays, the voucher at hand is rolled back.
 
+#include <map>
+
+#include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "ui/QxListCtrl.h"
 
@@ -66,6 +78,8 @@ public:
     CQxDoc* m_pDoc = nullptr;
     CVoucherListFilter m_filter;
     int m_nMode = 0;
+    // The header of every row as the last refill read it, by key (note 6).
+    std::map<CString, CVoucherHeader> m_shown;
 
 protected:
     void OnReview() { ReviewSelected(43701); }

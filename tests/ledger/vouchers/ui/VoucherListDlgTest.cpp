@@ -291,7 +291,7 @@ TEST_F(VoucherListDlgTest, DeletionRefusesReviewedAndClosedVouchersAndLogsTheRes
     EXPECT_EQ(Count("Select Count(*) From P0"), 2);
 
     // A closed month comes before the review and maker checks; No deletes nothing; a voucher
-    // deleted meanwhile is "not there".
+    // deleted meanwhile is named as deleted since the list read it.
     prompts.messages.clear();
     Voucher("02_0001", "103", "104");
     Voucher("03_0004", "103");
@@ -305,8 +305,51 @@ TEST_F(VoucherListDlgTest, DeletionRefusesReviewedAndClosedVouchersAndLogsTheRes
         d.GetList().SendMessage(WM_COMMAND, vxres::ID_DELETE);
     });
     EXPECT_EQ(Asked(), (Texts{"真的要删除这 2 张凭证吗？", "真的要删除这 2 张凭证吗？", "02月份 0001号凭证已被月结，不能删除！",
-                              "03月份 0004号凭证不存在！"}));
+                              "03月份0004号凭证在目录读出之后已被删除，请刷新目录！"}));
     EXPECT_EQ(LogNotes().size(), 1u);  // nothing deleted: nothing logged
+}
+
+// The list shows 03_0001..03_0003 of 102. Meanwhile another workstation, as 102 too, deletes 0002 and
+// stores a new voucher under the number on the 20th, and stores 0003 again on the 21st. 删除 chosen
+// from the list's menu on all three rows deletes only 0001: the two others are named and left, and
+// the rows read again show them as they are now. A review of a row changed meanwhile is refused too.
+TEST_F(VoucherListDlgTest, AStaleRowIsNamedAndLeftWhileTheRestOfTheSelectionIsDeleted) {
+    for (const char* key : {"03_0001", "03_0002", "03_0003"}) Voucher(key, "102");
+    const auto elsewhere = [this](std::initializer_list<const char*> statements) {
+        CDaoDatabase other;  // another workstation's connection to the year file
+        ASSERT_TRUE(OpenDatabase(&other, path));
+        for (const char* sql : statements) other.Execute(sql);
+        other.Close();
+    };
+    prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>&) { return vxres::ID_DELETE; });
+    Run(CVoucherListDlg::kModeOpen, [&](CVoucherListDlg& d) {
+        elsewhere({"Delete From CerDir Where CER='0002'", "Delete From P0 Where CER='0002'",
+                   "Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240320','03','0002','102','',0,'0','0','0')",
+                   "Update CerDir Set T='20240321' Where CER='0003'"});
+        Select(d, {"03_0001", "03_0002", "03_0003"});
+        CRect row;
+        d.GetList().GetItemRect(0, &row, LVIR_BOUNDS);
+        vxtest::RightClick(&d.GetList(), row.CenterPoint());
+        EXPECT_EQ(Rows(d), (Texts{"03_0002", "03_0003"}));
+        EXPECT_EQ(d.GetList().GetItemText(0, 1), CString("2024.03.20"));
+        EXPECT_EQ(d.GetList().GetItemText(1, 1), CString("2024.03.21"));
+        EXPECT_EQ(Asked(), (Texts{"真的要删除这 3 张凭证吗？",
+                                  "03月份0002号凭证在目录读出之后已被修改，没有删除，请刷新目录！",
+                                  "03月份0003号凭证在目录读出之后已被修改，没有删除，请刷新目录！"}));
+
+        // Changed again meanwhile, 0003 is not reviewed from the row that shows it as it was.
+        prompts.messages.clear();
+        elsewhere({"Update CerDir Set T='20240322' Where CER='0003'"});
+        Select(d, {"03_0003"});
+        d.GetList().SendMessage(WM_COMMAND, 43701);
+        EXPECT_EQ(d.GetList().GetItemText(1, 1), CString("2024.03.22"));
+    });
+    EXPECT_EQ(Asked(), (Texts{"03月份0003号凭证在目录读出之后已被修改，没有复核，请刷新目录！"}));
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where OPN<>''"), 0);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0001'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From CerDir Where CER='0002' And T='20240320'"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P0 Where CER='0003'"), 2);
+    EXPECT_EQ(LogNotes(), (Texts{"删除凭证：03_0001"}));
 }
 
 TEST_F(VoucherListDlgTest, AnotherMakersVoucherAndModeOneAreRefused) {
