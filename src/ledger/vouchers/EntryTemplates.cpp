@@ -125,6 +125,23 @@ void DeleteTemplate(const CString& number, CDaoDatabase* pDatabase) {
     transaction.Commit();
 }
 
+bool DeleteShownTemplate(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange* pWhy) {
+    EListRowChange why = EListRowChange::kDeleted;
+    if (!pWhy) pWhy = &why;
+    CDaoTransaction transaction(pDatabase);
+    CEntryTemplate stored;
+    LoadTemplateHeader(stored, shown.N, pDatabase);
+    if (stored.N.IsEmpty() || stored != shown) {
+        *pWhy = stored.N.IsEmpty() ? EListRowChange::kDeleted : EListRowChange::kChanged;
+        return false;
+    }
+    DeleteTemplate(shown.N, pDatabase);
+    transaction.Commit();
+    return true;
+}
+
+CString TemplateRowLabel(const CEntryTemplate& shown) { return "分录模板" + shown.N; }
+
 void CopyTemplate(const CString& number, CDaoDatabase* pTarget, CDaoDatabase* pSource) {
     CEntryTemplate header;
     if (LoadTemplateHeader(header, number, pSource).IsEmpty()) return;
@@ -201,6 +218,29 @@ void DeleteTemplateLine(const CString& number, const CString& line, CDaoDatabase
     const int rn = ParseTemplateNumber(line);
     if (n < 1 || rn < 1) return;
     pDatabase->Execute("Delete From AutCer" + LineKey(n, rn), dbFailOnError);
+}
+
+bool DeleteShownTemplateLine(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
+                             EListRowChange* pWhy) {
+    EListRowChange why = EListRowChange::kDeleted;
+    if (!pWhy) pWhy = &why;
+    CDaoTransaction transaction(pDatabase);
+    CEntryTemplateLineArray lines;
+    LoadTemplateLines(number, lines, pDatabase);
+    const CEntryTemplateLine* stored = nullptr;
+    for (INT_PTR i = 0; i < lines.GetSize() && !stored; ++i)
+        if (lines[i].RN == shown.RN) stored = &lines[i];
+    if (!stored || *stored != shown) {
+        *pWhy = stored ? EListRowChange::kChanged : EListRowChange::kDeleted;
+        return false;
+    }
+    DeleteTemplateLine(number, shown.RN, pDatabase);
+    transaction.Commit();
+    return true;
+}
+
+CString TemplateLineRowLabel(const CString& number, const CEntryTemplateLine& shown) {
+    return "分录模板" + number + "的第" + shown.RN + "行分录";
 }
 
 void CopyTemplateLine(const CString& targetNumber, CDaoDatabase* pTarget, const CString& sourceNumber,

@@ -19,7 +19,14 @@
 //     the target, or nothing when the target has the number.
 //  5. Engine errors reach the caller after the rollback.
 //  6. The find helpers give the index of the first match, 0 when none.
+//  7. A list deletes only what it showed: DeleteShownTemplate and
+//     DeleteShownTemplateLine read the row again inside their transaction (a
+//     savepoint inside a caller's) and delete it only while it is stored as
+//     the list read it; a row changed or deleted meanwhile (by another
+//     workstation, or another stored under its number) is left as it is and
+//     the change is given for the caller to name after its transaction.
 
+#include "core/db/ListRowRefusal.h"
 #include "ledger/vouchers/EntryTemplate.h"
 #include "ledger/vouchers/EntryTemplateLine.h"
 
@@ -38,6 +45,11 @@ bool InsertTemplate(const CEntryTemplate& record, CDaoDatabase* pDatabase);
 // Changes the template oldNumber to the record, its lines moving with a new number (invariant 3).
 bool UpdateTemplate(const CString& oldNumber, const CEntryTemplate& record, CDaoDatabase* pDatabase);
 void DeleteTemplate(const CString& number, CDaoDatabase* pDatabase);
+// Deletes the template the list showed as `shown`, with its lines (invariant 7); false, with why, when it
+// is stored otherwise or no longer.
+bool DeleteShownTemplate(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange* pWhy = nullptr);
+// The label of a template row in a refusal: "分录模板" + number.
+CString TemplateRowLabel(const CEntryTemplate& shown);
 // Copies the template of the number from source into target (invariant 4).
 void CopyTemplate(const CString& number, CDaoDatabase* pTarget, CDaoDatabase* pSource);
 int FindTemplateIndex(const CString& number, const CEntryTemplateArray& list);
@@ -51,6 +63,12 @@ bool InsertTemplateLine(const CString& number, const CEntryTemplateLine& line, C
 bool UpdateTemplateLine(const CString& number, const CString& oldLine, const CEntryTemplateLine& line,
                         CDaoDatabase* pDatabase);
 void DeleteTemplateLine(const CString& number, const CString& line, CDaoDatabase* pDatabase);
+// Deletes the line of the template the list showed as `shown` (invariant 7); false, with why, when it is
+// stored otherwise or no longer.
+bool DeleteShownTemplateLine(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
+                             EListRowChange* pWhy = nullptr);
+// The label of a template line row in a refusal: "分录模板" + number + "的第" + line + "行分录".
+CString TemplateLineRowLabel(const CString& number, const CEntryTemplateLine& shown);
 // Copies line `line` of the source template into the target template under the same line number.
 void CopyTemplateLine(const CString& targetNumber, CDaoDatabase* pTarget, const CString& sourceNumber,
                       const CString& line, CDaoDatabase* pSource);

@@ -120,16 +120,28 @@ void CTemplateLineListCtrl::OnDelete() {
     if (!IsCommandEnabled(vxres::ID_DELETE)) return;
     CUIntArray rows;
     GetSelectedIndexes(rows);
+    CString refusals;
+    int deleted = 0;
     try {
         CDaoTransaction transaction(m_pDatabase);
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-            if (rows[i] < static_cast<UINT>(m_lines.GetSize()))
-                DeleteTemplateLine(m_strTemplate, m_lines[rows[i]].RN, m_pDatabase);
+        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+            if (rows[i] >= static_cast<UINT>(m_lines.GetSize())) continue;
+            const CEntryTemplateLine& line = m_lines[rows[i]];
+            EListRowChange why = EListRowChange::kDeleted;
+            if (!DeleteShownTemplateLine(m_strTemplate, line, m_pDatabase, &why)) {
+                refusals += (refusals.IsEmpty() ? "" : "\n") +
+                            ListRowRefusal(TemplateLineRowLabel(m_strTemplate, line), why);
+                continue;
+            }
+            ++deleted;
+        }
         transaction.Commit();
     } catch (const CDaoException& e) {
         CEntryTemplateDlg::ReportError(e.GetDescription());
         return;
     }
+    // Told after the transaction: the lines changed or deleted since the list read them.
+    if (!refusals.IsEmpty()) AfxMessageBox(refusals, MB_OK | MB_ICONINFORMATION);
     try {
         Reload();
     } catch (const CDaoException& e) {
@@ -137,7 +149,7 @@ void CTemplateLineListCtrl::OnDelete() {
     }
     if (GetItemCount() > 0) {
         ShowAndSelectRow(this, GetItemCount() - 1);
-        WriteLineLog("删除凭证分录模板记录");
+        if (deleted > 0) WriteLineLog("删除凭证分录模板记录");
     }
     if (m_pDlg) m_pDlg->UpdateButtons();
 }

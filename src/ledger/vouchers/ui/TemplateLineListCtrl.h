@@ -15,7 +15,10 @@
 //     selected line numbers on the clipboard (format 525). Paste copies those
 //     lines into the template shown under their own numbers (a number it has
 //     is skipped), from this or another year file, in one transaction.
-//  4. Delete takes the selected lines in one transaction.
+//  4. Delete takes the selected lines in one transaction, each only while it is
+//     stored as its row shows it (DeleteShownTemplateLine); a line changed or
+//     deleted since the rows were read is left and named after the
+//     transaction, and the rows are read again.
 
 #include "ledger/vouchers/EntryTemplateLine.h"
 #include "platform/base/String.h"

@@ -125,19 +125,28 @@ void CTemplateListCtrl::OnDelete() {
     CUIntArray rows;
     GetSelectedIndexes(rows);
     CString note = "删除分录模板：";
+    CString refusals;
+    int deleted = 0;
     try {
         CDaoTransaction transaction(m_pDatabase);
         for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
             if (rows[i] >= static_cast<UINT>(m_records.GetSize())) continue;
             const CEntryTemplate& record = m_records[rows[i]];
-            DeleteTemplate(record.N, m_pDatabase);
+            EListRowChange why = EListRowChange::kDeleted;
+            if (!DeleteShownTemplate(record, m_pDatabase, &why)) {
+                refusals += (refusals.IsEmpty() ? "" : "\n") + ListRowRefusal(TemplateRowLabel(record), why);
+                continue;
+            }
             note += record.NA + " ";
+            ++deleted;
         }
         transaction.Commit();
     } catch (const CDaoException& e) {
         CEntryTemplateDlg::ReportError(e.GetDescription());
         return;
     }
+    // Told after the transaction: the templates changed or deleted since the list read them.
+    if (!refusals.IsEmpty()) AfxMessageBox(refusals, MB_OK | MB_ICONINFORMATION);
     try {
         Reload();
     } catch (const CDaoException& e) {
@@ -151,7 +160,7 @@ void CTemplateListCtrl::OnDelete() {
         m_pDlg->FollowSelectedTemplate();
         m_pDlg->UpdateButtons();
     }
-    WriteTemplateLog(note);
+    if (deleted > 0) WriteTemplateLog(note);
 }
 
 void CTemplateListCtrl::OnPaste() {

@@ -12,8 +12,11 @@
 //  3. Open chooses the row in choose mode (the dialog's OK) and modifies it
 //     otherwise. New runs the header editor again after every template it
 //     added, until it is cancelled, each new template selected in turn.
-//  4. Delete takes each selected template with its lines; one log entry names
-//     them. Paste copies the templates, with their lines, from another year
+//  4. Delete takes each selected template with its lines, in one transaction,
+//     and only while it is stored as the row shows it (DeleteShownTemplate):
+//     a template changed or deleted since the rows were read is left and named
+//     after the transaction; the rows are read again. One log entry names the
+//     templates deleted, when there are any. Paste copies the templates, with their lines, from another year
 //     file in one transaction (a number the file has is skipped); a paste
 //     from this file is refused.
 

@@ -463,6 +463,47 @@ TEST_F(EntryTemplateDlgTest, DeletingTemplatesTakesTheirLinesAndDeletingLinesKee
     EXPECT_EQ(Notes(106).back(), CString("删除凭证分录模板记录"));
 }
 
+// The dialog shows templates 1, 3 and 5 and the lines of 3. Meanwhile another workstation renames 3,
+// and deletes 5 and makes another template 5. 删除 clicked on the three deletes only 1: the two others
+// are named after the deletion and left, and the rows read again show them as they are now. Then the
+// same for lines: one changed and one deleted meanwhile are named, the third is deleted.
+TEST_F(EntryTemplateDlgTest, AStaleTemplateOrLineRowIsNamedAndLeftWhileTheRestIsDeleted) {
+    Template(db, "5", "转账", 0);
+    AddLine(db, "3", "2", "收款", "1002", -1, "100", "");
+    AddLine(db, "3", "3", "收款", "1002", -1, "100", "");
+    const auto elsewhere = [this](std::initializer_list<const char*> statements) {
+        CDaoDatabase other;  // another workstation's connection to the year file
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        for (const char* sql : statements) other.Execute(sql);
+        other.Close();
+    };
+    Show(db, FALSE, [&](CEntryTemplateDlg& d) {
+        elsewhere({"Update AutDir Set NA='收款二' Where N=3", "Delete From AutDir Where N=5",
+                   "Insert Into AutDir(N,NA,bz) Values(5,'工资','0')"});
+        Select(d.m_templateList, {0, 1, 2});
+        vxtest::LeftClick(d.GetDlgItem(vxres::IDC_TEMPLATE_DELETE), CPoint(4, 4));
+        EXPECT_EQ(Column(d.m_templateList, 1), (Texts{"收款二", "工资"}));
+        EXPECT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(Messages(), Texts{"分录模板3在目录读出之后已被修改，没有删除，请刷新目录！\n"
+                                    "分录模板5在目录读出之后已被修改，没有删除，请刷新目录！"});
+
+        prompts.messages.clear();
+        Select(d.m_templateList, {0});
+        ASSERT_EQ(Column(d.m_lineList, 0), (Texts{"1", "2", "3"}));
+        elsewhere({"Update AutCer Set FML='300' Where N=3 And RN=1", "Delete From AutCer Where N=3 And RN=2"});
+        Activate(d.m_lineList);
+        Select(d.m_lineList, {0, 1, 2});
+        vxtest::PressKey(&d.m_lineList, Qt::Key_Delete);
+        EXPECT_EQ(Column(d.m_lineList, 4), Texts{"300"});
+        EXPECT_EQ(Messages(), Texts{"分录模板3的第1行分录在目录读出之后已被修改，没有删除，请刷新目录！\n"
+                                    "分录模板3的第2行分录在目录读出之后已被删除，请刷新目录！"});
+    });
+    EXPECT_EQ(Count("Select Count(*) From AutDir"), 2);
+    EXPECT_EQ(Count("Select Count(*) From AutCer Where N=1"), 0);
+    EXPECT_EQ(StoredLines(), Texts{"3/1/收款/1001/1/300//00000"});
+    EXPECT_EQ(Notes(106), (Texts{"删除分录模板：付款", "删除凭证分录模板记录"}));
+}
+
 TEST_F(EntryTemplateDlgTest, TemplatesPasteOnlyFromAnotherFileWhileLinesPasteIntoAnotherTemplateOfTheSameFile) {
     Show(db, FALSE, [this](CEntryTemplateDlg& d) {
         d.m_templateList.OnCopy();
