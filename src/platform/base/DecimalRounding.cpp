@@ -7,28 +7,8 @@
 namespace vx {
 namespace {
 
-// Note 2: the shift away from zero that absorbs binary forms just below a half.
-constexpr double kBias = 1e-10;
-
-constexpr std::uint64_t kPowersOfTen[19] = {1ULL,
-                                             10ULL,
-                                             100ULL,
-                                             1000ULL,
-                                             10000ULL,
-                                             100000ULL,
-                                             1000000ULL,
-                                             10000000ULL,
-                                             100000000ULL,
-                                             1000000000ULL,
-                                             10000000000ULL,
-                                             100000000000ULL,
-                                             1000000000000ULL,
-                                             10000000000000ULL,
-                                             100000000000000ULL,
-                                             1000000000000000ULL,
-                                             10000000000000000ULL,
-                                             100000000000000000ULL,
-                                             1000000000000000000ULL};
+using rounding::kBias;
+using rounding::kPowersOfTen;
 
 // The shortest text of |value| moved away from zero (note 1), split at its
 // point. A finite double's text has at most 309 integer digits; moved, its
@@ -51,9 +31,69 @@ struct Shortest {
     bool RoundsUp(int n) const { return DecimalCount() > n && decimals[n] >= '5'; }
 };
 
+using U128 = unsigned __int128;
+using I128 = __int128;
+
 }  // namespace
 
-bool RoundedUnits(double value, int decimals, std::uint64_t& units) {
+std::uint64_t rounding::UnitsNearAHalf(std::uint64_t mantissa, int shift, int decimals) {
+    // Positions are in quarters of 2^-shift of a unit of the last decimal, from
+    // `whole`, the unit below the value: the value lies at `at`, a unit is
+    // `unit` long, and the decimals that read back as the same double lie
+    // within half an ulp of it, from `low` to `high`; the half between the
+    // whole units lies there too.
+    //
+    // The ends themselves, and the narrower gap below a power of two, decide
+    // nothing here. An end is a binary fraction of shift + 1 decimals, and the
+    // ulp between the ends holds a decimal of at most shift decimals inside.
+    // Within half an ulp of a power of two, no decimal of at most 19 decimals
+    // (the text has one more than the 18 kept at most) is shorter than the
+    // power itself.
+    const std::uint64_t scale = kPowersOfTen[decimals];
+    const U128 product = static_cast<U128>(mantissa) * scale;
+    const std::uint64_t whole = static_cast<std::uint64_t>(product >> shift);
+    const int quarterShift = shift + 2;
+    const I128 unit = static_cast<I128>(1) << quarterShift;
+    const I128 at = static_cast<I128>(product - (static_cast<U128>(whole) << shift)) << 2;
+    const I128 low = at - 2 * static_cast<I128>(scale), high = at + 2 * static_cast<I128>(scale);
+
+    // The whole units from whole + first to whole + last read back as the value.
+    const std::int64_t first = static_cast<std::int64_t>(-((-low) >> quarterShift));  // rounded up
+    const std::int64_t last = static_cast<std::int64_t>(high >> quarterShift);        // rounded down
+    if (first <= last) {
+        // The text has no more decimals than are kept, so it is the units: of
+        // those that read back, the ones with the fewest decimals (from a to b
+        // in steps of 10^dropped units), of them the nearest.
+        std::uint64_t a = whole + static_cast<std::uint64_t>(first), b = whole + static_cast<std::uint64_t>(last);
+        int dropped = 0;
+        while (dropped < decimals && (a + 9) / 10 <= b / 10) {
+            a = (a + 9) / 10;
+            b /= 10;
+            ++dropped;
+        }
+        if (a == b) return a * kPowersOfTen[dropped];
+        // Two or more steps within an ulp: a step is then at most scale units
+        // of 2^-shift long, and these products fit. An exact tie goes to the
+        // even last digit.
+        const std::uint64_t step = kPowersOfTen[dropped];
+        const std::uint64_t under = whole / step;
+        const U128 twicePast = ((static_cast<U128>(whole - under * step) << shift) + static_cast<U128>(at >> 2)) << 1;
+        const U128 stepLength = static_cast<U128>(step) << shift;
+        std::uint64_t nearest = under;
+        if (twicePast > stepLength || (twicePast == stepLength && (under & 1) != 0)) ++nearest;
+        if (nearest < a) nearest = a;
+        if (nearest > b) nearest = b;
+        return nearest * step;
+    }
+    // No whole unit reads back as the value, but the half between its whole
+    // units does (it is why the value came here): the text has one decimal
+    // more, the tenth nearest the value (four tenths read back too when the
+    // value lies nearer them than five). So it rounds up beyond 0.45 units,
+    // which no double is exactly.
+    return whole + (20 * at > 9 * unit ? 1 : 0);
+}
+
+bool rounding::UnitsFromShortestText(double value, int decimals, std::uint64_t& units) {
     if (!std::isfinite(value) || decimals < 0 || decimals > 18) return false;
     // Below 1e19 units, so that one more still fits 64 bits.
     if (std::fabs(value) + kBias >= 1e19 / static_cast<double>(kPowersOfTen[decimals])) return false;
@@ -74,6 +114,27 @@ std::string RoundedFixed(double value, int decimals) {
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     if (decimals < 0) decimals = 0;
     if (decimals > 340) decimals = 340;
+    std::uint64_t units = 0;
+    if (RoundedUnits(value, decimals, units)) {
+        // A sign, 20 digits, the point, and 18 decimals: the units' digits
+        // with the point put in (and a 0 before it when they are fewer).
+        char buf[48];
+        char* p = buf;
+        // Note 3: no minus sign before a text of zeros.
+        if (value < 0 && units != 0) *p++ = '-';
+        const std::uint64_t scale = kPowersOfTen[decimals];
+        p = std::to_chars(p, buf + sizeof buf, units / scale).ptr;
+        if (decimals > 0) {
+            *p++ = '.';
+            std::uint64_t rest = units % scale;
+            for (int i = decimals - 1; i >= 0; --i) {
+                p[i] = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+            p += decimals;
+        }
+        return std::string(buf, p);
+    }
     const Shortest s(value);
     // The digits without the point, cut or filled to the decimals, then rounded.
     std::string digits(s.text, s.intEnd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -336,6 +337,124 @@ TEST(RoundDouble, AHalfCentGoesAwayFromZeroAtEveryMagnitudeStored) {
     EXPECT_EQ(FormatNumberPadded(99999999999.995, 0, 2, 2, false), "100,000,000,000.00");
     EXPECT_EQ(FormatNumberPadded(1048906.125, 0, 2, 2, false), "1,048,906.13");
     EXPECT_EQ(FixedText(-0.004, 2), "0.00");
+}
+
+// The shortest text of |value| moved by 1e-10 away from zero, as std::to_chars
+// writes it (the fewest decimals that read back as the same double, of those
+// the nearest), rounded to n decimals digit by digit, halves up, with the
+// value's sign unless only zeros are left: the text every figure form must
+// give, written out in full for every value.
+class ShortestRounding {
+public:
+    explicit ShortestRounding(double value) : m_negative(value < 0) {
+        char buf[400];
+        const double moved = std::fabs(value) + 1e-10;
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, moved, std::chars_format::fixed);
+        EXPECT_EQ(ec, std::errc());
+        const std::string text(buf, end);
+        const size_t point = text.find('.');
+        m_whole = text.substr(0, point);
+        if (point != std::string::npos) m_decimals = text.substr(point + 1);
+    }
+
+    std::string Fixed(int n) const {
+        std::string decimals = m_decimals;
+        decimals.resize(static_cast<size_t>(n) + 1, '0');
+        std::string kept = m_whole + decimals.substr(0, static_cast<size_t>(n));
+        if (decimals[static_cast<size_t>(n)] >= '5') {
+            size_t i = kept.size();
+            while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+            if (i == 0) kept.insert(kept.begin(), '1');
+            else ++kept[i - 1];
+        }
+        const bool zero = kept.find_first_not_of('0') == std::string::npos;
+        const size_t point = kept.size() - static_cast<size_t>(n);
+        return (m_negative && !zero ? "-" : "") + kept.substr(0, point) + (n > 0 ? "." + kept.substr(point) : "");
+    }
+
+    // Six decimals without trailing zeros; empty for zero.
+    std::string Plain() const {
+        std::string text = Fixed(6);
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+        return text == "0" || text == "-0" ? std::string() : text;
+    }
+
+private:
+    bool m_negative;
+    std::string m_whole, m_decimals;
+};
+
+TEST(RoundDouble, EveryFormRoundsTheShortestTextOfEveryDouble) {
+    // The forms round a double's binary value where that cannot differ from
+    // rounding its shortest text, and find the text's units otherwise: doubles
+    // next to a half of the last decimal (before and after the shift of 1e-10),
+    // short decimals, powers of two (where a double's neighbours are not evenly
+    // spaced) and arbitrary doubles, from 1e-11 to 1e13, with both signs.
+    std::mt19937_64 random(104);
+    auto wholeUpTo = [&](double top) {
+        const double decade = std::uniform_real_distribution<double>(-1.0, std::log10(top))(random);
+        return static_cast<long long>(std::pow(10.0, decade));
+    };
+    std::vector<double> values;
+    auto withNeighbours = [&](double v, int steps) {
+        values.push_back(v);
+        double up = v, down = v;
+        for (int i = 0; i < steps; ++i) {
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, 0.0);
+            values.push_back(up);
+            values.push_back(down);
+        }
+    };
+    for (int decimals = 0; decimals <= 8; ++decimals)
+        for (int i = 0; i < 2500; ++i) {
+            std::string text = Printf("%lld.", wholeUpTo(1e13));
+            for (int d = 0; d < decimals; ++d) text += static_cast<char>('0' + random() % 10);
+            const double half = std::strtod((text + "5").c_str(), nullptr);
+            withNeighbours(half, 3);
+            withNeighbours(half - 1e-10, 2);
+            values.push_back(std::strtod(text.c_str(), nullptr));
+        }
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + i % 3;
+        const int decimals = static_cast<int>(random() % 1000) % (digits == 1 ? 10 : digits == 2 ? 100 : 1000);
+        values.push_back(std::strtod(Printf("%lld.%0*d", wholeUpTo(1e13), digits, decimals).c_str(), nullptr));
+    }
+    for (int power = -36; power <= 43; ++power) {
+        withNeighbours(std::ldexp(1.0, power), 4);
+        withNeighbours(std::ldexp(1.0, power) - 1e-10, 2);
+        withNeighbours(std::ldexp(1.0, power) * 1.5, 1);
+    }
+    for (int i = 0; i < 60000; ++i) {
+        const double mantissa = std::ldexp(static_cast<double>(random() >> 11), -53);  // [0, 1) in full precision
+        values.push_back(std::ldexp(0.5 + mantissa / 2, static_cast<int>(random() % 80) - 36));
+    }
+    const int decimalCounts[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18};
+    size_t checked = 0;
+    for (double value : values) {
+        if (!(value <= 1e13)) continue;
+        for (const double v : {value, -value}) {
+            const ShortestRounding truth(v);
+            for (const int n : decimalCounts) {
+                if (FixedText(v, n) != truth.Fixed(n).c_str()) {
+                    ADD_FAILURE() << Printf("%.17g", v) << " to " << n << " decimals: " << FixedText(v, n) << " but "
+                                  << truth.Fixed(n);
+                    return;
+                }
+            }
+            const std::string cents = truth.Fixed(2);
+            if (FormatPlainNumber(v) != truth.Plain().c_str() ||
+                FormatNumberPadded(v, 0, 2, 2, false) !=
+                    (std::strtod(cents.c_str(), nullptr) == 0 ? "" : Separated(cents)).c_str()) {
+                ADD_FAILURE() << Printf("%.17g", v) << ": " << FormatPlainNumber(v) << " and "
+                              << FormatNumberPadded(v, 0, 2, 2, false) << " but " << truth.Plain() << " and " << cents;
+                return;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 400000u);
 }
 
 TEST(RoundDouble, HalvesAwayFromZero) {
