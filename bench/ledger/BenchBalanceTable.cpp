@@ -5,12 +5,21 @@
 // opening does after its conditions dialog. The document's templates are
 // stored once before the figure (in a working copy of the file), as a table
 // opened before finds them.
+//
+// Beside it, the same table by hand for SQLite, and both in turns (InTurns),
+// whose ratio holds steady on a loaded machine where the two benches timed
+// apart swing by a third. Counted by callgrind, an opening of the table takes
+// 4.31e9 instructions and the hand twin 4.17e9 (1.03x); nearly all of both is
+// SQLite's aggregate and the columns' text collation, which they share.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,38 +64,54 @@ const std::string& CachedCopy() {
     benchmark::DoNotOptimize(doc.rows.GetData());
 }
 
-void BM_BalanceTable_AllLevels(benchmark::State& state) {
-    CDaoDatabase db;
-    db.Open(CachedCopy().c_str());
-    AddTemplateTables(db);
-    CZwFaShengEDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    doc.pDatabase = &db;
-    doc.nModule = 1;
-    doc.nFlag = 106;
-    doc.docEntry = CDocEntry(0, "账簿余额及发生额表", "", 1, "0106", 630, 0);
-    doc.nExtraCells = CZwFaShengEDoc::kExtraCells;
-    doc.m_strAccount.Empty();
-    doc.m_strLevel = "0";
-    doc.m_bWithTurnover = 1;
-    doc.m_strStart = "20240101";
-    doc.m_strEnd = "20241231";
-    doc.BuildFromTemplate();
-    doc.LoadData();  // stores the template of the kinds found
-    for (auto _ : state) OpenTable(doc);
-    state.counters["rows"] = doc.GetRowCount();
-    state.counters["template"] = doc.docEntry.nNumber;
-    // The figures the rows show, as the hand version adds them up.
-    const int debit = doc.FindColumnOfField(CZwFaShengEDoc::kDebitAmountField);
-    const int closing = doc.ExtraCellIndex(CZwFaShengEDoc::kClosingAmountCell);
-    double debits = 0, closings = 0;
-    for (INT_PTR r = 0; r < doc.rows.GetSize(); ++r) {
-        debits += TextToDouble(doc.rows[r][debit]);
-        closings += std::fabs(TextToDouble(doc.rows[r][closing]));
+// The document of the table on the working copy, its templates stored, opened once.
+class ProgramTable {
+public:
+    ProgramTable() {
+        db.Open(CachedCopy().c_str());
+        AddTemplateTables(db);
+        doc.m_bAutoDelete = FALSE;
+        doc.pDatabase = &db;
+        doc.nModule = 1;
+        doc.nFlag = 106;
+        doc.docEntry = CDocEntry(0, "账簿余额及发生额表", "", 1, "0106", 630, 0);
+        doc.nExtraCells = CZwFaShengEDoc::kExtraCells;
+        doc.m_strAccount.Empty();
+        doc.m_strLevel = "0";
+        doc.m_bWithTurnover = 1;
+        doc.m_strStart = "20240101";
+        doc.m_strEnd = "20241231";
+        doc.BuildFromTemplate();
+        doc.LoadData();  // stores the template of the kinds found
     }
-    state.counters["debit"] = debits;
-    state.counters["closing"] = closings;
-    db.Close();
+    ~ProgramTable() { db.Close(); }
+
+    void Run() { OpenTable(doc); }
+
+    // The rows, the template, and the figures the rows show, as the hand version adds them up.
+    void Count(benchmark::State& state) const {
+        state.counters["rows"] = doc.GetRowCount();
+        state.counters["template"] = doc.docEntry.nNumber;
+        const int debit = doc.FindColumnOfField(CZwFaShengEDoc::kDebitAmountField);
+        const int closing = doc.ExtraCellIndex(CZwFaShengEDoc::kClosingAmountCell);
+        double debits = 0, closings = 0;
+        for (INT_PTR r = 0; r < doc.rows.GetSize(); ++r) {
+            debits += TextToDouble(doc.rows[r][debit]);
+            closings += std::fabs(TextToDouble(doc.rows[r][closing]));
+        }
+        state.counters["debit"] = debits;
+        state.counters["closing"] = closings;
+    }
+
+private:
+    CDaoDatabase db;
+    CZwFaShengEDoc doc;
+};
+
+void BM_BalanceTable_AllLevels(benchmark::State& state) {
+    ProgramTable table;
+    for (auto _ : state) table.Run();
+    table.Count(state);
 }
 BENCHMARK(BM_BalanceTable_AllLevels)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +204,18 @@ public:
         benchmark::DoNotOptimize(rows.data());
     }
 
+    // The rows, and the debit turnover and the closing balance of every row, to the cent as the table shows them.
+    void Count(benchmark::State& state, const std::string& prefix) const {
+        state.counters[prefix + "rows"] = static_cast<double>(rows.size());
+        double debits = 0, closings = 0;
+        for (const Row& r : rows) {
+            debits += RoundDouble(r.figures[0], 2);
+            closings += std::fabs(RoundDouble(r.figures[4], 2));
+        }
+        state.counters[prefix + "debit"] = debits;
+        state.counters[prefix + "closing"] = closings;
+    }
+
     std::vector<Row> rows;
 
 private:
@@ -191,17 +228,64 @@ void BM_BalanceTable_HandWritten(benchmark::State& state) {
     HandTable hand;
     hand.Run();
     for (auto _ : state) hand.Run();
-    state.counters["rows"] = static_cast<double>(hand.rows.size());
-    // The debit turnover and the closing balance of every row, to the cent as the table shows them.
-    double debits = 0, closings = 0;
-    for (const HandTable::Row& r : hand.rows) {
-        debits += RoundDouble(r.figures[0], 2);
-        closings += std::fabs(RoundDouble(r.figures[4], 2));
-    }
-    state.counters["debit"] = debits;
-    state.counters["closing"] = closings;
+    hand.Count(state, "");
 }
 BENCHMARK(BM_BalanceTable_HandWritten)->Unit(benchmark::kMillisecond);
+
+// The document's table and the hand twin in turns, one of each an iteration,
+// the order swapped every iteration, so that a change of load weighs on both
+// alike. The time shown is the table's. "ratio" is the median of the
+// iterations' ratios of the table's time to the twin's, "cpu_ratio" the same
+// in the thread's processor time (the kernel's part included), and "hand_ms"
+// the twin's median time: a burst of load in one iteration moves none of them.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_BalanceTable_InTurns(benchmark::State& state) {
+    ProgramTable table;
+    HandTable hand;
+    hand.Run();
+    struct Took {
+        double wall = 0, cpu = 0;
+    };
+    auto timed = [](auto&& run) {
+        auto cpuNow = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+        };
+        const double cpu = cpuNow();
+        const auto wall = std::chrono::steady_clock::now();
+        run();
+        return Took{std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count(), cpuNow() - cpu};
+    };
+    std::vector<double> ratios, cpuRatios, handTimes;
+    bool tableFirst = true;
+    for (auto _ : state) {
+        Took ours, theirs;
+        if (tableFirst) {
+            ours = timed([&] { table.Run(); });
+            theirs = timed([&] { hand.Run(); });
+        } else {
+            theirs = timed([&] { hand.Run(); });
+            ours = timed([&] { table.Run(); });
+        }
+        tableFirst = !tableFirst;
+        state.SetIterationTime(ours.wall);
+        ratios.push_back(ours.wall / theirs.wall);
+        cpuRatios.push_back(theirs.cpu > 0 ? ours.cpu / theirs.cpu : 0);
+        handTimes.push_back(theirs.wall * 1e3);
+    }
+    table.Count(state);
+    hand.Count(state, "hand_");
+    state.counters["ratio"] = Median(ratios);
+    state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["hand_ms"] = Median(handTimes);
+}
+BENCHMARK(BM_BalanceTable_InTurns)->UseManualTime()->MinTime(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
