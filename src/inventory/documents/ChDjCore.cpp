@@ -20,6 +20,7 @@
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
+#include "platform/dao/DbConnection.h"
 #include "platform/dao/SqlText.h"
 
 namespace {
@@ -447,16 +448,20 @@ bool CChDjCore::DiffersFromStored(const CP3Array& lines, int problems) {
     if (!m_bStored) return true;
     CGdDirRecord stored;
     if (stored.Read(m_nKind, m_loaded.GNO, m_pDatabase) && m_current != m_loaded) return true;
-    CP3Array storedLines;
-    CP3Record::ReadDocumentLines(m_nKind, m_loaded.GNO, storedLines, m_pDatabase);
-    if (storedLines.GetSize() != lines.GetSize()) return true;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-        // The stored line carries its header's counterparty.
-        CP3Record collected = lines[i];
-        collected.FNO = m_current.FNO;
-        if (storedLines[i] != collected) return true;
-    }
-    return false;
+    // The stored line carries its header's counterparty.
+    CP3Record collected;
+    INT_PTR i = 0;
+    bool same = true;
+    CP3Record::ForEachDocumentLine(m_nKind, m_loaded.GNO, m_pDatabase, [&](const CP3Record& line) {
+        if (i < lines.GetSize()) {
+            collected = lines[i];
+            collected.FNO = m_current.FNO;
+        }
+        same = i < lines.GetSize() && line == collected;
+        ++i;
+        return same;
+    });
+    return !same || i != lines.GetSize();
 }
 
 CString CChDjCore::RemovalMessage(int kind) {
@@ -466,6 +471,15 @@ CString CChDjCore::RemovalMessage(int kind) {
     if (GetChParam(11) == 1) text += "该月的成本计算表已生成,";
     if (!text.IsEmpty()) text += "或";
     return text + "该流水号已存在,不能存盘！";
+}
+
+CString CChDjCore::RemovedVoucherNotice(const CString& number, const CVoucherHeader& voucher) {
+    return DocumentName(number) + "存盘时已删除其" + voucher.TT + "月" + voucher.CER +
+           "号记账凭证，请在“存货单据目录”中重新生成凭证！";
+}
+
+CString CChDjCore::RemovedVoucherLogNote(const CString& number, const CVoucherHeader& voucher) {
+    return "操作 " + number + "，删除" + voucher.TT + "月" + voucher.CER + "号凭证";
 }
 
 CString CChDjCore::EmptyCellRefusal(const CChDjGrid& grid, const EmptyCells& cells) {
@@ -519,7 +533,14 @@ CString CChDjCore::RowNames(const CLongArray& rows) {
     return text + "行";
 }
 
+void CChDjCore::NoteReading() {
+    const vx::dao::DbConnection::ChangeStamp stamp = m_pDatabase->RequireConnection().CurrentChangeStamp();
+    m_readConnection = stamp.connection;
+    m_readVersion = stamp.dataVersion;
+}
+
 bool CChDjCore::Load(const CString& number) {
+    NoteReading();
     CGdDirRecord header;
     if (!header.Read(m_nKind, number, m_pDatabase)) return false;
     m_current = header;
@@ -530,17 +551,30 @@ bool CChDjCore::Load(const CString& number) {
     return true;
 }
 
+bool CChDjCore::StoredLinesAreLoaded() const {
+    INT_PTR i = 0;
+    bool same = true;
+    CP3Record::ForEachDocumentLine(m_nKind, m_loaded.GNO, m_pDatabase, [&](const CP3Record& line) {
+        same = i < m_loadedLines.GetSize() && line == m_loadedLines[i];
+        ++i;
+        return same;
+    });
+    return same && i == m_loadedLines.GetSize();
+}
+
 CString CChDjCore::StaleRefusal(bool deleting) const {
+    CGdDirRecord stored;
+    const bool found = stored.Read(m_nKind, m_loaded.GNO, m_pDatabase);
+    // The stored lines are compared as they are read: none is kept.
+    if (found && stored == m_loaded && StoredLinesAreLoaded()) return CString();
+    // No other connection committed since the page's read: the change is this workstation's own.
+    const vx::dao::DbConnection::ChangeStamp stamp = m_pDatabase->RequireConnection().CurrentChangeStamp();
+    const bool own = m_readVersion >= 0 && stamp.connection == m_readConnection && stamp.dataVersion == m_readVersion;
     const CString tail = CString("，本单没有") + (deleting ? "删除" : "存盘") + "，请重新打开单据！";
     const CString name = DocumentName(m_loaded.GNO) + "在本单读出之后";
-    CGdDirRecord stored;
-    if (!stored.Read(m_nKind, m_loaded.GNO, m_pDatabase)) return name + "已被删除（其他工作站删除）" + tail;
-    CP3Array storedLines;
-    CP3Record::ReadDocumentLines(m_nKind, m_loaded.GNO, storedLines, m_pDatabase);
-    if (stored == m_loaded && FirstChangedRow(m_loadedLines.GetSize(), storedLines.GetSize(), [&](std::ptrdiff_t i) {
-            return storedLines[i] == m_loadedLines[i];
-        }) < 0)
-        return CString();
+    if (own)
+        return name + (found ? "已被修改（本工作站其他窗口存盘、处理凭证或计算成本）" : "已被删除（本工作站其他窗口删除）") + tail;
+    if (!found) return name + "已被删除（其他工作站删除）" + tail;
     return name + "已被修改（其他工作站存盘、删除后重新开单或处理凭证）" + tail;
 }
 
@@ -611,13 +645,12 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     header.CER.Empty();
     header.STT.Empty();
     header.SCER.Empty();
-    CP3Array storedLines;
     if (!lines.IsEmpty()) {
         if (!header.Insert(db)) {
             message = CString("该流水号已存在") + (GetChParam(11) == 1 ? ",或该月的成本计算表已生成" : "") + ",不能存盘！";
             return kRefused;
         }
-        vx::inventory::InsertP3Rows(header, lines, db);
+        vx::inventory::InsertP3Rows(header, lines, db, &m_storedLines);
         if (!oldVoucher.CER.IsEmpty() && GetChParam(8)) {
             CGdDirArray batch;
             batch.Add(header);
@@ -629,17 +662,102 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
                 return kRefused;
             }
         }
-        // The page holds from now on what the file holds, read under the same lock
-        // (a re-created voucher wrote its references into the stored header).
+        // The page holds from now on what the file holds: the header read under the same lock
+        // (a re-created voucher wrote its references into it), the lines as the insert wrote them.
         header.Read(m_nKind, CString(header.GNO), db);
-        CP3Record::ReadDocumentLines(m_nKind, header.GNO, storedLines, db);
     }
+    // What the page holds from now on is what this connection wrote: others' commits move the version.
+    const vx::dao::DbConnection::ChangeStamp stamp = db->RequireConnection().CurrentChangeStamp();
     transaction.Commit();
+    m_readConnection = stamp.connection;
+    m_readVersion = stamp.dataVersion;
     m_loaded = header;
     m_current = header;
-    m_loadedLines.RemoveAll();
-    m_loadedLines.Append(storedLines);
+    // The lines as the insert wrote them; the two arrays keep their elements, and they their
+    // storage, from one save to the next.
+    if (lines.IsEmpty())
+        m_loadedLines.RemoveAll();
+    else
+        std::swap(m_loadedLines, m_storedLines);
     m_bStored = !lines.IsEmpty();
     if (removedVoucher) *removedVoucher = oldVoucher;
     return lines.IsEmpty() ? kDeleted : kSaved;
+}
+
+namespace {
+
+// The references of a header to its voucher (TT, CER, T, OP1) and to a sale's income voucher.
+struct VoucherSlot {
+    CString CGdDirRecord::*month;
+    CString CGdDirRecord::*number;
+    CString CGdDirRecord::*date;
+    CString CGdDirRecord::*maker;
+};
+constexpr VoucherSlot kVoucherSlots[] = {
+    {&CGdDirRecord::TT, &CGdDirRecord::CER, &CGdDirRecord::T, &CGdDirRecord::OP1},
+    {&CGdDirRecord::STT, &CGdDirRecord::SCER, &CGdDirRecord::ST, &CGdDirRecord::OP2},
+};
+
+void CopyVoucherSlots(CGdDirRecord& to, const CGdDirRecord& from) {
+    for (const VoucherSlot& slot : kVoucherSlots)
+        for (auto field : {slot.month, slot.number, slot.date, slot.maker}) to.*field = from.*field;
+}
+
+void ClearVoucherSlot(CGdDirRecord& header, const VoucherSlot& slot) {
+    for (auto field : {slot.month, slot.number, slot.date, slot.maker}) (header.*field).Empty();
+}
+
+}  // namespace
+
+void CChDjCore::BlankVoucherReferences(CGdDirRecord& header, const CString& month, const CString& number) {
+    for (const VoucherSlot& slot : kVoucherSlots)
+        if (header.*slot.month == month && header.*slot.number == number) ClearVoucherSlot(header, slot);
+}
+
+void CChDjCore::MergeHeader(const CGdDirRecord& after) {
+    for (auto field : {&CGdDirRecord::YW, &CGdDirRecord::GNO, &CGdDirRecord::PTT, &CGdDirRecord::PT,
+                       &CGdDirRecord::FNO, &CGdDirRecord::OP0})
+        if (m_current.*field == m_loaded.*field) m_current.*field = after.*field;
+    if (m_current.NT.GetSize() == m_loaded.NT.GetSize() && after.NT.GetSize() == m_loaded.NT.GetSize())
+        for (INT_PTR i = 0; i < m_current.NT.GetSize(); ++i)
+            if (m_current.NT[i] == m_loaded.NT[i]) m_current.NT[i] = after.NT[i];
+    CopyVoucherSlots(m_current, after);
+}
+
+bool CChDjCore::FollowOwnChange(const CChDjOwnChange& change) {
+    if (!m_bStored || change.kind != m_nKind || m_loaded != change.before ||
+        CP3Digest::Of(m_loadedLines) != change.beforeLines)
+        return false;
+    if (!change.stored) {
+        // Deleted here: the page keeps what it shows as a document not stored, without references.
+        for (const VoucherSlot& slot : kVoucherSlots) ClearVoucherSlot(m_current, slot);
+        m_loaded = m_current;
+        m_loadedLines.RemoveAll();
+        m_bStored = false;
+        return true;
+    }
+    MergeHeader(change.after);
+    m_loaded = change.after;
+    if (change.afterLines) m_loadedLines.Copy(*change.afterLines);
+    return true;
+}
+
+bool CChDjCore::FollowVoucherReferences(const CString& month, const CString& number, bool made) {
+    if (!m_bStored || number.IsEmpty()) return false;
+    CGdDirRecord stored;
+    if (!stored.Read(m_nKind, m_loaded.GNO, m_pDatabase)) return false;
+    // What the file holds when the change was all that happened since the page loaded: the
+    // voucher in references that were empty, or the references to it blank.
+    CGdDirRecord expected = m_loaded;
+    if (made) {
+        for (const VoucherSlot& slot : kVoucherSlots)
+            if ((expected.*slot.number).IsEmpty() && stored.*slot.month == month && stored.*slot.number == number)
+                for (auto field : {slot.month, slot.number, slot.date, slot.maker}) expected.*field = stored.*field;
+    } else {
+        BlankVoucherReferences(expected, month, number);
+    }
+    if (expected == m_loaded || expected != stored || !StoredLinesAreLoaded()) return false;
+    m_loaded = stored;
+    CopyVoucherSlots(m_current, stored);
+    return true;
 }

@@ -51,7 +51,25 @@
 //     refused naming the document, and nothing is written; a document no
 //     longer in the file is never answered kDeleted. A new page never
 //     replaces a document stored meanwhile under its number: the number
-//     taken refuses it. After a save the page holds what the file holds.
+//     taken refuses it. The refusal names another workstation only when one
+//     may have made the change: when no other connection has committed to
+//     the file since the page read it (the file's data version as the page's
+//     read began, NoteReading), the change was this workstation's own, and
+//     the refusal says so. After a save the page holds what the file holds:
+//     the header read again under the save's lock, the lines as the insert
+//     wrote them (InsertP3Rows hands them back), which a read would give back.
+//  8. A page follows what this workstation changed elsewhere (another window
+//     of the document saved, the document list deleted the document or
+//     made or deleted its voucher) only while it still holds what that change
+//     started from: its loaded header and lines become those the change left,
+//     the header fields the user has not edited follow too, and its voucher
+//     references are the file's. A page that held something else (another
+//     workstation changed the document first) does not follow, and its next
+//     save is refused as invariant 7 says. A page whose document the change
+//     deleted keeps its rows as a document not stored.
+//  9. A re-save that removed the document's voucher without making it again
+//     (documents and vouchers not processed together) says so after the
+//     save (RemovedVoucherNotice), and its log names the voucher.
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -61,9 +79,22 @@
 #include "platform/base/Array.h"
 #include "platform/base/StringArray.h"
 
+#include <cstdint>
 #include <vector>
 
 class CDaoDatabase;
+
+// A change this workstation made to a stored document outside a page of it
+// (invariant 8): the document as the change found it under its lock (header
+// and CP3Digest of its lines) and as it left it.
+struct CChDjOwnChange {
+    int kind = 0;
+    CGdDirRecord before;
+    std::uint64_t beforeLines = 0;
+    bool stored = true;  // the document is still stored afterwards
+    CGdDirRecord after;
+    const CP3Array* afterLines = nullptr;  // null: the lines stayed as they were
+};
 
 // The rows of a document grid as the lines are read from it (invariant 1).
 struct CChDjGrid {
@@ -154,6 +185,8 @@ public:
     // The stored document of the number with its lines, as a page loads it:
     // current and loaded header, loaded lines, stored. False without one.
     bool Load(const CString& number);
+    // Invariant 7: called before a page reads the stored document it loads.
+    void NoteReading();
 
     // The replacing save (invariant 3) of the collected lines; the message of a
     // refusal; removedVoucher gets the voucher the save removed and re-created.
@@ -162,6 +195,21 @@ public:
     SaveResult Save(const CP3Array& lines, CString& message, CVoucherHeader* removedVoucher = nullptr);
     // The message of a refused removal of the stored version.
     static CString RemovalMessage(int kind);
+    // Invariant 9: "单据000003存盘时已删除其03月0001号记账凭证，请在“存货单据目录”中重新生成凭证！".
+    static CString RemovedVoucherNotice(const CString& number, const CVoucherHeader& voucher);
+    // The log's note of such a save: "操作 000003，删除03月0001号凭证".
+    static CString RemovedVoucherLogNote(const CString& number, const CVoucherHeader& voucher);
+
+    // Invariant 8. A change that replaced or deleted the document: true when the page followed it.
+    bool FollowOwnChange(const CChDjOwnChange& change);
+    // Invariant 8 for voucher (month, number), made for the document (its empty
+    // references now name it) or deleted (the references to it blanked): the
+    // file is read; true when the page followed.
+    bool FollowVoucherReferences(const CString& month, const CString& number, bool made);
+    // The header as the voucher store leaves it once the voucher is deleted: every reference to it blank.
+    static void BlankVoucherReferences(CGdDirRecord& header, const CString& month, const CString& number);
+    // Whether the file holds the page's loaded lines under its loaded number (read one at a time).
+    bool StoredLinesAreLoaded() const;
 
     // "第3、5行" for rows 2 and 4.
     static CString RowNames(const CLongArray& rows);
@@ -176,7 +224,13 @@ private:
     // Invariant 7, read under the save's lock: the refusal when the file no
     // longer holds what the page loaded, empty when it does.
     CString StaleRefusal(bool deleting) const;
+    // The header fields the user left as loaded take those of `after`; the voucher references always.
+    void MergeHeader(const CGdDirRecord& after);
 
     int m_nKind = 0;
     CDaoDatabase* m_pDatabase = nullptr;
+    CP3Array m_storedLines;  // the lines a save's insert hands back, until its commit
+    // Invariant 7: the connection and the file's data version when the page's read began (-1: none).
+    unsigned long long m_readConnection = 0;
+    long long m_readVersion = -1;
 };

@@ -4,14 +4,17 @@
 // save that deletes) is refused naming the document and writes nothing;
 // with two connections one after the other, and with two workstations
 // released together round after round. And the emptied save of a document
-// that has its voucher, refused until the voucher is deleted.
+// that has its voucher, refused until the voucher is deleted. And the
+// document list's deletion, which acts only on what the list read.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <string>
 
+#include "core/db/CodeReferencePort.h"
 #include "inventory/documents/BusinessDocumentFixture.h"
+#include "inventory/documents/ChDjDeletion.h"
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoWorkspace.h"
@@ -21,8 +24,35 @@ using namespace inventorytest;
 
 namespace {
 
+// Plays the inventory module before the voucher store: a deleted voucher's
+// references in the documents' headers and lines are blanked with it.
+class DocumentVoucherReferences : public ICodeReferenceSource {
+public:
+    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                           CStringArray& conditions) override {
+        if (kind != "CERDIR_UPDATE_CER") return;
+        for (const auto& [table, list] : {std::pair{"GdDir", "TT,Cer,T,OP1"}, std::pair{"GdDir", "STT,SCer,ST,OP2"},
+                                          std::pair{"P3", "TT,Cer,T,OP1"}}) {
+            tables.Add(table);
+            columns.Add(list);
+            conditions.Add("");
+        }
+    }
+};
+
 class StaleDocumentTest : public BusinessDocumentFixture {
 protected:
+    void SetUp() override {
+        BusinessDocumentFixture::SetUp();
+        previousSource = vx::db::SetCodeReferenceSource(&references);
+    }
+    void TearDown() override {
+        vx::db::SetCodeReferenceSource(previousSource);
+        BusinessDocumentFixture::TearDown();
+    }
+    DocumentVoucherReferences references;
+    ICodeReferenceSource* previousSource = nullptr;
+
     // Purchases 000001..000003 from 2121-01, one line each: 10 of 1-01 for 100.
     void MakeDocuments() {
         MakeFile(true);
@@ -71,11 +101,38 @@ protected:
         }
         return text;
     }
-    // The quantity of 000003's line, -1 when the document is not stored.
-    static double Quantity(CDaoDatabase& on) {
+    // The quantity of the document's line, -1 when the document is not stored.
+    static double Quantity(CDaoDatabase& on, const char* number = "000003") {
         CP3Array lines;
-        if (CP3Record::ReadDocumentLines(0, "000003", lines, &on) != 1) return -1;
+        if (CP3Record::ReadDocumentLines(0, number, lines, &on) != 1) return -1;
         return lines[0].NU;
+    }
+    // Voucher 03/<voucher> of the purchase made on the connection, as the voucher dialog makes it.
+    static void MakeVoucher(CDaoDatabase& on, const char* number, const char* voucher) {
+        CChVoucherBuilder builder(0, Documents(number));
+        CVoucherHeader v = MarchVoucher(1);
+        v.CER = voucher;
+        CVoucherLineArray lines;
+        builder.BuildLines(lines, &on);
+        const CVoucherHeader store;
+        ASSERT_EQ(store.Insert(v, &on), 1);
+        store.InsertLines(v, lines, &on);
+        ASSERT_TRUE(builder.WriteBackReferences(v, &on).IsEmpty());
+    }
+    // The purchase as the document list read it when it was filled: unfiltered, and
+    // filtered by the month, which read the same.
+    static CChDjShown Shown(CDaoDatabase& on, const char* number = "000003") {
+        CChDjShownList all, march;
+        CChDjDeletion::ReadShown(0, "", all, &on);
+        CChDjDeletion::ReadShown(0, " And PTT='03'", march, &on);
+        EXPECT_EQ(all.size(), march.size());
+        for (size_t i = 0; i < all.size() && i < march.size(); ++i) {
+            EXPECT_EQ(all[i].header, march[i].header);
+            EXPECT_EQ(all[i].lines, march[i].lines);
+            if (all[i].header.GNO == number) return all[i];
+        }
+        ADD_FAILURE() << number << " not listed";
+        return {};
     }
 };
 
@@ -106,7 +163,7 @@ TEST_F(StaleDocumentTest, APageAnotherWorkstationOvertookIsRefusedAndWritesNothi
              ASSERT_EQ(Quantity(on), 4);
          },
          changed},
-        {"given its voucher", [this](CDaoDatabase&) { StoreVoucher(Documents("000003"), 1); }, changed},
+        {"given its voucher", [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0001"); }, changed},
     };
     const std::string model = dir.file("model.zpf");
     db.Close();
@@ -274,6 +331,194 @@ TEST_F(StaleDocumentTest, TwoWorkstationsNeverLoseWhatTheOtherReportedDone) {
         EXPECT_GT(d[0], 0);
         EXPECT_GT(d[1], 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The document list read the purchases; then another workstation worked on
+// 000003 (or on nothing); the list deletes 000003, or its voucher. Only what
+// the list read is deleted: a document changed since is named and kept as the
+// other workstation left it, one deleted meanwhile is passed over.
+TEST_F(StaleDocumentTest, TheListDeletesOnlyTheDocumentItRead) {
+    MakeDocuments();
+    StoreVoucher(Documents("000002"), 1);
+    const std::string model = dir.file("model.zpf");
+    db.Close();
+    ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), model.c_str()));
+    const struct {
+        const char* name;
+        const char* number;
+        int what;
+        std::function<void(CDaoDatabase&)> act;
+        CChDjDeletion::Outcome outcome;
+        double quantity;  // of the document afterwards, -1 when it is gone
+        long vouchers;    // left in the file
+    } cases[] = {
+        {"nothing", "000003", CChDjDeletion::kDocument, nullptr, CChDjDeletion::kDeleted, -1, 1},
+        {"deleted, and a new purchase stored under the freed number", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) {
+             ASSERT_TRUE(CGdDirRecord::Delete(0, "000003", false, &on));
+             ASSERT_TRUE(Store(on, "", "1", "999"));
+         },
+         CChDjDeletion::kChanged, 1, 1},
+        {"re-saved with other lines under the same header", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) {
+             CChDjCore page = Page(on);
+             CString message;
+             ASSERT_EQ(SaveLines(page, "7", "7", message), CChDjCore::kSaved) << message;
+         },
+         CChDjDeletion::kChanged, 7, 1},
+        {"given its voucher", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0002"); }, CChDjDeletion::kChanged, 10, 2},
+        {"deleted", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) { ASSERT_TRUE(CGdDirRecord::Delete(0, "000003", false, &on)); }, CChDjDeletion::kGone,
+         -1, 1},
+        {"its voucher deleted and made again", "000002", CChDjDeletion::kVoucher,
+         [](CDaoDatabase& on) {
+             ASSERT_TRUE(CVoucherHeader().Delete("03", "0001", 1, &on));
+             MakeVoucher(on, "000002", "0003");
+         },
+         CChDjDeletion::kChanged, 10, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DaoCopyDatabaseFile(model.c_str(), path.c_str()));
+        db.Open(path.c_str());
+        const CChDjShown shown = Shown(db, c.number);
+        if (c.act) {
+            CDaoWorkspace ws;
+            CDaoDatabase other(&ws);
+            other.Open(path.c_str());
+            c.act(other);
+            other.Close();
+        }
+        const std::string before = Contents(db);
+        CChDjDeletion deletion(0, c.what, &db);
+        CString message;
+        EXPECT_EQ(deletion.Delete(shown, message), c.outcome);
+        EXPECT_EQ(message, c.outcome == CChDjDeletion::kChanged
+                               ? CString("单据") + c.number + "在目录读出之后已被修改，没有删除，请刷新目录！"
+                               : CString());
+        if (c.outcome != CChDjDeletion::kDeleted) EXPECT_EQ(Contents(db), before);
+        EXPECT_EQ(Quantity(db, c.number), c.quantity);
+        EXPECT_EQ(Count("Select Count(*) From CerDir"), c.vouchers);
+        db.Close();
+    }
+}
+
+// A voucher that several documents of the selection share goes once; the
+// documents after the first are expected with their reference to it blank.
+TEST_F(StaleDocumentTest, AVoucherSharedInTheSelectionIsDeletedOnce) {
+    MakeDocuments();
+    CGdDirArray both = Documents("000001");
+    both.Append(Documents("000002"));
+    StoreVoucher(both, 1);
+    const CChDjShown first = Shown(db, "000001"), second = Shown(db, "000002");
+    ASSERT_EQ(second.header.CER, CString("0001"));
+    CChDjDeletion deletion(0, CChDjDeletion::kVoucher, &db);
+    CString message;
+    EXPECT_EQ(deletion.Delete(first, message), CChDjDeletion::kDeleted) << message;
+    EXPECT_EQ(deletion.Delete(second, message), CChDjDeletion::kDeleted) << message;
+    ASSERT_EQ(deletion.DeletedVouchers().size(), 1u);
+    EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where CER<>''"), 0);
+    // Read again, the documents go.
+    CChDjDeletion documents(0, CChDjDeletion::kDocument, &db);
+    for (const char* number : {"000001", "000002"})
+        EXPECT_EQ(documents.Delete(Shown(db, number), message), CChDjDeletion::kDeleted) << number;
+    EXPECT_EQ(Count("Select Count(*) From GdDir"), 1);
+    EXPECT_EQ(documents.DeletedDocuments().size(), 2u);
+}
+
+// Two workstations, round after round: the list read the purchases before the
+// release and deletes 000003; the rival re-saves 000003 from its page with
+// another line under the same header, or deletes it and stores a new purchase
+// under the freed number. What the rival reported done is never deleted by
+// the list, and the two never both succeed.
+TEST_F(StaleDocumentTest, TwoWorkstationsTheListNeverDeletesWhatItDidNotRead) {
+    MakeDocuments();
+    db.Close();
+    constexpr int kRounds = 24;
+    int failures = 0;
+    std::array<std::array<int, 2>, 2> done{};  // per rival: list deletions, rival works reported done
+    for (const bool resave : {true, false}) {
+        for (int round = 0; round < kRounds; ++round) {
+            const vxtest::RaceLead lead = vxtest::RaceLeadOfRound(round);
+            const std::string file = dir.file("list" + std::to_string(resave) + "-" + std::to_string(round) + ".zpf");
+            ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), file.c_str()));
+            CChDjShown shown;
+            CChDjCore rivalPage;
+            vxtest::Workstation listSide{[&](CDaoDatabase& on) { shown = Shown(on); },
+                                         [&](CDaoDatabase& on) {
+                                             CChDjDeletion deletion(0, CChDjDeletion::kDocument, &on);
+                                             CString message;
+                                             return deletion.Delete(shown, message) == CChDjDeletion::kDeleted;
+                                         }};
+            vxtest::Workstation rivalSide{[&](CDaoDatabase& on) {
+                                              if (resave) rivalPage = Page(on);
+                                          },
+                                          [&](CDaoDatabase& on) {
+                                              CString message;
+                                              if (resave) {
+                                                  rivalPage.Bind(0, &on);
+                                                  return SaveLines(rivalPage, "9", "90", message) == CChDjCore::kSaved;
+                                              }
+                                              return CGdDirRecord::Delete(0, "000003", false, &on) &&
+                                                     Store(on, "", "4", "40");
+                                          }};
+            const std::array<int, 2> codes = vxtest::RunTwoWorkstations(file, round, listSide, rivalSide, lead);
+            const bool l = codes[0] == 0, r = codes[1] == 0;
+            CDaoWorkspace ws;
+            CDaoDatabase check(&ws);
+            check.Open(file.c_str());
+            const double quantity = Quantity(check);
+            check.Close();
+            bool sound = !(l && r) && (!r || quantity == (resave ? 9 : 4)) && (!l || quantity == -1);
+            if (lead == vxtest::RaceLead::First) sound = sound && l;
+            if (lead == vxtest::RaceLead::Second) sound = sound && r && !l;
+            if (!sound) {
+                ++failures;
+                ADD_FAILURE() << (resave ? "re-save" : "delete and store") << " round " << round << ": list "
+                              << codes[0] << " rival " << codes[1] << " quantity " << quantity;
+            }
+            done[resave][0] += l;
+            done[resave][1] += r;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    for (const auto& d : done) {
+        EXPECT_GT(d[0], 0);
+        EXPECT_GT(d[1], 0);
+    }
+}
+
+// After a save the page holds its lines as the file does, to the last bit:
+// amounts rounded as stored, texts without the blanks that end them. A second
+// save from the page is therefore never refused as overtaken.
+TEST_F(StaleDocumentTest, ASavedPageHoldsItsLinesExactlyAsTheFileReadsThem) {
+    MakeDocuments();
+    CChDjCore page = Page(db);
+    CP3Array lines;
+    const Grid g({1, 3, 10, 14, 18, 5}, {{"01", "1-01", "1.0000004", "", "10.125", "摘要  \t"},
+                                        {"01", "1-02", "3", "0.3333333", "", ""},
+                                        {"02", "1-01", "7", "", "123456789012.345", ""}});
+    ASSERT_EQ(page.CollectLines(g.grid, "2121-01", "", lines), 0);
+    lines[1].MY = -0.004;  // rounds to a zero with a sign
+    lines[1].mc[2] = "备注 ";
+    CString message;
+    ASSERT_EQ(page.Save(lines, message), CChDjCore::kSaved) << message;
+    CP3Array read;
+    CP3Record::ReadDocumentLines(0, "000003", read, &db);
+    ASSERT_EQ(read.GetSize(), 3);
+    EXPECT_EQ(CP3Digest::Of(page.m_loadedLines), CP3Digest::Of(read));
+    EXPECT_EQ(CP3Digest::Of(page.m_loadedLines), CP3Digest::OfDocument(0, "000003", &db));
+    EXPECT_EQ(page.m_loadedLines[0].MRY, CString("摘要"));
+    EXPECT_EQ(page.m_loadedLines[0].MY, 10.13);
+    EXPECT_EQ(page.m_loadedLines[1].mc[2], CString("备注"));
+    EXPECT_EQ(page.m_loadedLines[2].FNO, CString("2121-01"));
+    ASSERT_EQ(page.Save(lines, message), CChDjCore::kSaved) << message;
 }
 
 }  // namespace
