@@ -13,9 +13,11 @@
 #include "inventory/documents/ChDjCore.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/ui/ChVoucherDlg.h"
+#include "inventory/documents/ui/QxchDjDoc.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/vouchers/VoucherHeader.h"
+#include "platform/dao/DaoException.h"
 #include "platform/dao/SqlText.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -111,11 +113,13 @@ void CChDjList::Refill() {
     std::optional<vx::inventory::CWaitScope> wait;
     if (GetSafeHwnd() && IsWindowVisible()) wait.emplace();
     DeleteAllItems();
-    CGdDirArray headers;
-    vx::inventory::ReadHeaders(m_nKind, FilterCondition(), headers, m_pDatabase);
+    m_shown.clear();
+    m_shownAt.clear();
+    CChDjDeletion::ReadShown(m_nKind, FilterCondition(), m_shown, m_pDatabase);
     const bool ledger = ::HasLedgerModule();
-    for (INT_PTR i = 0; i < headers.GetSize(); ++i) {
-        const CGdDirRecord& h = headers[i];
+    for (size_t i = 0; i < m_shown.size(); ++i) {
+        const CGdDirRecord& h = m_shown[i].header;
+        m_shownAt.emplace(h.GNO.str(), i);
         CStringArray texts;
         texts.Add(h.GNO);
         texts.Add(h.PT.Left(4) + "_" + h.PT.Mid(4, 2) + "_" + h.PT.Mid(6, 2));
@@ -283,6 +287,8 @@ void CChDjList::Process(UINT nID) {
         month.Trim();
         number.Trim();
         if (number.IsEmpty()) return;
+        // The open pages of the documents show their voucher.
+        CQxchDjDoc::FollowVoucherReferences(month, number, true);
     }
     CQxWinApp* app = GetTheApp();
     auto* ledger = app ? dynamic_cast<CFormDataType*>(app->FindDataType(kListLedgerModule)) : nullptr;
@@ -343,32 +349,35 @@ void CChDjList::DeleteSelection() {
             return;
         }
     }
-    CVoucherHeader store;
-    for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
-        CGdDirRecord header;
-        if (!header.Read(m_nKind, CString(numbers[i]), m_pDatabase)) continue;
-        bool ok = true;
-        header.SCER.Trim();
-        header.CER.Trim();
-        if (income && !header.SCER.IsEmpty()) ok = store.Delete(header.STT, header.SCER, 1, m_pDatabase) && ok;
-        if (cost && !header.CER.IsEmpty()) ok = store.Delete(header.TT, header.CER, 1, m_pDatabase) && ok;
-        CString refusal;
-        if (documents) ok = CGdDirRecord::Delete(m_nKind, CString(numbers[i]), false, m_pDatabase, &refusal);
-        if (ok) continue;
-        // The right taken away meanwhile: no other document can go either.
-        if (!refusal.IsEmpty()) {
-            AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
-            break;
+    CChDjDeletion deletion(m_nKind,
+                           (documents ? CChDjDeletion::kDocument : 0) | (income ? CChDjDeletion::kIncomeVoucher : 0) |
+                               (cost ? CChDjDeletion::kVoucher : 0),
+                           m_pDatabase);
+    try {
+        for (INT_PTR i = 0; i < numbers.GetSize(); ++i) {
+            const auto shown = m_shownAt.find(CString(numbers[i]).str());
+            if (shown == m_shownAt.end()) continue;
+            CString message;
+            const CChDjDeletion::Outcome outcome = deletion.Delete(m_shown[shown->second], message);
+            if (outcome == CChDjDeletion::kDeleted || outcome == CChDjDeletion::kGone) continue;
+            // The right taken away meanwhile: no other document can go either.
+            if (outcome == CChDjDeletion::kNoRight) {
+                AfxMessageBox(message, MB_OK | MB_ICONERROR);
+                break;
+            }
+            if (i + 1 < numbers.GetSize()) {
+                if (AfxMessageBox(message + "还继续吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) break;
+            } else {
+                AfxMessageBox(message, MB_OK | MB_ICONERROR);
+            }
         }
-        // Deleted on another workstation since it was read: skipped as a missing one is.
-        if (documents && !header.Read(m_nKind, CString(numbers[i]), m_pDatabase)) continue;
-        const CString message = CString(numbers[i]) + "号单不能被删除！";
-        if (i + 1 < numbers.GetSize()) {
-            if (AfxMessageBox(message + "还继续吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) break;
-        } else {
-            AfxMessageBox(message, MB_OK | MB_ICONERROR);
-        }
+    } catch (const CDaoException& e) {
+        AfxMessageBox(e.GetDescription(), MB_OK | MB_ICONERROR);
     }
+    // The open pages of this workstation learn what went.
+    for (const CChDjDeletion::VoucherKey& v : deletion.DeletedVouchers())
+        CQxchDjDoc::FollowVoucherReferences(v.month, v.number, false);
+    for (const CChDjOwnChange& change : deletion.DeletedDocuments()) CQxchDjDoc::FollowOwnChange(change);
     Refill();
     SelectNumbers(numbers);
 }

@@ -13,15 +13,23 @@
 //     cell in the command's column: an empty cell makes the voucher, a
 //     common voucher is opened; any other selection does nothing.
 //  3. Deletion takes the vouchers of the selection first; only a selection
-//     without vouchers deletes the documents. Every voucher is deleted
-//     through the voucher store, which blanks the references in its own
-//     transaction; each document through the data layer, which refuses
-//     what may not be deleted.
+//     without vouchers deletes the documents. It acts only on what the list
+//     showed: each document is deleted by CChDjDeletion, which compares it
+//     under its lock with the header and lines the list read when it was
+//     filled (m_shown) and leaves a document changed since as it is, named
+//     with the question whether to go on while more of the selection
+//     follows. The list is then filled again, and the open pages of the
+//     documents it changed follow (CQxchDjDoc::FollowOwnChange,
+//     FollowVoucherReferences), as they do after a voucher made here.
 //  4. Without the ledger there are no voucher columns or commands, and a
 //     deletion always deletes documents.
 //  5. Filter values reach SQL through SqlQuote; the counterparty filter's
 //     sub-accounts through SqlLikeLiteral.
 
+#include <string>
+#include <unordered_map>
+
+#include "inventory/documents/ChDjDeletion.h"
 #include "inventory/documents/ui/ChDocumentPrompts.h"
 #include "platform/base/StringArray.h"
 #include "ui/QxDlg.h"
@@ -72,6 +80,9 @@ public:
     CString m_strOnce;
     UINT m_nIcon = 0;
     CStringArrayEx m_selected;
+    // Every row as the list read it when it was last filled, and its place by running number.
+    CChDjShownList m_shown;
+    std::unordered_map<std::string, size_t> m_shownAt;
 
 protected:
     void OnVoucher() { Process(kCmdVoucher); }

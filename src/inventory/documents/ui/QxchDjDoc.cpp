@@ -292,12 +292,21 @@ void CQxchDjDoc::NewData() {
 }
 
 void CQxchDjDoc::LoadData() {
-    NoteRowsChanged(0);
-    rows.RemoveAll();
-    rowFlags.RemoveAll();
-    m_strCounterpartyName.Empty();
+    // The header is read again after the note, so that header and lines are of one moment after it.
+    m_core.NoteReading();
+    CGdDirRecord header;
+    if (header.Read(m_nKind, CString(m_core.m_current.GNO), pDatabase)) m_core.m_current = header;
     m_core.m_loaded = m_core.m_current;
     m_core.m_bStored = true;
+    // What the page loaded: its save replaces exactly this or is refused.
+    m_core.m_loadedLines.RemoveAll();
+    CP3Record::ReadDocumentLines(m_nKind, m_core.m_current.GNO, m_core.m_loadedLines, pDatabase);
+    ShowHeaderTexts();
+    FillRows(m_core.m_loadedLines);
+}
+
+void CQxchDjDoc::ShowHeaderTexts() {
+    m_strCounterpartyName.Empty();
     UpdateHeadFootFields(1);
     COperatorRecord issuer;
     m_strIssuer = LoadOperator(m_core.m_current.OP0, issuer, pDatabase)
@@ -308,10 +317,12 @@ void CQxchDjDoc::LoadData() {
         account.KNO() = m_core.m_current.FNO;
         if (account.Load(pDatabase, kQxWhereRecord, false) == 1) m_strCounterpartyName = account.NA();
     }
-    CP3Array lines;
-    CP3Record::ReadDocumentLines(m_nKind, m_core.m_current.GNO, lines, pDatabase);
-    // What the page loaded: its save replaces exactly this or is refused.
-    m_core.m_loadedLines.Copy(lines);
+}
+
+void CQxchDjDoc::FillRows(const CP3Array& lines) {
+    NoteRowsChanged(0);
+    rows.RemoveAll();
+    rowFlags.RemoveAll();
     const int nameColumn = FindNameColumn();
     const int step = m_nKind == 4 ? 2 : 1;
     for (INT_PTR i = 0; i + step - 1 < lines.GetSize(); i += step) {
@@ -492,12 +503,24 @@ int CQxchDjDoc::SaveData(int mode) {
     CVoucherHeader removed;
     m_core.m_headerItemNames.clear();
     for (INT_PTR i = 0; i < m_headerItemNames.GetSize(); ++i) m_core.m_headerItemNames.push_back(m_headerItemNames[i]);
+    // Another window of the stored document follows what this one stores (note 6).
+    CChDjOwnChange change;
+    const bool others = m_core.m_bStored && IsOpenElsewhere(m_nKind, loadedNumber, this);
+    if (others) {
+        change.kind = m_nKind;
+        change.before = m_core.m_loaded;
+        change.beforeLines = CP3Digest::Of(m_core.m_loadedLines);
+    }
     const CChDjCore::SaveResult result = m_core.Save(lines, message, &removed);
     if (result == CChDjCore::kRefused) {
         AfxMessageBox(message, MB_OK | MB_ICONERROR);
         return 0;
     }
     if (result == CChDjCore::kDeleted) {
+        if (others) {
+            change.stored = false;
+            FollowOwnChange(change, this);
+        }
         COperationLog(kLogModule, kLogSave + m_nKind, "删除 " + loadedNumber);
         // Nothing of the deleted document stays on the page as if it were stored.
         NewData();
@@ -519,8 +542,68 @@ int CQxchDjDoc::SaveData(int mode) {
             m_core.m_current = m_core.m_loaded;
         }
     }
+    if (others) {
+        change.after = m_core.m_loaded;
+        change.afterLines = &m_core.m_loadedLines;
+        FollowOwnChange(change, this);
+    }
+    // The voucher the save removed and did not make again is named, to be made again from the list.
+    if (!removed.CER.IsEmpty() && !GetChParam(8)) {
+        COperationLog(kLogModule, kLogSave + m_nKind, CChDjCore::RemovedVoucherLogNote(m_core.m_current.GNO, removed));
+        AfxMessageBox(CChDjCore::RemovedVoucherNotice(m_core.m_current.GNO, removed), MB_OK | MB_ICONEXCLAMATION);
+        return 1;
+    }
     COperationLog(kLogModule, kLogSave + m_nKind, "操作 " + m_core.m_current.GNO);
     return 1;
+}
+
+template <class F>
+int CQxchDjDoc::ForEachPage(F f) {
+    CQxWinApp* app = GetTheApp();
+    if (!app) return 0;
+    int count = 0;
+    for (int i = 0; i < app->GetDocTemplateCount(); ++i)
+        for (CDocument* doc : app->GetDocTemplateAt(i)->GetDocuments())
+            if (auto* page = dynamic_cast<CQxchDjDoc*>(doc); page && f(*page)) ++count;
+    return count;
+}
+
+bool CQxchDjDoc::IsOpenElsewhere(int kind, const CString& number, const CQxchDjDoc* except) {
+    return ForEachPage([&](CQxchDjDoc& page) {
+               return &page != except && page.m_core.m_bStored && page.m_nKind == kind &&
+                      page.m_core.m_loaded.GNO == number;
+           }) > 0;
+}
+
+template <class F>
+bool CQxchDjDoc::Follow(F follow, bool linesMayChange) {
+    const bool edited = HasUnsavedEdits() != 0;
+    UpdateHeadFootFields(0);  // the head as typed is what the header fields left as loaded are told from
+    if (!follow(m_core)) return false;
+    ShowHeaderTexts();
+    // A page without edits of its own shows the stored rows; one with edits keeps them.
+    const bool reload = linesMayChange && !edited && m_core.m_bStored;
+    if (reload) FillRows(m_core.m_loadedLines);
+    RefreshReadOnly();
+    for (CView* view : GetViews()) {
+        auto* pane = dynamic_cast<CQxchDjView*>(view);
+        if (reload && pane && !pane->IsCostPane()) pane->ShowDocumentInPanes();
+        if (view->GetSafeHwnd()) view->Invalidate(FALSE);
+    }
+    return true;
+}
+
+int CQxchDjDoc::FollowOwnChange(const CChDjOwnChange& change, const CQxchDjDoc* except) {
+    return ForEachPage([&](CQxchDjDoc& page) {
+        return &page != except &&
+               page.Follow([&](CChDjCore& core) { return core.FollowOwnChange(change); }, change.afterLines != nullptr);
+    });
+}
+
+int CQxchDjDoc::FollowVoucherReferences(const CString& month, const CString& number, bool made) {
+    return ForEachPage([&](CQxchDjDoc& page) {
+        return page.Follow([&](CChDjCore& core) { return core.FollowVoucherReferences(month, number, made); }, false);
+    });
 }
 
 int CQxchDjDoc::HasChanges(CString& prompt) {

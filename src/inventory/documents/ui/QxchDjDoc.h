@@ -28,6 +28,13 @@
 //  5. After a save that removed no voucher, with the ledger present and
 //     documents and vouchers processed together (parameter 8), the voucher
 //     dialog is offered to an operator holding the ledger's voucher right.
+//     A save that removed the voucher and did not make it again says which
+//     voucher went and that it is to be made again, and logs it.
+//  6. The other open pages of this workstation learn what a page's save, or
+//     the document list, changed in a stored document (FollowOwnChange,
+//     FollowVoucherReferences; CChDjCore invariant 8): a page that follows
+//     shows its new header, its read-only state and, when it holds no edit of
+//     its own, the stored rows; its edits are kept otherwise.
 
 #include "inventory/documents/ChDjCore.h"
 #include "inventory/documents/ui/QxchDoc.h"
@@ -65,6 +72,12 @@ public:
     // The kind's title ("购货清单".."存货损溢单").
     static CString KindTitle(int kind);
 
+    // Note 6: every open page but `except` follows the change; the pages that followed.
+    static int FollowOwnChange(const CChDjOwnChange& change, const CQxchDjDoc* except = nullptr);
+    static int FollowVoucherReferences(const CString& month, const CString& number, bool made);
+    // Whether a page other than `except` holds the stored document of the kind and number.
+    static bool IsOpenElsewhere(int kind, const CString& number, const CQxchDjDoc* except);
+
     CString m_roots[4];
     CChDjCore m_core;  // current and loaded header, stored flag
     CString m_strCounterpartyName;
@@ -78,5 +91,15 @@ public:
 
 private:
     void ResetParameters();
+    // The header's texts on the page: head fields, issuer, counterparty name.
+    void ShowHeaderTexts();
+    // The rows of the lines (a move's pair of lines is one row).
+    void FillRows(const CP3Array& lines);
+    // Note 6: follow runs on the core; true when it followed, and the page then shows it.
+    template <class F>
+    bool Follow(F follow, bool linesMayChange);
+    // The open pages of the program.
+    template <class F>
+    static int ForEachPage(F f);
     bool HasAppRight(const CString& code) const;
 };

@@ -8,6 +8,7 @@
 
 #include "inventory/documents/ui/ChDjListDlg.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
+#include "platform/dao/DaoWorkspace.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Dialog.h"
@@ -199,4 +200,64 @@ TEST_F(ChDjListDlgTest, DeletionTakesTheVoucherFirstThenTheDocument) {
         EXPECT_TRUE(Rows(d.m_list).empty());
     });
     EXPECT_EQ(Count("Select Count(*) From GdDir"), 0);
+}
+
+// The list was filled; then another workstation emptied 000002 and stored a
+// new sale under its number (15th, 1 @ 999), changed 000003's line, and made
+// 000004's voucher. 删除 on all four: 000001 goes; each of the others is named
+// as changed since the list read it, and kept as the other workstation left
+// it; the user is asked whether to go on while more follow; the list is
+// filled again and shows what the file holds.
+TEST_F(ChDjListDlgTest, DeletingRowsChangedSinceTheListWasFilledKeepsThemAndSaysWhich) {
+    WithLedger();
+    for (const char* number : {"000001", "000002", "000003", "000004"}) Stored(1, number, {{"01", "1-01", 1, 1, -1, 5}});
+    Browse(1, [this](CChDjListDlg& d) {
+        {
+            CDaoWorkspace ws;
+            CDaoDatabase other(&ws);
+            ASSERT_TRUE(OpenDatabase(&other, db->GetName()));
+            for (const char* sql :
+                 {"Delete From GdDir Where GNO='000002'", "Delete From P3 Where GNO='000002'",
+                  "Insert Into GdDir(YW,GNO,PTT,PT,TT,T,CER,STT,ST,SCER,FNO,OP0,OP1,OP2) Values('1','000002','03',"
+                  "'20240315','','','','','','','','002','','')",
+                  "Insert Into P3(YW,GNO,PTT,PT,RN,CNO,KNO,NU,MY,F,MYS,DJM,DJS,DJ,MRY,FNO,TT,T,CER,OP0) Values('1',"
+                  "'000002','03','20240315',1,'01','1-01',1,1,-1,999,999,999,1,'','','','','','002')",
+                  "Update P3 Set NU=7 Where GNO='000003'",
+                  "Update GdDir Set STT='03',ST='20240310',SCER='0009',OP2='002' Where GNO='000004'"})
+                other.Execute(sql, dbFailOnError);
+            other.Close();
+        }
+        Select(d.m_list, {"000001", "000002", "000003", "000004"});
+        prompts.messages.clear();
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        const CString changed = "在目录读出之后已被修改，没有删除，请刷新目录！";
+        EXPECT_EQ(Asked(), (std::vector<CString>{"删除：\n\n\t单据\n\n\t\t真的要删除吗？\t\t",
+                                                 "单据000002" + changed + "还继续吗？",
+                                                 "单据000003" + changed + "还继续吗？", "单据000004" + changed}));
+        ASSERT_EQ(prompts.messages.size(), 4u);
+        EXPECT_EQ(prompts.messages[1].type & 0xF0u, static_cast<UINT>(MB_ICONQUESTION));
+        EXPECT_EQ(prompts.messages[3].type & 0xF0u, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000002", "000003", "000004"}));
+        EXPECT_EQ(d.m_list.GetItemText(0, 1), CString("2024_03_15"));
+        EXPECT_EQ(d.m_list.GetItemText(2, 5), CString("03_0009"));
+
+        // No to the question stops the deletion there.
+        {
+            CDaoWorkspace ws;
+            CDaoDatabase other(&ws);
+            ASSERT_TRUE(OpenDatabase(&other, db->GetName()));
+            other.Execute("Update P3 Set NU=8 Where GNO='000002'", dbFailOnError);
+            other.Close();
+        }
+        Select(d.m_list, {"000002", "000003"});
+        prompts.messages.clear();
+        prompts.messageAnswers = {IDYES, IDNO};
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        EXPECT_EQ(Asked().size(), 2u);
+        EXPECT_EQ(Rows(d.m_list), (std::vector<CString>{"000002", "000003", "000004"}));
+    });
+    EXPECT_EQ(Count("Select Count(*) From GdDir"), 3);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000002' And MYS=999 And NU=8"), 1);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000003' And NU=7"), 1);
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where GNO='000004' And SCER='0009'"), 1);
 }

@@ -7,6 +7,7 @@
 #include "inventory/documents/ui/BusinessDocFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QImage>
@@ -15,14 +16,19 @@
 #include "core/util/ClipboardText.h"
 #include "inventory/catalogue/ui/ChMethodDlg.h"
 #include "inventory/documents/ui/ChChild.h"
+#include "inventory/documents/ui/ChDjListDlg.h"
 #include "inventory/documents/ui/QxchDjView.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/win/ComboBox.h"
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/System.h"
 #include "platform/win/WndBridge.h"
+#include "res/GenVoucherResources.h"
 #include "res/InventoryDialogResources.h"
+#include "res/InventoryDocumentResources.h"
+#include "res/ResourceIds.h"
 #include "support/qt/PdfPrinter.h"
 #include "support/qt/QtTestUtil.h"
 #include "ui/QxPrinterSettings.h"
@@ -172,6 +178,36 @@ protected:
         if (doc) doc->SetModifiedFlag(FALSE);
         type->CloseAllDocuments();
         vxtest::ProcessEvents();
+    }
+    // Opens the document list of the kind as its open command shows it, works it, and closes it.
+    void Browse(int kind, std::function<void(CChDjListDlg&)> work) {
+        const ChDocumentChooser previous = vx::inventory::SetDocumentChooser(ChDocumentChooser());
+        prompts.modalDrivers.push_back([work](CDialog& d) {
+            auto* list = dynamic_cast<CChDjListDlg*>(&d);
+            ASSERT_TRUE(list);
+            auto* months = dynamic_cast<CComboBox*>(d.GetDlgItem(vxres::IDC_CHDJ_MONTH));
+            ASSERT_TRUE(months);
+            ASSERT_TRUE(vxtest::ChooseInList(months, 0));
+            work(*list);
+            if (!d.IsEnded()) d.EndDialog(IDCANCEL);
+        });
+        Open(kind, 1);
+        vx::inventory::SetDocumentChooser(previous);
+    }
+    static void Select(CChDjList& list, const char* number) {
+        CStringArray numbers;
+        numbers.Add(number);
+        list.SelectNumbers(numbers);
+    }
+    // A stored purchase with one line of 2-1 in warehouse 01 and its voucher 03/0001 made by 002.
+    void StoredWithVoucher(const char* number) {
+        Stored(0, number, {{"01", "2-1", 1, 2, 1}});
+        Exec("Insert Into CERDIR(T,CER,OPP,OPN,PN,TT) Values('20240310','0001','002','',0,'03')");
+        Exec("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT,OPNO) Values('20240310','0001',1,'1243',1,2,0,'','03','002')");
+        Exec("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT,OPNO) Values('20240310','0001',2,'2121-1',-1,2,0,'','03','002')");
+        for (const char* table : {"GdDir", "P3"})
+            Exec(std::string("Update ") + table + " Set TT='03',T='20240310',CER='0001',OP1='002' Where GNO='" + number +
+                 "'");
     }
 };
 
@@ -1195,4 +1231,197 @@ TEST_F(QxchDjViewTest, APrintedSalesAmountsKeepClearOfTheRightFrameLine) {
     EXPECT_GT(inner, 3);
     EXPECT_GE(outer, inner - 2) << "the last column's figures run into the frame";
     sale->SetModifiedFlag(FALSE);
+}
+
+// Purchase 000001 is open with an amount typed and not saved when the same
+// user makes its voucher in the document list: the page follows (its header
+// names the voucher), and Ctrl+S then saves what was typed. The list deletes
+// the voucher; the page follows again and its next save goes through too. The
+// list deletes the document: the page keeps it as one not stored.
+TEST_F(QxchDjViewTest, AnOpenPageFollowsTheVoucherTheListMadeOrDeletedHere) {
+    WithLedger();
+    Param(8, 1);  // a re-save makes the voucher again under its number
+    Stored(0, "000001", {{"01", "2-1", 1, 2, 1}});
+    for (const char* table : {"GdDir", "P3"}) Exec(std::string("Update ") + table + " Set FNO='2121-1'");
+    CQxchDjDoc* doc = Shown(OpenNumber(0, "000001"));
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    Type(v, 0, 18, "50");
+    Browse(0, [this](CChDjListDlg& d) {
+        Select(d.m_list, "000001");
+        prompts.modalDrivers.push_front([](CDialog& voucher) {
+            voucher.SetDlgItemText(vxres::IDC_GEN_VOUCHER_MONTH, "03");
+            voucher.SetDlgItemText(vxres::IDC_GEN_VOUCHER_DAY, "10");
+            voucher.SetDlgItemText(vxres::IDC_GEN_VOUCHER_ATTACHMENTS, "1");
+            voucher.SendMessage(WM_COMMAND, IDOK);
+            if (!voucher.IsEnded()) voucher.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        d.m_list.SendMessage(WM_COMMAND, CChDjList::kCmdVoucher);
+    });
+    const CString voucher = Text("Select Rtrim(CER) From GdDir Where GNO='000001'");
+    ASSERT_EQ(voucher.GetLength(), 4);
+    EXPECT_EQ(doc->m_core.m_loaded.CER, voucher);
+    EXPECT_EQ(doc->m_core.m_current.CER, voucher);
+    EXPECT_EQ(Cell(doc, 0, 18), CString("50")) << "what was typed stays";
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001' And MY=50 And CER='" + std::string(voucher.GetString()) +
+                    "'"),
+              1);
+
+    // The list deletes the voucher: the page follows, and saves.
+    Browse(0, [this](CChDjListDlg& d) {
+        Select(d.m_list, "000001");
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        EXPECT_EQ(Asked(), std::vector<CString>{"删除：\n\n\t记账凭证\n\n\t\t真的要删除吗？\t\t"});
+    });
+    EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
+    EXPECT_TRUE(doc->m_core.m_loaded.CER.IsEmpty());
+    Type(v, 0, 18, "60");
+    prompts.messages.clear();
+    prompts.modalDrivers.push_back([](CDialog& offered) { offered.EndDialog(IDCANCEL); });
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001' And MY=60"), 1);
+
+    // The list deletes the document: the page keeps its rows as a document not stored, and stores it anew.
+    Browse(0, [this](CChDjListDlg& d) {
+        Select(d.m_list, "000001");
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+    });
+    EXPECT_EQ(Count("Select Count(*) From GdDir"), 0);
+    EXPECT_FALSE(doc->m_core.m_bStored);
+    EXPECT_EQ(Cell(doc, 0, 18), CString("60"));
+    prompts.messages.clear();
+    prompts.modalDrivers.push_back([](CDialog& offered) { offered.EndDialog(IDCANCEL); });
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001' And MY=60"), 1);
+    CloseAll(doc);
+}
+
+// Purchase 000003 open in two windows. A save in one reaches the other: one
+// without edits of its own shows the stored rows, one with edits keeps them;
+// either then saves without being refused. A window that held the document
+// as it was before another workstation changed it does not follow a save of
+// the new state here: its own save is refused.
+TEST_F(QxchDjViewTest, TwoWindowsOfOneDocumentFollowEachOthersSaves) {
+    Stored(0, "000003", {{"01", "2-1", 1, 2, 1}});
+    CQxchDjDoc* a = Shown(OpenNumber(0, "000003"));
+    CQxchDjDoc* b = Shown(OpenNumber(0, "000003"));
+    ASSERT_TRUE(a && b && a != b);
+    CQxchDjView* va = Pane(a, false);
+    CQxchDjView* vb = Pane(b, false);
+    // The user works in the window brought to the front.
+    auto front = [](CQxchDjView* v) {
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(v->GetParentFrame())) frame->MDIActivate();
+        vxtest::ProcessEvents();
+    };
+    auto save = [this, front](CQxchDjView* v) {
+        front(v);
+        prompts.messages.clear();
+        vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+        return Asked();
+    };
+    auto stored = [this](const char* amount) {
+        return Count(std::string("Select Count(*) From P3 Where GNO='000003' And MY=") + amount) == 1;
+    };
+
+    front(va);
+    Type(va, 0, 18, "50");
+    EXPECT_TRUE(save(va).empty());
+    EXPECT_EQ(Cell(b, 0, 18), CString("50"));
+    front(vb);
+    EXPECT_TRUE(Has(Drawn(vb, false), "50.00"));
+    front(vb);
+    Type(vb, 0, 18, "60");
+    front(va);
+    Type(va, 0, 18, "70");  // typed, not saved, while the other window saves
+    EXPECT_TRUE(save(vb).empty());
+    EXPECT_TRUE(stored("60"));
+    EXPECT_EQ(Cell(a, 0, 18), CString("70"));
+    EXPECT_TRUE(save(va).empty());
+    EXPECT_TRUE(stored("70"));
+    EXPECT_EQ(Cell(b, 0, 18), CString("70"));
+
+    // Another workstation changes the line; a window opened since saves; the older one stays refused.
+    {
+        CDaoWorkspace ws;
+        CDaoDatabase other(&ws);
+        ASSERT_TRUE(OpenDatabase(&other, db->GetName()));
+        other.Execute("Update P3 Set NU=9 Where GNO='000003'", dbFailOnError);
+        other.Close();
+    }
+    CQxchDjDoc* c = Shown(OpenNumber(0, "000003"));
+    ASSERT_TRUE(c);
+    CQxchDjView* vc = Pane(c, false);
+    front(vc);
+    Type(vc, 0, 18, "80");
+    EXPECT_TRUE(save(vc).empty());
+    front(va);
+    Type(va, 0, 18, "90");
+    EXPECT_EQ(save(va), std::vector<CString>{"单据000003在本单读出之后已被修改（其他工作站存盘、删除后重新开单或处理凭证），"
+                                             "本单没有存盘，请重新打开单据！"});
+    EXPECT_TRUE(stored("80"));
+    CloseAll(a);
+}
+
+// Purchase 000001 has its voucher 03/0001; documents and vouchers are not
+// processed together. A price typed and Ctrl+S: the save deletes the voucher
+// as it replaces the document, says so naming the voucher, and logs it.
+TEST_F(QxchDjViewTest, AResaveThatDeletesTheVoucherSaysSoAndLogsIt) {
+    auto log = StartLog();
+    WithLedger();
+    StoredWithVoucher("000001");
+    CQxchDjDoc* doc = Shown(OpenNumber(0, "000001"));
+    ASSERT_TRUE(doc);
+    CQxchDjView* v = Pane(doc, false);
+    Type(v, 0, 14, "3");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), std::vector<CString>{"单据000001存盘时已删除其03月0001号记账凭证，请在“存货单据目录”中重新生成凭证！"});
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_EQ(prompts.messages[0].type & 0xF0u, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Logged(), std::vector<CString>{"操作 000001，删除03月0001号凭证"});
+    EXPECT_EQ(Count("Select Count(*) From CerDir"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P0"), 0);
+    EXPECT_EQ(Count("Select Count(*) From P3 Where GNO='000001' And CER='' And DJ=3"), 1);
+    // A re-save without a voucher says nothing more.
+    Type(v, 0, 14, "4");
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Logged(), (std::vector<CString>{"操作 000001，删除03月0001号凭证", "操作 000001"}));
+    CloseAll(doc);
+}
+
+// What this workstation itself changed in purchase 000003 while its window
+// was open, and the window did not follow (a cost written into its line
+// here, the document deleted here): the save is refused without laying it
+// to another workstation.
+TEST_F(QxchDjViewTest, ARefusalForThisWorkstationsOwnChangeDoesNotNameAnotherWorkstation) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted here" : "its cost written here");
+        Exec("Delete From GdDir");
+        Exec("Delete From P3");
+        Stored(0, "000003", {{"01", "2-1", 1, 2, 1}});
+        CQxchDjDoc* doc = Shown(OpenNumber(0, "000003"));
+        ASSERT_TRUE(doc);
+        CQxchDjView* v = Pane(doc, false);
+        if (deleted) {
+            Exec("Delete From GdDir Where GNO='000003'");
+            Exec("Delete From P3 Where GNO='000003'");
+        } else {
+            Exec("Update P3 Set DJ=5 Where GNO='000003'");
+        }
+        Type(v, 0, 18, "50");
+        prompts.messages.clear();
+        vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(Asked(), std::vector<CString>{CString("单据000003在本单读出之后") +
+                                                (deleted ? "已被删除（本工作站其他窗口删除）"
+                                                         : "已被修改（本工作站其他窗口存盘、处理凭证或计算成本）") +
+                                                "，本单没有存盘，请重新打开单据！"});
+        CloseAll(doc);
+    }
 }
