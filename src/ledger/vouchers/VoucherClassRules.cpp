@@ -1,6 +1,7 @@
 #include "ledger/vouchers/VoucherClassRules.h"
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "ledger/vouchers/CodeName.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "platform/dao/DaoDatabase.h"
@@ -29,13 +30,24 @@ CString CheckClassCodeLength(const CString& code, BOOL bNew, int& nLength, CDaoD
     return message;
 }
 
-int DeleteVoucherClass(const CString& code, CDaoDatabase* pDatabase) {
+int DeleteVoucherClass(const CCodeName& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    const CString label = "类别字“" + shown.code + "”";
+    auto refuse = [&](const CString& text) {
+        if (pRefusal) *pRefusal = text;
+        return 0;
+    };
     CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: the class as it is stored now, then its vouchers.
+    CCodeName stored;
+    if (!GetVoucherClassName(shown.code, stored, pDatabase))
+        return refuse(ListRowRefusal(label, EListRowChange::kDeleted));
+    if (stored.name != shown.name) return refuse(ListRowRefusal(label, EListRowChange::kChanged));
     CString used;
-    used.Format("Select Count(*) From CerDir Where strcomp(LEFT(CER,%d),%s,0)=0", code.GetLength(),
-                SqlQuote(code).GetString());
-    if (QueryLong(pDatabase, used) >= 1) return 0;
-    pDatabase->Execute("Delete From CerCls Where Trim(CNO)=" + SqlQuote(code), dbFailOnError);
+    used.Format("Select Count(*) From CerDir Where strcomp(LEFT(CER,%d),%s,0)=0", shown.code.GetLength(),
+                SqlQuote(shown.code).GetString());
+    if (QueryLong(pDatabase, used) >= 1) return refuse(label + "已存在记账凭证，不能删除！");
+    pDatabase->Execute("Delete From CerCls Where Trim(CNO)=" + SqlQuote(shown.code), dbFailOnError);
     transaction.Commit();
     return 1;
 }

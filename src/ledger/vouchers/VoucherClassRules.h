@@ -7,9 +7,11 @@
 //     new one is added, every class code has the length of the longest code
 //     there is; otherwise a code may have one or two characters.
 //  2. A class is deleted only while no voucher number of the file begins with
-//     its code (compared byte for byte); the check and the deletion are one
-//     transaction, so a voucher saved meanwhile by another workstation keeps
-//     its class.
+//     its code (compared byte for byte), and only while it is stored as the
+//     list showed it: the class is read again inside the deletion's
+//     transaction, with the voucher check, so a voucher saved meanwhile by
+//     another workstation keeps its class, and a class another workstation
+//     renamed, deleted or made anew under the code stays as it is.
 //  3. A paste of classes is one transaction: every class that InsertVoucherClass
 //     accepts is added, the refused ones (a code the file has, or any class
 //     while the file has vouchers) and the codes the source no longer holds
@@ -18,6 +20,8 @@
 
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
+
+class CCodeName;
 
 class CDaoDatabase;
 
@@ -31,8 +35,11 @@ int GetRequiredClassCodeLength(BOOL bNew, CDaoDatabase* pDatabase);
 // The refusal "类别字应为L个字符，请重输!" when the code's length breaks rule 1,
 // else the empty text; nLength receives the required length L.
 CString CheckClassCodeLength(const CString& code, BOOL bNew, int& nLength, CDaoDatabase* pDatabase);
-// 1 deleted, 0 refused because vouchers use the class (rule 2).
-int DeleteVoucherClass(const CString& code, CDaoDatabase* pDatabase);
+// Deletes the class the list showed (code and name) under rule 2: 1 deleted;
+// 0 refused, with the refusal that names the class ("类别字“B”...") in
+// *pRefusal when given: vouchers use it, or it was changed or deleted since
+// the list read it.
+int DeleteVoucherClass(const CCodeName& shown, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
 // Adds the classes of the codes, named as in the source file (rule 3); the
 // codes added are appended to pAdded when given. The number of classes added.
 int PasteVoucherClasses(const CStringArray& codes, CDaoDatabase* pSource, CDaoDatabase* pDatabase,

@@ -1,6 +1,7 @@
 #include "ledger/vouchers/ui/VoucherClassListCtrl.h"
 
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "core/util/TextHelpers.h"
 #include "ledger/vouchers/VoucherClassRules.h"
 #include "ledger/vouchers/VoucherClasses.h"
@@ -114,18 +115,20 @@ void CVoucherClassListCtrl::OnDelete() {
     CUIntArray selected;
     const int count = GetSelectedIndexes(selected);
     if (count == 0) return;
-    CStringArray codes;
+    // The classes as the list showed them: the store deletes only those still stored so.
+    CCodeNameArray shown;
     for (INT_PTR i = 0; i < selected.GetSize(); ++i)
-        if (selected[i] < static_cast<UINT>(m_classes.GetSize())) codes.Add(m_classes[selected[i]].code);
+        if (selected[i] < static_cast<UINT>(m_classes.GetSize())) shown.Add(m_classes[selected[i]]);
     CString note = "删除凭证类别：";
     bool deleted = false;
     try {
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            if (DeleteVoucherClass(codes[i], m_pDatabase)) {
-                note += codes[i] + " ";
+        for (INT_PTR i = 0; i < shown.GetSize(); ++i) {
+            CString refusal;
+            if (DeleteVoucherClass(shown[i], m_pDatabase, &refusal)) {
+                note += shown[i].code + " ";
                 deleted = true;
-            } else {
-                AfxMessageBox("类别字“" + codes[i] + "”已存在记账凭证，不能删除！", MB_OK);
+            } else if (!refusal.IsEmpty()) {
+                ShowAfterTransaction(m_pDatabase, refusal, MB_OK);
             }
         }
     } catch (const CDaoException& e) {

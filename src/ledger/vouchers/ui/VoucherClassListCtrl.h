@@ -8,8 +8,9 @@
 //     cancelled, each new class selected in turn; modify (also open and double
 //     click) edits the one selected class.
 //  3. Delete handles the selected classes in row order: a class that vouchers
-//     use stays and says so, and the run goes on. One log entry names the
-//     codes really deleted (none: no entry).
+//     use, or that another workstation changed or deleted since the list read
+//     it, stays and says so, and the run goes on; the list then reads its rows
+//     again. One log entry names the codes really deleted (none: no entry).
 //  4. Copy puts the selected codes on the private clipboard (format 522) with
 //     this file's path; paste adds those classes from that other year file in
 //     one transaction, names taken from there (VoucherClassRules.h). A paste

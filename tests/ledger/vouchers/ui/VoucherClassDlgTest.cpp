@@ -40,6 +40,12 @@ protected:
         e.SetDlgItemText(vxres::IDC_VOUCHER_CLASS_NAME, name);
     }
     static void Confirm(CVoucherClassEditDlg& e) { e.SendMessage(WM_COMMAND, vxres::IDC_VOUCHER_CLASS_CONFIRM); }
+    // What the user was told: the prompts, then what came after a transaction through the message port.
+    Texts Told() const {
+        Texts told = Asked();
+        told.insert(told.end(), Messages().begin(), Messages().end());
+        return told;
+    }
 };
 
 TEST_F(VoucherClassDlgTest, AFileWithVouchersAndNoClassesIsRefusedAtOnce) {
@@ -127,7 +133,7 @@ TEST_F(VoucherClassDlgTest, DeletingUsedAndUnusedClassesRefusesOnlyTheUsedOne) {
         EXPECT_EQ(Column(d.m_list, 0), (Texts{"A", "C"}));
         EXPECT_EQ(d.m_list.GetSelectedCount(), 1u);
     });
-    EXPECT_EQ(Asked(), Texts{"类别字“A”已存在记账凭证，不能删除！"});
+    EXPECT_EQ(Told(), Texts{"类别字“A”已存在记账凭证，不能删除！"});
     EXPECT_EQ(LogNotes(kClassLog), Texts{"删除凭证类别：B"});
     // Only refused classes: nothing logged.
     Show(&db, [](CVoucherClassDlg& d) {
@@ -135,6 +141,25 @@ TEST_F(VoucherClassDlgTest, DeletingUsedAndUnusedClassesRefusesOnlyTheUsedOne) {
         d.m_list.OnDelete();
     });
     EXPECT_EQ(LogNotes(kClassLog).size(), 1u);
+}
+
+TEST_F(VoucherClassDlgTest, DeleteLeavesAClassChangedSinceTheListReadItAndSaysWhich) {
+    Class(db, "A", "现金");
+    Class(db, "B", "银行");
+    Class(db, "C", "转账");
+    Show(&db, [this](CVoucherClassDlg& d) {
+        // Another workstation renames B and deletes C after the list was filled.
+        Exec("Update CerCls Set NA='银行存款' Where CNO='B'");
+        Exec("Delete From CerCls Where CNO='C'");
+        Select(d.m_list, {0, 1, 2});
+        d.UpdateButtons();
+        d.SendMessage(WM_COMMAND, vxres::IDC_VOUCHER_CLASS_DELETE);
+        EXPECT_EQ(Column(d.m_list, 0), Texts{"B"});
+        EXPECT_EQ(Column(d.m_list, 1), Texts{"银行存款"});
+    });
+    EXPECT_EQ(Told(), (Texts{"类别字“B”在目录读出之后已被修改，没有删除，请刷新目录！",
+                              "类别字“C”在目录读出之后已被删除，请刷新目录！"}));
+    EXPECT_EQ(LogNotes(kClassLog), Texts{"删除凭证类别：A"});
 }
 
 TEST_F(VoucherClassDlgTest, RenamingKeepsTheLengthAndRenumbersTheVouchers) {
