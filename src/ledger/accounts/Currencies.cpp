@@ -2,6 +2,7 @@
 
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/LedgerStatements.h"
@@ -27,6 +28,25 @@ CString CurrencyInsert(const CString& code, const CString& name, const CString& 
 }
 
 CString CurrencyCount(const CString& code) { return "Select Count(*) From Wbt Where WNO=" + SqlQuote(code); }
+
+// Removes the rate of the currency and date, whatever it holds.
+void RemoveRate(CDaoDatabase* pDatabase, const CString& code, const CString& date) {
+    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(date), dbFailOnError);
+}
+
+CString CurrencyLabel(const CString& code) { return "外币" + code; }
+
+// Appends the rates of the condition (which may end in an Order By); the number of rows.
+int ReadRates(CDaoDatabase* pDatabase, const CString& condition, CRateRecordArray& out) {
+    return vx::ledger::ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where " + condition, 1, {"MY1", "MY2"},
+                                  [&](const QX_Dbset& rs) {
+                                      CRateRecord r;
+                                      r.T = rs.m_Text[0];
+                                      r.MY1 = rs.m_Double[0];
+                                      r.MY2 = rs.m_Double[1];
+                                      out.Add(r);
+                                  });
+}
 
 // Whether an account table of that name names the currency.
 bool AccountsUse(CDaoDatabase* pDatabase, const char* table, const CString& code) {
@@ -87,11 +107,21 @@ bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoD
     return true;
 }
 
-bool DeleteCurrency(const CString& code, CDaoDatabase* pDatabase) {
-    if (AccountsUse(pDatabase, "SUBT", code) || AccountsUse(pDatabase, "XM", code)) return false;
+bool DeleteCurrency(const CCurrencyRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    auto refuse = [&](EListRowChange change) {
+        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(shown.WNO), change);
+        return false;
+    };
     CDaoTransaction transaction(pDatabase);
-    pDatabase->Execute("Delete From Wbt Where WNO=" + SqlQuote(code), dbFailOnError);
-    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code), dbFailOnError);
+    // Read under the write lock: the currency as stored now, then the accounts that name it.
+    CCurrencyRecord stored;
+    stored.WNO = shown.WNO;
+    if (!GetCurrencyInfo(shown.WNO, stored.NA, stored.HO, pDatabase)) return refuse(EListRowChange::kDeleted);
+    if (stored != shown) return refuse(EListRowChange::kChanged);
+    if (AccountsUse(pDatabase, "SUBT", shown.WNO) || AccountsUse(pDatabase, "XM", shown.WNO)) return false;
+    pDatabase->Execute("Delete From Wbt Where WNO=" + SqlQuote(shown.WNO), dbFailOnError);
+    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(shown.WNO), dbFailOnError);
     transaction.Commit();
     return true;
 }
@@ -110,14 +140,7 @@ int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list) {
 
 int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase) {
     if (code.IsEmpty()) return 0;
-    return vx::ledger::ForEachRow(pDatabase, "Select Trim(T),MY1,MY2 From Wbr Where WNO=" + SqlQuote(code) + " Order By T", 1,
-                      {"MY1", "MY2"}, [&](const QX_Dbset& rs) {
-                          CRateRecord r;
-                          r.T = rs.m_Text[0];
-                          r.MY1 = rs.m_Double[0];
-                          r.MY2 = rs.m_Double[1];
-                          out.Add(r);
-                      });
+    return ReadRates(pDatabase, "WNO=" + SqlQuote(code) + " Order By T", out);
 }
 
 bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase) {
@@ -128,8 +151,20 @@ bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDat
                          "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T));
 }
 
-void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabase) {
-    pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(date), dbFailOnError);
+bool DeleteRate(const CString& code, const CRateRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    auto refuse = [&](EListRowChange change) {
+        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(code) + "的" + shown.T + "汇率", change);
+        return false;
+    };
+    CDaoTransaction transaction(pDatabase);
+    CRateRecordArray stored;
+    ReadRates(pDatabase, "WNO=" + SqlQuote(code) + " And T=" + SqlQuote(shown.T), stored);
+    if (stored.GetSize() == 0) return refuse(EListRowChange::kDeleted);
+    if (stored[0] != shown) return refuse(EListRowChange::kChanged);
+    RemoveRate(pDatabase, code, shown.T);
+    transaction.Commit();
+    return true;
 }
 
 bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase) {
@@ -137,7 +172,7 @@ bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord&
     if (rate.T != oldDate &&
         QueryLong(pDatabase, "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T)) > 0)
         return false;
-    DeleteRate(code, oldDate, pDatabase);
+    RemoveRate(pDatabase, code, oldDate);
     if (!InsertRate(code, rate, pDatabase)) return false;
     transaction.Commit();
     return true;

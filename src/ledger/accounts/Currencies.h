@@ -11,7 +11,12 @@
 //     and XM are one transaction: a duplicate code or a failing statement
 //     leaves all four tables as they were.
 //  4. A currency that an account of SUBT or XM names is not deleted; a
-//     deletion takes the currency and its rates in one transaction.
+//     deletion takes the currency and its rates in one transaction, which
+//     holds the check of the accounts.
+//  9. A list deletes only what it showed: inside the deletion's transaction
+//     the currency (code, name, account) or the rate (date, amounts) is read
+//     again, and one that another workstation changed or deleted since the
+//     list read it stays, with the refusal that names it (ListRowRefusal).
 //  5. Amounts are written with two decimals, rounded as a page shows them (FixedText).
 //  6. GetRateAtDate never fails: no lowest-level foreign-currency account, no
 //     rate on or before the date, or a foreign amount of 0 give 0.
@@ -29,12 +34,17 @@ int LoadCurrencies(CCurrencyRecordArray& out, CDaoDatabase* pDatabase);
 int GetNextCurrencyCode(CDaoDatabase* pDatabase);
 bool InsertCurrency(const CCurrencyRecord& record, CDaoDatabase* pDatabase);
 bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoDatabase* pDatabase);
-bool DeleteCurrency(const CString& code, CDaoDatabase* pDatabase);
+// Deletes the currency as the list showed it (invariants 4, 9): false when an
+// account uses it (no refusal: the list leaves it silently) or when it was
+// changed or deleted meanwhile (the refusal in *pRefusal when given).
+bool DeleteCurrency(const CCurrencyRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
 void CopyCurrency(const CString& code, CDaoDatabase* pTarget, CDaoDatabase* pSource);
 int FindCurrencyIndex(const CString& code, const CCurrencyRecordArray& list);
 int LoadRates(const CString& code, CRateRecordArray& out, CDaoDatabase* pDatabase);
 bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDatabase);
-void DeleteRate(const CString& code, const CString& date, CDaoDatabase* pDatabase);
+// Deletes the currency's rate as the list showed it (invariant 9); false,
+// the refusal in *pRefusal when given, when it was changed or deleted meanwhile.
+bool DeleteRate(const CString& code, const CRateRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
 bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase);
 int FindRateIndex(const CString& date, const CRateRecordArray& list);
 // The rate of the account's currency at the date (invariant 6); nMode 1 SUBT, 0 XM.

@@ -2,6 +2,9 @@
 // refused deletion, the rate at a date and the two-decimal amounts.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/ZwSubt.h"
@@ -16,6 +19,11 @@ protected:
         LedgerFixture::SetUp();
         MakeLedger();
         CZwSubt().CreateTable("XM", &db);
+        Fill();
+    }
+    // Currencies 0001 (two rates, a ledger account) and 0003 (a cashier account).
+    void Fill() {
+        for (const char* table : {"Wbt", "Wbr", "Subt", "XM"}) Exec(std::string("Delete From ") + table);
         for (const char* code : {"0001", "0003"}) {
             CCurrencyRecord c;
             c.WNO = code;
@@ -86,16 +94,72 @@ TEST_F(CurrenciesTest, DuplicatesAreRefusedAndUsedCurrenciesStay) {
     EXPECT_FALSE(InsertRate("0001", r, &db));
     EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0001'"), 2);
     EXPECT_EQ(GetNextCurrencyCode(&db), 4);
-    EXPECT_FALSE(DeleteCurrency("0001", &db));  // a ledger account uses it
-    EXPECT_FALSE(DeleteCurrency("0003", &db));  // a cashier account uses it
+    CCurrencyRecordArray shown;
+    LoadCurrencies(shown, &db);
+    ASSERT_EQ(shown.GetSize(), 2);
+    CString refusal;
+    EXPECT_FALSE(DeleteCurrency(shown[0], &db, &refusal));  // a ledger account uses it
+    EXPECT_FALSE(DeleteCurrency(shown[1], &db, &refusal));  // a cashier account uses it
+    EXPECT_TRUE(refusal.IsEmpty());                          // silently
     Exec("Update Subt Set FZN='' Where KNO='1002-01'");
-    EXPECT_TRUE(DeleteCurrency("0001", &db));
+    EXPECT_TRUE(DeleteCurrency(shown[0], &db));
     EXPECT_EQ(Count(db, "Select Count(*) From Wbr"), 0);
     EXPECT_EQ(Count(db, "Select Count(*) From Wbt"), 1);
     CCurrencyRecordArray list;
     LoadCurrencies(list, &db);
     EXPECT_EQ(FindCurrencyIndex("0003", list), 0);
     EXPECT_EQ(FindCurrencyIndex("0009", list), 0);
+}
+
+// The lists showed currency 0003 (日元, no account) and the 0001 rate of
+// 20240301 (100 = 720); another workstation changed the file before the
+// deletion: only what the list showed is deleted, and the inquiry of the
+// accounts is made with the deletion.
+TEST_F(CurrenciesTest, DeletionsActOnlyOnWhatTheListShowed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* currencyRefusal;  // empty with the currency deleted, "-" when left silently
+        const char* rateRefusal;      // empty with the rate deleted
+    };
+    const char* const kChanged = "外币0003在目录读出之后已被修改，没有删除，请刷新目录！";
+    const char* const kGone = "外币0003在目录读出之后已被删除，请刷新目录！";
+    const char* const kRateChanged = "外币0001的20240301汇率在目录读出之后已被修改，没有删除，请刷新目录！";
+    const char* const kRateGone = "外币0001的20240301汇率在目录读出之后已被删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {"Delete From XM"}, "", ""},
+        {"used meanwhile", {}, "-", ""},
+        {"renamed", {"Delete From XM", "Update Wbt Set NA='円' Where WNO='0003'"}, kChanged, ""},
+        {"account set", {"Delete From XM", "Update Wbt Set HO='6603' Where WNO='0003'"}, kChanged, ""},
+        {"rate changed", {"Delete From XM", "Update Wbr Set MY2=725 Where T='20240301'"}, "", kRateChanged},
+        {"deleted", {"Delete From XM", "Delete From Wbt Where WNO='0003'", "Delete From Wbr Where T='20240301'"},
+         kGone, kRateGone},
+        {"made anew",
+         {"Delete From XM", "Delete From Wbt Where WNO='0003'", "Insert Into Wbt(WNO,NA,HO) Values('0003','港币','')",
+          "Delete From Wbr Where T='20240301'", "Insert Into Wbr(WNO,T,MY1,MY2) Values('0001','20240301',100,99)"},
+         kChanged, kRateChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill();
+        CCurrencyRecordArray currencies;
+        CRateRecordArray rates;
+        LoadCurrencies(currencies, &db);
+        LoadRates("0001", rates, &db);
+        ASSERT_EQ(currencies[1].WNO, CString("0003"));
+        ASSERT_EQ(rates[1].T, CString("20240301"));
+        for (const char* sql : c.meanwhile) Exec(sql);
+        const long before = Count(db, "Select Count(*) From Wbt Where WNO='0003'");
+        CString refusal = "x";
+        EXPECT_EQ(DeleteCurrency(currencies[1], &db, &refusal), !*c.currencyRefusal);
+        EXPECT_EQ(refusal, CString(std::string(c.currencyRefusal) == "-" ? "" : c.currencyRefusal));
+        EXPECT_EQ(Count(db, "Select Count(*) From Wbt Where WNO='0003'"), *c.currencyRefusal ? before : 0);
+        const long rateBefore = Count(db, "Select Count(*) From Wbr Where WNO='0001' And T='20240301'");
+        EXPECT_EQ(DeleteRate("0001", rates[1], &db, &refusal), !*c.rateRefusal);
+        EXPECT_EQ(refusal, CString(c.rateRefusal));
+        EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0001' And T='20240301'"), *c.rateRefusal ? rateBefore : 0);
+        EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0001' And T='20240101'"), 1);
+    }
 }
 
 TEST_F(CurrenciesTest, RateAtADateIsTheLatestOnOrBeforeIt) {
@@ -120,7 +184,7 @@ TEST_F(CurrenciesTest, AmountsAreStoredWithTwoDecimalsAndCopiesSkipRates) {
     EXPECT_DOUBLE_EQ(rates[0].MY2, 725.35);
     EXPECT_EQ(FindRateIndex("20240101", rates), 0);
     EXPECT_EQ(LoadRates("", rates, &db), 0);
-    DeleteRate("0003", "20240101", &db);
+    EXPECT_TRUE(DeleteRate("0003", rates[0], &db));
     EXPECT_EQ(Count(db, "Select Count(*) From Wbr Where WNO='0003'"), 0);
 
     vxtest::TempDir other;

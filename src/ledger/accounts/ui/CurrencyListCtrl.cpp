@@ -1,6 +1,9 @@
 #include "ledger/accounts/ui/CurrencyListCtrl.h"
 
+#include <vector>
+
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/ui/CurrencyDlg.h"
 #include "ledger/accounts/ui/CurrencyEditDlg.h"
@@ -103,17 +106,22 @@ void CCurrencyListCtrl::OnModify() {
 }
 
 void CCurrencyListCtrl::OnDelete() {
-    std::vector<CString> codes;
+    // The currencies as the list showed them: the store deletes only those still stored so.
+    std::vector<CCurrencyRecord> shown;
     for (int row = 0; row < GetItemCount() && row < m_records.GetSize(); ++row)
-        if (GetItemState(row, LVIS_SELECTED)) codes.push_back(m_records[row].WNO);
-    if (codes.empty()) return;
+        if (GetItemState(row, LVIS_SELECTED)) shown.push_back(m_records[row]);
+    if (shown.empty()) return;
     // Only the currencies really deleted are logged: one an account still uses stays.
     CString note = "删除外币科目：";
     bool deleted = false;
     try {
-        for (const CString& code : codes) {
-            if (!DeleteCurrency(code, m_pDatabase)) continue;
-            note += code + " ";
+        for (const CCurrencyRecord& record : shown) {
+            CString refusal;
+            if (!DeleteCurrency(record, m_pDatabase, &refusal)) {
+                if (!refusal.IsEmpty()) ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+                continue;
+            }
+            note += record.WNO + " ";
             deleted = true;
         }
     } catch (const CDaoException& e) {
@@ -125,7 +133,7 @@ void CCurrencyListCtrl::OnDelete() {
         ReportError(e.GetDescription());
     }
     if (GetItemCount() > 0) {
-        const int count = static_cast<int>(codes.size());
+        const int count = static_cast<int>(shown.size());
         ShowAndSelectRow(this, count < GetItemCount() ? count : GetItemCount() - 1);
         if (deleted) COperationLog(0, CCurrencyDlg::kLogOperation, note);
     }

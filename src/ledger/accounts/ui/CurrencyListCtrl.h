@@ -7,8 +7,9 @@
 //  2. New and modify run the currency edit dialog; new repeats until it is
 //     cancelled, each stored currency selected in turn.
 //  3. Delete goes through DeleteCurrency row by row: a currency that an
-//     account names stays, silently. One log entry names the codes really
-//     deleted, written only when some were and rows remain.
+//     account names stays, silently; one that another workstation changed or
+//     deleted since the list read it stays and is named. One log entry names
+//     the codes really deleted, written only when some were and rows remain.
 //  4. Copy puts the selected codes on the private clipboard (format 521)
 //     with this file's path; paste copies them from that other year file
 //     (CopyCurrency: a code the file already has is skipped, rates are not

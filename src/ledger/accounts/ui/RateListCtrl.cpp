@@ -1,6 +1,9 @@
 #include "ledger/accounts/ui/RateListCtrl.h"
 
+#include <vector>
+
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/Currencies.h"
 #include "ledger/accounts/ui/CurrencyDlg.h"
@@ -99,15 +102,22 @@ void CRateListCtrl::OnModify() {
 }
 
 void CRateListCtrl::OnDelete() {
-    std::vector<CString> dates;
+    // The rates as the list showed them: the store deletes only those still stored so.
+    std::vector<CRateRecord> shown;
     for (int row = 0; row < GetItemCount() && row < m_records.GetSize(); ++row)
-        if (GetItemState(row, LVIS_SELECTED)) dates.push_back(m_records[row].T);
-    if (dates.empty()) return;
+        if (GetItemState(row, LVIS_SELECTED)) shown.push_back(m_records[row]);
+    if (shown.empty()) return;
     CString note = "删除科目“" + m_strCode + "”下列时间的汇率：";
+    bool deleted = false;
     try {
-        for (const CString& date : dates) {
-            DeleteRate(m_strCode, date, m_pDatabase);
-            note += date + " ";
+        for (const CRateRecord& rate : shown) {
+            CString refusal;
+            if (!DeleteRate(m_strCode, rate, m_pDatabase, &refusal)) {
+                ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+                continue;
+            }
+            note += rate.T + " ";
+            deleted = true;
         }
     } catch (const CDaoException& e) {
         AfxMessageBox("汇率未能删除：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
@@ -119,7 +129,7 @@ void CRateListCtrl::OnDelete() {
     }
     if (GetItemCount() > 0) {
         ShowAndSelectRow(this, GetItemCount() - 1);
-        COperationLog(0, CCurrencyDlg::kLogOperation, note);
+        if (deleted) COperationLog(0, CCurrencyDlg::kLogOperation, note);
     }
     if (m_pDlg) m_pDlg->UpdateButtons();
 }

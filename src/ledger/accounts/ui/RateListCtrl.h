@@ -5,8 +5,10 @@
 //  1. The list shows the rates of m_strCode; an empty code shows none.
 //  2. New needs exactly one currency selected in the currency list; new and
 //     modify run the rate edit dialog, new repeating until it is cancelled.
-//  3. Delete removes the selected rates; one log entry names their dates,
-//     written only while rows remain.
+//  3. Delete removes the selected rates as the list showed them: a rate that
+//     another workstation changed or deleted since the list read it stays and
+//     is named. One log entry names the dates really deleted, written only
+//     when some were and rows remain.
 //  4. It has no clipboard: cut, copy, paste, select all and invert selection
 //     are left out of its menu, and a paste does nothing.
 

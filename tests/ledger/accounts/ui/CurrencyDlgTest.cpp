@@ -245,6 +245,31 @@ TEST_F(CurrencyDlgTest, CurrenciesInUseStayAndTheLastDeletionIsNotLogged) {
     EXPECT_EQ(Count(db, "Select Count(*) From Wbr"), 0);
 }
 
+TEST_F(CurrencyDlgTest, DeleteLeavesACurrencyOrRateChangedSinceTheListReadItAndSaysSo) {
+    Show(&db, [this](CCurrencyDlg& d) {
+        ASSERT_EQ(Column(d.m_rateList, 0), (Texts{"20240101", "20240301"}));
+        // Another workstation renames 0003 and changes the 0001 rate of 20240301 after the lists were filled.
+        Exec("Update Wbt Set NA='円' Where WNO='0003'");
+        Exec("Update Wbr Set MY2=725 Where WNO='0001' And T='20240301'");
+        d.m_rateList.SetFocus();
+        vxtest::ProcessEvents();
+        Select(d.m_rateList, {0, 1});
+        d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_DELETE);
+        EXPECT_EQ(Column(d.m_rateList, 2), Texts{"725"});  // read again
+        d.m_currencyList.SetFocus();
+        vxtest::ProcessEvents();
+        Select(d.m_currencyList, {1});
+        d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_DELETE);
+        EXPECT_EQ(Column(d.m_currencyList, 1), (Texts{"美元", "円"}));
+    });
+    Texts told = Asked();
+    told.insert(told.end(), Messages().begin(), Messages().end());
+    EXPECT_EQ(told, (Texts{"外币0001的20240301汇率在目录读出之后已被修改，没有删除，请刷新目录！",
+                           "外币0003在目录读出之后已被修改，没有删除，请刷新目录！"}));
+    EXPECT_EQ(Count(db, "Select Count(*) From Wbt"), 2);
+    EXPECT_EQ(LogNotes(), Texts{"删除科目“0001”下列时间的汇率：20240101"});
+}
+
 TEST_F(CurrencyDlgTest, PasteComesFromAnotherYearFileOnlyAndSkipsCodesTheFileHas) {
     CDaoDatabase other;
     other.Create(dir.file("2025.zpf").c_str());
