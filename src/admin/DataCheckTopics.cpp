@@ -1,7 +1,9 @@
 #include "admin/DataCheckTopics.h"
 
+#include "admin/ShownSettingRow.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
+#include "core/util/TextHelpers.h"
 #include "platform/dao/DaoTransaction.h"
 
 namespace {
@@ -56,7 +58,11 @@ int CDataCheckTopics::Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const C
     return kStored;
 }
 
-void CDataCheckTopics::Delete(LONG nNumber) { CSysCsTabRecord(m_pDatabase).Delete(kGroup, nNumber); }
+BOOL CDataCheckTopics::Delete(const CSysCsTabRecord& shown, CString* pRefusal) {
+    CSysCsTabRecord row = shown;
+    row.Cs = kGroup;
+    return DeleteShownSettingRow(m_pDatabase, row, FormatString("主题%d", static_cast<int>(shown.CsN)), pRefusal);
+}
 
 CString CDataCheckTopics::FormatCopyText(const CStringArray& topics, const CStringArray& formulas) {
     CString text;

@@ -15,6 +15,9 @@
 //  4. Pasted topics take the numbers after the largest one, in text order.
 //  5. Texts reach SQL through SqlQuote (CSysCsTabRecord); engine errors reach
 //     the caller as CDaoException after the transaction rolled back.
+//  6. A deletion takes only the topic the list showed: inside its transaction
+//     the row of the number is read again, and a topic another workstation
+//     changed or deleted since the list read it stays (ListRowRefusal).
 
 #include "core/util/LongArray.h"
 #include "platform/base/Array.h"
@@ -44,7 +47,10 @@ public:
     // Stores a new topic (bNew) or the topic that had nOldNumber under
     // nNewNumber (invariants 1 to 3): kStored, kNumberInUse or kTooLong.
     int Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const CString& strTopic, const CString& strFormula);
-    void Delete(LONG nNumber);
+    // Deletes the topic (CsN, CsNa, CsVal) as the list showed it (invariant 6):
+    // FALSE, the refusal "主题N..." in *pRefusal when given, when it was
+    // changed or deleted meanwhile.
+    BOOL Delete(const CSysCsTabRecord& shown, CString* pRefusal = nullptr);
 
     // The private clipboard text of topics: each topic, "\n", its formula, "\n".
     static CString FormatCopyText(const CStringArray& topics, const CStringArray& formulas);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "admin/ShownSettingRow.h"
 #include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/TextHelpers.h"
@@ -59,10 +60,12 @@ int CSpecialPrintFields::Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord
     return kStored;
 }
 
-BOOL CSpecialPrintFields::Delete(LONG nNumber) {
-    if (nNumber < kFirstUserField) return FALSE;
-    CSysCsTabRecord(m_pDatabase).Delete(m_nItem, nNumber);
-    return TRUE;
+BOOL CSpecialPrintFields::Delete(const CSysCsTabRecord& shown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    if (shown.CsN < kFirstUserField) return FALSE;
+    CSysCsTabRecord row = shown;
+    row.Cs = m_nItem;
+    return DeleteShownSettingRow(m_pDatabase, row, FormatString("字域%d", static_cast<int>(shown.CsN)), pRefusal);
 }
 
 void CSpecialPrintFields::GetPaperEntries(CStringArray& entries) {

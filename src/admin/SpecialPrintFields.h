@@ -8,7 +8,8 @@
 //  1. A field is stored by replacing the row of its old number in one
 //     transaction; a number in use refuses a new field and a field moved to
 //     it, and nothing is written then.
-//  2. Only user fields are deleted.
+//  2. Only user fields are deleted, and only as the list showed them: a field
+//     another workstation changed or deleted since stays (ShownSettingRow.h).
 //  3. A new user field is numbered max(kFirstUserField, largest number + 1).
 //  4. A field name is at most kTextWidth bytes (the column); a longer one is
 //     refused before anything is written.
@@ -42,8 +43,10 @@ public:
     // Stores the row (its CsN the field number) as a new field (bNew) or in
     // place of field nOldNumber (invariants 1, 4): kStored, kNumberInUse or kTooLong.
     int Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord& row);
-    // Deletes a user field; FALSE for a module's field.
-    BOOL Delete(LONG nNumber);
+    // Deletes a user field as the list read its row (CsN, CsNa, CsVal;
+    // invariant 2): FALSE for a module's field, and FALSE with the refusal
+    // "字域N..." in *pRefusal (when given) for a field changed or deleted meanwhile.
+    BOOL Delete(const CSysCsTabRecord& shown, CString* pRefusal = nullptr);
 
     // The entries of the paper box: "width x length name" each.
     static void GetPaperEntries(CStringArray& entries);

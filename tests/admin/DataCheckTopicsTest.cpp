@@ -55,6 +55,40 @@ TEST_F(DataCheckTopicsTest, StoreRefusesANumberInUseButKeepsItsOwn) {
     EXPECT_EQ(CSysCsTabRecord(&db).Select(9004, 50, other), 1);  // another group is untouched
 }
 
+// The list showed topic 3 "资产=负债" with the formula "zc()-fz()"; another
+// workstation changed the file before the deletion.
+TEST_F(DataCheckTopicsTest, ADeletionTakesOnlyTheTopicTheListShowed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* refusal;  // empty: deleted
+    };
+    const char* const kChanged = "主题3在目录读出之后已被修改，没有删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {}, ""},
+        {"topic changed", {"Update SysCsTab Set CsNa='资产平衡' Where Cs=9005 And CsN=3"}, kChanged},
+        {"formula changed", {"Update SysCsTab Set CsVal='zc()' Where Cs=9005 And CsN=3"}, kChanged},
+        {"deleted", {"Delete From SysCsTab Where Cs=9005 And CsN=3"}, "主题3在目录读出之后已被删除，请刷新目录！"},
+        {"made anew",
+         {"Delete From SysCsTab Where Cs=9005 And CsN=3", "Insert Into SysCsTab Values(9005,3,'现金','xj()')"},
+         kChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("Delete From SysCsTab Where Cs=9005");
+        ASSERT_EQ(topics_.Store(TRUE, 0, 3, "资产=负债", "zc()-fz()"), CDataCheckTopics::kStored);
+        ASSERT_EQ(topics_.Store(TRUE, 0, 4, "现金不为负", "xj()>=0"), CDataCheckTopics::kStored);
+        CSysCsTabRecordArray shown;
+        topics_.Load(shown);
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const V before = Rows();
+        CString refusal = "x";
+        EXPECT_EQ(topics_.Delete(shown[0], &refusal), *c.refusal ? FALSE : TRUE);
+        EXPECT_EQ(refusal, CString(c.refusal));
+        EXPECT_EQ(Rows(), *c.refusal ? before : V{"4:现金不为负=xj()>=0"});
+    }
+}
+
 TEST_F(DataCheckTopicsTest, TooLongTextsWriteNothing) {
     topics_.Store(TRUE, 0, 1, "原", "1");
     CString twoHundredBytes;

@@ -2,7 +2,10 @@
 // fields, replacing a field in one transaction, deleting, paper texts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "admin/SpecialPrintFields.h"
+#include "core/db/DbQueries.h"
 #include "core/db/SysCsTabRecord.h"
 #include "platform/dao/DaoDatabase.h"
 #include "support/TempDir.h"
@@ -70,10 +73,47 @@ TEST_F(SpecialPrintFieldsTest, StoreReplacesInOneStepAndRefusesANumberInUse) {
 TEST_F(SpecialPrintFieldsTest, OnlyUserFieldsAreDeleted) {
     Add(12, "金额");
     Add(1000, "备注");
-    EXPECT_FALSE(fields.Delete(12));
+    CSysCsTabRecordArray shown;
+    CSysCsTabRecord(&db).SelectList(kItem, shown);
+    CString refusal = "x";
+    EXPECT_FALSE(fields.Delete(shown[0], &refusal));
+    EXPECT_TRUE(refusal.IsEmpty());
     EXPECT_EQ(NameOf(12), CString("金额"));
-    EXPECT_TRUE(fields.Delete(1000));
+    EXPECT_TRUE(fields.Delete(shown[1]));
     EXPECT_EQ(NameOf(1000), CString("<none>"));
+}
+
+// The list read field 1000 "备注" at (0,0); another workstation changed the
+// item before the deletion: the field goes only as the list read it.
+TEST_F(SpecialPrintFieldsTest, AFieldGoesOnlyAsTheListReadIt) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* refusal;  // empty: deleted
+    };
+    const char* const kChanged = "字域1000在目录读出之后已被修改，没有删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {}, ""},
+        {"renamed", {"Update SysCsTab Set CsNa='附注' Where Cs=9100 And CsN=1000"}, kChanged},
+        {"moved", {"Update SysCsTab Set CsVal='50 60 14 400 0 0 宋体' Where Cs=9100 And CsN=1000"}, kChanged},
+        {"deleted", {"Delete From SysCsTab Where Cs=9100 And CsN=1000"}, "字域1000在目录读出之后已被删除，请刷新目录！"},
+        {"made anew",
+         {"Delete From SysCsTab Where Cs=9100 And CsN=1000", "Insert Into SysCsTab Values(9100,1000,'日期','0 0 9 400 0 0 黑体')"},
+         kChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("Delete From SysCsTab Where Cs=9100");
+        Add(1000, "备注");
+        CSysCsTabRecordArray shown;
+        CSysCsTabRecord(&db).SelectList(kItem, shown);
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const long before = QueryLong(&db, "Select Count(*) From SysCsTab Where Cs=9100");
+        CString refusal = "x";
+        EXPECT_EQ(fields.Delete(shown[0], &refusal), *c.refusal ? FALSE : TRUE);
+        EXPECT_EQ(refusal, CString(c.refusal));
+        EXPECT_EQ(QueryLong(&db, "Select Count(*) From SysCsTab Where Cs=9100"), *c.refusal ? before : 0);
+    }
 }
 
 TEST(SpecialPrintPaper, TextsReadAsSizes) {

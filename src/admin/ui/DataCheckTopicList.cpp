@@ -4,6 +4,7 @@
 #include "admin/ui/DataCheckDlg.h"
 #include "admin/ui/DataCheckTopicDlg.h"
 #include "app/Rights.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/ClipboardText.h"
 #include "core/util/NumberFormat.h"
@@ -115,7 +116,11 @@ void CDataCheckTopicList::OnDelete() {
     CDaoDatabase* db = CDataCheckDlg::YearDatabase();
     if (row < 0 || !db) return;
     if (AfxMessageBox("真的以删除此主题吗？", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
-    CDataCheckTopics(db).Delete(TextToInt(GetItemText(row, 0)));
+    // The topic as the row shows it: the store deletes it only while it is stored so.
+    CSysCsTabRecord shown;
+    shown.Set(CDataCheckTopics::kGroup, TextToInt(GetItemText(row, 0)), GetItemText(row, 1), GetItemText(row, 2));
+    CString refusal;
+    if (!CDataCheckTopics(db).Delete(shown, &refusal)) ShowAfterTransaction(db, refusal, MB_OK | MB_ICONWARNING);
     Refill(FALSE);
     const int count = GetItemCount();
     if (count == 0) return;

@@ -4,6 +4,8 @@
 #include "admin/ui/CoordinateChartJob.h"
 #include "admin/ui/SpecialPrintFieldDlg.h"
 #include "app/QxWinApp.h"
+#include "core/db/AfterTransaction.h"
+#include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
 #include "platform/win/Menu.h"
@@ -40,14 +42,20 @@ void CSpecialPrintFieldList::AskModules() {
 
 void CSpecialPrintFieldList::Fill() {
     DeleteAllItems();
+    m_rows.RemoveAll();
     if (m_nItem < 0 || !m_pDatabase) return;
-    CQxPrintFieldArray fields;
-    if (CQxPrintJob::LoadFields(m_nItem, fields, m_pDatabase) == 0) {
+    // The rows as stored, kept for the deletion's comparison; a field per row above the paper's.
+    CSysCsTabRecord table(m_pDatabase);
+    table.SelectList(m_nItem, m_rows);
+    if (FieldRowCount() == 0) {
         AskModules();
-        CQxPrintJob::LoadFields(m_nItem, fields, m_pDatabase);
+        m_rows.RemoveAll();
+        table.SelectList(m_nItem, m_rows);
     }
-    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
-        const CQxPrintField& f = fields[i];
+    for (INT_PTR i = 0; i < m_rows.GetSize(); ++i) {
+        if (m_rows[i].CsN < 1) continue;
+        CQxPrintField f;
+        f.FromRecord(m_rows[i]);
         CStringArray texts;
         texts.Add(FormatString("%d", f.m_nField));
         texts.Add(f.m_strCaption);
@@ -60,6 +68,12 @@ void CSpecialPrintFieldList::Fill() {
         texts.Add(FormatString("%d", f.m_nCharsPerLine));
         InsertRow(texts, 0);
     }
+}
+
+int CSpecialPrintFieldList::FieldRowCount() const {
+    int count = 0;
+    for (INT_PTR i = 0; i < m_rows.GetSize(); ++i) count += m_rows[i].CsN >= 1 ? 1 : 0;
+    return count;
 }
 
 int CSpecialPrintFieldList::SelectNumber(LONG nNumber) {
@@ -95,7 +109,18 @@ void CSpecialPrintFieldList::OnModify() {
 void CSpecialPrintFieldList::OnDelete() {
     if (!IsCommandAllowed(vxres::ID_DELETE)) return;
     const int row = GetFirstSelectedItem(this);
-    if (row < 0 || !CSpecialPrintFields(m_pDatabase, m_nItem).Delete(TextToInt(GetItemText(row, 0)))) return;
+    if (row < 0) return;
+    // The field's row as the list read it: the store deletes it only while it is stored so.
+    const LONG number = TextToInt(GetItemText(row, 0));
+    CSysCsTabRecord shown;
+    for (INT_PTR i = 0; i < m_rows.GetSize(); ++i)
+        if (m_rows[i].CsN == number) shown = m_rows[i];
+    if (shown.CsN != number) return;
+    CString refusal;
+    if (!CSpecialPrintFields(m_pDatabase, m_nItem).Delete(shown, &refusal)) {
+        if (refusal.IsEmpty()) return;
+        ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+    }
     Fill();
     const int count = GetItemCount();
     if (count == 0) return;

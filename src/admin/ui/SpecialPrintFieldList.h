@@ -6,10 +6,13 @@
 //
 //  1. While the item number is negative no command is offered and none acts.
 //  2. Only user fields (1000 and up) are deleted, one at a time, without a
-//     question; a module's field keeps its number and name.
+//     question; a module's field keeps its number and name. The list keeps the
+//     rows it read (m_rows): a field another workstation changed or deleted
+//     since stays, the user is told so, and the list reads its rows again.
 //  3. An item without fields asks the modules for its defaults once per
 //     filling (CQxWinApp::GetSpecialPrintItems with the item).
 
+#include "core/db/SysCsTabRecord.h"
 #include "ui/QxListCtrl.h"
 
 class CDaoDatabase;
@@ -31,8 +34,11 @@ public:
 
     CDaoDatabase* m_pDatabase = nullptr;
     LONG m_nItem = -1;
+    // The item's rows as the last filling read them, the paper's included.
+    CSysCsTabRecordArray m_rows;
 
 private:
+    int FieldRowCount() const;
     // Selects the row of the field number alone; its index or -1.
     int SelectNumber(LONG nNumber);
     void AskModules();

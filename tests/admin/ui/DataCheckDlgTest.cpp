@@ -237,6 +237,22 @@ TEST_F(DataCheckDlgTest, DeleteAsksAndSelectsTheRowAtTheSamePlace) {
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
 }
 
+TEST_F(DataCheckDlgTest, DeleteLeavesATopicChangedSinceTheListReadItAndSaysSo) {
+    ASSERT_TRUE(Enter("102"));
+    Topics({{"甲", "1"}, {"乙", "0"}});
+    Show([&](CDataCheckDlg& d) {
+        // Another workstation changes the formula of topic 2 after the list was filled.
+        Db()->Execute("Update SysCsTab Set CsVal='2' Where Cs=9005 And CsN=2");
+        Select(d, {1});
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        EXPECT_EQ(Numbers(d), (std::vector<CString>{"1", "2"}));
+        EXPECT_EQ(d.m_list.GetItemText(1, 2), CString("2"));  // read again
+    });
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, CString("主题2在目录读出之后已被修改，没有删除，请刷新目录！"));
+    EXPECT_EQ(QueryLong(Db(), "Select Count(*) From SysCsTab Where Cs=9005"), 2);
+}
+
 TEST_F(DataCheckDlgTest, CopiedTopicsArePastedAfterTheLargestNumber) {
     ASSERT_TRUE(Enter("102"));
     Topics({{"一", "1"}, {"二", "2"}, {"三", "3"}, {"四", "4"}, {"五", "5"}, {"六", "6"}, {"七", "7>6"}});

@@ -282,6 +282,22 @@ TEST_F(SpecialPrintDlgTest, ModuleFieldsKeepTheirNumberAndNameAndAreNotDeleted) 
     EXPECT_EQ(prompts.messages.back().text, CString("该字域不存在！"));
 }
 
+TEST_F(SpecialPrintDlgTest, DeleteLeavesAFieldChangedSinceTheListReadItAndSaysSo) {
+    WithItem();
+    AddField(1000, "备注");
+    AddField(1001, "日期");
+    Show([&](CSpecialPrintDlg& d) {
+        ASSERT_EQ(Numbers(d), (std::vector<CString>{"1000", "1001"}));
+        // Another workstation moves field 1000 after the list was filled.
+        Db()->Execute("Update SysCsTab Set CsVal='50 60 14 400 0 0 宋体' Where Cs=9100 And CsN=1000");
+        Select(d, 0);
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        EXPECT_EQ(Numbers(d), (std::vector<CString>{"1000", "1001"}));
+        EXPECT_EQ(d.m_list.GetItemText(0, 2), CString("(50,60)"));  // read again
+    });
+    EXPECT_EQ(Texts(), std::vector<CString>{"字域1000在目录读出之后已被修改，没有删除，请刷新目录！"});
+}
+
 TEST_F(SpecialPrintDlgTest, PaperIsEditedConfirmedAndCancelled) {
     WithItem();
     Show([&](CSpecialPrintDlg& d) {
