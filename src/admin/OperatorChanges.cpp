@@ -1,5 +1,9 @@
 #include "admin/OperatorChanges.h"
 
+#include "core/db/CodeReferencePort.h"
+#include "core/db/DbFiles.h"
+#include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
 #include "platform/dao/DaoDatabase.h"
@@ -14,6 +18,20 @@ bool IsOperatorNumberText(const CString& number) {
     for (int i = 0; i < number.GetLength(); ++i)
         if (number[i] < '0' || number[i] > '9') return false;
     return true;
+}
+
+// Whether a table of the registered modules holds the number as an operator
+// code; a table this file does not have holds none.
+bool HasOperatorRecords(CDaoDatabase* pDatabase, const CString& number) {
+    CStringArray tables, columns, conditions;
+    vx::db::GetAllCodeReferences("OPR", tables, columns, conditions);
+    for (INT_PTR i = 0; i < tables.GetSize(); ++i) {
+        if (!TableExists(pDatabase, tables[i])) continue;
+        CString sql = "Select Count(*) From " + tables[i] + " Where " + columns[i] + "=" + SqlQuote(number);
+        if (i < conditions.GetSize() && !conditions[i].IsEmpty()) sql += " And " + conditions[i];
+        if (QueryLong(pDatabase, sql) > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -67,11 +85,25 @@ void ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CSt
     transaction.Commit();
 }
 
-void DeleteOperator(CDaoDatabase* pDatabase, const CString& number) {
+BOOL DeleteOperator(CDaoDatabase* pDatabase, const COperatorRecord& shown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    if (shown.m_strNumber == kAdministratorNo) return FALSE;
+    auto refuse = [&](const CString& text) {
+        if (pRefusal) *pRefusal = text;
+        return FALSE;
+    };
+    const CString label = "操作员" + shown.m_strName + "(" + shown.m_strNumber + ")";
     CDaoTransaction transaction(pDatabase);
-    pDatabase->Execute("Delete From OPR Where Opno=" + SqlQuote(number), dbFailOnError);
-    pDatabase->Execute("Delete From PWR Where Opno=" + SqlQuote(number), dbFailOnError);
+    // Read under the write lock: the operator as stored now, then the records that name it.
+    COperatorRecord stored;
+    if (!LoadOperator(shown.m_strNumber, stored, pDatabase))
+        return refuse(ListRowRefusal(label, EListRowChange::kDeleted));
+    if (stored.m_strName != shown.m_strName) return refuse(ListRowRefusal(label, EListRowChange::kChanged));
+    if (HasOperatorRecords(pDatabase, shown.m_strNumber)) return refuse("该操作员已有操作记录，不能删除！");
+    pDatabase->Execute("Delete From OPR Where Opno=" + SqlQuote(shown.m_strNumber), dbFailOnError);
+    pDatabase->Execute("Delete From PWR Where Opno=" + SqlQuote(shown.m_strNumber), dbFailOnError);
     transaction.Commit();
+    return TRUE;
 }
 
 void GrantOperatorRight(CDaoDatabase* pDatabase, const CString& number, const CString& code) {

@@ -17,6 +17,11 @@
 //  4. The administrator "101" holds 系统管理 and nothing is written for it:
 //     the rights list shows it that single item, ticked, on every group; an
 //     ordinary operator is never shown 系统管理 (the first right item).
+//  5. A deletion acts only on the operator the list showed (number and name)
+//     and only while no module table holds the number as an operator code:
+//     both are read inside the deletion's transaction, so a record another
+//     workstation saves meanwhile keeps its operator, and an operator another
+//     workstation renamed, deleted or made anew under the number stays.
 
 #include <functional>
 #include <vector>
@@ -62,8 +67,11 @@ void AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& 
 void ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,
                     const CString& name, const std::function<void(const CString&, const CString&)>& replaceReferences);
 
-// Deletes the operator and its rights in one transaction.
-void DeleteOperator(CDaoDatabase* pDatabase, const CString& number);
+// Deletes the operator as the list showed it, with its rights, in one
+// transaction (note 5); never the administrator. FALSE with the refusal in
+// *pRefusal (when given): "该操作员已有操作记录，不能删除！" when a module
+// table holds the number, or the operator was changed or deleted meanwhile.
+BOOL DeleteOperator(CDaoDatabase* pDatabase, const COperatorRecord& shown, CString* pRefusal = nullptr);
 
 // One PWR row of the operator and right code; RevokeOperatorRight deletes them all.
 void GrantOperatorRight(CDaoDatabase* pDatabase, const CString& number, const CString& code);

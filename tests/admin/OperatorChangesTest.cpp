@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "admin/OperatorChanges.h"
+#include "core/db/CodeReferencePort.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
+#include "support/TwoWorkstations.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,12 +129,114 @@ TEST_F(OperatorChangesTest, ARenumberingThatFailsAnyStepLeavesEverythingAsItWas)
     EXPECT_EQ(record.m_strName, CString("张三"));
 }
 
-TEST_F(OperatorChangesTest, DeletingTakesTheRightsAlong) {
-    DeleteOperator(&db, "102");
+// The modules' tables that hold operator codes: CERDIR.OPNO, and one this
+// file does not have. Installed while it lives.
+class OperatorReferences : public ICodeReferenceSource {
+public:
+    OperatorReferences() : m_previous(vx::db::SetCodeReferenceSource(this)) {}
+    ~OperatorReferences() override { vx::db::SetCodeReferenceSource(m_previous); }
+    void GetCodeReferences(const CString& kind, CStringArray& tables, CStringArray& columns,
+                           CStringArray& conditions) override {
+        if (kind != "OPR") return;
+        for (const char* table : {"NOSUCHTABLE", "CERDIR"}) {
+            tables.Add(table);
+            columns.Add("OPNO");
+            conditions.Add("");
+        }
+    }
+
+private:
+    ICodeReferenceSource* m_previous;
+};
+
+// The list showed 105 李四; another workstation changed the file before the
+// deletion: only the operator the list showed goes, with its rights, and only
+// while no record names it.
+TEST_F(OperatorChangesTest, ADeletionTakesOnlyTheOperatorTheListShowedWithItsRights) {
+    OperatorReferences references;
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* refusal;  // empty: deleted
+    };
+    const char* const kChanged = "操作员李四(105)在目录读出之后已被修改，没有删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {}, ""},
+        {"renamed", {"UPDATE OPR SET NA='李四四' WHERE OPNO='105'"}, kChanged},
+        {"deleted", {"DELETE FROM OPR WHERE OPNO='105'"}, "操作员李四(105)在目录读出之后已被删除，请刷新目录！"},
+        {"made anew", {"DELETE FROM OPR WHERE OPNO='105'", "INSERT INTO OPR VALUES('105','王五','')"}, kChanged},
+        {"a record made meanwhile", {"INSERT INTO CERDIR VALUES(2,'105')"}, "该操作员已有操作记录，不能删除！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("DELETE FROM OPR WHERE OPNO='105'");
+        db.Execute("DELETE FROM PWR WHERE OPNO='105'");
+        db.Execute("DELETE FROM CERDIR WHERE OPNO='105'");
+        db.Execute("INSERT INTO OPR VALUES('105','李四','')");
+        db.Execute("INSERT INTO PWR VALUES('105','0003')");
+        COperatorRecord shown;
+        ASSERT_TRUE(LoadOperator("105", shown, &db));
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const long operators = Count("SELECT COUNT(*) FROM OPR");
+        CString refusal = "x";
+        EXPECT_EQ(DeleteOperator(&db, shown, &refusal), *c.refusal ? FALSE : TRUE);
+        EXPECT_EQ(refusal, CString(c.refusal));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR"), *c.refusal ? operators : operators - 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='105'"), *c.refusal ? 1 : 0);
+    }
+    // 102 has a voucher; the administrator is never deleted.
+    const long rights = Count("SELECT COUNT(*) FROM PWR");
     COperatorRecord record;
-    EXPECT_FALSE(LoadOperator("102", record, &db));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR"), 1);
+    ASSERT_TRUE(LoadOperator("102", record, &db));
+    EXPECT_FALSE(DeleteOperator(&db, record));
+    ASSERT_TRUE(LoadOperator("101", record, &db));
+    EXPECT_FALSE(DeleteOperator(&db, record));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO In ('101','102')"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR"), rights);
+}
+
+// Two workstations on one year file: one list showed 105 李四 and deletes
+// it; the other, at the same time, renames it, or saves a record made by it
+// (its save checks the operator in its own transaction). Exactly one of the
+// two wins: a deletion never leaves a renamed operator lost or a record
+// naming an operator that is gone.
+TEST_F(OperatorChangesTest, TwoWorkstationsNeverDeleteAnOperatorChangedOrUsedMeanwhile) {
+    OperatorReferences references;
+    // A file of its own that the workstations open as they are.
+    const std::string file = dir.file("2007.zpf");
+    CDaoDatabase shared;
+    shared.Create(file.c_str());
+    for (const char* sql : {"CREATE TABLE OPR(OPNO CHAR(3),NA CHAR(8),PSD CHAR(128))",
+                            "CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))", "CREATE TABLE CERDIR(NO LONG,OPNO CHAR(3))"})
+        shared.Execute(sql);
+    int deletions = 0, others = 0;
+    for (int round = 0; round < 16; ++round) {
+        const bool rename = round % 8 < 4;
+        shared.Execute("DELETE FROM OPR");
+        shared.Execute("DELETE FROM CERDIR");
+        shared.Execute("INSERT INTO OPR VALUES('105','李四','')");
+        COperatorRecord shown;
+        const vxtest::Workstation list{[&shown](CDaoDatabase& d) { LoadOperator("105", shown, &d); },
+                                       [&shown](CDaoDatabase& d) { return DeleteOperator(&d, shown) == TRUE; }};
+        const vxtest::Workstation other{nullptr, [rename](CDaoDatabase& d) {
+                                            CDaoTransaction transaction(&d);
+                                            COperatorRecord record;
+                                            if (!LoadOperator("105", record, &d)) return false;
+                                            d.Execute(rename ? "UPDATE OPR SET NA='李四四' WHERE OPNO='105'"
+                                                             : "INSERT INTO CERDIR VALUES(9,'105')");
+                                            transaction.Commit();
+                                            return true;
+                                        }};
+        const auto codes = vxtest::RunTwoWorkstations(file, round, list, other, vxtest::RaceLeadOfRound(round));
+        const bool deleted = codes[0] == 0, changed = codes[1] == 0;
+        EXPECT_NE(deleted, changed) << "round " << round;
+        EXPECT_EQ(QueryLong(&shared, "SELECT COUNT(*) FROM OPR WHERE OPNO='105'"), deleted ? 0 : 1) << "round " << round;
+        deletions += deleted;
+        others += changed;
+    }
+    EXPECT_GT(deletions, 0);
+    EXPECT_GT(others, 0);
+    shared.Close();
 }
 
 TEST_F(OperatorChangesTest, RightsAreGrantedAndRevokedRowByRow) {

@@ -4,6 +4,7 @@
 #include "admin/ui/OperatorEditDlg.h"
 #include "app/OperationLog.h"
 #include "app/QxWinApp.h"
+#include "core/db/AfterTransaction.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
 #include "res/AdminResources.h"
@@ -83,18 +84,18 @@ void COperatorList::OnDelete() {
     if (row <= 0 || !m_pDatabase) return;
     const COperatorRecord victim = OperatorAt(row);
     if (victim.m_strNumber == kAdministratorNo) return;
-    CQxWinApp* app = GetTheApp();
+    CString refusal;
+    BOOL deleted = FALSE;
     try {
-        if (app && !app->CountCodeReferences(m_pDatabase, "OPR", victim.m_strNumber, nullptr)) {
-            AfxMessageBox("该操作员已有操作记录，不能删除！", MB_OK | MB_ICONERROR);
-            return;
-        }
-        DeleteOperator(m_pDatabase, victim.m_strNumber);
+        // The operator as the list showed it; its records are looked for inside the deletion.
+        deleted = DeleteOperator(m_pDatabase, victim, &refusal);
     } catch (const CDaoException& e) {
         AfxMessageBox("操作员未能删除：\n" + e.GetDescription(), MB_OK | MB_ICONERROR);
         return;
     }
-    COperationLog(0, kOperatorsLogOperation, "删除操作员：" + victim.m_strName + "(" + victim.m_strNumber + ")");
+    if (!refusal.IsEmpty()) ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONERROR);
+    if (deleted)
+        COperationLog(0, kOperatorsLogOperation, "删除操作员：" + victim.m_strName + "(" + victim.m_strNumber + ")");
     Refresh();
     if (GetItemCount() > 0) ShowAndSelectRow(this, row < GetItemCount() ? row : GetItemCount() - 1);
 }

@@ -9,7 +9,10 @@
 //     deleted ("该操作员已有操作记录，不能删除！").
 //  2. A deletion removes the operator and its rights in one transaction and
 //     is logged (system operation 10) after it succeeded; a failure is shown
-//     and leaves both as they were.
+//     and leaves both as they were. The store looks for the operator's
+//     records and compares the operator with the row inside that transaction;
+//     an operator another workstation changed or deleted since the list read
+//     it stays, the user is told so, and the list reads its rows again.
 //  3. New reopens the editor for the next operator, proposing the highest
 //     number plus one each time, until the user cancels it.
 

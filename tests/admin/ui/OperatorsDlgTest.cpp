@@ -302,6 +302,27 @@ TEST_F(OperatorsDlgTest, AnOperatorWithRecordsStaysOthersGoAtOnceWithTheirRights
     EXPECT_EQ(Notes(), std::vector<CString>{"删除操作员：王五(103)"});
 }
 
+TEST_F(OperatorsDlgTest, DeleteLeavesAnOperatorChangedSinceTheListReadItAndSaysSo) {
+    AddOperator(db, "103", "王五");
+    AddOperator(db, "104", "赵六");
+    COperatorsDlg dlg(db);
+    RunDialog<COperatorsDlg>(dlg, [this](COperatorsDlg& d) {
+        // Another workstation renames 103 and deletes 104 after the list was filled.
+        db->Execute("UPDATE OPR SET NA='王小五' WHERE OPNO='103'");
+        db->Execute("DELETE FROM OPR WHERE OPNO='104'");
+        SelectOperator(d, "103");
+        d.m_operatorList.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+        // Read again.
+        EXPECT_EQ(Rows(d.m_operatorList), (std::vector<CString>{"101", "102", "103"}));
+        EXPECT_EQ(d.m_operatorList.GetItemText(2, 1), CString("王小五"));
+        d.SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, CString("操作员王五(103)在目录读出之后已被修改，没有删除，请刷新目录！"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO='103'"), 1);
+    EXPECT_TRUE(Notes().empty());
+}
+
 // Home and End move the current row of the rights list to its first and last row, the
 // selection with it, so that Space then turns the right of that row.
 TEST_F(OperatorsDlgTest, HomeAndEndMoveTheCurrentRightToTheFirstAndLastRow) {
