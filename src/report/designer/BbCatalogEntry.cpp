@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "core/util/TextHelpers.h"
 #include "platform/base/MessageBoxPort.h"
@@ -176,6 +177,52 @@ void CBbCatalogEntry::DeleteCatalogEntry(int no, const CString& childNo, CDaoDat
         Run(pDatabase, FormatString("Delete From QXVAR Where nSoft=%d And nNo=%d", kModule, no));
     }
     transaction.Commit();
+}
+
+CBbCatalogArray CBbCatalogEntry::RowsOfTable(int no, const CString& childNo, const CBbCatalogArray& entries) {
+    CBbCatalogArray rows;
+    const CString below = childNo + "\\";
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+        const CBbCatalogEntry& e = entries[i];
+        if (e.nNo != no) continue;
+        if (childNo.IsEmpty() || e.sSubNo == childNo || e.sSubNo.Left(below.GetLength()) == below) rows.Add(e);
+    }
+    return rows;
+}
+
+BOOL CBbCatalogEntry::DeleteShownTable(int no, const CString& childNo, const CBbCatalogArray& shown,
+                                       CDaoDatabase* pDatabase, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    CBbCatalogEntry own;
+    const CBbCatalogArray mine = RowsOfTable(no, childNo, shown);
+    own.FindInArray(no, childNo, mine);
+    CString label = FormatString("报表(%d", no);
+    if (!childNo.IsEmpty()) label += "\\" + childNo;
+    label += ")" + own.sNa;
+    CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: the table's rows and those below it as stored now.
+    CBbCatalogArray stored;
+    CString condition = FormatString("Where nNo=%d", no);
+    if (!childNo.IsEmpty())
+        condition += FormatString(" And (sSubNo=%s Or sSubNo Like %s)", Quote(childNo).GetString(), Below(childNo).GetString());
+    LoadCatalog(condition, stored, pDatabase);
+    CBbCatalogEntry now;
+    if (now.FindInArray(no, childNo, stored) < 0) {
+        if (pRefusal) *pRefusal = ListRowRefusal(label, EListRowChange::kDeleted);
+        return FALSE;
+    }
+    bool same = stored.GetSize() == mine.GetSize();
+    for (INT_PTR i = 0; same && i < stored.GetSize(); ++i) {
+        CBbCatalogEntry was;
+        same = was.FindInArray(no, stored[i].sSubNo, mine) >= 0 && was == stored[i];
+    }
+    if (!same) {
+        if (pRefusal) *pRefusal = ListRowRefusal(label, EListRowChange::kChanged);
+        return FALSE;
+    }
+    DeleteCatalogEntry(no, childNo, pDatabase);
+    transaction.Commit();
+    return TRUE;
 }
 
 BOOL CBbCatalogEntry::CopyReport(int sourceNo, const CString& /*sourceChildNo*/, int& newNo, CString& newChildNo,

@@ -17,6 +17,11 @@
 //  4. Texts reach SQL only through SqlQuote; child numbers inside a Like
 //     pattern go through SqlLikeLiteral first.
 //  5. Engine errors reach the caller as CDaoException after the rollback.
+//  6. The catalogue's deletion acts only on what the catalogue showed: inside
+//     its transaction the rows of the table and of every table below it are
+//     read again; when another workstation renamed, added, deleted or made
+//     anew any of them since, nothing is deleted and the refusal names the
+//     table (ListRowRefusal).
 
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -60,6 +65,15 @@ public:
     BOOL Rename(const CBbCatalogEntry& old, CDaoDatabase* pDatabase);
     // A child with its descendants and their values, or a whole report.
     static void DeleteCatalogEntry(int no, const CString& childNo, CDaoDatabase* pDatabase);
+    // DeleteCatalogEntry of the table (number, child number) while its rows and
+    // those below it are stored as `shown` holds them, the table's own among
+    // them (invariant 6). FALSE with the refusal in *pRefusal (when given)
+    // otherwise: "报表(3)利润表..." for a report, "报表(3\6)表6..." for a child.
+    static BOOL DeleteShownTable(int no, const CString& childNo, const CBbCatalogArray& shown,
+                                 CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
+    // The rows of `entries` that belong to the table (number, child number): a
+    // report's every row, a child's own row and its descendants.
+    static CBbCatalogArray RowsOfTable(int no, const CString& childNo, const CBbCatalogArray& entries);
     // A whole report with its child tables into the target: its own number
     // when free there, else the next number and the name prefixed "复件_".
     // FALSE when the source report cannot be read (nothing written).

@@ -266,6 +266,54 @@ TEST_F(CatalogTest, DeletingTakesTheSubtreeOrTheWholeReportAtOnce) {
     EXPECT_EQ(Variables(4), 1);
 }
 
+// The catalogue showed report 3 利润表 with its children 5, 5\1 and 6;
+// another workstation changed the file before the deletion of report 3 or of
+// child 5: the table goes only while it and what is below it are as shown.
+TEST_F(CatalogTest, ADeletionTakesOnlyTheTablesTheCatalogueShowed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* reportRefusal;  // deleting report 3; empty: deleted
+        const char* childRefusal;   // deleting child 5; empty: deleted
+    };
+    const char* const kReportChanged = "报表(3)利润表在目录读出之后已被修改，没有删除，请刷新目录！";
+    const char* const kChildChanged = "报表(3\\5)表5在目录读出之后已被修改，没有删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {}, "", ""},
+        {"renamed", {"Update bbInfo7 Set sNa='损益表' Where nNo=3 And sSubNo=''"}, kReportChanged, ""},
+        {"a child renamed", {"Update bbInfo7 Set sNa='表五' Where nNo=3 And sSubNo='5'"}, kReportChanged, kChildChanged},
+        {"a grandchild added", {"Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(3,'5\\2','表5-2','')"},
+         kReportChanged, kChildChanged},
+        {"another child changed", {"Update bbInfo7 Set srptNo='9' Where nNo=3 And sSubNo='6'"}, kReportChanged, ""},
+        {"child deleted", {"Delete From bbInfo7 Where nNo=3 And sSubNo Like '5*'"}, kReportChanged,
+         "报表(3\\5)表5在目录读出之后已被删除，请刷新目录！"},
+        {"report deleted", {"Delete From bbInfo7 Where nNo=3"}, "报表(3)利润表在目录读出之后已被删除，请刷新目录！",
+         "报表(3\\5)表5在目录读出之后已被删除，请刷新目录！"},
+    };
+    for (bool child : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (child ? ", child 5" : ", report 3"));
+            Fresh();
+            Save(db, 3, "利润表", {"5", "5\\1", "6"});
+            Save(db, 4, "资产表", {"5"});
+            CBbCatalogArray shown;
+            CBbCatalogEntry::LoadCatalog(CString(), shown, &db);
+            for (const char* sql : c.meanwhile) db.Execute(sql);
+            const std::vector<std::string> before = Catalogue(3);
+            const char* want = child ? c.childRefusal : c.reportRefusal;
+            CString refusal = "x";
+            EXPECT_EQ(CBbCatalogEntry::DeleteShownTable(3, child ? "5" : "", shown, &db, &refusal), *want ? FALSE : TRUE);
+            EXPECT_EQ(refusal, CString(want));
+            // Deleted: the report whole, or child 5 with what is below it.
+            std::vector<std::string> left;
+            for (const std::string& row : before)
+                if (child && row.rfind("5:", 0) != 0 && row.rfind("5\\", 0) != 0) left.push_back(row);
+            EXPECT_EQ(Catalogue(3), *want ? before : left);
+            EXPECT_EQ(Catalogue(4), (std::vector<std::string>{":资产表", "5:表5"}));
+        }
+    }
+}
+
 TEST_F(CatalogTest, ACopyKeepsItsNumberElsewhereAndTakesTheNextOneHere) {
     Save(db, 3, "利润表", {"5", "5\\1"});
     CDaoDatabase other;

@@ -4,6 +4,7 @@
 
 #include "app/QxWinApp.h"
 #include "app/Rights.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/util/TextHelpers.h"
@@ -220,10 +221,12 @@ void CQxbbTree::FillTree() {
     m_strDatabasePath = GetDatabasePath();
     SetImageList(m_pFirstImages, TVSIL_NORMAL);
     HTREEITEM root = InsertItem("我的报表", kRootImage, kRootImage);
+    m_shown.RemoveAll();
     if (m_pDatabase && m_pDatabase->IsOpen()) {
         try {
             CBbCatalogArray mothers;
             CBbCatalogEntry::LoadCatalog("Where sSubNo='' Order by nNo", mothers, m_pDatabase);
+            m_shown.Append(mothers);
             for (INT_PTR i = 0; i < mothers.GetSize(); ++i) {
                 const CBbCatalogEntry& e = mothers[i];
                 HTREEITEM item = InsertItem(FormatString("(%d)%s", e.nNo, e.sNa.GetString()), kMotherImage,
@@ -251,6 +254,7 @@ void CQxbbTree::AddChildren(HTREEITEM hParent, int nNo, const CString& parentNo)
                          LikeBelow(parentNo, "\\*").GetString(), LikeBelow(parentNo, "\\*\\*").GetString(),
                          parentNo.GetLength() + 2),
             rows, m_pDatabase);
+    m_shown.Append(rows);
     const int cut = parentNo.IsEmpty() ? 0 : parentNo.GetLength() + 1;
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         const CBbCatalogEntry& e = rows[i];
@@ -385,7 +389,10 @@ void CQxbbTree::OnDelete() {
             SetFocus();
             return;
         }
-        CBbCatalogEntry::DeleteCatalogEntry(no, childNo, m_pDatabase);
+        // The table as the catalogue showed it, with the tables below it.
+        CString refusal;
+        if (!CBbCatalogEntry::DeleteShownTable(no, childNo, m_shown, m_pDatabase, &refusal))
+            ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
     } catch (const CDaoException& e) {
         ShowCatalogueError(e);
     }

@@ -15,8 +15,12 @@
 //     help and uses the calculator here: reports are the users' work.
 //  4. Catalogue changes run in the catalogue's own transactions; the tree
 //     shows their refusals and the engine's errors after them.
+//  5. The tree keeps the catalogue rows its last fill read (m_shown); a
+//     deletion takes a table only while it and the tables below it are stored
+//     as shown, else it says so and the tree is filled again.
 
 #include "platform/base/StringArray.h"
+#include "report/designer/BbCatalogEntry.h"
 #include "ui/QxTreeCtrl.h"
 
 class CDaoDatabase;
@@ -79,6 +83,8 @@ public:
 
     CDaoDatabase* m_pDatabase = nullptr;
     CStringArray m_rememberedPath;
+    // The catalogue rows as the last fill read them (invariant 5).
+    CBbCatalogArray m_shown;
 
 protected:
     void AddChildren(HTREEITEM hParent, int nNo, const CString& parentNo);

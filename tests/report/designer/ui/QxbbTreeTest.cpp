@@ -218,6 +218,29 @@ TEST_F(QxbbTreeTest, DeletingATableSelectsTheNextOne) {
     EXPECT_EQ(Count("Select Count(*) From bbInfo Where nNo=1"), 1);
 }
 
+TEST_F(QxbbTreeTest, DeleteLeavesATableChangedSinceTheTreeWasFilledAndSaysWhich) {
+    Catalogue();
+    // Another workstation renames report 5 after the tree was filled.
+    db->Execute("Update bbInfo7 Set sNa='损益表' Where nNo=5 And sSubNo=''");
+    Tree().SelectItem(Item({"(5)利润表"}));
+    prompts.messageAnswers = {IDYES};
+    Command(vxres::ID_DELETE);
+    // Then a table below child 2 of report 3.
+    db->Execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(3,'2\\2','新表','')");
+    Tree().SelectItem(Item({"(3)资产表", "(2)月"}));
+    prompts.messageAnswers = {IDYES};
+    Command(vxres::ID_DELETE);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"真的要删除此表吗？",
+                                                "报表(5)利润表在目录读出之后已被修改，没有删除，请刷新目录！",
+                                                "真的要删除此表吗？",
+                                                "报表(3\\2)月在目录读出之后已被修改，没有删除，请刷新目录！"}));
+    // Nothing deleted; the tree shows the catalogue as it is now.
+    EXPECT_EQ(Items(), (std::vector<CString>{"我的报表", "  (3)资产表", "    (1)月", "    (2)月", "      (1)月",
+                                             "      (2)新表", "    (10)月", "  (5)损益表"}));
+    EXPECT_EQ(Count("Select Count(*) From bbInfo Where nNo=5"), 1);
+    EXPECT_EQ(Count("Select Count(*) From bbInfo7 Where nNo=3"), 6);
+}
+
 TEST_F(QxbbTreeTest, TablesOpenAndNewChildrenTakeTheDialogsNumbers) {
     Catalogue();
     Tree().SelectItem(Item({"(3)资产表", "(2)月"}));
