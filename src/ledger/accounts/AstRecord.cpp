@@ -1,8 +1,10 @@
 #include "ledger/accounts/AstRecord.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/OperatorRights.h"
 #include "core/db/QxDbset.h"
 #include "core/util/NumberFormat.h"
@@ -50,26 +52,36 @@ bool CAstRecord::operator==(const CAstRecord& other) const {
            fullNameMO == other.fullNameMO && fullNameZO == other.fullNameZO;
 }
 
-bool CAstRecord::Load(bool withNames, const CString& code, CDaoDatabase* pDatabase) {
-    Clear();
+// Appends the stored part of every card of the condition (invariant 1); the number of cards read.
+int CAstRecord::ReadCards(const CString& condition, std::vector<CAstRecord>& cards, CDaoDatabase* pDatabase) {
     QX_Dbset rs(0, kDoubles, kTexts, pDatabase);
     const char* doubles[kDoubles] = {"uy", "nu", "mmy", "Amy", "zy", "zt", "my"};
     for (int i = 0; i < kDoubles; ++i) rs.m_DoubleName[i] = doubles[i];
     for (int i = 0; i < kTexts; ++i) rs.m_TextName[i].Format("Expr%d", 1000 + kDoubles + i);
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
             "Select uy,nu,mmy,Amy,zy,zt,my,RTrim(K),RTrim(KNO),RTrim(ggtz),RTrim(cfdd),RTrim(sybm),RTrim(dw),"
-            "RTrim(MO),RTrim(ZO),RTrim(BT),RTrim(gb),RTrim(bz) From AST Where KNO=" +
-                SqlQuote(code));
-    const bool found = !rs.IsEOF();
-    if (found) {
-        double* d[kDoubles] = {&uy, &nu, &mmy, &Amy, &zy, &zt, &my};
+            "RTrim(MO),RTrim(ZO),RTrim(BT),RTrim(gb),RTrim(bz) From AST" +
+                condition);
+    int count = 0;
+    for (; !rs.IsEOF(); rs.MoveNext(), ++count) {
+        CAstRecord card;
+        double* d[kDoubles] = {&card.uy, &card.nu, &card.mmy, &card.Amy, &card.zy, &card.zt, &card.my};
         for (int i = 0; i < kDoubles; ++i) *d[i] = rs.m_Double[i];
-        K = TextToInt(rs.m_Text[0]);
-        CString* t[kTexts - 1] = {&KNO, &ggtz, &cfdd, &sybm, &dw, &MO, &ZO, &BT, &gb, &bz};
+        card.K = TextToInt(rs.m_Text[0]);
+        CString* t[kTexts - 1] = {&card.KNO, &card.ggtz, &card.cfdd, &card.sybm, &card.dw,
+                                  &card.MO,  &card.ZO,   &card.BT,   &card.gb,   &card.bz};
         for (int i = 0; i < kTexts - 1; ++i) *t[i] = rs.m_Text[i + 1];
+        cards.push_back(card);
     }
     rs.Close();
-    if (!found) return false;
+    return count;
+}
+
+bool CAstRecord::Load(bool withNames, const CString& code, CDaoDatabase* pDatabase) {
+    Clear();
+    std::vector<CAstRecord> cards;
+    if (ReadCards(" Where KNO=" + SqlQuote(code), cards, pDatabase) == 0) return false;
+    *this = cards[0];
     if (withNames) {
         fullNameKNO = AccountFullName(KNO, pDatabase);
         fullNameMO = AccountFullName(MO, pDatabase);
@@ -80,12 +92,14 @@ bool CAstRecord::Load(bool withNames, const CString& code, CDaoDatabase* pDataba
     return true;
 }
 
-int CAstRecord::ListCodes(const CString& group, CStringArray& codes, CStringArray& names, CDaoDatabase* pDatabase) {
+int CAstRecord::ListCodes(const CString& group, CStringArray& codes, CStringArray& names, CDaoDatabase* pDatabase,
+                          std::vector<CAstRecord>* pCards) {
     codes.RemoveAll();
     names.RemoveAll();
     const CString where = GroupCondition(group);
-    vx::ledger::ForEachRow(pDatabase, "Select RTrim(KNO) From AST" + where + " Order By KNO", 1, {},
-                           [&](const QX_Dbset& rs) { codes.Add(rs.m_Text[0]); });
+    std::vector<CAstRecord> cards;
+    ReadCards(where + " Order By KNO", cards, pDatabase);
+    for (const CAstRecord& card : cards) codes.Add(card.KNO);
     names.SetSize(codes.GetSize());
     vx::ledger::ForEachRow(pDatabase, "Select RTrim(KNO),RTrim(NA) From SUBT" + where + " Order By KNO", 2, {},
                            [&](const QX_Dbset& rs) {
@@ -95,11 +109,43 @@ int CAstRecord::ListCodes(const CString& group, CStringArray& codes, CStringArra
                                        break;
                                    }
                            });
+    if (pCards) *pCards = std::move(cards);
     return static_cast<int>(codes.GetSize());
 }
 
 void CAstRecord::Delete(const CString& code, CDaoDatabase* pDatabase) {
     pDatabase->Execute("Delete From AST Where KNO=" + SqlQuote(code), dbFailOnError);
+}
+
+int CAstRecord::DeleteShown(const std::vector<CAstRecord>& shown, CDaoDatabase* pDatabase, CStringArray& refusals,
+                            CStringArray* pDeleted) {
+    refusals.RemoveAll();
+    if (pDeleted) pDeleted->RemoveAll();
+    CDaoTransaction transaction(pDatabase);
+    // Read under the write lock (invariants 6, 7).
+    if (!OperatorHoldsRight(vx::ledger::SessionOperatorNo(), kEditRight, pDatabase)) {
+        refusals.Add("您无固定资产卡片编辑权！");
+        return 0;
+    }
+    int deleted = 0;
+    for (const CAstRecord& card : shown) {
+        CAstRecord stored;
+        const bool found = stored.Load(false, card.KNO, pDatabase);
+        // Only the stored part counts: the list read no names and no balances.
+        CAstRecord listed = card;
+        listed.fullNameKNO = listed.fullNameMO = listed.fullNameZO = CString();
+        listed.cost = listed.depreciationTaken = 0;
+        if (!found || stored != listed) {
+            refusals.Add(ListRowRefusal("固定资产卡片" + card.KNO,
+                                        found ? EListRowChange::kChanged : EListRowChange::kDeleted));
+            continue;
+        }
+        Delete(card.KNO, pDatabase);
+        if (pDeleted) pDeleted->Add(card.KNO);
+        ++deleted;
+    }
+    transaction.Commit();
+    return deleted;
 }
 
 void CAstRecord::Insert(CDaoDatabase* pDatabase) const {

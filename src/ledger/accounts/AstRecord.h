@@ -22,6 +22,13 @@
 //     text reaches SQL through SqlQuote.
 //  6. Save checks the logged-in operator's right to edit cards (kEditRight)
 //     in the year file inside its transaction, and writes nothing without it.
+//  7. A list deletes only the cards it showed: DeleteShown checks the right,
+//     then reads each card again inside its one transaction; a card another
+//     workstation changed, deleted or made anew under the code since the list
+//     read it stays, named by its refusal (ListRowRefusal), and the other
+//     cards of the selection go.
+
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/base/StringArray.h"
@@ -44,10 +51,18 @@ public:
     bool Load(bool withNames, const CString& code, CDaoDatabase* pDatabase);
     // The codes of the cards under the class group (all cards for an empty
     // group), ordered, and beside each the name of its account (empty when the
-    // account is missing); the count.
-    static int ListCodes(const CString& group, CStringArray& codes, CStringArray& names, CDaoDatabase* pDatabase);
+    // account is missing); the count. With pCards, the cards as stored, in the
+    // same order (no names, no balances).
+    static int ListCodes(const CString& group, CStringArray& codes, CStringArray& names, CDaoDatabase* pDatabase,
+                         std::vector<CAstRecord>* pCards = nullptr);
     // Removes the card of the code; an engine error reaches the caller.
     static void Delete(const CString& code, CDaoDatabase* pDatabase);
+    // Deletes the cards as a list read them (invariant 7): the number deleted,
+    // their codes in *pDeleted when given, a refusal per card left (or the
+    // one refusal of a missing right) in `refusals`. An engine error reaches
+    // the caller after the rollback, every card as it was.
+    static int DeleteShown(const std::vector<CAstRecord>& shown, CDaoDatabase* pDatabase, CStringArray& refusals,
+                           CStringArray* pDeleted = nullptr);
     // Inserts the stored row; an engine error reaches the caller.
     void Insert(CDaoDatabase* pDatabase) const;
     // Writes the card in place of any card of its code (invariant 5) unless it
@@ -83,4 +98,9 @@ public:
     CString fullNameZO;
     double cost = 0;
     double depreciationTaken = 0;
+
+private:
+    // Appends the stored part of every card of the condition (" Where ...",
+    // may end in an Order By); the number read.
+    static int ReadCards(const CString& condition, std::vector<CAstRecord>& cards, CDaoDatabase* pDatabase);
 };

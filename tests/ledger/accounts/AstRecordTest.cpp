@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/db/QxData.h"
 #include "LedgerFixture.h"
 
@@ -162,6 +164,54 @@ TEST_F(AstRecordTest, SaveNeedsTheRightToEditCardsInTheYearFile) {
     EXPECT_FALSE(Card("171-09").Save(CAstRecord(), &db));
     EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
     EXPECT_NE(ledgertest::Text(db, "Select Trim(ggtz) From AST Where KNO='171-01'"), CString("新"));
+}
+
+// The list read cards 171-01 and 171-02-1; another workstation changed the
+// file before the deletion of both: only a card still stored as the list read
+// it goes, the other of the selection goes on.
+TEST_F(AstRecordTest, ADeletionTakesOnlyTheCardsTheListRead) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* refusal;  // for 171-02-1; empty: deleted
+    };
+    const char* const kChanged = "固定资产卡片171-02-1在目录读出之后已被修改，没有删除，请刷新目录！";
+    const Case cases[] = {
+        {"unchanged", {}, ""},
+        {"a text changed", {"Update AST Set cfdd='二车间' Where KNO='171-02-1'"}, kChanged},
+        {"a figure changed", {"Update AST Set mmy=11000.51 Where KNO='171-02-1'"}, kChanged},
+        {"deleted", {"Delete From AST Where KNO='171-02-1'"}, "固定资产卡片171-02-1在目录读出之后已被删除，请刷新目录！"},
+        {"made anew", {"Delete From AST Where KNO='171-02-1'", "Insert Into AST(KNO,K,ggtz) Values('171-02-1','0','新卡')"},
+         kChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("Delete From AST");
+        for (const char* code : {"171-01", "171-02-1"}) Card(code).Insert(&db);
+        CStringArray codes, names;
+        std::vector<CAstRecord> shown;
+        ASSERT_EQ(CAstRecord::ListCodes("171", codes, names, &db, &shown), 2);
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const long cards = Count(db, "Select Count(*) From AST");
+        CStringArray refusals, deleted;
+        EXPECT_EQ(CAstRecord::DeleteShown(shown, &db, refusals, &deleted), *c.refusal ? 1 : 2);
+        EXPECT_EQ(deleted[0], CString("171-01"));
+        ASSERT_EQ(refusals.GetSize(), *c.refusal ? 1 : 0);
+        if (*c.refusal) {
+            EXPECT_EQ(refusals[0], CString(c.refusal));
+        }
+        EXPECT_EQ(Count(db, "Select Count(*) From AST"), *c.refusal ? cards - 1 : 0);
+    }
+    // Without the right to edit cards nothing goes.
+    db.Execute("Delete From AST");
+    Card("171-01").Insert(&db);
+    CStringArray codes, names, refusals;
+    std::vector<CAstRecord> shown;
+    CAstRecord::ListCodes("171", codes, names, &db, &shown);
+    ledgertest::SetRight(db, "001", CAstRecord::kEditRight, false);
+    EXPECT_EQ(CAstRecord::DeleteShown(shown, &db, refusals), 0);
+    EXPECT_EQ(refusals[0], CString("您无固定资产卡片编辑权！"));
+    EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
 }
 
 TEST_F(AstRecordTest, AnInsertThatFailsAfterTheDeleteLeavesTheCardAsItWas) {

@@ -1,11 +1,11 @@
 #include "ledger/accounts/ui/AstCardDoc.h"
 
 #include "app/Rights.h"
+#include "core/db/AfterTransaction.h"
 #include "core/util/NumberFormat.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "ledger/accounts/ui/AstCardForm.h"
 #include "platform/dao/DaoException.h"
-#include "platform/dao/DaoTransaction.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/View.h"
@@ -291,11 +291,13 @@ int CAstCardDoc::ListCards() {
     CWaitCursor wait;
     m_cardCodes.RemoveAll();
     m_cardNames.RemoveAll();
+    m_listedCards.clear();
     try {
-        return CAstRecord::ListCodes(m_strGroupCode, m_cardCodes, m_cardNames, pDatabase);
+        return CAstRecord::ListCodes(m_strGroupCode, m_cardCodes, m_cardNames, pDatabase, &m_listedCards);
     } catch (CDaoException& e) {
         m_cardCodes.RemoveAll();
         m_cardNames.RemoveAll();
+        m_listedCards.clear();
         ShowEngineError("固定资产卡片未能列出：", e);
         return 0;
     }
@@ -319,15 +321,22 @@ BOOL CAstCardDoc::WriteCard(BOOL* pbWritten) {
     return TRUE;
 }
 
-BOOL CAstCardDoc::DeleteCards(const CStringArray& codes) {
+BOOL CAstCardDoc::DeleteCards(const CStringArray& codes, CStringArray* pDeleted) {
+    if (pDeleted) pDeleted->RemoveAll();
+    // The cards as the list read them: the store deletes only those still stored so.
+    std::vector<CAstRecord> shown;
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+        for (const CAstRecord& card : m_listedCards)
+            if (card.KNO == codes[i]) shown.push_back(card);
+    CStringArray refusals;
     try {
-        CDaoTransaction transaction(pDatabase);
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) CAstRecord::Delete(codes[i], pDatabase);
-        transaction.Commit();
+        CAstRecord::DeleteShown(shown, pDatabase, refusals, pDeleted);
     } catch (CDaoException& e) {
+        if (pDeleted) pDeleted->RemoveAll();
         ShowEngineError("固定资产卡片未能删除：", e);
         return FALSE;
     }
+    for (INT_PTR i = 0; i < refusals.GetSize(); ++i) ShowAfterTransaction(pDatabase, refusals[i], MB_ICONWARNING);
     return TRUE;
 }
 

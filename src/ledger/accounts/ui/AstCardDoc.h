@@ -8,8 +8,9 @@
 // Design notes:
 //  1. The document holds the class group (a ledger-account record), the
 //     current card, the saved card (the current card as last loaded or
-//     written: the reference of HasChanges) and the codes and names of the
-//     list. Only WriteCard writes a card; it renews the saved card.
+//     written: the reference of HasChanges) and the codes, names and stored
+//     cards of the list. Only WriteCard writes a card; it renews the saved
+//     card. DeleteCards deletes only cards still stored as the list read them.
 //  2. Two setting texts of the type's settings list remember the class group
 //     (default "171") and the code of the card shown last (default empty);
 //     a list without exactly two texts is set to those defaults.
@@ -120,9 +121,11 @@ public:
     // message when the write failed (the stored card as it was). With pbWritten,
     // whether anything was written.
     BOOL WriteCard(BOOL* pbWritten = nullptr);
-    // Deletes the cards of the codes in one transaction (the accounts stay);
-    // FALSE after the engine's message.
-    BOOL DeleteCards(const CStringArray& codes);
+    // Deletes the cards of the codes as the list read them, in one transaction
+    // (the accounts stay; CAstRecord::DeleteShown): a card changed or deleted
+    // since stays, and the user is told after the transaction. The codes
+    // really deleted in *pDeleted when given; FALSE after the engine's message.
+    BOOL DeleteCards(const CStringArray& codes, CStringArray* pDeleted = nullptr);
 
     // Members, in order (design note 1).
     CZwSubt m_group{1};
@@ -130,6 +133,8 @@ public:
     CAstRecord m_savedCard;
     CStringArray m_cardCodes;
     CStringArray m_cardNames;
+    // The list's cards as ListCards read them, in the same order.
+    std::vector<CAstRecord> m_listedCards;
 
 protected:
     void OnUpdateFileSaveAs(CCmdUI* pCmdUI);

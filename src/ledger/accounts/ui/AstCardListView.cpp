@@ -103,21 +103,20 @@ void CAstCardListView::OnDelete() {
     if (AfxMessageBox("真的要删除被选择固定资产卡片吗？", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     CListCtrl& list = GetListCtrl();
     int row = list.GetNextItem(-1, LVNI_FOCUSED);
-    const BOOL deleted = doc->DeleteCards(codes);
-    if (deleted) {
-        // Design note 3: the edits of a deleted card are not asked about.
-        for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-            if (codes[i] != doc->m_savedCard.KNO) continue;
-            if (IAstCardForm* form = doc->GetForm()) form->ReadControls();
-            doc->m_savedCard = doc->m_card;
-            break;
-        }
+    CStringArray deleted;
+    doc->DeleteCards(codes, &deleted);
+    // Design note 3: the edits of a deleted card are not asked about.
+    for (INT_PTR i = 0; i < deleted.GetSize(); ++i) {
+        if (deleted[i] != doc->m_savedCard.KNO) continue;
+        if (IAstCardForm* form = doc->GetForm()) form->ReadControls();
+        doc->m_savedCard = doc->m_card;
+        break;
     }
     {
         AstQuietSelection quiet(m_nQuiet);
         FillRows();
     }
-    if (!deleted || codes.GetSize() >= 2) return;
+    if (deleted.GetSize() == 0 || codes.GetSize() >= 2) return;
     if (row >= list.GetItemCount()) row = list.GetItemCount() - 1;
     if (row >= 0) ShowAndSelectRow(&list, row);
 }

@@ -16,9 +16,10 @@
 //     save) load nothing: the document already holds that card.
 //  3. Deleting needs the right 0130 and a yes to "真的要删除被选择固定资产卡片
 //     吗？"; only the AST rows go, in one transaction, the accounts and their
-//     postings stay. A deleted card that the form shows keeps no unsaved
-//     edits. After deleting one card the row at its place (or the last row)
-//     is selected, which shows that card.
+//     postings stay. Only cards still stored as the list read them go; the
+//     others are named and stay, and the list reads its rows again. A deleted
+//     card that the form shows keeps no unsaved edits. After deleting one card
+//     the row at its place (or the last row) is selected, which shows that card.
 //  4. The Delete key without Shift, Ctrl or Alt deletes; 43713 passes the
 //     focus to the form.
 

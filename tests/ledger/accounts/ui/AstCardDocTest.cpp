@@ -359,7 +359,9 @@ TEST_F(AstCardDocTest, SavesTheChangedCardOnlyAndNeedsTheEditRight) {
     EXPECT_TRUE(bare.WriteCard(&written));
     EXPECT_FALSE(written);
 
-    // Deleting removes the card rows only.
+    // Deleting removes the card rows only. The document's list is read again
+    // first: it was read before the other document saved 171-01.
+    ASSERT_EQ(doc->ListCards(), 2);
     CStringArray codes;
     codes.Add("171-01");
     codes.Add("171-02-1");

@@ -500,6 +500,22 @@ TEST_F(AstCardViewsTest, DeletingAsksAndRemovesOnlyTheCardRow) {
     EXPECT_EQ(doc->HasChanges(prompt), 0);
 }
 
+TEST_F(AstCardViewsTest, DeletingLeavesACardChangedSinceTheListReadItAndSaysSo) {
+    Card("171-03").Insert(db);
+    Open("171-01");
+    ASSERT_EQ(Codes(), (Texts{"171-01", "171-02-1", "171-03"}));
+    // Another workstation moves card 171-03 to another place after the list was filled.
+    Exec("Update AST Set cfdd='二车间' Where KNO='171-03'");
+    SelectAllListRows(&Rows());
+    prompts.messageAnswers.push_back(IDYES);
+    list->SendMessage(WM_COMMAND, vxres::ID_DELETE);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Asked(), (Texts{"真的要删除被选择固定资产卡片吗？",
+                              "固定资产卡片171-03在目录读出之后已被修改，没有删除，请刷新目录！"}));
+    EXPECT_EQ(Codes(), Texts{"171-03"});
+    EXPECT_EQ(Stored("171-03", "cfdd"), CString("二车间"));
+}
+
 TEST_F(AstCardViewsTest, WithoutTheEditRightNothingCanBeChanged) {
     LogIn("003");
     Open("171-01");
