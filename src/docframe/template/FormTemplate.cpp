@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDbset.h"
 #include "core/util/TextHelpers.h"
 #include "platform/dao/DaoDatabase.h"
@@ -300,6 +301,62 @@ void CFormTemplate::DeleteEverywhere(int flag, int form, CDaoDatabase* pDb) {
         pDb->Execute(sql, dbFailOnError);
     }
     transaction.Commit();
+}
+
+BOOL CFormTemplate::ReadListedTitle(int flag, int form, CString& storedTitle, CDaoDatabase* pDb) {
+    storedTitle.Empty();
+    QX_Dbset rs(0, 0, 1, pDb);
+    rs.m_TextName[0] = "Expr1000";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE,
+            FormatString("SELECT Trim(sFna) FROM QxFormList WHERE nFlag=%d AND nForm=%d AND nOpen<>0", flag, form));
+    if (rs.IsEOF()) return FALSE;
+    storedTitle = rs.m_Text[0];
+    return TRUE;
+}
+
+BOOL CFormTemplate::DeleteListed(int flag, int form, const CString& shownStoredTitle, CDaoDatabase* pDb,
+                                 CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    CFormTemplate shown;
+    shown.SetStoredTitle(shownStoredTitle);
+    CDaoTransaction transaction(pDb);
+    // Read under the write lock: the list row as stored now.
+    CString stored;
+    const BOOL found = ReadListedTitle(flag, form, stored, pDb);
+    if (!found || stored != shownStoredTitle) {
+        if (pRefusal)
+            *pRefusal = ListRowRefusal("文档模板〔" + shown.sFna + "〕",
+                                       found ? EListRowChange::kChanged : EListRowChange::kDeleted);
+        return FALSE;
+    }
+    DeleteEverywhere(flag, form, pDb);
+    transaction.Commit();
+    return TRUE;
+}
+
+BOOL CFormTemplate::ClaimKey(EKey expected, const CString& shownStoredTitle, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    auto refuse = [&](const CString& storedTitle, EListRowChange change) {
+        CFormTemplate named;
+        named.SetStoredTitle(storedTitle);
+        if (pRefusal) *pRefusal = ListRowRefusal("文档模板〔" + named.sFna + "〕", change, "覆盖");
+        return FALSE;
+    };
+    CString stored;
+    switch (expected) {
+    case EKey::kAny: return TRUE;
+    case EKey::kNewNumber:
+        while (QueryLong(pDatabase, FormatString("SELECT COUNT(*) FROM QxFormList WHERE nFlag=%d AND nForm=%d", nFlag,
+                                                 nForm)) > 0)
+            ++nForm;
+        return TRUE;
+    case EKey::kFree:
+        return ReadListedTitle(nFlag, nForm, stored, pDatabase) ? refuse(stored, EListRowChange::kChanged) : TRUE;
+    case EKey::kShown:
+        if (!ReadListedTitle(nFlag, nForm, stored, pDatabase)) return refuse(shownStoredTitle, EListRowChange::kDeleted);
+        return stored == shownStoredTitle ? TRUE : refuse(shownStoredTitle, EListRowChange::kChanged);
+    }
+    return TRUE;
 }
 
 void CFormTemplate::DeleteTemplate(int form) {

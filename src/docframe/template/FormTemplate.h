@@ -20,6 +20,15 @@
 //  5. DeleteTemplate closes the gap in the numbering of all seven tables,
 //     writing the print settings' keys exactly as "%d", so every later
 //     template keeps its own page settings, fonts and column widths.
+//  6. DeleteListed removes a template only as a list showed it: inside its
+//     transaction the list row is read again, and a template another
+//     workstation renamed, closed, deleted or stored anew under the key
+//     since the list read it stays (ListRowRefusal).
+//  7. A store over a key that a list chose claims the key inside the store's
+//     transaction (ClaimKey): a new copy moves on to the first number without
+//     a stored template, a key the list showed free or showing a template
+//     is refused when another workstation stored there meanwhile, so no
+//     store ever replaces a template its user never saw.
 
 #include "docframe/template/FormFormula.h"
 #include "docframe/template/FormHeadNote.h"
@@ -79,6 +88,27 @@ public:
 
     // Removes one template from all seven tables.
     static void DeleteEverywhere(int flag, int form, CDaoDatabase* pDb);
+    // DeleteEverywhere of the open template (flag, form) while its list row
+    // holds the stored title a list showed (the page-total tab included;
+    // invariant 6). FALSE with the refusal "文档模板〔title〕..." in *pRefusal
+    // (when given) otherwise.
+    static BOOL DeleteListed(int flag, int form, const CString& shownStoredTitle, CDaoDatabase* pDb,
+                             CString* pRefusal = nullptr);
+    // The trimmed stored title of the open template (flag, form) as the
+    // template lists read it; FALSE without an open template there.
+    static BOOL ReadListedTitle(int flag, int form, CString& storedTitle, CDaoDatabase* pDb);
+
+    // What a list expects under the key it stores at (invariant 7).
+    enum class EKey {
+        kAny,        // whatever is stored there is replaced (a template the list does not list)
+        kNewNumber,  // a new copy: nForm or the first number after it without a stored template
+        kFree,       // the list showed no template there
+        kShown,      // the list showed the open template of that stored title there
+    };
+    // Inside the caller's transaction (invariant 7): TRUE when the store may go
+    // on (nForm moved on for kNewNumber); FALSE with the refusal
+    // "文档模板〔title〕..." in *pRefusal (when given) otherwise.
+    BOOL ClaimKey(EKey expected, const CString& shownStoredTitle, CString* pRefusal = nullptr);
     // Removes template `form` of this type and renumbers the later ones.
     void DeleteTemplate(int form);
 

@@ -11,6 +11,7 @@
 #include "app/QxMainFrm.h"
 #include "app/QxWinApp.h"
 #include "app/YearFileName.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbFiles.h"
 #include "core/db/QxDbset.h"
 #include "core/db/SysCsTabRecord.h"
@@ -326,7 +327,8 @@ void CQxTemplateList::OnAddTemplate() {
     tmpl.nForm = last + 1;
     if (!HasCopyPrefix(tmpl.sFna)) tmpl.sFna = kCopyPrefix + tmpl.sFna;
     tmpl.nOpen = 1;
-    if (!StoreTemplate(tmpl, format)) return;
+    // Another workstation may have taken the number since the box was filled: the copy takes the next free one.
+    if (!StoreTemplate(tmpl, format, CFormTemplate::EKey::kNewNumber)) return;
     Refill();
     ShowSelected(type->IndexOfDocEntry(nFlag, tmpl.nForm), TRUE);
     COperationLog::WriteEntry(kLogCode, "增加文档模板：" + tmpl.sFna);
@@ -343,11 +345,14 @@ void CQxTemplateList::OnDelete() {
         if (!(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) continue;
         CDocEntry e;
         int nFlag = 0;
-        if (type->GetDocEntryAt(row, nFlag, e) && e.bUserTemplate) {
-            CFormTemplate::DeleteEverywhere(nFlag, e.nNumber, db);
+        // The template as the box showed it: the store deletes it only while it is stored so.
+        CString refusal;
+        if (type->GetDocEntryAt(row, nFlag, e) && e.bUserTemplate &&
+            CFormTemplate::DeleteListed(nFlag, e.nNumber, ShownStoredTitle(e), db, &refusal)) {
             COperationLog::WriteEntry(kLogCode, "删除文档模板：" + e.sTitle);
             ++deleted;
         } else {
+            if (!refusal.IsEmpty()) ShowAfterTransaction(db, refusal, MB_OK | MB_ICONWARNING);
             keep.Add(row - deleted);
         }
     }
@@ -368,18 +373,28 @@ BOOL CQxTemplateList::TemplateFits(const CFormTemplate& tmpl) {
     return TRUE;
 }
 
-BOOL CQxTemplateList::StoreTemplate(CFormTemplate& tmpl, const CQxPrintFormat& format) {
+BOOL CQxTemplateList::StoreTemplate(CFormTemplate& tmpl, const CQxPrintFormat& format, CFormTemplate::EKey expected,
+                                    const CString& shownStoredTitle) {
     if (!TemplateFits(tmpl)) {
         AfxMessageBox(FormatString("文档模板〔%s〕的内容超出存储长度，不能存入！", tmpl.sFna.GetString()),
                       MB_ICONERROR);
         return FALSE;
     }
     CDaoTransaction transaction(tmpl.pDatabase);
+    CString refusal;
+    if (!tmpl.ClaimKey(expected, shownStoredTitle, &refusal)) {
+        ShowAfterTransaction(tmpl.pDatabase, refusal, MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
     CFormTemplate::DeleteEverywhere(tmpl.nFlag, tmpl.nForm, tmpl.pDatabase);
     tmpl.Store();
     format.Save(tmpl.pDatabase, tmpl.nFlag, FormatString("%d", tmpl.nForm));
     transaction.Commit();
     return TRUE;
+}
+
+CString CQxTemplateList::ShownStoredTitle(const CDocEntry& entry) {
+    return entry.bPageTotal ? "\t" + entry.sTitle : entry.sTitle;
 }
 
 BOOL CQxTemplateList::IsYearDataFile(const CString& path, const CString& dataExtension) {
@@ -442,10 +457,13 @@ int CQxTemplateList::PasteTemplate(CDaoDatabase* pSource, int nFlag, int nForm) 
     const BOOL same = pSource->GetName().CompareNoCase(target->GetName()) == 0;
     CDocEntry existing;
     int number = nForm;
+    // What the box showed under the key decides what the store may replace there.
+    CFormTemplate::EKey expected = same ? CFormTemplate::EKey::kNewNumber : CFormTemplate::EKey::kFree;
     if (!same && type->FindDocEntry(existing, nFlag, nForm)) {
         if (AfxMessageBox(FormatString("〔%s〕已存在，覆盖吗？", existing.sTitle.GetString()),
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
             return -1;
+        expected = existing.bUserTemplate ? CFormTemplate::EKey::kShown : CFormTemplate::EKey::kAny;
     } else {
         CDocEntry first;
         CQxDocTemplate* t = type->FindDocEntry(first, nFlag, 0);
@@ -468,10 +486,10 @@ int CQxTemplateList::PasteTemplate(CDaoDatabase* pSource, int nFlag, int nForm) 
     tmpl.SetKeys(target, nFlag, number);
     if (same && !HasCopyPrefix(tmpl.sFna)) tmpl.sFna = kCopyPrefix + tmpl.sFna;
     tmpl.nOpen = 1;
-    if (!StoreTemplate(tmpl, format)) return -1;
+    if (!StoreTemplate(tmpl, format, expected, ShownStoredTitle(existing))) return -1;
     Refill();
     COperationLog::WriteEntry(kLogCode, "从" + m_strSourceDatabasePath + "粘贴文档模板：" + tmpl.sFna);
-    return number;
+    return tmpl.nForm;
 }
 
 // ---- structure files ----
@@ -584,12 +602,15 @@ BOOL CQxTemplateList::ImportTemplates(CDaoDatabase* pTemp, CDaoDatabase* pTarget
         int number = nForm;
         CDocEntry existing;
         CQxDocTemplate* t = type ? type->FindDocEntry(existing, nFlag, nForm) : nullptr;
+        // What the box showed under the key decides what the store may replace there.
+        CFormTemplate::EKey expected = CFormTemplate::EKey::kFree;
         if (t) {
             const int answer = AfxMessageBox(
                 FormatString("%s\n\n　　已存在，覆盖吗？", existing.sTitle.GetString()), MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDCANCEL) continue;
             if (answer == IDYES) {
                 tmpl.nOpen = existing.bUserTemplate ? 1 : 0;
+                expected = existing.bUserTemplate ? CFormTemplate::EKey::kShown : CFormTemplate::EKey::kAny;
             } else {
                 if (!t->m_bMultiTemplate) {
                     AfxMessageBox(FormatString("%s\n\n　　系统不能产生该种文档模扳的复件！", existing.sTitle.GetString()),
@@ -606,10 +627,11 @@ BOOL CQxTemplateList::ImportTemplates(CDaoDatabase* pTemp, CDaoDatabase* pTarget
                 number = copy.nNumber;
                 t->m_entries.Add(copy);
                 tmpl.nOpen = 1;
+                expected = CFormTemplate::EKey::kNewNumber;
             }
         }
         tmpl.SetKeys(pTarget, nFlag, number);
-        StoreTemplate(tmpl, format);
+        StoreTemplate(tmpl, format, expected, ShownStoredTitle(existing));
     }
     Refill();
     return TRUE;

@@ -41,13 +41,21 @@
 //  9. The last exported and imported paths are the parameter database's
 //     SysCsTab rows (9009, 10) and (9009, 11), written after every confirmed
 //     file dialog.
+// 10. Every write acts only on what the box showed: a deletion takes a user
+//     template only while it is stored under its key as the box read it; a
+//     new copy (add, paste within the file, import as a copy) takes the next
+//     free number when another workstation took the proposed one; a paste or
+//     import over an entry, or onto a number the box showed free, is refused
+//     when another workstation stored there meanwhile. Refusals are told after
+//     the transaction and the box is filled again.
 
+#include "docframe/template/FormTemplate.h"
 #include "platform/base/Array.h"
 #include "ui/QxListCtrl.h"
 
 class CDaoDatabase;
+class CDocEntry;
 class CFormDataType;
-class CFormTemplate;
 class CQxPrintFormat;
 
 class CQxTemplateList : public CQxListCtrl {
@@ -109,9 +117,15 @@ public:
 
     // Pastes template (nFlag, nForm) of the source file; the number it got, -1 when not pasted.
     int PasteTemplate(CDaoDatabase* pSource, int nFlag, int nForm);
-    // Invariant 4: replaces (when bReplace) and stores the template with its
-    // print settings under its keys; FALSE after a message when it does not fit.
-    static BOOL StoreTemplate(CFormTemplate& tmpl, const CQxPrintFormat& format);
+    // Invariant 4: replaces and stores the template with its print settings
+    // under its keys; FALSE after a message when it does not fit, or when the
+    // key no longer holds what the box showed there (invariant 10; the
+    // message after the transaction). A new copy may move on to a free number.
+    static BOOL StoreTemplate(CFormTemplate& tmpl, const CQxPrintFormat& format,
+                              CFormTemplate::EKey expected = CFormTemplate::EKey::kAny,
+                              const CString& shownStoredTitle = CString());
+    // The stored title of the template an entry shows (the page-total tab in front).
+    static CString ShownStoredTitle(const CDocEntry& entry);
     // TRUE when every text of the template fits its column, in GBK bytes.
     static BOOL TemplateFits(const CFormTemplate& tmpl);
     // Invariant 5.

@@ -334,3 +334,79 @@ TEST_F(TemplateStoreTest, PickOpenTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list showed template 3 of type 7, "模板3" (open, with a page-total tab
+// when the case says); another workstation changed the file before the list
+// deleted it or stored over it.
+TEST_F(TemplateStoreTest, ListsDeleteAndReplaceOnlyWhatTheyShowed) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> meanwhile;
+        const char* deleteRefusal;  // empty: deleted
+        const char* shownRefusal;   // a store over the shown template; empty: stored
+    };
+    const Case cases[] = {
+        {"unchanged", {}, "", ""},
+        {"renamed", {"UPDATE QxFormList SET sFna='别名' WHERE nForm=3"},
+         "文档模板〔模板3〕在目录读出之后已被修改，没有删除，请刷新目录！",
+         "文档模板〔模板3〕在目录读出之后已被修改，没有覆盖，请刷新目录！"},
+        {"page total set", {"UPDATE QxFormList SET sFna='\t模板3' WHERE nForm=3"},
+         "文档模板〔模板3〕在目录读出之后已被修改，没有删除，请刷新目录！",
+         "文档模板〔模板3〕在目录读出之后已被修改，没有覆盖，请刷新目录！"},
+        {"closed", {"UPDATE QxFormList SET nOpen=0 WHERE nForm=3"}, "文档模板〔模板3〕在目录读出之后已被删除，请刷新目录！",
+         "文档模板〔模板3〕在目录读出之后已被删除，请刷新目录！"},
+        {"deleted", {"DELETE FROM QxFormList WHERE nForm=3"}, "文档模板〔模板3〕在目录读出之后已被删除，请刷新目录！",
+         "文档模板〔模板3〕在目录读出之后已被删除，请刷新目录！"},
+        {"made anew", {"DELETE FROM QxFormList WHERE nForm=3", "INSERT INTO QxFormList VALUES(7,3,'新模板',1,1)"},
+         "文档模板〔模板3〕在目录读出之后已被修改，没有删除，请刷新目录！",
+         "文档模板〔模板3〕在目录读出之后已被修改，没有覆盖，请刷新目录！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int form : {3, 4}) CFormTemplate::DeleteEverywhere(7, form, &db);
+        CFormTemplate t = Make(3);
+        t.nOpen = 1;
+        t.Store();
+        PutPrintSettings(3);
+        CString shown;
+        ASSERT_TRUE(CFormTemplate::ReadListedTitle(7, 3, shown, &db));
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const int rows = Count("SELECT COUNT(*) FROM QxFormFormula WHERE nForm=3");
+
+        CFormTemplate over = Make(3);
+        CString refusal = "x";
+        EXPECT_EQ(over.ClaimKey(CFormTemplate::EKey::kShown, shown, &refusal), *c.shownRefusal ? FALSE : TRUE);
+        EXPECT_EQ(refusal, CString(c.shownRefusal));
+
+        EXPECT_EQ(CFormTemplate::DeleteListed(7, 3, shown, &db, &refusal), *c.deleteRefusal ? FALSE : TRUE);
+        EXPECT_EQ(refusal, CString(c.deleteRefusal));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM QxFormFormula WHERE nForm=3"), *c.deleteRefusal ? rows : 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM QXPAGESET WHERE sFieldMode='3'"), *c.deleteRefusal ? 1 : 0);
+    }
+}
+
+// The list proposed number 3 for a new copy, or showed number 3 free.
+TEST_F(TemplateStoreTest, ANewCopyTakesAFreeNumberAndAFreeKeyMustStayFree) {
+    CFormTemplate copy = Make(3);
+    EXPECT_TRUE(copy.ClaimKey(CFormTemplate::EKey::kNewNumber, CString()));
+    EXPECT_EQ(copy.nForm, 3);
+    EXPECT_TRUE(copy.ClaimKey(CFormTemplate::EKey::kFree, CString()));
+    // Another workstation stores templates 3 (open) and 4 (closed) meanwhile.
+    CFormTemplate theirs = Make(3);
+    theirs.sFna = "别人的";
+    theirs.nOpen = 1;
+    theirs.Store();
+    Make(4).Store();
+    EXPECT_TRUE(copy.ClaimKey(CFormTemplate::EKey::kNewNumber, CString()));
+    EXPECT_EQ(copy.nForm, 5);
+    CFormTemplate pasted = Make(3);
+    CString refusal;
+    EXPECT_FALSE(pasted.ClaimKey(CFormTemplate::EKey::kFree, CString(), &refusal));
+    EXPECT_EQ(refusal, CString("文档模板〔别人的〕在目录读出之后已被修改，没有覆盖，请刷新目录！"));
+    // A key a list does not show is replaced whatever it holds.
+    EXPECT_TRUE(pasted.ClaimKey(CFormTemplate::EKey::kAny, CString()));
+}
+
+}  // namespace

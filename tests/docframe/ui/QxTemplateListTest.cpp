@@ -148,6 +148,47 @@ TEST_F(TemplateBoxTest, AddCopiesTheLastEntryAndDeleteTouchesOnlyUserTemplates) 
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
 }
 
+TEST_F(TemplateBoxTest, TheBoxDeletesAndReplacesOnlyTheTemplatesItShowed) {
+    Store(db, 50, 2, "甲", 1);
+    Store(db, 50, 3, "乙", 1);
+    CQxTemplateList& box = Box();
+    ASSERT_EQ(box.GetItemCount(), 5);
+    // Another workstation renames template 3 after the box was filled.
+    db->Execute("UPDATE QxFormList SET sFna='丙' WHERE nFlag=50 AND nForm=3");
+    Select({Row(50, 2), Row(50, 3)});
+    prompts.messageAnswers = {IDYES};
+    box.SendMessage(WM_COMMAND, vxres::ID_DELETE);
+    EXPECT_EQ(Messages(), (std::vector<CString>{"真的要删除文档模扳吗？",
+                                                "文档模板〔乙〕在目录读出之后已被修改，没有删除，请刷新目录！"}));
+    EXPECT_EQ(Title(db, 50, 2), CString("<none>"));
+    EXPECT_EQ(Title(db, 50, 3), CString("丙"));
+    EXPECT_EQ(Text(Row(50, 3)), CString("丙"));  // filled again
+
+    // Another workstation adds template 4 after the box was filled: a copy made
+    // here takes number 5 and leaves theirs.
+    prompts.messages.clear();
+    Store(db, 50, 4, "别人的", 1);
+    Select({Row(50, 3)});
+    box.OnAddTemplate();
+    EXPECT_EQ(Title(db, 50, 4), CString("别人的"));
+    EXPECT_EQ(Title(db, 50, 5), CString("复件_丙"));
+    EXPECT_EQ(Selected(), std::vector<int>{Row(50, 5)});
+
+    // A paste from another file onto a number the box showed free, taken meanwhile: refused.
+    const CString other = vxtest::MakeYearFile(app, folder, 2005);
+    {
+        CDaoDatabase src;
+        OpenDatabase(&src, other);
+        Store(&src, 50, 6, "外来", 1);
+        src.Close();
+    }
+    Store(db, 50, 6, "又一个", 1);
+    PutClipboard(other, "50 6\n");
+    box.OnPaste();
+    EXPECT_EQ(Messages(), std::vector<CString>{"文档模板〔又一个〕在目录读出之后已被修改，没有覆盖，请刷新目录！"});
+    EXPECT_EQ(Title(db, 50, 6), CString("又一个"));
+}
+
 TEST_F(TemplateBoxTest, AddStopsSilentlyWithoutAStoredModel) {
     CQxTemplateList& box = Box();
     Select({0});

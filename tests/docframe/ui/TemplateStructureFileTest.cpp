@@ -88,6 +88,7 @@ TEST_F(StructureFileTest, ImportStoresNewNumbersAndAsksOverExistingOnes) {
 
     // Cancel on the first of three: the other two are still replaced.
     db->Execute("UPDATE QxFormList SET sFna='改过' WHERE nFlag=50", dbFailOnError);
+    module->RefreshPane();  // the box shows the templates it replaces
     Import({IDCANCEL, IDYES, IDYES});
     EXPECT_EQ(Title(db, 50, 1), CString("改过"));
     EXPECT_EQ(Title(db, 50, 2), CString("\t二号"));
