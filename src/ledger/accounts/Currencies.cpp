@@ -48,6 +48,28 @@ int ReadRates(CDaoDatabase* pDatabase, const CString& condition, CRateRecordArra
                                   });
 }
 
+// The change a list's currency has met since the list read it; false when stored as shown.
+bool CurrencyChanged(CDaoDatabase* pDatabase, const CCurrencyRecord& shown, EListRowChange& change) {
+    CCurrencyRecord stored;
+    stored.WNO = shown.WNO;
+    if (!GetCurrencyInfo(shown.WNO, stored.NA, stored.HO, pDatabase)) {
+        change = EListRowChange::kDeleted;
+        return true;
+    }
+    change = EListRowChange::kChanged;
+    return stored != shown;
+}
+
+// The same for a rate of the currency.
+bool RateChanged(CDaoDatabase* pDatabase, const CString& code, const CRateRecord& shown, EListRowChange& change) {
+    CRateRecordArray stored;
+    ReadRates(pDatabase, "WNO=" + SqlQuote(code) + " And T=" + SqlQuote(shown.T), stored);
+    change = stored.GetSize() == 0 ? EListRowChange::kDeleted : EListRowChange::kChanged;
+    return stored.GetSize() == 0 || stored[0] != shown;
+}
+
+CString RateLabel(const CString& code, const CString& date) { return CurrencyLabel(code) + "的" + date + "汇率"; }
+
 // Whether an account table of that name names the currency.
 bool AccountsUse(CDaoDatabase* pDatabase, const char* table, const CString& code) {
     if (!TableExists(pDatabase, table)) return false;
@@ -90,8 +112,15 @@ bool InsertCurrency(const CCurrencyRecord& record, CDaoDatabase* pDatabase) {
     return GuardedInsert(pDatabase, CurrencyInsert(record.WNO, record.NA, record.HO), CurrencyCount(record.WNO));
 }
 
-bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoDatabase* pDatabase) {
+bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoDatabase* pDatabase,
+                    const CCurrencyRecord* pShown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     CDaoTransaction transaction(pDatabase);
+    EListRowChange change;
+    if (pShown && CurrencyChanged(pDatabase, *pShown, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(pShown->WNO), change, "保存");
+        return false;
+    }
     pDatabase->Execute("Update Wbt Set WNO=" + SqlQuote(record.WNO) + ",NA=" + SqlQuote(record.NA) +
                            ",HO=" + SqlQuote(record.HO) + " Where WNO=" + SqlQuote(oldCode),
                        0);
@@ -109,16 +138,13 @@ bool UpdateCurrency(const CString& oldCode, const CCurrencyRecord& record, CDaoD
 
 bool DeleteCurrency(const CCurrencyRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
     if (pRefusal) pRefusal->Empty();
-    auto refuse = [&](EListRowChange change) {
-        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(shown.WNO), change);
-        return false;
-    };
     CDaoTransaction transaction(pDatabase);
     // Read under the write lock: the currency as stored now, then the accounts that name it.
-    CCurrencyRecord stored;
-    stored.WNO = shown.WNO;
-    if (!GetCurrencyInfo(shown.WNO, stored.NA, stored.HO, pDatabase)) return refuse(EListRowChange::kDeleted);
-    if (stored != shown) return refuse(EListRowChange::kChanged);
+    EListRowChange change;
+    if (CurrencyChanged(pDatabase, shown, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(shown.WNO), change);
+        return false;
+    }
     if (AccountsUse(pDatabase, "SUBT", shown.WNO) || AccountsUse(pDatabase, "XM", shown.WNO)) return false;
     pDatabase->Execute("Delete From Wbt Where WNO=" + SqlQuote(shown.WNO), dbFailOnError);
     pDatabase->Execute("Delete From Wbr Where WNO=" + SqlQuote(shown.WNO), dbFailOnError);
@@ -153,22 +179,26 @@ bool InsertRate(const CString& code, const CRateRecord& rate, CDaoDatabase* pDat
 
 bool DeleteRate(const CString& code, const CRateRecord& shown, CDaoDatabase* pDatabase, CString* pRefusal) {
     if (pRefusal) pRefusal->Empty();
-    auto refuse = [&](EListRowChange change) {
-        if (pRefusal) *pRefusal = ListRowRefusal(CurrencyLabel(code) + "的" + shown.T + "汇率", change);
-        return false;
-    };
     CDaoTransaction transaction(pDatabase);
-    CRateRecordArray stored;
-    ReadRates(pDatabase, "WNO=" + SqlQuote(code) + " And T=" + SqlQuote(shown.T), stored);
-    if (stored.GetSize() == 0) return refuse(EListRowChange::kDeleted);
-    if (stored[0] != shown) return refuse(EListRowChange::kChanged);
+    EListRowChange change;
+    if (RateChanged(pDatabase, code, shown, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(RateLabel(code, shown.T), change);
+        return false;
+    }
     RemoveRate(pDatabase, code, shown.T);
     transaction.Commit();
     return true;
 }
 
-bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase) {
+bool ReplaceRate(const CString& code, const CString& oldDate, const CRateRecord& rate, CDaoDatabase* pDatabase,
+                 const CRateRecord* pShown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     CDaoTransaction transaction(pDatabase);
+    EListRowChange change;
+    if (pShown && RateChanged(pDatabase, code, *pShown, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(RateLabel(code, pShown->T), change, "保存");
+        return false;
+    }
     if (rate.T != oldDate &&
         QueryLong(pDatabase, "Select Count(*) From Wbr Where WNO=" + SqlQuote(code) + " And T=" + SqlQuote(rate.T)) > 0)
         return false;

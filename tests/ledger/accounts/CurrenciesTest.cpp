@@ -111,10 +111,17 @@ TEST_F(CurrenciesTest, DuplicatesAreRefusedAndUsedCurrenciesStay) {
     EXPECT_EQ(FindCurrencyIndex("0009", list), 0);
 }
 
+// The refusal of a change for that of a deletion.
+CString Saving(const char* deleting) {
+    CString text = deleting;
+    text.Replace("没有删除", "没有保存");
+    return text;
+}
+
 // The lists showed currency 0003 (日元, no account) and the 0001 rate of
 // 20240301 (100 = 720); another workstation changed the file before the
-// deletion: only what the list showed is deleted, and the inquiry of the
-// accounts is made with the deletion.
+// deletion or change: only what the list showed is deleted or changed, and
+// the inquiry of the accounts is made with the deletion.
 TEST_F(CurrenciesTest, DeletionsActOnlyOnWhatTheListShowed) {
     struct Case {
         const char* what;
@@ -150,7 +157,13 @@ TEST_F(CurrenciesTest, DeletionsActOnlyOnWhatTheListShowed) {
         ASSERT_EQ(rates[1].T, CString("20240301"));
         for (const char* sql : c.meanwhile) Exec(sql);
         const long before = Count(db, "Select Count(*) From Wbt Where WNO='0003'");
+        // A change from the lists is refused the same way, and writes what was shown when it is not.
         CString refusal = "x";
+        const bool stale = *c.currencyRefusal && std::string(c.currencyRefusal) != "-";
+        EXPECT_EQ(UpdateCurrency("0003", currencies[1], &db, &currencies[1], &refusal), !stale);
+        EXPECT_EQ(refusal, Saving(stale ? c.currencyRefusal : ""));
+        EXPECT_EQ(ReplaceRate("0001", "20240301", rates[1], &db, &rates[1], &refusal), !*c.rateRefusal);
+        EXPECT_EQ(refusal, Saving(c.rateRefusal));
         EXPECT_EQ(DeleteCurrency(currencies[1], &db, &refusal), !*c.currencyRefusal);
         EXPECT_EQ(refusal, CString(std::string(c.currencyRefusal) == "-" ? "" : c.currencyRefusal));
         EXPECT_EQ(Count(db, "Select Count(*) From Wbt Where WNO='0003'"), *c.currencyRefusal ? before : 0);

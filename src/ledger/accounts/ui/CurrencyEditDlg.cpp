@@ -1,6 +1,7 @@
 #include "ledger/accounts/ui/CurrencyEditDlg.h"
 
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
 #include "core/util/NumberFormat.h"
@@ -80,6 +81,13 @@ BOOL CCurrencyEditDlg::Refuse(const char* text, int nField) {
     return FALSE;
 }
 
+BOOL CCurrencyEditDlg::RefuseStale(const CString& refusal) {
+    m_bStale = TRUE;
+    ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+    EndDialog(IDCANCEL);
+    return FALSE;
+}
+
 BOOL CCurrencyEditDlg::CanCloseOK() {
     m_strCode.Trim();
     const int code = TextToInt(m_strCode);
@@ -105,8 +113,11 @@ BOOL CCurrencyEditDlg::CanCloseOK() {
         record.WNO = m_strCode;
         record.NA = m_strName;
         record.HO = m_strAccount;
-        const bool stored =
-            m_bAdd ? InsertCurrency(record, m_pDatabase) : UpdateCurrency(m_strOldCode, record, m_pDatabase);
+        // A change goes only to the currency as the list showed it (m_record until stored).
+        CString refusal;
+        const bool stored = m_bAdd ? InsertCurrency(record, m_pDatabase)
+                                   : UpdateCurrency(m_strOldCode, record, m_pDatabase, &m_record, &refusal);
+        if (!refusal.IsEmpty()) return RefuseStale(refusal);
         if (!stored) {
             AfxMessageBox("代码为" + m_strCode + "的外币已存在，重新指定代码！");
             return FALSE;

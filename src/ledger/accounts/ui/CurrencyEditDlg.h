@@ -12,6 +12,10 @@
 //     duplicate code leaves the file as it was and keeps the dialog open; a
 //     database error is reported and keeps it open too. A stored change is
 //     written to the operation log (system operation 20).
+//  4. A change goes only to the currency the list showed: one another
+//     workstation changed or deleted meanwhile is left as it is, the user is
+//     told so and the dialog ends cancelled and stale (IsStale), so that the
+//     list reads its rows again.
 
 #include "ledger/accounts/CurrencyRecord.h"
 #include "ui/QxEdit.h"
@@ -26,6 +30,8 @@ public:
 
     // The record as stored after OK.
     const CCurrencyRecord& GetRecord() const { return m_record; }
+    // Whether the dialog ended because the list's currency had changed (note 4).
+    BOOL IsStale() const { return m_bStale; }
 
     CDaoDatabase* m_pDatabase;
     BOOL m_bAdd;
@@ -43,6 +49,9 @@ protected:
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;
     void OnConfirm();
+    // Note 4: tells the refusal and ends the dialog; FALSE.
+    BOOL RefuseStale(const CString& refusal);
+    BOOL m_bStale = FALSE;
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -94,8 +94,8 @@ void CCurrencyListCtrl::OnModify() {
     if (row < 0 || row >= m_records.GetSize()) return;
     const CCurrencyRecord before = m_records[row];
     CCurrencyEditDlg dialog(m_pDatabase, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK) return;
-    if (dialog.GetRecord() == before) return;
+    const BOOL stored = dialog.DoModal() == IDOK;
+    if (!dialog.IsStale() && (!stored || dialog.GetRecord() == before)) return;
     try {
         Reload();
     } catch (const CDaoException& e) {

@@ -5,7 +5,8 @@
 //  1. The rows are the records of m_records, in code order; a reload reads
 //     them again from the file.
 //  2. New and modify run the currency edit dialog; new repeats until it is
-//     cancelled, each stored currency selected in turn.
+//     cancelled, each stored currency selected in turn. A modify the dialog
+//     refused because the currency changed meanwhile reads the rows again.
 //  3. Delete goes through DeleteCurrency row by row: a currency that an
 //     account names stays, silently; one that another workstation changed or
 //     deleted since the list read it stays and is named. One log entry names

@@ -1,6 +1,7 @@
 #include "ledger/accounts/ui/RateEditDlg.h"
 
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -110,8 +111,16 @@ BOOL CRateEditDlg::CanCloseOK() {
     rate.MY1 = foreign;
     rate.MY2 = home;
     try {
+        // A change goes only to the rate as the list showed it (m_record until stored).
+        CString refusal;
         const bool stored = m_bAdd ? InsertRate(m_strCode, rate, m_pDatabase)
-                                   : ReplaceRate(m_strCode, m_strOldDate, rate, m_pDatabase);
+                                   : ReplaceRate(m_strCode, m_strOldDate, rate, m_pDatabase, &m_record, &refusal);
+        if (!refusal.IsEmpty()) {
+            m_bStale = TRUE;
+            ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+            EndDialog(IDCANCEL);
+            return FALSE;
+        }
         if (!stored) {
             AfxMessageBox("当前设置日期的汇率已存在，重新指定一个日期！");
             GotoDlgCtrl(GetDlgItem(vxres::IDC_RATE_YEAR));

@@ -13,6 +13,10 @@
 //     date in one transaction (ReplaceRate). A date that already has another
 //     rate changes nothing and keeps the dialog open; so does a database
 //     error, which is reported. A stored rate is written to the operation log.
+//  4. A change goes only to the rate the list showed: one another workstation
+//     changed or deleted meanwhile is left as it is, the user is told so and
+//     the dialog ends cancelled and stale (IsStale), so that the list reads
+//     its rows again.
 
 #include "ledger/accounts/RateRecord.h"
 #include "ui/QxEdit.h"
@@ -28,6 +32,8 @@ public:
 
     // The rate as stored after OK.
     const CRateRecord& GetRecord() const { return m_record; }
+    // Whether the dialog ended because the list's rate had changed (note 4).
+    BOOL IsStale() const { return m_bStale; }
 
     CDaoDatabase* m_pDatabase;
     CString m_strCode;
@@ -46,6 +52,7 @@ public:
     CQxEdit m_homeEdit;
 
 protected:
+    BOOL m_bStale = FALSE;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;

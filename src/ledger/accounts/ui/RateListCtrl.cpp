@@ -91,7 +91,8 @@ void CRateListCtrl::OnModify() {
     if (row < 0 || row >= m_records.GetSize()) return;
     const CRateRecord before = m_records[row];
     CRateEditDlg dialog(m_pDatabase, m_strCode, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK || dialog.GetRecord() == before) return;
+    const BOOL stored = dialog.DoModal() == IDOK;
+    if (!dialog.IsStale() && (!stored || dialog.GetRecord() == before)) return;
     try {
         Reload();
     } catch (const CDaoException& e) {

@@ -4,7 +4,8 @@
 //
 //  1. The list shows the rates of m_strCode; an empty code shows none.
 //  2. New needs exactly one currency selected in the currency list; new and
-//     modify run the rate edit dialog, new repeating until it is cancelled.
+//     modify run the rate edit dialog, new repeating until it is cancelled. A
+//     modify refused because the rate changed meanwhile reads the rows again.
 //  3. Delete removes the selected rates as the list showed them: a rate that
 //     another workstation changed or deleted since the list read it stays and
 //     is named. One log entry names the dates really deleted, written only

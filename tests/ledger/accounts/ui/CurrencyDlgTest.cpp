@@ -245,7 +245,7 @@ TEST_F(CurrencyDlgTest, CurrenciesInUseStayAndTheLastDeletionIsNotLogged) {
     EXPECT_EQ(Count(db, "Select Count(*) From Wbr"), 0);
 }
 
-TEST_F(CurrencyDlgTest, DeleteLeavesACurrencyOrRateChangedSinceTheListReadItAndSaysSo) {
+TEST_F(CurrencyDlgTest, DeleteAndModifyLeaveWhatChangedSinceTheListReadItAndSaySo) {
     Show(&db, [this](CCurrencyDlg& d) {
         ASSERT_EQ(Column(d.m_rateList, 0), (Texts{"20240101", "20240301"}));
         // Another workstation renames 0003 and changes the 0001 rate of 20240301 after the lists were filled.
@@ -261,11 +261,23 @@ TEST_F(CurrencyDlgTest, DeleteLeavesACurrencyOrRateChangedSinceTheListReadItAndS
         Select(d.m_currencyList, {1});
         d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_DELETE);
         EXPECT_EQ(Column(d.m_currencyList, 1), (Texts{"美元", "円"}));
+
+        // A change from the list is refused the same way: the editor ends and the list reads its rows again.
+        Exec("Update Wbt Set HO='5603-1' Where WNO='0001'");
+        Select(d.m_currencyList, {0});
+        Next<CCurrencyEditDlg>([](CCurrencyEditDlg& e) {
+            Currency(e, "1", "美金", "");
+            EXPECT_TRUE(e.IsEnded());
+        });
+        d.SendMessage(WM_COMMAND, vxres::IDC_CURRENCY_MODIFY);
+        EXPECT_EQ(Column(d.m_currencyList, 2), (Texts{"5603-1", ""}));
     });
     Texts told = Asked();
     told.insert(told.end(), Messages().begin(), Messages().end());
     EXPECT_EQ(told, (Texts{"外币0001的20240301汇率在目录读出之后已被修改，没有删除，请刷新目录！",
-                           "外币0003在目录读出之后已被修改，没有删除，请刷新目录！"}));
+                           "外币0003在目录读出之后已被修改，没有删除，请刷新目录！",
+                           "外币0001在目录读出之后已被修改，没有保存，请刷新目录！"}));
+    EXPECT_EQ(Text(db, "Select Trim(NA) From Wbt Where WNO='0001'"), CString("美元"));
     EXPECT_EQ(Count(db, "Select Count(*) From Wbt"), 2);
     EXPECT_EQ(LogNotes(), Texts{"删除科目“0001”下列时间的汇率：20240101"});
 }
