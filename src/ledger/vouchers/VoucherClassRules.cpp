@@ -39,10 +39,8 @@ int DeleteVoucherClass(const CCodeName& shown, CDaoDatabase* pDatabase, CString*
     };
     CDaoTransaction transaction(pDatabase);
     // Read under the write lock: the class as it is stored now, then its vouchers.
-    CCodeName stored;
-    if (!GetVoucherClassName(shown.code, stored, pDatabase))
-        return refuse(ListRowRefusal(label, EListRowChange::kDeleted));
-    if (stored.name != shown.name) return refuse(ListRowRefusal(label, EListRowChange::kChanged));
+    EListRowChange change;
+    if (VoucherClassChanged(shown, pDatabase, change)) return refuse(ListRowRefusal(label, change));
     CString used;
     used.Format("Select Count(*) From CerDir Where strcomp(LEFT(CER,%d),%s,0)=0", shown.code.GetLength(),
                 SqlQuote(shown.code).GetString());

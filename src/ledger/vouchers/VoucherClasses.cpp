@@ -64,6 +64,13 @@ CString CheckVoucherClass(CString& number, CDaoDatabase* pDatabase) {
     return CString();
 }
 
+bool VoucherClassChanged(const CCodeName& shown, CDaoDatabase* pDatabase, EListRowChange& change) {
+    CCodeName stored;
+    const bool found = GetVoucherClassName(shown.code, stored, pDatabase);
+    change = found ? EListRowChange::kChanged : EListRowChange::kDeleted;
+    return !found || stored.name != shown.name;
+}
+
 int InsertVoucherClass(const CCodeName& pair, CDaoDatabase* pDatabase) {
     CDaoTransaction transaction(pDatabase);
     pDatabase->Execute("Insert Into CerCls(CNO,NA) Values(" + SqlQuote(pair.code) + "," + SqlQuote(pair.name) + ")",
@@ -75,9 +82,16 @@ int InsertVoucherClass(const CCodeName& pair, CDaoDatabase* pDatabase) {
     return 1;
 }
 
-int RenameVoucherClass(const CString& oldCode, const CCodeName& pair, CDaoDatabase* pDatabase) {
+int RenameVoucherClass(const CString& oldCode, const CCodeName& pair, CDaoDatabase* pDatabase, const CCodeName* pShown,
+                       CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     const int n = oldCode.GetLength();
     CDaoTransaction transaction(pDatabase);
+    EListRowChange change;
+    if (pShown && VoucherClassChanged(*pShown, pDatabase, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal("类别字“" + pShown->code + "”", change, "保存");
+        return 0;
+    }
     pDatabase->Execute("Update CerCls Set CNO=" + SqlQuote(pair.code) + ",NA=" + SqlQuote(pair.name) +
                            " Where Trim(CNO)=" + SqlQuote(oldCode),
                        dbFailOnError);

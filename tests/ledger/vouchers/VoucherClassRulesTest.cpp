@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ledger/accounts/LedgerFixture.h"
@@ -84,8 +85,15 @@ TEST_F(VoucherClassRulesTest, ADeletionActsOnlyOnTheClassTheListShowed) {
         ASSERT_EQ(InsertVoucherClass(CCodeName("A", "现金"), &db), 1);
         ASSERT_EQ(InsertVoucherClass(CCodeName("B", "银行"), &db), 1);
         for (const char* sql : c.meanwhile) Exec(sql);
+        // A change from the list is refused the same way; unrefused it stores what was shown.
+        const CCodeName shown("B", "银行");
+        const bool stale = std::string(c.refusal).find("目录") != std::string::npos;
         CString refusal = "x";
-        EXPECT_EQ(DeleteVoucherClass(CCodeName("B", "银行"), &db, &refusal), *c.refusal ? 0 : 1);
+        EXPECT_EQ(RenameVoucherClass("B", shown, &db, &shown, &refusal), stale ? 0 : 1);
+        CString saving = stale ? c.refusal : "";
+        saving.Replace("没有删除", "没有保存");
+        EXPECT_EQ(refusal, saving);
+        EXPECT_EQ(DeleteVoucherClass(shown, &db, &refusal), *c.refusal ? 0 : 1);
         EXPECT_EQ(refusal, CString(c.refusal));
         EXPECT_EQ(Text(db, "Select RTrim(NA) From CerCls Where CNO='B'"), CString(c.left));
         EXPECT_EQ(Count(db, "Select Count(*) From CerCls Where CNO='A'"), 1);

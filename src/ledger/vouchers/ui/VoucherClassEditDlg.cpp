@@ -1,6 +1,7 @@
 #include "ledger/vouchers/ui/VoucherClassEditDlg.h"
 
 #include "app/OperationLog.h"
+#include "core/db/AfterTransaction.h"
 #include "ledger/vouchers/VoucherClassRules.h"
 #include "ledger/vouchers/VoucherClasses.h"
 #include "ledger/vouchers/ui/VoucherClassDlg.h"
@@ -81,8 +82,16 @@ BOOL CVoucherClassEditDlg::CanCloseOK() {
         m_codeEdit.LimitText(m_nCodeLength);
         if (!refusal.IsEmpty()) return Refuse(refusal, vxres::IDC_VOUCHER_CLASS_CODE);
         const CCodeName record(m_strCode, m_strName);
+        // A change goes only to the class as the list showed it (m_record until stored).
+        CString stale;
         const int stored = m_bNew ? InsertVoucherClass(record, m_pDatabase)
-                                  : RenameVoucherClass(m_strOldCode, record, m_pDatabase);
+                                  : RenameVoucherClass(m_strOldCode, record, m_pDatabase, &m_record, &stale);
+        if (!stale.IsEmpty()) {
+            m_bStale = TRUE;
+            ShowAfterTransaction(m_pDatabase, stale, MB_OK | MB_ICONWARNING);
+            EndDialog(IDCANCEL);
+            return FALSE;
+        }
         if (!stored) return Refuse("类别字已存在，请重输!", vxres::IDC_VOUCHER_CLASS_CODE);
         m_record = record;
     } catch (const CDaoException& e) {

@@ -14,6 +14,10 @@
 //  4. A stored class is written to the operation log (ledger operation 2):
 //     "增加" or "修改", "凭证类别：", name, "(", code, ")". A database error is
 //     reported and keeps the dialog open.
+//  5. A change goes only to the class the list showed: one another
+//     workstation renamed or deleted meanwhile is left as it is, the user is
+//     told so and the dialog ends cancelled and stale (IsStale), so that the
+//     list reads its rows again.
 
 #include "ledger/vouchers/CodeName.h"
 #include "ui/QxEdit.h"
@@ -30,6 +34,8 @@ public:
     const CCodeName& GetRecord() const { return m_record; }
     // The code length the class must have, as last computed.
     int GetCodeLength() const { return m_nCodeLength; }
+    // Whether the dialog ended because the list's class had changed (note 5).
+    BOOL IsStale() const { return m_bStale; }
 
     CDaoDatabase* m_pDatabase;
     CCodeName m_record;
@@ -38,6 +44,7 @@ public:
     CString m_strCode;  // edit 1011
     CString m_strName;  // edit 1012
     int m_nCodeLength = 2;
+    BOOL m_bStale = FALSE;
     CQxEdit m_codeEdit;
     CQxEdit m_nameEdit;
 

@@ -105,7 +105,8 @@ void CVoucherClassListCtrl::OnModify() {
     if (row < 0 || row >= m_classes.GetSize()) return;
     m_current = m_classes[row];
     CVoucherClassEditDlg dialog(m_pDatabase, m_current, FALSE, GetParent());
-    if (dialog.DoModal() != IDOK || dialog.GetRecord() == m_current) return;
+    const BOOL stored = dialog.DoModal() == IDOK;
+    if (!dialog.IsStale() && (!stored || dialog.GetRecord() == m_current)) return;
     m_current = dialog.GetRecord();
     RefillReporting();
     SelectCode(m_current.code);

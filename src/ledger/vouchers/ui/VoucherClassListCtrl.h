@@ -6,7 +6,8 @@
 //     again from the file.
 //  2. New runs the class editor again after every class it added, until it is
 //     cancelled, each new class selected in turn; modify (also open and double
-//     click) edits the one selected class.
+//     click) edits the one selected class, and reads the rows again when the
+//     editor refused it because the class changed meanwhile.
 //  3. Delete handles the selected classes in row order: a class that vouchers
 //     use, or that another workstation changed or deleted since the list read
 //     it, stays and says so, and the run goes on; the list then reads its rows

@@ -143,7 +143,7 @@ TEST_F(VoucherClassDlgTest, DeletingUsedAndUnusedClassesRefusesOnlyTheUsedOne) {
     EXPECT_EQ(LogNotes(kClassLog).size(), 1u);
 }
 
-TEST_F(VoucherClassDlgTest, DeleteLeavesAClassChangedSinceTheListReadItAndSaysWhich) {
+TEST_F(VoucherClassDlgTest, DeleteAndModifyLeaveAClassChangedSinceTheListReadItAndSayWhich) {
     Class(db, "A", "现金");
     Class(db, "B", "银行");
     Class(db, "C", "转账");
@@ -156,9 +156,21 @@ TEST_F(VoucherClassDlgTest, DeleteLeavesAClassChangedSinceTheListReadItAndSaysWh
         d.SendMessage(WM_COMMAND, vxres::IDC_VOUCHER_CLASS_DELETE);
         EXPECT_EQ(Column(d.m_list, 0), Texts{"B"});
         EXPECT_EQ(Column(d.m_list, 1), Texts{"银行存款"});
+
+        // A change from the list is refused the same way: the editor ends and the list reads its rows again.
+        Exec("Update CerCls Set NA='存款' Where CNO='B'");
+        Select(d.m_list, {0});
+        Next<CVoucherClassEditDlg>([](CVoucherClassEditDlg& e) {
+            Fill(e, "B", "银行");
+            Confirm(e);
+            EXPECT_TRUE(e.IsEnded());
+        });
+        d.SendMessage(WM_COMMAND, vxres::IDC_VOUCHER_CLASS_MODIFY);
+        EXPECT_EQ(Column(d.m_list, 1), Texts{"存款"});
     });
     EXPECT_EQ(Told(), (Texts{"类别字“B”在目录读出之后已被修改，没有删除，请刷新目录！",
-                              "类别字“C”在目录读出之后已被删除，请刷新目录！"}));
+                              "类别字“C”在目录读出之后已被删除，请刷新目录！",
+                              "类别字“B”在目录读出之后已被修改，没有保存，请刷新目录！"}));
     EXPECT_EQ(LogNotes(kClassLog), Texts{"删除凭证类别：A"});
 }
 
