@@ -34,6 +34,16 @@ bool HasOperatorRecords(CDaoDatabase* pDatabase, const CString& number) {
     return false;
 }
 
+// Whether the operator a list showed (number and name) is no longer stored so; the change in `change`.
+bool OperatorChanged(CDaoDatabase* pDatabase, const COperatorRecord& shown, EListRowChange& change) {
+    COperatorRecord stored;
+    const bool found = LoadOperator(shown.m_strNumber, stored, pDatabase);
+    change = found ? EListRowChange::kChanged : EListRowChange::kDeleted;
+    return !found || stored.m_strName != shown.m_strName;
+}
+
+CString OperatorLabel(const COperatorRecord& shown) { return "操作员" + shown.m_strName + "(" + shown.m_strNumber + ")"; }
+
 }  // namespace
 
 CString NextOperatorNumber(const COperatorRecordArray& operators) {
@@ -71,9 +81,20 @@ void AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& 
                        dbFailOnError);
 }
 
-void ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,
-                    const CString& name, const std::function<void(const CString&, const CString&)>& replaceReferences) {
+OperatorChangeResult ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,
+                                    const CString& name,
+                                    const std::function<void(const CString&, const CString&)>& replaceReferences,
+                                    const COperatorRecord* pShown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: the operator as stored now, and the new number's holder.
+    EListRowChange change;
+    if (pShown && OperatorChanged(pDatabase, *pShown, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(OperatorLabel(*pShown), change, "保存");
+        return OperatorChangeResult::kStale;
+    }
+    COperatorRecord holder;
+    if (newNumber != oldNumber && LoadOperator(newNumber, holder, pDatabase)) return OperatorChangeResult::kNumberInUse;
     if (newNumber != oldNumber) {
         pDatabase->Execute("Update PWR Set Opno=" + SqlQuote(newNumber) + " Where Opno=" + SqlQuote(oldNumber),
                            dbFailOnError);
@@ -83,6 +104,7 @@ void ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CSt
                            " Where Opno=" + SqlQuote(oldNumber),
                        dbFailOnError);
     transaction.Commit();
+    return OperatorChangeResult::kChanged;
 }
 
 BOOL DeleteOperator(CDaoDatabase* pDatabase, const COperatorRecord& shown, CString* pRefusal) {
@@ -92,13 +114,10 @@ BOOL DeleteOperator(CDaoDatabase* pDatabase, const COperatorRecord& shown, CStri
         if (pRefusal) *pRefusal = text;
         return FALSE;
     };
-    const CString label = "操作员" + shown.m_strName + "(" + shown.m_strNumber + ")";
     CDaoTransaction transaction(pDatabase);
     // Read under the write lock: the operator as stored now, then the records that name it.
-    COperatorRecord stored;
-    if (!LoadOperator(shown.m_strNumber, stored, pDatabase))
-        return refuse(ListRowRefusal(label, EListRowChange::kDeleted));
-    if (stored.m_strName != shown.m_strName) return refuse(ListRowRefusal(label, EListRowChange::kChanged));
+    EListRowChange change;
+    if (OperatorChanged(pDatabase, shown, change)) return refuse(ListRowRefusal(OperatorLabel(shown), change));
     if (HasOperatorRecords(pDatabase, shown.m_strNumber)) return refuse("该操作员已有操作记录，不能删除！");
     pDatabase->Execute("Delete From OPR Where Opno=" + SqlQuote(shown.m_strNumber), dbFailOnError);
     pDatabase->Execute("Delete From PWR Where Opno=" + SqlQuote(shown.m_strNumber), dbFailOnError);

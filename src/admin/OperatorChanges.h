@@ -21,7 +21,9 @@
 //     and only while no module table holds the number as an operator code:
 //     both are read inside the deletion's transaction, so a record another
 //     workstation saves meanwhile keeps its operator, and an operator another
-//     workstation renamed, deleted or made anew under the number stays.
+//     workstation renamed, deleted or made anew under the number stays. A
+//     change from the list compares the same way, and a new number is checked
+//     free inside the change's transaction.
 
 #include <functional>
 #include <vector>
@@ -61,11 +63,22 @@ CString OperatorEntryMessage(OperatorEntryCheck check);
 // Inserts the operator with an empty password and no rights.
 void AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& name);
 
+// What ChangeOperator did.
+enum class OperatorChangeResult {
+    kChanged,
+    kNumberInUse,  // another operator has the new number: nothing written
+    kStale,        // the operator is no longer stored as shown: nothing written
+};
+
 // Renames the operator oldNumber and, when newNumber differs, renumbers it: its
 // rights, then the modules' references (replaceReferences(old, new)), then its
-// row, in one transaction.
-void ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,
-                    const CString& name, const std::function<void(const CString&, const CString&)>& replaceReferences);
+// row, in one transaction that checks the new number free. With pShown (the
+// operator as the list showed it) nothing is written unless the operator is
+// still stored so (note 5); the refusal then in *pRefusal when given.
+OperatorChangeResult ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,
+                                    const CString& name,
+                                    const std::function<void(const CString&, const CString&)>& replaceReferences,
+                                    const COperatorRecord* pShown = nullptr, CString* pRefusal = nullptr);
 
 // Deletes the operator as the list showed it, with its rights, in one
 // transaction (note 5); never the administrator. FALSE with the refusal in

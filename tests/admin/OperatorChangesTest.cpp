@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "admin/OperatorChanges.h"
@@ -178,7 +179,14 @@ TEST_F(OperatorChangesTest, ADeletionTakesOnlyTheOperatorTheListShowedWithItsRig
         ASSERT_TRUE(LoadOperator("105", shown, &db));
         for (const char* sql : c.meanwhile) db.Execute(sql);
         const long operators = Count("SELECT COUNT(*) FROM OPR");
+        // A change from the list is refused the same way; unrefused it stores what was shown.
+        const bool stale = std::string(c.refusal).find("目录") != std::string::npos;
         CString refusal = "x";
+        EXPECT_EQ(ChangeOperator(&db, "105", "105", "李四", nullptr, &shown, &refusal),
+                  stale ? OperatorChangeResult::kStale : OperatorChangeResult::kChanged);
+        CString saving = stale ? c.refusal : "";
+        saving.Replace("没有删除", "没有保存");
+        EXPECT_EQ(refusal, saving);
         EXPECT_EQ(DeleteOperator(&db, shown, &refusal), *c.refusal ? FALSE : TRUE);
         EXPECT_EQ(refusal, CString(c.refusal));
         EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR"), *c.refusal ? operators : operators - 1);
@@ -193,6 +201,11 @@ TEST_F(OperatorChangesTest, ADeletionTakesOnlyTheOperatorTheListShowedWithItsRig
     EXPECT_FALSE(DeleteOperator(&db, record));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO In ('101','102')"), 2);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR"), rights);
+    // A number another workstation took meanwhile is refused by the change itself.
+    db.Execute("INSERT INTO OPR VALUES('108','王八','')");
+    EXPECT_EQ(ChangeOperator(&db, "102", "108", "张三", References()), OperatorChangeResult::kNumberInUse);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO='108'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 2);
 }
 
 // Two workstations on one year file: one list showed 105 李四 and deletes

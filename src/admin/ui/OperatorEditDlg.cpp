@@ -3,6 +3,7 @@
 #include "admin/OperatorChanges.h"
 #include "app/OperationLog.h"
 #include "app/QxWinApp.h"
+#include "core/db/AfterTransaction.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Prompts.h"
 #include "res/AdminResources.h"
@@ -56,11 +57,28 @@ BOOL COperatorEditDlg::CanCloseOK() {
             note = "增加操作员：" + m_strName + "(" + m_strNumber + ")";
         } else {
             CDaoDatabase* pDatabase = m_pDatabase;
-            ChangeOperator(pDatabase, m_strOldNumber, m_strNumber, m_strName,
-                           [pDatabase](const CString& oldNumber, const CString& newNumber) {
-                               if (CQxWinApp* app = GetTheApp())
-                                   app->ReplaceCodeReferences(pDatabase, "OPR", oldNumber, newNumber, nullptr, 0);
-                           });
+            // A change goes only to the operator as the list showed it.
+            const COperatorRecord shown(m_strOldNumber, m_strOldName, CString());
+            CString refusal;
+            const OperatorChangeResult result =
+                ChangeOperator(pDatabase, m_strOldNumber, m_strNumber, m_strName,
+                               [pDatabase](const CString& oldNumber, const CString& newNumber) {
+                                   if (CQxWinApp* app = GetTheApp())
+                                       app->ReplaceCodeReferences(pDatabase, "OPR", oldNumber, newNumber, nullptr, 0);
+                               },
+                               &shown, &refusal);
+            if (result == OperatorChangeResult::kNumberInUse) {
+                AfxMessageBox(OperatorEntryMessage(OperatorEntryCheck::kNumberInUse), MB_OK | MB_ICONERROR);
+                GotoDlgCtrl(&m_numberEdit);
+                return FALSE;
+            }
+            if (result == OperatorChangeResult::kStale) {
+                // The dialog ends and the list reads its rows again.
+                m_bStale = TRUE;
+                ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONERROR);
+                EndDialog(IDCANCEL);
+                return FALSE;
+            }
             note = "修改操作员(" + m_strOldNumber + ")为：" + m_strName + "(" + m_strNumber + ")";
         }
     } catch (const CDaoException& e) {

@@ -11,6 +11,10 @@
 //     after it succeeded; a failure is shown, nothing of it stays, and the
 //     dialog stays open.
 //  3. The administrator "101" keeps its number: the number field is disabled.
+//  4. A change goes only to the operator the list showed: one another
+//     workstation renamed or deleted meanwhile is left as it is, the user is
+//     told so and the dialog ends cancelled and stale (IsStale), so that the
+//     list reads its rows again.
 
 #include "ui/QxEdit.h"
 #include "ui/QxEditDlg.h"
@@ -29,6 +33,8 @@ public:
     BOOL m_bNew;
     CString m_strOldName;
     CString m_strOldNumber;
+    // Whether the dialog ended because the list's operator had changed (note 4).
+    BOOL IsStale() const { return m_bStale; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,4 +43,5 @@ protected:
 
 private:
     CDaoDatabase* m_pDatabase;
+    BOOL m_bStale = FALSE;
 };

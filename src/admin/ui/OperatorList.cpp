@@ -71,7 +71,13 @@ void COperatorList::OnModify() {
     if (GetSelectedCount() != 1) return;
     m_current = OperatorAt(GetFirstSelectedItem(this));
     COperatorEditDlg dialog(m_pDatabase, m_current.m_strNumber, m_current.m_strName, FALSE, nullptr);
-    if (dialog.DoModal() != IDOK) return;
+    if (dialog.DoModal() != IDOK) {
+        if (dialog.IsStale()) {
+            Refresh();
+            ShowOperator(m_current.m_strNumber);
+        }
+        return;
+    }
     if (dialog.m_strNumber == m_current.m_strNumber && dialog.m_strName == m_current.m_strName) return;
     if (m_current.m_strNumber == kAdministratorNo)
         if (CQxWinApp* app = GetTheApp()) app->GetYearFileSession().SetOperatorName(dialog.m_strName);

@@ -14,7 +14,8 @@
 //     an operator another workstation changed or deleted since the list read
 //     it stays, the user is told so, and the list reads its rows again.
 //  3. New reopens the editor for the next operator, proposing the highest
-//     number plus one each time, until the user cancels it.
+//     number plus one each time, until the user cancels it. A modify the
+//     editor refused because the operator changed meanwhile reads the rows again.
 
 #include "admin/login/OperatorRecord.h"
 #include "ui/QxListCtrl.h"

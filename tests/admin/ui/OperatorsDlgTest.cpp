@@ -302,7 +302,7 @@ TEST_F(OperatorsDlgTest, AnOperatorWithRecordsStaysOthersGoAtOnceWithTheirRights
     EXPECT_EQ(Notes(), std::vector<CString>{"删除操作员：王五(103)"});
 }
 
-TEST_F(OperatorsDlgTest, DeleteLeavesAnOperatorChangedSinceTheListReadItAndSaysSo) {
+TEST_F(OperatorsDlgTest, DeleteAndModifyLeaveAnOperatorChangedSinceTheListReadItAndSaySo) {
     AddOperator(db, "103", "王五");
     AddOperator(db, "104", "赵六");
     COperatorsDlg dlg(db);
@@ -315,10 +315,22 @@ TEST_F(OperatorsDlgTest, DeleteLeavesAnOperatorChangedSinceTheListReadItAndSaysS
         // Read again.
         EXPECT_EQ(Rows(d.m_operatorList), (std::vector<CString>{"101", "102", "103"}));
         EXPECT_EQ(d.m_operatorList.GetItemText(2, 1), CString("王小五"));
+
+        // A change from the list is refused the same way: the editor ends and the list reads its rows again.
+        db->Execute("UPDATE OPR SET NA='王五' WHERE OPNO='103'");
+        SelectOperator(d, "103");
+        NextEditor([](COperatorEditDlg& e) {
+            Save(e, "106", "王五五");
+            EXPECT_TRUE(e.IsEnded());
+        });
+        d.m_operatorList.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
+        EXPECT_EQ(d.m_operatorList.GetItemText(2, 1), CString("王五"));
         d.SendMessage(WM_COMMAND, IDCANCEL);
     });
-    ASSERT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].text, CString("操作员王五(103)在目录读出之后已被修改，没有删除，请刷新目录！"));
+    EXPECT_EQ(prompts.messages[1].text, CString("操作员王小五(103)在目录读出之后已被修改，没有保存，请刷新目录！"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO='106'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO='103'"), 1);
     EXPECT_TRUE(Notes().empty());
 }
