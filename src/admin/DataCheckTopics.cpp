@@ -17,6 +17,9 @@ BOOL TakeLine(CString& rest, CString& line) {
     return TRUE;
 }
 
+// The name of a topic in a refusal.
+CString Label(LONG nNumber) { return FormatString("主题%d", static_cast<int>(nNumber)); }
+
 }  // namespace
 
 int CDataCheckTopics::Load(CArray<CSysCsTabRecord, const CSysCsTabRecord&>& topics) const {
@@ -45,12 +48,14 @@ BOOL CDataCheckTopics::FitsColumns(const CString& strTopic, const CString& strFo
 }
 
 int CDataCheckTopics::Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const CString& strTopic,
-                            const CString& strFormula) {
+                            const CString& strFormula, const CSysCsTabRecord* pShown, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     if (!FitsColumns(strTopic, strFormula)) return kTooLong;
     CSysCsTabRecord table(m_pDatabase);
     CSysCsTabRecord row;
     row.Set(kGroup, nNewNumber, strTopic, strFormula);
     CDaoTransaction guard(m_pDatabase);
+    if (!bNew && RefuseChangedSettingRow(m_pDatabase, pShown, kGroup, Label(nOldNumber), pRefusal)) return kStale;
     if ((bNew || nNewNumber != nOldNumber) && Exists(nNewNumber)) return kNumberInUse;
     if (!bNew) table.Delete(kGroup, nOldNumber);
     table.Insert(row);
@@ -61,7 +66,7 @@ int CDataCheckTopics::Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const C
 BOOL CDataCheckTopics::Delete(const CSysCsTabRecord& shown, CString* pRefusal) {
     CSysCsTabRecord row = shown;
     row.Cs = kGroup;
-    return DeleteShownSettingRow(m_pDatabase, row, FormatString("主题%d", static_cast<int>(shown.CsN)), pRefusal);
+    return DeleteShownSettingRow(m_pDatabase, row, Label(shown.CsN), pRefusal);
 }
 
 CString CDataCheckTopics::FormatCopyText(const CStringArray& topics, const CStringArray& formulas) {

@@ -15,9 +15,10 @@
 //  4. Pasted topics take the numbers after the largest one, in text order.
 //  5. Texts reach SQL through SqlQuote (CSysCsTabRecord); engine errors reach
 //     the caller as CDaoException after the transaction rolled back.
-//  6. A deletion takes only the topic the list showed: inside its transaction
-//     the row of the number is read again, and a topic another workstation
-//     changed or deleted since the list read it stays (ListRowRefusal).
+//  6. A deletion takes only the topic the list showed, a change replaces only
+//     the topic its dialog read: inside the write's transaction the row of
+//     the number is read again, and a topic another workstation changed or
+//     deleted since stays (ListRowRefusal).
 
 #include "core/util/LongArray.h"
 #include "platform/base/Array.h"
@@ -32,7 +33,7 @@ class CDataCheckTopics {
 public:
     static constexpr LONG kGroup = 9005;
     static constexpr int kTextWidth = 200;
-    enum Result : int { kStored = 0, kNumberInUse = -1, kTooLong = -2 };
+    enum Result : int { kStored = 0, kNumberInUse = -1, kTooLong = -2, kStale = -3 };
 
     explicit CDataCheckTopics(CDaoDatabase* pDatabase) : m_pDatabase(pDatabase) {}
 
@@ -45,8 +46,11 @@ public:
     BOOL Read(LONG nNumber, CSysCsTabRecord& topic) const;
 
     // Stores a new topic (bNew) or the topic that had nOldNumber under
-    // nNewNumber (invariants 1 to 3): kStored, kNumberInUse or kTooLong.
-    int Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const CString& strTopic, const CString& strFormula);
+    // nNewNumber (invariants 1 to 3): kStored, kNumberInUse or kTooLong; with
+    // pShown (the old topic as the dialog read it) kStale, the refusal in
+    // *pRefusal when given, when it is no longer stored so (invariant 6).
+    int Store(BOOL bNew, LONG nOldNumber, LONG nNewNumber, const CString& strTopic, const CString& strFormula,
+              const CSysCsTabRecord* pShown = nullptr, CString* pRefusal = nullptr);
     // Deletes the topic (CsN, CsNa, CsVal) as the list showed it (invariant 6):
     // FALSE, the refusal "主题N..." in *pRefusal when given, when it was
     // changed or deleted meanwhile.

@@ -32,6 +32,9 @@ bool ReadDigits(const CString& text, int& pos, int& value) {
     return pos > start;
 }
 
+// The name of a field in a refusal.
+CString Label(LONG nNumber) { return FormatString("字域%d", static_cast<int>(nNumber)); }
+
 }  // namespace
 
 LONG CSpecialPrintFields::GetNextUserNumber() const {
@@ -47,12 +50,15 @@ BOOL CSpecialPrintFields::Exists(LONG nNumber) const {
     return QueryLong(m_pDatabase, sql) > 0;
 }
 
-int CSpecialPrintFields::Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord& row) {
+int CSpecialPrintFields::Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord& row, const CSysCsTabRecord* pShown,
+                               CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     if (row.CsNa.GetLength() > kTextWidth || row.CsVal.GetLength() > kTextWidth) return kTooLong;
     CSysCsTabRecord table(m_pDatabase);
     CSysCsTabRecord stored = row;
     stored.Cs = m_nItem;
     CDaoTransaction guard(m_pDatabase);
+    if (!bNew && RefuseChangedSettingRow(m_pDatabase, pShown, m_nItem, Label(nOldNumber), pRefusal)) return kStale;
     if ((bNew || row.CsN != nOldNumber) && Exists(row.CsN)) return kNumberInUse;
     if (!bNew) table.Delete(m_nItem, nOldNumber);
     table.Insert(stored);
@@ -65,7 +71,7 @@ BOOL CSpecialPrintFields::Delete(const CSysCsTabRecord& shown, CString* pRefusal
     if (shown.CsN < kFirstUserField) return FALSE;
     CSysCsTabRecord row = shown;
     row.Cs = m_nItem;
-    return DeleteShownSettingRow(m_pDatabase, row, FormatString("字域%d", static_cast<int>(shown.CsN)), pRefusal);
+    return DeleteShownSettingRow(m_pDatabase, row, Label(shown.CsN), pRefusal);
 }
 
 void CSpecialPrintFields::GetPaperEntries(CStringArray& entries) {

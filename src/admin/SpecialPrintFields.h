@@ -8,8 +8,9 @@
 //  1. A field is stored by replacing the row of its old number in one
 //     transaction; a number in use refuses a new field and a field moved to
 //     it, and nothing is written then.
-//  2. Only user fields are deleted, and only as the list showed them: a field
-//     another workstation changed or deleted since stays (ShownSettingRow.h).
+//  2. Only user fields are deleted, and only as the list showed them; a
+//     field's change replaces only the row its dialog read: a field another
+//     workstation changed or deleted since stays (ShownSettingRow.h).
 //  3. A new user field is numbered max(kFirstUserField, largest number + 1).
 //  4. A field name is at most kTextWidth bytes (the column); a longer one is
 //     refused before anything is written.
@@ -32,7 +33,7 @@ public:
     static constexpr LONG kFirstUserField = 1000;
     static constexpr int kTextWidth = 200;
     static constexpr int kSmallestPaper = 500;
-    enum Result : int { kStored = 0, kNumberInUse = -1, kTooLong = -2 };
+    enum Result : int { kStored = 0, kNumberInUse = -1, kTooLong = -2, kStale = -3 };
     enum PaperResult : int { kPaperRead = 0, kNoPaperWidth = -1, kPaperTooSmall = -2 };
 
     CSpecialPrintFields(CDaoDatabase* pDatabase, LONG nItem) : m_pDatabase(pDatabase), m_nItem(nItem) {}
@@ -41,8 +42,11 @@ public:
     LONG GetNextUserNumber() const;
     BOOL Exists(LONG nNumber) const;
     // Stores the row (its CsN the field number) as a new field (bNew) or in
-    // place of field nOldNumber (invariants 1, 4): kStored, kNumberInUse or kTooLong.
-    int Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord& row);
+    // place of field nOldNumber (invariants 1, 4): kStored, kNumberInUse or
+    // kTooLong; with pShown (the old row as the dialog read it) kStale, the
+    // refusal in *pRefusal when given, when it is no longer stored so (invariant 2).
+    int Store(BOOL bNew, LONG nOldNumber, const CSysCsTabRecord& row, const CSysCsTabRecord* pShown = nullptr,
+              CString* pRefusal = nullptr);
     // Deletes a user field as the list read its row (CsN, CsNa, CsVal;
     // invariant 2): FALSE for a module's field, and FALSE with the refusal
     // "字域N..." in *pRefusal (when given) for a field changed or deleted meanwhile.

@@ -56,7 +56,7 @@ TEST_F(DataCheckTopicsTest, StoreRefusesANumberInUseButKeepsItsOwn) {
 }
 
 // The list showed topic 3 "资产=负债" with the formula "zc()-fz()"; another
-// workstation changed the file before the deletion.
+// workstation changed the file before the deletion or change.
 TEST_F(DataCheckTopicsTest, ADeletionTakesOnlyTheTopicTheListShowed) {
     struct Case {
         const char* what;
@@ -82,7 +82,13 @@ TEST_F(DataCheckTopicsTest, ADeletionTakesOnlyTheTopicTheListShowed) {
         topics_.Load(shown);
         for (const char* sql : c.meanwhile) db.Execute(sql);
         const V before = Rows();
+        // A change from the topic dialog that read topic 3 is refused the same way.
         CString refusal = "x";
+        EXPECT_EQ(topics_.Store(FALSE, 3, 3, shown[0].CsNa, shown[0].CsVal, &shown[0], &refusal),
+                  *c.refusal ? CDataCheckTopics::kStale : CDataCheckTopics::kStored);
+        CString saving = c.refusal;
+        saving.Replace("没有删除", "没有保存");
+        EXPECT_EQ(refusal, saving);
         EXPECT_EQ(topics_.Delete(shown[0], &refusal), *c.refusal ? FALSE : TRUE);
         EXPECT_EQ(refusal, CString(c.refusal));
         EXPECT_EQ(Rows(), *c.refusal ? before : V{"4:现金不为负=xj()>=0"});

@@ -109,7 +109,13 @@ TEST_F(SpecialPrintFieldsTest, AFieldGoesOnlyAsTheListReadIt) {
         CSysCsTabRecord(&db).SelectList(kItem, shown);
         for (const char* sql : c.meanwhile) db.Execute(sql);
         const long before = QueryLong(&db, "Select Count(*) From SysCsTab Where Cs=9100");
+        // A change from the field dialog that read field 1000 is refused the same way.
         CString refusal = "x";
+        EXPECT_EQ(fields.Store(FALSE, 1000, shown[0], &shown[0], &refusal),
+                  *c.refusal ? CSpecialPrintFields::kStale : CSpecialPrintFields::kStored);
+        CString saving = c.refusal;
+        saving.Replace("没有删除", "没有保存");
+        EXPECT_EQ(refusal, saving);
         EXPECT_EQ(fields.Delete(shown[0], &refusal), *c.refusal ? FALSE : TRUE);
         EXPECT_EQ(refusal, CString(c.refusal));
         EXPECT_EQ(QueryLong(&db, "Select Count(*) From SysCsTab Where Cs=9100"), *c.refusal ? before : 0);

@@ -2,6 +2,7 @@
 
 #include "admin/DataCheckTopics.h"
 #include "admin/ui/DataCheckDlg.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -49,6 +50,7 @@ BOOL CDataCheckTopicDlg::OnInitDialog() {
         m_strNumber.Format("%d", topic.CsN);
         m_strTopic = topic.CsNa;
         m_strFormula = topic.CsVal;
+        m_shown = topic;
     }
     UpdateData(FALSE);
     return TRUE;
@@ -58,7 +60,13 @@ BOOL CDataCheckTopicDlg::CanCloseOK() {
     CDaoDatabase* db = CDataCheckDlg::YearDatabase();
     if (!db) return FALSE;
     const LONG number = TextToInt(m_strNumber);
-    switch (CDataCheckTopics(db).Store(m_nMode == 1, m_nNumber, number, m_strTopic, m_strFormula)) {
+    CString refusal;
+    switch (CDataCheckTopics(db).Store(m_nMode == 1, m_nNumber, number, m_strTopic, m_strFormula, &m_shown, &refusal)) {
+    case CDataCheckTopics::kStale:
+        m_bStale = TRUE;
+        ShowAfterTransaction(db, refusal, MB_OK | MB_ICONWARNING);
+        EndDialog(IDCANCEL);
+        return FALSE;
     case CDataCheckTopics::kNumberInUse:
         AfxMessageBox("此序号的主题已存在！", MB_ICONERROR);
         GotoDlgCtrl(&m_numberEdit);

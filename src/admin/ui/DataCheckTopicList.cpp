@@ -105,7 +105,7 @@ void CDataCheckTopicList::OnModify() {
     const int row = GetFirstSelectedItem(this);
     if (row < 0) return;
     CDataCheckTopicDlg dlg(0, TextToInt(GetItemText(row, 0)), m_pDlg);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK && !dlg.IsStale()) return;
     Refill(FALSE);
     SelectNumber(dlg.m_nNumber);
 }

@@ -1,6 +1,7 @@
 #include "admin/ui/SpecialPrintFieldDlg.h"
 
 #include "admin/SpecialPrintFields.h"
+#include "core/db/AfterTransaction.h"
 #include "core/db/SysCsTabRecord.h"
 #include "core/util/NumberFormat.h"
 #include "core/util/TextHelpers.h"
@@ -50,11 +51,13 @@ BOOL CSpecialPrintFieldDlg::OnInitDialog() {
         m_field.m_nField = CSpecialPrintFields(m_pDatabase, m_nItem).GetNextUserNumber();
     } else {
         SetWindowText("修改打印字域属性");
-        if (m_field.Load(m_nItem, m_nField, m_pDatabase) != 1) {
+        // The row read once: the field shown, and what a change may replace.
+        if (CSysCsTabRecord(m_pDatabase).Select(m_nItem, m_nField, m_shown) != 1) {
             AfxMessageBox("该字域不存在！", MB_OK);
             EndDialog(IDCANCEL);
             return FALSE;
         }
+        m_field.FromRecord(m_shown);
     }
     m_numberEdit.SetInputFormat("NUMBER 1", 4, 0);
     m_nameEdit.SetInputFormat("MDBSTRING", 50, -1);
@@ -107,7 +110,13 @@ BOOL CSpecialPrintFieldDlg::CanCloseOK() {
     field.m_nUnderline = m_underlineCheck.GetCheck() ? 1 : 0;
     CSysCsTabRecord row;
     field.ToRecord(row);
-    switch (CSpecialPrintFields(m_pDatabase, m_nItem).Store(m_bNew, m_nField, row)) {
+    CString refusal;
+    switch (CSpecialPrintFields(m_pDatabase, m_nItem).Store(m_bNew, m_nField, row, &m_shown, &refusal)) {
+    case CSpecialPrintFields::kStale:
+        m_bStale = TRUE;
+        ShowAfterTransaction(m_pDatabase, refusal, MB_OK | MB_ICONWARNING);
+        EndDialog(IDCANCEL);
+        return FALSE;
     case CSpecialPrintFields::kNumberInUse:
         AfxMessageBox("字域序号重复！", MB_OK);
         GotoDlgCtrl(&m_numberEdit);

@@ -7,8 +7,13 @@
 //     or above; a module's field (below 1000) keeps its number and name.
 //  2. OK stores the field through CSpecialPrintFields: a changed field
 //     replaces the row of its old number in one transaction; a number in use
-//     keeps the dialog open with "字域序号重复！" and nothing written.
+//     keeps the dialog open with "字域序号重复！" and nothing written. A change
+//     replaces only the field as the dialog read it: one another workstation
+//     changed or deleted meanwhile is left as it is, the user is told so and
+//     the dialog ends cancelled and stale (IsStale), so that the list reads
+//     its rows again.
 
+#include "core/db/SysCsTabRecord.h"
 #include "platform/win/Button.h"
 #include "platform/win/ComboBox.h"
 #include "ui/QxEdit.h"
@@ -32,9 +37,15 @@ public:
     CDaoDatabase* m_pDatabase;
     // The field shown; a new field starts from it (its number aside). After OK the field stored.
     CQxPrintField m_field;
+    // Whether the dialog ended because its field had changed meanwhile (note 2).
+    BOOL IsStale() const { return m_bStale; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL CanCloseOK() override;
+
+private:
+    CSysCsTabRecord m_shown;  // the field's row as read when the dialog opened (modify)
+    BOOL m_bStale = FALSE;
 };

@@ -101,7 +101,7 @@ void CSpecialPrintFieldList::OnModify() {
     const int row = GetFirstSelectedItem(this);
     if (row < 0) return;
     CSpecialPrintFieldDlg dlg(m_pDatabase, m_nItem, TextToInt(GetItemText(row, 0)), FALSE, GetParent());
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK && !dlg.IsStale()) return;
     Fill();
     SelectNumber(dlg.m_field.m_nField);
 }

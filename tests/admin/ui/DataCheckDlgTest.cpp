@@ -237,7 +237,7 @@ TEST_F(DataCheckDlgTest, DeleteAsksAndSelectsTheRowAtTheSamePlace) {
     EXPECT_EQ(prompts.messages[0].type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
 }
 
-TEST_F(DataCheckDlgTest, DeleteLeavesATopicChangedSinceTheListReadItAndSaysSo) {
+TEST_F(DataCheckDlgTest, DeleteAndModifyLeaveATopicChangedMeanwhileAndSaySo) {
     ASSERT_TRUE(Enter("102"));
     Topics({{"甲", "1"}, {"乙", "0"}});
     Show([&](CDataCheckDlg& d) {
@@ -247,9 +247,21 @@ TEST_F(DataCheckDlgTest, DeleteLeavesATopicChangedSinceTheListReadItAndSaysSo) {
         d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
         EXPECT_EQ(Numbers(d), (std::vector<CString>{"1", "2"}));
         EXPECT_EQ(d.m_list.GetItemText(1, 2), CString("2"));  // read again
+
+        // A change whose dialog read the topic before another workstation changed it: refused the same way.
+        prompts.modalDrivers.push_back([this](CDialog& dlg) {
+            Db()->Execute("Update SysCsTab Set CsNa='乙乙' Where Cs=9005 And CsN=2");
+            dlg.SetDlgItemText(vxres::IDC_TOPIC_FORMULA, "3");
+            dlg.SendMessage(WM_COMMAND, IDOK);
+            EXPECT_TRUE(dlg.IsEnded());
+        });
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
+        EXPECT_EQ(d.m_list.GetItemText(1, 1), CString("乙乙"));  // read again
+        EXPECT_EQ(d.m_list.GetItemText(1, 2), CString("2"));
     });
-    ASSERT_EQ(prompts.messages.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_EQ(prompts.messages[1].text, CString("主题2在目录读出之后已被修改，没有删除，请刷新目录！"));
+    EXPECT_EQ(prompts.messages[2].text, CString("主题2在目录读出之后已被修改，没有保存，请刷新目录！"));
     EXPECT_EQ(QueryLong(Db(), "Select Count(*) From SysCsTab Where Cs=9005"), 2);
 }
 

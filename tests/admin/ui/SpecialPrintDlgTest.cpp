@@ -282,7 +282,7 @@ TEST_F(SpecialPrintDlgTest, ModuleFieldsKeepTheirNumberAndNameAndAreNotDeleted) 
     EXPECT_EQ(prompts.messages.back().text, CString("该字域不存在！"));
 }
 
-TEST_F(SpecialPrintDlgTest, DeleteLeavesAFieldChangedSinceTheListReadItAndSaysSo) {
+TEST_F(SpecialPrintDlgTest, DeleteAndModifyLeaveAFieldChangedMeanwhileAndSaySo) {
     WithItem();
     AddField(1000, "备注");
     AddField(1001, "日期");
@@ -294,8 +294,21 @@ TEST_F(SpecialPrintDlgTest, DeleteLeavesAFieldChangedSinceTheListReadItAndSaysSo
         d.m_list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
         EXPECT_EQ(Numbers(d), (std::vector<CString>{"1000", "1001"}));
         EXPECT_EQ(d.m_list.GetItemText(0, 2), CString("(50,60)"));  // read again
+
+        // A change whose dialog read the field before another workstation changed it: refused the same way.
+        Select(d, 0);
+        prompts.modalDrivers.push_back([this](CDialog& dlg) {
+            Db()->Execute("Update SysCsTab Set CsNa='附注' Where Cs=9100 And CsN=1000");
+            dlg.SetDlgItemText(vxres::IDC_SPF_X, "70");
+            dlg.SendMessage(WM_COMMAND, IDOK);
+            EXPECT_TRUE(dlg.IsEnded());
+        });
+        d.m_list.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
+        EXPECT_EQ(d.m_list.GetItemText(0, 1), CString("附注"));  // read again
+        EXPECT_EQ(d.m_list.GetItemText(0, 2), CString("(50,60)"));
     });
-    EXPECT_EQ(Texts(), std::vector<CString>{"字域1000在目录读出之后已被修改，没有删除，请刷新目录！"});
+    EXPECT_EQ(Texts(), (std::vector<CString>{"字域1000在目录读出之后已被修改，没有删除，请刷新目录！",
+                                            "字域1000在目录读出之后已被修改，没有保存，请刷新目录！"}));
 }
 
 TEST_F(SpecialPrintDlgTest, PaperIsEditedConfirmedAndCancelled) {
