@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/win/Icons.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/QtText.h"
 #include "platform/win/Resources.h"
@@ -175,7 +176,7 @@ HICON CButton::SetIcon(HICON hIcon) {
     m_icon = hIcon;
     if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
         const QImage* img = vx::win::IconImage(hIcon);
-        b->setIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+        b->setIcon(img ? vx::win::ImageIcon(*img) : QIcon());
     }
     return old;
 }

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/win/Icons.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/QtText.h"
 
@@ -323,7 +323,7 @@ void CListCtrl::RefreshIcon(int nItem) {
     CImageList* icons = RowImages();
     int image = item->data(0, kLvImage).toInt();
     const QImage* img = icons && image >= 0 ? icons->Image(image) : nullptr;
-    item->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+    item->setIcon(0, img ? vx::win::ImageIcon(*img) : QIcon());
 }
 
 BOOL CListCtrl::EditLabel(int nItem) {

@@ -1,9 +1,9 @@
 #include "platform/win/TabCtrl.h"
 
 #include <QLayout>
-#include <QPixmap>
 #include <QTabBar>
 
+#include "platform/win/Icons.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/QtText.h"
 
@@ -65,7 +65,7 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR text, int nImage) {
     m_quiet = true;
     int i = t->insertTab(nItem < 0 ? t->count() : nItem, vx::win::ToQString(text ? text : ""));
     if (m_images && nImage >= 0)
-        if (const QImage* img = m_images->Image(nImage)) t->setTabIcon(i, QIcon(QPixmap::fromImage(*img)));
+        if (const QImage* img = m_images->Image(nImage)) t->setTabIcon(i, vx::win::ImageIcon(*img));
     m_quiet = false;
     FitTabs(t);
     return i;

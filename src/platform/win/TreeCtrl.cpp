@@ -1,11 +1,11 @@
 #include "platform/win/TreeCtrl.h"
 
 #include <QHeaderView>
-#include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "platform/win/Icons.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/QtText.h"
@@ -95,7 +95,7 @@ void CTreeCtrl::RefreshIcon(HTREEITEM hItem) {
     if (!i || !t || !m_normal) return;
     int image = i->data(0, (t->currentItem() == i) ? kTvSelImage : kTvImage).toInt();
     const QImage* img = m_normal->Image(image);
-    i->setIcon(0, img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+    i->setIcon(0, img ? vx::win::ImageIcon(*img) : QIcon());
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, int nImage, int nSelectedImage, HTREEITEM hParent, HTREEITEM hInsertAfter) {

@@ -23,6 +23,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Font.h"
 #include "platform/win/FrameWnd.h"
+#include "platform/win/Icons.h"
 #include "platform/win/Lifetime.h"
 #include "platform/win/RecentFileList.h"
 #include "platform/win/PrintInfo.h"
@@ -298,6 +299,7 @@ int AfxWinMain(int argc, char** argv) {
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
     vx::win::InstallDefaultGuiFont();
+    vx::win::InstallProgramStyle();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
     vx::win::SetCommandLineArguments(arguments);

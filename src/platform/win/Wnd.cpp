@@ -36,6 +36,7 @@
 #include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/Font.h"
+#include "platform/win/Icons.h"
 #include "platform/win/Lifetime.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Prompts.h"
@@ -978,7 +979,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     (bBigIcon ? m_bigIcon : m_smallIcon) = hIcon;
     // Top-level windows and document windows (inside the main window) show it.
     if (m_widget && (m_widget->isWindow() || m_widget->inherits("QMdiSubWindow")))
-        if (const QImage* img = vx::win::IconImage(hIcon)) m_widget->setWindowIcon(QIcon(QPixmap::fromImage(*img)));
+        if (const QImage* img = vx::win::IconImage(hIcon)) m_widget->setWindowIcon(vx::win::ImageIcon(*img));
     return old;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/Icons.h"
 #include "platform/win/Lifetime.h"
 #include "platform/win/Prompts.h"
 #include "platform/win/WinApp.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     vx::win::InstallLogicLayerPorts();
     vx::win::InstallQtTranslations();
     vx::win::InstallDefaultGuiFont();
+    vx::win::InstallProgramStyle();
     PopupShows shows;
     app.installEventFilter(&shows);
     QTimer watchdog;
