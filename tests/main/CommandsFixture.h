@@ -17,6 +17,7 @@
 #include "core/db/DbQueries.h"
 #include "main/QxvdApp.h"
 #include "platform/base/FileSystem.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/SqlText.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/MDIChildWnd.h"
@@ -104,6 +105,18 @@ struct CommandsFixture : ::testing::Test {
         ASSERT_EQ(app.GetOperatorNumber(), operatorNo);
     }
     CDaoDatabase* Db() { return app.GetCurrentDatabase(); }
+    // The logged-in operator holds every right code of every module.
+    void GrantEveryRight() {
+        const CString op = app.GetOperatorNumber();
+        CDaoTransaction transaction(Db());
+        Db()->Execute("DELETE FROM PWR WHERE OPNO=" + SqlQuote(op));
+        for (int module = 0; module < 10; ++module)
+            for (int item = 0; item < 100; ++item)
+                Db()->Execute("INSERT INTO PWR(OPNO,PWR) VALUES(" + SqlQuote(op) + "," +
+                              SqlQuote(FormatString("%02d%02d", module, item)) + ")");
+        transaction.Commit();
+        app.GetYearFileSession().ReadRights();
+    }
     // The operator's rights become exactly these codes.
     void SetRights(const CString& operatorNo, std::initializer_list<const char*> codes) {
         Db()->Execute("DELETE FROM PWR WHERE OPNO=" + SqlQuote(operatorNo));

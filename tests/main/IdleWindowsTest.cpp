@@ -29,7 +29,6 @@
 #include "main/CommandsFixture.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/RuntimeClass.h"
-#include "platform/dao/DaoTransaction.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Resources.h"
 #include "platform/win/WndBridge.h"
@@ -180,18 +179,6 @@ struct SteadyCaret {
 
 struct IdleWindowsTest : CommandsFixture {
     SteadyCaret steady;  // before the frame and its dialogs take the focus
-    // The logged-in operator holds every right code of every module.
-    void GrantEveryRight() {
-        const CString op = app.GetOperatorNumber();
-        CDaoTransaction transaction(Db());
-        Db()->Execute("DELETE FROM PWR WHERE OPNO=" + SqlQuote(op));
-        for (int module = 0; module < 10; ++module)
-            for (int item = 0; item < 100; ++item)
-                Db()->Execute("INSERT INTO PWR(OPNO,PWR) VALUES(" + SqlQuote(op) + "," +
-                              SqlQuote(FormatString("%02d%02d", module, item)) + ")");
-        transaction.Commit();
-        app.GetYearFileSession().ReadRights();
-    }
     // Runs each command of the menu's popups but those left out, as the menu sends it; each
     // dialog it opens is measured while it rests (once), then cancelled. Answers the busy ones.
     std::vector<std::string> MeasureDialogsOf(UINT menuId, const std::vector<UINT>& leftOut, int& measured) {
