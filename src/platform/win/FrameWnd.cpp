@@ -224,10 +224,10 @@ BOOL CFrameWnd::DestroyWindow() {
         if (CDocument* d = v->GetDocument()) d->RemoveView(v.get());
     if (m_bHelpMode) ExitHelpMode();
     BOOL ok = CWnd::DestroyWindow();
-    // The end of the main window ends the program's event loop.
+    // The end of the main window ends the program's event loop, whatever other windows are up.
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        QCoreApplication::quit();
+        app->EndRun();
     }
     if (m_bAutoDelete) {
         // The frame may be deep in one of its own handlers: it goes from the event loop

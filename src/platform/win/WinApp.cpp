@@ -107,7 +107,20 @@ CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-int CWinApp::Run() { return QApplication::exec(); }
+int CWinApp::Run() {
+    // A start that took its main window down again has nothing to wait for.
+    if (!m_pMainWnd) return 0;
+    m_bRunning = true;
+    const int code = QApplication::exec();
+    m_bRunning = false;
+    return code;
+}
+
+void CWinApp::EndRun(int code) {
+    // Not Qt's quit, which first asks every visible top-level window to close and gives
+    // up at the first that refuses, leaving the loop running without a main window.
+    if (m_bRunning) QCoreApplication::exit(code);
+}
 
 void CWinApp::SelectPrinter(const CString& deviceName, const CString& pdfFile) {
     m_bPrinterChosen = true;

@@ -40,8 +40,14 @@ public:
     // (input, a timer, a posted message). The default updates the main frame's
     // control bars through ON_UPDATE_COMMAND_UI; returns whether more idle work is wanted.
     virtual BOOL OnIdle(LONG lCount);
-    // The event loop; returns the exit code.
+    // The event loop; returns the exit code. It ends with the main window (EndRun),
+    // whatever other top-level windows are still up, and does not start without one.
     virtual int Run();
+    // Ends the event loop that Run runs, with the code; nothing while it does not run.
+    // Other top-level windows are not asked to close first: a window that refuses
+    // (a floating bar's frame hides its bar instead) cannot keep the program running
+    // without its main window.
+    void EndRun(int code = 0);
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
     HICON LoadIcon(UINT nIDResource) const;
@@ -103,6 +109,7 @@ private:
     int m_waitCount = 0;
     bool m_bNameGiven = false;
     bool m_bStdProfileLoaded = false;
+    bool m_bRunning = false;
 };
 
 // The application object: the one created by the program, else a plain stand-in.
