@@ -18,6 +18,7 @@
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoTransaction.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/PrintDialog.h"
 #include "platform/win/Prompts.h"
 #include "res/ResourceIds.h"
 #include "ui/QxCalcDlg.h"
@@ -189,10 +190,16 @@ void CQxWinApp::OnSqlMaintenance() {
     if (m_pAdminServices) m_pAdminServices->RunSqlMaintainDialog(GetCurrentDatabase());
 }
 
+// The set-up opens on the run's printer (the default one until another was chosen) and its
+// choice becomes the run's printer: a print queue, or the PDF printer with its file.
 void CQxWinApp::OnPrintSetup() {
-    vx::win::PrintDialogRequest request;
-    if (vx::win::GetPromptHook().PrintDialog(nullptr, request) && !request.printerName.IsEmpty())
-        m_printer.SelectPrinter(request.printerName);
+    if (!m_printer.HasPrinter()) m_printer.TakeDefaultPrinter();
+    CPrintDialog dlg(TRUE);
+    dlg.SetDeviceName(m_printer.GetPrinterName());
+    dlg.SetOutputFile(m_printer.GetPdfFile());
+    if (dlg.DoModal() != IDOK) return;
+    if (dlg.GetDeviceName().IsEmpty()) m_printer.SetPdfFile(dlg.GetOutputFile());
+    m_printer.SelectPrinter(dlg.GetDeviceName());
 }
 
 // ---- Compaction ----

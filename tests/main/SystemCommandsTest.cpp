@@ -8,8 +8,15 @@
 #include <iterator>
 #include <string>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
 #include "main/CommandsFixture.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/Prompts.h"
+#include "ui/QxPrinterSettings.h"
 
 namespace {
 
@@ -214,3 +221,78 @@ TEST_F(SystemCommandsTest, TheExportWritesTheDescriptionAndEveryModulesData) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the print set-up showed: its title, its default button's text, whether it offered
+// pages, copies or the printer's properties, and the PDF printer's file as it opened.
+// Texts in UTF-8.
+struct SetupSeen {
+    std::string title, defaultButton, file;
+    bool offersMore = true;
+};
+
+std::string Utf8(const char16_t* text) { return QString::fromUtf16(text).toStdString(); }
+
+SetupSeen LookAtSetup(QWidget* dlg) {
+    SetupSeen seen;
+    seen.title = dlg->windowTitle().toStdString();
+    for (auto* b : dlg->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible()) seen.defaultButton = b->text().toStdString();
+    seen.offersMore = false;
+    for (const char* name : {"properties", "copies", "printRange", "from", "collate"})
+        if (auto* w = dlg->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible()) seen.offersMore = true;
+    for (auto* b : dlg->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text().contains(QString::fromUtf16(u"选项"))) seen.offersMore = true;
+    if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("filename")); edit && edit->isEnabled())
+        seen.file = edit->text().toStdString();
+    return seen;
+}
+
+}  // namespace
+
+// 文件→打印设置 is the set-up of the run's printer: titled and confirmed as such, without
+// the pages and copies of a print run; the PDF printer and its file chosen there are the
+// printer the run's prints then take, and the set-up opens on them again.
+TEST_F(SystemCommandsTest, PrintSetupChoosesTheRunsPrinterAndSaysSo) {
+    // Qt's own dialogs, not the test's answers, while the test runs.
+    struct QtDialogs {
+        vx::win::PromptHook* answers = vx::win::SetPromptHook(nullptr);
+        ~QtDialogs() { vx::win::SetPromptHook(answers); }
+    } qtDialogs;
+    const std::string file = dir.file("setup.pdf");
+    SetupSeen first, second;
+    vxtest::OnNextModalWindow([&](QWidget* dlg) {
+        first = LookAtSetup(dlg);
+        // The PDF printer, the list's last entry, whatever print queues the machine has.
+        auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setFocus();
+        vxtest::KeyAsTyped(printers, Qt::Key_End, Qt::NoModifier, "End");
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        vxtest::TextAsTyped(edit, QString::fromStdString(file));
+        vxtest::KeyAsTyped(edit, Qt::Key_Return, Qt::NoModifier, "Return");
+    });
+    EXPECT_TRUE(vxtest::ChooseMenuCommand(frame, ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(first.title, Utf8(u"打印设置"));
+    EXPECT_EQ(first.defaultButton, Utf8(u"确定"));
+    EXPECT_FALSE(first.offersMore);
+    CQxPrinterSettings& printer = app.GetPrinterSettings();
+    EXPECT_TRUE(printer.HasPrinter());
+    EXPECT_EQ(printer.GetPrinterName(), CString());
+    EXPECT_EQ(vx::NativePath(printer.GetPdfFile()), file);
+
+    // Opened again: on the run's printer; Escape keeps it.
+    vxtest::OnNextModalWindow([&](QWidget* dlg) {
+        second = LookAtSetup(dlg);
+        vxtest::KeyAsTyped(dlg, Qt::Key_Escape, Qt::NoModifier, "Escape");
+    });
+    EXPECT_TRUE(vxtest::ChooseMenuCommand(frame, ID_FILE_PRINT_SETUP));
+    EXPECT_EQ(second.title, Utf8(u"打印设置"));
+    EXPECT_EQ(second.file, file);
+    EXPECT_EQ(vx::NativePath(printer.GetPdfFile()), file);
+    EXPECT_FALSE(std::filesystem::exists(file));  // a set-up prints nothing
+}

@@ -6,8 +6,8 @@
 #include "platform/win/QtPrintSpooler.h"
 #include "platform/win/QtText.h"
 
-CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : m_pParentWnd(pParentWnd) {
-    (void)bPrintSetupOnly;
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
+    : m_pParentWnd(pParentWnd), m_bSetupOnly(bPrintSetupOnly) {
     m_pd.Flags = dwFlags;
 }
 
@@ -15,6 +15,7 @@ CPrintDialog::~CPrintDialog() = default;
 
 INT_PTR CPrintDialog::DoModal() {
     vx::win::PrintDialogRequest req;
+    req.setupOnly = m_bSetupOnly;
     req.fromPage = m_pd.nFromPage;
     req.toPage = m_pd.nToPage;
     req.minPage = m_pd.nMinPage;

@@ -7,6 +7,8 @@
 // 1. DoModal asks the hook with the from/to and min/max pages of m_pd and the
 //    printer preset with SetDeviceName; on IDOK the answer's printer, output
 //    file, pages and print-to-file flag are kept (PD_PRINTTOFILE in m_pd.Flags).
+//    A dialog made for the print set-up (bPrintSetupOnly) asks for the printer
+//    alone, to print nothing.
 // 2. GetDefaults takes the desktop's default queue, else the first queue, else
 //    the PDF printer, without showing anything.
 // 3. CreatePrinterDC makes the device context through the print spooler of the
@@ -73,6 +75,7 @@ public:
 
 private:
     CWnd* m_pParentWnd;
+    BOOL m_bSetupOnly;
     CString m_device;
     CString m_outputFile;
     std::unique_ptr<vx::PrinterDeviceContext> m_dc;

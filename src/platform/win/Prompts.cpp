@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -116,6 +119,35 @@ private:
     QFileDialog& m_dlg;
 };
 
+// The detail list of Qt's own file dialog in Chinese, as the program speaks, whatever the
+// desktop's language: Qt's file model writes sizes and dates in the desktop's locale and
+// names a folder by a text its Chinese translation lacks. Sorting stays the model's own.
+class ChineseFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == 0) return QIdentityProxyModel::data(index, role);
+        const QModelIndex at = mapToSource(index);
+        const QFileInfo info = files->fileInfo(at);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        switch (index.column()) {
+        case 1: return info.isFile() ? chinese.formattedDataSize(info.size()) : QString();
+        case 2:
+            if (info.isFile()) return QIdentityProxyModel::data(index, role);
+            return info.isDir() ? QString::fromUtf16(u"文件夹") : QString::fromUtf16(u"快捷方式");
+        case 3: return chinese.toString(files->lastModified(at), QLocale::ShortFormat);
+        default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Qt's own file dialog, never the desktop's, with its detail list in Chinese.
+void MakeChineseFileDialog(QFileDialog& dlg) {
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setProxyModel(new ChineseFileList(&dlg));
+}
+
 // The detail list of Qt's own file dialog shows what it lists whole: the size,
 // type and date columns take the width of their texts as each folder is read
 // (Qt gives the date room for a short numeric date and elides a longer one),
@@ -127,6 +159,23 @@ void FitFileListColumns(QFileDialog& dlg) {
     header->setStretchLastSection(false);
     for (int column = 0; column < header->count(); ++column)
         header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
+// Qt's print dialog as the print set-up: it chooses the printer (a print queue, or the PDF
+// printer and its file) and prints nothing, so it says so in its title and on its button,
+// and offers neither pages nor copies (its options) nor the printer's own paper and
+// orientation (its properties): every document prints on the paper of its own page set-up.
+void PrepareSetup(QPrintDialog& dlg) {
+    dlg.setWindowTitle(QString::fromUtf16(u"打印设置"));
+    dlg.setOptions(QAbstractPrintDialog::PrintToFile);
+    if (auto* properties = dlg.findChild<QPushButton*>(QStringLiteral("properties"))) properties->hide();
+    auto* box = dlg.findChild<QDialogButtonBox*>();
+    if (!box) return;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) b->setText(QString::fromUtf16(u"确定"));
+        // The button that unfolds the options.
+        else if (box->buttonRole(b) != QDialogButtonBox::RejectRole) b->hide();
+    }
 }
 
 // Room in a title bar beside the caption: the window's icon, its close box, margins.
@@ -186,7 +235,7 @@ public:
 
     BOOL FileDialog(CWnd* owner, FileDialogRequest& req) override {
         QFileDialog dlg(OwnerWidget(owner));
-        if (req.events || !req.checkText.IsEmpty()) dlg.setOption(QFileDialog::DontUseNativeDialog);
+        MakeChineseFileDialog(dlg);
         dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         const bool several = req.open && (req.flags & OFN_ALLOWMULTISELECT);
         dlg.setFileMode(several ? QFileDialog::ExistingFiles
@@ -237,9 +286,13 @@ public:
     }
 
     BOOL ChooseFolder(CWnd* owner, const CString& title, CString& folder) override {
-        QString dir = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title), ToQString(folder));
-        if (dir.isEmpty()) return FALSE;
-        folder = FromQString(dir);
+        QFileDialog dlg(OwnerWidget(owner), ToQString(title), ToQString(folder));
+        MakeChineseFileDialog(dlg);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        FitFileListColumns(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return FALSE;
+        folder = FromQString(dlg.selectedFiles().first());
         return TRUE;
     }
 
@@ -293,14 +346,27 @@ public:
 
     BOOL PrintDialog(CWnd* owner, PrintDialogRequest& req) override {
         QPrinter printer;
-        if (!req.printerName.IsEmpty()) printer.setPrinterName(ToQString(req.printerName));
-        if (!req.outputFile.IsEmpty()) printer.setOutputFileName(ToQString(req.outputFile));
+        // A file name makes Qt's printer the PDF printer: it is given for that printer only.
+        if (!req.printerName.IsEmpty()) {
+            printer.setPrinterName(ToQString(req.printerName));
+        } else if (req.setupOnly || !req.outputFile.IsEmpty()) {
+            // The format last: an empty file name makes the printer the native one again, and a
+            // name without the .pdf suffix leaves it so.
+            if (!req.outputFile.IsEmpty()) printer.setOutputFileName(ToQString(req.outputFile));
+            printer.setOutputFormat(QPrinter::PdfFormat);
+        }
         QPrintDialog dlg(&printer, OwnerWidget(owner));
-        dlg.setMinMax(req.minPage, req.maxPage);
-        dlg.setFromTo(req.fromPage, req.toPage);
+        if (req.setupOnly) {
+            PrepareSetup(dlg);
+        } else {
+            dlg.setMinMax(req.minPage, req.maxPage);
+            dlg.setFromTo(req.fromPage, req.toPage);
+        }
         if (dlg.exec() != QDialog::Accepted) return FALSE;
-        req.fromPage = printer.fromPage() ? printer.fromPage() : req.minPage;
-        req.toPage = printer.toPage() ? printer.toPage() : req.maxPage;
+        if (!req.setupOnly) {
+            req.fromPage = printer.fromPage() ? printer.fromPage() : req.minPage;
+            req.toPage = printer.toPage() ? printer.toPage() : req.maxPage;
+        }
         // "Print to file (PDF)" is the PDF printer, which has the empty name.
         const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
         req.printerName = pdf ? CString() : FromQString(printer.printerName());

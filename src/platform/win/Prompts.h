@@ -76,12 +76,17 @@ struct FileDialogRequest {
 };
 
 struct PrintDialogRequest {
+    // The print set-up: the printer is chosen for later prints and nothing is printed
+    // (titled "打印设置", confirmed by "确定", no pages or copies offered).
+    BOOL setupOnly = FALSE;
     int fromPage = 1;
     int toPage = 1;
     int minPage = 1;
     int maxPage = 1;
     BOOL printToFile = FALSE;
-    // Answer: the printer name, empty for a PDF file at outputFile.
+    // The printer the dialog opens on, and its answer: the printer name, empty for the
+    // PDF printer writing outputFile. A set-up opens on the PDF printer for the empty
+    // name; a print with neither name nor file opens on the desktop's default printer.
     CString printerName;
     CString outputFile;
 };
