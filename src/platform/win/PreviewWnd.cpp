@@ -2,13 +2,13 @@
 
 #include <QPainter>
 #include <QPicture>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/win/DC.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/View.h"
@@ -237,6 +237,12 @@ BOOL CPreviewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CPreviewWnd::OnClose() { OnPreviewClose(); }
 
+BOOL CPreviewWnd::OnDialogKey(UINT nChar) {
+    if (nChar != VK_ESCAPE) return FALSE;
+    OnPreviewClose();
+    return TRUE;
+}
+
 void CPreviewWnd::OnPreviewClose() { Close(false); }
 
 void CPreviewWnd::OnPreviewPrint() { Close(true); }
@@ -260,6 +266,6 @@ void CPreviewWnd::Close(bool print) {
     ShowWindow(SW_HIDE);
     m_pView = nullptr;
     // The window goes, and the print command comes, once the message that closed it is handled.
-    QTimer::singleShot(0, [this] { delete this; });
+    vx::win::DeleteLater([this] { delete this; });
     if (print && view) view->PostMessage(WM_COMMAND, ID_FILE_PRINT);
 }

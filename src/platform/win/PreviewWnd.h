@@ -14,9 +14,10 @@
 //  4. Two pages side by side when the application's m_nNumPreviewPages (else
 //     the print info's) is 2; switching stores the choice in the application.
 //  5. While the preview is open the main window is disabled; closing (the
-//     button, the close box, or Print, which then posts ID_FILE_PRINT to the
-//     view) runs OnEndPrinting, enables the main window and deletes the
-//     preview once its message is handled.
+//     button, Escape wherever the focus is in it, the close box, or Print, which
+//     then posts ID_FILE_PRINT to the view) runs OnEndPrinting, enables the main
+//     window, takes the preview off the screen at once and deletes it from the
+//     window layer's queue once the key or click is handled (Lifetime.h).
 
 #include <memory>
 
@@ -66,6 +67,8 @@ protected:
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnClose() override;
+    // Escape closes the preview, as it closes a dialog.
+    BOOL OnDialogKey(UINT nChar) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -4,8 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
+#include <QWidget>
 
 #include "platform/win/DC.h"
+#include "platform/win/Lifetime.h"
 #include "platform/win/PreviewWnd.h"
 #include "platform/win/PrintInfo.h"
 #include "platform/win/View.h"
@@ -206,6 +209,48 @@ TEST_F(ViewPrintingTest, PreviewOpensOnTwoPagesAndPrintsFromItsButton) {
     vxtest::ProcessEvents();  // the print command comes once the preview has closed
     ASSERT_EQ(prompts.printRequests.size(), 1u);
     EXPECT_EQ(PdfPages("from-preview.pdf"), 4u);
+}
+
+// Escape closes the preview as it closes a dialog, whichever of its buttons has the focus (or
+// none): the preview leaves the screen at once and the main window is enabled again; the
+// window itself waits in the window layer's queue until the key is handled.
+TEST_F(ViewPrintingTest, EscapeClosesThePreviewWhereverTheFocusIsInIt) {
+    AfxGetApp()->m_pMainWnd = &frame;
+    const int focused[] = {CPreviewWnd::kPrintButton, CPreviewWnd::kNextButton, CPreviewWnd::kPrevButton,
+                           CPreviewWnd::kNumPagesButton, CPreviewWnd::kCloseButton, 0};
+    for (int id : focused) {
+        SCOPED_TRACE(id);
+        view.SendMessage(WM_COMMAND, 57609);
+        CPreviewWnd* preview = view.GetPreview();
+        ASSERT_NE(preview, nullptr);
+        QPointer<QWidget> window = preview->GetWidget();
+        vxtest::SettleOnScreen(window);
+        EXPECT_FALSE(frame.IsWindowEnabled());
+        // The next page's button is enabled, the previous page's only on a later page.
+        if (id == CPreviewWnd::kPrevButton) preview->NextPage();
+        CWnd* focus = id ? preview->GetDlgItem(id) : preview;
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(vxtest::WaitUntilActive(window));
+        focus->SetFocus();
+        ASSERT_TRUE(vxtest::WaitUntil([&] { return focus->GetWidget()->hasFocus(); }));
+        const std::size_t queued = vx::win::QueuedDeletionCount();
+        view.m_log.clear();
+        vxtest::KeyAsTyped(focus->GetWidget(), Qt::Key_Escape, Qt::NoModifier, "Escape");
+        EXPECT_EQ(view.GetPreview(), nullptr);
+        // (A paint of the page may come first while the key comes from the X server.)
+        ASSERT_GE(view.m_log.size(), 2u);
+        EXPECT_EQ(std::vector<CString>(view.m_log.end() - 2, view.m_log.end()), (std::vector<CString>{"end preview", "end"}));
+        EXPECT_TRUE(!window || !window->isVisible());
+        EXPECT_TRUE(frame.IsWindowEnabled());
+        // A key given here has been handled on return, with no event loop run since: the
+        // preview waits in the queue. (From the X server the wait for the key runs the loop.)
+        if (!vxtest::OnRealDisplay()) {
+            EXPECT_TRUE(window);
+            EXPECT_GT(vx::win::QueuedDeletionCount(), queued);
+        }
+        EXPECT_TRUE(vxtest::WaitUntil([&] { return !window; }));
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
 }
 
 }  // namespace
