@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QAbstractEventDispatcher>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
@@ -391,6 +392,9 @@ void vx::win::InstallIdleProcessing() {
 bool vx::win::InstallQtTranslations() {
     static QTranslator* translator = nullptr;
     if (translator) return true;
+    // What Qt writes by its default locale (a file type's name, a calendar's months) is in
+    // Chinese too, whatever the desktop's language.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;

@@ -123,9 +123,10 @@ CWnd* AfxGetMainWnd();
 int AfxWinMain(int argc, char** argv);
 
 namespace vx::win {
-// Loads Qt's own Simplified Chinese texts, so that the windows Qt draws (message
-// box buttons, the file dialog) speak the program's language. Once; false when
-// the translation files are not installed.
+// Loads Qt's own Simplified Chinese texts and makes Chinese (China) Qt's default
+// locale, so that the windows Qt draws (message box buttons, the file dialog and
+// its file types) speak the program's language. Once; false when the translation
+// files are not installed.
 bool InstallQtTranslations();
 // Makes the default GUI font (CFont::GetDefaultGuiFont) the font of every window
 // that sets none of its own: menus, bars, views and the dialogs alike, as on the

@@ -1,7 +1,8 @@
 // A customised file dialog on the real Qt dialog: it is told when it is set up
 // and when the user picks another type, reads and writes the file-name field,
 // sets the type, the default extension and the OK button; its detail list
-// shows the texts of its columns whole.
+// shows the texts of its columns whole. Every file dialog and the folder chooser
+// are Qt's own, their detail lists in Chinese whatever the desktop's language.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,11 +19,23 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <QDateTime>
+#include <QToolButton>
+
+#include <utime.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/win/FileDialog.h"
+#include "platform/win/Prompts.h"
+#include "platform/win/QtText.h"
 #include "support/TempDir.h"
+#include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace {
@@ -165,4 +178,82 @@ TEST(FileDialogLive, TheDetailListPaintsEveryColumnsTextWhole) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(columnsSeen, 3);
+}
+
+namespace {
+
+// The texts (UTF-8) of a row of a file dialog's detail list (name, size, type, date), once
+// the folder has been read; empty when the row does not come.
+std::vector<std::string> DetailRow(QTreeView* view, const QString& name) {
+    QModelIndex row;
+    vxtest::WaitUntil(
+        [&] {
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+                if (const QModelIndex at = model->index(r, 0, view->rootIndex()); at.data().toString() == name) row = at;
+            return row.isValid();
+        },
+        20000);
+    std::vector<std::string> texts;
+    for (int column = 0; row.isValid() && column < 4; ++column)
+        texts.push_back(row.siblingAtColumn(column).data().toString().toStdString());
+    return texts;
+}
+
+std::string Utf8(const char16_t* text) { return QString::fromUtf16(text).toStdString(); }
+
+}  // namespace
+
+// The save dialog and the folder chooser are Qt's own, never the desktop's, and their detail
+// lists speak Chinese: a size in 字节, a folder's type 文件夹, a text file's type by its Chinese
+// name and the dates as a Chinese desktop writes them, whatever the desktop's language.
+TEST(FileDialogLive, TheDetailListOfEveryFileDialogIsInChinese) {
+    vxtest::TempDir dir;
+    std::ofstream(dir.file("summary.txt")) << "twenty-two bytes here.";
+    std::filesystem::create_directory(dir.file("folder"));
+    const QDateTime moment(QDate(2025, 3, 7), QTime(9, 5));
+    for (const char* name : {"summary.txt", "folder"}) {
+        const utimbuf times{moment.toSecsSinceEpoch(), moment.toSecsSinceEpoch()};
+        ASSERT_EQ(utime(dir.file(name).c_str(), &times), 0);
+    }
+    const CString folder(dir.path().c_str());
+    // Each dialog, whether it lists files (the folder chooser lists folders only), its opening.
+    struct Dialog {
+        const char* what;
+        bool listsFiles;
+        std::function<void()> open;
+    };
+    const Dialog dialogs[] = {
+        {"save dialog", true,
+         [&] {
+             CFileDialog dlg(FALSE, "txt", folder + "/new.txt", OFN_OVERWRITEPROMPT, "文本文件(*.txt)|*.txt|所有文件|*||");
+             dlg.DoModal();
+         }},
+        {"folder chooser", false,
+         [&] {
+             CString chosen = folder;
+             vx::win::GetPromptHook().ChooseFolder(nullptr, "选择文件夹", chosen);
+         }},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        bool own = false;
+        std::vector<std::string> fileRow, folderRow;
+        vxtest::OnNextModalWindow([&](QWidget* modal) {
+            auto* qdlg = qobject_cast<QFileDialog*>(modal);
+            own = qdlg && qdlg->testOption(QFileDialog::DontUseNativeDialog);
+            if (auto* detail = modal->findChild<QToolButton*>(QStringLiteral("detailModeButton"))) detail->click();
+            if (auto* view = modal->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                if (d.listsFiles) fileRow = DetailRow(view, QStringLiteral("summary.txt"));
+                folderRow = DetailRow(view, QStringLiteral("folder"));
+            }
+            vxtest::KeyAsTyped(modal, Qt::Key_Escape, Qt::NoModifier, "Escape");
+        });
+        d.open();
+        EXPECT_TRUE(own);
+        if (d.listsFiles)
+            EXPECT_EQ(fileRow, (std::vector<std::string>{"summary.txt", Utf8(u"22 字节"), Utf8(u"纯文本文档"),
+                                                         "2025/3/7 09:05"}));
+        EXPECT_EQ(folderRow, (std::vector<std::string>{"folder", "", Utf8(u"文件夹"), "2025/3/7 09:05"}));
+    }
 }
