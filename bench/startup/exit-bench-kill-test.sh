@@ -47,10 +47,15 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb=$!
 wait_for '[ -s "$work/display" ]' 20 || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# The window manager is up once it announces itself on the root window; one that ended on its
+# way up (seen once on a loaded machine) is started a second time, and its log shown if that fails too.
+wm_up() { wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 30; }
 openbox --sm-disable >"$work/wm.log" 2>&1 &
 wm=$!
-wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' 20 ||
-  { echo "openbox did not start" >&2; exit 1; }
+if ! wm_up; then
+  kill -0 "$wm" 2>/dev/null || { openbox --sm-disable >>"$work/wm.log" 2>&1 & wm=$!; }
+  wm_up || { echo "openbox did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
+fi
 unset EXIT_FLUSH_DELAY_MS EXIT_SHARED_FLUSH_DELAY_MS EXIT_PROGRAM
 
 i=0
