@@ -25,13 +25,17 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "LedgerBenchFile.h"
 #include "ledger/accounts/LedgerSessionPort.h"
 #include "ledger/vouchers/MonthEndClosing.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "ledger/vouchers/VoucherPaste.h"
@@ -257,6 +261,147 @@ void BM_VoucherList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_VoucherList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The voucher list's fill: the rows as the list reads them for its deletion's and review's compare,
+// every header with the digest of its lines (CShownVoucher::ReadRows), against the headers alone, the
+// fill as it was (Headers), and against the same work by hand (HandWritten: the headers into strings,
+// the lines digested as they come). Argument 0: month 12 (about 7,000 vouchers, 83,000 lines);
+// 1: the whole year without filters (about 83,500 vouchers, 1,000,000 lines); 2: the unreviewed
+// vouchers of other makers, 未复核 with 可复核 (the lines of months 11 and 12 are read, of about
+// 4,000 listed vouchers).
+// Figures (release build, load average 5; medians of 3 warm runs, each of several calls), the fill
+// against the headers alone and against the hand twin:
+//   month 12:   53.6 ms against 4.9 ms (11x) and 54.7 ms (0.98x);
+//   whole year: 1,089 ms against 126 ms (8.6x) and 1,180 ms (0.92x);
+//   the flags:  77.5 ms against 10.3 ms (7.5x) and 77.1 ms (1.01x).
+// Callgrind, instructions of one call (FillList, FillListHeaders, HandFillList): month 688 M against
+// 66 M and 684 M (1.01x); year 6,886 M against 777 M and 6,552 M (1.05x). The lines cost what the
+// engine spends on reading them (the file's text comparisons, the rows' columns); reading them in
+// voucher and line order, which a digest in line order would need, cost the year's fill about 40 %
+// more (the sort), hence the digest that takes lines in any order (CLineSetDigest).
+CString FillCondition(int kind) {
+    CVoucherListFilter filter;
+    if (kind == 0) filter.header.TT = "12";
+    if (kind == 2) {
+        filter.SetFlag(CVoucherListFilter::kUnreviewed, true);
+        filter.SetFlag(CVoucherListFilter::kReviewable, true);
+    }
+    return filter.BuildCondition(CLedgerBenchFile::kReviewer, "00");
+}
+
+__attribute__((noinline)) size_t FillList(const CString& condition, CDaoDatabase& db) {
+    std::vector<CShownVoucher> rows;
+    return static_cast<size_t>(CShownVoucher::ReadRows(condition, rows, &db));
+}
+
+__attribute__((noinline)) size_t FillListHeaders(const CString& condition, CDaoDatabase& db) {
+    CVoucherHeaderArray headers;
+    return static_cast<size_t>(CVoucherHeader().LoadList(condition, headers, &db));
+}
+
+void BM_VoucherListFill(benchmark::State& state) {
+    OpenCopy copy("fill.zpf");
+    const CString condition = FillCondition(static_cast<int>(state.range(0)));
+    size_t count = 0;
+    for (auto _ : state) count = FillList(condition, copy.db);
+    state.counters["vouchers"] = static_cast<double>(count);
+}
+BENCHMARK(BM_VoucherListFill)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_VoucherListFill_Headers(benchmark::State& state) {
+    OpenCopy copy("fill.zpf");
+    const CString condition = FillCondition(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(FillListHeaders(condition, copy.db));
+}
+BENCHMARK(BM_VoucherListFill_Headers)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// FNV-1a over a line's fields as CLineDigest takes them.
+struct HandDigest {
+    std::uint64_t value = 14695981039346656037ull;
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    }
+    void Text(const unsigned char* text, int size) {
+        while (size > 0 && text[size - 1] == ' ') --size;
+        const std::uint32_t length = static_cast<std::uint32_t>(size);
+        Bytes(&length, sizeof length);
+        Bytes(text, static_cast<size_t>(size));
+    }
+};
+
+struct HandRow {
+    std::string texts[8];
+    int pn = 0;
+    std::uint64_t sum = 0, count = 0;
+};
+
+std::string ColumnText(sqlite3_stmt* st, int i) {
+    const unsigned char* t = sqlite3_column_text(st, i);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, i)))
+             : std::string();
+}
+
+__attribute__((noinline)) size_t HandFillList(sqlite3_stmt* headers, sqlite3_stmt* lines) {
+    std::vector<HandRow> rows;
+    std::unordered_map<std::string, size_t> place;
+    while (sqlite3_step(headers) == SQLITE_ROW) {
+        HandRow row;
+        for (int i = 0; i < 8; ++i) row.texts[i] = ColumnText(headers, i);
+        row.pn = sqlite3_column_int(headers, 8);
+        place.emplace(row.texts[1] + "_" + row.texts[2], rows.size());
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(headers);
+    std::string key;
+    HandRow* at = nullptr;
+    while (sqlite3_step(lines) == SQLITE_ROW) {
+        std::string rowKey = ColumnText(lines, 0) + "_" + ColumnText(lines, 1);
+        if (rowKey != key) {
+            key = std::move(rowKey);
+            const auto found = place.find(key);
+            at = found == place.end() ? nullptr : &rows[found->second];
+        }
+        HandDigest digest;
+        const std::int32_t rn = sqlite3_column_int(lines, 2);
+        digest.Bytes(&rn, sizeof rn);
+        for (int i = 3; i <= 5; ++i) digest.Text(sqlite3_column_text(lines, i), sqlite3_column_bytes(lines, i));
+        const std::int32_t f = sqlite3_column_int(lines, 6);
+        digest.Bytes(&f, sizeof f);
+        for (int i = 7; i <= 8; ++i) {
+            const double d = sqlite3_column_double(lines, i);
+            digest.Bytes(&d, sizeof d);
+        }
+        if (at) {
+            at->sum += digest.value ^ 1;
+            ++at->count;
+        }
+    }
+    sqlite3_reset(lines);
+    return rows.size();
+}
+
+void BM_VoucherListFill_HandWritten(benchmark::State& state) {
+    sqlite3* h = OpenHandWritten();
+    const int kind = static_cast<int>(state.range(0));
+    const std::string where = kind == 0 ? " WHERE TT='12'"
+                              : kind == 2 ? " WHERE OPP<>'102' AND (OPN='' OR OPN IS NULL)"
+                                          : "";
+    sqlite3_stmt* headers = Prepare(h, ("SELECT trim(T),trim(TT),trim(CER),trim(OPP),trim(OPN),trim(LY),rtrim(MK),"
+                                        "rtrim(bz),PN FROM CERDIR" + where + " ORDER BY TT,CER")
+                                           .c_str());
+    const std::string lineWhere = where.empty() ? " WHERE CER<>''"
+                                                : " WHERE TT IN (SELECT TT FROM CERDIR" + where +
+                                                      ") AND CER IN (SELECT CER FROM CERDIR" + where + ")";
+    sqlite3_stmt* lines = Prepare(h, ("SELECT TT,CER,RN,MRY,KNO,OPNO,F,MY,NU FROM P0" + lineWhere).c_str());
+    size_t count = 0;
+    for (auto _ : state) count = HandFillList(headers, lines);
+    state.counters["vouchers"] = static_cast<double>(count);
+    sqlite3_finalize(headers);
+    sqlite3_finalize(lines);
+    sqlite3_close(h);
+}
+BENCHMARK(BM_VoucherListFill_HandWritten)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Pasting a ten-line voucher into the same file: it goes into month 12 under the next number.
 void BM_PasteVoucherSameFile(benchmark::State& state) {

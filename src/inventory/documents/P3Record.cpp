@@ -1,7 +1,6 @@
 #include "inventory/documents/P3Record.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/db/QxDbset.h"
 #include "platform/base/DecimalRounding.h"
@@ -57,32 +56,15 @@ bool CP3Record::operator==(const CP3Record& other) const {
            Near(DJS, other.DJS);
 }
 
-void CP3Digest::Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        m_value ^= p[i];
-        m_value *= 1099511628211ull;
-    }
-}
-
 void CP3Digest::Add(const CP3Record& line) {
-    ++m_count;
     for (const CString* text : {&line.CNO, &line.KNO, &line.FNO, &line.MRY, &line.mc[0], &line.mc[1], &line.mc[2],
-                                &line.mc[3], &line.mc[4]}) {
-        const std::uint32_t size = static_cast<std::uint32_t>(text->GetLength());
-        Bytes(&size, sizeof size);
-        Bytes(text->GetString(), size);
-    }
-    const std::int32_t f = line.F;
-    Bytes(&f, sizeof f);
+                                &line.mc[3], &line.mc[4]})
+        m_digest.Text(*text);
+    m_digest.Long(line.F);
     for (double v : {line.NU, line.MY, line.MYM, line.MYPERCENT, line.MYS, line.TAX, line.DJM, line.DJS, line.DJ,
-                     line.mv[0], line.mv[1], line.mv[2], line.mv[3], line.mv[4]}) {
-        // A zero counts as one, whatever its sign.
-        const double value = v == 0 ? 0.0 : v;
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        Bytes(&bits, sizeof bits);
-    }
+                     line.mv[0], line.mv[1], line.mv[2], line.mv[3], line.mv[4]})
+        m_digest.Number(v);
+    m_digest.EndLine();
 }
 
 std::uint64_t CP3Digest::Of(const CP3Array& lines) {

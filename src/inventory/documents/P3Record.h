@@ -18,14 +18,15 @@
 //     gives them back afterwards: the numbers rounded as the insert writes
 //     them (the double the file then holds), the texts without their trailing
 //     white space, the header's counterparty. A read equals them exactly.
-//  5. CP3Digest sums up lines as stored, every field in order, so that two
-//     reads of unchanged lines give the same digest: what a list read of a
-//     document's lines is told apart from what the file holds later without
-//     keeping the lines themselves.
+//  5. CP3Digest sums up lines as stored, every field in order (CLineDigest),
+//     so that two reads of unchanged lines give the same digest: what a list
+//     read of a document's lines is told apart from what the file holds later
+//     without keeping the lines themselves.
 
 #include <cstdint>
 #include <memory>
 
+#include "core/db/LineDigest.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -63,15 +64,13 @@ using CP3Array = CArray<CP3Record, const CP3Record&>;
 class CP3Digest {
 public:
     void Add(const CP3Record& line);
-    std::uint64_t Value() const { return m_value ^ m_count; }
+    std::uint64_t Value() const { return m_digest.Value(); }
     // The digest of a document's stored lines, read one at a time.
     static std::uint64_t OfDocument(int kind, const CString& number, CDaoDatabase* pDatabase);
     static std::uint64_t Of(const CP3Array& lines);
 
 private:
-    void Bytes(const void* data, size_t size);
-    std::uint64_t m_value = 14695981039346656037ull;
-    std::uint64_t m_count = 0;
+    CLineDigest m_digest;
 };
 
 // The P3 rows of "Select <columns> From P3 <condition> <order>", read one at a

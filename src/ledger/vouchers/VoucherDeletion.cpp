@@ -7,11 +7,11 @@ CVoucherDeletion::CVoucherDeletion(const CString& closedMonth, const CString& op
                                    const CString& operatorName, CDaoDatabase* pDatabase)
     : m_closedMonth(closedMonth), m_operatorNo(operatorNo), m_operatorName(operatorName), m_pDatabase(pDatabase) {}
 
-CVoucherDeletion::Result CVoucherDeletion::Delete(const CVoucherHeader& shown, CString& message) const {
+CVoucherDeletion::Result CVoucherDeletion::Delete(const CShownVoucher& row, CString& message) const {
+    const CVoucherHeader& shown = row.header;
     const CString& month = shown.TT;
     const CString& number = shown.CER;
     const CString label = month + "月份 " + number + "号凭证";
-    const CShownVoucher row = CShownVoucher::Row(shown);
     // From the first read on, the file's write lock is held: what is compared is what is deleted.
     CDaoTransaction transaction(m_pDatabase);
     const CShownVoucher::Change change = row.ChangeInStore(m_pDatabase);

@@ -3,10 +3,11 @@
 // voucher list, and the deletion through the voucher store.
 //
 //  1. The list deletes only what it showed. The voucher is read again inside
-//     the deletion's transaction and compared with the header the list read
-//     when it was filled (CShownVoucher, a list row): one deleted, changed or
-//     reviewed since (or another voucher stored under its number meanwhile)
-//     is left as it is, and the refusal is the lists' text for such a row.
+//     the deletion's transaction and compared with the header and the digest
+//     of the lines the list read when it was filled (CShownVoucher, a list
+//     row): one deleted, changed or reviewed since (or another voucher stored
+//     under its number meanwhile, whatever its header) is left as it is, and
+//     the refusal is the lists' text for such a row.
 //  2. Then the checks run in a fixed order and the first that applies
 //     refuses: its month is closed (not after the last closed month,
 //     compared as text), it is reviewed, it is another operator's. Then the
@@ -19,6 +20,7 @@
 #include "ledger/vouchers/VoucherHeader.h"
 
 class CDaoDatabase;
+class CShownVoucher;
 
 class CVoucherDeletion {
 public:
@@ -28,8 +30,8 @@ public:
     CVoucherDeletion(const CString& closedMonth, const CString& operatorNo, const CString& operatorName,
                      CDaoDatabase* pDatabase);
 
-    // Deletes the voucher the list showed as `shown`; kStale (note 1) or kRefused (note 2) with the message.
-    Result Delete(const CVoucherHeader& shown, CString& message) const;
+    // Deletes the voucher the list showed as the row; kStale (note 1) or kRefused (note 2) with the message.
+    Result Delete(const CShownVoucher& row, CString& message) const;
 
 private:
     CString m_closedMonth;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/accounts/LedgerFixture.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherDeletion.h"
 #include "ledger/vouchers/VoucherHeader.h"
 #include "ledger/vouchers/VoucherListFilter.h"
@@ -179,13 +180,13 @@ TEST_F(VoucherPasteTest, DeletionChecksInOrder) {
     Voucher(db, "03", "A003", "20240307", "001");         // deletable
     Voucher(db, "03", "A004", "20240308", "001");         // changed since the list read it
     Voucher(db, "03", "A005", "20240309", "001");         // reviewed since
-    // The headers as the list read them, then what other workstations did meanwhile.
-    CVoucherHeaderArray shown;
-    CVoucherHeader().LoadList("", shown, &db);
-    CVoucherHeader gone = shown[0];
-    gone.TT = "03";
-    gone.CER = "A009";
-    shown.Add(gone);
+    // The rows as the list read them, then what other workstations did meanwhile.
+    std::vector<CShownVoucher> shown;
+    CShownVoucher::ReadRows("", shown, &db);
+    CShownVoucher gone = shown[0];
+    gone.header.TT = "03";
+    gone.header.CER = "A009";
+    shown.push_back(gone);
     Exec("Update CerDir Set T='20240318' Where CER='A004'");
     Exec("Update CerDir Set OPN='002',MK='4' Where CER='A005'");
     Exec("Update CerDir Set T='20240331' Where TT='02'");  // a closed month comes first all the same
@@ -205,8 +206,8 @@ TEST_F(VoucherPasteTest, DeletionChecksInOrder) {
         {"03_A003", CVoucherDeletion::kDeleted, ""},
     };
     for (const auto& c : cases) {
-        INT_PTR row = 0;
-        while (CVoucherListFilter::MakeKey(shown[row].TT, shown[row].CER) != c.key) ++row;
+        size_t row = 0;
+        while (CVoucherListFilter::MakeKey(shown[row].header.TT, shown[row].header.CER) != c.key) ++row;
         CString message;
         EXPECT_EQ(deletion.Delete(shown[row], message), c.result) << c.key;
         EXPECT_EQ(message, CString(c.message)) << c.key;
@@ -214,6 +215,57 @@ TEST_F(VoucherPasteTest, DeletionChecksInOrder) {
     EXPECT_EQ(Count(db, "Select Count(*) From CerDir"), 5);
     EXPECT_EQ(Count(db, "Select Count(*) From P0 Where CER='A003'"), 0);
     EXPECT_EQ(Count(db, "Select Count(*) From P0"), 10);
+}
+
+// A list row stands for the voucher's lines as the fill read them. The list shows the vouchers of
+// maker 001 (03_A001 and 04_A002; 03_A002 and 04_A001 of 002 lie among the lines the fill reads and
+// are passed over). Meanwhile another workstation does one thing to 03_A001; the row deletes it only
+// when it did nothing to the lines.
+TEST_F(VoucherPasteTest, ADeletionActsOnlyOnTheLinesTheRowRead) {
+    const CString kRow = "03月份A001号凭证在目录读出之后已被";
+    const struct {
+        const char* meanwhile[5];
+        CVoucherDeletion::Result result;
+        CString message;
+    } cases[] = {
+        {{}, CVoucherDeletion::kDeleted, ""},
+        {{"Update P0 Set MY=70 Where TT='03' And CER='A001'"}, CVoucherDeletion::kStale, kRow + "修改，没有删除，请刷新目录！"},
+        {{"Update P0 Set KNO='1002' Where TT='03' And CER='A001' And F=1"}, CVoucherDeletion::kStale,
+         kRow + "修改，没有删除，请刷新目录！"},
+        // The same two lines in the other order.
+        {{"Update P0 Set RN=1 Where TT='03' And CER='A001' And F=-1",
+          "Update P0 Set RN=2 Where TT='03' And CER='A001' And F=1 And MRY='收货款'"},
+         CVoucherDeletion::kStale,
+         kRow + "修改，没有删除，请刷新目录！"},
+        // Deleted, and made again under the number on the same day by the same maker.
+        {{"Delete From CerDir Where TT='03' And CER='A001'", "Delete From P0 Where TT='03' And CER='A001'",
+          "Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) Values('20240305','03','A001','001','',2,'0','0','3')",
+          "Insert Into P0(T,TT,CER,RN,MRY,KNO,OPNO,F,MY,NU,MK) Values('20240305','03','A001',1,'收货款','1001','001',1,"
+          "100,0,'0')",
+          "Insert Into P0(T,TT,CER,RN,MRY,KNO,OPNO,F,MY,NU,MK) Values('20240305','03','A001',2,'冲应收','1123','001',-1,"
+          "100,0,'0')"},
+         CVoucherDeletion::kStale, kRow + "修改，没有删除，请刷新目录！"},
+        {{"Delete From CerDir Where TT='03' And CER='A001'"}, CVoucherDeletion::kStale, kRow + "删除，请刷新目录！"},
+    };
+    for (const auto& c : cases) {
+        Exec("Delete From CerDir");
+        Exec("Delete From P0");
+        Voucher(db, "03", "A001", "20240305", "001");
+        Voucher(db, "03", "A002", "20240305", "002");
+        Voucher(db, "04", "A001", "20240405", "002");
+        Voucher(db, "04", "A002", "20240301", "001");
+        std::vector<CShownVoucher> rows;
+        ASSERT_EQ(CShownVoucher::ReadRows("OPP='001'", rows, &db), 2);
+        for (const char* sql : c.meanwhile)
+            if (sql) Exec(sql);
+        const CString what = c.meanwhile[0] ? c.meanwhile[0] : "nothing";
+        CString message;
+        EXPECT_EQ(CVoucherDeletion("02", "001", "王五", &db).Delete(rows[0], message), c.result) << what;
+        EXPECT_EQ(message, c.message) << what;
+        // The other listed voucher was read as it is stored: its row deletes it.
+        EXPECT_EQ(CVoucherDeletion("02", "001", "王五", &db).Delete(rows[1], message), CVoucherDeletion::kDeleted)
+            << what << ": " << message;
+    }
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(VoucherReviewTest, AReviewFromAWindowActsOnlyOnTheVoucherItShowed) {
         {false, false, "Delete From CerDir", kPage + "删除，本页没有复核，请重新打开该凭证！"},
         {false, true, "Update CerDir Set T='20240316'", kRow + "修改，没有复核，请刷新目录！"},
         {false, true, "Delete From CerDir", kRow + "删除，请刷新目录！"},
-        {false, true, "Update P0 Set MRY='改'", ""},  // a row shows no lines
+        {false, true, "Update P0 Set MRY='改'", kRow + "修改，没有复核，请刷新目录！"},  // the row's lines
         {true, false, "", ""},
         {true, false, "Update P0 Set MY=200", kPage + "修改，本页没有取消复核，请重新打开该凭证！"},
         {true, false, "Update CerDir Set OPN='',MK='0'", kPage + "修改，本页没有取消复核，请重新打开该凭证！"},

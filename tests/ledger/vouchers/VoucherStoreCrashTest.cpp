@@ -22,6 +22,7 @@
 #include "ledger/accounts/LedgerFixture.h"
 #include "ledger/accounts/VoucherNumberCounts.h"
 #include "ledger/vouchers/MonthEndClosing.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/TwoLines.h"
 #include "ledger/vouchers/VoucherDeletion.h"
 #include "ledger/vouchers/VoucherHeader.h"
@@ -533,11 +534,12 @@ bool ReSave(CDaoDatabase& db, double amount, const char* date = nullptr) {
            CVoucherSave::kSaved;
 }
 
-// Deletes 03_0001 and stores a new voucher of two lines of 70 on the 20th, which takes the freed number.
-bool DeleteAndStoreAnother(CDaoDatabase& db) {
+// Deletes 03_0001 and stores a new voucher of two lines of 70 on the day (the 20th unless said), which
+// takes the freed number.
+bool DeleteAndStoreAnother(CDaoDatabase& db, const char* date = "20240320") {
     if (!CVoucherHeader().Delete("03", "0001", 1, &db)) return false;
     CVoucherHeader h = Header("");
-    h.T = "20240320";
+    h.T = date;
     h.CER = h.GetFirstFreeNumber(CString(), "03", &db);
     CShownVoucher none;
     CString refusal, note;
@@ -613,33 +615,34 @@ TEST(VoucherStoreRaceTest, AStalePageNeverActsOnWhatAnotherWorkstationDid) {
     }
 }
 
-// Workstation B's voucher list shows 03_0001 of 001; workstation A, the same operator, deletes it
-// and stores another voucher that takes the number 0001, or stores it again on another day. B then
-// deletes the row it shows. Whatever the order, B deletes only the voucher its list showed: A's
-// voucher is never deleted.
+// Workstation B's voucher list shows 03_0001 of 001 (of the 15th); workstation A, the same operator,
+// deletes it and stores another voucher that takes the number 0001 (on the 20th, or on the same
+// day: the same header), or stores it again with other lines (on another day, or on the same day).
+// B then deletes the row it shows. Whatever the order, B deletes only the voucher its list showed:
+// A's voucher is never deleted.
 TEST(VoucherStoreRaceTest, AStaleListNeverDeletesAVoucherStoredUnderItsNumberMeanwhile) {
-    enum Kind { kDeletedAndNew, kReSavedOnAnotherDay };
+    enum Kind { kDeletedAndNew, kReSavedOnAnotherDay, kDeletedAndNewSameDay, kReSavedSameDay };
     constexpr int kRoundsOfKind = 24;
     vxtest::TempDir dir;
-    for (const Kind kind : {kDeletedAndNew, kReSavedOnAnotherDay}) {
+    for (const Kind kind : {kDeletedAndNew, kReSavedOnAnotherDay, kDeletedAndNewSameDay, kReSavedSameDay}) {
+        const bool newVoucher = kind == kDeletedAndNew || kind == kDeletedAndNewSameDay;
+        const char* date = kind == kDeletedAndNew || kind == kReSavedOnAnotherDay ? "20240320" : "20240315";
         int listDeleted = 0, listRefused = 0;
         for (int round = 0; round < kRoundsOfKind; ++round) {
             const std::string path = dir.file("list_" + std::to_string(kind) + "_" + std::to_string(round) + ".zpf");
             PrepareRaceFile(path, true, false);
             OperatorSession maker("001");
-            CVoucherHeaderArray rows;
+            std::vector<CShownVoucher> rows;
             vxtest::Workstation a;
             a.before = [&](CDaoDatabase&) { vx::ledger::SetLedgerSession(&maker); };
-            a.work = [&](CDaoDatabase& db) {
-                return kind == kDeletedAndNew ? DeleteAndStoreAnother(db) : ReSave(db, 70, "20240320");
-            };
+            a.work = [&](CDaoDatabase& db) { return newVoucher ? DeleteAndStoreAnother(db, date) : ReSave(db, 70, date); };
             vxtest::Workstation b;
             b.before = [&](CDaoDatabase& db) {
                 vx::ledger::SetLedgerSession(&maker);
-                CVoucherHeader().LoadList("", rows, &db);  // the list filled
+                CShownVoucher::ReadRows("", rows, &db);  // the list filled
             };
             b.work = [&](CDaoDatabase& db) {
-                if (rows.GetSize() != 1) return false;
+                if (rows.size() != 1) return false;
                 const CVoucherDeletion deletion(CVoucherListFilter::ClosedMonthText(&db), "001", "张三", &db);
                 CString message;
                 return deletion.Delete(rows[0], message) == CVoucherDeletion::kDeleted;
@@ -650,13 +653,13 @@ TEST(VoucherStoreRaceTest, AStaleListNeverDeletesAVoucherStoredUnderItsNumberMea
             (bDone ? listDeleted : listRefused) += 1;
             const StoredState v = ReadState(path);
             const std::string where = "kind " + std::to_string(kind) + " round " + std::to_string(round);
-            if (kind == kDeletedAndNew) {
+            if (newVoucher) {
                 EXPECT_TRUE(aDone) << where;
             }
             if (aDone) {
-                // A's voucher of the 20th is in the file, whole.
+                // A's voucher is in the file, whole.
                 EXPECT_EQ(v.headers, 1) << where << ": the stale list deleted the voucher stored meanwhile";
-                EXPECT_EQ(v.date, CString("20240320")) << where;
+                EXPECT_EQ(v.date, CString(date)) << where;
                 EXPECT_EQ(v.total, 140) << where;
             } else {
                 // B deleted the voucher it showed first; A's re-save of it was refused.

@@ -1,6 +1,7 @@
 #include "ledger/vouchers/ui/VoucherListCtrl.h"
 
 #include <memory>
+#include <vector>
 
 #include "admin/login/OperatorRecord.h"
 #include "app/OperationLog.h"
@@ -52,12 +53,12 @@ void CVoucherListCtrl::Refill() {
     if (!db) return;
     const CString condition =
         m_filter.BuildCondition(vx::ledger::SessionOperatorNo(), CVoucherListFilter::ClosedMonthText(db));
-    CVoucherHeaderArray headers;
-    CVoucherHeader().LoadList(condition, headers, db);
-    for (INT_PTR i = 0; i < headers.GetSize(); ++i) {
-        const CVoucherHeader& h = headers[i];
+    std::vector<CShownVoucher> rows;
+    CShownVoucher::ReadRows(condition, rows, db);
+    for (const CShownVoucher& row : rows) {
+        const CVoucherHeader& h = row.header;
         const CString key = CVoucherListFilter::MakeKey(h.TT, h.CER);
-        m_shown[key] = h;
+        m_shown[key] = row;
         CStringArray texts;
         texts.Add(key);
         texts.Add(DottedDate(h.T));
@@ -205,7 +206,7 @@ void CVoucherListCtrl::ReviewSelected(UINT nID) {
             remembered += keys[i];
             const auto shown = m_shown.find(keys[i]);
             if (shown == m_shown.end()) continue;
-            const CShownVoucher row = CShownVoucher::Row(shown->second);
+            const CShownVoucher& row = shown->second;
             const CString& month = row.header.TT;
             const CString& number = row.header.CER;
             CString message;

@@ -14,12 +14,14 @@
 //     after its transaction and the loop goes on; the rows are read again and
 //     one log entry (ledger operation 5) names the vouchers changed, only when
 //     some were.
-//  6. The list acts only on what it showed: each row's header as read at the
-//     last refill (m_shown) goes with the row to the store, which compares it
-//     with the stored voucher inside the deletion's or review's transaction
-//     and leaves a voucher deleted, changed or reviewed since (by another
-//     workstation, or another voucher stored under its number) as it is,
-//     naming it (ListRowRefusal). After every deletion or review the rows are
+//  6. The list acts only on what it showed: each row as read at the last
+//     refill (m_shown: the header and the digest of the voucher's lines, read
+//     in the refill's two statements, CShownVoucher::ReadRows) goes with the
+//     row to the store, which compares it with the stored voucher inside the
+//     deletion's or review's transaction and leaves a voucher deleted, changed
+//     or reviewed since (by another workstation, or another voucher stored
+//     under its number, whatever its header) as it is, naming it
+//     (ListRowRefusal). After every deletion or review the rows are
 //     read again, and after a review the open voucher pages of this program
 //     take the new review state (CQxzwpzDoc::RefreshOpenVouchers).
 //  3. More than three rows reviewed show a progress window; a paste always
@@ -35,7 +37,7 @@
 
 #include <map>
 
-#include "ledger/vouchers/VoucherHeader.h"
+#include "ledger/vouchers/ShownVoucher.h"
 #include "ledger/vouchers/VoucherListFilter.h"
 #include "ui/QxListCtrl.h"
 
@@ -78,8 +80,8 @@ public:
     CQxDoc* m_pDoc = nullptr;
     CVoucherListFilter m_filter;
     int m_nMode = 0;
-    // The header of every row as the last refill read it, by key (note 6).
-    std::map<CString, CVoucherHeader> m_shown;
+    // Every row as the last refill read it, by key (note 6).
+    std::map<CString, CShownVoucher> m_shown;
 
 protected:
     void OnReview() { ReviewSelected(43701); }

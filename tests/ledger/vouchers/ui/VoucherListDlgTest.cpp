@@ -352,6 +352,37 @@ TEST_F(VoucherListDlgTest, AStaleRowIsNamedAndLeftWhileTheRestOfTheSelectionIsDe
     EXPECT_EQ(LogNotes(), (Texts{"删除凭证：03_0001"}));
 }
 
+// A row stands for the lines the list read too. The list shows 03_0001 and 03_0002 of 102, both of
+// the 10th. Meanwhile another workstation, as 102 too, deletes 0001 and makes a new voucher of the
+// same day under the number, and stores 0002 again with another amount under the same header.
+// The Delete key on both rows deletes neither; once the rows are read again it deletes them.
+TEST_F(VoucherListDlgTest, ARowStandsForTheLinesTheListRead) {
+    for (const char* key : {"03_0001", "03_0002"}) Voucher(key, "102");
+    Run(CVoucherListDlg::kModeOpen, [&](CVoucherListDlg& d) {
+        CDaoDatabase other;  // another workstation's connection to the year file
+        ASSERT_TRUE(OpenDatabase(&other, path));
+        for (const char* sql : {"Delete From CerDir Where CER='0001'", "Delete From P0 Where CER='0001'",
+                                "Insert Into CerDir(T,TT,CER,OPP,OPN,PN,LY,MK,bz) "
+                                "Values('20240310','03','0001','102','',0,'0','0','0')",
+                                "Insert Into P0(T,TT,CER,RN,MRY,KNO,OPNO,F,MY,NU,MK) "
+                                "Values('20240310','03','0001',1,'货款','1001','102',1,999,0,'0')",
+                                "Update P0 Set MY=70 Where CER='0002'"})
+            other.Execute(sql);
+        other.Close();
+        Select(d, {"03_0001", "03_0002"});
+        vxtest::PressKey(&d.GetList(), Qt::Key_Delete);
+        EXPECT_EQ(Rows(d), (Texts{"03_0001", "03_0002"}));
+        EXPECT_EQ(Asked(), (Texts{"真的要删除这 2 张凭证吗？",
+                                  "03月份0001号凭证在目录读出之后已被修改，没有删除，请刷新目录！",
+                                  "03月份0002号凭证在目录读出之后已被修改，没有删除，请刷新目录！"}));
+        Select(d, {"03_0001", "03_0002"});
+        vxtest::PressKey(&d.GetList(), Qt::Key_Delete);
+        EXPECT_TRUE(Rows(d).empty());
+    });
+    EXPECT_EQ(Count("Select Count(*) From CerDir") + Count("Select Count(*) From P0"), 0);
+    EXPECT_EQ(LogNotes(), (Texts{"删除凭证：03_0001 03_0002"}));
+}
+
 TEST_F(VoucherListDlgTest, AnotherMakersVoucherAndModeOneAreRefused) {
     Voucher("03_0001", "103");
     Run(CVoucherListDlg::kModeOpen, [](CVoucherListDlg& d) {
