@@ -100,11 +100,19 @@ bool InsertTemplate(const CEntryTemplate& record, CDaoDatabase* pDatabase) {
                    "Select Count(*) From AutDir Where N=" + Number(n));
 }
 
-bool UpdateTemplate(const CString& oldNumber, const CEntryTemplate& record, CDaoDatabase* pDatabase) {
-    const int from = ParseTemplateNumber(oldNumber);
+bool UpdateTemplate(const CEntryTemplate& shown, const CEntryTemplate& record, CDaoDatabase* pDatabase,
+                    CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
+    const int from = ParseTemplateNumber(shown.N);
     const int to = ParseTemplateNumber(record.N);
     if (from < 1 || to < 1) return false;
     CDaoTransaction transaction(pDatabase);
+    // Under the write lock: the template as the editor read it, or nothing is written (invariant 7).
+    EListRowChange change;
+    if (TemplateChanged(shown, pDatabase, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(TemplateRowLabel(shown), change, "保存");
+        return false;
+    }
     if (!Guarded(pDatabase,
                  "Update AutDir Set N=" + Number(to) + ",NA=" + SqlQuote(record.NA) + ",bz=" +
                      SqlQuote(Number(record.bz)) + " Where N=" + Number(from),
@@ -125,16 +133,18 @@ void DeleteTemplate(const CString& number, CDaoDatabase* pDatabase) {
     transaction.Commit();
 }
 
+bool TemplateChanged(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange& change) {
+    CEntryTemplate stored;
+    LoadTemplateHeader(stored, shown.N, pDatabase);
+    change = stored.N.IsEmpty() ? EListRowChange::kDeleted : EListRowChange::kChanged;
+    return stored.N.IsEmpty() || stored != shown;
+}
+
 bool DeleteShownTemplate(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange* pWhy) {
     EListRowChange why = EListRowChange::kDeleted;
     if (!pWhy) pWhy = &why;
     CDaoTransaction transaction(pDatabase);
-    CEntryTemplate stored;
-    LoadTemplateHeader(stored, shown.N, pDatabase);
-    if (stored.N.IsEmpty() || stored != shown) {
-        *pWhy = stored.N.IsEmpty() ? EListRowChange::kDeleted : EListRowChange::kChanged;
-        return false;
-    }
+    if (TemplateChanged(shown, pDatabase, *pWhy)) return false;
     DeleteTemplate(shown.N, pDatabase);
     transaction.Commit();
     return true;
@@ -196,21 +206,32 @@ bool InsertTemplateLine(const CString& number, const CEntryTemplateLine& line, C
                    "Select Count(*) From AutCer" + LineKey(n, rn));
 }
 
-bool UpdateTemplateLine(const CString& number, const CString& oldLine, const CEntryTemplateLine& line,
-                        CDaoDatabase* pDatabase) {
+bool UpdateTemplateLine(const CString& number, const CEntryTemplateLine& shown, const CEntryTemplateLine& line,
+                        CDaoDatabase* pDatabase, CString* pRefusal) {
+    if (pRefusal) pRefusal->Empty();
     const int n = ParseTemplateNumber(number);
-    const int from = ParseTemplateNumber(oldLine);
+    const int from = ParseTemplateNumber(shown.RN);
     const int to = ParseTemplateNumber(line.RN);
     if (n < 1 || from < 1 || to < 1) return false;
+    CDaoTransaction transaction(pDatabase);
+    // Under the write lock: the line as the editor read it, or nothing is written (invariant 7).
+    EListRowChange change;
+    if (TemplateLineChanged(number, shown, pDatabase, change)) {
+        if (pRefusal) *pRefusal = ListRowRefusal(TemplateLineRowLabel(number, shown), change, "保存");
+        return false;
+    }
     CString set;
     set.Format("Update AutCer Set N=%d,RN=%d,MRY=", n, to);
     CString direction;
     direction.Format(",F=%d,FML=", line.F);
-    return Guarded(pDatabase,
-                   set + SqlQuote(line.MRY) + ",KNO=" + SqlQuote(line.KNO) + direction + SqlQuote(line.FML) +
-                       ",FMLNU=" + SqlQuote(line.FMLNU) + ",usingsub=" + SqlQuote(line.GetSwitches()) +
-                       LineKey(n, from),
-                   "Select Count(*) From AutCer" + LineKey(n, to));
+    if (!Guarded(pDatabase,
+                 set + SqlQuote(line.MRY) + ",KNO=" + SqlQuote(line.KNO) + direction + SqlQuote(line.FML) +
+                     ",FMLNU=" + SqlQuote(line.FMLNU) + ",usingsub=" + SqlQuote(line.GetSwitches()) +
+                     LineKey(n, from),
+                 "Select Count(*) From AutCer" + LineKey(n, to)))
+        return false;
+    transaction.Commit();
+    return true;
 }
 
 void DeleteTemplateLine(const CString& number, const CString& line, CDaoDatabase* pDatabase) {
@@ -220,20 +241,23 @@ void DeleteTemplateLine(const CString& number, const CString& line, CDaoDatabase
     pDatabase->Execute("Delete From AutCer" + LineKey(n, rn), dbFailOnError);
 }
 
-bool DeleteShownTemplateLine(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
-                             EListRowChange* pWhy) {
-    EListRowChange why = EListRowChange::kDeleted;
-    if (!pWhy) pWhy = &why;
-    CDaoTransaction transaction(pDatabase);
+bool TemplateLineChanged(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
+                         EListRowChange& change) {
     CEntryTemplateLineArray lines;
     LoadTemplateLines(number, lines, pDatabase);
     const CEntryTemplateLine* stored = nullptr;
     for (INT_PTR i = 0; i < lines.GetSize() && !stored; ++i)
         if (lines[i].RN == shown.RN) stored = &lines[i];
-    if (!stored || *stored != shown) {
-        *pWhy = stored ? EListRowChange::kChanged : EListRowChange::kDeleted;
-        return false;
-    }
+    change = stored ? EListRowChange::kChanged : EListRowChange::kDeleted;
+    return !stored || *stored != shown;
+}
+
+bool DeleteShownTemplateLine(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
+                             EListRowChange* pWhy) {
+    EListRowChange why = EListRowChange::kDeleted;
+    if (!pWhy) pWhy = &why;
+    CDaoTransaction transaction(pDatabase);
+    if (TemplateLineChanged(number, shown, pDatabase, *pWhy)) return false;
     DeleteTemplateLine(number, shown.RN, pDatabase);
     transaction.Commit();
     return true;

@@ -19,12 +19,14 @@
 //     the target, or nothing when the target has the number.
 //  5. Engine errors reach the caller after the rollback.
 //  6. The find helpers give the index of the first match, 0 when none.
-//  7. A list deletes only what it showed: DeleteShownTemplate and
-//     DeleteShownTemplateLine read the row again inside their transaction (a
-//     savepoint inside a caller's) and delete it only while it is stored as
-//     the list read it; a row changed or deleted meanwhile (by another
-//     workstation, or another stored under its number) is left as it is and
-//     the change is given for the caller to name after its transaction.
+//  7. A list deletes, and an editor opened on one of its rows changes, only
+//     what it showed: DeleteShownTemplate, DeleteShownTemplateLine,
+//     UpdateTemplate and UpdateTemplateLine read the row again inside their
+//     transaction (a savepoint inside a caller's) and write only while it is
+//     stored as the list or editor read it; a row changed or deleted
+//     meanwhile (by another workstation, or another stored under its number)
+//     is left as it is and the change is given for the caller to name after
+//     its transaction (the changes' refusal: ListRowRefusal, "保存").
 
 #include "core/db/ListRowRefusal.h"
 #include "ledger/vouchers/EntryTemplate.h"
@@ -42,12 +44,17 @@ int LoadTemplates(CEntryTemplateArray& out, CDaoDatabase* pDatabase);
 // The largest number plus one (1 without templates).
 int GetNextTemplateNumber(CDaoDatabase* pDatabase);
 bool InsertTemplate(const CEntryTemplate& record, CDaoDatabase* pDatabase);
-// Changes the template oldNumber to the record, its lines moving with a new number (invariant 3).
-bool UpdateTemplate(const CString& oldNumber, const CEntryTemplate& record, CDaoDatabase* pDatabase);
+// Changes the template the editor read as `shown` to the record, its lines moving with a new number
+// (invariant 3); false when the new number is taken, or, with the refusal in *pRefusal when given,
+// when the template is no longer stored as shown (invariant 7).
+bool UpdateTemplate(const CEntryTemplate& shown, const CEntryTemplate& record, CDaoDatabase* pDatabase,
+                    CString* pRefusal = nullptr);
 void DeleteTemplate(const CString& number, CDaoDatabase* pDatabase);
 // Deletes the template the list showed as `shown`, with its lines (invariant 7); false, with why, when it
 // is stored otherwise or no longer.
 bool DeleteShownTemplate(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange* pWhy = nullptr);
+// Whether the template a list showed is no longer stored so; the change in `change` (invariant 7).
+bool TemplateChanged(const CEntryTemplate& shown, CDaoDatabase* pDatabase, EListRowChange& change);
 // The label of a template row in a refusal: "分录模板" + number.
 CString TemplateRowLabel(const CEntryTemplate& shown);
 // Copies the template of the number from source into target (invariant 4).
@@ -59,14 +66,18 @@ int LoadTemplateLines(const CString& number, CEntryTemplateLineArray& out, CDaoD
 // The largest line number plus one (1 without lines); 0 for a number that is not one.
 int GetNextTemplateLineNumber(const CString& number, CDaoDatabase* pDatabase);
 bool InsertTemplateLine(const CString& number, const CEntryTemplateLine& line, CDaoDatabase* pDatabase);
-// Changes line oldLine of the template to the line (its number may change).
-bool UpdateTemplateLine(const CString& number, const CString& oldLine, const CEntryTemplateLine& line,
-                        CDaoDatabase* pDatabase);
+// Changes the line of the template the editor read as `shown` to the line (its number may change);
+// false as UpdateTemplate.
+bool UpdateTemplateLine(const CString& number, const CEntryTemplateLine& shown, const CEntryTemplateLine& line,
+                        CDaoDatabase* pDatabase, CString* pRefusal = nullptr);
 void DeleteTemplateLine(const CString& number, const CString& line, CDaoDatabase* pDatabase);
 // Deletes the line of the template the list showed as `shown` (invariant 7); false, with why, when it is
 // stored otherwise or no longer.
 bool DeleteShownTemplateLine(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
                              EListRowChange* pWhy = nullptr);
+// Whether the line of the template a list showed is no longer stored so (invariant 7).
+bool TemplateLineChanged(const CString& number, const CEntryTemplateLine& shown, CDaoDatabase* pDatabase,
+                         EListRowChange& change);
 // The label of a template line row in a refusal: "分录模板" + number + "的第" + line + "行分录".
 CString TemplateLineRowLabel(const CString& number, const CEntryTemplateLine& shown);
 // Copies line `line` of the source template into the target template under the same line number.

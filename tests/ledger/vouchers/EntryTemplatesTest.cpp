@@ -93,7 +93,7 @@ TEST_F(EntryTemplatesTest, NumbersThatAreNotWholeNumbersUpTo999WriteNothing) {
         EXPECT_FALSE(InsertTemplate(Template(bad, "x"), &db)) << bad;
         EXPECT_FALSE(InsertTemplateLine("5", Line(bad), &db)) << bad;
         EXPECT_FALSE(InsertTemplateLine(bad, Line("2"), &db)) << bad;
-        EXPECT_FALSE(UpdateTemplate("5", Template(bad, "x"), &db)) << bad;
+        EXPECT_FALSE(UpdateTemplate(Template("5", "模板"), Template(bad, "x"), &db)) << bad;
         CEntryTemplate read;
         EXPECT_EQ(LoadTemplateHeader(read, bad, &db), CString()) << bad;
         CEntryTemplateLineArray lines;
@@ -116,28 +116,28 @@ TEST_F(EntryTemplatesTest, TooLongNameIsRefusedNotReportedStored) {
 TEST_F(EntryTemplatesTest, RenumberingMovesTheLinesOrNothing) {
     Store("3", {"1", "2"});
     Store("5", {"1"});
-    EXPECT_TRUE(UpdateTemplate("3", Template("7", "改名", 2), &db));
+    EXPECT_TRUE(UpdateTemplate(Template("3", "模板"), Template("7", "改名", 2), &db));
     EXPECT_EQ(Lines("3"), 0);
     EXPECT_EQ(Lines("7"), 2);
     CEntryTemplate read;
     EXPECT_EQ(LoadTemplateHeader(read, "7", &db), CString("改名"));
     EXPECT_EQ(read.bz, 2);
 
-    EXPECT_FALSE(UpdateTemplate("7", Template("5", "x"), &db));
+    EXPECT_FALSE(UpdateTemplate(Template("7", "改名", 2), Template("5", "x"), &db));
     EXPECT_EQ(Lines("7"), 2);
     EXPECT_EQ(Lines("5"), 1);
     EXPECT_EQ(LoadTemplateHeader(read, "7", &db), CString("改名"));
-    EXPECT_FALSE(UpdateTemplate("8", Template("9", "missing"), &db));
+    EXPECT_FALSE(UpdateTemplate(Template("8", "模板"), Template("9", "missing"), &db));
     EXPECT_EQ(Count(db, "Select Count(*) From AutDir"), 2);
 
-    EXPECT_TRUE(UpdateTemplate("7", Template("7", "只改名"), &db));
+    EXPECT_TRUE(UpdateTemplate(Template("7", "改名", 2), Template("7", "只改名"), &db));
     EXPECT_EQ(Lines("7"), 2);
 }
 
 TEST_F(EntryTemplatesTest, FailedLineMoveKeepsTheOldNumber) {
     Store("3", {"1"});
     Exec("Drop Table AutCer");
-    EXPECT_ANY_THROW(UpdateTemplate("3", Template("7", "x"), &db));
+    EXPECT_ANY_THROW(UpdateTemplate(Template("3", "模板"), Template("7", "x"), &db));
     EXPECT_EQ(Count(db, "Select Count(*) From AutDir Where N=3"), 1);
     EXPECT_EQ(Count(db, "Select Count(*) From AutDir Where N=7"), 0);
 }
@@ -158,9 +158,9 @@ TEST_F(EntryTemplatesTest, LinesAreStoredReadNumberedAndChanged) {
     EXPECT_EQ(FindTemplateLineIndex("10", lines), 3);
     EXPECT_EQ(FindTemplateLineIndex("11", lines), 0);
 
-    EXPECT_FALSE(UpdateTemplateLine("4", "3", Line("2"), &db));  // the new number is taken
-    EXPECT_TRUE(UpdateTemplateLine("4", "3", Line("5", "改", -1), &db));
-    EXPECT_FALSE(UpdateTemplateLine("4", "3", Line("6"), &db));  // line 3 is gone
+    EXPECT_FALSE(UpdateTemplateLine("4", Line("3", "it's"), Line("2"), &db));  // the new number is taken
+    EXPECT_TRUE(UpdateTemplateLine("4", Line("3", "it's"), Line("5", "改", -1), &db));
+    EXPECT_FALSE(UpdateTemplateLine("4", Line("3", "it's"), Line("6"), &db));  // line 3 is gone
     lines.RemoveAll();
     LoadTemplateLines("4", lines, &db);
     EXPECT_EQ(lines[2], Line("5", "改", -1));
@@ -170,6 +170,54 @@ TEST_F(EntryTemplatesTest, LinesAreStoredReadNumberedAndChanged) {
     DeleteTemplate("4", &db);
     EXPECT_EQ(Lines("4"), 0);
     EXPECT_EQ(Count(db, "Select Count(*) From AutDir"), 0);
+}
+
+// The editors change only what the list showed them: template 3 (with lines 1 and 2) and its line 2
+// as read, then what another workstation did meanwhile. A change refused leaves every row as it was.
+TEST_F(EntryTemplatesTest, AChangeGoesOnlyToTheRowTheEditorRead) {
+    const struct {
+        const char* meanwhile[3];
+        const char* header;  // the header's refusal; empty: stored
+        const char* line;    // the line's refusal
+    } cases[] = {
+        {{}, "", ""},
+        {{"Update AutDir Set NA='别人改' Where N=3", "Update AutCer Set FML='1' Where N=3 And RN=2"},
+         "分录模板3在目录读出之后已被修改，没有保存，请刷新目录！",
+         "分录模板3的第2行分录在目录读出之后已被修改，没有保存，请刷新目录！"},
+        {{"Delete From AutDir Where N=3", "Delete From AutCer Where N=3"}, "分录模板3在目录读出之后已被删除，请刷新目录！",
+         "分录模板3的第2行分录在目录读出之后已被删除，请刷新目录！"},
+        // Deleted and made again under the number: another name, a line 2 of another account.
+        {{"Delete From AutDir Where N=3", "Insert Into AutDir(N,NA,bz) Values(3,'新模板','0')",
+          "Update AutCer Set KNO='6602' Where N=3 And RN=2"},
+         "分录模板3在目录读出之后已被修改，没有保存，请刷新目录！",
+         "分录模板3的第2行分录在目录读出之后已被修改，没有保存，请刷新目录！"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.meanwhile[0] ? c.meanwhile[0] : "nothing";
+        Exec("Delete From AutDir");
+        Exec("Delete From AutCer");
+        Store("3", {"1", "2"});
+        for (const char* sql : c.meanwhile)
+            if (sql) Exec(sql);
+        const std::string before = Text(db, "Select iif(Count(*)>0,Max(Trim(NA)),'') From AutDir").GetString() +
+                                   std::string(Text(db, "Select iif(Count(*)>0,Max(KNO+FML),'') From AutCer").GetString());
+        CString refusal;
+        EXPECT_EQ(UpdateTemplateLine("3", Line("2"), Line("2", "改摘要", -1), &db, &refusal), !*c.line) << what;
+        EXPECT_EQ(refusal, CString(c.line)) << what;
+        EXPECT_EQ(UpdateTemplate(Template("3", "模板"), Template("4", "改名", 5), &db, &refusal), !*c.header) << what;
+        EXPECT_EQ(refusal, CString(c.header)) << what;
+        if (!*c.header) {
+            EXPECT_EQ(Lines("4"), 2) << what;
+            continue;
+        }
+        EXPECT_EQ(Text(db, "Select iif(Count(*)>0,Max(Trim(NA)),'') From AutDir").GetString() +
+                      std::string(Text(db, "Select iif(Count(*)>0,Max(KNO+FML),'') From AutCer").GetString()),
+                  before)
+            << what;
+        EXPECT_EQ(Count(db, "Select Count(*) From AutDir Where N=4") + Count(db, "Select Count(*) From AutCer Where MRY='改摘要'"),
+                  0)
+            << what;
+    }
 }
 
 TEST_F(EntryTemplatesTest, StoredDirectionsReadAsTheirSign) {

@@ -71,7 +71,7 @@ BOOL CTemplateHeaderDlg::OnInitDialog() {
 
 void CTemplateHeaderDlg::OnConfirm() { OnOK(); }
 
-BOOL CTemplateHeaderDlg::Refuse(const char* text, UINT nIcon, BOOL bCaption, int nField) {
+BOOL CTemplateHeaderDlg::Refuse(const CString& text, UINT nIcon, BOOL bCaption, int nField) {
     if (bCaption) MessageBox(text, "Vexlor软件", MB_OK | nIcon);
     else AfxMessageBox(text, MB_OK | nIcon);
     GotoDlgCtrl(GetDlgItem(nField));
@@ -80,9 +80,16 @@ BOOL CTemplateHeaderDlg::Refuse(const char* text, UINT nIcon, BOOL bCaption, int
 
 BOOL CTemplateHeaderDlg::Store(const CEntryTemplate& record) {
     CDaoTransaction transaction(m_pDatabase);
-    const bool stored = m_bAdd ? InsertTemplate(record, m_pDatabase) : UpdateTemplate(m_strOldNumber, record, m_pDatabase);
+    // A change goes only to the template as the list showed it (m_record until stored).
+    CString stale;
+    const bool stored = m_bAdd ? InsertTemplate(record, m_pDatabase) : UpdateTemplate(m_record, record, m_pDatabase, &stale);
     if (!stored) {
         transaction.Rollback();  // the refusal waits for the user without the file's write lock
+        if (!stale.IsEmpty()) {
+            // What was typed stays in the fields; the list reads its rows again when the dialog ends.
+            m_bStale = TRUE;
+            return Refuse(stale, MB_ICONWARNING, FALSE, vxres::IDC_THEAD_NAME);
+        }
         return Refuse("模板序号已存在，请重输!", MB_ICONWARNING, TRUE, vxres::IDC_THEAD_NUMBER);
     }
     if (m_extraWrite && !m_extraWrite(record)) return FALSE;

@@ -13,6 +13,10 @@
 //     the caller's extra writes (SetExtraWrite) inside it: a taken number or a
 //     refused extra write leaves the file as it was and the dialog open. A
 //     stored header is logged (ledger operation 6).
+//  4. A change goes only to the template the list showed: one another
+//     workstation changed or deleted meanwhile is left as it is and named; the
+//     dialog stays open with what was typed (to copy, or to close) and is
+//     stale (IsStale), so that the list reads its rows again when it ends.
 
 #include <functional>
 
@@ -32,6 +36,8 @@ public:
 
     // The record as stored after OK.
     const CEntryTemplate& GetRecord() const { return m_record; }
+    // Whether a change was refused because the list's template had changed (note 4).
+    BOOL IsStale() const { return m_bStale; }
     void SetExtraWrite(ExtraWrite write) { m_extraWrite = std::move(write); }
 
     CDaoDatabase* m_pDatabase;
@@ -53,9 +59,10 @@ protected:
 
 private:
     // Shows the message with the icon and puts the focus on the field; FALSE.
-    BOOL Refuse(const char* text, UINT nIcon, BOOL bCaption, int nField);
+    BOOL Refuse(const CString& text, UINT nIcon, BOOL bCaption, int nField);
     // Stores the record with the extra writes in one transaction; whether it was kept.
     BOOL Store(const CEntryTemplate& record);
 
     ExtraWrite m_extraWrite;
+    BOOL m_bStale = FALSE;
 };

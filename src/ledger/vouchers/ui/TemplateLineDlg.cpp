@@ -93,7 +93,7 @@ void CTemplateLineDlg::OnPickAccount() {
     UpdateData(FALSE);
 }
 
-BOOL CTemplateLineDlg::Refuse(const char* text, BOOL bCaption, int nField) {
+BOOL CTemplateLineDlg::Refuse(const CString& text, BOOL bCaption, int nField) {
     if (bCaption) MessageBox(text, "Vexlor软件", MB_OK | MB_ICONWARNING);
     else AfxMessageBox(text, MB_OK | MB_ICONWARNING);
     GotoDlgCtrl(GetDlgItem(nField));
@@ -117,8 +117,15 @@ BOOL CTemplateLineDlg::CanCloseOK() {
     line.FMLNU = m_strQuantity;
     for (int i = 0; i < CEntryTemplateLine::kSwitches; ++i) line.usingsub[i] = m_switches[i] ? 1 : 0;
     try {
+        // A change goes only to the line as the list showed it (m_line until stored).
+        CString stale;
         const bool stored = m_bAdd ? InsertTemplateLine(m_strTemplate, line, m_pDatabase)
-                                   : UpdateTemplateLine(m_strTemplate, m_strOldLine, line, m_pDatabase);
+                                   : UpdateTemplateLine(m_strTemplate, m_line, line, m_pDatabase, &stale);
+        if (!stale.IsEmpty()) {
+            // What was typed stays in the fields; the list reads its rows again when the dialog ends.
+            m_bStale = TRUE;
+            return Refuse(stale, FALSE, vxres::IDC_TLINE_SUMMARY);
+        }
         if (!stored) return Refuse("分录序号已存在，请重输!", TRUE, vxres::IDC_TLINE_NUMBER);
     } catch (const CDaoException& e) {
         CEntryTemplateDlg::ReportError(e.GetDescription());

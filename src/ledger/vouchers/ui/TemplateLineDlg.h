@@ -16,6 +16,10 @@
 //     (ledger operation 3).
 //  4. "…" picks the account in the account directory (any account, the field's
 //     text as the starting code).
+//  5. A change goes only to the line the list showed: one another workstation
+//     changed or deleted meanwhile is left as it is and named; the dialog
+//     stays open with what was typed (to copy, or to close) and is stale
+//     (IsStale), so that the list reads its rows again when it ends.
 
 #include "ledger/vouchers/EntryTemplateLine.h"
 #include "ui/QxEdit.h"
@@ -31,6 +35,8 @@ public:
 
     // The line as stored after OK.
     const CEntryTemplateLine& GetLine() const { return m_line; }
+    // Whether a change was refused because the list's line had changed (note 5).
+    BOOL IsStale() const { return m_bStale; }
 
     CDaoDatabase* m_pDatabase;
     CString m_strTemplate;
@@ -60,5 +66,7 @@ protected:
 
 private:
     // Shows the message (with the program's caption when asked) and puts the focus on the field; FALSE.
-    BOOL Refuse(const char* text, BOOL bCaption, int nField);
+    BOOL Refuse(const CString& text, BOOL bCaption, int nField);
+
+    BOOL m_bStale = FALSE;
 };

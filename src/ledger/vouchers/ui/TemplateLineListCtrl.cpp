@@ -106,8 +106,10 @@ void CTemplateLineListCtrl::OnModify() {
     if (row < 0 || row >= m_lines.GetSize()) return;
     const CEntryTemplateLine before = m_lines[row];
     CTemplateLineDlg dialog(m_pDatabase, m_strTemplate, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK || dialog.GetLine() == before) return;
-    m_current = dialog.GetLine();
+    const BOOL stored = dialog.DoModal() == IDOK;
+    // A change refused because the line changed meanwhile: the rows are read again.
+    if (!dialog.IsStale() && (!stored || dialog.GetLine() == before)) return;
+    m_current = stored ? dialog.GetLine() : before;
     try {
         Reload();
     } catch (const CDaoException& e) {

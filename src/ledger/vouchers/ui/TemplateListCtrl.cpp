@@ -109,8 +109,10 @@ void CTemplateListCtrl::OnModify() {
     if (!row) return;
     const CEntryTemplate before = *row;
     CTemplateHeaderDlg dialog(m_pDatabase, FALSE, before, GetParent());
-    if (dialog.DoModal() != IDOK || dialog.GetRecord() == before) return;
-    m_current = dialog.GetRecord();
+    const BOOL stored = dialog.DoModal() == IDOK;
+    // A change refused because the template changed meanwhile: the rows are read again.
+    if (!dialog.IsStale() && (!stored || dialog.GetRecord() == before)) return;
+    m_current = stored ? dialog.GetRecord() : before;
     try {
         Reload();
     } catch (const CDaoException& e) {

@@ -504,6 +504,52 @@ TEST_F(EntryTemplateDlgTest, AStaleTemplateOrLineRowIsNamedAndLeftWhileTheRestIs
     EXPECT_EQ(Notes(106), (Texts{"删除分录模板：付款", "删除凭证分录模板记录"}));
 }
 
+// Template 3 and its line are changed or deleted by another workstation while the list shows them.
+// 修改 (the button; Enter on the line) opens the editor on the row as the list read it: its 确认
+// stores nothing, names the row and leaves the editor open with what was typed; closed, it lets the
+// lists read their rows again.
+TEST_F(EntryTemplateDlgTest, AnEditorOfAStaleRowStoresNothingAndKeepsWhatWasTyped) {
+    const auto elsewhere = [this](std::initializer_list<const char*> statements) {
+        CDaoDatabase other;  // another workstation's connection to the year file
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        for (const char* sql : statements) other.Execute(sql);
+        other.Close();
+    };
+    Show(db, FALSE, [&](CEntryTemplateDlg& d) {
+        Select(d.m_templateList, {1});
+        ASSERT_EQ(Column(d.m_lineList, 2), Texts{"1001"});
+        elsewhere({"Update AutDir Set NA='收款二' Where N=3"});
+        Next<CTemplateHeaderDlg>([&](CTemplateHeaderDlg& e) {
+            EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("收款"));
+            e.SetDlgItemText(vxres::IDC_THEAD_NAME, "现金收款");
+            vxtest::ClickButton(&e, vxres::IDC_THEAD_CONFIRM);
+            EXPECT_FALSE(e.IsEnded());
+            EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("现金收款"));
+            EXPECT_EQ(Messages(), Texts{"分录模板3在目录读出之后已被修改，没有保存，请刷新目录！"});
+        });
+        vxtest::ClickButton(&d, vxres::IDC_TEMPLATE_MODIFY);
+        EXPECT_EQ(Column(d.m_templateList, 1), (Texts{"付款", "收款二"}));
+
+        prompts.messages.clear();
+        elsewhere({"Delete From AutCer Where N=3 And RN=1"});
+        Activate(d.m_lineList);
+        Select(d.m_lineList, {0});
+        Next<CTemplateLineDlg>([&](CTemplateLineDlg& e) {
+            e.SetDlgItemText(vxres::IDC_TLINE_AMOUNT, "SUM(\"1001\")");
+            vxtest::ClickButton(&e, vxres::IDC_TLINE_CONFIRM);
+            EXPECT_FALSE(e.IsEnded());
+            EXPECT_EQ(Field(e, vxres::IDC_TLINE_AMOUNT), CString("SUM(\"1001\")"));
+            EXPECT_EQ(Messages(), Texts{"分录模板3的第1行分录在目录读出之后已被删除，请刷新目录！"});
+        });
+        vxtest::PressKey(&d.m_lineList, Qt::Key_Return);
+        EXPECT_EQ(d.m_lineList.GetItemCount(), 0);
+    });
+    EXPECT_EQ(Text("Select Trim(NA) From AutDir Where N=3"), CString("收款二"));
+    EXPECT_EQ(StoredLines(), (Texts{"1/1/付款/5101/1/100//00000", "1/2/付款/1001/-1/p//00000"}));
+    EXPECT_TRUE(Notes(106).empty());
+    EXPECT_TRUE(Notes(103).empty());
+}
+
 TEST_F(EntryTemplateDlgTest, TemplatesPasteOnlyFromAnotherFileWhileLinesPasteIntoAnotherTemplateOfTheSameFile) {
     Show(db, FALSE, [this](CEntryTemplateDlg& d) {
         d.m_templateList.OnCopy();
