@@ -54,6 +54,19 @@ void CQxData::Assign(const CQxData& other) {
     m_Param = other.m_Param;
 }
 
+bool CQxData::SameValues(const CQxData& other) const {
+    if (m_Long.GetSize() != other.m_Long.GetSize() || m_Double.GetSize() != other.m_Double.GetSize() ||
+        m_Text.GetSize() != other.m_Text.GetSize())
+        return false;
+    for (INT_PTR i = 0; i < m_Long.GetSize(); ++i)
+        if (m_Long[i] != other.m_Long[i]) return false;
+    for (INT_PTR i = 0; i < m_Double.GetSize(); ++i)
+        if (m_Double[i] != other.m_Double[i]) return false;
+    for (INT_PTR i = 0; i < m_Text.GetSize(); ++i)
+        if (m_Text[i] != other.m_Text[i]) return false;
+    return true;
+}
+
 std::unique_ptr<CQxData> CQxData::CreateSameClass() const {
     CObject* object = GetRuntimeClass()->CreateObject();
     std::unique_ptr<CQxData> record(dynamic_cast<CQxData*>(object));

@@ -73,6 +73,9 @@ public:
 
     // Copies the four arrays; the target takes the source's sizes.
     void Assign(const CQxData& other);
+    // Whether the values are those of the other record: longs and doubles exactly, texts byte for
+    // byte (two reads of an unchanged row are the same).
+    bool SameValues(const CQxData& other) const;
 
     // A new empty record of this object's class (the class must be DYNCREATE).
     std::unique_ptr<CQxData> CreateSameClass() const;

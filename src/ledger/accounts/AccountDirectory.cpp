@@ -1,7 +1,9 @@
 #include "ledger/accounts/AccountDirectory.h"
 
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "core/db/QxDataArray.h"
+#include "ledger/accounts/OpeningBalance.h"
 #include "core/util/NumberFormat.h"
 #include "platform/dao/DaoDatabase.h"
 #include "platform/dao/DaoTransaction.h"
@@ -118,6 +120,35 @@ int ExpandAccountCodes(int nLedger, CStringArray& codes, CDaoDatabase* pDatabase
     codes.RemoveAll();
     for (INT_PTR i = 0; i < all.GetSize(); ++i) codes.Add(all[i]);
     return static_cast<int>(codes.GetSize());
+}
+
+bool ReadShownAccount(int nLedger, const CString& code, bool withBalance, CShownAccount& out,
+                      CDaoDatabase* pDatabase) {
+    out = CShownAccount(nLedger);
+    out.record.KNO() = code;
+    out.withBalance = withBalance;
+    const bool found = out.record.Load(pDatabase, kQxWhereRecord, false) > 0;
+    if (!found) return false;
+    out.subAccounts = CountAccountSubtree(nLedger, code, pDatabase) > 1;
+    if (withBalance) {
+        COpeningBalance balance(nLedger);
+        out.direction = balance.Read(code, out.record.FZ(), balance, pDatabase);
+        out.quantity = balance.m_dQuantity;
+        out.amount = balance.m_dAmount;
+    }
+    return true;
+}
+
+CString ShownAccountRefusal(int nLedger, const CShownAccount& shown, CDaoDatabase* pDatabase) {
+    CZwSubt code(shown.record);
+    const CString label = "科目" + code.KNO();
+    CShownAccount now(nLedger);
+    if (!ReadShownAccount(nLedger, code.KNO(), shown.withBalance, now, pDatabase))
+        return ListRowRefusal(label, EListRowChange::kDeleted, "保存");
+    const bool same = now.record.SameValues(shown.record) && now.subAccounts == shown.subAccounts &&
+                      now.direction == shown.direction && now.quantity == shown.quantity &&
+                      now.amount == shown.amount;
+    return same ? CString() : ListRowRefusal(label, EListRowChange::kChanged, "保存");
 }
 
 }  // namespace vx::ledger

@@ -15,6 +15,12 @@
 //  4. The proposed code of a new account is the highest number among the
 //     parent's direct sub-accounts (or the top-level accounts) plus one; when
 //     it does not fit the allowed length it becomes that many '9's.
+//  5. The account entry changes only the account it read (CShownAccount: the
+//     record, whether sub-accounts lay below it and, when it showed it, the
+//     opening balance). Inside the change's transaction ShownAccountRefusal
+//     reads them again and refuses (ListRowRefusal under "科目" + code, "保
+//     存") when another workstation changed or deleted the account, gave it
+//     sub-accounts or took them away, or changed the balance shown.
 
 #include "ledger/accounts/ZwSubt.h"
 #include "platform/base/String.h"
@@ -23,6 +29,17 @@
 class CDaoDatabase;
 
 namespace vx::ledger {
+
+// An account as the account entry read it (invariant 5).
+struct CShownAccount {
+    explicit CShownAccount(int nLedger = 1) : record(nLedger) {}
+    CZwSubt record;            // as stored; a code alone when none was
+    bool subAccounts = false;  // whether sub-accounts lay below it
+    bool withBalance = false;  // whether its opening balance was shown
+    int direction = 0;         // of the opening row, 0 without one
+    double quantity = 0;
+    double amount = 0;
+};
 
 // "Subt" or "XM".
 CString AccountTable(int nLedger);
@@ -47,6 +64,12 @@ bool MoveOrCopyAccount(int nLedger, CDaoDatabase* pTarget, CDaoDatabase* pSource
 void ClearItemGroups(const CString& code, CDaoDatabase* pDatabase);
 // Whether inventory's parameters 2 and 6 (SysCsTab Cs 1, 1 when missing) are equal.
 bool InventoryParametersEqual(CDaoDatabase* pDatabase);
+// Reads the account as the account entry shows it (invariant 5); false, with the code alone, when
+// it is not stored.
+bool ReadShownAccount(int nLedger, const CString& code, bool withBalance, CShownAccount& out,
+                      CDaoDatabase* pDatabase);
+// Invariant 5: the refusal of a change of the account read as `shown`; empty while it is stored so.
+CString ShownAccountRefusal(int nLedger, const CShownAccount& shown, CDaoDatabase* pDatabase);
 // Writes the masked columns of values into each of the accounts (invariant 3).
 void ModifyAccounts(int nLedger, const CStringArray& codes, const CZwSubt& mask, const CZwSubt& values,
                     CDaoDatabase* pDatabase);

@@ -160,4 +160,41 @@ TEST_F(AccountDirectoryTest, BatchChangesAndExpandedCodes) {
     EXPECT_EQ(codes[1], CString("1001-10"));
 }
 
+// The account entry read 1403 (quantity accounting, an opening balance of 10 for 500.00, shown or
+// not); what another workstation did meanwhile decides whether its change may go on.
+TEST_F(AccountDirectoryTest, AnEntryChangesOnlyTheAccountItRead) {
+    const CString changed = "科目1403在目录读出之后已被修改，没有保存，请刷新目录！";
+    const struct {
+        bool withBalance;
+        const char* meanwhile[2];
+        CString refusal;
+    } cases[] = {
+        {true, {}, ""},
+        {true, {"Update Subt Set NA='原材料' Where KNO='1403'"}, changed},
+        {true, {"Update Subt Set FZ='0' Where KNO='1403'"}, changed},
+        {true, {"Insert Into Subt(KNO,NA,CLAS,OP,FZ) Values('1403-1','甲料',2,'0','1')"}, changed},
+        {true, {"Update P0 Set MY=600 Where KNO='1403'"}, changed},
+        {false, {"Update P0 Set MY=600 Where KNO='1403'"}, ""},  // a balance not shown is not compared
+        {true, {"Delete From Subt Where KNO='1403'"}, "科目1403在目录读出之后已被删除，请刷新目录！"},
+        // Deleted and made again under the code, of amount accounting.
+        {true,
+         {"Delete From Subt Where KNO='1403'",
+          "Insert Into Subt(KNO,NA,CLAS,OP,FZ,FZN,DL,DLF,DLW,K0,K1,K2,K3,K4) "
+          "Values('1403','科目1403',1,'0','0','','0',0,0,'','','','','')"},
+         changed},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.meanwhile[0] ? c.meanwhile[0] : "nothing";
+        Exec("Delete From Subt Where KNO Like '1403*'");
+        Exec("Delete From P0");
+        Add("1403", "1", "0");
+        Exec("Insert Into P0(T,CER,RN,KNO,F,MY,NU,MK,TT) Values('20240101','',0,'1403',1,500,10,'4','01')");
+        CShownAccount shown;
+        ASSERT_TRUE(ReadShownAccount(1, "1403", c.withBalance, shown, &db));
+        for (const char* sql : c.meanwhile)
+            if (sql) Exec(sql);
+        EXPECT_EQ(ShownAccountRefusal(1, shown, &db), c.refusal) << what;
+    }
+}
+
 }  // namespace

@@ -483,7 +483,8 @@ BOOL CAccountDirDlg::OnNewOrModify(CString& code, BOOL bNew) {
     COpeningBalanceDlg dlg(m_nLedger, m_pDatabase, m_strCode, code, bNew);
     dlg.m_bEditBalance = m_bOpening;
     dlg.m_nDirection = m_nDirection;
-    if (dlg.DoModal() != IDOK) return FALSE;
+    // A change refused because the account changed meanwhile: the rows are read again (code kept).
+    if (dlg.DoModal() != IDOK) return !bNew && dlg.IsStale();
     code = dlg.m_strAccountCode;
     m_nDirection = dlg.m_nDirection;
     return TRUE;

@@ -91,9 +91,18 @@ BOOL COpeningBalanceDlg::OnInitDialog() {
         const CString op = m_account.OP();
         m_bBalanceEnabled = m_bBalanceShown && (op == "0" || op == "1") &&
                             !(op == "1" && InventoryParametersEqual(m_pDatabase)) && (m_bNew || !m_bHasChildren);
+        // What the save compares with the file (AccountDirectory.h invariant 5).
+        m_shown = CShownAccount(m_nLedger);
+        if (rows > 0) m_shown.record.Assign(m_account);
+        m_shown.record.KNO() = m_strGivenCode;
+        m_shown.subAccounts = m_bHasChildren != FALSE;
+        m_shown.withBalance = m_bBalanceShown != FALSE;
         if (m_bBalanceShown) {
             COpeningBalance balance(m_nLedger);
             const int direction = balance.Read(m_strGivenCode, m_account.FZ(), balance, m_pDatabase);
+            m_shown.direction = direction;
+            m_shown.quantity = balance.m_dQuantity;
+            m_shown.amount = balance.m_dAmount;
             m_dOldQuantity = balance.m_dQuantity;
             m_dOldAmount = balance.m_dAmount;
             m_nOldDirection = direction;
@@ -276,7 +285,14 @@ BOOL COpeningBalanceDlg::CanCloseOK() {
                     COperationLog(LogModule(), 1, "录入科目" + m_strName + "(" + full + ")的期初余额：" + amountText);
             }
         } else {
-            // 4. A changed account.
+            // 4. A changed account, only while it is stored as the dialog read it; else the
+            // dialog keeps what was typed and the directory reads its rows again once it ends.
+            const CString stale = ShownAccountRefusal(m_nLedger, m_shown, m_pDatabase);
+            if (!stale.IsEmpty()) {
+                m_bStale = TRUE;
+                TellAfterTransaction(m_pDatabase, stale);
+                return FALSE;
+            }
             CZwSubt stored(m_nLedger);
             stored.KNO() = m_strGivenCode;
             if (stored.Load(m_pDatabase, kQxWhereRecord, false) < 1) {

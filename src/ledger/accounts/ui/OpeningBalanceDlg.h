@@ -25,7 +25,13 @@
 //     code or a refused rename keeps the dialog open with nothing written; a
 //     balance without business months is refused with its message while the
 //     account change stays.
+//  6. A change goes only to the account as the dialog read it (record,
+//     sub-accounts, the balance shown; AccountDirectory.h invariant 5): one
+//     another workstation changed or deleted meanwhile is left as it is and
+//     named, the dialog stays open with what was typed (to copy, or to close)
+//     and is stale (IsStale), so that the directory reads its rows again.
 
+#include "ledger/accounts/AccountDirectory.h"
 #include "ledger/accounts/ZwSubt.h"
 #include "ui/QxEdit.h"
 #include "ui/QxEditDlg.h"
@@ -49,6 +55,8 @@ public:
     int GetCodeLimit() const { return m_nCodeLimit; }
     // The kind of the balance layout: FZ "0", "1" or "2".
     CString GetLayoutKind() const { return m_strKind; }
+    // Whether a change was refused because the account had changed since it was read (invariant 6).
+    BOOL IsStale() const { return m_bStale; }
 
     int m_nLedger;
     CDaoDatabase* m_pDatabase;
@@ -91,4 +99,6 @@ private:
     double m_dOldQuantity = 0;
     double m_dOldAmount = 0;
     int m_nOldDirection = 0;
+    vx::ledger::CShownAccount m_shown;
+    BOOL m_bStale = FALSE;
 };

@@ -446,6 +446,45 @@ TEST_F(AccountDirDlgTest, NewModifyDeleteAndAttributesRunThroughTheButtonsAndThe
     EXPECT_EQ(Asked(), Texts{"真的要删除吗？"});
 }
 
+// The entry opened by 修改 on 1001 stores nothing when, while it is open, another workstation
+// changes the balance it shows, or deletes the account: it names the account and stays open with
+// what was typed; closed, the directory reads its rows again.
+TEST_F(AccountDirDlgTest, AnEntryOfAnAccountChangedElsewhereStoresNothingAndKeepsWhatWasTyped) {
+    COpeningBalance balance(1);
+    ASSERT_EQ(balance.Write("1001", 1, 0, 100, &db), 1);
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    CAccountDirDlg dlg(1, &db, 0, "", FALSE, TRUE);
+    Run(dlg, [&](CAccountDirDlg& d) {
+        ASSERT_EQ(d.m_list.GetItemText(0, 5), CString("100.00"));
+        for (const char* meanwhile : {"Update P0 Set MY=300 Where KNO='1001'", "Delete From Subt Where KNO='1001'"}) {
+            Next<COpeningBalanceDlg>([&](COpeningBalanceDlg& e) {
+                EXPECT_EQ(Field(e, IDC_OB_AMOUNT), CString(*meanwhile == 'U' ? "100.00" : "300.00")) << meanwhile;
+                other.Execute(meanwhile);
+                e.SetDlgItemText(IDC_OB_NAME, "现金");
+                e.SetDlgItemText(IDC_OB_AMOUNT, "250");
+                vxtest::ClickButton(&e, IDOK);
+                EXPECT_FALSE(e.IsEnded()) << meanwhile;
+                EXPECT_EQ(Field(e, IDC_OB_NAME), CString("现金")) << meanwhile;
+                EXPECT_EQ(Field(e, IDC_OB_AMOUNT), CString("250")) << meanwhile;
+            });
+            Select(d.m_list, {0});
+            vxtest::ClickButton(&d, IDC_DIR_MODIFY);
+            // The rows read again show what is stored now.
+            if (*meanwhile == 'U') {
+                EXPECT_EQ(d.m_list.GetItemText(0, 5), CString("300.00"));
+            }
+        }
+        EXPECT_EQ(Column(d.m_list, 0), (Texts{"1002", "1122", "1403"}));
+    });
+    other.Close();
+    EXPECT_EQ(Asked(), (Texts{ListRowRefusal("科目1001", EListRowChange::kChanged, "保存"),
+                              ListRowRefusal("科目1001", EListRowChange::kDeleted, "保存")}));
+    EXPECT_EQ(Count(db, "Select Count(*) From P0 Where KNO='1001' And MY=300"), 1);
+    EXPECT_TRUE(LogNotes(100).empty());
+    EXPECT_TRUE(LogNotes(101).empty());
+}
+
 // 删除 leaves the accounts another workstation renamed or deleted since the
 // directory read them, and one in use; every refusal is told once the
 // deletion's transaction has ended (none while it holds the file), the other
