@@ -155,6 +155,9 @@ public:
     // deleted since is left alone.
     CString ShownRowRefusal(CDaoDatabase* pDatabase, const CString& label, const CString& shownName,
                             const char* action = "删除");
+    // The same for a record an editor read whole (this record, as it was read): empty while the
+    // record stored under its key has all of its values (SameValues).
+    CString ShownRecordRefusal(CDaoDatabase* pDatabase, const CString& label, const char* action = "保存") const;
 
     // ---- Tree operations -------------------------------------------------------
 

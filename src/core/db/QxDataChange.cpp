@@ -234,3 +234,11 @@ CString CQxData::ShownRowRefusal(CDaoDatabase* pDatabase, const CString& label, 
         return ListRowRefusal(label, EListRowChange::kDeleted, action);
     return stored->GetName() == shownName ? CString() : ListRowRefusal(label, EListRowChange::kChanged, action);
 }
+
+CString CQxData::ShownRecordRefusal(CDaoDatabase* pDatabase, const CString& label, const char* action) const {
+    std::unique_ptr<CQxData> stored = CreateSameClass();
+    stored->Assign(*this);
+    if (stored->Load(pDatabase, kQxWhereRecord, false) == 0)
+        return ListRowRefusal(label, EListRowChange::kDeleted, action);
+    return stored->SameValues(*this) ? CString() : ListRowRefusal(label, EListRowChange::kChanged, action);
+}

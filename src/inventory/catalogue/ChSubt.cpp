@@ -4,6 +4,7 @@
 
 #include "core/db/DbFiles.h"
 #include "core/db/DbQueries.h"
+#include "core/db/ListRowRefusal.h"
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/catalogue/ZwChRecord.h"
 #include "platform/dao/DaoDatabase.h"
@@ -131,10 +132,16 @@ bool SameValues(const CChSubt& a, const CChSubt& b) {
 }  // namespace
 
 bool WriteCatalogueEntry(CChSubt& entry, const CChSubt& reference, bool isNew, CDaoDatabase* pDatabase,
-                         CString& refusal) {
+                         CString& refusal, const CChSubt* pShown) {
     CDaoTransaction transaction(pDatabase);
     refusal = isNew || !SameValues(entry, reference) ? CatalogueRightRefusal(pDatabase) : CString();
     if (!refusal.IsEmpty()) return false;
+    // Under the write lock: the entry as the editor read it, or nothing is written (invariant 7).
+    if (pShown) {
+        CChSubt code(*pShown);
+        refusal = pShown->ShownRecordRefusal(pDatabase, "存货" + code.KNO());
+        if (!refusal.IsEmpty()) return false;
+    }
     // Insert and Rename show their own refusals once the outermost transaction has ended.
     if (!(isNew ? entry.Insert(pDatabase, true) : entry.Rename(pDatabase, reference, true))) return false;
     transaction.Commit();
@@ -187,7 +194,8 @@ bool PasteCatalogueEntry(CDaoDatabase* pSource, const CString& oldCode, CString&
 }
 
 bool ReplaceGroupLink(const CString& warehouse, const CString& previousCode, const CZwChRecord& link,
-                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal) {
+                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal,
+                      const CZwChRecord* pShown) {
     // A rate outside 0..100 % (NaN and infinities included) never reaches the statement.
     if (!std::isfinite(link.TaxRate) || link.TaxRate < -1e-6 || link.TaxRate > 100.001) {
         refusal = "税率不合理！";
@@ -196,6 +204,15 @@ bool ReplaceGroupLink(const CString& warehouse, const CString& previousCode, con
     CDaoTransaction transaction(pDatabase);
     refusal = CatalogueRightRefusal(pDatabase);
     if (!refusal.IsEmpty()) return false;
+    // Under the write lock: the link as the editor read it (none: no warehouse), or nothing is written.
+    if (pShown) {
+        CZwChRecord stored;
+        const bool found = stored.Read(warehouse, previousCode, pDatabase);
+        if (found != !pShown->CNO.IsEmpty() || (found && !(stored == *pShown))) {
+            refusal = ListRowRefusal("存货" + previousCode, EListRowChange::kChanged, "保存");
+            return false;
+        }
+    }
     if (!previousCode.IsEmpty()) DeleteZwChRows(warehouse, previousCode, pDatabase);
     // A changed code has carried the old link along already.
     DeleteZwChRows(warehouse, link.KNO, pDatabase);

@@ -23,6 +23,11 @@
 //     write nothing without it (kCatalogueRightMessage). Writing an entry
 //     unchanged needs no right: the opening-balance editor stores an entry
 //     with its opening layer for an operator who holds only right 0705.
+//  7. The goods editor changes only what it read: given the entry and the
+//     group's link as it read them, the write and the link's replacement read
+//     them again inside their transaction and write nothing when another
+//     workstation changed or deleted them meanwhile (ListRowRefusal under
+//     "存货" + code, "保存"; the opening layers likewise, StockLedger.h).
 
 #include "core/db/QxData.h"
 #include "core/db/QxDataArray.h"
@@ -71,7 +76,7 @@ void UpdateAccountInUse(const CString& newAccount, const CString& warehouse, con
 // the refusal of the right, or with it empty when the record's own checks
 // refused (they tell the user after the transaction).
 bool WriteCatalogueEntry(CChSubt& entry, const CChSubt& reference, bool isNew, CDaoDatabase* pDatabase,
-                         CString& refusal);
+                         CString& refusal, const CChSubt* pShown = nullptr);
 // Invariant 6: removes the entry with its descendants and, for a first-level
 // group, its links in every warehouse (their stock accounts lose the in-use
 // mark), in one transaction. With the ledger present a code with stock rows of
@@ -85,14 +90,17 @@ bool RemoveCatalogueEntry(const CString& code, CDaoDatabase* pDatabase, CString&
 // refused ("源对象“code”已不存在，不能粘贴！").
 bool PasteCatalogueEntry(CDaoDatabase* pSource, const CString& oldCode, CString& newCode, bool cut,
                          CDaoDatabase* pDatabase, CString& refusal);
+// (With pShown, the entry as the editor read it: invariant 7.)
 // Invariant 6: the first-level group's link in the warehouse becomes the
 // link (dropped when it carries neither an account nor a rate), the old link
 // of the previous code going too; the stock accounts' in-use marks follow.
 // False with the refusal ("该类组在本仓库已有会计科目设置，不能修改！" when another
 // workstation wrote the link meanwhile; "税率不合理！", before the transaction, for
 // a rate that is not a finite figure from 0 to 100).
+// With pShown, the link of previousCode the editor read (a cleared one: none), invariant 7.
 bool ReplaceGroupLink(const CString& warehouse, const CString& previousCode, const CZwChRecord& link,
-                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal);
+                      const CString& oldStockAccount, CDaoDatabase* pDatabase, CString& refusal,
+                      const CZwChRecord* pShown = nullptr);
 // Inserts every catalogue record of the source into the target, codes the
 // target has being refused there, in one transaction.
 void CopyCatalogue(CDaoDatabase* pSource, CDaoDatabase* pTarget, CCopyStatusSink* pStatus);

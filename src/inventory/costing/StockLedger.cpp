@@ -315,7 +315,8 @@ int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& 
     return static_cast<int>(layers.GetSize());
 }
 
-CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase) {
+CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase,
+                         const CP3Array* pShown, const CString& shownCode) {
     for (INT_PTR i = 0; i < layers.GetSize(); ++i) {
         const CP3Record& layer = layers[i];
         const char* column = !IsStorableNumber(layer.NU)   ? "数量"
@@ -329,6 +330,14 @@ CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Arra
     CDaoTransaction transaction(pDatabase);
     const CString refusal = RightRefusal(kOpeningRight, kOpeningRightMessage, pDatabase);
     if (!refusal.IsEmpty()) return refusal;
+    // Under the write lock: the layers as the editor read them, or nothing is written.
+    if (pShown) {
+        CP3Array stored;
+        ReadOpeningLayers(warehouse, goods, stored, pDatabase);
+        if (FirstChangedRow(stored.GetSize(), pShown->GetSize(),
+                            [&](std::ptrdiff_t i) { return stored[i] == (*pShown)[i]; }) >= 0)
+            return ListRowRefusal("存货" + (shownCode.IsEmpty() ? goods : shownCode), EListRowChange::kChanged, "保存");
+    }
     pDatabase->Execute("Delete From P3 Where KNO=" + SqlQuote(goods) + " And CNO=" + SqlQuote(warehouse) + " And GNO=''",
                        dbFailOnError);
     const CGdDirRecord header = OpeningHeader(pDatabase, SessionOperatorNo());

@@ -106,8 +106,12 @@ void ReadOpeningBalances(const CString& warehouse, const CString& filter, const 
 int ReadOpeningLayers(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
 // Invariants 3 and 4; the layers are completed and emptied ones removed.
 // Asks the opening right (0705) first inside its transaction: without it
-// nothing is written and the answer is its refusal; empty when saved.
-CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase);
+// nothing is written and the answer is its refusal; empty when saved. With
+// pShown (the layers as an editor read them, ReadOpeningLayers) nothing is
+// written either when the stored layers differ from them: the answer is then
+// ListRowRefusal under "存货" + the code as shown (goods unless given), "保存".
+CString SaveGoodsOpening(const CString& warehouse, const CString& goods, CP3Array& layers, CDaoDatabase* pDatabase,
+                         const CP3Array* pShown = nullptr, const CString& shownCode = CString());
 // Invariants 3 and 4: one row per warehouse and goods at its average price.
 void CarryForwardStock(CDaoDatabase* pOld, CDaoDatabase* pNew, CCopyStatusSink* pStatus);
 

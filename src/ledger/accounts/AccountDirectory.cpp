@@ -142,12 +142,12 @@ bool ReadShownAccount(int nLedger, const CString& code, bool withBalance, CShown
 CString ShownAccountRefusal(int nLedger, const CShownAccount& shown, CDaoDatabase* pDatabase) {
     CZwSubt code(shown.record);
     const CString label = "科目" + code.KNO();
+    const CString refusal = shown.record.ShownRecordRefusal(pDatabase, label);
+    if (!refusal.IsEmpty()) return refusal;
     CShownAccount now(nLedger);
-    if (!ReadShownAccount(nLedger, code.KNO(), shown.withBalance, now, pDatabase))
-        return ListRowRefusal(label, EListRowChange::kDeleted, "保存");
-    const bool same = now.record.SameValues(shown.record) && now.subAccounts == shown.subAccounts &&
-                      now.direction == shown.direction && now.quantity == shown.quantity &&
-                      now.amount == shown.amount;
+    ReadShownAccount(nLedger, code.KNO(), shown.withBalance, now, pDatabase);
+    const bool same = now.subAccounts == shown.subAccounts && now.direction == shown.direction &&
+                      now.quantity == shown.quantity && now.amount == shown.amount;
     return same ? CString() : ListRowRefusal(label, EListRowChange::kChanged, "保存");
 }
 

@@ -2,7 +2,8 @@
 // operator without it is refused with the store's message and the year file
 // stays as it was (read back through a second connection, committed rows
 // only). With the right, the same call writes, so each case shows a store
-// that would have written.
+// that would have written. The goods editor's stores also write only over
+// the entry, link and opening layers the editor read.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/db/ListRowRefusal.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/GdLibRecord.h"
@@ -23,6 +25,8 @@
 #include "inventory/documents/GdDirRecord.h"
 #include "ledger/vouchers/VoucherGenerator.h"
 #include "ledger/vouchers/VoucherHeader.h"
+#include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DaoTransaction.h"
 
 namespace inventorytest {
 namespace {
@@ -287,6 +291,101 @@ TEST_F(StoreRightsTest, NumbersThatCannotBeStoredAreRefusedNamingRowAndColumn) {
         const std::string before = CommittedRows(path);
         EXPECT_EQ(c.store(db), c.message);
         EXPECT_TRUE(CommittedRows(path) == before) << "written";
+    }
+}
+
+// Every row of the catalogue, the links and the opening rows, as this connection reads them.
+std::string EditorRows(CDaoDatabase& file) {
+    std::string out;
+    for (const char* sql : {"Select * From Ch Order By KNO", "Select * From ZwCh Order By CNO,KNO",
+                            "Select CNO,KNO,NU,MY,DJ From P3 Where GNO='' Order By CNO,KNO,RN"}) {
+        CDaoRecordset rs(&file);
+        rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            for (short c = 0; c < rs.GetFieldCount(); ++c) {
+                const CDaoFieldValue v = rs.GetFieldValue(c);
+                out += v.kind == CDaoFieldValue::Text ? v.strValue.str() : std::to_string(v.dblValue + v.lValue);
+                out += '|';
+            }
+            out += '\n';
+        }
+        rs.Close();
+    }
+    return out;
+}
+
+// The goods editor's stores write only over what it read: group 1 (in warehouse 01 with its link)
+// and the opening layers of 1-02 in warehouse 02, read before another workstation's change. Each
+// case runs in a transaction of its own, rolled back after it.
+TEST_F(StoreRightsTest, TheGoodsEditorsStoresWriteOnlyOverWhatItRead) {
+    for (const char* right : {kCatalogueRight, kOpeningRight}) ledgertest::SetRight(db, "001", right);
+    Exec("Insert Into P3(YW,GNO,CNO,KNO,NU,MY,DJ,F,RN) Values('0','','02','1-02',4,8,2,1,1)");
+    enum Store { kEntry, kLink, kNoLink, kLayers };
+    const CString changed = ListRowRefusal("存货1", EListRowChange::kChanged, "保存");
+    const struct {
+        Store store;
+        const char* meanwhile[2];
+        CString refusal;
+    } cases[] = {
+        {kEntry, {}, ""},
+        {kEntry, {"Update Ch Set NA='原材料' Where KNO='1'"}, changed},
+        {kEntry, {"Delete From Ch Where KNO='1'"}, ListRowRefusal("存货1", EListRowChange::kDeleted, "保存")},
+        // Deleted and made again under the code, with an attribute.
+        {kEntry,
+         {"Delete From Ch Where KNO='1'", "Insert Into Ch(KNO,NA,ISGOODS,CLAS,NT0) Values('1','原料','0',1,'钢')"},
+         changed},
+        {kLink, {}, ""},
+        {kLink, {"Update ZwCh Set TaxRate=9 Where CNO='01' And KNO='1'"}, changed},
+        {kLink, {"Delete From ZwCh Where CNO='01' And KNO='1'"}, changed},
+        {kNoLink, {"Insert Into ZwCh(CNO,KNO,ZNO0,ZNO1,ZNO2,ZNO3,ZNO4,TaxRate) Values('01','2','1244','','','','',6)"},
+         ListRowRefusal("存货2", EListRowChange::kChanged, "保存")},
+        {kLayers, {}, ""},
+        {kLayers, {"Update P3 Set NU=5,MY=10 Where GNO='' And KNO='1-02'"}, ListRowRefusal("存货1-02", EListRowChange::kChanged, "保存")},
+        {kLayers, {"Delete From P3 Where GNO='' And KNO='1-02'"}, ListRowRefusal("存货1-02", EListRowChange::kChanged, "保存")},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.store) + " " + (c.meanwhile[0] ? c.meanwhile[0] : "nothing");
+        CDaoTransaction isolate(&db);
+        CChSubt entry;
+        entry.KNO() = "1";
+        entry.Load(&db, kQxWhereRecord, false);
+        const CString group = c.store == kNoLink ? "2" : "1";
+        CZwChRecord link;
+        link.Read("01", group, &db);
+        CP3Array layers;
+        ReadOpeningLayers("02", "1-02", layers, &db);
+        for (const char* sql : c.meanwhile)
+            if (sql) Exec(sql);
+        const std::string before = EditorRows(db);
+        CString refusal;
+        switch (c.store) {
+        case kEntry: {
+            CChSubt typed = entry;
+            typed.NA() = "原料及主要材料";
+            WriteCatalogueEntry(typed, entry, false, &db, refusal, &entry);
+            break;
+        }
+        case kLink:
+        case kNoLink: {
+            CZwChRecord typed = link;
+            typed.CNO = "01";
+            typed.KNO = group;
+            typed.TaxRate = 17;
+            ReplaceGroupLink("01", group, typed, link.ZNO[0], &db, refusal, &link);
+            break;
+        }
+        case kLayers: {
+            CP3Array typed;
+            typed.Copy(layers);
+            typed[0].NU = 6;
+            typed[0].MY = 12;
+            refusal = SaveGoodsOpening("02", "1-02", typed, &db, &layers, "1-02");
+            break;
+        }
+        }
+        EXPECT_EQ(refusal, c.refusal) << what;
+        EXPECT_EQ(EditorRows(db) == before, !c.refusal.IsEmpty()) << what;
+        isolate.Rollback();
     }
 }
 

@@ -485,7 +485,8 @@ BOOL CChCatalogDlg::OnNewOrModify(CString& code, BOOL bNew) {
         return TRUE;
     }
     m_bAddGoods = TRUE;
-    return FALSE;
+    // A change refused (another workstation changed the entry meanwhile): the rows are read again.
+    return !bNew && dialog.SaveRefused();
 }
 
 void CChCatalogDlg::AddClassGroup() {

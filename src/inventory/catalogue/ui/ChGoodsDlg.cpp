@@ -98,6 +98,7 @@ BOOL CChGoodsDlg::OnInitDialog() {
         m_dTax = 0;
         m_entry.KNO() = m_strCode;
         m_entry.Load(m_pDatabase, kQxWhereRecord, false);
+        m_loaded = m_entry;
         m_strPrefix = m_strParent.IsEmpty() ? CString() : m_strParent + "-";
         m_strSegment = m_strCode.Left(m_strPrefix.GetLength()) == m_strPrefix ? m_strCode.Mid(m_strPrefix.GetLength())
                                                                               : m_strCode;
@@ -121,6 +122,7 @@ BOOL CChGoodsDlg::OnInitDialog() {
         if (m_bOpeningGoods && !m_bNew && !m_bAddLayer) {
             CP3Array layers;
             vx::inventory::ReadOpeningLayers(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
+            m_shownLayers.Copy(layers);
             m_nLayer = m_nLayerOffset > 0 ? m_nLayerOffset - 1 : 0;
             if (m_nLayer < layers.GetSize()) {
                 const CP3Record& layer = layers[m_nLayer];
@@ -335,14 +337,17 @@ bool CChGoodsDlg::Store(CString& refusal, unsigned& field) {
     // The stores ask their rights under this transaction's lock: the entry
     // and the link the catalogue right, the opening layer the opening right.
     // Insert and Rename show their own refusals once the transaction has ended.
-    if (!vx::inventory::WriteCatalogueEntry(m_entry, m_reference, m_bNew != FALSE, m_pDatabase, refusal)) {
+    // Each store compares what this dialog read (note 6).
+    if (!vx::inventory::WriteCatalogueEntry(m_entry, m_reference, m_bNew != FALSE, m_pDatabase, refusal,
+                                            m_bNew ? nullptr : &m_loaded)) {
         field = vxres::IDC_GOODS_CODE;
         return false;
     }
     if (IsTopOpening()) {
         m_newLink.KNO = m_entry.KNO();
         if (!vx::inventory::ReplaceGroupLink(m_strWarehouse, m_bNew ? CString() : m_reference.KNO(), m_newLink,
-                                             m_oldLink.ZNO[0], m_pDatabase, refusal)) {
+                                             m_oldLink.ZNO[0], m_pDatabase, refusal,
+                                             m_bNew ? nullptr : &m_oldLink)) {
             field = firstField;
             return false;
         }
@@ -358,7 +363,9 @@ bool CChGoodsDlg::Store(CString& refusal, unsigned& field) {
         if (!m_bNew) vx::inventory::ReadOpeningLayers(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
         if (!m_bNew && !m_bAddLayer && m_nLayer < layers.GetSize()) layers[m_nLayer] = row;
         else layers.Add(row);
-        refusal = vx::inventory::SaveGoodsOpening(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase);
+        const bool shown = !m_bNew && !m_bAddLayer;
+        refusal = vx::inventory::SaveGoodsOpening(m_strWarehouse, m_entry.KNO(), layers, m_pDatabase,
+                                                  shown ? &m_shownLayers : nullptr, m_reference.KNO());
         if (!refusal.IsEmpty()) {
             field = vxres::IDC_GOODS_QUANTITY;
             return false;
@@ -407,6 +414,7 @@ BOOL CChGoodsDlg::CanCloseOK() {
         ReportGoodsError(e.GetDescription());
         return FALSE;
     }
+    if (!stored) m_bSaveRefused = TRUE;
     if (!refusal.IsEmpty()) return Refuse(refusal, field);
     if (!stored) return FALSE;
     COperationLog(kLogModule, kCatalogueLog,

@@ -20,11 +20,19 @@
 //     alone is kept also without the general ledger.
 //  5. With the opening right only (0705) code, name and attributes are read
 //     only, and the quantity, unit price and amount of the layer can change.
+//  6. A change goes only to what the dialog read: the entry, the group's link
+//     in the warehouse and the goods' opening layers are compared by their
+//     stores inside the save's transaction (ChSubt.h invariant 7); when
+//     another workstation changed or deleted one meanwhile nothing is written,
+//     the entry is named and the dialog stays open with what was typed (to
+//     copy, or to close). A refused save (SaveRefused) lets the catalogue read
+//     its rows again when the dialog ends.
 //
 // The catalogue sets the public members marked "set before DoModal".
 
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/ZwChRecord.h"
+#include "inventory/documents/P3Record.h"
 #include "ui/QxEdit.h"
 #include "ui/QxEditDlg.h"
 
@@ -52,6 +60,8 @@ public:
 
     // After OK: the entry's full code.
     CString GetFullCode() const { return m_strPrefix; }
+    // Whether a save was refused while the dialog ran (note 6).
+    BOOL SaveRefused() const { return m_bSaveRefused; }
 
     // Picks account i (0..4) into attribute field i from the ledger's accounts.
     void PickAccount(int i);
@@ -75,6 +85,9 @@ public:
     CString m_strQuantity, m_strPrice, m_strAmount, m_strTax;
     CChSubt m_entry;
     CChSubt m_reference;
+    // The entry and the opening layers as read (note 6).
+    CChSubt m_loaded;
+    CP3Array m_shownLayers;
     CZwChRecord m_newLink;
     CZwChRecord m_oldLink;
 
@@ -102,4 +115,6 @@ private:
     // The checks and writes of OK inside one transaction; the refusal and its field when refused.
     bool Store(CString& refusal, unsigned& field);
     BOOL Refuse(const CString& text, unsigned nField);
+
+    BOOL m_bSaveRefused = FALSE;
 };

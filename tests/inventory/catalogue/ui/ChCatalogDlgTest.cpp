@@ -287,6 +287,51 @@ TEST_F(ChCatalogDlgTest, FirstInLayersShowBelowTheirGoodsAndTheSecondRowEditsThe
     }, 0, TRUE);
 }
 
+// While the editor is open on a layer row, or on the goods row, of 1-1, another workstation changes
+// that layer, or renames the goods: 确定 stores nothing, names the goods and keeps the editor open
+// with what was typed; closed, it lets the catalogue read its rows again.
+TEST_F(ChCatalogDlgTest, AnEditorOfAnEntryChangedElsewhereStoresNothingAndKeepsWhatWasTyped) {
+    inventory.parameters.Set(12, 1);
+    Layer("1-1", 1, 10, 1);
+    Layer("1-1", 2, 30, 2);
+    CDaoDatabase other;  // another workstation on the same year file
+    other.Open(path.c_str());
+    const CString refusal = ListRowRefusal("存货1-1", EListRowChange::kChanged, "保存");
+    Show([&](CChCatalogDlg& d) {
+        OpenGroup(d, "1");
+        Next<CChGoodsDlg>([&](CChGoodsDlg& g) {
+            EXPECT_EQ(Field(g, vxres::IDC_GOODS_AMOUNT), CString("30.00"));
+            other.Execute("Update P3 Set MY=33 Where KNO='1-1' And RN=2");
+            SetField(g, vxres::IDC_GOODS_QUANTITY, "3");
+            SetField(g, vxres::IDC_GOODS_AMOUNT, "45");
+            vxtest::ClickButton(&g, IDOK);
+            EXPECT_FALSE(g.IsEnded());
+            EXPECT_EQ(Field(g, vxres::IDC_GOODS_QUANTITY), CString("3"));
+            EXPECT_EQ(Asked(), Texts{refusal});
+        });
+        Select(d.m_list, {2});
+        vxtest::ClickButton(&d, vxres::IDC_CATALOG_OPEN);
+        EXPECT_EQ(Column(d.m_list, 4), (Texts{"43.00", "10.00", "33.00", ""}));
+
+        prompts.messages.clear();
+        Next<CChGoodsDlg>([&](CChGoodsDlg& g) {
+            other.Execute("Update Ch Set NA='热轧钢板' Where KNO='1-1'");
+            SetField(g, vxres::IDC_GOODS_NAME, "冷轧钢板");
+            vxtest::ClickButton(&g, IDOK);
+            EXPECT_FALSE(g.IsEnded());
+            EXPECT_EQ(Field(g, vxres::IDC_GOODS_NAME), CString("冷轧钢板"));
+            EXPECT_EQ(Asked(), Texts{refusal});
+        });
+        Select(d.m_list, {0});
+        vxtest::ClickButton(&d, vxres::IDC_CATALOG_OPEN);
+        EXPECT_EQ(Column(d.m_list, 1)[0], CString("热轧钢板"));
+    }, 0, TRUE);
+    other.Close();
+    EXPECT_EQ(Opening("1-1"), CString("3.00/43.00"));
+    EXPECT_TRUE(LogNotes(kCatalogueLog).empty());
+    EXPECT_TRUE(LogNotes(kOpeningLog).empty());
+}
+
 TEST_F(ChCatalogDlgTest, ThePeriodPickRefusesBadMonthsAndGivesTheChoice) {
     const struct {
         const char *from, *to;
