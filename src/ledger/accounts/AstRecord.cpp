@@ -132,10 +132,7 @@ int CAstRecord::DeleteShown(const std::vector<CAstRecord>& shown, CDaoDatabase* 
         CAstRecord stored;
         const bool found = stored.Load(false, card.KNO, pDatabase);
         // Only the stored part counts: the list read no names and no balances.
-        CAstRecord listed = card;
-        listed.fullNameKNO = listed.fullNameMO = listed.fullNameZO = CString();
-        listed.cost = listed.depreciationTaken = 0;
-        if (!found || stored != listed) {
+        if (!found || stored != card.StoredPart()) {
             refusals.Add(ListRowRefusal("固定资产卡片" + card.KNO,
                                         found ? EListRowChange::kChanged : EListRowChange::kDeleted));
             continue;
@@ -158,14 +155,34 @@ void CAstRecord::Insert(CDaoDatabase* pDatabase) const {
     pDatabase->Execute(sql + ")", dbFailOnError);
 }
 
-bool CAstRecord::Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal) const {
+CAstRecord CAstRecord::StoredPart() const {
+    CAstRecord card = *this;
+    card.fullNameKNO = card.fullNameMO = card.fullNameZO = CString();
+    card.cost = card.depreciationTaken = 0;
+    return card;
+}
+
+bool CAstRecord::Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal,
+                      const CShownCard* pShown) const {
     if (pRefusal) pRefusal->Empty();
     if (*this == saved) return false;
     CDaoTransaction transaction(pDatabase);
-    // Read under the write lock (invariant 6).
-    if (!OperatorHoldsRight(vx::ledger::SessionOperatorNo(), kEditRight, pDatabase)) {
-        if (pRefusal) *pRefusal = "您无固定资产卡片编辑权！";
+    const auto refuse = [pRefusal](const CString& text) {
+        if (pRefusal) *pRefusal = text;
         return false;
+    };
+    // Read under the write lock (invariants 6, 8).
+    if (!OperatorHoldsRight(vx::ledger::SessionOperatorNo(), kEditRight, pDatabase))
+        return refuse("您无固定资产卡片编辑权！");
+    if (pShown) {
+        CAstRecord stored;
+        const bool found = stored.Load(false, KNO, pDatabase);
+        if (KNO != pShown->card.KNO) {
+            if (found) return refuse("目标代码“" + KNO + "”产生重码，不能修改！");
+        } else if (found != pShown->stored || (found && stored != pShown->card.StoredPart())) {
+            return refuse("固定资产卡片" + KNO + "在本页读出之后已被" + (found ? "修改" : "删除") +
+                          "，本页没有存盘，请重新打开该卡片！");
+        }
     }
     Delete(KNO, pDatabase);
     Insert(pDatabase);

@@ -27,6 +27,13 @@
 //     workstation changed, deleted or made anew under the code since the list
 //     read it stays, named by its refusal (ListRowRefusal), and the other
 //     cards of the selection go.
+//  8. A page's save writes only over what the page read (CShownCard: the
+//     stored part of the card under the page's code, or none). After the
+//     right, Save reads the card of the code it writes: under the page's code
+//     it must be stored as the page read it ("固定资产卡片<code>在本页读出之后
+//     已被修改（删除），本页没有存盘，请重新打开该卡片！" else); under another
+//     code none may be stored, for the page never showed it ("目标代码“<code>”
+//     产生重码，不能修改！" else). Nothing is written on a refusal.
 
 #include <vector>
 
@@ -34,6 +41,7 @@
 #include "platform/base/StringArray.h"
 
 class CDaoDatabase;
+struct CShownCard;
 
 class CAstRecord {
 public:
@@ -67,9 +75,13 @@ public:
     void Insert(CDaoDatabase* pDatabase) const;
     // Writes the card in place of any card of its code (invariant 5) unless it
     // equals saved or the operator lacks the right (invariant 6, the refusal
-    // set when asked); true when something was written. An engine error
-    // reaches the caller after the rollback, the stored card as it was.
-    bool Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal = nullptr) const;
+    // set when asked); true when something was written. With pShown, what
+    // the page read, only over that (invariant 8). An engine error reaches
+    // the caller after the rollback, the stored card as it was.
+    bool Save(const CAstRecord& saved, CDaoDatabase* pDatabase, CString* pRefusal = nullptr,
+              const CShownCard* pShown = nullptr) const;
+    // The card without its derived part (names and balances): what the table holds.
+    CAstRecord StoredPart() const;
     // The posted balance of an account times sign (invariant 3), of the
     // months up to and including upToMonth when it is not empty; 0 for an
     // empty code.
@@ -103,4 +115,11 @@ private:
     // Appends the stored part of every card of the condition (" Where ...",
     // may end in an Order By); the number read.
     static int ReadCards(const CString& condition, std::vector<CAstRecord>& cards, CDaoDatabase* pDatabase);
+};
+
+// What a card page read under its code (invariant 8): the stored part of the card, or, when none was
+// stored, a card holding the code alone.
+struct CShownCard {
+    CAstRecord card;
+    bool stored = false;
 };

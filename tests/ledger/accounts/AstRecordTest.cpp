@@ -214,6 +214,52 @@ TEST_F(AstRecordTest, ADeletionTakesOnlyTheCardsTheListRead) {
     EXPECT_EQ(Count(db, "Select Count(*) From AST"), 1);
 }
 
+// A card page read 171-01 (or, for 171-05, no card); another workstation changed the file before
+// the page's save. The save writes only over what the page read; a refused one writes nothing.
+TEST_F(AstRecordTest, ASaveWritesOnlyOverTheCardThePageRead) {
+    const char* const kChanged = "固定资产卡片171-01在本页读出之后已被修改，本页没有存盘，请重新打开该卡片！";
+    const struct {
+        const char* what;
+        const char* page;  // the page's code
+        const char* code;  // the code typed on it
+        std::vector<const char*> meanwhile;
+        const char* refusal;  // empty: saved
+    } cases[] = {
+        {"unchanged", "171-01", "171-01", {}, ""},
+        {"a text changed", "171-01", "171-01", {"Update AST Set cfdd='二车间' Where KNO='171-01'"}, kChanged},
+        {"a figure changed", "171-01", "171-01", {"Update AST Set mmy=11000.51 Where KNO='171-01'"}, kChanged},
+        {"deleted", "171-01", "171-01", {"Delete From AST Where KNO='171-01'"},
+         "固定资产卡片171-01在本页读出之后已被删除，本页没有存盘，请重新打开该卡片！"},
+        {"made anew", "171-01", "171-01",
+         {"Delete From AST Where KNO='171-01'", "Insert Into AST(KNO,K,ggtz) Values('171-01','0','新卡')"}, kChanged},
+        {"a new card made elsewhere too", "171-05", "171-05",
+         {"Insert Into AST(KNO,K,ggtz) Values('171-05','0','新卡')"},
+         "固定资产卡片171-05在本页读出之后已被修改，本页没有存盘，请重新打开该卡片！"},
+        {"moved to a free code", "171-01", "171-03", {}, ""},
+        {"moved onto a card", "171-01", "171-02-1", {}, "目标代码“171-02-1”产生重码，不能修改！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.Execute("Delete From AST");
+        for (const char* code : {"171-01", "171-02-1"}) Card(code).Insert(&db);
+        CShownCard shown;
+        shown.stored = shown.card.Load(true, c.page, &db);
+        shown.card = shown.card.StoredPart();
+        shown.card.KNO = c.page;
+        CAstRecord saved = shown.card;
+        CAstRecord typed = saved;
+        typed.KNO = c.code;
+        typed.ggtz = "页上改";
+        for (const char* sql : c.meanwhile) db.Execute(sql);
+        const long cards = Count(db, "Select Count(*) From AST");
+        CString refusal;
+        EXPECT_EQ(typed.Save(saved, &db, &refusal, &shown), !*c.refusal);
+        EXPECT_EQ(refusal, CString(c.refusal));
+        EXPECT_EQ(Count(db, "Select Count(*) From AST Where ggtz='页上改'"), *c.refusal ? 0 : 1);
+        EXPECT_EQ(Count(db, "Select Count(*) From AST"), cards + (*c.refusal || c.page == std::string(c.code) ? 0 : 1));
+    }
+}
+
 TEST_F(AstRecordTest, AnInsertThatFailsAfterTheDeleteLeavesTheCardAsItWas) {
     // A table without the column my: the delete works, the insert fails.
     db.Execute("Drop Table AST");

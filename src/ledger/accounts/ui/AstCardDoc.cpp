@@ -182,13 +182,16 @@ int CAstCardDoc::QueryOpen(int) {
 
 void CAstCardDoc::LoadData() {
     const CString code = m_card.KNO;
+    m_shownCard = CShownCard();
     try {
-        if (!m_card.Load(true, code, pDatabase)) m_card.KNO = code;
+        m_shownCard.stored = m_card.Load(true, code, pDatabase);
+        if (!m_shownCard.stored) m_card.KNO = code;
     } catch (CDaoException& e) {
         m_card.Clear();
         m_card.KNO = code;
         ShowEngineError("固定资产卡片未能读出：", e);
     }
+    m_shownCard.card = m_card.StoredPart();
     m_savedCard = m_card;
     BuildCard(FALSE);
 }
@@ -307,17 +310,21 @@ BOOL CAstCardDoc::WriteCard(BOOL* pbWritten) {
     if (pbWritten) *pbWritten = FALSE;
     CString refusal;
     try {
-        const bool written = m_card.Save(m_savedCard, pDatabase, &refusal);
+        const bool written = m_card.Save(m_savedCard, pDatabase, &refusal, &m_shownCard);
         if (pbWritten) *pbWritten = written ? TRUE : FALSE;
     } catch (CDaoException& e) {
         ShowEngineError("固定资产卡片未能存盘：", e);
         return FALSE;
     }
     if (!refusal.IsEmpty()) {
+        // The page keeps what was typed; it is not saved.
         AfxMessageBox(refusal, MB_ICONERROR);
         return FALSE;
     }
     m_savedCard = m_card;
+    // The page now shows the card as stored under its (maybe new) code.
+    m_shownCard.card = m_card.StoredPart();
+    m_shownCard.stored = true;
     return TRUE;
 }
 

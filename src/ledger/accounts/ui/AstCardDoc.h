@@ -8,9 +8,12 @@
 // Design notes:
 //  1. The document holds the class group (a ledger-account record), the
 //     current card, the saved card (the current card as last loaded or
-//     written: the reference of HasChanges) and the codes, names and stored
-//     cards of the list. Only WriteCard writes a card; it renews the saved
-//     card. DeleteCards deletes only cards still stored as the list read them.
+//     written: the reference of HasChanges), what the page read of the card
+//     under its code (m_shownCard) and the codes, names and stored cards of
+//     the list. Only WriteCard writes a card, and only over what the page
+//     read (CAstRecord invariant 8: a refused save keeps the page as typed);
+//     it renews the saved card. DeleteCards deletes only cards still stored
+//     as the list read them.
 //  2. Two setting texts of the type's settings list remember the class group
 //     (default "171") and the code of the card shown last (default empty);
 //     a list without exactly two texts is set to those defaults.
@@ -131,6 +134,7 @@ public:
     CZwSubt m_group{1};
     CAstRecord m_card;
     CAstRecord m_savedCard;
+    CShownCard m_shownCard;
     CStringArray m_cardCodes;
     CStringArray m_cardNames;
     // The list's cards as ListCards read them, in the same order.

@@ -110,6 +110,8 @@ void CAstCardListView::OnDelete() {
         if (deleted[i] != doc->m_savedCard.KNO) continue;
         if (IAstCardForm* form = doc->GetForm()) form->ReadControls();
         doc->m_savedCard = doc->m_card;
+        // The page knows its card is gone: a save stores it anew.
+        doc->m_shownCard.stored = false;
         break;
     }
     {

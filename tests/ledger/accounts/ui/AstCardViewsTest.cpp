@@ -460,6 +460,57 @@ TEST_F(AstCardViewsTest, LeavingAnEditedCardAsksAsClosingDoes) {
     EXPECT_EQ(Rows().GetSelectedCount(), 1u);
 }
 
+// While the page shows 171-01 another workstation changes that card, or deletes it, or the page's
+// code is typed onto another card. Leaving the edited card with a click on another row and 是 saves
+// nothing: the refusal names the card, and the page keeps what was typed on the card it showed.
+// Left with 否 and opened again, the card shows as it is stored now.
+TEST_F(AstCardViewsTest, ASaveOverACardChangedSinceThePageReadItIsRefusedAndKeepsWhatWasTyped) {
+    Open("171-01");
+    const struct {
+        const char* meanwhile;
+        const char* code;  // typed on the page
+        const char* refusal;
+    } cases[] = {
+        {"Update AST Set cfdd='二车间' Where KNO='171-01'", "171-01",
+         "固定资产卡片171-01在本页读出之后已被修改，本页没有存盘，请重新打开该卡片！"},
+        {"", "171-02-1", "目标代码“171-02-1”产生重码，不能修改！"},
+        {"Delete From AST Where KNO='171-01'", "171-01",
+         "固定资产卡片171-01在本页读出之后已被删除，本页没有存盘，请重新打开该卡片！"},
+    };
+    const auto clickRow = [this](int index) {
+        CRect row;
+        Rows().GetItemRect(index, &row, LVIR_BOUNDS);
+        vxtest::LeftClick(list.get(), CPoint(row.left + 5, (row.top + row.bottom) / 2));
+        vxtest::ProcessEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code + std::string(" ") + c.meanwhile);
+        ASSERT_EQ(Get(vxres::IDC_AST_CODE), CString("171-01"));
+        if (*c.meanwhile) {
+            CDaoDatabase other;  // another workstation on the same year file
+            ASSERT_TRUE(OpenDatabase(&other, path));
+            other.Execute(c.meanwhile);
+            other.Close();
+        }
+        Set(vxres::IDC_AST_CODE, c.code);
+        Set(vxres::IDC_AST_SPEC, "改了");
+        prompts.messageAnswers.push_back(IDYES);
+        clickRow(1);
+        EXPECT_EQ(Asked(), (Texts{"当前文档已发生了变化，存盘吗？", c.refusal}));
+        EXPECT_EQ(Get(vxres::IDC_AST_CODE), CString(c.code));
+        EXPECT_EQ(Get(vxres::IDC_AST_SPEC), CString("改了"));
+        EXPECT_EQ(SelectedRow(), 0);
+        EXPECT_EQ(Count("Select Count(*) From AST Where ggtz='改了'"), 0);
+        // Reopened: 否 drops the edits, and the card comes back as stored.
+        prompts.messageAnswers.push_back(IDNO);
+        clickRow(1);
+        clickRow(0);
+        Asked();
+    }
+    EXPECT_EQ(Stored("171-02-1", "ggtz"), CString("规格171-02-1"));
+    EXPECT_EQ(Count("Select Count(*) From AST Where KNO='171-01'"), 0);
+}
+
 TEST_F(AstCardViewsTest, DeletingAsksAndRemovesOnlyTheCardRow) {
     Card("171-03").Insert(db);
     Open("171-01");
@@ -498,6 +549,12 @@ TEST_F(AstCardViewsTest, DeletingAsksAndRemovesOnlyTheCardRow) {
     Asked();
     CString prompt;
     EXPECT_EQ(doc->HasChanges(prompt), 0);
+    // The page knows its card went with this list's deletion: a save stores it anew.
+    ASSERT_EQ(Get(vxres::IDC_AST_CODE), CString("171-01"));
+    Set(vxres::IDC_AST_SPEC, "再存");
+    EXPECT_TRUE(form->SaveCard());
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_EQ(Stored("171-01", "ggtz"), CString("再存"));
 }
 
 TEST_F(AstCardViewsTest, DeletingLeavesACardChangedSinceTheListReadItAndSaysSo) {
