@@ -76,9 +76,15 @@ CString OperatorEntryMessage(OperatorEntryCheck check) {
     return CString();
 }
 
-void AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& name) {
+bool AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& name) {
+    CDaoTransaction transaction(pDatabase);
+    // Read under the write lock: an operator another workstation added under the number meanwhile.
+    COperatorRecord holder;
+    if (LoadOperator(number, holder, pDatabase)) return false;
     pDatabase->Execute("Insert Into OPR(OPNO,NA,PSD) Values(" + SqlQuote(number) + "," + SqlQuote(name) + ",'')",
                        dbFailOnError);
+    transaction.Commit();
+    return true;
 }
 
 OperatorChangeResult ChangeOperator(CDaoDatabase* pDatabase, const CString& oldNumber, const CString& newNumber,

@@ -23,7 +23,7 @@
 //     workstation saves meanwhile keeps its operator, and an operator another
 //     workstation renamed, deleted or made anew under the number stays. A
 //     change from the list compares the same way, and a new number is checked
-//     free inside the change's transaction.
+//     free inside the change's (or the addition's) transaction.
 
 #include <functional>
 #include <vector>
@@ -60,8 +60,9 @@ OperatorEntryCheck CheckOperatorEntry(CDaoDatabase* pDatabase, const CString& nu
 // The message of a failed check ("请重输！" at its end); empty for kOk.
 CString OperatorEntryMessage(OperatorEntryCheck check);
 
-// Inserts the operator with an empty password and no rights.
-void AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& name);
+// Inserts the operator with an empty password and no rights, in one transaction that checks the
+// number free (note 5); false, nothing written, when another operator has it.
+bool AddOperator(CDaoDatabase* pDatabase, const CString& number, const CString& name);
 
 // What ChangeOperator did.
 enum class OperatorChangeResult {

@@ -85,8 +85,23 @@ TEST_F(OperatorChangesTest, EntriesAreCheckedInOrder) {
     EXPECT_TRUE(OperatorEntryMessage(OperatorEntryCheck::kOk).IsEmpty());
 }
 
+// The editor checks the number free when OK is pressed; another workstation adds an operator under
+// it before the insert: the insert, which checks again inside its transaction, writes nothing.
+TEST_F(OperatorChangesTest, AnOperatorAddedMeanwhileUnderTheNumberIsNeverDoubled) {
+    ASSERT_EQ(CheckOperatorEntry(&db, "107", "李四", TRUE, ""), OperatorEntryCheck::kOk);
+    CDaoDatabase other;  // another workstation on the same year file
+    ASSERT_TRUE(OpenDatabase(&other, CString(dir.path().c_str()) + "/2006.zpf"));
+    EXPECT_TRUE(AddOperator(&other, "107", "王五"));
+    other.Close();
+    EXPECT_FALSE(AddOperator(&db, "107", "李四"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM OPR WHERE OPNO='107'"), 1);
+    COperatorRecord record;
+    ASSERT_TRUE(LoadOperator("107", record, &db));
+    EXPECT_EQ(record.m_strName, CString("王五"));
+}
+
 TEST_F(OperatorChangesTest, AddedOperatorsHaveNoPasswordAndNoRights) {
-    AddOperator(&db, "106", "O'Neil");  // a quote is stored as typed
+    EXPECT_TRUE(AddOperator(&db, "106", "O'Neil"));  // a quote is stored as typed
     COperatorRecord record;
     ASSERT_TRUE(LoadOperator("106", record, &db));
     EXPECT_EQ(record.m_strName, CString("O'Neil"));

@@ -53,7 +53,13 @@ BOOL COperatorEditDlg::CanCloseOK() {
     CString note;
     try {
         if (m_bNew) {
-            AddOperator(m_pDatabase, m_strNumber, m_strName);
+            // The number is checked free again inside the insert's transaction: another
+            // workstation may have added it since the check above.
+            if (!AddOperator(m_pDatabase, m_strNumber, m_strName)) {
+                AfxMessageBox(OperatorEntryMessage(OperatorEntryCheck::kNumberInUse), MB_OK | MB_ICONERROR);
+                GotoDlgCtrl(&m_numberEdit);
+                return FALSE;
+            }
             note = "增加操作员：" + m_strName + "(" + m_strNumber + ")";
         } else {
             CDaoDatabase* pDatabase = m_pDatabase;
