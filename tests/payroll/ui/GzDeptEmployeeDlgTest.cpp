@@ -230,7 +230,7 @@ TEST_F(GzDeptEmployeeDlgTest, DeletingAndClearingActOnlyOnTheRowsShown) {
         other.Execute("Update gzDw Set NA='机修' Where KNO='02'");
         other.Execute("Delete From gzDw Where KNO='03'");
         Select(d.m_deptList, {1, 2, 3});
-        ChooseFromMenu(d.m_deptList, 3, vxres::ID_DELETE);
+        ChooseFromMenu(prompts, d.m_deptList, 3, vxres::ID_DELETE);
         EXPECT_EQ(Column(d.m_deptList, 1), (Texts{"办公室", "机修"}));
 
         // 0012 moved to 车间, 0014 deleted and its code given to another person; 0013 has values.
@@ -238,7 +238,7 @@ TEST_F(GzDeptEmployeeDlgTest, DeletingAndClearingActOnlyOnTheRowsShown) {
         other.Execute("Update GzMen Set DW='02' Where KNO='0012'");
         other.Execute("Update GzMen Set NA='孙七' Where KNO='0014'");
         Select(d.m_employeeList, {0, 1, 2, 3});
-        ChooseFromMenu(d.m_employeeList, 0, vxres::ID_DELETE);
+        ChooseFromMenu(prompts, d.m_employeeList, 0, vxres::ID_DELETE);
         EXPECT_EQ(Column(d.m_employeeList, 1), (Texts{"李四", "孙七"}));
         EXPECT_EQ(SelectedTexts(d.m_employeeList), (Texts{"0013", "0014"}));
 
@@ -246,13 +246,13 @@ TEST_F(GzDeptEmployeeDlgTest, DeletingAndClearingActOnlyOnTheRowsShown) {
         other.Execute("Update GzMen Set BANK='6222' Where KNO='0013'");
         Select(d.m_employeeList, {0});
         prompts.messageAnswers.push_back(IDYES);
-        ChooseFromMenu(d.m_employeeList, 0, vxres::ID_GZ_CLEAR_VALUES);
+        ChooseFromMenu(prompts, d.m_employeeList, 0, vxres::ID_GZ_CLEAR_VALUES);
         EXPECT_EQ(Column(d.m_employeeList, 2), (Texts{"6222", ""}));
 
         // 修改 of an employee deleted there: said, and the list reads its rows again.
         other.Execute("Delete From GzMen Where KNO='0014'");
         Select(d.m_employeeList, {1});
-        ChooseFromMenu(d.m_employeeList, 1, vxres::ID_MODIFY);
+        ChooseFromMenu(prompts, d.m_employeeList, 1, vxres::ID_MODIFY);
         EXPECT_EQ(Column(d.m_employeeList, 0), Texts{"0013"});
     });
     other.Close();

@@ -214,7 +214,7 @@ TEST_F(GzFormatItemDlgTest, AStaleItemOrFormatIsLeftAsTheOtherWorkstationLeftIt)
     Show<CGzFormatItemDlg>(&db, [&](CGzFormatItemDlg& d) {
         other.Execute("Update gzCol Set FLA='[01]*0.1' Where FMT='1' And KNO='02'");
         Select(d.m_itemList, {0, 1});
-        ChooseFromMenu(d.m_itemList, 1, vxres::ID_DELETE);
+        ChooseFromMenu(prompts, d.m_itemList, 1, vxres::ID_DELETE);
         EXPECT_EQ(Column(d.m_itemList, 0), Texts{"02"});
         EXPECT_EQ(Column(d.m_itemList, 2), Texts{"[01]*0.1"});
 
@@ -225,7 +225,7 @@ TEST_F(GzFormatItemDlgTest, AStaleItemOrFormatIsLeftAsTheOtherWorkstationLeftIt)
             EXPECT_FALSE(e.IsEnded());
         });
         Select(d.m_formatList, {0});
-        ChooseFromMenu(d.m_formatList, 0, vxres::ID_MODIFY);
+        ChooseFromMenu(prompts, d.m_formatList, 0, vxres::ID_MODIFY);
         EXPECT_EQ(Column(d.m_formatList, 1), (Texts{"行政", "生产"}));
     });
     other.Close();

@@ -16,10 +16,15 @@
 #include "platform/win/ComboBox.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/ListCtrl.h"
+#include "support/qt/ListDriving.h"
 #include "support/qt/QtTestUtil.h"
 #include "support/qt/TestPrompts.h"
 
 namespace payrolltest {
+
+// Rows chosen and list commands as the user gives them (ListDriving.h).
+using vxtest::ChooseFromMenu;
+using vxtest::Select;
 
 using Texts = std::vector<CString>;
 
@@ -70,18 +75,6 @@ protected:
         for (int i = 0; i < list.GetItemCount(); ++i)
             if (list.GetItemState(i, LVIS_SELECTED)) texts.push_back(list.GetItemText(i, 0));
         return texts;
-    }
-    static void Select(CListCtrl& list, std::initializer_list<int> rows) {
-        for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-        if (rows.size() > 0) list.SetItemState(*rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
-    }
-    // The command chosen from the list's context menu, opened by a right click on the row.
-    void ChooseFromMenu(CListCtrl& list, int row, UINT id) {
-        prompts.menuChoices.push_back([id](const std::vector<vxtest::MenuItemSeen>&) { return id; });
-        CRect rc;
-        list.GetItemRect(row, &rc, LVIR_BOUNDS);
-        vxtest::RightClick(&list, rc.CenterPoint());
     }
     static CString Field(CWnd& w, unsigned id) {
         CString text;

@@ -206,7 +206,7 @@ TEST_F(ChWarehouseDlgTest, AStaleWarehouseIsNeitherDeletedNorWrittenOver) {
         other.Execute("Update GdLib Set NA='贰号库' Where KNO='02'");
         other.Execute("Delete From GdLib Where KNO='03'");
         Select(d.m_list, {1, 2, 3});
-        ChooseFromMenu(d.m_list, 1, vxres::ID_DELETE);
+        ChooseFromMenu(prompts, d.m_list, 1, vxres::ID_DELETE);
         EXPECT_EQ(Column(d.m_list, 1), (Texts{"仓库一", "贰号库"}));
 
         other.Execute("Update GdLib Set NA='总库' Where KNO='01'");
@@ -215,7 +215,7 @@ TEST_F(ChWarehouseDlgTest, AStaleWarehouseIsNeitherDeletedNorWrittenOver) {
             EXPECT_FALSE(e.IsEnded());
         });
         Select(d.m_list, {0});
-        ChooseFromMenu(d.m_list, 0, vxres::ID_MODIFY);
+        ChooseFromMenu(prompts, d.m_list, 0, vxres::ID_MODIFY);
         EXPECT_EQ(Column(d.m_list, 1), (Texts{"总库", "贰号库"}));
     });
     other.Close();

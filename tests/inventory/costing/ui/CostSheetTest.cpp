@@ -14,6 +14,7 @@
 #include "platform/dao/DaoWorkspace.h"
 #include "platform/win/Dialog.h"
 #include "res/ResourceIds.h"
+#include "support/qt/ListDriving.h"
 
 using namespace chdoctest;
 
@@ -242,7 +243,7 @@ TEST_F(CostSheetTest, TheMonthListDeletesOnlyTheLatestSheetOfItsMaker) {
         list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
         EXPECT_EQ(Asked(), (std::vector<CString>{"真的要删除本月成本计算表吗？", "该月之后已有成本单！"}));
         EXPECT_EQ(list.GetItemCount(), 3);
-        for (int i = 0; i < 3; ++i) list.SetItemState(i, i == 2 ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        vxtest::Select(list, {2});
         list.SendMessage(WM_COMMAND, vxres::ID_DELETE);
         EXPECT_EQ(list.GetItemCount(), 2);
         d.EndDialog(IDCANCEL);
@@ -264,10 +265,7 @@ TEST_F(CostSheetTest, TheMonthListLeavesASheetSavedAgainElsewhere) {
         auto& list = dynamic_cast<CChBenListDlg&>(d).m_list;
         ASSERT_EQ(list.GetItemText(1, 0), CString("03月_002"));
         other.Execute("Update SysCsTab Set CsVal='003' Where Cs=6 And CsN=3");
-        prompts.menuChoices.push_back([](const std::vector<vxtest::MenuItemSeen>&) { return vxres::ID_DELETE; });
-        CRect rc;
-        list.GetItemRect(1, &rc, LVIR_BOUNDS);
-        vxtest::RightClick(&list, rc.CenterPoint());
+        vxtest::ChooseFromMenu(prompts, list, 1, vxres::ID_DELETE);
         EXPECT_EQ(list.GetItemText(1, 0), CString("03月_003"));
         d.EndDialog(IDCANCEL);
     });

@@ -20,12 +20,14 @@
 #include "platform/win/ComboBox.h"
 #include "res/EntryTemplateResources.h"
 #include "res/ResourceIds.h"
+#include "support/qt/ListDriving.h"
 
 using namespace vouchertest;
 
 namespace {
 
 using Texts = std::vector<CString>;
+using vxtest::Select;
 constexpr UINT kSaveAsTemplate = 43715;
 
 class EntryTemplateDlgTest : public VoucherEntryFixture {
@@ -85,11 +87,6 @@ protected:
         Texts texts;
         for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, column));
         return texts;
-    }
-    static void Select(CListCtrl& list, std::initializer_list<int> rows) {
-        for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-        if (rows.size() > 0) list.SetItemState(*rows.begin(), LVIS_FOCUSED, LVIS_FOCUSED);
     }
     static void Activate(CListCtrl& list) {
         list.SetFocus();
