@@ -401,7 +401,9 @@ TEST_F(StaleDocumentTest, TheListDeletesOnlyTheDocumentItRead) {
         EXPECT_EQ(message, c.outcome == CChDjDeletion::kChanged
                                ? CString("单据") + c.number + "在目录读出之后已被修改，没有删除，请刷新目录！"
                                : CString());
-        if (c.outcome != CChDjDeletion::kDeleted) EXPECT_EQ(Contents(db), before);
+        if (c.outcome != CChDjDeletion::kDeleted) {
+            EXPECT_EQ(Contents(db), before);
+        }
         EXPECT_EQ(Quantity(db, c.number), c.quantity);
         EXPECT_EQ(Count("Select Count(*) From CerDir"), c.vouchers);
         db.Close();

@@ -251,9 +251,10 @@ TEST(FileDialogLive, TheDetailListOfEveryFileDialogIsInChinese) {
         });
         d.open();
         EXPECT_TRUE(own);
-        if (d.listsFiles)
+        if (d.listsFiles) {
             EXPECT_EQ(fileRow, (std::vector<std::string>{"summary.txt", Utf8(u"22 字节"), Utf8(u"纯文本文档"),
                                                          "2025/3/7 09:05"}));
+        }
         EXPECT_EQ(folderRow, (std::vector<std::string>{"folder", "", Utf8(u"文件夹"), "2025/3/7 09:05"}));
     }
 }
