@@ -52,13 +52,17 @@ void Send(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
     QApplication::sendEvent(w, &ev);
 }
 
-// Presses the bar window at a point (window coordinates), moves by (dx, dy) and releases.
+// Presses the bar window at a point (window coordinates), moves by (dx, dy) and releases: all
+// three go where a real press lands, the deepest window at the point (the bar's own client
+// window inside its client area), which keeps the mouse until the release.
 void DragBarWindow(CControlBar* bar, CPoint from, int dx, int dy) {
     QWidget* w = bar->GetBarWidget();
     QPoint a(from.x, from.y), b(from.x + dx, from.y + dy);
-    Send(w, QEvent::MouseButtonPress, a, Qt::LeftButton);
-    Send(w, QEvent::MouseMove, b, Qt::LeftButton);
-    Send(w, QEvent::MouseButtonRelease, b, Qt::NoButton);
+    QWidget* target = w->childAt(a);
+    if (!target) target = w;
+    Send(target, QEvent::MouseButtonPress, target->mapFrom(w, a), Qt::LeftButton);
+    Send(target, QEvent::MouseMove, target->mapFrom(w, b), Qt::LeftButton);
+    Send(target, QEvent::MouseButtonRelease, target->mapFrom(w, b), Qt::NoButton);
 }
 
 QImage Solid(QColor c) {

@@ -49,15 +49,23 @@ protected:
         if (ev->buttons() & Qt::RightButton) f |= MK_RBUTTON;
         return f;
     }
+    // A press inside the client rectangle has already been the bar's own: it reaches this widget
+    // only when the bar's default handling let it through, and handing it back to the bar would
+    // start that handling again, without end.
+    bool FromTheClient(QMouseEvent* ev) const {
+        const CRect c = m_bar->m_rcClientInWindow;
+        const QPoint p = ev->position().toPoint();
+        return p.x() >= c.left && p.x() < c.right && p.y() >= c.top && p.y() < c.bottom;
+    }
     void mousePressEvent(QMouseEvent* ev) override {
-        if (!m_bar || ev->button() != Qt::LeftButton) return;
+        if (!m_bar || ev->button() != Qt::LeftButton || FromTheClient(ev)) return;
         QPoint g = ev->globalPosition().toPoint();
         UINT hit = m_bar->OnNcHitTest(CPoint(g.x(), g.y()));
         if (hit == HTCLIENT) m_bar->OnLButtonDown(Flags(ev), ClientPoint(ev));
         else m_bar->OnNcLButtonDown(hit, CPoint(g.x(), g.y()));
     }
     void mouseDoubleClickEvent(QMouseEvent* ev) override {
-        if (!m_bar || ev->button() != Qt::LeftButton) return;
+        if (!m_bar || ev->button() != Qt::LeftButton || FromTheClient(ev)) return;
         QPoint g = ev->globalPosition().toPoint();
         if (m_bar->OnNcHitTest(CPoint(g.x(), g.y())) == HTCLIENT) m_bar->OnLButtonDblClk(Flags(ev), ClientPoint(ev));
     }

@@ -321,6 +321,29 @@ TEST_F(BarsTest, TheViewCommandShowsAndHidesTheBarWithTheChangedId) {
     EXPECT_FALSE(frame->OnBarCheck(4242));
 }
 
+// The empty part of the top dock bar, beside the docked tool bar: the dock bar's own window
+// takes the press and the double click, and nothing happens (the press once went back and
+// forth between the bar's window and its frame until the stack ran out).
+TEST_F(BarsTest, APressOnTheDockBarBesideTheToolBarChangesNothing) {
+    CControlBar* dock = frame->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(dock, nullptr);
+    QWidget* w = dock->GetWidget();
+    const CRect bar = tools.GetBarRect();
+    const QPoint beside(bar.right + 40, bar.CenterPoint().y);
+    ASSERT_LT(beside.x(), w->width());
+    ASSERT_EQ(w->childAt(beside), nullptr);  // where a real press lands: the dock bar itself
+    const CRect before = tools.GetBarScreenRect();
+    Mouse(w, QEvent::MouseButtonPress, beside, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, beside, Qt::NoButton);
+    Mouse(w, QEvent::MouseButtonDblClick, beside, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, beside, Qt::NoButton);
+    vxtest::ProcessEvents();
+    EXPECT_FALSE(tools.IsFloating());
+    EXPECT_EQ(tools.GetBarScreenRect(), before);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
 TEST(TabCtrlSelection, MinusOneLeavesNoTabSelectedUntilTheNextChoice) {
     vxtest::TestPrompts prompts;
     CWnd parent;
