@@ -66,6 +66,7 @@ BOOL COperatorsDlg::OnInitDialog() {
     const COperatorRecord first =
         m_operatorList.m_operators.GetSize() > 0 ? m_operatorList.m_operators[0] : COperatorRecord();
     m_strHeading = first.m_strNumber + " " + first.m_strName + "的操作权限：";
+    m_strHeadingName = first.m_strName;
     UpdateData(FALSE);
     return TRUE;
 }
@@ -87,10 +88,16 @@ void COperatorsDlg::OnOperatorChanged(NMHDR* pNMHDR, LRESULT* pResult) {
     const int row = reinterpret_cast<const NMLISTVIEW*>(pNMHDR)->iItem;
     if (row < 0 || row >= m_operatorList.m_operators.GetSize()) return;
     const COperatorRecord& op = m_operatorList.m_operators[row];
-    if (op.m_strNumber == m_rightsList.m_strOperatorNo) return;
-    m_rightsList.m_strOperatorNo = op.m_strNumber;
-    m_rightsList.Refresh();
+    if (op.m_strNumber != m_rightsList.m_strOperatorNo) {
+        m_rightsList.m_strOperatorNo = op.m_strNumber;
+        m_rightsList.Refresh();
+    } else if (op.m_strName == m_strHeadingName) {
+        return;
+    }
+    // Also the same operator under a new name: renamed here, or by another workstation
+    // when the list read its rows again.
     m_strHeading = "“" + op.m_strNumber + op.m_strName + "”的操作权限：";
+    m_strHeadingName = op.m_strName;
     UpdateData(FALSE);
 }
 

@@ -27,6 +27,7 @@ public:
     CRightsList m_rightsList;
     COperatorList m_operatorList;
     CString m_strHeading;  // static 1047
+    CString m_strHeadingName;  // the operator's name as the heading shows it
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -241,6 +241,8 @@ TEST_F(OperatorsDlgTest, RenumberingMovesRightsAndReferencesAndRenamingTheAdmini
             Save(e, nullptr, "总管");
         });
         d.m_operatorList.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
+        // The heading over the rights follows the new name.
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_RIGHTS_HEADING)->GetWindowText(), CString("“101总管”的操作权限："));
         d.SendMessage(WM_COMMAND, IDCANCEL);
     });
     EXPECT_EQ(Count("SELECT COUNT(*) FROM PWR WHERE OPNO='102'"), 0);
@@ -315,6 +317,7 @@ TEST_F(OperatorsDlgTest, DeleteAndModifyLeaveAnOperatorChangedSinceTheListReadIt
         // Read again.
         EXPECT_EQ(Rows(d.m_operatorList), (std::vector<CString>{"101", "102", "103"}));
         EXPECT_EQ(d.m_operatorList.GetItemText(2, 1), CString("王小五"));
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_RIGHTS_HEADING)->GetWindowText(), CString("“103王小五”的操作权限："));
 
         // A change from the list is refused the same way: the editor ends and the list reads its rows again.
         db->Execute("UPDATE OPR SET NA='王五' WHERE OPNO='103'");
@@ -325,6 +328,7 @@ TEST_F(OperatorsDlgTest, DeleteAndModifyLeaveAnOperatorChangedSinceTheListReadIt
         });
         d.m_operatorList.SendMessage(WM_COMMAND, vxres::ID_MODIFY);
         EXPECT_EQ(d.m_operatorList.GetItemText(2, 1), CString("王五"));
+        EXPECT_EQ(d.GetDlgItem(vxres::IDC_RIGHTS_HEADING)->GetWindowText(), CString("“103王五”的操作权限："));
         d.SendMessage(WM_COMMAND, IDCANCEL);
     });
     ASSERT_EQ(prompts.messages.size(), 2u);
