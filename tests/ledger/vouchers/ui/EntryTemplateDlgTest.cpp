@@ -139,6 +139,13 @@ protected:
         SetHead("制证月", "03");
         SetHead("制证日", "10");
     }
+    // The statements run on another workstation's connection to the year file.
+    void Elsewhere(std::initializer_list<const char*> statements) {
+        CDaoDatabase other;
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        for (const char* sql : statements) other.Execute(sql);
+        other.Close();
+    }
     Texts Notes(int code) {
         CLogEntryArray entries;
         COperationLog::ReadEntries(1, entries, &app.m_logDatabase);
@@ -468,14 +475,8 @@ TEST_F(EntryTemplateDlgTest, AStaleTemplateOrLineRowIsNamedAndLeftWhileTheRestIs
     Template(db, "5", "转账", 0);
     AddLine(db, "3", "2", "收款", "1002", -1, "100", "");
     AddLine(db, "3", "3", "收款", "1002", -1, "100", "");
-    const auto elsewhere = [this](std::initializer_list<const char*> statements) {
-        CDaoDatabase other;  // another workstation's connection to the year file
-        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
-        for (const char* sql : statements) other.Execute(sql);
-        other.Close();
-    };
     Show(db, FALSE, [&](CEntryTemplateDlg& d) {
-        elsewhere({"Update AutDir Set NA='收款二' Where N=3", "Delete From AutDir Where N=5",
+        Elsewhere({"Update AutDir Set NA='收款二' Where N=3", "Delete From AutDir Where N=5",
                    "Insert Into AutDir(N,NA,bz) Values(5,'工资','0')"});
         Select(d.m_templateList, {0, 1, 2});
         vxtest::LeftClick(d.GetDlgItem(vxres::IDC_TEMPLATE_DELETE), CPoint(4, 4));
@@ -487,7 +488,7 @@ TEST_F(EntryTemplateDlgTest, AStaleTemplateOrLineRowIsNamedAndLeftWhileTheRestIs
         prompts.messages.clear();
         Select(d.m_templateList, {0});
         ASSERT_EQ(Column(d.m_lineList, 0), (Texts{"1", "2", "3"}));
-        elsewhere({"Update AutCer Set FML='300' Where N=3 And RN=1", "Delete From AutCer Where N=3 And RN=2"});
+        Elsewhere({"Update AutCer Set FML='300' Where N=3 And RN=1", "Delete From AutCer Where N=3 And RN=2"});
         Activate(d.m_lineList);
         Select(d.m_lineList, {0, 1, 2});
         vxtest::PressKey(&d.m_lineList, Qt::Key_Delete);
@@ -506,16 +507,10 @@ TEST_F(EntryTemplateDlgTest, AStaleTemplateOrLineRowIsNamedAndLeftWhileTheRestIs
 // stores nothing, names the row and leaves the editor open with what was typed; closed, it lets the
 // lists read their rows again.
 TEST_F(EntryTemplateDlgTest, AnEditorOfAStaleRowStoresNothingAndKeepsWhatWasTyped) {
-    const auto elsewhere = [this](std::initializer_list<const char*> statements) {
-        CDaoDatabase other;  // another workstation's connection to the year file
-        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
-        for (const char* sql : statements) other.Execute(sql);
-        other.Close();
-    };
     Show(db, FALSE, [&](CEntryTemplateDlg& d) {
         Select(d.m_templateList, {1});
         ASSERT_EQ(Column(d.m_lineList, 2), Texts{"1001"});
-        elsewhere({"Update AutDir Set NA='收款二' Where N=3"});
+        Elsewhere({"Update AutDir Set NA='收款二' Where N=3"});
         Next<CTemplateHeaderDlg>([&](CTemplateHeaderDlg& e) {
             EXPECT_EQ(Field(e, vxres::IDC_THEAD_NAME), CString("收款"));
             e.SetDlgItemText(vxres::IDC_THEAD_NAME, "现金收款");
@@ -528,7 +523,7 @@ TEST_F(EntryTemplateDlgTest, AnEditorOfAStaleRowStoresNothingAndKeepsWhatWasType
         EXPECT_EQ(Column(d.m_templateList, 1), (Texts{"付款", "收款二"}));
 
         prompts.messages.clear();
-        elsewhere({"Delete From AutCer Where N=3 And RN=1"});
+        Elsewhere({"Delete From AutCer Where N=3 And RN=1"});
         Activate(d.m_lineList);
         Select(d.m_lineList, {0});
         Next<CTemplateLineDlg>([&](CTemplateLineDlg& e) {
