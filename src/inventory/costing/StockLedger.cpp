@@ -47,8 +47,9 @@ CGdDirRecord OpeningHeader(CDaoDatabase* pDatabase, const CString& operatorNo) {
 }  // namespace
 
 int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
-                         CDaoDatabase* pDatabase) {
+                         CDaoDatabase* pDatabase, std::vector<CCostSheetGroup>* pGroups) {
     rows.clear();
+    if (pGroups) pGroups->clear();
     const CString m = SqlQuote(month);
     CString sql;
     sql.Format("Select Sum(iif(PTT=%s And Yw<>'' And Yw>'0' And Yw<'%d',1,0)),", m.GetString(), kLastIssueKind + 1);
@@ -60,15 +61,23 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
     sql += issues + "Nu,0))," + issues + "My,0)),";
     // The unit price a saved sheet wrote on its issue rows, when they share one.
     sql += "Max(" + issueRow + "Dj,Null)),Min(" + issueRow + "Dj,Null)),";
+    // Every line of the goods up to the month, for the save's compare.
+    sql += "Count(*),Sum(F*Nu),Sum(F*My),";
     sql += "CNO,KNO From P3 Where PTT<=" + m + " Group By CNO,KNO Order By CNO,KNO";
 
-    QX_Dbset rs(1, 8, 2, pDatabase);
+    QX_Dbset rs(2, 10, 2, pDatabase);
     rs.m_LongName[0] = "Expr1000";
     for (int i = 0; i < 8; ++i) rs.m_DoubleName[i].Format("Expr%d", 1001 + i);
+    rs.m_LongName[1] = "Expr1009";
+    rs.m_DoubleName[8] = "Expr1010";
+    rs.m_DoubleName[9] = "Expr1011";
     rs.m_TextName[0] = "CNO";
     rs.m_TextName[1] = "KNO";
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
     for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (pGroups)
+            pGroups->push_back({rs.m_Text[0], rs.m_Text[1], static_cast<long>(rs.m_Long[1]), rs.m_Double[8],
+                                rs.m_Double[9]});
         if (rs.m_Long[0] <= 0) continue;
         const CString warehouse = rs.m_Text[0], goods = rs.m_Text[1];
         const double q = rs.m_Double[0] + rs.m_Double[2];
@@ -185,7 +194,7 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
 
 void ComputeCostSheet(const CString& month, int openFlag, CCostSheetBasis& sheet, CDaoDatabase* pDatabase) {
     sheet.openFlag = openFlag;
-    ComputeCostSheetRows(month, openFlag, sheet.rows, pDatabase);
+    ComputeCostSheetRows(month, openFlag, sheet.rows, pDatabase, &sheet.groups);
     CSysCsTabRecord row;
     sheet.costed = row.Select(kCostedMonthGroup, CCaculate::ReadInt(month.str()), row, pDatabase) == 1;
 }
@@ -198,15 +207,26 @@ CString StaleSheetRefusal(const CString& month, const CCostSheetBasis& was, cons
         return FormatString("%d月的出库成本计算表在本表计算之后已由其他工作站存盘或删除，"
                             "本表没有存盘，请重新打开本表！",
                             static_cast<int>(CCaculate::ReadInt(month.str())));
+    const auto named = [](const CString& warehouse, const CString& goods) {
+        return "仓库" + warehouse + "存货" + goods +
+               "的收发在本表计算之后已有变动（其他工作站存盘），本表没有存盘，请重新计算出库成本计算表！";
+    };
     const std::ptrdiff_t at = FirstChangedRow(std::ssize(was.rows), std::ssize(now.rows), [&](std::ptrdiff_t i) {
         for (int k = 0; k < 8; ++k)
             if (was.rows[i].text[k] != now.rows[i].text[k]) return false;
         return true;
     });
-    if (at < 0) return CString();
-    const CCostSheetRow& row = at < std::ssize(now.rows) ? now.rows[at] : was.rows[at];
-    return "仓库" + row.text[7] + "存货" + row.text[0] +
-           "的收发在本表计算之后已有变动（其他工作站存盘），本表没有存盘，请重新计算出库成本计算表！";
+    if (at >= 0) {
+        const CCostSheetRow& row = at < std::ssize(now.rows) ? now.rows[at] : was.rows[at];
+        return named(row.text[7], row.text[0]);
+    }
+    // A line of goods the sheet does not list (a receipt without issues in the month) changes no
+    // row, yet the month would be costed with a document its sheet never saw.
+    const std::ptrdiff_t group = FirstChangedRow(std::ssize(was.groups), std::ssize(now.groups),
+                                                 [&](std::ptrdiff_t i) { return was.groups[i] == now.groups[i]; });
+    if (group < 0) return CString();
+    const CCostSheetGroup& g = group < std::ssize(now.groups) ? now.groups[group] : was.groups[group];
+    return named(g.warehouse, g.goods);
 }
 
 }  // namespace

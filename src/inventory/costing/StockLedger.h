@@ -56,15 +56,31 @@ struct CMonthCost {
     double unitPrice = 0;
 };
 
+// What the file held of one warehouse and goods up to the month when a sheet was
+// computed: its rows' count and the sums of their signed quantities and amounts.
+// Every goods has one, on the sheet or not, so that a line stored since in any
+// goods of the month, or of a month before it, is seen.
+struct CCostSheetGroup {
+    CString warehouse;
+    CString goods;
+    long count = 0;
+    double quantity = 0;
+    double amount = 0;
+    bool operator==(const CCostSheetGroup&) const = default;
+};
+
 // Invariant 1; a saved sheet (open flag 1) shows the stored issue amounts. The rows' count.
+// With pGroups, every warehouse and goods the month's lines hold, in the rows' order.
 int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
-                         CDaoDatabase* pDatabase);
+                         CDaoDatabase* pDatabase, std::vector<CCostSheetGroup>* pGroups = nullptr);
 // What a month's sheet was computed from, as its page shows it: the mode
-// (open flag 0 a new sheet, 1 a saved one), the computed rows, and whether
-// the month was costed then. The save compares it with the file (invariant 3).
+// (open flag 0 a new sheet, 1 a saved one), the computed rows, every goods'
+// lines up to the month as they were then, and whether the month was costed
+// then. The save compares it with the file (invariant 3).
 struct CCostSheetBasis {
     int openFlag = 0;
     std::vector<CCostSheetRow> rows;
+    std::vector<CCostSheetGroup> groups;
     bool costed = false;
 };
 // Computes the month's sheet in the mode into the basis.
@@ -80,9 +96,14 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
 // SaveCheckedMonthCosts first checks, inside the same transaction, the
 // operator's right to the sheets (0730), the month's chain (CheckCostMonth)
 // and that the sheet is still what the file gives: computed again in the
-// basis's mode, with the same rows and the month costed or not as it was
-// (a receipt or issue saved on another workstation since, or the month's
-// sheet saved there, refuses naming the warehouse and goods or the month).
+// basis's mode, with the same rows, the same lines up to the month in every
+// goods (on the sheet or not), and the month costed or not as it was (a
+// document of the month or before saved, changed or deleted on another
+// workstation since, or the month's sheet saved there, refuses naming the
+// warehouse and goods or the month). Documents are kept out of a month while
+// its sheet is being made, as they are while one of this program's document
+// windows is open: whatever the sheet's save stores was computed from the
+// month's documents as the file holds them at its commit.
 // It writes nothing when one refuses; its message, empty when saved. After
 // a save the basis is the saved sheet (open flag 1) as the file now gives it.
 CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
