@@ -1,6 +1,7 @@
 // The transaction guard: rollback unless committed, nesting as a savepoint.
 #include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoRecordset.h"
+#include "platform/dao/DbConnection.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/base/PromptGuard.h"
 #include "support/DamagedFile.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,3 +152,37 @@ TEST_F(DaoTransactionTest, TheIntegrityChecksFindFlippedBitsInDataPages) {
 }
 
 }  // namespace
+
+// A check that decides a write is read inside the write's guard: its first
+// read, whatever reads first, already holds the file's write lock, so no other
+// workstation can commit between the check and the write.
+TEST_F(DaoTransactionTest, TheGuardsFirstReadHoldsTheWriteLock) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("t.mdb").c_str(), &other), SQLITE_OK);
+    const auto othersWriteWaits = [&] {
+        const int rc = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc == SQLITE_BUSY;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> firstReads = {
+        {"a recordset", [&] { Keys(db); }},
+        {"a change stamp, then a recordset",
+         [&] {
+             db.RequireConnection().CurrentChangeStamp();
+             EXPECT_FALSE(othersWriteWaits());  // the stamp reads alone and lets go
+             Keys(db);
+         }},
+        {"rows read straight", [&] { db.RequireConnection().QueryEach("Select K From T", [](const auto&) {}); }},
+    };
+    for (const auto& [what, read] : firstReads) {
+        {
+            CDaoTransaction transaction(&db);
+            EXPECT_FALSE(othersWriteWaits()) << what;  // a guard not yet used locks nothing
+            read();
+            EXPECT_TRUE(othersWriteWaits()) << what;
+            transaction.Commit();
+        }
+        EXPECT_FALSE(othersWriteWaits()) << what;
+    }
+    sqlite3_close(other);
+}
