@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -140,8 +141,14 @@ std::vector<const CGzValRecord*> ValuesOfItems(const CGzValRecordArray& values, 
     std::vector<const CGzValRecord*> kept;
     for (INT_PTR i = 0; i < values.GetSize(); ++i)
         if (numbers.count(values[i].COL)) kept.push_back(&values[i]);
+    // Texts compared by their bytes: a tuple of CStrings would compare their
+    // buffers' addresses (C++20 orders a tuple through <=>, which CString
+    // reaches only as const char*).
     std::sort(kept.begin(), kept.end(), [](const CGzValRecord* a, const CGzValRecord* b) {
-        return std::tie(a->KNO, a->COL, a->DW, a->Sy, a->My) < std::tie(b->KNO, b->COL, b->DW, b->Sy, b->My);
+        const auto order = [](const CGzValRecord& r) {
+            return std::tie(r.KNO.str(), r.COL, r.DW.str(), r.Sy.str(), r.My);
+        };
+        return order(*a) < order(*b);
     });
     return kept;
 }
@@ -164,12 +171,28 @@ CString ChangedDepartment(const CGzSheetRows& loaded, const CGzSheetRows& stored
     return at < std::ssize(after) ? after[at]->DW : before[at]->DW;
 }
 
+// The refusal of the first value that belongs to no employee of the sheet as
+// the page loaded it (code and department); empty when every one does.
+CString ValueWithoutEmployee(const CGzValRecordArray& records, const CGzSheetRows& loaded) {
+    std::set<std::pair<std::string, std::string>> employees;
+    for (INT_PTR e = 0; e < loaded.employees.GetSize(); ++e)
+        employees.emplace(loaded.employees[e].KNO.str(), loaded.employees[e].DW.str());
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        const CGzValRecord& r = records[i];
+        if (r.KNO.IsEmpty()) return "工资表中有一行没有员工代码，不能存盘！";
+        if (!employees.count({r.KNO.str(), r.DW.str()}))
+            return "员工" + r.KNO + "不是本工资表部门" + r.DW + "的员工，其工资不能存盘！";
+    }
+    return CString();
+}
+
 }  // namespace
 
 bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                              const CStringArray& departments, const CStringArray& items,
                              const CGzValRecordArray& records, CGzSheetRows& loaded) {
-    const CString invalid = CheckStorableValues(pDatabase, month, format, records);
+    CString invalid = ValueWithoutEmployee(records, loaded);
+    if (invalid.IsEmpty()) invalid = CheckStorableValues(pDatabase, month, format, records);
     if (!invalid.IsEmpty()) {
         ShowRefusal(pDatabase, invalid);
         return false;
@@ -193,6 +216,11 @@ bool CGzValRecord::SaveSheet(CDaoDatabase* pDatabase, const CString& month, cons
         for (INT_PTR c = 0; c < items.GetSize(); ++c)
             for (INT_PTR d = 0; d < departments.GetSize(); ++d)
                 remove.Text(month).Text(departments[d]).Text(format).Text(items[c]).Run();
+        // Values without an employee, which an earlier release stored from a
+        // row added after the last employee, belong to no department and no
+        // sheet shows them: every save of the month and format clears them.
+        CDaoBoundWrite strays(pDatabase, "Delete From GzVal Where TT='' And Fmt='' And KNO=''");
+        strays.Text(month).Text(format).Text(CString()).Run();
         InsertValues(pDatabase, month, format, records);
         LoadSheet(pDatabase, month, departments, format, stored);
         return CString();

@@ -39,17 +39,21 @@ public:
     // The pay sheet's save, the one writer of entered pay values: replaces the
     // month's values of the items (two-digit numbers) of the departments and
     // the format by the records, in one transaction that checks right 0604
-    // inside it. A number that is not a storable figure (IsStorableFigure:
-    // NaN, +-inf, 1e15 and beyond) and a text that its column cannot hold
-    // (TextStoreProblem) are refused before the transaction, naming the
-    // employee and the item. Inside the transaction
-    // the save reads the sheet's rows again (LoadSheet) and refuses, naming
-    // the department and month, when the employees or the values of the
-    // saved items differ from those the page loaded (`loaded`): another
-    // workstation's save or month copy is never deleted unseen. A refusal is
-    // shown after the transaction and nothing is written; an engine error
-    // rolls back and reaches the caller as CDaoException. True when saved;
-    // `loaded` then holds the rows now stored, so the page may save again.
+    // inside it. Refused before the transaction, naming what is wrong: a value
+    // of no employee the page loaded (code and department), a number that is
+    // not a storable figure (IsStorableFigure: NaN, +-inf, 1e15 and beyond)
+    // and a text that its column cannot hold (TextStoreProblem), the last two
+    // naming the employee and the item. Inside the transaction the save reads
+    // the sheet's rows again (LoadSheet) and refuses, naming the department
+    // and month, when the employees or the values of the saved items differ
+    // from those the page loaded (`loaded`): another workstation's save or
+    // month copy is never deleted unseen. The month's values of the format
+    // without an employee code (an earlier release stored them from a row
+    // added after the last employee; no sheet shows them) are deleted with
+    // the rest. A refusal is shown after the transaction and nothing is
+    // written; an engine error rolls back and reaches the caller as
+    // CDaoException. True when saved; `loaded` then holds the rows now
+    // stored, so the page may save again.
     static bool SaveSheet(CDaoDatabase* pDatabase, const CString& month, const CString& format,
                           const CStringArray& departments, const CStringArray& items,
                           const CGzValRecordArray& records, CGzSheetRows& loaded);

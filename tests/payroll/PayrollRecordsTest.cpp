@@ -616,12 +616,41 @@ TEST_F(EmployeeTest, ThePaySheetSaveChecksTheRightAndTheNumbers) {
         EXPECT_EQ(Messages().back(), CString(w.refusal));
         EXPECT_TRUE(stored(100));
     }
+    // A value of no employee the page loaded, or of one under another department.
+    const struct {
+        const char* code;
+        const char* dept;
+        const char* refusal;
+    } strangers[] = {
+        {"", "", "工资表中有一行没有员工代码，不能存盘！"},
+        {"0013", "01", "员工0013不是本工资表部门01的员工，其工资不能存盘！"},
+        {"0012", "02", "员工0012不是本工资表部门02的员工，其工资不能存盘！"},
+    };
+    for (const auto& w : strangers) {
+        CGzValRecordArray wrong = values;
+        wrong[0].KNO = w.code;
+        wrong[0].DW = w.dept;
+        EXPECT_FALSE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, wrong, loaded));
+        EXPECT_EQ(Messages().back(), CString(w.refusal));
+        EXPECT_TRUE(stored(100));
+    }
     // Forty bytes and trailing blanks fit.
     CGzValRecordArray widest = values;
     widest[0].Sy = "一二三四五六七八九十一二三四五六七八九十  ";
     EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, widest, loaded));
     EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values, loaded));
     EXPECT_TRUE(stored(2500.5));
+
+    // Values without an employee code, stored by an earlier release: the month's
+    // of the format go with its next save, whatever their department and item.
+    Value("03", "", "", "1", "06", -5000);
+    Value("03", "", "02", "1", "07", 1);
+    Value("03", "", "", "2", "06", -5000);
+    Value("04", "", "", "1", "06", -5000);
+    EXPECT_TRUE(CGzValRecord::SaveSheet(&db, "03", "1", departments, items, values, loaded));
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO='' And TT='03' And FMT='1'"), 0);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO=''"), 2);
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='03' And KNO='0012' And My=2500.5"), 1);
 }
 
 // A pay sheet of April, department 01, saving items 01 to 09 (item 10 not on
@@ -715,6 +744,21 @@ TEST_F(EmployeeTest, AStalePaySheetSaveIsRefusedAndLosesNothingOfTheOtherSave) {
          [&] { other.Execute("Update GzVal Set My=7 Where TT='04' And KNO='0015' And COL='09'"); },
          true,
          [&] { EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO='0015' And COL='09' And My=7"), 1); }},
+        {"stores the page's values again in another order",
+         [&] {
+             other.Execute("Delete From GzVal Where TT='04' And DW='01'");
+             for (const char* code : {"0015", "0012"})
+                 for (int n = 10; n >= 1; --n)
+                     other.Execute(CString("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('04','") + code +
+                                   "','01','1','" + FormatString("%02d", n) + "'," + (code[3] == '2' ? "1" : "2") +
+                                   ",'')");
+         },
+         false,
+         [&] { EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And DW='01' And My=9"), 18); }},
+        {"stores a value without an employee (an earlier release)",
+         [&] { other.Execute("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('04','','','1','01',-5000,'')"); },
+         false,
+         [&] { EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='04' And KNO=''"), 0); }},
         {"changes another department's value",
          [&] { other.Execute("Update GzVal Set My=8 Where TT='04' And KNO='0016'"); },
          false,

@@ -58,6 +58,8 @@ void CGzEditView::InitLayout() {
     }
 }
 
+int CGzEditView::CanEdit() { return 0; }
+
 int CGzEditView::IsCellEditable(int, int column, LPCTSTR region) {
     CGzEditDoc* doc = GetSheetDoc();
     if (!doc || doc->bReadOnly || !Eq(region, "TEXT") || column < 0 || column >= doc->nColCount) return 0;

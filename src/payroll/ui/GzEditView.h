@@ -19,6 +19,12 @@
 //     the year file's year and the month ("%d年%s月").
 //  6. The export (57604) proposes the sheet's own name (GetExportFileName):
 //     its drive "A:\" gives way to the export's remembered folder.
+//  7. One row per employee of the sheet: editing adds no row (CanEdit 0), so
+//     Return or a click after the last row, a pasted block longer than the
+//     rows, the blank-row commands and a text file's rows add none (the
+//     blank-row commands and the text file are not offered). A row without an
+//     employee would be computed and stored under no code and no department,
+//     where no sheet shows it again and no save of the month deletes it.
 
 #include "docframe/ui/grid/ForthView.h"
 
@@ -35,6 +41,8 @@ public:
     CGzEditDoc* GetSheetDoc() const;
 
     void InitLayout() override;
+    // 0 (invariant 7).
+    int CanEdit() override;
     int IsCellEditable(int row, int column, LPCTSTR region) override;
     void OnCellChanged(const CString& text, int row, int column, LPCTSTR region) override;
     void GetFieldValue(CFormHeadNote& field) override;

@@ -4,6 +4,7 @@
 // with the descriptor's tables and the operator's payroll rights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "payroll/ui/SumGzDoc.h"
 #include "payroll/ui/SumGzView.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/DC.h"
 #include "platform/win/MDIFrameWnd.h"
 #include "res/ModuleIds.h"
 #include "res/ModuleTables.h"
@@ -72,7 +74,8 @@ protected:
         Value("01", "01", "02", 0, "好");
         Value("02", "02", "01", 300, "");
         main = new CMDIFrameWnd;
-        ASSERT_TRUE(main->LoadFrame(vxres::IDR_PAYROLL, WS_OVERLAPPEDWINDOW));
+        // The program's main frame, with its keys (Ctrl+S).
+        ASSERT_TRUE(main->LoadFrame(vxres::IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW));
         app.m_pMainWnd = main;
         AfxGetApp()->m_pMainWnd = main;
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "bar", WS_POPUP, CRect(0, 0, 400, 400), nullptr, 0));
@@ -248,6 +251,76 @@ TEST_F(GzTemplateBoxTest, ASheetOpenedFromTheBoxSavesWhatWasTyped) {
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='03' And KNO='02' And COL='01' And My=450"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='03' And KNO='02' And COL='03' And My=900"), 1);
     EXPECT_EQ(Count("Select Count(*) From GzVal Where TT='03' And KNO='01' And COL='02' And SY='好'"), 1);
+    EXPECT_EQ(Asked(), Texts{});
+}
+
+// Return after the last employee adds no row: the sheet keeps one row per
+// employee through F5 and Ctrl+S, and reopened it shows, totals too, what the
+// year file holds. A value without an employee that an earlier release's save
+// left in the month goes with the month's next save.
+TEST_F(GzTemplateBoxTest, ThePaySheetKeepsOneRowPerEmployeeAndShowsWhatTheFileHolds) {
+    Exec("Insert Into gzCol(FMT,KNO,NA,COPY,bSTR,FLA) Values('1','04','应税所得','0','0','#c1-5000')");
+    Exec("Insert Into GzVal(TT,KNO,DW,FMT,COL,My,SY) Values('03','','','1','04',-5000,'')");
+    Employee("03", "02", "王五");  // the last row, no pay yet
+    const auto stored = [this] {
+        return QueryDouble(db, "Select Sum(My) From GzVal Where TT='03' And Fmt='1' And COL='04'");
+    };
+    const auto drawn = [](CGzEditView* view) {
+        CDC* dc = view->GetDC();
+        view->OnPrepareDC(dc);
+        dc->StartRecording();
+        view->OnDraw(dc);
+        const Texts texts = vxtest::DrawnTexts(dc->GetRecording());
+        view->ReleaseDC(dc);
+        return texts;
+    };
+    const auto shows = [&](CGzEditView* view, const char* text) {
+        const Texts texts = drawn(view);
+        return std::count(texts.begin(), texts.end(), std::string(text));
+    };
+    main->ShowWindow(SW_SHOW);
+    AnswerDeptMonth({0, 1});
+    CQxDoc* doc = OpenEntry(145);
+    ASSERT_TRUE(doc);
+    auto* view = ViewOf<CGzEditView>(doc);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(doc->GetRowCount(), 3);
+    ASSERT_EQ(view->m_nCurCol, doc->FindColumnOfField(1));
+    // Down to the last employee, his pay typed, Return.
+    vxtest::PressKey(view, Qt::Key_Down);
+    vxtest::PressKey(view, Qt::Key_Down);
+    ASSERT_EQ(view->m_nCurRow, 2);
+    vxtest::TypeText(view, "8000");
+    vxtest::PressKey(view, Qt::Key_Return);
+    EXPECT_EQ(Cell(doc, 2, 1), "8000");
+    EXPECT_EQ(doc->GetRowCount(), 3);
+    EXPECT_EQ(view->m_nRows, 3);
+    // Nor do the blank-row commands or a text file's rows add one.
+    for (UINT id : {vxres::ID_INSERT_LINE_BEFORE, vxres::ID_INSERT_LINE_AFTER, vxres::ID_TEXT_IMPORT})
+        EXPECT_FALSE(Enabled(view, id)) << id;
+    // F5 computes the employees' rows: -4000, -4700 and 3000, totalled -5700.
+    vxtest::PressKey(view, Qt::Key_F5);
+    EXPECT_EQ(Cell(doc, 0, 4) + " " + Cell(doc, 1, 4) + " " + Cell(doc, 2, 4), "-4000 -4700 3000");
+    EXPECT_EQ(shows(view, "-5700"), 1);
+    // Ctrl+S stores them; the value without an employee is gone.
+    EXPECT_DOUBLE_EQ(stored(), -5000);
+    vxtest::PressKey(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Asked(), Texts{});
+    EXPECT_FALSE(doc->HasUnsavedEdits());
+    EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO=''"), 0);
+    EXPECT_DOUBLE_EQ(stored(), -5700);
+    // Reopened, the sheet shows what the file holds.
+    payroll->FindDocTemplate(145)->CloseAllDocuments();
+    vxtest::ProcessEvents();
+    AnswerDeptMonth({0, 1});
+    doc = OpenEntry(145);
+    ASSERT_TRUE(doc);
+    view = ViewOf<CGzEditView>(doc);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(doc->GetRowCount(), 3);
+    EXPECT_EQ(Cell(doc, 2, 1), "8000");
+    EXPECT_EQ(shows(view, "-5700"), 1);
+    EXPECT_DOUBLE_EQ(stored(), -5700);
     EXPECT_EQ(Asked(), Texts{});
 }
 

@@ -249,4 +249,7 @@ void CSecondView::OnUpdatePasteColumn(CCmdUI* pCmdUI) {
     pCmdUI->Enable(m_bEditMode && Eq(m_szCurRegion, "TEXT") && m_nRows > 1);
 }
 
-void CSecondView::OnUpdateInsertLine(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEditMode && Eq(m_szCurRegion, "TEXT")); }
+// A blank row is offered only where editing may add rows.
+void CSecondView::OnUpdateInsertLine(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(CanEdit() && m_bEditMode && Eq(m_szCurRegion, "TEXT"));
+}

@@ -295,9 +295,9 @@ BOOL CThirdView::IsContextRuleMet(UINT nID) {
     case ID_EDIT_CUT: return edit && selection;
     case ID_EDIT_PASTE: return edit && clipboard();
     case ID_EDIT_REPEAT: return !m_strFind.IsEmpty();
-    case vxres::ID_EDIT_REPLACE:
+    case vxres::ID_EDIT_REPLACE: return edit && body;
     case vxres::ID_INSERT_LINE_BEFORE:
-    case vxres::ID_INSERT_LINE_AFTER: return edit && body;
+    case vxres::ID_INSERT_LINE_AFTER: return CanEdit() && edit && body;
     case vxres::ID_DELETE: return edit && sameRegion;
     case vxres::ID_PASTE_OVER_CELLS: return edit && sameRegion && clipboard();
     case vxres::ID_PASTE_DOWN_COLUMN: return edit && body && m_nRows > 1;

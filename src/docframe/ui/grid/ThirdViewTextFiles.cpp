@@ -184,7 +184,8 @@ BOOL CThirdView::ExportToSpreadsheet(const CString& path) {
 
 void CThirdView::OnUpdateTextImport(CCmdUI* pCmdUI) {
     const CQxDoc* doc = dynamic_cast<CQxDoc*>(GetDocument());
-    pCmdUI->Enable(doc ? doc->bReadOnly == 0 : m_bEditMode != 0);
+    // The file's lines become new rows: not offered where editing may add none.
+    pCmdUI->Enable(CanEdit() && (doc ? doc->bReadOnly == 0 : m_bEditMode != 0));
 }
 
 void CThirdView::OnUpdateFileSaveAs(CCmdUI* pCmdUI) {

@@ -650,6 +650,20 @@ TEST_F(ThirdFixture, ContextMenuItemsAndTheirStates) {
     EXPECT_FALSE(byId[vxres::ID_PASTE_DOWN_COLUMN].grayed);
     EXPECT_TRUE(byId[ID_EDIT_COPY].grayed);  // no selection
     EXPECT_FALSE(byId[vxres::ID_DELETE].grayed);
+    EXPECT_FALSE(byId[vxres::ID_INSERT_LINE_BEFORE].grayed);
+
+    // A grid whose editing adds no rows offers no blank row.
+    view.canEdit = 0;
+    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
+        seen = items;
+        return 0u;
+    });
+    view.OnContextMenu(&view, CPoint(10, 10));
+    byId.clear();
+    for (const auto& item : seen) byId[item.id] = item;
+    EXPECT_TRUE(byId[vxres::ID_INSERT_LINE_BEFORE].grayed);
+    EXPECT_TRUE(byId[vxres::ID_INSERT_LINE_AFTER].grayed);
+    EXPECT_FALSE(byId[vxres::ID_EDIT_REPLACE].grayed);
 }
 
 TEST_F(ThirdFixture, CopyNearestValueTakesTheNearestTextAboveFirst) {
