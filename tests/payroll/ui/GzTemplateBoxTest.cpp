@@ -287,11 +287,14 @@ TEST_F(GzTemplateBoxTest, ThePaySheetKeepsOneRowPerEmployeeAndShowsWhatTheFileHo
     ASSERT_EQ(doc->GetRowCount(), 3);
     ASSERT_EQ(view->m_nCurCol, doc->FindColumnOfField(1));
     // Down to the last employee, his pay typed, Return.
-    vxtest::PressKey(view, Qt::Key_Down);
-    vxtest::PressKey(view, Qt::Key_Down);
+    QWidget* keys = view->GetWidget();
+    view->SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntilActive(keys));
+    vxtest::KeyAsTyped(keys, Qt::Key_Down, Qt::NoModifier, "Down");
+    vxtest::KeyAsTyped(keys, Qt::Key_Down, Qt::NoModifier, "Down");
     ASSERT_EQ(view->m_nCurRow, 2);
-    vxtest::TypeText(view, "8000");
-    vxtest::PressKey(view, Qt::Key_Return);
+    vxtest::TextAsTyped(keys, "8000");
+    vxtest::KeyAsTyped(keys, Qt::Key_Return, Qt::NoModifier, "Return");
     EXPECT_EQ(Cell(doc, 2, 1), "8000");
     EXPECT_EQ(doc->GetRowCount(), 3);
     EXPECT_EQ(view->m_nRows, 3);
@@ -299,12 +302,12 @@ TEST_F(GzTemplateBoxTest, ThePaySheetKeepsOneRowPerEmployeeAndShowsWhatTheFileHo
     for (UINT id : {vxres::ID_INSERT_LINE_BEFORE, vxres::ID_INSERT_LINE_AFTER, vxres::ID_TEXT_IMPORT})
         EXPECT_FALSE(Enabled(view, id)) << id;
     // F5 computes the employees' rows: -4000, -4700 and 3000, totalled -5700.
-    vxtest::PressKey(view, Qt::Key_F5);
+    vxtest::KeyAsTyped(keys, Qt::Key_F5, Qt::NoModifier, "F5");
     EXPECT_EQ(Cell(doc, 0, 4) + " " + Cell(doc, 1, 4) + " " + Cell(doc, 2, 4), "-4000 -4700 3000");
     EXPECT_EQ(shows(view, "-5700"), 1);
     // Ctrl+S stores them; the value without an employee is gone.
     EXPECT_DOUBLE_EQ(stored(), -5000);
-    vxtest::PressKey(view, Qt::Key_S, Qt::ControlModifier);
+    vxtest::KeyAsTyped(keys, Qt::Key_S, Qt::ControlModifier, "ctrl+s");
     EXPECT_EQ(Asked(), Texts{});
     EXPECT_FALSE(doc->HasUnsavedEdits());
     EXPECT_EQ(Count("Select Count(*) From GzVal Where KNO=''"), 0);

@@ -634,15 +634,19 @@ TEST_F(ThirdFixture, ContextMenuItemsAndTheirStates) {
     // The choice went to the view.
     EXPECT_EQ(view.m_nOddEven, 1);
 
+    // The menu opened again and closed without a choice, its items by id.
+    const auto reopen = [&] {
+        prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
+            seen = items;
+            return 0u;
+        });
+        view.OnContextMenu(&view, CPoint(10, 10));
+        byId.clear();
+        for (const auto& item : seen) byId[item.id] = item;
+    };
     Edit();
     view.m_strFind = "x";
-    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
-        seen = items;
-        return 0u;
-    });
-    view.OnContextMenu(&view, CPoint(10, 10));
-    byId.clear();
-    for (const auto& item : seen) byId[item.id] = item;
+    reopen();
     EXPECT_TRUE(byId[CThirdView::ID_PRINT_ODD_PAGES].checked);
     EXPECT_FALSE(byId[CThirdView::ID_PRINT_EVEN_PAGES].checked);
     EXPECT_FALSE(byId[ID_EDIT_REPEAT].grayed);
@@ -654,13 +658,7 @@ TEST_F(ThirdFixture, ContextMenuItemsAndTheirStates) {
 
     // A grid whose editing adds no rows offers no blank row.
     view.canEdit = 0;
-    prompts.menuChoices.push_back([&seen](const std::vector<vxtest::MenuItemSeen>& items) {
-        seen = items;
-        return 0u;
-    });
-    view.OnContextMenu(&view, CPoint(10, 10));
-    byId.clear();
-    for (const auto& item : seen) byId[item.id] = item;
+    reopen();
     EXPECT_TRUE(byId[vxres::ID_INSERT_LINE_BEFORE].grayed);
     EXPECT_TRUE(byId[vxres::ID_INSERT_LINE_AFTER].grayed);
     EXPECT_FALSE(byId[vxres::ID_EDIT_REPLACE].grayed);
