@@ -34,7 +34,102 @@ struct Shortest {
 using U128 = unsigned __int128;
 using I128 = __int128;
 
+// A finite double as the decimal of its shortest text: digits * 10^exponent,
+// with at most 17 digits.
+struct ShortestDecimal {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+
+    explicit ShortestDecimal(double value) {
+        char text[40];
+        const auto [last, ec] = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+        if (ec != std::errc()) return;
+        const char* p = text;
+        int count = 0;
+        for (; p < last && *p != 'e'; ++p) {
+            if (*p == '.') continue;
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+        }
+        int power = 0;
+        if (p < last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, power);
+        exponent = power - (count - 1);
+    }
+};
+
+// 10^n for n from 0 to 38, the powers below 2^128.
+U128 PowerOfTen(int n) {
+    U128 power = 1;
+    for (int i = 0; i < n; ++i) power *= 10;
+    return power;
+}
+
 }  // namespace
+
+bool RoundedProductUnits(double a, double b, double divisor, int decimals, std::uint64_t& units, bool& negative) {
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(divisor) || divisor == 0.0 || decimals < 0 ||
+        decimals > 18)
+        return false;
+    const ShortestDecimal x(a), y(b), d(divisor);
+    // a * b / divisor = (x * y / d) * 10^scale units of the last decimal; the
+    // digits' product is below 10^34 and d's digits below 10^17.
+    const U128 limit = static_cast<U128>(kPowersOfTen[18]) * 10;  // 1e19 units
+    const U128 product = static_cast<U128>(x.digits) * y.digits;
+    U128 whole = product / d.digits, rest = product % d.digits;
+    const int scale = x.exponent + y.exponent - d.exponent + decimals;
+    if (scale >= 0) {
+        // Long division on, a decimal at a time: the rest stays below d's digits.
+        for (int i = 0; i < scale; ++i) {
+            if (whole >= limit) return false;
+            rest *= 10;
+            whole = whole * 10 + rest / d.digits;
+            rest %= d.digits;
+        }
+        if (2 * rest >= d.digits) ++whole;
+    } else {
+        // The quotient's dropped digits decide alone: with `whole` and the half
+        // both whole numbers of the dropped unit, whole + rest / d reaches the
+        // half exactly when the dropped digits of whole do.
+        const int dropped = -scale;
+        if (dropped > 38) {
+            whole = 0;  // below 10^34, under half of 10^39
+        } else {
+            const U128 unit = PowerOfTen(dropped);
+            const U128 kept = whole / unit, tail = whole % unit;
+            whole = kept + (tail >= unit / 2 ? 1 : 0);
+        }
+    }
+    if (whole >= limit) return false;
+    units = static_cast<std::uint64_t>(whole);
+    negative = units != 0 && ((a < 0) != (b < 0)) != (divisor < 0);
+    return true;
+}
+
+double RoundedProduct(double a, double b, int decimals, double divisor) {
+    std::uint64_t units = 0;
+    bool negative = false;
+    if (!RoundedProductUnits(a, b, divisor, decimals, units, negative))
+        return RoundedValue(a * b / divisor, decimals);
+    // The decimal read back as the double nearest to it.
+    const std::uint64_t scale = kPowersOfTen[decimals];
+    double magnitude = 0.0;
+    if (units <= (std::uint64_t{1} << 53)) {
+        // Both exact doubles, so the one division gives the double nearest to the decimal.
+        magnitude = static_cast<double>(units) / static_cast<double>(scale);
+    } else {
+        char text[48];
+        char* p = std::to_chars(text, text + sizeof text, units / scale).ptr;
+        if (decimals > 0) *p++ = '.';
+        std::uint64_t tail = units % scale;
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + tail % 10);
+            tail /= 10;
+        }
+        p += decimals;
+        std::from_chars(text, p, magnitude, std::chars_format::fixed);
+    }
+    return negative ? -magnitude : magnitude;
+}
 
 std::uint64_t rounding::UnitsNearAHalf(std::uint64_t mantissa, int shift, int decimals) {
     // Positions are in quarters of 2^-shift of a unit of the last decimal, from

@@ -125,4 +125,18 @@ std::string RoundedFixed(double value, int decimals);
 // decimals, gives the value itself.
 double RoundedValue(double value, int decimals);
 
+// a * b / divisor rounded once to `decimals` decimals (0 to 18), halves away
+// from zero, in units of the last decimal, with negative the result's sign.
+// Each operand stands for the decimal its shortest text reads (note 1, without
+// the shift of note 2), and the product and the quotient are exact: 3 times
+// 490110148.835 is 1470330446.505 and rounds to ...446.51, where the double
+// product lies below the half; 1000.01 * 15 / 30 is 500.005 and rounds to
+// 500.01, where 1000.01 / 30 has no exact double. False for an operand that is
+// not finite, a divisor of 0, or a result of 1e19 units or more.
+bool RoundedProductUnits(double a, double b, double divisor, int decimals, std::uint64_t& units, bool& negative);
+
+// RoundedProductUnits as the double nearest to its decimal; where it answers
+// false, RoundedValue(a * b / divisor, decimals).
+double RoundedProduct(double a, double b, int decimals, double divisor = 1.0);
+
 }  // namespace vx
