@@ -7,13 +7,18 @@
 //  - write-back: June's unit price written into the issues of every goods
 //    and the month recorded (SaveMonthCosts, one transaction), against
 //    prepared statements per goods in one transaction: the price, each
-//    distinct quantity's amount rounded as the sheet shows it, the leftover sum.
+//    distinct quantity's amount rounded once as the sheet shows it, the
+//    goods' balance, and the rest of the total on the last issue when the
+//    rows' amounts do not add up to it.
 // The file is generated once per run in the run's folder (BenchFiles.h).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchFiles.h"
@@ -141,14 +146,29 @@ void WriteBackByHand(benchmark::State& state) {
     sqlite3_stmt* quantities = nullptr;
     sqlite3_stmt* amount = nullptr;
     sqlite3_stmt* sums = nullptr;
+    sqlite3_stmt* last = nullptr;
+    sqlite3_stmt* rest = nullptr;
     const char* issues = " PTT='06' AND CNO=?2 AND KNO=?3 AND YW>'0' AND YW<='3'";
     sqlite3_prepare_v2(db, (std::string("UPDATE P3 SET DJ=round(?1,4) WHERE") + issues).c_str(), -1, &update, nullptr);
-    sqlite3_prepare_v2(db, (std::string("SELECT DISTINCT NU FROM P3 WHERE") + issues + " AND NU IS NOT NULL").c_str(),
+    sqlite3_prepare_v2(db,
+                       (std::string("SELECT NU,COUNT(*) FROM P3 WHERE") + issues + " AND NU IS NOT NULL GROUP BY NU").c_str(),
                        -1, &quantities, nullptr);
     sqlite3_prepare_v2(db, (std::string("UPDATE P3 SET MY=?1 WHERE") + issues + " AND NU=?4").c_str(), -1, &amount,
                        nullptr);
-    sqlite3_prepare_v2(db, "SELECT SUM(F*NU),SUM(F*MY),COUNT(*) FROM P3 WHERE PTT<='06' AND CNO=?1 AND KNO=?2", -1,
-                       &sums, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT SUM(F*NU),SUM(IIF(PTT='06' AND YW>'0' AND YW<='3',0,F*MY)) FROM P3 WHERE PTT<='06' "
+                       "AND CNO=?1 AND KNO=?2",
+                       -1, &sums, nullptr);
+    sqlite3_prepare_v2(db, (std::string("SELECT RN,NU,YW,GNO FROM P3 WHERE") + issues + " ORDER BY YW DESC,GNO DESC,RN DESC")
+                               .c_str(), -1, &last, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE P3 SET MY=?1 WHERE PTT='06' AND CNO=?2 AND KNO=?3 AND YW=?4 AND GNO=?5 AND RN=?6", -1,
+                       &rest, nullptr);
+    auto cents = [](double a, double b) {
+        std::uint64_t units = 0;
+        bool negative = false;
+        vx::RoundedProductUnits(a, b, 1, 2, units, negative);
+        return negative ? -static_cast<long long>(units) : static_cast<long long>(units);
+    };
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         int changed = 0;
@@ -164,11 +184,17 @@ void WriteBackByHand(benchmark::State& state) {
             sqlite3_reset(update);
             sqlite3_bind_text(quantities, 2, cno, -1, SQLITE_STATIC);
             sqlite3_bind_text(quantities, 3, code.c_str(), -1, SQLITE_TRANSIENT);
-            std::vector<double> distinct;
-            while (sqlite3_step(quantities) == SQLITE_ROW) distinct.push_back(sqlite3_column_double(quantities, 0));
+            std::vector<std::pair<double, long long>> distinct;
+            while (sqlite3_step(quantities) == SQLITE_ROW)
+                distinct.emplace_back(sqlite3_column_double(quantities, 0), sqlite3_column_int64(quantities, 1));
             sqlite3_reset(quantities);
-            for (double nu : distinct) {
-                sqlite3_bind_double(amount, 1, vx::RoundedValue(nu * price, 2));
+            long long written = 0;
+            double issued = 0;
+            for (const auto& [nu, count] : distinct) {
+                const long long c = cents(nu, price);
+                written += c * count;
+                issued += nu * static_cast<double>(count);
+                sqlite3_bind_double(amount, 1, static_cast<double>(c) / 100);
                 sqlite3_bind_text(amount, 2, cno, -1, SQLITE_STATIC);
                 sqlite3_bind_text(amount, 3, code.c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_double(amount, 4, nu);
@@ -178,8 +204,27 @@ void WriteBackByHand(benchmark::State& state) {
             sqlite3_bind_text(sums, 1, cno, -1, SQLITE_STATIC);
             sqlite3_bind_text(sums, 2, code.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_step(sums);
-            benchmark::DoNotOptimize(sqlite3_column_double(sums, 1));
+            const long long total = std::fabs(sqlite3_column_double(sums, 0)) <= 1e-6
+                                        ? cents(sqlite3_column_double(sums, 1), 1)
+                                        : cents(vx::RoundedValue(issued, 6), price);
             sqlite3_reset(sums);
+            if (total == written) continue;
+            sqlite3_bind_text(last, 2, cno, -1, SQLITE_STATIC);
+            sqlite3_bind_text(last, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(last) == SQLITE_ROW) {
+                const long long c = cents(sqlite3_column_double(last, 1), price) + total - written;
+                sqlite3_bind_double(rest, 1, static_cast<double>(c) / 100);
+                sqlite3_bind_text(rest, 2, cno, -1, SQLITE_STATIC);
+                sqlite3_bind_text(rest, 3, code.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(rest, 4, reinterpret_cast<const char*>(sqlite3_column_text(last, 2)), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_text(rest, 5, reinterpret_cast<const char*>(sqlite3_column_text(last, 3)), -1,
+                                  SQLITE_TRANSIENT);
+                sqlite3_bind_int64(rest, 6, sqlite3_column_int64(last, 0));
+                sqlite3_step(rest);
+                sqlite3_reset(rest);
+            }
+            sqlite3_reset(last);
         }
         sqlite3_exec(db, "DELETE FROM SysCsTab WHERE Cs=6 AND CsN=6", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(6,6,'','001')", nullptr, nullptr, nullptr);
@@ -190,6 +235,8 @@ void WriteBackByHand(benchmark::State& state) {
     sqlite3_finalize(quantities);
     sqlite3_finalize(amount);
     sqlite3_finalize(sums);
+    sqlite3_finalize(last);
+    sqlite3_finalize(rest);
     sqlite3_close(db);
 }
 

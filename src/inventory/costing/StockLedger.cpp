@@ -1,6 +1,7 @@
 #include "inventory/costing/StockLedger.h"
 
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/catalogue/ZwChRecord.h"
 #include "ledger/accounts/OpeningBalance.h"
+#include "platform/base/DecimalRounding.h"
 #include "platform/base/MessageBoxPort.h"
 #include "platform/dao/DaoBoundWrite.h"
 #include "platform/dao/DaoDatabase.h"
@@ -33,6 +35,54 @@ namespace {
 constexpr int kLastIssueKind = 3;
 
 CString WarehouseCondition(const CString& warehouse) { return "And CNo=" + SqlQuote(warehouse); }
+
+// a * b / divisor in cents, rounded once on the figures' decimals (invariant 2).
+long long Cents(double a, double b, double divisor = 1.0) {
+    std::uint64_t units = 0;
+    bool negative = false;
+    if (vx::RoundedProductUnits(a, b, divisor, 2, units, negative)) {
+        const long long cents = static_cast<long long>(units);
+        return negative ? -cents : cents;
+    }
+    const double rounded = RoundDouble(a * b / divisor, 2) * 100;
+    return std::isfinite(rounded) ? std::llround(rounded) : 0;
+}
+
+double FromCents(long long cents) { return static_cast<double>(cents) / 100; }
+
+// The issue total of a goods whose figure for its price is `figure` (invariants 2 and 6): what
+// the balance holds without the month's issues when it ends the month with no quantity.
+long long IssueTotal(long long figure, double endQuantity, double balanceBeforeIssues) {
+    return std::fabs(endQuantity) <= 1e-6 ? Cents(balanceBeforeIssues, 1) : figure;
+}
+
+// The price of the balance brought into a month as amount / quantity (a quantity of 0: no price).
+struct CBroughtIn {
+    double amount = 0;
+    double quantity = 0;
+};
+
+CBroughtIn BroughtIn(const CString& month, const CString& warehouse, const CString& goods, CDaoDatabase* pDatabase) {
+    const CString m = SqlQuote(month);
+    const CString head = "Sum(Iif(Trim(PTT)<" + m + " Or (Yw='' And Trim(PTT)=" + m;
+    const CString sql = "Select " + head + " And F*Nu>=0),F*Nu,0))," + head + " And F*Nu>=0),F*My,0))," + head +
+                        " And F*Nu<=0),F*Nu,0))," + head + " And F*Nu<=0),F*My,0)),Count(*) From P3 Where KNo=" +
+                        SqlQuote(goods) + " " + WarehouseCondition(warehouse);
+    QX_Dbset rs(1, 4, 0, pDatabase);
+    for (int i = 0; i < 4; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
+    rs.m_LongName[0] = "Expr1004";
+    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
+    CBroughtIn price;
+    if (!rs.IsEOF() && rs.m_Long[0] != 0) {
+        const double* v = &rs.m_Double[0];
+        if (std::fabs(v[0]) > 1e-6 && v[0] * v[1] > -1e-7)
+            price = {v[1], v[0]};
+        else if (std::fabs(v[2]) > 1e-6 && v[2] * v[3] > -1e-7)
+            price = {v[3], v[2]};
+    }
+    rs.Close();
+    return price;
+}
 
 // The header of opening rows in the file (invariant 4).
 CGdDirRecord OpeningHeader(CDaoDatabase* pDatabase, const CString& operatorNo) {
@@ -61,16 +111,20 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
     sql += issues + "Nu,0))," + issues + "My,0)),";
     // The unit price a saved sheet wrote on its issue rows, when they share one.
     sql += "Max(" + issueRow + "Dj,Null)),Min(" + issueRow + "Dj,Null)),";
-    // Every line of the goods up to the month, for the save's compare.
+    // Every line of the goods up to the month, for the save's compare; its quantity is the one
+    // left at the month's end.
     sql += "Count(*),Sum(F*Nu),Sum(F*My),";
+    // The balance without the month's issues (invariant 6).
+    sql += "Sum(" + issueRow + "0,F*My)),";
     sql += "CNO,KNO From P3 Where PTT<=" + m + " Group By CNO,KNO Order By CNO,KNO";
 
-    QX_Dbset rs(2, 10, 2, pDatabase);
+    QX_Dbset rs(2, 11, 2, pDatabase);
     rs.m_LongName[0] = "Expr1000";
     for (int i = 0; i < 8; ++i) rs.m_DoubleName[i].Format("Expr%d", 1001 + i);
     rs.m_LongName[1] = "Expr1009";
     rs.m_DoubleName[8] = "Expr1010";
     rs.m_DoubleName[9] = "Expr1011";
+    rs.m_DoubleName[10] = "Expr1012";
     rs.m_TextName[0] = "CNO";
     rs.m_TextName[1] = "KNO";
     rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
@@ -82,10 +136,17 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
         const CString warehouse = rs.m_Text[0], goods = rs.m_Text[1];
         const double q = rs.m_Double[0] + rs.m_Double[2];
         const double amount = rs.m_Double[1] + rs.m_Double[3];
-        double price = std::fabs(q) < 1e-6 ? SumGoodsToMonth(month, warehouse, goods, pDatabase) : amount / q;
+        // The price as an amount over a quantity: the issue's share of it is rounded once.
+        const CBroughtIn held = std::fabs(q) < 1e-6 ? BroughtIn(month, warehouse, goods, pDatabase) : CBroughtIn{amount, q};
+        double price = held.quantity != 0 ? held.amount / held.quantity : 0;
+        const bool noPrice = price < -1e-5 || held.quantity == 0;
         if (price < -1e-5) price = 0;
         const double issued = rs.m_Double[4];
-        double issuePrice = price, issueAmount = price * issued;
+        double issuePrice = price;
+        const long long figure = noPrice ? 0
+                                         : Cents(RoundDouble(held.amount, 2), RoundDouble(issued, 6),
+                                                 RoundDouble(held.quantity, 6));
+        double issueAmount = FromCents(IssueTotal(figure, rs.m_Double[8], rs.m_Double[10]));
         if (openFlag != 0) {
             issueAmount = rs.m_Double[5];
             issuePrice = issued != 0 ? issueAmount / issued : 0;
@@ -115,29 +176,17 @@ int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSh
 
 double SumGoodsToMonth(const CString& month, const CString& warehouse, const CString& goods,
                        CDaoDatabase* pDatabase) {
-    const CString m = SqlQuote(month);
-    const CString head = "Sum(Iif(Trim(PTT)<" + m + " Or (Yw='' And Trim(PTT)=" + m;
-    const CString sql = "Select " + head + " And F*Nu>=0),F*Nu,0))," + head + " And F*Nu>=0),F*My,0))," + head +
-                        " And F*Nu<=0),F*Nu,0))," + head + " And F*Nu<=0),F*My,0)),Count(*) From P3 Where KNo=" +
-                        SqlQuote(goods) + " " + WarehouseCondition(warehouse);
-    QX_Dbset rs(1, 4, 0, pDatabase);
-    for (int i = 0; i < 4; ++i) rs.m_DoubleName[i].Format("Expr%d", 1000 + i);
-    rs.m_LongName[0] = "Expr1004";
-    rs.Open(AFX_DAO_USE_DEFAULT_TYPE, sql);
-    double price = 0;
-    if (!rs.IsEOF() && rs.m_Long[0] != 0) {
-        const double* v = &rs.m_Double[0];
-        if (std::fabs(v[0]) > 1e-6 && v[0] * v[1] > -1e-7)
-            price = v[1] / v[0];
-        else if (std::fabs(v[2]) > 1e-6 && v[2] * v[3] > -1e-7)
-            price = v[3] / v[2];
-    }
-    rs.Close();
-    return price;
+    const CBroughtIn price = BroughtIn(month, warehouse, goods, pDatabase);
+    return price.quantity != 0 ? price.amount / price.quantity : 0;
 }
 
 void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
                          CDaoDatabase* pDatabase) {
+    WriteMonthIssueCost(month, warehouse, goods, unitPrice, std::nullopt, pDatabase);
+}
+
+void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
+                         std::optional<double> issueAmount, CDaoDatabase* pDatabase) {
     const CString m = SqlQuote(month), where = WarehouseCondition(warehouse), code = SqlQuote(goods);
     const CString lastKind = FormatString("%d", kLastIssueKind);
     const CString tail = " And Yw>'0' And Yw<=" + SqlQuote(lastKind);
@@ -146,45 +195,66 @@ void WriteMonthIssueCost(const CString& month, const CString& warehouse, const C
     pDatabase->Execute("Update P3 Set Dj=" + SqlDouble(RoundDouble(unitPrice, GetChParam(14))) +
                            ",My=Iif(Nu Is Null,Null,My)" + issueRows,
                        dbFailOnError);
-    // Each issue's amount is its quantity times the unrounded price, rounded to
-    // cents as the sheet shows it (FixedText): one write per distinct quantity,
-    // which the write names by its exact value.
-    std::vector<double> quantities;
-    QX_Dbset distinct(0, 1, 0, pDatabase);
+    // Each issue's amount is its quantity times the unrounded price, rounded once: one write
+    // per distinct quantity, which the write names by its exact value.
+    struct CIssued {
+        double quantity;
+        long long rows;
+    };
+    std::vector<CIssued> quantities;
+    QX_Dbset distinct(1, 1, 0, pDatabase);
     distinct.m_DoubleName[0] = "Nu";
-    distinct.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Distinct Nu From P3" + issueRows + " And Nu Is Not Null");
-    for (; !distinct.IsEOF(); distinct.MoveNext()) quantities.push_back(distinct.m_Double[0]);
+    distinct.m_LongName[0] = "Expr1001";
+    distinct.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Nu,Count(*) From P3" + issueRows + " And Nu Is Not Null Group By Nu");
+    for (; !distinct.IsEOF(); distinct.MoveNext()) quantities.push_back({distinct.m_Double[0], distinct.m_Long[0]});
     distinct.Close();
+    long long written = 0;
+    double issued = 0;
     if (!quantities.empty()) {
         CDaoBoundWrite amount(pDatabase, "Update P3 Set My=0.0 Where PTT='' And CNo='' And KNo='' And Yw>'' And Yw<='' "
                                          "And Nu=0.0");
-        for (double nu : quantities)
-            amount.Figure(nu * unitPrice, 2).Text(month).Text(warehouse).Text(goods).Text("0").Text(lastKind).Double(nu).Run();
+        for (const CIssued& q : quantities) {
+            const long long cents = Cents(q.quantity, unitPrice);
+            written += cents * q.rows;
+            issued += q.quantity * static_cast<double>(q.rows);
+            amount.Figure(FromCents(cents), 2)
+                .Text(month)
+                .Text(warehouse)
+                .Text(goods)
+                .Text("0")
+                .Text(lastKind)
+                .Double(q.quantity)
+                .Run();
+        }
     }
-    QX_Dbset sums(1, 2, 0, pDatabase);
-    sums.m_DoubleName[0] = "Expr1000";
-    sums.m_DoubleName[1] = "Expr1001";
-    sums.m_LongName[0] = "Expr1002";
-    sums.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Sum(f*nu),Sum(f*my),Count(*) From P3 \t\tWhere PTT<=" + m + " " +
-                                            where + " And KNo=" + code);
-    const bool leftover = !sums.IsEOF() && sums.m_Long[0] > 0 && std::fabs(sums.m_Double[0]) <= 1e-6 &&
-                          std::fabs(sums.m_Double[1]) >= 1e-6;
-    const double rest = sums.IsEOF() ? 0 : sums.m_Double[1];
-    sums.Close();
-    if (leftover) {
-        QX_Dbset last(1, 0, 2, pDatabase);
+    long long total = 0;
+    if (issueAmount) {
+        total = Cents(*issueAmount, 1);
+    } else {
+        QX_Dbset sums(0, 2, 0, pDatabase);
+        sums.m_DoubleName[0] = "Expr1000";
+        sums.m_DoubleName[1] = "Expr1001";
+        sums.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Sum(f*nu),Sum(Iif(PTT=" + m + tail + ",0,f*my)) From P3 \t\tWhere PTT<=" +
+                                                m + " " + where + " And KNo=" + code);
+        total = IssueTotal(Cents(RoundDouble(issued, 6), unitPrice), sums.m_Double[0], sums.m_Double[1]);
+        sums.Close();
+    }
+    // The issue row of the highest kind, number and line takes what the rows' rounding left of the total.
+    if (total != written) {
+        QX_Dbset last(1, 1, 2, pDatabase);
         last.m_LongName[0] = "Rn";
+        last.m_DoubleName[0] = "Nu";
         last.m_TextName[0] = "Yw";
         last.m_TextName[1] = "GNO";
-        last.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rn,Yw,GNO From P3 Where PTT=" + m + " \t\t" + where +
-                                                " And KNo=" + code + tail + " And F=-1 \t\tOrder By Yw Desc,GNo Desc,Rn Desc");
+        last.Open(AFX_DAO_USE_DEFAULT_TYPE, "Select Rn,Nu,Yw,GNO From P3" + issueRows + " \t\tOrder By Yw Desc,GNo Desc,Rn Desc");
         if (!last.IsEOF()) {
-            CString rn;
-            rn.Format("%d", static_cast<int>(last.m_Long[0]));
-            const CString update = "Update P3 Set My=My+" + SqlDouble(rest) + " Where Yw=" + SqlQuote(last.m_Text[0]) +
-                                   " And GNo=" + SqlQuote(last.m_Text[1]) + " And Rn=" + rn;
+            const long long cents = Cents(last.m_Double[0], unitPrice) + total - written;
+            const CString kind = last.m_Text[0], number = last.m_Text[1];
+            const long rn = static_cast<long>(last.m_Long[0]);
             last.Close();
-            pDatabase->Execute(update, dbFailOnError);
+            CDaoBoundWrite rest(pDatabase, "Update P3 Set My=0.0 Where PTT='' And CNo='' And KNo='' And Yw='' And GNo='' "
+                                           "And Rn=0");
+            rest.Figure(FromCents(cents), 2).Text(month).Text(warehouse).Text(goods).Text(kind).Text(number).Long(rn).Run();
         } else {
             last.Close();
         }
@@ -233,10 +303,15 @@ CString StaleSheetRefusal(const CString& month, const CCostSheetBasis& was, cons
 
 CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                               CDaoDatabase* pDatabase, CCostSheetBasis& basis) {
-    // A price the issue rows cannot hold (not finite, or too large to keep its cents) never reaches the statements.
-    for (const CMonthCost& c : costs)
-        if (!IsStorableNumber(c.unitPrice))
-            return "仓库" + c.warehouse + "存货" + c.goods + "的“单价”不是可以存盘的数字，不能存盘！";
+    // A price or amount the issue rows cannot hold (not finite, or too large to keep its cents) never
+    // reaches the statements.
+    for (const CMonthCost& c : costs) {
+        const char* column = !IsStorableNumber(c.unitPrice)                             ? "单价"
+                             : c.issueAmount && !IsStorableNumber(*c.issueAmount) ? "金额"
+                                                                                          : nullptr;
+        if (column)
+            return "仓库" + c.warehouse + "存货" + c.goods + "的“" + column + "”不是可以存盘的数字，不能存盘！";
+    }
     CDaoTransaction transaction(pDatabase);
     // Read under the write lock: a right taken away, a month costed, or a
     // receipt or issue saved meanwhile is seen.
@@ -257,7 +332,8 @@ CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost
 void SaveMonthCosts(const CString& month, const std::vector<CMonthCost>& costs, const CString& operatorNo,
                     CDaoDatabase* pDatabase) {
     CDaoTransaction transaction(pDatabase);
-    for (const CMonthCost& c : costs) WriteMonthIssueCost(month, c.warehouse, c.goods, c.unitPrice, pDatabase);
+    for (const CMonthCost& c : costs)
+        WriteMonthIssueCost(month, c.warehouse, c.goods, c.unitPrice, c.issueAmount, pDatabase);
     CSysCsTabRecord group;
     const LONG m = CCaculate::ReadInt(month.str());
     group.Delete(kCostedMonthGroup, m, pDatabase);

@@ -11,13 +11,17 @@
 //     Only goods with a sale, transfer or issue for use in the month get a
 //     sheet row.
 //  2. The write-back gives every issue row of kinds 1..3 of the month the
-//     unit price rounded to the price decimals and the amount NU*price
-//     rounded to cents (from the unrounded price) as the sheet shows it:
-//     the program's one rounding, halves away from zero, written as the
-//     literal of that text (CDaoBoundWrite::Figure), never rounded in SQL,
-//     so that the stored amount is the shown one; when the goods
-//     ends the month with no quantity but an amount left by the rounding,
-//     the issue row of the highest kind, number and line takes the rest.
+//     unit price rounded to the price decimals, and amounts that add up to
+//     the goods' issue amount to the cent: each row its quantity times the
+//     price (unrounded), rounded once on their decimals, halves away from
+//     zero (vx::RoundedProduct), and the issue row of the highest kind,
+//     number and line the rest of the total as well. Amounts are written as
+//     the literals of their texts (CDaoBoundWrite::Figure), never rounded in
+//     SQL. The total is the amount the sheet showed (CMonthCost::issueAmount);
+//     without one it is the price times the quantity issued, rounded once,
+//     except that a goods that ends the month with no quantity issues what
+//     its balance holds without the month's issues, so that no amount is
+//     left over without stock.
 //  3. Saving a month's sheet (its write-backs and the month's costed row),
 //     saving the opening of a goods (its delete, its rows and the ledger's
 //     opening of its stock account) and carrying a year's stock forward are
@@ -30,7 +34,15 @@
 //     Layers of 0 and 0.00 are dropped.
 //  5. No division by zero: a price over a quantity of 0 is the price brought
 //     into the month, or 0.
+//  6. A new sheet's issue amount (open flag 0) is the write-back's total of
+//     invariant 2 for the sheet's own price: the amount brought in and received times the quantity
+//     issued over the quantity, rounded once (so from the unrounded price),
+//     or what the balance holds when the goods ends the month with no
+//     quantity. The sheet thus shows before its save what the save stores,
+//     and after it what a sheet opened on the month shows (open flag 1: the
+//     issue rows' amounts added up).
 
+#include <optional>
 #include <vector>
 
 #include "core/db/QxDataArray.h"
@@ -51,9 +63,17 @@ struct CCostSheetRow {
 
 // The month's edited price of one warehouse and goods, for the save.
 struct CMonthCost {
+    CMonthCost() = default;
+    CMonthCost(const CString& warehouseCode, const CString& goodsCode, double price,
+               std::optional<double> amount = std::nullopt)
+        : warehouse(warehouseCode), goods(goodsCode), unitPrice(price), issueAmount(amount) {}
+
     CString warehouse;
     CString goods;
     double unitPrice = 0;
+    // The goods' issue amount as the sheet shows it, which its rows add up to;
+    // without it, the total the write-back makes from the price (invariant 2).
+    std::optional<double> issueAmount;
 };
 
 // What the file held of one warehouse and goods up to the month when a sheet was
@@ -69,7 +89,7 @@ struct CCostSheetGroup {
     bool operator==(const CCostSheetGroup&) const = default;
 };
 
-// Invariant 1; a saved sheet (open flag 1) shows the stored issue amounts. The rows' count.
+// Invariants 1 and 6; a saved sheet (open flag 1) shows the stored issue amounts. The rows' count.
 // With pGroups, every warehouse and goods the month's lines hold, in the rows' order.
 int ComputeCostSheetRows(const CString& month, int openFlag, std::vector<CCostSheetRow>& rows,
                          CDaoDatabase* pDatabase, std::vector<CCostSheetGroup>* pGroups = nullptr);
@@ -89,9 +109,11 @@ void ComputeCostSheet(const CString& month, int openFlag, CCostSheetBasis& sheet
 // else of the negative part, else 0.
 double SumGoodsToMonth(const CString& month, const CString& warehouse, const CString& goods,
                        CDaoDatabase* pDatabase);
-// Invariant 2.
+// Invariant 2, the total made from the price or, with issueAmount, the one given.
 void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
                          CDaoDatabase* pDatabase);
+void WriteMonthIssueCost(const CString& month, const CString& warehouse, const CString& goods, double unitPrice,
+                         std::optional<double> issueAmount, CDaoDatabase* pDatabase);
 // Invariant 3: the write-backs and the month's row (6, month) with the operator.
 // SaveCheckedMonthCosts first checks, inside the same transaction, the
 // operator's right to the sheets (0730), the month's chain (CheckCostMonth)

@@ -180,51 +180,58 @@ TEST_F(CostingTest, RoundingLeftoverGoesToTheLastIssue) {
     EXPECT_DOUBLE_EQ(QueryDouble(&db, "Select Sum(DJ) From P3 Where YW='1'"), 0.3333);
 }
 
-// An issue whose amount ends in half a cent is stored as the sheet shows it,
-// rounded once, half away from zero, from cents to near a thousand million.
+// Three issues of one unit at a price ending in half a cent: the sheet shows
+// three times the price rounded once, half away from zero (x.xx5 * 3 ends in
+// .5 cent), from cents to near a thousand million, and the save stores lines
+// that add up to it: two of them the price rounded, the last the rest, never
+// the price rounded three times.
 TEST_F(CostingTest, TheSavedIssueAmountIsTheOneTheSheetShowsAtEveryHalfCent) {
-    // Goods i: two units received for twice the amount, one sold in March, so
-    // that the price is the amount itself and no rounding rest is left over.
-    std::vector<long long> cents;
-    for (long long c = 0; c < 600; ++c) cents.push_back(c);
-    for (long long c = 10000000; c < 10000300; ++c) cents.push_back(c);  // 100,000.00 on
-    for (long long c = 99999999700; c < 99999999800; ++c) cents.push_back(c);  // near a thousand million
+    // Goods i: four units received for four times the price, three sold in March on three lines.
+    std::vector<long long> halfCents;  // the price in half cents, odd
+    for (long long c = 0; c < 600; ++c) halfCents.push_back(2 * c + 1);
+    for (long long c = 10000000; c < 10000300; ++c) halfCents.push_back(2 * c + 1);          // 100,000.00 on
+    for (long long c = 49011014800; c < 49011014900; ++c) halfCents.push_back(2 * c + 1);  // 490,110,148.00 on
+    for (long long c = 99999999700; c < 99999999800; ++c) halfCents.push_back(2 * c + 1);  // near a thousand million
+    auto centsText = [](long long cents) { return FormatString("%lld.%02lld", cents / 100, cents % 100); };
     {
         CDaoTransaction transaction(&db);
-        for (size_t i = 0; i < cents.size(); ++i) {
-            const long long c = cents[i];
+        for (size_t i = 0; i < halfCents.size(); ++i) {
             const CString goods = FormatString("H%05d", static_cast<int>(i));
-            const CString twice = FormatString("%lld.%02lld", (2 * c + 1) / 100, (2 * c + 1) % 100);
+            const CString number = FormatString("%d", static_cast<int>(i) + 1);
             db.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values('0','000001','03','20240301'," +
-                 FormatString("%d", static_cast<int>(i) + 1) + ",1,2," + twice + ",'01','" + goods + "',0)");
-            db.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values('1','000001','03','20240302'," +
-                 FormatString("%d", static_cast<int>(i) + 1) + ",-1,1,0,'01','" + goods + "',0)");
+                       number + ",1,4," + centsText(2 * halfCents[i]) + ",'01','" + goods + "',0)");
+            for (int rn = 1; rn <= 3; ++rn)
+                db.Execute("Insert Into P3(YW,GNO,PTT,PT,RN,F,NU,MY,CNO,KNO,DJ) Values('1','" + number +
+                           "','03','20240302'," + FormatString("%d", rn) + ",-1,1,0,'01','" + goods + "',0)");
         }
         transaction.Commit();
     }
     CCostSheetBasis sheet;
     ComputeCostSheet("03", 0, sheet, &db);
-    ASSERT_EQ(sheet.rows.size(), cents.size());
+    ASSERT_EQ(sheet.rows.size(), halfCents.size());
     std::vector<CMonthCost> costs;
-    // The sheet's price as its page shows it and its save reads it back.
-    for (const CCostSheetRow& row : sheet.rows) costs.push_back({row.text[7], row.text[0], TextToDouble(row.text[2])});
+    // The sheet's price and amount as its page shows them and its save reads them back.
+    for (const CCostSheetRow& row : sheet.rows)
+        costs.push_back({row.text[7], row.text[0], TextToDouble(row.text[2]), TextToDouble(row.text[6])});
     const std::vector<CCostSheetRow> shown = sheet.rows;  // the save puts the saved sheet in its place
     ASSERT_EQ(SaveCheckedMonthCosts("03", costs, "001", &db, sheet), CString());
     std::vector<CCostSheetRow> saved;
-    ASSERT_EQ(ComputeCostSheetRows("03", 1, saved, &db), static_cast<int>(cents.size()));
-    // The new sheet, the stored amount and the saved sheet all read the same.
+    ASSERT_EQ(ComputeCostSheetRows("03", 1, saved, &db), static_cast<int>(halfCents.size()));
+    // The new sheet, the stored lines and the saved sheet all read the same.
     int wrong = 0;
-    for (size_t i = 0; i < cents.size(); ++i) {
-        const long long up = cents[i] + 1;  // x.xx5 rounds away from zero
-        const CString expected = FormatString("%lld.%02lld", up / 100, up % 100);
-        const CString stored = FixedText(
-            QueryDouble(&db, "Select Sum(MY) From P3 Where YW='1' And KNO=" + SqlQuote(shown[i].text[0])), 2);
-        if (shown[i].text[6] == expected && stored == expected && saved[i].text[6] == expected) continue;
+    for (size_t i = 0; i < halfCents.size(); ++i) {
+        const long long price = (halfCents[i] + 1) / 2;  // cents, the half away from zero
+        const CString expected = centsText((3 * halfCents[i] + 1) / 2);
+        CP3Array lines;
+        ReadP3RowsOf("Where YW='1' And KNO=" + SqlQuote(shown[i].text[0]), "Order By RN", lines, &db);
+        const CString stored = FixedText(lines[0].MY + lines[1].MY + lines[2].MY, 2);
+        const CString each = FixedText(lines[0].MY, 2) + " " + FixedText(lines[1].MY, 2) + " " + FixedText(lines[2].MY, 2);
+        const CString rows = centsText(price) + " " + centsText(price) + " " + centsText(price - 1);
+        if (shown[i].text[6] == expected && stored == expected && saved[i].text[6] == expected && each == rows) continue;
         if (++wrong <= 5)
-            ADD_FAILURE() << "price " << shown[i].text[2].GetString() << ": shown "
-                          << shown[i].text[6].GetString() << ", stored " << stored.GetString()
-                          << ", shown when saved " << saved[i].text[6].GetString() << ", expected "
-                          << expected.GetString();
+            ADD_FAILURE() << "price " << shown[i].text[2].GetString() << ": shown " << shown[i].text[6].GetString()
+                          << ", stored " << each.GetString() << ", shown when saved " << saved[i].text[6].GetString()
+                          << ", expected " << expected.GetString() << " as " << rows.GetString();
     }
     EXPECT_EQ(wrong, 0);
 }

@@ -260,13 +260,18 @@ int CQxchBenDoc::QueryOpen(int openMode) {
 }
 
 void CQxchBenDoc::FillRows(int openFlag) {
-    NoteRowsChanged(0);
-    rows.RemoveAll();
-    rowFlags.RemoveAll();
     {
         vx::inventory::CWaitScope wait;
         vx::inventory::ComputeCostSheet(m_strMonth, openFlag, m_basis, pDatabase);
     }
+    ShowBasis();
+}
+
+void CQxchBenDoc::ShowBasis() {
+    NoteRowsChanged(0);
+    rows.RemoveAll();
+    rowFlags.RemoveAll();
+    const int openFlag = m_basis.openFlag;
     const std::vector<vx::inventory::CCostSheetRow>& computed = m_basis.rows;
     const int warehouseColumn = FindColumnOfField(1);
     const int codeColumn = FindColumnOfField(2);
@@ -328,9 +333,9 @@ int CQxchBenDoc::SaveData(int) {
         AfxMessageBox("无单价栏或无存货栏，不能存盘！", MB_OK);
         return 0;
     }
+    const int amountColumn = FindColumnOfField(15);
     POSITION pos = GetFirstViewPosition();
     if (auto* view = pos ? dynamic_cast<CQxchBenView*>(GetNextView(pos)) : nullptr) {
-        const int amountColumn = FindColumnOfField(15);
         if (CString(view->m_szCurRegion) == "TEXT" &&
             (view->m_nCurCol == priceColumn || view->m_nCurCol == amountColumn) && view->m_nCurRow >= 0 &&
             view->m_nCurRow < rows.GetSize() && nColCount + 1 < rows[view->m_nCurRow].GetSize())
@@ -344,6 +349,8 @@ int CQxchBenDoc::SaveData(int) {
         cost.warehouse = warehouseColumn >= 0 ? CString(cells[warehouseColumn]) : m_strDefaultWarehouse;
         cost.goods = cells[codeColumn];
         cost.unitPrice = TextToDouble(CString(cells[priceColumn]));
+        // The issue rows store the amount the row shows, to the cent.
+        if (amountColumn >= 0) cost.issueAmount = TextToDouble(CString(cells[amountColumn]));
         costs.push_back(cost);
     }
     CString refusal;
@@ -356,8 +363,10 @@ int CQxchBenDoc::SaveData(int) {
         AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
         return 0;
     }
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-        if (nColCount + 1 < rows[i].GetSize()) rows[i][nColCount + 1] = "0";
+    // The page shows the saved sheet as the file now gives it, as when it is opened.
+    ShowBasis();
+    for (CView* view : GetViews())
+        if (view->GetSafeHwnd()) view->Invalidate(FALSE);
     m_bNew = false;
     SetMaker(vx::inventory::SessionOperatorNo());
     CString note;

@@ -22,6 +22,10 @@
 //     issue of the month was saved elsewhere, or after the month's sheet was
 //     saved elsewhere, is refused (SaveCheckedMonthCosts) and the page keeps
 //     its cells: the user computes the sheet again.
+//  6. A save stores each edited row's price and its amount as the row shows
+//     them: the goods' issue rows add up to the amount to the cent
+//     (StockLedger.h invariant 2). The page then shows the saved sheet as the
+//     file gives it, which is what it showed.
 
 #include "inventory/costing/StockLedger.h"
 #include "inventory/documents/ui/QxchDoc.h"
@@ -68,5 +72,7 @@ protected:
 private:
     void SetMaker(const CString& number);
     void FillRows(int openFlag);
+    // The rows of m_basis in the grid, marked edited when it is a new sheet.
+    void ShowBasis();
     bool HasModuleRight30() const;
 };

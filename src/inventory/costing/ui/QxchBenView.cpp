@@ -5,6 +5,7 @@
 #include "core/util/NumberFormat.h"
 #include "docframe/ui/grid/GridText.h"
 #include "inventory/costing/ui/QxchBenDoc.h"
+#include "platform/base/DecimalRounding.h"
 #include "platform/win/DC.h"
 
 using vx::grid::Eq;
@@ -60,7 +61,8 @@ void CQxchBenView::OnCellChanged(const CString& text, int row, int column, LPCTS
     CString value;
     if (code == 14 && ca >= 0) {
         changed = ca;
-        value = SheetNumber(quantity * TextToDouble(text), 2);
+        // Rounded once on the figures as typed, as the save stores it.
+        value = SheetNumber(vx::RoundedProduct(quantity, TextToDouble(text), 2), 2);
     } else if (code == 15 && cp >= 0 && std::fabs(quantity) > 1e-7) {
         changed = cp;
         value = SheetNumber(TextToDouble(text) / quantity, 4);

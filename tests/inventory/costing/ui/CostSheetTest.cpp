@@ -3,6 +3,11 @@
 // purchases and sales, costed months of two operators.
 #include "inventory/documents/ui/BusinessDocFixture.h"
 
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "app/OperationLog.h"
 #include "core/util/NumberFormat.h"
 #include "inventory/costing/ui/ChBenListDlg.h"
@@ -11,7 +16,11 @@
 #include "inventory/reports/ui/ChZwDoc.h"
 #include "core/db/DbFiles.h"
 #include "core/db/ListRowRefusal.h"
+#include "platform/base/DecimalRounding.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/SqlText.h"
+#include "platform/win/DC.h"
 #include "platform/win/Dialog.h"
 #include "res/ResourceIds.h"
 #include "support/qt/ListDriving.h"
@@ -188,6 +197,181 @@ TEST_F(CostSheetTest, ASheetSavedAfterAPurchaseSavedElsewhereIsRefusedAndKeepsIt
     EXPECT_EQ(sheet->rows[0][sheet->FindColumnOfField(14)], CString("2.5"));
     EXPECT_DOUBLE_EQ(QueryDouble(db, "Select Sum(MY) From P3 Where YW='1' And GNO='000001'"), before);
     EXPECT_EQ(QueryLong(db, "Select Count(*) From SysCsTab Where Cs=6 And CsN=2"), 0);
+}
+
+namespace {
+
+// A goods of the sweep below: its February receipt and issue lines, in tenths of a unit and cents.
+struct SweepGoods {
+    CString code;
+    long long receivedTenths;
+    long long receivedCents;
+    std::vector<long long> issuedTenths;
+    long long typedMilli = -1;  // a price typed into its row, in thousandths; -1: none
+};
+
+long long IssuedTenths(const SweepGoods& g) {
+    long long sum = 0;
+    for (long long t : g.issuedTenths) sum += t;
+    return sum;
+}
+
+// Whole units of a / b (b > 0), halves away from zero.
+long long HalfUp(unsigned __int128 a, unsigned __int128 b) { return static_cast<long long>((2 * a + b) / (2 * b)); }
+
+// The issue amount the sheet owes the goods, in cents, worked out on whole units: the price
+// typed times the quantity issued; else the share of the received amount the issues take;
+// all of it when they empty the stock.
+long long OwedCents(const SweepGoods& g) {
+    const long long issued = IssuedTenths(g);
+    if (g.typedMilli >= 0) return HalfUp(static_cast<unsigned __int128>(g.typedMilli) * issued, 100);
+    if (issued == g.receivedTenths) return g.receivedCents;
+    return HalfUp(static_cast<unsigned __int128>(g.receivedCents) * issued, g.receivedTenths);
+}
+
+CString CentsText(long long cents) { return FormatString("%lld.%02lld", cents / 100, cents % 100); }
+CString TenthsText(long long tenths) { return FormatString("%lld.%lld", tenths / 10, tenths % 10); }
+
+}  // namespace
+
+// Goods of every size of price, many of them at a half cent, issued on one to
+// four lines, some emptying their stock, some with a price typed into the
+// sheet: each row draws the amount owed (rounded once, halves away from zero,
+// from the exact figures), Ctrl+S stores issue lines that add up to it, each
+// line its own quantity times the sheet's price and the last line the rest,
+// and the page after the save and the sheet opened again draw it too.
+TEST_F(CostSheetTest, EveryIssueAmountIsStoredAndShownAsTheSheetShowedItToTheCent) {
+    Costed(1, "002");
+    // 5 issued at 0.785 on three lines (3.925: 3.93, never 0.79 + 0.79 + 2.36), and 3 issued at
+    // 490,110,148.835 computed and typed (1,470,330,446.505, whose double lies below the half).
+    std::vector<SweepGoods> goods = {{"H000", 1000, 785 * 10, {10, 10, 30}},
+                                     {"H001", 1000, 490110148835LL * 10, {10, 20}},
+                                     {"H002", 1000, 1000, {30}, 490110148835LL}};
+    std::mt19937_64 random(109);
+    const long long scales[] = {1, 1000, 1000000, 100000000, 900000000};  // prices up to near a thousand million
+    for (int i = 3; i < 160; ++i) {
+        SweepGoods g;
+        g.code = FormatString("H%03d", i);
+        const int lines = 1 + i % 4;
+        for (int k = 0; k < lines; ++k) g.issuedTenths.push_back(std::array<long long, 6>{10, 10, 30, 5, 15, 25}[random() % 6]);
+        const long long scale = scales[i % 5];
+        // A price of three decimals, mostly at a half cent, received 100 units at it.
+        const long long milli = (scale * 1000 + static_cast<long long>(random() % (scale * 1000))) / 10 * 10 + (i % 3 ? 5 : 0);
+        g.receivedTenths = 1000;
+        g.receivedCents = milli * 10;
+        if (i % 6 == 5) g.receivedTenths = 30;  // a price of no decimal end: the amount over 3 units
+        if (i % 8 == 7) g.receivedTenths = IssuedTenths(g);  // the issues empty the stock
+        if (i % 7 == 3) g.typedMilli = (scale * 1000 + static_cast<long long>(random() % (scale * 1000))) / 10 * 10 + 5;
+        goods.push_back(g);
+    }
+    {
+        CDaoTransaction transaction(db);
+        int number = 100;
+        for (const SweepGoods& g : goods) {
+            Exec("Insert Into Ch(KNO,NA,ISGOODS,CLAS) Values('" + std::string(g.code.GetString()) + "','货物','1',1)");
+            const std::string row = "Insert Into P3(YW,GNO,PTT,PT,RN,CNO,KNO,NU,MY,F,DJ) Values(";
+            Exec(row + "'0','" + std::to_string(++number) + "','02','20240205',1,'01','" + g.code.GetString() + "'," +
+                 TenthsText(g.receivedTenths).GetString() + "," + CentsText(g.receivedCents).GetString() + ",1,0)");
+            ++number;
+            for (size_t k = 0; k < g.issuedTenths.size(); ++k)
+                Exec(row + "'1','" + std::to_string(number) + "','02','20240206'," + std::to_string(k + 1) + ",'01','" +
+                     g.code.GetString() + "'," + TenthsText(g.issuedTenths[k]).GetString() + ",0,-1,0)");
+        }
+        transaction.Commit();
+    }
+    CQxchBenDoc* sheet = Sheet(0);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->m_nMonth, 2);
+    ASSERT_EQ(sheet->GetRowCount(), static_cast<int>(goods.size()) + 1);  // and 1-01 of the fixture
+    CQxchBenView* v = ViewOf(sheet);
+    ASSERT_TRUE(v);
+    const int code = sheet->FindColumnOfField(2), price = sheet->FindColumnOfField(14),
+              amount = sheet->FindColumnOfField(15);
+    // Prices typed as a user types them: into the cell, its old text rubbed out, then Return.
+    for (size_t i = 0; i < goods.size(); ++i) {
+        if (goods[i].typedMilli < 0) continue;
+        const int row = static_cast<int>(i) + 1;
+        ASSERT_EQ(sheet->rows[row][code], goods[i].code);
+        v->MoveCurrentCell(row, price, 0, "TEXT", 0, 0, 1);
+        vxtest::PressKey(v, Qt::Key_End);
+        for (int k = CString(sheet->rows[row][price]).GetLength(); k > 0; --k) vxtest::PressKey(v, Qt::Key_Backspace);
+        vxtest::TypeText(v, FormatString("%lld.%03lld", goods[i].typedMilli / 1000, goods[i].typedMilli % 1000));
+        vxtest::PressKey(v, Qt::Key_Return);
+    }
+    // What the grid draws in a row's amount cell, without separators.
+    auto drawn = [&](int row) {
+        CDC* dc = v->GetDC();
+        v->OnPrepareDC(dc);
+        dc->StartRecording();
+        v->DrawItem(dc, row, amount, "TEXT");
+        const std::vector<std::string> texts = vxtest::DrawnTexts(dc->GetRecording());
+        v->ReleaseDC(dc);
+        CString text = texts.empty() ? CString() : CString(texts.back().c_str());
+        text.Remove(',');
+        return text;
+    };
+    std::vector<CString> prices;
+    long long owedTotal = 600;  // 1-01's 3 at 2.00
+    for (size_t i = 0; i < goods.size(); ++i) {
+        prices.push_back(sheet->rows[static_cast<int>(i) + 1][price]);
+        owedTotal += OwedCents(goods[i]);
+    }
+    // Each stage: the amounts drawn row by row and the total drawn under them.
+    auto expectDrawn = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        int wrong = 0;
+        for (size_t i = 0; i < goods.size(); ++i) {
+            const CString owed = CentsText(OwedCents(goods[i]));
+            const CString shown = drawn(static_cast<int>(i) + 1);
+            if (shown != owed && ++wrong <= 5)
+                ADD_FAILURE() << goods[i].code.GetString() << " at " << prices[i].GetString() << ": drawn "
+                              << shown.GetString() << ", owed " << owed.GetString();
+        }
+        EXPECT_EQ(wrong, 0);
+        CStringArray totals;
+        v->GetTotalLineTexts(totals);
+        ASSERT_LT(amount, totals.GetSize());
+        CString total = totals[amount];
+        total.Remove(',');
+        EXPECT_EQ(total, CentsText(owedTotal));
+    };
+    expectDrawn("computed");
+
+    prompts.messages.clear();
+    vxtest::PressKey(v, Qt::Key_S, Qt::ControlModifier);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Asked(), std::vector<CString>{});
+    ASSERT_EQ(Count("Select Count(*) From SysCsTab Where Cs=6 And CsN=2"), 1);
+    expectDrawn("saved");
+    // The lines stored: each its quantity times the sheet's price, rounded once, the last
+    // (highest line number) the rest as well; together the amount owed.
+    int wrong = 0;
+    for (size_t i = 0; i < goods.size(); ++i) {
+        CP3Array lines;
+        vx::inventory::ReadP3RowsOf("Where YW='1' And KNO=" + SqlQuote(goods[i].code), "Order By RN", lines, db);
+        ASSERT_EQ(lines.GetSize(), static_cast<INT_PTR>(goods[i].issuedTenths.size()));
+        long long sum = 0;
+        bool each = true;
+        for (INT_PTR k = 0; k < lines.GetSize(); ++k) {
+            const long long cents = std::llround(lines[k].MY * 100);
+            sum += cents;
+            const double own = vx::RoundedProduct(lines[k].NU, TextToDouble(prices[i]), 2);
+            if (k + 1 < lines.GetSize() && std::llround(own * 100) != cents) each = false;
+        }
+        if ((sum != OwedCents(goods[i]) || !each) && ++wrong <= 5)
+            ADD_FAILURE() << goods[i].code.GetString() << " at " << prices[i].GetString() << ": lines add up to "
+                          << CentsText(sum).GetString() << ", owed " << CentsText(OwedCents(goods[i])).GetString()
+                          << (each ? "" : ", a line other than the last is not its own product");
+    }
+    EXPECT_EQ(wrong, 0);
+
+    sheet->OnCloseDocument();
+    vxtest::ProcessEvents();
+    sheet = Sheet(1, 2);
+    ASSERT_TRUE(sheet);
+    v = ViewOf(sheet);
+    ASSERT_TRUE(v);
+    expectDrawn("opened again");
 }
 
 TEST_F(CostSheetTest, TheTotalRowAddsAmountsOnly) {
