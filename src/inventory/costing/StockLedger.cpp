@@ -306,9 +306,9 @@ CString SaveCheckedMonthCosts(const CString& month, const std::vector<CMonthCost
     // A price or amount the issue rows cannot hold (not finite, or too large to keep its cents) never
     // reaches the statements.
     for (const CMonthCost& c : costs) {
-        const char* column = !IsStorableNumber(c.unitPrice)                             ? "单价"
+        const char* column = !IsStorableNumber(c.unitPrice)                       ? "单价"
                              : c.issueAmount && !IsStorableNumber(*c.issueAmount) ? "金额"
-                                                                                          : nullptr;
+                                                                                  : nullptr;
         if (column)
             return "仓库" + c.warehouse + "存货" + c.goods + "的“" + column + "”不是可以存盘的数字，不能存盘！";
     }

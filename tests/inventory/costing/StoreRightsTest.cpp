@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,11 +257,12 @@ TEST_F(StoreRightsTest, NumbersThatCannotBeStoredAreRefusedNamingRowAndColumn) {
             return SaveGoodsOpening("02", "1-02", layers, &file);
         };
     };
-    const auto costSheet = [](double price) {
+    const auto costSheet = [](double price, std::optional<double> amount = std::nullopt) {
         return [=](CDaoDatabase& file) {
             CCostSheetBasis sheet;
             ComputeCostSheet("03", 0, sheet, &file);
-            return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}, {"02", "1-02", price}}, "001", &file, sheet);
+            return SaveCheckedMonthCosts("03", {{"01", "1-01", 10.0}, {"02", "1-02", price, amount}}, "001", &file,
+                                         sheet);
         };
     };
     const auto link = [](double rate) {
@@ -283,6 +285,8 @@ TEST_F(StoreRightsTest, NumbersThatCannotBeStoredAreRefusedNamingRowAndColumn) {
         {"cost price NaN", costSheet(nan), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
         {"cost price -inf", costSheet(-inf), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
         {"cost price 1e308", costSheet(1e308), "仓库02存货1-02的“单价”不是可以存盘的数字，不能存盘！"},
+        {"cost amount NaN", costSheet(1, nan), "仓库02存货1-02的“金额”不是可以存盘的数字，不能存盘！"},
+        {"cost amount 1e308", costSheet(1, 1e308), "仓库02存货1-02的“金额”不是可以存盘的数字，不能存盘！"},
         {"tax rate NaN", link(nan), "税率不合理！"},
         {"tax rate +inf", link(inf), "税率不合理！"},
     };
