@@ -11,6 +11,7 @@
 #include "core/db/StalePage.h"
 #include "core/util/DateHelpers.h"
 #include "core/util/NumberFormat.h"
+#include "core/util/TextHelpers.h"
 #include "inventory/catalogue/ChFormats.h"
 #include "inventory/catalogue/ChSubt.h"
 #include "inventory/catalogue/GdLibRecord.h"
@@ -141,8 +142,7 @@ CString CChDjCore::CheckDocumentDate() {
     const int m = GetBusinessMonth(m_current.PT, m_pDatabase);
     if (m < 1 || m > 12) return "时间不在本年度内";
     m_current.PTT = ZeroPadded(m, 2);
-    if (GetChParam(11) == 1 && m <= vx::inventory::GetLastCostedMonth(m_pDatabase))
-        return "本月存货成本计算单已生成，不能再操作单据！";
+    if (CGdDirRecord::InCostedMonth(m_current.PTT, m_pDatabase)) return "本月存货成本计算单已生成，不能再操作单据！";
     return CString();
 }
 
@@ -527,6 +527,11 @@ CString CChDjCore::VoucherFirstRefusal(const CGdDirRecord& header) {
            "），须先在“存货单据目录”中用“删除”删除凭证，本单没有删除！";
 }
 
+CString CChDjCore::CostedMonthRefusal(const CString& month, bool deleting) {
+    return FormatString("%d月的出库成本计算表已生成，不能再操作该月的单据，本单没有%s！", TextToInt(month),
+                        deleting ? "删除" : "存盘");
+}
+
 CString CChDjCore::RowNames(const CLongArray& rows) {
     CString text = "第";
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) text.AppendFormat(i ? "、%d" : "%d", static_cast<int>(rows[i]) + 1);
@@ -571,6 +576,10 @@ CString CChDjCore::StaleRefusal(bool deleting) const {
     const vx::dao::DbConnection::ChangeStamp stamp = m_pDatabase->RequireConnection().CurrentChangeStamp();
     const bool own = m_readVersion >= 0 && stamp.connection == m_readConnection && stamp.dataVersion == m_readVersion;
     const CString tail = CString("，本单没有") + (deleting ? "删除" : "存盘") + "，请重新打开单据！";
+    if (found) {
+        const CString voucher = VoucherChange(stored, own ? "本工作站其他窗口" : "其他工作站");
+        if (!voucher.IsEmpty()) return voucher + tail;
+    }
     const CString name = DocumentName(m_loaded.GNO) + "在本单读出之后";
     if (own)
         return name + (found ? "已被修改（本工作站其他窗口存盘、处理凭证或计算成本）" : "已被删除（本工作站其他窗口删除）") + tail;
@@ -606,6 +615,11 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     CVoucherHeader oldVoucher;
     int reinsertKind = -1;
     if (m_bStored) {
+        // A month costed since the page was loaded keeps its documents: reopening cannot help (invariant 10).
+        if (CGdDirRecord::InCostedMonth(m_loaded.PTT, db)) {
+            message = CostedMonthRefusal(m_loaded.PTT, lines.IsEmpty());
+            return kRefused;
+        }
         // What another workstation saved, deleted or saved anew since the page was loaded is never lost (invariant 7).
         message = StaleRefusal(lines.IsEmpty());
         if (!message.IsEmpty()) return kRefused;
@@ -647,7 +661,9 @@ CChDjCore::SaveResult CChDjCore::Save(const CP3Array& lines, CString& message, C
     header.SCER.Empty();
     if (!lines.IsEmpty()) {
         if (!header.Insert(db)) {
-            message = CString("该流水号已存在") + (GetChParam(11) == 1 ? ",或该月的成本计算表已生成" : "") + ",不能存盘！";
+            // Which of the two refused it, read under the same lock (invariant 10).
+            message = CGdDirRecord::InCostedMonth(header.PTT, db) ? CostedMonthRefusal(header.PTT, false)
+                                                                  : CString("该流水号已存在,不能存盘！");
             return kRefused;
         }
         vx::inventory::InsertP3Rows(header, lines, db, &m_storedLines);
@@ -712,6 +728,30 @@ void ClearVoucherSlot(CGdDirRecord& header, const VoucherSlot& slot) {
 void CChDjCore::BlankVoucherReferences(CGdDirRecord& header, const CString& month, const CString& number) {
     for (const VoucherSlot& slot : kVoucherSlots)
         if (header.*slot.month == month && header.*slot.number == number) ClearVoucherSlot(header, slot);
+}
+
+CString CChDjCore::VoucherChange(const CGdDirRecord& stored, const CString& who) const {
+    CGdDirRecord expected = m_loaded;
+    CopyVoucherSlots(expected, stored);
+    if (expected != stored || !StoredLinesAreLoaded()) return CString();
+    CString made, deleted;
+    const auto add = [](CString& list, const CString& month, const CString& number) {
+        if (number.IsEmpty()) return;
+        const CString named = month + "月" + number + "号";
+        if (list.Find(named) < 0) list += (list.IsEmpty() ? "" : "、") + named;
+    };
+    for (const VoucherSlot& slot : kVoucherSlots) {
+        bool same = true;
+        for (auto field : {slot.month, slot.number, slot.date, slot.maker}) same = same && m_loaded.*field == stored.*field;
+        if (same) continue;
+        add(deleted, m_loaded.*slot.month, m_loaded.*slot.number);
+        add(made, stored.*slot.month, stored.*slot.number);
+    }
+    if (made.IsEmpty() && deleted.IsEmpty()) return CString();
+    if (deleted.IsEmpty()) return DocumentName(m_loaded.GNO) + "在本单读出之后已由" + who + "生成记账凭证（" + made + "）";
+    CString text = DocumentName(m_loaded.GNO) + "的记账凭证（" + deleted + "）在本单读出之后已由" + who + "删除";
+    if (!made.IsEmpty()) text += "，又生成记账凭证（" + made + "）";
+    return text;
 }
 
 void CChDjCore::MergeHeader(const CGdDirRecord& after) {

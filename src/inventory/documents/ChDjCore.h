@@ -70,6 +70,15 @@
 //  9. A re-save that removed the document's voucher without making it again
 //     (documents and vouchers not processed together) says so after the
 //     save (RemovedVoucherNotice), and its log names the voucher.
+// 10. A refusal says what happened. A stored document whose month has been
+//     costed since the page read it (the costing wrote its cost prices into
+//     an issue's lines; a purchase may no longer leave the month) is refused
+//     naming the month's cost sheet before anything is compared, as a page
+//     opened again would be read-only (CostedMonthRefusal); a header insert
+//     refused in a costed month says so, and one refused for its number says
+//     that alone. A page overtaken only by its voucher, made or deleted
+//     since (header and lines otherwise as loaded), is told which voucher
+//     and where it was made or deleted.
 
 #include "core/util/LongArray.h"
 #include "core/util/StringArrayEx.h"
@@ -167,6 +176,8 @@ public:
     static bool HasVoucher(const CGdDirRecord& header);
     // The refusal of an emptied save while the document has its voucher (invariant 4).
     static CString VoucherFirstRefusal(const CGdDirRecord& header);
+    // Invariant 10: "3月的出库成本计算表已生成，不能再操作该月的单据，本单没有存盘！" ("删除" when deleting).
+    static CString CostedMonthRefusal(const CString& month, bool deleting);
 
     // Invariant 6: the refusal naming the first cell of the grid that cannot
     // be stored (a number not finite or too large to be stored exactly, a
@@ -222,8 +233,13 @@ public:
 
 private:
     // Invariant 7, read under the save's lock: the refusal when the file no
-    // longer holds what the page loaded, empty when it does.
+    // longer holds what the page loaded, empty when it does (invariant 10 for a
+    // voucher made or deleted).
     CString StaleRefusal(bool deleting) const;
+    // Invariant 10: what a header that differs from the loaded one only in its
+    // voucher references says happened, as "单据000003在本单读出之后已由<who>生成记账凭证（03月0001号）";
+    // empty when something else differs.
+    CString VoucherChange(const CGdDirRecord& stored, const CString& who) const;
     // The header fields the user left as loaded take those of `after`; the voucher references always.
     void MergeHeader(const CGdDirRecord& after);
 

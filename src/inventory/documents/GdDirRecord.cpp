@@ -144,6 +144,10 @@ bool CGdDirRecord::Insert(CDaoDatabase* pDatabase) const {
     return true;
 }
 
+bool CGdDirRecord::InCostedMonth(const CString& month, CDaoDatabase* pDatabase) {
+    return IsCostedMonth(month, pDatabase);
+}
+
 CString CGdDirRecord::OperateRight(int kind) {
     CString code;
     code.Format("07%02d", 24 + kind);

@@ -68,6 +68,9 @@ public:
                        CString* pRefusal = nullptr);
     // The operate right of the kind: "0724" for purchases up to "0729" for gains and losses.
     static CString OperateRight(int kind);
+    // Whether, with costing by month, the month ("03") is costed: no document is stored into it
+    // or taken out of it (invariants 4 and 5).
+    static bool InCostedMonth(const CString& month, CDaoDatabase* pDatabase);
 };
 
 using CGdDirArray = CArray<CGdDirRecord, const CGdDirRecord&>;

@@ -1,7 +1,8 @@
 // A business document page saved after another workstation worked on the same
-// document: changed, deleted, deleted and stored anew under its number, or
-// given its voucher. The page's save (a re-save with lines, or the emptied
-// save that deletes) is refused naming the document and writes nothing;
+// document: changed, deleted, deleted and stored anew under its number, given
+// its voucher or had it deleted. The page's save (a re-save with lines, or
+// the emptied save that deletes) is refused naming the document, and the
+// voucher made or deleted, and writes nothing;
 // with two connections one after the other, and with two workstations
 // released together round after round. And the emptied save of a document
 // that has its voucher, refused until the voucher is deleted. And the
@@ -141,7 +142,15 @@ struct Rival {
     const char* name;
     std::function<void(CDaoDatabase&)> act;
     const char* refusal;  // what the page is told, before "，本单没有…，请重新打开单据！"
+    std::function<void(CDaoDatabase&)> before = nullptr;  // done to the file before the page loads it
 };
+
+// The voucher 03/<number> deleted as the document list deletes it: with the document's references.
+void DeleteVoucher(CDaoDatabase& on, const char* number) {
+    const CVoucherHeader store;
+    ASSERT_TRUE(store.Delete("03", number, 1, &on));
+    vx::inventory::SetVoucherRef(0, "000003", "", "", "", "", &on);
+}
 
 TEST_F(StaleDocumentTest, APageAnotherWorkstationOvertookIsRefusedAndWritesNothing) {
     MakeDocuments();
@@ -163,7 +172,18 @@ TEST_F(StaleDocumentTest, APageAnotherWorkstationOvertookIsRefusedAndWritesNothi
              ASSERT_EQ(Quantity(on), 4);
          },
          changed},
-        {"given its voucher", [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0001"); }, changed},
+        {"given its voucher", [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0001"); },
+         "单据000003在本单读出之后已由其他工作站生成记账凭证（03月0001号）"},
+        {"its voucher deleted", [](CDaoDatabase& on) { DeleteVoucher(on, "0001"); },
+         "单据000003的记账凭证（03月0001号）在本单读出之后已由其他工作站删除",
+         [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0001"); }},
+        {"its voucher deleted and another made",
+         [](CDaoDatabase& on) {
+             DeleteVoucher(on, "0001");
+             MakeVoucher(on, "000003", "0002");
+         },
+         "单据000003的记账凭证（03月0001号）在本单读出之后已由其他工作站删除，又生成记账凭证（03月0002号）",
+         [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0001"); }},
     };
     const std::string model = dir.file("model.zpf");
     db.Close();
@@ -173,6 +193,7 @@ TEST_F(StaleDocumentTest, APageAnotherWorkstationOvertookIsRefusedAndWritesNothi
             SCOPED_TRACE(std::string(rival.name) + (emptied ? ", page emptied" : ", page re-saved"));
             ASSERT_TRUE(DaoCopyDatabaseFile(model.c_str(), path.c_str()));
             db.Open(path.c_str());
+            if (rival.before) rival.before(db);
             CChDjCore page = Page(db);
             {
                 CDaoWorkspace ws;
@@ -237,7 +258,8 @@ TEST_F(StaleDocumentTest, AnEmptiedDocumentWithItsVoucherIsRefusedUntilTheVouche
     ASSERT_TRUE(store.Delete("03", "0001", 1, &db));
     vx::inventory::SetVoucherRef(0, "000003", "", "", "", "", &db);
     EXPECT_EQ(SaveLines(page, nullptr, nullptr, message), CChDjCore::kRefused);
-    EXPECT_NE(message.Find("单据000003在本单读出之后已被修改"), -1) << message.GetString();
+    EXPECT_EQ(message, CString("单据000003的记账凭证（03月0001号）在本单读出之后已由本工作站其他窗口删除，本单没有删除，"
+                               "请重新打开单据！"));
     page = Page(db);
     EXPECT_EQ(SaveLines(page, nullptr, nullptr, message), CChDjCore::kDeleted) << message;
     EXPECT_EQ(Quantity(db), -1);

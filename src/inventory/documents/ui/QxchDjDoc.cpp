@@ -225,8 +225,7 @@ int CQxchDjDoc::IsReadOnly() {
     if (!HasAppRight(m_core.OperateRight())) return 1;
     if (!m_core.m_bStored) return 0;
     if (vx::inventory::SessionOperatorNo() != m_core.m_loaded.OP0) return 1;
-    if (GetChParam(11) == 1 && TextToInt(m_core.m_loaded.PTT) <= vx::inventory::GetLastCostedMonth(pDatabase))
-        return 1;
+    if (CGdDirRecord::InCostedMonth(m_core.m_loaded.PTT, pDatabase)) return 1;
     if (!HasLedgerModule()) return 0;
     if (m_core.m_loaded.CER.IsEmpty() && m_core.m_loaded.SCER.IsEmpty()) return 0;
     return HasAppRight(CVoucherHeader::kMakeRight) ? 0 : 1;
@@ -441,8 +440,13 @@ int CQxchDjDoc::SaveProcessKind() const {
 }
 
 int CQxchDjDoc::SaveData(int mode) {
+    const int wasReadOnly = bReadOnly;
     if (RefreshReadOnly()) {
-        AfxMessageBox("该文档是只读的，不能存盘！", MB_OK);
+        // A page opened before its month's costing says so: opened again it would be read-only too.
+        if (!wasReadOnly && m_core.m_bStored && CGdDirRecord::InCostedMonth(m_core.m_loaded.PTT, pDatabase))
+            AfxMessageBox(CChDjCore::CostedMonthRefusal(m_core.m_loaded.PTT, false), MB_OK | MB_ICONERROR);
+        else
+            AfxMessageBox("该文档是只读的，不能存盘！", MB_OK);
         return 0;
     }
     if (mode) {

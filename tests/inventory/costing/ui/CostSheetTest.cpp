@@ -374,6 +374,40 @@ TEST_F(CostSheetTest, EveryIssueAmountIsStoredAndShownAsTheSheetShowedItToTheCen
     expectDrawn("opened again");
 }
 
+// A sale of February open in its window while another workstation saves
+// February's sheet: Ctrl+S says that the month's sheet is made, which
+// opening the sale again cannot change, and stores nothing.
+TEST_F(CostSheetTest, ADocumentOpenWhileItsMonthIsCostedElsewhereIsToldTheSheetIsMade) {
+    Costed(1, "002");
+    CQxchDjDoc* sale = OpenNumber(1, "000001");
+    ASSERT_TRUE(sale);
+    ASSERT_EQ(sale->IsReadOnly(), 0);
+    {
+        CDaoWorkspace otherSession;
+        CDaoDatabase other(&otherSession);
+        ASSERT_TRUE(OpenDatabase(&other, app.GetYearFileSession().GetFilePath()));
+        vx::inventory::CCostSheetBasis sheet;
+        vx::inventory::ComputeCostSheet("02", 0, sheet, &other);
+        ASSERT_EQ(sheet.rows.size(), 1u);
+        const vx::inventory::CCostSheetRow& row = sheet.rows[0];
+        ASSERT_EQ(vx::inventory::SaveCheckedMonthCosts(
+                      "02", {{row.text[7], row.text[0], TextToDouble(row.text[2]), TextToDouble(row.text[6])}}, "002",
+                      &other, sheet),
+                  CString());
+        other.Close();
+    }
+    const double cost = QueryDouble(db, "Select Sum(MY) From P3 Where YW='1' And GNO='000001'");
+    POSITION pos = sale->GetFirstViewPosition();
+    CView* view = pos ? sale->GetNextView(pos) : nullptr;
+    ASSERT_TRUE(view);
+    prompts.messages.clear();
+    vxtest::PressKey(view, Qt::Key_S, Qt::ControlModifier);
+    vxtest::ProcessEvents();
+    EXPECT_EQ(Asked(), std::vector<CString>{"2月的出库成本计算表已生成，不能再操作该月的单据，本单没有存盘！"});
+    EXPECT_DOUBLE_EQ(QueryDouble(db, "Select Sum(MY) From P3 Where YW='1' And GNO='000001'"), cost);
+    EXPECT_EQ(Count("Select Count(*) From GdDir Where YW='1' And GNO='000001'"), 1);
+}
+
 TEST_F(CostSheetTest, TheTotalRowAddsAmountsOnly) {
     // Two goods of different units in February: 3 of 1-01 at 2.00, 7 of 1-02 at 5.50.
     Stored(0, "000002", {{"01", "1-02", 10, 55, 1}}, "002", "02");
