@@ -403,6 +403,9 @@ BOOL CChWarehouseDlg::CanCloseOK() {
                                    : UpdateWarehouse(m_old, record, m_pDatabase, &refusal);
         if (!refusal.IsEmpty()) {
             AfxMessageBox(refusal, MB_OK | MB_ICONERROR);
+            // A warehouse changed or deleted elsewhere since the list read it (or a right taken away)
+            // refuses every later OK alike: the editor ends, and the list reads its rows again.
+            if (!m_bNew) EndDialog(IDCANCEL);
             return FALSE;
         }
         if (!stored) return Refuse("该代码对应的仓库已存在，请重新给定代码！", vxres::IDC_WAREHOUSE_CODE);

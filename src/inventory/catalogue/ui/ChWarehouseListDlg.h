@@ -14,6 +14,9 @@
 //     reads them only from an existing year data file other than this one; a
 //     cut deletes the source warehouses there, a refusal keeping the source.
 //  5. Each failing code is reported and the next one is still done.
+//  6. The editor opened on a warehouse that another workstation changed or
+//     deleted since the list read it stores nothing: its OK names the
+//     warehouse, the editor ends and the list shows the rows as stored.
 
 #include "inventory/catalogue/GdLibRecord.h"
 #include "ui/QxDlg.h"

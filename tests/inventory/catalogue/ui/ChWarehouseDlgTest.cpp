@@ -209,21 +209,30 @@ TEST_F(ChWarehouseDlgTest, AStaleWarehouseIsNeitherDeletedNorWrittenOver) {
         ChooseFromMenu(prompts, d.m_list, 1, vxres::ID_DELETE);
         EXPECT_EQ(Column(d.m_list, 1), (Texts{"仓库一", "贰号库"}));
 
+        // The editor's OK meets the row changed elsewhere: it ends rather than refuse every OK alike.
         other.Execute("Update GdLib Set NA='总库' Where KNO='01'");
         Next<CChWarehouseDlg>([](CChWarehouseDlg& e) {
             Fields(e, "01", "主库");
-            EXPECT_FALSE(e.IsEnded());
+            EXPECT_TRUE(e.IsEnded());
         });
         Select(d.m_list, {0});
         ChooseFromMenu(prompts, d.m_list, 0, vxres::ID_MODIFY);
         EXPECT_EQ(Column(d.m_list, 1), (Texts{"总库", "贰号库"}));
+        // Opened again on the row as it is now, the editor stores.
+        Next<CChWarehouseDlg>([](CChWarehouseDlg& e) {
+            EXPECT_EQ(Field(e, vxres::IDC_WAREHOUSE_NAME), CString("总库"));
+            Fields(e, "01", "主库");
+            EXPECT_TRUE(e.IsEnded());
+        });
+        ChooseFromMenu(prompts, d.m_list, 0, vxres::ID_MODIFY);
+        EXPECT_EQ(Column(d.m_list, 1), (Texts{"主库", "贰号库"}));
     });
     other.Close();
     EXPECT_EQ(Asked(), (Texts{ListRowRefusal("仓库02", EListRowChange::kChanged),
                               ListRowRefusal("仓库03", EListRowChange::kDeleted),
                               ListRowRefusal("仓库01", EListRowChange::kChanged, "保存")}));
     EXPECT_EQ(Codes(), (Texts{"01", "02"}));
-    EXPECT_EQ(LogNotes(), Texts{"删除：04"});
+    EXPECT_EQ(LogNotes(), (Texts{"删除：04", "修改：01->01"}));
 }
 
 TEST_F(ChWarehouseDlgTest, PasteNumbersAfterTheLastCodeAndACutKeepsAUsedSource) {
