@@ -8,9 +8,12 @@
 // from the front, since a trail byte cannot be told from the back.
 //
 // operator const char* stays, since the program's printf-style formats pass
-// texts as %s. Conversion to other code pages happens only at the edges,
+// texts as %s. Because of it a three-way comparison of two texts would find
+// the built-in one of their buffers' addresses; CString has its own, so that a
+// pair or tuple of texts (which C++20 orders through <=>) orders by the texts. Conversion to other code pages happens only at the edges,
 // through platform/base/CodePage.h.
 
+#include <compare>
 #include <cstdarg>
 #include <cstddef>
 #include <iosfwd>
@@ -137,6 +140,8 @@ inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
+inline std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.Compare(b) <=> 0; }
+inline std::strong_ordering operator<=>(const CString& a, const char* b) { return a.Compare(b) <=> 0; }
 
 // GoogleTest and stream output: the text converted to UTF-8.
 void PrintTo(const CString& s, std::ostream* os);

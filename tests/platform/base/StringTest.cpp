@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "platform/base/CodePage.h"
 
 // 乕 is 81 5B, 乚 is 81 5D, 淺 is 9C 5C: trail bytes that look like '[', ']' and '\\'.
@@ -124,4 +131,23 @@ TEST(CString, TokenizeAndSpans) {
     EXPECT_EQ(tokens[1], "甲");
     EXPECT_EQ(CString("123abc").SpanIncluding("0123456789"), "123");
     EXPECT_EQ(CString("abc;def").SpanExcluding(";"), "abc");
+}
+
+// Pairs and tuples of texts (C++20 orders them through <=>) order by the texts,
+// never by where their buffers happen to lie.
+TEST(CString, PairsAndTuplesOfTextsOrderByTheTexts) {
+    // Made so that the buffers lie in the reverse order of the texts more often than not.
+    std::vector<std::unique_ptr<CString>> owned;
+    for (const char* text : {"丙", "乙", "甲", "c", "b", "a"}) owned.push_back(std::make_unique<CString>(text));
+    std::vector<std::pair<CString, bool>> pairs;
+    for (const auto& text : owned) pairs.emplace_back(*text, false);
+    std::sort(pairs.begin(), pairs.end());
+    std::string order;
+    for (const auto& [text, flag] : pairs) order += text.GetString();
+    CString expected = "abc";
+    expected += "丙甲乙";  // GBK bytes: 丙 B1FB, 甲 BCD7, 乙 D2D2
+    EXPECT_EQ(order, expected.GetString());
+    EXPECT_TRUE(std::tie(*owned[5], *owned[0]) < std::tie(*owned[4], *owned[0]));  // "a" before "b"
+    EXPECT_EQ(CString("b") <=> CString("a"), std::strong_ordering::greater);
+    EXPECT_EQ(CString("a") <=> "a", std::strong_ordering::equal);
 }
