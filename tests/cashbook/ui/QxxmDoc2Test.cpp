@@ -4,6 +4,9 @@
 // days before and after, and what a save stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "cashbook/ui/XmDataType.h"
 #include "core/db/DbQueries.h"
 #include "core/util/ClipboardText.h"
+#include "core/util/TextHelpers.h"
 #include "docframe/ui/document/QxDocTemplate.h"
 #include "ledger/accounts/ui/AccountDirDlg.h"
 #include "platform/win/DC.h"
@@ -445,6 +449,93 @@ TEST_F(QxxmDoc2Test, AMarkTypedOverTheStoredOneReplacesItAndANewRowShowsItsMark)
     view.TakeNewRows();
     EXPECT_EQ(drawn(0), "双方达");
     EXPECT_EQ(drawn(1), "本账达");
+}
+
+// Rows typed into the page as a cashier types them, key by key (from the X server when the
+// suite runs on one): every figure typed reaches the store. A cashier who tabs past 借方金额
+// and steps back with Shift+Tab types into that cell, not into a selection that swallows the
+// keys; a figure typed into the read-only 账户名称 (one Tab after the code) goes nowhere, but
+// with a beep, never in silence.
+TEST_F(QxxmDoc2Test, EveryFigureTypedIntoANewRowReachesTheStore) {
+    Accounts();
+    Open();
+    ASSERT_TRUE(view.m_bEditMode);
+    QWidget* grid = view.GetWidget();
+    ASSERT_TRUE(vxtest::WaitUntilActive(grid));
+    view.SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return QApplication::focusWidget() == grid; }));
+    const struct {
+        const char* keys;  // "|" between the steps: a key by its xdotool name, else a text typed
+        int beeps;
+        const char* stored;  // voucher|summary|code|mark, then the signed amount
+        double amount;
+    } rows[] = {
+        {"1|Tab|draw|Tab|1001|Tab|Tab|300.5|Tab|Tab|Return", 0, "0001|draw|1001|0", 300.5},
+        {"2|Tab|fee|Tab|1002-1|Tab|Tab|Tab|45.67|Tab|1|Return", 0, "0002|fee|1002-1|1", -45.67},
+        {"3|Tab|back|Tab|1001|Tab|Tab|Tab|shift+Tab|88|Tab|Tab|Return", 0, "0003|back|1001|0", 88},
+        {"4|Return|move|Return|1002-1|Return|Return|12|Return|Return|2|Return", 0, "0004|move|1002-1|2", 12},
+        {"5|Tab|once|Tab|1001|Tab|6|Tab|6|Tab|Tab|Return", 1, "0005|once|1001|0", 6},
+    };
+    int row = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.keys);
+        ASSERT_EQ(view.m_nCurRow, row);
+        ASSERT_EQ(view.m_nCurCol, doc.FindColumnOfField(CQxxmDoc2::kVoucher));
+        const int beeps = vx::win::MessageBeepCount();
+        for (int i = 0; i < CountFields(r.keys, '|'); ++i) {
+            const CString step = GetField(r.keys, i, '|');
+            if (step == "Tab") vxtest::KeyAsTyped(grid, Qt::Key_Tab, Qt::NoModifier, "Tab");
+            else if (step == "shift+Tab") vxtest::KeyAsTyped(grid, Qt::Key_Tab, Qt::ShiftModifier, "shift+Tab");
+            else if (step == "Return") vxtest::KeyAsTyped(grid, Qt::Key_Return, Qt::NoModifier, "Return");
+            else vxtest::TextAsTyped(grid, QString::fromLatin1(step.GetString()));
+        }
+        EXPECT_EQ(vx::win::MessageBeepCount() - beeps, r.beeps);
+        ++row;
+    }
+    EXPECT_EQ(cashtest::DebitAndCreditTotals(doc, view), "406.5|45.67");
+    view.SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages[0].text.GetString();
+    EXPECT_FALSE(view.IsEdited());
+    ASSERT_EQ(Count("Select Count(*) From PX Where OPNO='101' And T='20240305'"), 5);
+    for (int rn = 1; rn <= 5; ++rn) {
+        const auto& r = rows[rn - 1];
+        SCOPED_TRACE(r.keys);
+        CString where;
+        where.Format(" From PX Where OPNO='101' And T='20240305' And RN=%d", rn);
+        EXPECT_EQ(QueryText(db, "Select DZ+'|'+RTrim(MRY)+'|'+RTrim(KNO)+'|'+RTrim(CER)" + where), CString(r.stored));
+        EXPECT_DOUBLE_EQ(QueryDouble(db, "Select F*MY" + where), r.amount);
+    }
+    // The page shows what it stored.
+    EXPECT_EQ(Cell(2, CQxxmDoc2::kDebit), "88");
+    EXPECT_EQ(Cell(4, CQxxmDoc2::kName), "现金");
+}
+
+// While a figure is typed into 借方金额 the cell shows the typed text alone: no piece of the
+// figure a repaint draws aligned right (up to the cell's frame) stays beside it.
+TEST_F(QxxmDoc2Test, AFigureBeingTypedStandsAloneInItsCell) {
+    Accounts();
+    Open();
+    QWidget* grid = view.GetWidget();
+    ASSERT_TRUE(vxtest::WaitUntilActive(grid));
+    view.SetFocus();
+    ASSERT_TRUE(vxtest::WaitUntil([&] { return QApplication::focusWidget() == grid; }));
+    const int debit = doc.FindColumnOfField(CQxxmDoc2::kDebit);
+    view.MoveCurrentCell(0, debit, 0, "TEXT", 0, 0, 1);
+    vxtest::TextAsTyped(grid, "300");
+    ASSERT_EQ(Cell(0, CQxxmDoc2::kDebit), "300");
+    const QImage shown = grid->grab().toImage();
+    // From past the typed text to the frame, the text's band holds the window colour only.
+    const CRect cell = view.GetCellRect(0, debit, "TEXT", nullptr);
+    const CPoint scroll = view.GetScrollPosition();
+    const int from = view.GetColumnX(debit, 0, "TEXT", 0, 1) + view.GetTextWidth("300", "TEXT", 0) + 2 - scroll.x;
+    const int top = view.GetLineY(0, nullptr, "TEXT") - scroll.y;
+    const int height = static_cast<int>(view.GetRegionFont("TEXT", 0).lfHeight);
+    const QRgb window = shown.pixel(from, top);
+    int marked = 0;
+    for (int x = from; x < cell.right - 1 - scroll.x; ++x)
+        for (int y = top; y < top + height; ++y)
+            if (shown.pixel(x, y) != window) ++marked;
+    EXPECT_EQ(marked, 0);
 }
 
 // Ctrl+V in the page: every line of the clipboard lands in a row, rows added after

@@ -61,6 +61,13 @@
 // 12. The caret stands in the current cell: a move places it, and so does
 //     every repaint of the body, so that rows added or moved behind the
 //     caret (blank rows, pasted or deleted rows) take it along.
+// 13. Tab, Shift+Tab and Enter step to another cell and never extend a
+//     selection: the Shift of a back tab is part of the key, so a figure
+//     typed after stepping back goes into the cell stepped to. Shift with
+//     the arrows, Home, End and a click, and a held button, still extend.
+// 14. A typed character is never lost without a sound: one that the current
+//     cell refuses, or that no cell takes (the current cell is read-only, or
+//     a block is selected), beeps.
 
 #include <vector>
 
@@ -393,4 +400,6 @@ private:
     int m_nKeptRows = 0;
     void AppendRowIfRowUsed(int row);
     bool Extending() const;
+    // Note 13: set while Tab, Shift+Tab or Enter moves the current cell.
+    bool m_bStepping = false;
 };

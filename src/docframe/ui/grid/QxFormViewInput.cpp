@@ -35,6 +35,7 @@ BOOL CQxFormView::HasSelection() const {
 }
 
 bool CQxFormView::Extending() const {
+    if (m_bStepping) return false;  // design note 13
     return m_bExtending || m_nMouseState == 1 || (GetKeyState(VK_SHIFT) & 0x8000);
 }
 
@@ -152,8 +153,10 @@ CPoint CQxFormView::PlaceCaret(CDC* pDC, int row, int column, LPCTSTR region, in
     const LOGFONT lf = GetRegionFont(region, 0);
     // Where no caret works (design note 10), the cell stays as DrawItem drew it.
     if (pDC && m_bEditMode && (update || IsWorkedIn())) {
-        // The cell's own text alone: what a view drew there (a name for a code) goes first.
-        const CRect clear(x0, top, x0 + inner, top + lf.lfHeight);
+        // The cell's own text alone: what a view drew there (a name for a code, a figure
+        // aligned right up to the frame) goes first, all of it inside the frame.
+        const int right = std::max(x0 + inner, GetCellRect(row, column, region, pDC).right - 1);
+        const CRect clear(x0, top, right, top + lf.lfHeight);
         if (!clear.IsRectEmpty()) pDC->FillSolidRect(&clear, GetSysColor(COLOR_WINDOW));
         CFont font;
         font.CreateFontIndirect(&lf);
@@ -229,13 +232,18 @@ void CQxFormView::UpdateSelection(CDC* pDC, int row, int column, LPCTSTR region)
 
 void CQxFormView::OnChar(UINT nChar, UINT, UINT) {
     if (!m_bEditMode || GetLinesPerPage(0) == 0) return;
-    if (!CellExists(m_nCurRow, m_nCurCol, m_szCurRegion) || !IsCellEditable(m_nCurRow, m_nCurCol, m_szCurRegion))
-        return;
+    if (!CellExists(m_nCurRow, m_nCurCol, m_szCurRegion)) return;
     BYTE pending = static_cast<BYTE>(m_nPendingLead);
     CString ch = GetTypedChar(pending, nChar);
     m_nPendingLead = pending;
     if (ch.IsEmpty()) return;
+    // Design note 14: a character that no cell takes is heard, not dropped in silence.
+    if (!IsCellEditable(m_nCurRow, m_nCurCol, m_szCurRegion)) {
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
     if (!AnchorIsCurrentCell()) {
+        MessageBeep(static_cast<UINT>(-1));
         EnsureCurrentVisible();
         return;
     }
@@ -312,10 +320,19 @@ void CQxFormView::OnKeyDown(UINT nChar, UINT, UINT) {
     case VK_BACK:
     case VK_DELETE: DeleteChar(nChar); break;
     case VK_TAB:
-        if (shift) MoveLeft(VK_TAB);
+    case VK_RETURN: {
+        // Steps, not selections (design note 13); the flag goes back however the move ends.
+        struct Stepping {
+            bool& flag;
+            const bool was;
+            ~Stepping() { flag = was; }
+        } stepping{m_bStepping, m_bStepping};
+        m_bStepping = true;
+        if (nChar == VK_RETURN) MoveRight(VK_RETURN);
+        else if (shift) MoveLeft(VK_TAB);
         else MoveRight(VK_TAB);
         break;
-    case VK_RETURN: MoveRight(VK_RETURN); break;
+    }
     case VK_SHIFT:
     case VK_CONTROL: return;
     case VK_PRIOR:
