@@ -217,6 +217,7 @@ void CQxxmView2::StepDay(bool next) {
     TakeNewRows();
     m_nCurRow = 0;
     m_nCurCol = 0;
+    m_nCaretPos = 0;  // at the start of the first cell, not where the left cell had it
     RedisplayRows();
     m_bModified = 0;
 }

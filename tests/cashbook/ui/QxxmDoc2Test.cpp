@@ -237,10 +237,19 @@ TEST_F(QxxmDoc2Test, TheTotalLineCountsOnlyRowsASaveStores) {
 
 TEST_F(QxxmDoc2Test, DaysStepWithinTheYear) {
     Accounts();
+    Exec("Insert Into PX(T,CER,RN,DZ,MRY,KNO,F,MY,NU,MK,TT,OPNO,LY,bz) Values('20240229','0',1,'0001','存现','1001',1,"
+         "50,0,'4','02','101','0','0')");
     Open("01");
     EXPECT_TRUE(view.IsContextCommandEnabled(CQxxmView2::kNextDayCommand));
+    // The caret stood in a text; the day before opens with the caret at the start of its first cell.
+    view.MoveCurrentCell(0, doc.FindColumnOfField(CQxxmDoc2::kSummary), 0, "TEXT", 0, 0, 1);
+    vxtest::TypeText(&view, "ab");
+    ASSERT_EQ(view.m_nCaretPos, 2);
     view.SendMessage(WM_COMMAND, CQxxmView2::kPreviousDayCommand, 0);
     EXPECT_EQ(doc.m_strDate, CString("20240229"));
+    EXPECT_EQ(Cell(0, CQxxmDoc2::kVoucher), "0001");
+    EXPECT_EQ(view.m_nCurCol, 0);
+    EXPECT_EQ(view.m_nCaretPos, 0);
     EXPECT_EQ(doc.m_strDateTitle, CString("2024 年 02 月 29 日"));
     EXPECT_EQ(doc.GetSettings()[2], CString("29"));
     doc.GoToDate("20241231");
