@@ -39,32 +39,37 @@ int MonthQuery(CDaoDatabase* pDatabase, const char* sql) {
 
 }  // namespace
 
+namespace {
+
+// The group's count record: its default, or the stored count up to the group's maximum.
+CSysCsTabRecord GroupRecord(const FormatGroup& g, CDaoDatabase* pDatabase) {
+    CSysCsTabRecord record;
+    record.Set(kFormatCountGroup, g.code, g.name, NumberText(g.count));
+    CSysCsTabRecord reader, stored;
+    if (pDatabase && reader.Select(kFormatCountGroup, g.code, stored, pDatabase) == 1 && stored.CsVal != record.CsVal) {
+        record.CsVal = stored.CsVal;
+        if (CCaculate::ReadInt(stored.CsVal.str()) > g.maximum) record.CsVal = NumberText(g.maximum);
+    }
+    return record;
+}
+
+}  // namespace
+
 int GetFormatGroups(CLongArray& maxima, CSysCsTabRecordArray& records, CDaoDatabase* pDatabase) {
     maxima.RemoveAll();
     records.RemoveAll();
-    CSysCsTabRecord reader;
     for (const FormatGroup& g : kFormatGroups) {
-        CSysCsTabRecord record;
-        record.Set(kFormatCountGroup, g.code, g.name, NumberText(g.count));
-        CSysCsTabRecord stored;
-        if (pDatabase && reader.Select(kFormatCountGroup, g.code, stored, pDatabase) == 1 &&
-            stored.CsVal != record.CsVal) {
-            record.CsVal = stored.CsVal;
-            if (CCaculate::ReadInt(stored.CsVal.str()) > g.maximum) record.CsVal = NumberText(g.maximum);
-        }
         maxima.Add(g.maximum);
-        records.Add(record);
+        records.Add(GroupRecord(g, pDatabase));
     }
     return kFormatGroupCount;
 }
 
 int GetFormatItemCount(int code, CDaoDatabase* pDatabase) {
-    CLongArray maxima;
-    CSysCsTabRecordArray records;
-    GetFormatGroups(maxima, records, pDatabase);
-    for (int i = 0; i < records.GetSize(); ++i) {
-        if (records[i].CsN != code) continue;
-        const int count = CCaculate::ReadInt(records[i].CsVal.str());
+    // Only the group asked for is read.
+    for (const FormatGroup& g : kFormatGroups) {
+        if (g.code != code) continue;
+        const int count = CCaculate::ReadInt(GroupRecord(g, pDatabase).CsVal.str());
         return count > 0 ? count : 0;
     }
     return 0;
