@@ -55,6 +55,34 @@ const char kCreateP3[] =
 // It replaces P32, the same order without those columns.
 const char kCreateP33[] = "Create Index P33 On P3(KNo,CNo,PT,GNo,Rn,Yw,F,Nu,My)";
 
+// Note 7: the document marks' triggers. A write of the document of row r (NEW or OLD) takes the
+// file's next write number.
+const char* const kDocumentMarkTriggers[] = {"GDDIR_MARK_INSERT", "GDDIR_MARK_DELETE", "GDDIR_MARK_UPDATE",
+                                             "P3_MARK_UPDATE"};
+// The lines' columns of what was entered on the page, but the amount and unit price the costing
+// writes back: the codes, the counterparty and the voucher references are rewritten in place by
+// renames and vouchers, the header carries what of them a list shows.
+const char kEnteredLineColumns[] =
+    "YW,GNO,PTT,PT,RN,NU,F,MRY,MYM,MYPERCENT,MYS,TAX,DJM,DJS,MV0,MV1,MV2,MV3,MV4,MC0,MC1,MC2,MC3,MC4";
+const char kNextWrite[] = "UPDATE MSysVxGdClock SET N=N+1;";
+std::string DrawDocumentMark(const std::string& r) {
+    return std::string(kNextWrite) + "INSERT OR REPLACE INTO MSysVxGdMark(MGNO,MYW,MARK) SELECT " + r + ".GNO," + r +
+           ".YW,N FROM MSysVxGdClock WHERE " + r + ".YW IS NOT NULL AND " + r + ".GNO IS NOT NULL;";
+}
+std::string DocumentKey(const std::string& r) { return "MGNO=" + r + ".GNO AND MYW=" + r + ".YW"; }
+std::string RedrawDocumentMark(const std::string& where) {
+    return "UPDATE MSysVxGdMark SET MARK=(SELECT N FROM MSysVxGdClock) WHERE " + where + ";";
+}
+
+// Whether the file holds every trigger named.
+template <size_t n>
+bool HasTriggers(CDaoDatabase* pDatabase, const char* const (&names)[n]) {
+    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
+    for (const char* name : names)
+        if (!connection.HasTrigger(name)) return false;
+    return true;
+}
+
 // Note 6: the month marks' triggers and the key of a row r (NEW or OLD) among them.
 const char* const kMonthTriggers[] = {"P3_MONTH_INSERT", "P3_MONTH_DELETE", "P3_MONTH_UPDATE"};
 // `also`: a further condition.
@@ -281,6 +309,9 @@ void CChTables::UpgradeDatabase(CDaoDatabase* pDatabase) {
         if (pDatabase->CanUpdate() && TableExists(pDatabase, "P3"))
             UpgradeOnce(
                 pDatabase, [&] { return HasMonthMarks(pDatabase); }, [&] { InstallMonthMarks(pDatabase); });
+        if (pDatabase->CanUpdate() && TableExists(pDatabase, "P3") && TableExists(pDatabase, "GdDir"))
+            UpgradeOnce(
+                pDatabase, [&] { return HasDocumentMarks(pDatabase); }, [&] { InstallDocumentMarks(pDatabase); });
         return;
     }
     CDaoDatabase old;
@@ -308,15 +339,11 @@ void CChTables::CreateTables(CDaoDatabase* pDatabase) {
     Exec(pDatabase, "Create Index P31 On P3(KNo,PT)");
     Exec(pDatabase, kCreateP33);
     InstallMonthMarks(pDatabase);
+    InstallDocumentMarks(pDatabase);
     transaction.Commit();
 }
 
-bool CChTables::HasMonthMarks(CDaoDatabase* pDatabase) {
-    vx::dao::DbConnection& connection = pDatabase->RequireConnection();
-    for (const char* name : kMonthTriggers)
-        if (!connection.HasTrigger(name)) return false;
-    return true;
-}
+bool CChTables::HasMonthMarks(CDaoDatabase* pDatabase) { return HasTriggers(pDatabase, kMonthTriggers); }
 
 void CChTables::InstallMonthMarks(CDaoDatabase* pDatabase) {
     std::string sql;
@@ -331,6 +358,36 @@ void CChTables::InstallMonthMarks(CDaoDatabase* pDatabase) {
     sql += std::string("CREATE TRIGGER ") + kMonthTriggers[2] + " AFTER UPDATE OF KNO,CNO,PT,GNO,RN,YW,F,NU,MY ON P3 BEGIN " +
            MarkMonth("OLD") +
            MarkMonth("NEW", " AND (NEW.KNO IS NOT OLD.KNO OR NEW.CNO IS NOT OLD.CNO OR NEW.PT IS NOT OLD.PT)") + " END;";
+    pDatabase->RequireConnection().ExecuteNative(sql);
+}
+
+bool CChTables::HasDocumentMarks(CDaoDatabase* pDatabase) { return HasTriggers(pDatabase, kDocumentMarkTriggers); }
+
+void CChTables::InstallDocumentMarks(CDaoDatabase* pDatabase) {
+    std::string sql;
+    for (const char* name : kDocumentMarkTriggers) sql += std::string("DROP TRIGGER IF EXISTS ") + name + ";";
+    // The write number only grows: a renewal marks every document as written now.
+    sql += "CREATE TABLE IF NOT EXISTS MSysVxGdClock(N INTEGER NOT NULL);";
+    sql += "INSERT INTO MSysVxGdClock(N) SELECT 0 WHERE NOT EXISTS(SELECT 1 FROM MSysVxGdClock);";
+    sql += kNextWrite;
+    // Keys compare as the file's texts do (a statement's comparisons are the file's); the number
+    // first, which tells most keys apart by itself. The triggers write no null.
+    sql += "CREATE TABLE IF NOT EXISTS MSysVxGdMark(MGNO TEXT COLLATE JET NOT NULL,MYW TEXT COLLATE JET NOT NULL,"
+           "MARK INTEGER NOT NULL,PRIMARY KEY(MGNO,MYW)) WITHOUT ROWID;";
+    sql += "DELETE FROM MSysVxGdMark;";
+    sql += "INSERT OR REPLACE INTO MSysVxGdMark(MGNO,MYW,MARK) SELECT GNO,YW,(SELECT N FROM MSysVxGdClock) FROM GDDIR "
+           "WHERE YW IS NOT NULL AND GNO IS NOT NULL;";
+    const std::string drop = "DELETE FROM MSysVxGdMark WHERE " + DocumentKey("OLD") + ";";
+    sql += std::string("CREATE TRIGGER ") + kDocumentMarkTriggers[0] + " AFTER INSERT ON GDDIR BEGIN " +
+           DrawDocumentMark("NEW") + " END;";
+    sql += std::string("CREATE TRIGGER ") + kDocumentMarkTriggers[1] + " AFTER DELETE ON GDDIR BEGIN " + drop + " END;";
+    sql += std::string("CREATE TRIGGER ") + kDocumentMarkTriggers[2] + " AFTER UPDATE OF YW,GNO ON GDDIR BEGIN " + drop +
+           DrawDocumentMark("NEW") + " END;";
+    // A line's entry changed in place marks its document (and the one it moved to). Lines come and
+    // go only with their header, whose insertion marks the document stored.
+    sql += std::string("CREATE TRIGGER ") + kDocumentMarkTriggers[3] + " AFTER UPDATE OF " + kEnteredLineColumns +
+           " ON P3 WHEN OLD.GNO<>'' OR NEW.GNO<>'' BEGIN " + kNextWrite + RedrawDocumentMark(DocumentKey("OLD")) +
+           RedrawDocumentMark(DocumentKey("NEW") + " AND (NEW.GNO IS NOT OLD.GNO OR NEW.YW IS NOT OLD.YW)") + " END;";
     pDatabase->RequireConnection().ExecuteNative(sql);
 }
 

@@ -10,7 +10,8 @@
 //     (a file with table Frd) and creates the tables of a file without CH.
 //     A file that has CH and no Frd keeps its inventory tables as they are,
 //     gaining only the costing index P33 when it lacks it (in place of the
-//     narrower P32 of earlier files) and the month marks of note 6.
+//     narrower P32 of earlier files) and the month and document marks of
+//     notes 6 and 7.
 //  2. The conversion of an older release's layout is one transaction: a
 //     failure leaves the file as it was, so the next open converts it again.
 //  3. The merge of an older release's file "<folder>/<year>.chd" into a year
@@ -36,6 +37,24 @@
 //     that the stock history keeps the other months across a write
 //     (StockHistory.h). A month without a mark has not changed since the
 //     marks came in.
+//  7. Document marks: a write of a document takes the file's next write
+//     number (MSysVxGdClock, one row N that only grows) as the document's
+//     mark in MSysVxGdMark (MGNO, MYW, MARK: its running number and kind).
+//     Triggers mark a document whenever its header row is inserted (the
+//     document stored, stored again, or another stored under its number) or
+//     its kind or number change, and whenever one of its lines changes in
+//     place in a column of what was entered on its page: not the amount and
+//     unit price the costing writes back, nor the codes, counterparty and
+//     voucher references that renames and vouchers rewrite (the header
+//     carries what of them a list shows). Lines are inserted and deleted
+//     only with their header, in the stores of a document. The header's
+//     deletion takes the mark away. The write number is counted inside each
+//     writer's transaction, under the file's write lock, so that a mark
+//     committed after a read of N is above it: a document whose mark is not
+//     above the N read with its header was not stored again, deleted and
+//     stored anew under its number, nor changed in its lines since
+//     (ChDjDeletion.h). The marks come in, and are renewed, with one for
+//     every header there is, all at a new N.
 
 #include "core/util/LongArray.h"
 #include "platform/base/StringArray.h"
@@ -58,6 +77,9 @@ public:
     // Note 6: whether the file keeps month marks, and their creation (or renewal).
     static bool HasMonthMarks(CDaoDatabase* pDatabase);
     static void InstallMonthMarks(CDaoDatabase* pDatabase);
+    // Note 7: whether the file keeps document marks, and their creation (or renewal).
+    static bool HasDocumentMarks(CDaoDatabase* pDatabase);
+    static void InstallDocumentMarks(CDaoDatabase* pDatabase);
     // Invariant 2; nothing without table Frd.
     static void ConvertOldLayout(CDaoDatabase* pDatabase);
     // The old file's name beside the year file, empty when there is none to merge (invariant 4).

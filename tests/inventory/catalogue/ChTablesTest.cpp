@@ -12,6 +12,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/StdioFile.h"
 #include "platform/dao/DaoException.h"
+#include "platform/dao/DaoTransaction.h"
 #include "platform/dao/DbConnection.h"
 #include "support/TwoWorkstations.h"
 
@@ -250,19 +251,92 @@ TEST_F(ChTablesTest, FailedConversionLeavesTheOldLayout) {
     EXPECT_TRUE(FieldExists(&db, "P3", "mc4"));
 }
 
+// Every write of a document (its header stored, renumbered, an entry of a
+// line changed in place) marks it with the file's next write number; its
+// other writes mark nothing (a voucher, a rename or the costing rewriting
+// its lines in place, its header's other columns, which a list reads), and
+// neither does a write of another document. A renewal of the marks marks
+// every document as written then.
+TEST_F(ChTablesTest, DocumentMarksFollowEachDocumentsWrites) {
+    MakeInventory();
+    const auto header = [](const char* number) {
+        return std::string("Insert Into GdDir(YW,GNO,PTT,PT,FNO,OP0) Values('0','") + number +
+               "','03','20240310','2121-01','001')";
+    };
+    const auto line = [](const char* number, int rn) {
+        return "Insert Into P3(YW,GNO,PTT,PT,RN,CNO,KNO,F,NU,MY) Values('0','" + std::string(number) +
+               "','03','20240310'," + std::to_string(rn) + ",'01','1-01',1,2,10)";
+    };
+    for (const char* number : {"000001", "000002"}) {
+        Exec(header(number));
+        Exec(line(number, 1));
+    }
+    Exec("Insert Into P3(YW,GNO,PTT,PT,RN,CNO,KNO,F,NU,MY) Values('','','01','20240101',0,'01','1-01',1,5,50)");
+    // The documents written since the write number was read, and the count of marks.
+    const auto writtenSince = [this](long number) {
+        std::string numbers;
+        db.RequireConnection().QueryEach(
+            "Select MGNO From MSysVxGdMark Where MARK>" + std::to_string(number) + " Order By MGNO",
+            [&](const vx::dao::DbStatementRow& r) { numbers += std::string(r.Text(0)) + " "; });
+        return numbers;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> writes;
+        const char* written;
+        long marks;
+    } cases[] = {
+        {"nothing", {}, "", 2},
+        {"a line's quantity", {"Update P3 Set NU=7 Where GNO='000001'"}, "000001 ", 2},
+        {"a line's text", {"Update P3 Set MRY='改' Where GNO='000002'"}, "000002 ", 2},
+        {"a line moved to another", {"Update P3 Set GNO='000002' Where GNO='000001'"}, "000001 000002 ", 2},
+        {"stored again under its number",
+         {"Delete From GdDir Where GNO='000001'", "Delete From P3 Where GNO='000001'", header("000001"),
+          line("000001", 1)},
+         "000001 ",
+         2},
+        {"deleted", {"Delete From GdDir Where GNO='000002'", "Delete From P3 Where GNO='000002'"}, "", 1},
+        {"a new document", {header("000003")}, "000003 ", 3},
+        {"renumbered", {"Update GdDir Set GNO='000009' Where GNO='000002'"}, "000009 ", 2},
+        {"its voucher made",
+         {"Update GdDir Set TT='03',T='20240310',CER='0001',OP1='001' Where GNO='000001'",
+          "Update P3 Set TT='03',T='20240310',CER='0001',OP1='001' Where GNO='000001'"},
+         "",
+         2},
+        {"its counterparty renamed", {"Update GdDir Set FNO='2121-02'", "Update P3 Set FNO='2121-02'"}, "", 2},
+        {"a goods code renamed", {"Update P3 Set KNO='1-09' Where KNO='1-01'"}, "", 2},
+        {"costed", {"Update P3 Set DJ=4.5,MY=9 Where GNO<>''"}, "", 2},
+        {"an opening row", {"Update P3 Set NU=6 Where GNO=''"}, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDaoTransaction tried(&db);
+        const long before = Count("Select Max(N) From MSysVxGdClock");
+        for (const std::string& sql : c.writes) Exec(sql);
+        EXPECT_EQ(writtenSince(before), c.written);
+        EXPECT_EQ(Count("Select Count(*) From MSysVxGdMark"), c.marks);
+    }
+    const long before = Count("Select Max(N) From MSysVxGdClock");
+    CChTables::InstallDocumentMarks(&db);
+    EXPECT_EQ(writtenSince(before), "000001 000002 ");
+}
+
 TEST_F(ChTablesTest, TwoWorkstationsOpeningAnOlderFileTogetherBothOpenIt) {
     MakeInventory();
+    Exec("Insert Into GdDir(YW,GNO,PTT,PT,OP0) Values('0','000001','01','20240105','001')");
     Exec("Insert Into P3(YW,GNO,CNO,KNO,PT,F,NU,MY) Values('0','000001','01','A','20240105',1,2,10)");
     db.Close();
     int failures = 0;
     for (int round = 0; round < 12; ++round) {
         {
-            // The file as the release before the history's index and month marks left it.
+            // The file as the release before the history's index, month and document marks left it.
             CDaoDatabase older;
             older.Open(path.c_str());
             older.RequireConnection().ExecuteNative(
                 "DROP TRIGGER P3_MONTH_INSERT;DROP TRIGGER P3_MONTH_DELETE;DROP TRIGGER P3_MONTH_UPDATE;"
-                "DROP TABLE MSysVxP3Month;");
+                "DROP TABLE MSysVxP3Month;DROP TRIGGER GDDIR_MARK_INSERT;DROP TRIGGER GDDIR_MARK_DELETE;"
+                "DROP TRIGGER GDDIR_MARK_UPDATE;DROP TRIGGER P3_MARK_UPDATE;DROP TABLE MSysVxGdMark;"
+                "DROP TABLE MSysVxGdClock;");
             older.Execute("Drop Index P33 On P3");
             older.Execute("Create Index P32 On P3(KNo,CNo,PT)");
             older.Close();
@@ -279,6 +353,8 @@ TEST_F(ChTablesTest, TwoWorkstationsOpeningAnOlderFileTogetherBothOpenIt) {
         EXPECT_TRUE(IndexExists(&after, "P3", "P33")) << round;
         EXPECT_FALSE(IndexExists(&after, "P3", "P32")) << round;
         EXPECT_TRUE(CChTables::HasMonthMarks(&after)) << round;
+        EXPECT_TRUE(CChTables::HasDocumentMarks(&after)) << round;
+        EXPECT_EQ(ledgertest::Count(after, "Select Count(*) From MSysVxGdMark Where MGNO='000001'"), 1) << round;
         after.Close();
     }
     EXPECT_EQ(failures, 0);
