@@ -360,15 +360,28 @@ TEST_F(StaleDocumentTest, TwoWorkstationsNeverLoseWhatTheOtherReportedDone) {
 namespace {
 
 // The document list read the purchases; then another workstation worked on
-// 000003 (or on nothing); the list deletes 000003, or its voucher. Only what
-// the list read is deleted: a document changed since is named and kept as the
-// other workstation left it, one deleted meanwhile is passed over.
+// 000003 (or on other documents, or on nothing); the list deletes 000003, or
+// its voucher. Only what the list read is deleted: a document changed since
+// is named and kept as the other workstation left it, one deleted meanwhile
+// is passed over, one only others were written beside goes. Alike in a file
+// that keeps document marks and in one that does not (read before they came
+// in), where the list reads the lines.
 TEST_F(StaleDocumentTest, TheListDeletesOnlyTheDocumentItRead) {
     MakeDocuments();
     StoreVoucher(Documents("000002"), 1);
-    const std::string model = dir.file("model.zpf");
+    const std::string marked = dir.file("marked.zpf"), unmarked = dir.file("unmarked.zpf");
     db.Close();
-    ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), model.c_str()));
+    ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), marked.c_str()));
+    ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), unmarked.c_str()));
+    {
+        CDaoWorkspace ws;
+        CDaoDatabase older(&ws);
+        older.Open(unmarked.c_str());
+        older.RequireConnection().ExecuteNative(
+            "DROP TRIGGER GDDIR_MARK_INSERT;DROP TRIGGER GDDIR_MARK_DELETE;DROP TRIGGER GDDIR_MARK_UPDATE;"
+            "DROP TRIGGER P3_MARK_UPDATE;DROP TABLE MSysVxGdMark;DROP TABLE MSysVxGdClock;");
+        older.Close();
+    }
     const struct {
         const char* name;
         const char* number;
@@ -392,6 +405,17 @@ TEST_F(StaleDocumentTest, TheListDeletesOnlyTheDocumentItRead) {
              ASSERT_EQ(SaveLines(page, "7", "7", message), CChDjCore::kSaved) << message;
          },
          CChDjDeletion::kChanged, 7, 1},
+        {"a line changed in place", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) { on.Execute("Update P3 Set NU=7 Where GNO='000003'", dbFailOnError); },
+         CChDjDeletion::kChanged, 7, 1},
+        {"others re-saved and stored", "000003", CChDjDeletion::kDocument,
+         [](CDaoDatabase& on) {
+             CChDjCore page = Page(on, "000001");
+             CString message;
+             ASSERT_EQ(SaveLines(page, "7", "7", message), CChDjCore::kSaved) << message;
+             ASSERT_TRUE(Store(on, "000004", "1", "1"));
+         },
+         CChDjDeletion::kDeleted, -1, 1},
         {"given its voucher", "000003", CChDjDeletion::kDocument,
          [](CDaoDatabase& on) { MakeVoucher(on, "000003", "0002"); }, CChDjDeletion::kChanged, 10, 2},
         {"deleted", "000003", CChDjDeletion::kDocument,
@@ -405,30 +429,33 @@ TEST_F(StaleDocumentTest, TheListDeletesOnlyTheDocumentItRead) {
          CChDjDeletion::kChanged, 10, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(DaoCopyDatabaseFile(model.c_str(), path.c_str()));
-        db.Open(path.c_str());
-        const CChDjShown shown = Shown(db, c.number);
-        if (c.act) {
-            CDaoWorkspace ws;
-            CDaoDatabase other(&ws);
-            other.Open(path.c_str());
-            c.act(other);
-            other.Close();
+        for (const bool marks : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (marks ? ", marked" : ", unmarked"));
+            ASSERT_TRUE(DaoCopyDatabaseFile((marks ? marked : unmarked).c_str(), path.c_str()));
+            db.Open(path.c_str());
+            const CChDjShown shown = Shown(db, c.number);
+            EXPECT_EQ(shown.marked, marks);
+            if (c.act) {
+                CDaoWorkspace ws;
+                CDaoDatabase other(&ws);
+                other.Open(path.c_str());
+                c.act(other);
+                other.Close();
+            }
+            const std::string before = Contents(db);
+            CChDjDeletion deletion(0, c.what, &db);
+            CString message;
+            EXPECT_EQ(deletion.Delete(shown, message), c.outcome);
+            EXPECT_EQ(message, c.outcome == CChDjDeletion::kChanged
+                                   ? CString("单据") + c.number + "在目录读出之后已被修改，没有删除，请刷新目录！"
+                                   : CString());
+            if (c.outcome != CChDjDeletion::kDeleted) {
+                EXPECT_EQ(Contents(db), before);
+            }
+            EXPECT_EQ(Quantity(db, c.number), c.quantity);
+            EXPECT_EQ(Count("Select Count(*) From CerDir"), c.vouchers);
+            db.Close();
         }
-        const std::string before = Contents(db);
-        CChDjDeletion deletion(0, c.what, &db);
-        CString message;
-        EXPECT_EQ(deletion.Delete(shown, message), c.outcome);
-        EXPECT_EQ(message, c.outcome == CChDjDeletion::kChanged
-                               ? CString("单据") + c.number + "在目录读出之后已被修改，没有删除，请刷新目录！"
-                               : CString());
-        if (c.outcome != CChDjDeletion::kDeleted) {
-            EXPECT_EQ(Contents(db), before);
-        }
-        EXPECT_EQ(Quantity(db, c.number), c.quantity);
-        EXPECT_EQ(Count("Select Count(*) From CerDir"), c.vouchers);
-        db.Close();
     }
 }
 
@@ -458,19 +485,22 @@ TEST_F(StaleDocumentTest, AVoucherSharedInTheSelectionIsDeletedOnce) {
 
 // Two workstations, round after round: the list read the purchases before the
 // release and deletes 000003; the rival re-saves 000003 from its page with
-// another line under the same header, or deletes it and stores a new purchase
-// under the freed number. What the rival reported done is never deleted by
-// the list, and the two never both succeed.
+// another line under the same header, deletes it and stores a new purchase
+// under the freed number, or changes its line in place. What the rival
+// reported done is never deleted by the list, and the two never both succeed.
 TEST_F(StaleDocumentTest, TwoWorkstationsTheListNeverDeletesWhatItDidNotRead) {
     MakeDocuments();
     db.Close();
     constexpr int kRounds = 24;
+    enum Rival { kResave, kDeleteAndStore, kChangeInPlace, kRivals };
+    const char* const names[kRivals] = {"re-save", "delete and store", "change in place"};
+    const double quantities[kRivals] = {9, 4, 6};  // of 000003 after the rival's work
     int failures = 0;
-    std::array<std::array<int, 2>, 2> done{};  // per rival: list deletions, rival works reported done
-    for (const bool resave : {true, false}) {
+    std::array<std::array<int, 2>, kRivals> done{};  // per rival: list deletions, rival works reported done
+    for (int rival = 0; rival < kRivals; ++rival) {
         for (int round = 0; round < kRounds; ++round) {
             const vxtest::RaceLead lead = vxtest::RaceLeadOfRound(round);
-            const std::string file = dir.file("list" + std::to_string(resave) + "-" + std::to_string(round) + ".zpf");
+            const std::string file = dir.file("list" + std::to_string(rival) + "-" + std::to_string(round) + ".zpf");
             ASSERT_TRUE(DaoCopyDatabaseFile(path.c_str(), file.c_str()));
             CChDjShown shown;
             CChDjCore rivalPage;
@@ -481,16 +511,21 @@ TEST_F(StaleDocumentTest, TwoWorkstationsTheListNeverDeletesWhatItDidNotRead) {
                                              return deletion.Delete(shown, message) == CChDjDeletion::kDeleted;
                                          }};
             vxtest::Workstation rivalSide{[&](CDaoDatabase& on) {
-                                              if (resave) rivalPage = Page(on);
+                                              if (rival == kResave) rivalPage = Page(on);
                                           },
                                           [&](CDaoDatabase& on) {
                                               CString message;
-                                              if (resave) {
+                                              switch (rival) {
+                                              case kResave:
                                                   rivalPage.Bind(0, &on);
                                                   return SaveLines(rivalPage, "9", "90", message) == CChDjCore::kSaved;
+                                              case kDeleteAndStore:
+                                                  return CGdDirRecord::Delete(0, "000003", false, &on) &&
+                                                         Store(on, "", "4", "40");
+                                              default:
+                                                  on.Execute("Update P3 Set NU=6 Where GNO='000003'", dbFailOnError);
+                                                  return on.GetRecordsAffected() == 1;
                                               }
-                                              return CGdDirRecord::Delete(0, "000003", false, &on) &&
-                                                     Store(on, "", "4", "40");
                                           }};
             const std::array<int, 2> codes = vxtest::RunTwoWorkstations(file, round, listSide, rivalSide, lead);
             const bool l = codes[0] == 0, r = codes[1] == 0;
@@ -499,16 +534,16 @@ TEST_F(StaleDocumentTest, TwoWorkstationsTheListNeverDeletesWhatItDidNotRead) {
             check.Open(file.c_str());
             const double quantity = Quantity(check);
             check.Close();
-            bool sound = !(l && r) && (!r || quantity == (resave ? 9 : 4)) && (!l || quantity == -1);
+            bool sound = !(l && r) && (!r || quantity == quantities[rival]) && (!l || quantity == -1);
             if (lead == vxtest::RaceLead::First) sound = sound && l;
             if (lead == vxtest::RaceLead::Second) sound = sound && r && !l;
             if (!sound) {
                 ++failures;
-                ADD_FAILURE() << (resave ? "re-save" : "delete and store") << " round " << round << ": list "
-                              << codes[0] << " rival " << codes[1] << " quantity " << quantity;
+                ADD_FAILURE() << names[rival] << " round " << round << ": list " << codes[0] << " rival " << codes[1]
+                              << " quantity " << quantity;
             }
-            done[resave][0] += l;
-            done[resave][1] += r;
+            done[rival][0] += l;
+            done[rival][1] += r;
         }
     }
     EXPECT_EQ(failures, 0);

@@ -15,8 +15,8 @@
 //  3. Deletion takes the vouchers of the selection first; only a selection
 //     without vouchers deletes the documents. It acts only on what the list
 //     showed: each document is deleted by CChDjDeletion, which compares it
-//     under its lock with the header and lines the list read when it was
-//     filled (m_shown) and leaves a document changed since as it is, named
+//     under its lock with the header the list read when it was filled
+//     (m_shown) and leaves a document changed or written since as it is, named
 //     with the question whether to go on while more of the selection
 //     follows. The list is then filled again, and the open pages of the
 //     documents it changed follow (CQxchDjDoc::FollowOwnChange,
