@@ -9,9 +9,6 @@
 // file changes every time. The year file holds 20,000 other purchases of two
 // lines each, generated once into the bench cache and copied into the run's
 // folder for each run (BenchFiles.h).
-// Beside them, what the document list reads when it fills, for its deletion's
-// compare: every purchase's header with a digest of its lines (ListRead),
-// against the headers alone (ListReadHeaders).
 // The timed work is a function of its own for callgrind, e.g.
 //   valgrind --tool=callgrind --toggle-collect='*ResavePage(*'
 //       bench_document_resave --benchmark_filter='Resave/1000$' --benchmark_min_time=0
@@ -27,8 +24,6 @@
 // 63 ms (1.07x) and 260-302 ms against 253-261 ms (1.01-1.16x); those of the
 // save as it was lay in the same band (1.08-1.19x), the time being mostly the
 // engine's writing of pages in both.
-// ListRead, 20,002 documents and their 46,000 lines: 998 M instructions against
-// 297 M for the headers alone, 253 ms against 41 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -37,12 +32,9 @@
 #include <vector>
 
 #include "BenchFiles.h"
-#include "admin/BusinessMonths.h"
-#include "inventory/catalogue/ChParameters.h"
-#include "inventory/catalogue/ChTables.h"
+#include "PurchaseBenchFile.h"
 #include "inventory/catalogue/InventorySessionPort.h"
 #include "inventory/documents/ChDjCore.h"
-#include "inventory/documents/ChDjDeletion.h"
 #include "inventory/documents/GdDirRecord.h"
 #include "inventory/documents/P3Record.h"
 #include "platform/dao/DaoDatabase.h"
@@ -52,72 +44,22 @@
 namespace {
 
 constexpr int kOtherDocuments = 20000;
-constexpr int kGoods = 2000;
 
-// Operator 001 with the purchases' operate right, without the ledger.
-class BenchSession : public IInventorySession {
-public:
-    CChParameters& GetParameters() override { return parameters; }
-    bool HasLedgerModule() override { return false; }
-    int GetYear() override { return 2024; }
-    CString GetOperatorNo() override { return "001"; }
-    CChParameters parameters;
-};
+using purchasebench::BenchSession;
 
-CP3Record Line(int document, int line) {
-    CP3Record l;
-    l.CNO = line % 2 ? "02" : "01";
-    l.KNO.Format("1-%04d", 1 + (document * 7 + line * 13) % kGoods);
-    l.MRY = "从供货方购进";
-    l.NU = 1 + (document + line) % 9;
-    l.DJ = 10 + (document + line) % 50 + 0.25;
-    l.MY = l.NU * l.DJ;
-    l.TAX = l.MY * 0.13;
-    l.F = 1;
-    return l;
-}
-
-// A purchase of the number with its lines, as the program stores one.
-void StorePurchase(CDaoDatabase& db, CGdDirRecord& header, int document, int lines) {
-    header.Clear();
-    header.YW = "0";
-    header.GNO.Format("%06d", document + 1);
-    header.PTT = "03";
-    header.PT.Format("202403%02d", 1 + document % 31);
-    header.FNO.Format("2121-%02d", 1 + document % 40);
-    header.OP0 = "001";
-    header.Insert(&db);
-    CP3Array array;
-    for (int l = 0; l < lines; ++l) array.Add(Line(document, l));
-    vx::inventory::InsertP3Rows(header, array, &db);
-}
-
-// The year file: the other purchases, then 020001 of 1,000 lines and 020002 of 5,000.
+// The year file: the other purchases of March, then 020001 of 1,000 lines and 020002 of 5,000.
 void Generate(const std::string& path) {
-    CDaoDatabase db;
-    db.Create(path.c_str());
-    db.Execute("CREATE TABLE SysCsTab(Cs LONG,CsN LONG,CsNa CHAR(200),CsVal CHAR(200))");
-    db.Execute("CREATE TABLE PWR(OPNO CHAR(3),PWR CHAR(4))");
-    db.Execute("Insert Into PWR(OPNO,PWR) Values('001','0724')");
-    CBusinessMonths::Reset(&db, 2024);
-    CChTables::UpgradeDatabase(&db);
-    CChTables::InitNewDatabase(&db, 2024);
-    CDaoTransaction fill(&db);
-    db.Execute("Insert Into GdLib(KNO,NA) Values('02','二库')");
-    CGdDirRecord header;
-    header.NT.SetSize(vx::inventory::GetHeaderItemCount("0", &db));
-    for (int d = 0; d < kOtherDocuments; ++d) StorePurchase(db, header, d, 2);
-    StorePurchase(db, header, kOtherDocuments, 1000);
-    StorePurchase(db, header, kOtherDocuments + 1, 5000);
-    fill.Commit();
-    db.Close();
+    purchasebench::Generate(
+        path, kOtherDocuments + 2,
+        [](int d) { return d == kOtherDocuments ? 1000 : d == kOtherDocuments + 1 ? 5000 : 2; },
+        [](int) { return 3; }, [](int d) { return 1 + d % 31; });
 }
 
 // Generated once into the bench cache; each run re-saves in a copy of its own.
 struct BenchFile {
     BenchFile() {
         path = vx::bench::RunFolder() + "/2024.zpf";
-        DaoCopyDatabaseFile(vx::bench::CachedFile("document-resave-v1.zpf", &Generate).c_str(), path.c_str());
+        DaoCopyDatabaseFile(vx::bench::CachedFile("document-resave-v2.zpf", &Generate).c_str(), path.c_str());
     }
     std::string path;
 };
@@ -158,30 +100,6 @@ void Resave(benchmark::State& state) {
     state.SetLabel(std::to_string(page.m_loadedLines.GetSize()) + " lines");
     db.Close();
     vx::inventory::SetInventorySession(previous);
-}
-
-void ListRead(benchmark::State& state) {
-    CDaoDatabase db;
-    db.Open(File().path.c_str());
-    size_t count = 0;
-    for (auto _ : state) {
-        CChDjShownList shown;
-        count = static_cast<size_t>(CChDjDeletion::ReadShown(0, "", shown, &db));
-    }
-    state.SetLabel(std::to_string(count) + " documents");
-    db.Close();
-}
-
-void ListReadHeaders(benchmark::State& state) {
-    CDaoDatabase db;
-    db.Open(File().path.c_str());
-    size_t count = 0;
-    for (auto _ : state) {
-        CGdDirArray headers;
-        count = static_cast<size_t>(vx::inventory::ReadHeaders(0, "", headers, &db));
-    }
-    state.SetLabel(std::to_string(count) + " documents");
-    db.Close();
 }
 
 // ---------------- by hand ----------------
@@ -347,7 +265,5 @@ BENCHMARK(Resave)->Arg(1000)->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveTwin)->Arg(1000)->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(Resave)->Arg(5000)->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveTwin)->Arg(5000)->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListReadHeaders)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
