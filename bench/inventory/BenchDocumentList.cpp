@@ -1,6 +1,6 @@
 // The inventory document list (存货单据目录) on a year file of 20,002
 // purchases and their 46,000 lines, spread over the twelve months (month 12:
-// 1,667 purchases, among them one of 1,000 lines and one of 5,000): the fill
+// 1,666 purchases, among them one of 1,000 lines and one of 5,000): the fill
 // of the whole year and of month 12 (what the list reads to show its rows and
 // tell each apart at a later action: the headers and the file's write number,
 // CChDjDeletion::ReadShown), beside the headers alone as the program reads
@@ -9,9 +9,11 @@
 //
 // The twin is the least a skilled hand writes for the same answer: one
 // connection opened without mutexes (SQLITE_OPEN_NOMUTEX) with the file's
-// collation, the statements prepared once and kept, the same statements the
-// program runs (the format's item count, the presence of the marks' triggers,
-// the headers in number order with the file's write number), each text read
+// collation, kept as the program keeps a local file (its log synchronised at
+// checkpoints, its pages mapped), the statements prepared once and kept: the
+// same statements the program runs (the format's item count, the presence of
+// the marks' triggers, the headers in number order with the file's write
+// number), each text read
 // where the engine holds it, trimmed of its trailing white space and copied
 // once into the list's one buffer of texts. Its deletion, in one write
 // transaction: the operate right, the row read again with its document's
@@ -32,7 +34,26 @@
 //       bench_document_list --benchmark_filter='ListFill/0$' --benchmark_min_time=0
 // (FillHeaders(, FillTwin(, DeleteShown(, DeleteTwin( likewise).
 //
-// Figures: see the bench's notes in the last change that touched it.
+// Figures (release build; callgrind instructions of the timed function, a
+// call's mean over three; the machine shared, load average 10-16 on 8 cores):
+//  - fill, whole year: 152.0 M; the headers alone as the program reads them
+//    elsewhere 296.5 M (0.51x; the fill before, which read and digested every
+//    line of every listed document, 1,003 M on the same shape); the twin
+//    136.9 M (1.11x), the twin's headers alone 132.4 M (the fill 1.15x that);
+//  - fill, month 12: 35.8 M; the headers alone 47.7 M (0.75x); the twin
+//    33.9 M (1.06x), its headers alone 33.5 M (1.07x);
+//  - one deletion and the fill again, whole year: 136.2 M against the twin's
+//    134.2 M (1.01x); month 12: 34.6 M against 33.7 M (1.03x). The deletion
+//    alone: 0.78 M against 0.27 M (2.9x: the document store's own checks
+//    under its lock and the statements' translation), reading only the
+//    document acted on;
+//  - the window's fill (ListWindowFill): 882.5 M for the whole year, of which
+//    the read 155.2 M and the rows put into the list 727.3 M (with the headers
+//    read as before the fill read lines, about 1,024 M); month 12: 96.2 M, the
+//    read 35.4 M.
+// CPU medians of nine, the same load: fill 15.0 ms (year) and 2.67 ms (month 12)
+// against the twin's 12.9 and 3.10 ms; the deletion and fill 19.3 and 6.9 ms
+// against 15.9 and 5.3 ms; the window's fill 145 ms (year) and 16.4 ms.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -135,9 +156,9 @@ void ListDelete(benchmark::State& state) {
         db.Open(path.c_str());
         const CString condition = Condition(state.range(0));
         CChDjShownList shown;
-        FillList(condition, shown, &db);
+        if (FillList(condition, shown, &db) == 0) state.SkipWithError("no rows");
         for (auto _ : state) {
-            if (!DeleteShown(shown.front(), &db)) {
+            if (shown.empty() || !DeleteShown(shown.front(), &db)) {
                 state.SkipWithError("not deleted");
                 break;
             }
@@ -208,10 +229,12 @@ public:
         sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         vx::dao::RegisterJetDialect(m_db);  // the columns' own collation
         sqlite3_busy_timeout(m_db, 5000);
+        // The file kept as the program keeps a local one: its log synchronised at checkpoints, its pages mapped.
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL;PRAGMA mmap_size=2147483648", nullptr, nullptr, nullptr);
         m_items = Prepare("SELECT CsVal FROM SysCsTab WHERE Cs=5 AND CsN=40");
         m_triggers = Prepare(
             "SELECT count(*) FROM sqlite_master WHERE type='trigger' AND name IN ('GDDIR_MARK_INSERT',"
-            "'GDDIR_MARK_DELETE','GDDIR_MARK_UPDATE','P3_MARK_INSERT','P3_MARK_DELETE','P3_MARK_UPDATE')");
+            "'GDDIR_MARK_DELETE','GDDIR_MARK_UPDATE','P3_MARK_UPDATE')");
         m_right = Prepare("SELECT 1 FROM PWR WHERE OPNO='001' AND PWR='0724'");
         m_lines = Prepare(
             "SELECT F,Nu,My,Mym,MyPercent,Mys,Tax,Dj,Djm,Djs,mv0,mv1,mv2,mv3,mv4,CNo,KNo,MRY,FNO,mc0,mc1,mc2,mc3,"
@@ -229,7 +252,7 @@ public:
     __attribute__((noinline)) size_t FillTwin(const std::string& condition, TwinList& list, bool marks = true) {
         const int items = Items();
         if (marks) {
-            const bool marked = Step(m_triggers) && sqlite3_column_int(m_triggers, 0) == 6;
+            const bool marked = Step(m_triggers) && sqlite3_column_int(m_triggers, 0) == 4;
             sqlite3_reset(m_triggers);
             if (!marked) return 0;  // the bench's file keeps its marks
         }
@@ -359,10 +382,10 @@ void ListDeleteTwin(benchmark::State& state) {
         Twin twin(path);
         const std::string condition = TwinCondition(state.range(0));
         TwinList list;
-        twin.FillTwin(condition, list);
+        if (twin.FillTwin(condition, list) == 0) state.SkipWithError("no rows");
         uint64_t digest = 0;
         for (auto _ : state) {
-            if (!twin.DeleteTwin(list, 0, digest)) {
+            if (list.Rows() == 0 || !twin.DeleteTwin(list, 0, digest)) {
                 state.SkipWithError("not deleted");
                 break;
             }

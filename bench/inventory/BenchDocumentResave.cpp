@@ -24,6 +24,10 @@
 // 63 ms (1.07x) and 260-302 ms against 253-261 ms (1.01-1.16x); those of the
 // save as it was lay in the same band (1.08-1.19x), the time being mostly the
 // engine's writing of pages in both.
+// With a format's item count read by one statement of its own (ChFormats.cpp)
+// and the documents' marks kept by the file (ChTables.h note 7): 153.8 M
+// against 134.3 M (1.15x) and 769.1 M against 672.8 M (1.14x); the same on a
+// file without the marks, which cost a re-save nothing measurable.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
