@@ -54,7 +54,7 @@ runs=("bench_admin --benchmark_filter=BM_Backup100kRows"
       "bench_ui --benchmark_filter=BM_PrintListToPdf")
 lists=(bench_ledger_vouchers bench_voucher_summary bench_ledger_export bench_year_file_check bench_ledger_functions
        bench_report_calculation bench_ledger_books bench_interest_comparison bench_ledger_search bench_ledger_book_doc
-       bench_ledger_book_print bench_balance_table)
+       bench_ledger_book_print bench_balance_table bench_document_list)
 i=0
 started=()
 for run in "${runs[@]}"; do
